@@ -1,0 +1,26 @@
+# Compiler settings shared by every target: ccache, warnings, linker.
+find_program(CCACHE_PROGRAM ccache)
+if(CCACHE_PROGRAM)
+  # Precompiled headers are only cacheable with this sloppiness.
+  set(_ccache ${CMAKE_COMMAND} -E env
+      CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+      ${CCACHE_PROGRAM})
+  set(CMAKE_C_COMPILER_LAUNCHER ${_ccache})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${_ccache})
+endif()
+
+find_program(MOLD_LINKER mold)
+if(MOLD_LINKER)
+  add_link_options(-fuse-ld=mold)
+endif()
+
+function(lumenverse_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+endfunction()
+
+# Headers that nearly every translation unit of the library and the tests pulls in.
+set(LUMENVERSE_PCH_HEADERS
+  <QtCore/QObject> <QtCore/QString> <QtCore/QStringList> <QtCore/QList> <QtCore/QHash>
+  <QtCore/QVariant> <QtCore/QPointer> <QtCore/QTimer> <QtCore/QDateTime>
+  <QtWidgets/QWidget>
+  <memory> <vector> <functional> <string> <optional> <algorithm>)

@@ -1,0 +1,179 @@
+#include "AppLoader.h"
+#include "Host.h"
+#include "MainHostWindow.h"
+#include "QtDeviceInfo.h"
+#include "QtStandardFolders.h"
+#include "QtUrlOpener.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <QSysInfo>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+// What the fake entry points saw of the host.
+std::vector<std::string> g_registered;
+native::WindowControl* g_window = nullptr;
+
+int recordingEntry(native::Registry* registry)
+{
+    g_registered.clear();
+    for (const char* name : registry->names())
+        g_registered.emplace_back(name);
+    g_window = registry->get<native::WindowControl>(native::kWindowControl);
+    return 0;
+}
+
+int showingEntry(native::Registry* registry)
+{
+    recordingEntry(registry);
+    g_window->waitUntilReadyToShow({QSizeF(640, 480), false}, [] { g_window->show(); });
+    return 0;
+}
+} // namespace
+
+TEST(Host, RegistersEveryServiceInItsOrderBeforeTheLibraryRuns)
+{
+    Host host;
+    ASSERT_EQ(host.start(recordingEntry), 0);
+    const std::vector<std::string> expected{"audio_player",    "device_info",   "text_to_speech", "standard_folders",
+                                            "folder_chooser",  "display_info",  "share",          "key_value_store",
+                                            "clipboard",       "url_launcher",  "keep_screen_on", "window_manager"};
+    EXPECT_EQ(g_registered, expected);
+    for (const auto& name : expected)
+        EXPECT_NE(host.registry().get<void>(name.c_str()), nullptr) << name;
+}
+
+TEST(Host, WindowStaysHiddenUntilTheLibraryShowsIt)
+{
+    Host host;
+    ASSERT_EQ(host.start(recordingEntry), 0);
+    host.window().show();
+    host.window().setVisible(true);
+    EXPECT_FALSE(host.window().isVisible());
+
+    g_window->show();
+    EXPECT_TRUE(host.window().isVisible());
+    // Once shown, later requests take effect as asked.
+    host.window().hide();
+    EXPECT_FALSE(host.window().isVisible());
+    host.window().show();
+    EXPECT_TRUE(host.window().isVisible());
+}
+
+TEST(Host, ClosingTheLastWindowEndsTheApplication)
+{
+    Host host;
+    ASSERT_EQ(host.start(showingEntry), 0);
+    ASSERT_TRUE(host.window().isVisible());
+    QSignalSpy closing(g_window, &native::WindowControl::closing);
+    bool timedOut = false;
+    QTimer::singleShot(0, [] { g_window->close(); });
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        timedOut = true;
+        QCoreApplication::exit(1);
+    });
+    guard.start(5000);
+
+    // The event loop ends by itself once the only window has closed.
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_FALSE(timedOut);
+    EXPECT_EQ(closing.count(), 1);
+    EXPECT_FALSE(host.window().isVisible());
+}
+
+TEST(Host, WindowControlSizesPositionsAndReportsEvents)
+{
+    Host host;
+    ASSERT_EQ(host.start(recordingEntry), 0);
+    QSignalSpy maximized(g_window, &native::WindowControl::maximized);
+    QSignalSpy unmaximized(g_window, &native::WindowControl::unmaximized);
+
+    bool ran = false;
+    g_window->waitUntilReadyToShow({QSizeF(500, 400), false}, [&] { ran = true; });
+    EXPECT_TRUE(ran);
+    EXPECT_FALSE(host.window().isVisible());
+    EXPECT_EQ(host.window().size(), QSize(500, 400));
+
+    g_window->setPosition(QPointF(30, 40));
+    g_window->show();
+    EXPECT_EQ(g_window->position(), QPointF(30, 40));
+    EXPECT_EQ(g_window->bounds().topLeft(), QPointF(30, 40));
+
+    g_window->maximize();
+    EXPECT_TRUE(g_window->isMaximized());
+    EXPECT_EQ(maximized.count(), 1);
+    host.window().showNormal();
+    EXPECT_EQ(unmaximized.count(), 1);
+}
+
+TEST(Host, CentresAWindowThatAsksForIt)
+{
+    Host host;
+    ASSERT_EQ(host.start(recordingEntry), 0);
+    g_window->waitUntilReadyToShow({QSizeF(400, 300), true}, [] { g_window->show(); });
+    const QRect screen = host.window().screen()->availableGeometry();
+    const QPoint centre = host.window().frameGeometry().center();
+    EXPECT_LE(std::abs(centre.x() - screen.center().x()), 2);
+    EXPECT_LE(std::abs(centre.y() - screen.center().y()), 2);
+}
+
+TEST(AppLoader, FindsTheLibraryBesideTheExecutableNeverInTheWorkingDirectory)
+{
+    EXPECT_EQ(AppLoader::libraryPath(QStringLiteral("/opt/lumenverse/bin")),
+              QStringLiteral("/opt/lumenverse/lib/libApp.so"));
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir(QStringLiteral("bin"));
+    QString error;
+    EXPECT_EQ(AppLoader::load(dir.path() + QStringLiteral("/bin"), &error), nullptr);
+    EXPECT_TRUE(error.contains(QStringLiteral("missing"))) << error.toStdString();
+}
+
+TEST(QtUrlOpener, OpensOnlyWebAndMailAddresses)
+{
+    struct Case {
+        const char* url;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"https://example.org/page?x=1", true},
+        {"http://example.org", true},
+        {"mailto:someone@example.org", true},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"ftp://example.org/file", false},
+        {"/usr/bin/xterm", false},
+        {"https://", false},
+        {"mailto:", false},
+        {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(QtUrlOpener::isAllowed(QString::fromUtf8(c.url)), c.allowed) << c.url;
+}
+
+TEST(QtDeviceInfo, GivesAStableHashNotTheRawId)
+{
+    QtDeviceInfo info;
+    const QString id = info.machineId();
+    EXPECT_EQ(id.size(), 32);
+    EXPECT_EQ(id, info.machineId());
+    const QString raw = QString::fromLatin1(QSysInfo::machineUniqueId());
+    if (!raw.isEmpty()) {
+        EXPECT_FALSE(id.contains(raw));
+    }
+}
+
+TEST(QtStandardFolders, DocumentsFolderFollowsXdgDocumentsDir)
+{
+    QTemporaryDir dir;
+    const QByteArray old = qgetenv("XDG_DOCUMENTS_DIR");
+    qputenv("XDG_DOCUMENTS_DIR", dir.path().toUtf8());
+    EXPECT_EQ(QtStandardFolders().documentsFolder(), dir.path());
+    qputenv("XDG_DOCUMENTS_DIR", old);
+}

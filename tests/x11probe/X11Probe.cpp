@@ -1,0 +1,125 @@
+// Finds a top-level X11 window by title, waits until it is mapped, and asks it
+// to close the way a window manager would (WM_DELETE_WINDOW).
+//   x11probe wait-mapped <title> <seconds>
+//   x11probe close <title>
+#include <xcb/xcb.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+
+namespace {
+xcb_atom_t atom(xcb_connection_t* c, const char* name)
+{
+    auto* reply = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(name), name), nullptr);
+    xcb_atom_t a = reply ? reply->atom : XCB_ATOM_NONE;
+    std::free(reply);
+    return a;
+}
+
+std::string title(xcb_connection_t* c, xcb_window_t w)
+{
+    auto* reply = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, w, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024), nullptr);
+    std::string out;
+    if (reply) {
+        out.assign(static_cast<const char*>(xcb_get_property_value(reply)), xcb_get_property_value_length(reply));
+        std::free(reply);
+    }
+    return out;
+}
+
+bool isMapped(xcb_connection_t* c, xcb_window_t w)
+{
+    auto* attrs = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr);
+    const bool mapped = attrs && attrs->map_state == XCB_MAP_STATE_VIEWABLE;
+    std::free(attrs);
+    return mapped;
+}
+
+// Depth-first search below w for a window with the title, preferring a mapped
+// one (toolkits keep unmapped helper windows with the same title); 0 when none.
+xcb_window_t find(xcb_connection_t* c, xcb_window_t w, const std::string& wanted, bool* mapped)
+{
+    xcb_window_t found = 0;
+    if (title(c, w) == wanted) {
+        found = w;
+        *mapped = isMapped(c, w);
+        if (*mapped)
+            return w;
+    }
+    auto* tree = xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr);
+    if (!tree)
+        return found;
+    const xcb_window_t* children = xcb_query_tree_children(tree);
+    for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
+        bool childMapped = false;
+        const xcb_window_t child = find(c, children[i], wanted, &childMapped);
+        if (child && (childMapped || !found)) {
+            found = child;
+            *mapped = childMapped;
+            if (childMapped)
+                break;
+        }
+    }
+    std::free(tree);
+    return found;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: x11probe wait-mapped|close <title> [seconds]\n");
+        return 2;
+    }
+    const std::string command = argv[1];
+    const std::string wanted = argv[2];
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(c)) {
+        std::fprintf(stderr, "x11probe: no X display\n");
+        return 2;
+    }
+    xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+
+    if (command == "wait-mapped") {
+        const int seconds = argc > 3 ? std::atoi(argv[3]) : 10;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (std::chrono::steady_clock::now() < deadline) {
+            bool mapped = false;
+            if (find(c, root, wanted, &mapped) && mapped) {
+                xcb_disconnect(c);
+                return 0;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        std::fprintf(stderr, "x11probe: no mapped window titled '%s'\n", wanted.c_str());
+        xcb_disconnect(c);
+        return 1;
+    }
+    if (command == "close") {
+        bool mapped = false;
+        xcb_window_t w = find(c, root, wanted, &mapped);
+        if (!w) {
+            std::fprintf(stderr, "x11probe: no window titled '%s'\n", wanted.c_str());
+            xcb_disconnect(c);
+            return 1;
+        }
+        xcb_client_message_event_t event{};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = w;
+        event.type = atom(c, "WM_PROTOCOLS");
+        event.data.data32[0] = atom(c, "WM_DELETE_WINDOW");
+        event.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(c, 0, w, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+        xcb_flush(c);
+        xcb_disconnect(c);
+        return 0;
+    }
+    std::fprintf(stderr, "x11probe: unknown command %s\n", command.c_str());
+    return 2;
+}
