@@ -27,7 +27,7 @@ xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
     sleep 0.1
   done
   if kill -0 $pid 2>/dev/null; then
-    echo "the program did not end after its window closed"; kill -9 $pid; exit 1
+    echo "the program did not end after its window closed"; kill -9 $pid; cat "$HOME/out.txt"; exit 1
   fi
   wait $pid; status=$?
   cat "$HOME/out.txt"

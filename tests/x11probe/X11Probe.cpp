@@ -116,7 +116,8 @@ int main(int argc, char** argv)
         event.data.data32[0] = atom(c, "WM_DELETE_WINDOW");
         event.data.data32[1] = XCB_CURRENT_TIME;
         xcb_send_event(c, 0, w, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
-        xcb_flush(c);
+        // A round trip, so the server has handled the event before we hang up.
+        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
         xcb_disconnect(c);
         return 0;
     }
