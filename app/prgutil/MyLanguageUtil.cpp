@@ -1,0 +1,3 @@
+#include "prgutil/MyLanguageUtil.h"
+
+QString MyLanguageUtil::getCurLanguageCode() { return QStringLiteral("en"); }
