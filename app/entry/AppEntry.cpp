@@ -1,6 +1,8 @@
 #include "entry/GlobalErrorHandler.h"
 #include "entry/Native.h"
 
+#include "util/MyUtil.h"
+
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -9,6 +11,12 @@ extern "C" Q_DECL_EXPORT int lumenverse_app_main(native::Registry* registry)
 {
     Native::setRegistry(registry);
     GlobalErrorHandler::install();
+    GlobalErrorHandler::setReporter([](const QString& title, const QString& message, const std::exception* e) {
+        if (e)
+            MyUtil::msgError(*e);
+        else
+            MyUtil::msgError(title, std::make_exception_ptr(std::runtime_error(message.toStdString())));
+    });
 
     auto* window = Native::windowControl();
     if (!window)

@@ -3,10 +3,19 @@
 #include <QHash>
 #include <QString>
 
-/// The dictionaries of user-interface texts, one per language code.
+/// The dictionaries of user-interface texts, one per language code, each a
+/// map from a text's key to its display text. A dictionary is built from its
+/// constant table at its first read and then kept unchanged for the process;
+/// the maps are owned here and only read by MyUtil::fordit2.
 class TranslateHelper {
 public:
     /// The dictionary of a language code; the English one for every code
-    /// without a dictionary of its own. Built on first use, kept for the process.
+    /// without a dictionary of its own (compared exactly, so "HU" is English).
     static const QHash<QString, QString>& dictionary(const QString& languageCode);
+
+    static const QHash<QString, QString>& dictionary_en();
+    static const QHash<QString, QString>& dictionary_hu();
+
+    /// Whether the dictionary of that code has been built in this process.
+    static bool isBuilt(const QString& languageCode);
 };

@@ -1,0 +1,272 @@
+#include "db/MyCon.h"
+
+#include "util/MyDataStore.h"
+#include "util/MyException.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <sqlite3.h>
+
+namespace {
+
+[[noreturn]] void fail(sqlite3* db, const QString& sql)
+{
+    QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("no database connection");
+    if (!sql.isEmpty())
+        message += QStringLiteral(" [") + sql.simplified() + QStringLiteral("]");
+    throw MyException(message);
+}
+
+/// Owns one prepared statement.
+class Statement {
+public:
+    Statement(sqlite3* db, const QByteArray& sql, int offset, const QString& sqlText)
+    {
+        if (!db)
+            fail(nullptr, sqlText);
+        const char* begin = sql.constData() + offset;
+        if (sqlite3_prepare_v2(db, begin, static_cast<int>(sql.size() - offset), &m_stmt, &m_tail) != SQLITE_OK)
+            fail(db, sqlText);
+        m_next = static_cast<int>(m_tail - sql.constData());
+    }
+    ~Statement() noexcept { sqlite3_finalize(m_stmt); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    sqlite3_stmt* get() const { return m_stmt; }
+    /// Offset of the text after this statement.
+    int next() const { return m_next; }
+
+private:
+    sqlite3_stmt* m_stmt = nullptr;
+    const char* m_tail = nullptr;
+    int m_next = 0;
+};
+
+bool isNullValue(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return true;
+    const int type = v.metaType().id();
+    if (type == QMetaType::QString)
+        return v.toString().isNull();
+    if (type == QMetaType::QByteArray)
+        return v.toByteArray().isNull();
+    return false;
+}
+
+void bindValue(sqlite3* db, sqlite3_stmt* stmt, int index, const QVariant& v, const QString& sql)
+{
+    int rc;
+    if (isNullValue(v)) {
+        rc = sqlite3_bind_null(stmt, index);
+    } else {
+        switch (v.metaType().id()) {
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::ULong:
+        case QMetaType::ULongLong:
+            rc = sqlite3_bind_int64(stmt, index, v.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            rc = sqlite3_bind_double(stmt, index, v.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray bytes = v.toByteArray();
+            rc = sqlite3_bind_blob64(stmt, index, bytes.constData(), static_cast<sqlite3_uint64>(bytes.size()),
+                                     SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QByteArray text = v.toString().toUtf8();
+            rc = sqlite3_bind_text64(stmt, index, text.constData(), static_cast<sqlite3_uint64>(text.size()),
+                                     SQLITE_TRANSIENT, SQLITE_UTF8);
+            break;
+        }
+        }
+    }
+    if (rc != SQLITE_OK)
+        fail(db, sql);
+}
+
+void bindAll(sqlite3* db, sqlite3_stmt* stmt, const QVariantList& params, const QString& sql)
+{
+    if (sqlite3_bind_parameter_count(stmt) != params.size())
+        throw MyException(QStringLiteral("SQL statement expects %1 values, %2 given [%3]")
+                              .arg(sqlite3_bind_parameter_count(stmt))
+                              .arg(params.size())
+                              .arg(sql.simplified()));
+    for (int i = 0; i < params.size(); ++i)
+        bindValue(db, stmt, i + 1, params[i], sql);
+}
+
+QVariant columnValue(sqlite3_stmt* stmt, int column)
+{
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_INTEGER:
+        return QVariant(static_cast<qint64>(sqlite3_column_int64(stmt, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(stmt, column));
+    case SQLITE_TEXT: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+        const int bytes = sqlite3_column_bytes(stmt, column);
+        return QVariant(text ? QString::fromUtf8(text, bytes) : QString(QLatin1String("")));
+    }
+    case SQLITE_BLOB: {
+        const auto* data = static_cast<const char*>(sqlite3_column_blob(stmt, column));
+        const int bytes = sqlite3_column_bytes(stmt, column);
+        return QVariant(data ? QByteArray(data, bytes) : QByteArray(""));
+    }
+    default:
+        return {};
+    }
+}
+
+bool isBlank(const QByteArray& sql, int from)
+{
+    for (int i = from; i < sql.size(); ++i)
+        if (!QChar::isSpace(static_cast<unsigned char>(sql[i])) && sql[i] != ';')
+            return false;
+    return true;
+}
+
+void applyDefensiveSettings(sqlite3* db)
+{
+    // A foreign file's schema must not run code of its own with our rights.
+    const int settings[][2] = {
+        {SQLITE_DBCONFIG_DEFENSIVE, 1},
+        {SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0},
+        {SQLITE_DBCONFIG_ENABLE_TRIGGER, 0},
+        {SQLITE_DBCONFIG_ENABLE_VIEW, 0},
+        {SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0},
+        {SQLITE_DBCONFIG_DQS_DDL, 0},
+        {SQLITE_DBCONFIG_DQS_DML, 0},
+    };
+    for (const auto& s : settings)
+        if (sqlite3_db_config(db, s[0], s[1], nullptr) != SQLITE_OK)
+            fail(db, {});
+    if (sqlite3_exec(db, "PRAGMA cell_size_check=ON; PRAGMA mmap_size=0;", nullptr, nullptr, nullptr) != SQLITE_OK)
+        fail(db, {});
+}
+
+} // namespace
+
+MyCon::~MyCon() noexcept
+{
+    if (m_db)
+        sqlite3_close_v2(m_db);
+}
+
+bool MyCon::getConnection(const QString& path, bool create, bool foreign)
+{
+    if (create) {
+        // The folder is made ahead of the open; if that fails the open says why.
+        int cut = path.lastIndexOf(QLatin1Char('\\'));
+        if (cut < 0)
+            cut = path.lastIndexOf(QLatin1Char('/'));
+        if (cut > 0)
+            QDir().mkpath(path.left(cut));
+    }
+    if (m_db) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+    sqlite3* db = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close_v2(db);
+        throw MyException(message + QStringLiteral(": ") + path);
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+    if (foreign) {
+        try {
+            applyDefensiveSettings(db);
+        } catch (...) {
+            sqlite3_close_v2(db);
+            throw;
+        }
+    }
+    m_db = db;
+    m_open = true;
+    return true;
+}
+
+void MyCon::sqlExecute(const QString& sql, const QVariantList& params)
+{
+    const QByteArray text = sql.toUtf8();
+    int offset = 0;
+    bool first = true;
+    while (first || !isBlank(text, offset)) {
+        Statement stmt(m_db, text, offset, sql);
+        if (!stmt.get()) { // only blanks or a comment were left
+            offset = stmt.next();
+            if (first && !params.isEmpty())
+                throw MyException(QStringLiteral("SQL statement is empty"));
+            first = false;
+            continue;
+        }
+        if (first)
+            bindAll(m_db, stmt.get(), params, sql);
+        else if (!params.isEmpty())
+            throw MyException(QStringLiteral("Values can be given to one SQL statement only [%1]").arg(sql.simplified()));
+        int rc;
+        while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+        }
+        if (rc != SQLITE_DONE)
+            fail(m_db, sql);
+        offset = stmt.next();
+        first = false;
+    }
+}
+
+MyResultSet MyCon::runQuery(const QString& sql, const QVariantList& params)
+{
+    const QByteArray text = sql.toUtf8();
+    Statement stmt(m_db, text, 0, sql);
+    if (!stmt.get())
+        throw MyException(QStringLiteral("SQL query is empty"));
+    bindAll(m_db, stmt.get(), params, sql);
+    MyResultSet result;
+    const int columns = sqlite3_column_count(stmt.get());
+    for (int c = 0; c < columns; ++c)
+        result.columnNames << QString::fromUtf8(sqlite3_column_name(stmt.get(), c)).trimmed();
+    int rc;
+    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+        QVariantList row;
+        row.reserve(columns);
+        for (int c = 0; c < columns; ++c)
+            row << columnValue(stmt.get(), c);
+        result.rows << std::move(row);
+    }
+    if (rc != SQLITE_DONE)
+        fail(m_db, sql);
+    return result;
+}
+
+int MyCon::changes() const { return m_db ? sqlite3_changes(m_db) : 0; }
+
+std::unique_ptr<MyDataStore> MyCon::getFirstResultSet(const QString& sql, const QList<int>& types,
+                                                      const QVariantList& params)
+{
+    const MyResultSet rows = runQuery(sql, params);
+    return std::make_unique<MyDataStore>(this, &rows, types);
+}
+
+void MyCon::close()
+{
+    if (m_db) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+    m_open = false;
+}

@@ -1,0 +1,720 @@
+#include "db/MyDbFile.h"
+
+#include "bible/VerseParam.h"
+#include "db/MyBibleDb.h"
+#include "db/MyDictDbFile.h"
+#include "db/MyDbItemFile.h"
+#include "db/MyDbItemSQL.h"
+#include "db/MyDbSearchComparator.h"
+#include "db/MyDbVerseWordInfo.h"
+#include "db/MyStrongComparator.h"
+#include "prgutil/AppUtilText.h"
+#include "search/MySearchDataStore.h"
+#include "search/MySearchKey.h"
+#include "search/MySearchParam.h"
+#include "util/MyDataStore.h"
+#include "util/MyDataStoreFile.h"
+#include "util/MyException.h"
+#include "util/MyUtil.h"
+#include "util/MyUtilSort.h"
+#include "util/MyValue.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+/// The properties of a table: the table type offers no reader of the whole
+/// map, so a pointer to the member is taken through a derived class.
+struct PropertyAccess : MyDataStore {
+    static const MyHashMap<QString, QVariant>& of(const MyDataStoreBase& table)
+    {
+        constexpr auto member = &PropertyAccess::m_properties;
+        return table.*member;
+    }
+};
+
+} // namespace
+
+MyDbFile::MyDbFile() = default;
+
+MyDbFile::~MyDbFile() noexcept = default;
+
+// ------------------------------------------------------------------ opening
+
+QString MyDbFile::storeType(const MyDataStore& store)
+{
+    const QVariant type = store.getProperty(QStringLiteral("DATASTORE_TYPE"));
+    return type.isNull() ? QString(QLatin1String("")) : MyDataStoreBase::convertToString(type);
+}
+
+int MyDbFile::columnOf(const MyDataStoreBase* store, std::initializer_list<const char*> names)
+{
+    if (!store)
+        return -1;
+    for (const char* name : names) {
+        const int column = store->getColumnNumber(QString::fromLatin1(name));
+        if (column >= 0)
+            return column;
+    }
+    return -1;
+}
+
+void MyDbFile::closeStore(const std::unique_ptr<MyDataStore>& store)
+{
+    if (store && store->getFileStore())
+        store->getFileStore()->close();
+}
+
+void MyDbFile::openChain(const QString& path)
+{
+    setFileName(path);
+    // All tables are read before any is filed: every later table reads
+    // through the first table's open file, whose handles must stay alive
+    // until the chain is read, even when the first table is not kept.
+    std::vector<std::unique_ptr<MyDataStore>> chain;
+    chain.push_back(std::make_unique<MyDataStore>());
+    chain.front()->loadMergedDb(nullptr, path, 0);
+    MyDataStoreFileWriterVariables* handles = chain.front()->getFileStore()->getHandles();
+    qint64 next = chain.front()->getFileStore()->getNextTableOffset();
+    while (next != -1) {
+        auto store = std::make_unique<MyDataStore>();
+        store->loadMergedDb(handles, path, next);
+        next = store->getFileStore()->getNextTableOffset();
+        chain.push_back(std::move(store));
+    }
+    for (auto& store : chain)
+        openNext(std::move(store));
+    if (!m_itemDS)
+        throw MyException(QStringLiteral("The module file %1 has no ITEM table.").arg(path));
+    ITEM_WORDIDS = columnOf(m_itemDS.get(), {"WORDIDS", "WORDIDS2"});
+}
+
+bool MyDbFile::fileBaseStore(const QString& role, std::unique_ptr<MyDataStore>& store)
+{
+    if (role == QLatin1String("WORD"))
+        m_wordDS = std::move(store);
+    else if (role == QLatin1String("ITEM"))
+        m_itemDS = std::move(store);
+    else if (role == QLatin1String("WORD_COUNT_INDEX"))
+        m_wordCountIndexDS = std::move(store);
+    else
+        return false;
+    return true;
+}
+
+void MyDbFile::initColumnNumbers()
+{
+    WORD_WORDSCRIPT = columnOf(m_wordDS.get(), {"WORDSCRIPT"});
+    WORDUNACCENTED_WORDSCRIPT = columnOf(m_wordUnaccentedDS.get(), {"WORDSCRIPT"});
+    WORDUNACCENTED_WORDIDS = columnOf(m_wordUnaccentedDS.get(), {"WORDIDS", "WORDIDS2"});
+    WORD_COUNT_INDEX_ROWIDS = columnOf(m_wordCountIndexDS.get(), {"ROWIDS"});
+    ITEM_WORDSCRIPT = columnOf(m_itemDS.get(), {"WORDSCRIPT"});
+    ITEM_CAPITALS = columnOf(m_itemDS.get(), {"CAPITALS"});
+    ITEM_CODE = columnOf(m_itemDS.get(), {"CODE"});
+    ITEM_BOOK = columnOf(m_itemDS.get(), {"BOOK"});
+    ITEM_CHAPTER = columnOf(m_itemDS.get(), {"CHAPTER"});
+    ITEM_VERSE = columnOf(m_itemDS.get(), {"VERSE"});
+    ITEM_VERSEREFS = columnOf(m_itemDS.get(), {"VERSEREFS"});
+}
+
+void MyDbFile::close()
+{
+    closeStore(m_wordDS);
+    closeStore(m_wordUnaccentedDS);
+    closeStore(m_itemDS);
+    closeStore(m_wordCountIndexDS);
+}
+
+// ------------------------------------------------------------------ parameters and items
+
+QVariant MyDbFile::getDbParameterValue(const QString& name) const
+{
+    if (!m_itemDS)
+        return {};
+    return m_itemDS->getProperty(name);
+}
+
+QString MyDbFile::getDbParameter(const QString& name)
+{
+    const QVariant value = getDbParameterValue(name);
+    if (value.isNull())
+        return {};
+    return MyDataStoreBase::convertToString(value);
+}
+
+std::shared_ptr<MyDbItem> MyDbFile::getDbItem(int id)
+{
+    auto item = std::make_shared<MyDbItemFile>();
+    item->setItem_id(this, id);
+    return item;
+}
+
+int MyDbFile::getItemRowCount() { return m_itemDS ? m_itemDS->getRowCount() : 0; }
+
+int MyDbFile::getItemMaxId() { return getItemRowCount() - 1; }
+
+QString MyDbFile::toString()
+{
+    try {
+        if (!m_itemDS)
+            throw MyException(QStringLiteral("no ITEM table"));
+        QString properties(QLatin1Char('{'));
+        bool first = true;
+        for (const auto& [key, value] : PropertyAccess::of(*m_itemDS).map) {
+            if (!first)
+                properties += QLatin1String(", ");
+            first = false;
+            properties += key + QLatin1Char('=') + myToString(value);
+        }
+        properties += QLatin1Char('}');
+        return myToString(getModuleCode()) + QStringLiteral(": ") + properties;
+    } catch (const std::exception& e) {
+        std::fprintf(stdout, "MyDbFile.toString: %s\n", e.what());
+        return QStringLiteral("*");
+    }
+}
+
+// ------------------------------------------------------------------ checks
+
+void MyDbFile::damaged(const QString& what) const
+{
+    throw MyException(QStringLiteral("The module file %1 is damaged: %2").arg(getFileName(), what));
+}
+
+void MyDbFile::checkItemId(qint64 id, const char* what) const
+{
+    const int count = m_itemDS ? m_itemDS->getRowCount() : 0;
+    if (id < 0 || id >= count)
+        damaged(QStringLiteral("%1 %2 is not one of its %3 items").arg(QLatin1String(what)).arg(id).arg(count));
+}
+
+QList<qint64> MyDbFile::getIntegerList(const QVariant& value, const char* what) const
+{
+    QList<qint64> out;
+    if (value.isNull())
+        return out;
+    const QMetaType type = value.metaType();
+    if (type == QMetaType::fromType<QList<qint16>>()) {
+        const auto list = value.value<QList<qint16>>();
+        out.reserve(list.size());
+        for (qint16 v : list)
+            out.append(v);
+    } else if (type == QMetaType::fromType<QList<qint32>>()) {
+        const auto list = value.value<QList<qint32>>();
+        out.reserve(list.size());
+        for (qint32 v : list)
+            out.append(v);
+    } else if (type.id() == QMetaType::QStringList) {
+        for (const QString& s : value.toStringList())
+            out.append(MyUtil::stringToInt(s, 0));
+    } else if (type.id() == QMetaType::QVariantList) {
+        for (const QVariant& v : value.toList())
+            out.append(MyDataStoreBase::convertToLong(v).value_or(0));
+    } else if (type == QMetaType::fromType<std::shared_ptr<MyVector<QVariant>>>()) {
+        if (const auto list = value.value<std::shared_ptr<MyVector<QVariant>>>())
+            for (const QVariant& v : list->list)
+                out.append(MyDataStoreBase::convertToLong(v).value_or(0));
+    } else {
+        damaged(QStringLiteral("%1 holds %2, not a list of numbers").arg(QLatin1String(what), myToString(value)));
+    }
+    return out;
+}
+
+// ------------------------------------------------------------------ word index
+
+int MyDbFile::getWordRowCount() const { return m_wordDS ? m_wordDS->getRowCount() : 0; }
+
+bool MyDbFile::isValidWordIndex(qint64 id) const { return id >= 0 && id < getWordRowCount(); }
+
+MyDbWord MyDbFile::getWord(qint64 id)
+{
+    if (!isValidWordIndex(id) || WORD_WORDSCRIPT < 0)
+        return {};
+    return MyDbWord(id, m_wordDS->getStringValueAt2(static_cast<int>(id), WORD_WORDSCRIPT), 3);
+}
+
+int MyDbFile::getWordUnaccentedRowCount() const
+{
+    if (!m_wordUnaccentedDS)
+        throw MyException(QStringLiteral("The module %1 has no unaccented word index.").arg(getFileName()));
+    return m_wordUnaccentedDS->getRowCount();
+}
+
+bool MyDbFile::isValidWordUnaccentedIndex(qint64 id) const { return id >= 0 && id < getWordUnaccentedRowCount(); }
+
+MyDbWord MyDbFile::getWordUnaccented(qint64 id)
+{
+    if (!isValidWordUnaccentedIndex(id) || WORDUNACCENTED_WORDSCRIPT < 0)
+        return {};
+    return MyDbWord(id, m_wordUnaccentedDS->getStringValueAt2(static_cast<int>(id), WORDUNACCENTED_WORDSCRIPT), 3);
+}
+
+MyVector<int> MyDbFile::getWordIdListOfWordUnaccentedId(qint64 id)
+{
+    MyVector<int> out;
+    if (!isValidWordUnaccentedIndex(id) || WORDUNACCENTED_WORDIDS < 0)
+        return out;
+    for (qint64 v : getIntegerList(m_wordUnaccentedDS->getValueAt2(static_cast<int>(id), WORDUNACCENTED_WORDIDS),
+                                   "the word list of an unaccented word"))
+        out.add(static_cast<int>(v));
+    return out;
+}
+
+MyVector<int> MyDbFile::getWordIdListOfItemId(int item)
+{
+    checkItemId(item, "item");
+    MyVector<int> out;
+    if (ITEM_WORDIDS < 0)
+        return out;
+    for (qint64 v : getIntegerList(m_itemDS->getValueAt2(item, ITEM_WORDIDS), "the word list of an item"))
+        out.add(static_cast<int>(v < 0 ? (v & 0xFFFF) : v));
+    return out;
+}
+
+MyVector<int> MyDbFile::getItemIdListOfWordId(int word)
+{
+    MyVector<int> out;
+    if (!m_wordCountIndexDS || WORD_COUNT_INDEX_ROWIDS < 0)
+        return out;
+    if (word < 0 || word >= m_wordCountIndexDS->getRowCount())
+        damaged(QStringLiteral("word %1 has no row in the word count index").arg(word));
+    for (qint64 v : getIntegerList(m_wordCountIndexDS->getValueAt2(word, WORD_COUNT_INDEX_ROWIDS),
+                                   "the item list of a word"))
+        out.add(static_cast<int>(v & 0xFFFF));
+    return out;
+}
+
+MyDbSearchComparator* MyDbFile::getComparator()
+{
+    if (!m_comparator)
+        m_comparator = std::make_unique<MyDbSearchComparator>(getNonSearchableDelimsStr(), getSearchableDelimsStr(),
+                                                              getDelimsStr());
+    return m_comparator.get();
+}
+
+MyStrongComparator* MyDbFile::getStrongComparator()
+{
+    if (!m_strongComparator)
+        m_strongComparator = std::make_unique<MyStrongComparator>();
+    return m_strongComparator.get();
+}
+
+QString MyDbFile::ekezetRendezeshez(const QString& text)
+{
+    QString out;
+    out.reserve(text.size() + 4);
+    const QChar mark(0xFFFF);
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u'á': out += QLatin1Char('a'); out += mark; break;
+        case u'é': out += QLatin1Char('e'); out += mark; break;
+        case u'í': out += QLatin1Char('i'); out += mark; break;
+        case u'ó': out += QLatin1Char('o'); out += mark; break;
+        case u'ú': out += QLatin1Char('u'); out += mark; break;
+        case u'Á': out += QLatin1Char('A'); out += mark; break;
+        case u'É': out += QLatin1Char('E'); out += mark; break;
+        case u'Í': out += QLatin1Char('I'); out += mark; break;
+        case u'Ó': out += QLatin1Char('O'); out += mark; break;
+        case u'Ú': out += QLatin1Char('U'); out += mark; break;
+        case u'ö': out += QLatin1Char('o'); out += mark; out += mark; break;
+        case u'ü': out += QLatin1Char('u'); out += mark; out += mark; break;
+        case u'Ö': out += QLatin1Char('O'); out += mark; out += mark; break;
+        case u'Ü': out += QLatin1Char('U'); out += mark; out += mark; break;
+        case u'ő': out += QLatin1Char('o'); out += mark; out += mark; out += mark; break;
+        case u'ű': out += QLatin1Char('u'); out += mark; out += mark; out += mark; break;
+        case u'Ő': out += QLatin1Char('O'); out += mark; out += mark; out += mark; break;
+        case u'Ű': out += QLatin1Char('U'); out += mark; out += mark; out += mark; break;
+        case 0x2018:
+        case 0x2019:
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+MyVector<MyDbWord> MyDbFile::searchWordStore(MyDataStore* store, int column, const QString& text, int max)
+{
+    MyVector<MyDbWord> out;
+    if (!store || column < 0 || store->getRowCount() == 0)
+        return out;
+    const bool unaccented = store == m_wordUnaccentedDS.get();
+    int row = MyUtilSort::binaryFindDS(*store, column, text, false, true, getComparator());
+    const QString prefix = text.toLower();
+    for (; row >= 0 && row < store->getRowCount(); ++row) {
+        const MyDbWord word = unaccented ? getWordUnaccented(row) : getWord(row);
+        if (word.text.isNull() || word.text.size() < prefix.size() ||
+            word.text.left(prefix.size()).toLower() != prefix)
+            break;
+        out.add(word);
+        if (max != 0 && out.size() >= max)
+            break;
+    }
+    return out;
+}
+
+MyVector<MyDbWord> MyDbFile::searchWords(const QString& text, int max)
+{
+    return searchWordStore(m_wordDS.get(), WORD_WORDSCRIPT, text, max);
+}
+
+MyVector<MyDbWord> MyDbFile::searchWordsUnaccented(const QString& text)
+{
+    return searchWordStore(m_wordUnaccentedDS.get(), WORDUNACCENTED_WORDSCRIPT, text, 1);
+}
+
+// ------------------------------------------------------------------ item texts
+
+QString MyDbFile::cutOpenedHtml(const QString& text) { return MyDbItemSQL::cutOpenedHtml(text); }
+
+QString MyDbFile::cutLineEnds(const QString& text) { return MyDbItemSQL::cutLineEnds(text); }
+
+QString MyDbFile::getDbItemDescription(int item, int cutLength, MyDbVerseWordInfo* extender)
+{
+    if (item == -1)
+        return QString(QLatin1String(""));
+    const QString delims = getDelimsStr();
+    const bool version10 = getStruVersion() == QLatin1String("1.0");
+    const MyVector<int> ids = getWordIdListOfItemId(item);
+    QList<qint64> capitals;
+    // A module without the column has no capitalised words.
+    if (ITEM_CAPITALS >= 0)
+        capitals = getIntegerList(m_itemDS->getValueAt2(item, ITEM_CAPITALS), "the capitals list of an item");
+
+    QHash<int, QString> words;
+    const auto wordText = [&](int id) -> QString {
+        const auto it = words.constFind(id);
+        if (it != words.cend())
+            return *it;
+        const MyDbWord word = getWord(id);
+        if (word.text.isNull())
+            damaged(QStringLiteral("item %1 refers to word %2, but the word index holds %3 words")
+                        .arg(item)
+                        .arg(id)
+                        .arg(getWordRowCount()));
+        words.insert(id, word.text);
+        return word.text;
+    };
+    const auto finish = [](QString text) { return text.replace(QLatin1String("&&"), QLatin1String("; ")); };
+
+    QString out;
+    int previousId = 0;
+    QString previousText;
+    qsizetype capital = 0;
+    for (int i = 0; i < ids.size(); ++i) {
+        const int id = ids.get(i);
+        QString word = id == 0 ? QString(QLatin1String("")) : wordText(id);
+        const bool lonePunctuation = word.size() == 1 && delims.contains(word.at(0));
+        const bool afterOpening =
+            version10 && (previousText == QLatin1String("(") || previousText == QLatin1String("[") ||
+                          previousText == QLatin1String("{") || previousText == QLatin1String("-"));
+        if (i != 0 && id != 0 && previousId != 0 && !lonePunctuation && !afterOpening) {
+            out += QLatin1Char(' ');
+            if (extender)
+                extender->descriptionExtender(i, -1, QStringLiteral(" "), out);
+        }
+        while (capital < capitals.size() && (capitals.at(capital) & 0xFFFF) < i)
+            ++capital;
+        if (capital < capitals.size() && (capitals.at(capital) & 0xFFFF) == i && !word.isEmpty())
+            word[0] = word.at(0).toUpper();
+        out += word;
+        if (extender)
+            extender->descriptionExtender(i, id, word, out);
+        if (cutLength > 0 && out.size() > cutLength)
+            return finish(cutLineEnds(cutOpenedHtml(out.left(cutLength))) + QStringLiteral("..."));
+        previousId = id;
+        previousText = word;
+    }
+    if (extender)
+        extender->descriptionExtender(-1, -1, QStringLiteral(" "), out);
+    out = finish(out);
+    out.remove(QStringLiteral("\u00B6 "));
+    out.remove(QChar(0x00B6));
+    return out;
+}
+
+// ------------------------------------------------------------------ search
+
+void MyDbFile::searchingFillHashMap(MyCalcHashMap& map, int first, int last)
+{
+    for (int id = first; id <= last; ++id)
+        map.put(id, nullptr);
+}
+
+namespace {
+
+/// Reads a store through a read window for as long as it lives.
+class ReadWindow {
+public:
+    explicit ReadWindow(MyDataStore* store) : m_store(store)
+    {
+        if (m_store && m_store->getFileStore())
+            m_store->getFileStore()->setFileCacheSize(4000);
+    }
+    ~ReadWindow()
+    {
+        if (m_store && m_store->getFileStore())
+            m_store->getFileStore()->setFileCacheSize(0);
+    }
+    ReadWindow(const ReadWindow&) = delete;
+    ReadWindow& operator=(const ReadWindow&) = delete;
+
+private:
+    MyDataStore* m_store;
+};
+
+QString orEmpty(const QString& text)
+{
+    return text.isNull() ? QString(QLatin1String("")) : text;
+}
+
+} // namespace
+
+void MyDbFile::search(MySearchParam& param, const MyVector<std::shared_ptr<MySearchKey>>& allKeys)
+{
+    auto* bible = dynamic_cast<MyBibleDb*>(this);
+    auto* dict = dynamic_cast<MyDictDbFile*>(this);
+    // A Bible is searched in its text only.
+    if (bible)
+        param.searchWhere = QStringLiteral("WHERETEXT");
+
+    int first = 0;
+    int last = getItemMaxId();
+    bool isHebrew = false;
+    bool isGreek = false;
+    int newTestament = -1;
+    if (bible) {
+        isHebrew = bible->isHebrewLanguage();
+        isGreek = bible->isGreekLanguage();
+        newTestament = bible->searchStartRowID(40, 1);
+        if (newTestament != -1) {
+            if (param.searchInterval == QLatin1String("OLD"))
+                last = newTestament - 1;
+            else if (param.searchInterval == QLatin1String("NEW"))
+                first = newTestament;
+        }
+    }
+
+    MyVector<MySearchKey*> keys;
+    for (const auto& key : allKeys) {
+        if (!key || key->targetDb.get() != this)
+            continue;
+        if (!key->hitHashMap)
+            key->hitHashMap = std::make_shared<MyCalcHashMap>();
+        if (!key->wordIdHashMap)
+            key->wordIdHashMap = std::make_shared<MyCalcHashMap>();
+        keys.add(key.get());
+    }
+    if (keys.empty())
+        return;
+
+    const bool whereText = param.isWhereText();
+    const bool verseReference = AppUtilText::isVerseNumber(param.searchText);
+    const bool wordPortion = param.isWordPortion();
+    const auto hit = [&](MySearchKey* key, qint64 item) {
+        if (item >= first && item <= last)
+            key->hitHashMap->put(static_cast<int>(item), nullptr);
+    };
+    const auto addWordHits = [&](MySearchKey* key, int word) {
+        key->wordIdHashMap->put(word, nullptr);
+        for (int item : getItemIdListOfWordId(word))
+            hit(key, item);
+    };
+    const auto markAll = [&] {
+        for (MySearchKey* key : keys)
+            key->isSearched = true;
+    };
+    const auto wordText = [&](qint64 id) {
+        const MyDbWord word = getWord(id);
+        if (word.text.isNull())
+            damaged(QStringLiteral("word %1 is listed but the word index holds %2 words").arg(id).arg(getWordRowCount()));
+        return word.text;
+    };
+
+    // Strong numbers, through the Strong index of a Bible.
+    if (bible) {
+        for (MySearchKey* key : keys) {
+            if (!key->isStrongNumber || key->isSearched)
+                continue;
+            key->isSearched = true;
+            MyDataStore* strongCount = bible->getStrongCountDS();
+            if (!bible->isStrongExist() || !strongCount || bible->getStrongCountCodeColumn() < 0 ||
+                bible->getStrongCountRowIdsColumn() < 0)
+                continue;
+            const int row = MyUtilSort::binaryFindDS(*strongCount, bible->getStrongCountCodeColumn(),
+                                                     QVariant(key->strongNumber));
+            if (row < 0)
+                continue;
+            const QString letter = key->strongPrefix.toUpper();
+            for (qint64 entry : getIntegerList(strongCount->getValueAt2(row, bible->getStrongCountRowIdsColumn()),
+                                               "the verse list of a Strong number")) {
+                const qint64 verseRow = entry & 0xFFFF;
+                bool passes = true;
+                if (letter == QLatin1String("H"))
+                    passes = newTestament == -1 || verseRow < newTestament;
+                else if (letter == QLatin1String("G") && bible->isOldTestamentHebrewStrong())
+                    passes = newTestament == -1 || verseRow >= newTestament;
+                if (passes)
+                    hit(key, verseRow);
+            }
+        }
+    }
+
+    // A verse reference: the verse itself in a Bible.
+    if (bible && verseReference) {
+        markAll();
+        VerseParam verse;
+        verse.setVerseParamText(param.searchText);
+        const int row = bible->searchStartRowID(verse.book, verse.chapter, verse.verse);
+        if (row != -1)
+            for (MySearchKey* key : keys)
+                hit(key, row);
+    }
+
+    // A verse reference: the entries of that verse in a commentary.
+    if (dict && whereText && verseReference && dict->getItemVerseDS()) {
+        markAll();
+        VerseParam verse;
+        verse.setVerseParamText(param.searchText);
+        const std::shared_ptr<MySearchDataStore> entries =
+            dict->searchItemVerseParam(verse.book, verse.chapter, verse.verse, -1);
+        const int rowIdColumn = entries->getColumnNumber(QStringLiteral("ROWID"));
+        for (int r = 0; r < entries->getRowCount(); ++r)
+            if (const auto id = entries->getLongValueAt2(r, rowIdColumn))
+                for (MySearchKey* key : keys)
+                    hit(key, *id);
+    }
+
+    // The unaccented word index.
+    if (m_wordUnaccentedDS && whereText && !verseReference) {
+        for (MySearchKey* key : keys) {
+            if (key->isSearched)
+                continue;
+            key->isSearched = true;
+            qint64 start = 0;
+            if (!wordPortion && !key->hasWildcard) {
+                const MyVector<MyDbWord> found = searchWordsUnaccented(key->wordUnaccented);
+                if (!found.empty())
+                    start = found.get(0).id;
+            }
+            const int count = getWordUnaccentedRowCount();
+            for (qint64 u = start; u < count; ++u) {
+                const QString form = orEmpty(getWordUnaccented(u).text);
+                if (key->matchesUnaccented(form)) {
+                    for (int id : getWordIdListOfWordUnaccentedId(u)) {
+                        const bool counts = param.isWithoutAccents() ||
+                                            key->matches(MySearchKey::getConvertedString(param, wordText(id),
+                                                                                          isHebrew, isGreek));
+                        if (counts)
+                            addWordHits(key, id);
+                    }
+                    continue;
+                }
+                if (wordPortion || key->hasWildcard)
+                    continue;
+                if (param.searchType == QLatin1String("WORDEXACT") || key->isStrongNumber) {
+                    if (form != key->wordUnaccented)
+                        break;
+                } else if (param.searchType == QLatin1String("WORDSTART")) {
+                    if (!form.startsWith(key->wordUnaccented))
+                        break;
+                } else {
+                    break;
+                }
+            }
+        }
+    }
+
+    // The sorted word index, walked from the first candidate.
+    if (whereText && !verseReference && !param.isWithoutAccents()) {
+        for (MySearchKey* key : keys) {
+            const bool taken = key->isStrongNumber || (!m_wordUnaccentedDS && !wordPortion);
+            if (!taken || key->hasWildcard || key->isSearched)
+                continue;
+            if ((isGreek && MySearchKey::isGreekWord(key->word)) || (isHebrew && MySearchKey::isHebrewWord(key->word)))
+                continue;
+            key->isSearched = true;
+            const MyVector<MyDbWord> found = searchWords(key->word, 1);
+            const qint64 start = found.empty() ? 0 : found.get(0).id;
+            const QString keyKey = ekezetRendezeshez(key->word);
+            const ReadWindow window(m_wordDS.get());
+            const int count = getWordRowCount();
+            for (qint64 w = start; w < count; ++w) {
+                const QString text = orEmpty(getWord(w).text);
+                const QString compared = key->isStrongNumber
+                                             ? text.toUpper()
+                                             : MySearchKey::getConvertedString(param, text, isHebrew, isGreek);
+                if (key->matches(compared)) {
+                    addWordHits(key, static_cast<int>(w));
+                    continue;
+                }
+                const QString formKey = ekezetRendezeshez(compared);
+                if (param.searchType == QLatin1String("WORDEXACT") || key->isStrongNumber) {
+                    if (formKey != keyKey)
+                        break;
+                } else if (param.searchType == QLatin1String("WORDSTART")) {
+                    if (!formKey.startsWith(keyKey))
+                        break;
+                } else if (param.searchType == QLatin1String("WORDPORTION")) {
+                    if (!formKey.contains(keyKey))
+                        break;
+                } else {
+                    break;
+                }
+            }
+        }
+    }
+
+    // Entry names and codes, one pass for all keys.
+    if (!whereText && !verseReference) {
+        MyVector<MySearchKey*> pending;
+        for (MySearchKey* key : keys)
+            if (!key->isSearched)
+                pending.add(key);
+        const bool transliteration = param.isWhereTransliteration();
+        if (!pending.empty() && !(transliteration && dict && !dict->isHebrewOrGreek())) {
+            MyDbItemFile item;
+            for (int id = std::max(first, 0); id <= last; ++id) {
+                item.setItem_id(this, id);
+                const QString text = orEmpty(param.isWhereCode() ? item.getCode() : item.getName());
+                bool hebrew = isHebrew;
+                bool greek = isGreek;
+                if (transliteration && dict) {
+                    hebrew = dict->isHebrewNumber(id);
+                    greek = !hebrew;
+                }
+                const QString converted = MySearchKey::getConvertedString(param, text, hebrew, greek);
+                for (MySearchKey* key : pending)
+                    if (key->matches(converted))
+                        hit(key, id);
+            }
+        }
+        if (!pending.empty())
+            markAll();
+    }
+
+    // Every word of the module, for what no cheaper way found.
+    if (!verseReference) {
+        MyVector<MySearchKey*> pending;
+        for (MySearchKey* key : keys)
+            if (!key->isSearched)
+                pending.add(key);
+        if (!pending.empty()) {
+            const ReadWindow window(m_wordDS.get());
+            const int count = getWordRowCount();
+            for (int w = 0; w < count; ++w) {
+                const QString converted =
+                    MySearchKey::getConvertedString(param, orEmpty(getWord(w).text), isHebrew, isGreek);
+                for (MySearchKey* key : pending)
+                    if (key->matches(converted))
+                        addWordHits(key, w);
+            }
+            markAll();
+        }
+    }
+}

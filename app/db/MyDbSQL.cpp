@@ -1,0 +1,986 @@
+#include "db/MyDbSQL.h"
+
+#include "db/MyCon.h"
+#include "db/MyDbItemSQL.h"
+#include "db/MyDbTransaction.h"
+#include "util/MyClock.h"
+#include "prgutil/MyLanguageUtil.h"
+#include "util/MyException.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+
+#include <cstdio>
+
+namespace {
+
+int s_openedTransactions = 0;
+
+void trace(const char* operation)
+{
+    std::fprintf(stdout, "%s openedTransactions:%d\n", operation, s_openedTransactions);
+    std::fflush(stdout);
+}
+
+bool isTextType(const QString& type)
+{
+    const QString t = type.toUpper();
+    return t == QLatin1String("VARCHAR") || t == QLatin1String("TEXT") || t == QLatin1String("CHAR") ||
+           t == QLatin1String("LONGVARCHAR");
+}
+
+/// A default as the comparison and the null repair see it.
+QString normalizedDefault(const QString& value, bool textType)
+{
+    if (!textType)
+        return value;
+    const QString v = value.isNull() ? QString(QLatin1String("")) : value;
+    return v.startsWith(QLatin1Char('\'')) ? v : MyDbSQL::quote2(v);
+}
+
+/// A column name read from the file, written so that it can only be a name.
+QString identifier(const QString& name)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (plain.match(name).hasMatch())
+        return name;
+    QString quoted = name;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+QString valueText(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return {};
+    if (v.metaType().id() == QMetaType::QByteArray)
+        return QString::fromUtf8(v.toByteArray());
+    return v.toString();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- opening
+
+MyDbSQL::MyDbSQL(DeferOpen) {}
+
+MyDbSQL::MyDbSQL(const QString& path, bool create) : MyDbSQL(DeferOpen{}) { openAndPrepare(path, create); }
+
+MyDbSQL::~MyDbSQL() noexcept = default;
+
+void MyDbSQL::openAndPrepare(const QString& path, bool create, bool foreign)
+{
+    m_settingsCache.clear();
+    m_moduleMessageDisplayed = false;
+    setFileName(path);
+    m_filePath = path;
+    m_foreign = foreign;
+    m_con = std::make_unique<MyCon>();
+    m_con->setOpen(true);
+    openDatabase(path, create);
+    // A file that is no database fails here, before any upgrade can hide it.
+    queryRows(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    if (!create)
+        updateDb();
+    try {
+        queryRows(QStringLiteral("PRAGMA journal_mode = DELETE"));
+    } catch (...) {
+        // The journal mode is a preference; the database works without it.
+    }
+}
+
+bool MyDbSQL::openDatabase(const QString& path, bool create)
+{
+    m_filePath = path;
+    return m_con->getConnection(path, create, m_foreign);
+}
+
+void MyDbSQL::execSQL(const QString& sql, const QVariantList& params) { m_con->sqlExecute(sql, params); }
+
+std::unique_ptr<MyDataStore> MyDbSQL::query(const QString& sql, const QList<int>& types, const QVariantList& params)
+{
+    return m_con->getFirstResultSet(sql, types, params);
+}
+
+std::unique_ptr<MyDataStore> MyDbSQL::table(const MyResultSet& rows, const QList<int>& types) const
+{
+    return std::make_unique<MyDataStore>(m_con.get(), &rows, types);
+}
+
+MyResultSet MyDbSQL::queryRows(const QString& sql, const QVariantList& params) { return m_con->runQuery(sql, params); }
+
+QVariant MyDbSQL::queryValue(const QString& sql, const QVariantList& params)
+{
+    const MyResultSet rs = queryRows(sql, params);
+    return rs.value(0, 0);
+}
+
+bool MyDbSQL::isClosed() const { return !m_con || !m_con->isOpen(); }
+
+void MyDbSQL::close()
+{
+    if (m_con)
+        m_con->close();
+}
+
+void MyDbSQL::setDbModuleCode(const QString& code)
+{
+    throw MyException(QStringLiteral("The database has no module code to replace with ") + code + QStringLiteral(": ") +
+                      m_filePath);
+}
+
+// ----------------------------------------------------------- transactions
+
+void MyDbSQL::beginTransaction()
+{
+    if (s_openedTransactions != 0)
+        trace("beginTransaction");
+    execSQL(QStringLiteral("BEGIN EXCLUSIVE;"));
+    ++s_openedTransactions;
+}
+
+void MyDbSQL::commitTransaction()
+{
+    if (s_openedTransactions != 1)
+        trace("commitTransaction");
+    execSQL(QStringLiteral("COMMIT;"));
+    --s_openedTransactions;
+}
+
+void MyDbSQL::rollbackTransaction() noexcept
+{
+    if (s_openedTransactions != 1)
+        trace("rollbackTransaction");
+    try {
+        execSQL(QStringLiteral("ROLLBACK;"));
+        --s_openedTransactions;
+    } catch (...) {
+        // The failure that led here is the one the caller reports.
+    }
+}
+
+int MyDbSQL::getOpenedTransactions() { return s_openedTransactions; }
+
+QString MyDbSQL::quote2(const QString& text)
+{
+    if (text.isNull())
+        return QStringLiteral("null");
+    QString quoted = text;
+    quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
+// ----------------------------------------------------------------- schema
+
+MyDbSQLTable MyDbSQL::getDbparameterTable()
+{
+    MyDbSQLTable t(QStringLiteral("dbparameter"));
+    t.addDef(QStringLiteral("name"), QStringLiteral("VARCHAR"), QStringLiteral("NOT NULL"));
+    t.addDef(QStringLiteral("value"), QStringLiteral("VARCHAR"));
+    t.addIndex(QStringLiteral("UNIQUE INDEX"), QStringLiteral("IX_parameter_1"), {QStringLiteral("name")});
+    return t;
+}
+
+MyDbSQLTable MyDbSQL::getSyncDeletedTable()
+{
+    MyDbSQLTable t(QStringLiteral("sync_deleted"));
+    t.addDef(QStringLiteral("table_name"), QStringLiteral("VARCHAR"), QStringLiteral("NOT NULL"));
+    t.addDef(QStringLiteral("table_unique_code"), QStringLiteral("VARCHAR"), QStringLiteral("NOT NULL"));
+    t.addIndex(QStringLiteral("UNIQUE INDEX"), QStringLiteral("IX_sync_deleted_1"),
+               {QStringLiteral("table_name"), QStringLiteral("table_unique_code")});
+    return t;
+}
+
+QList<MyDbSQLTable> MyDbSQL::getTableDefs()
+{
+    return {getDbparameterTable(),   getFileTable(),        getItemTable(),        getItemContentTable(),
+            getItemHighlightTable(), getItemPropertyTypeTable(), getItemVerseTable(), getCommentaryTable(),
+            getModuleTable(),        getPropertyTypeTable(), getSyncDeletedTable()};
+}
+
+QString MyDbSQL::getDefStruVersion() { return QStringLiteral("1.2"); }
+
+void MyDbSQL::createDb(const QString& dictType, const QString& moduleName,
+                       const MyHashMap<QString, QString>* extraParameters)
+{
+    const QList<MyDbSQLTable> defs = getTableDefs();
+    MyDbTransaction transaction(*this);
+    for (const MyDbSQLTable& def : defs) {
+        execSQL(def.getCreateTable());
+        for (int i = 0; i < def.getIndexCount(); ++i)
+            execSQL(def.getCreateIndex(i));
+    }
+    setDbParameter(QStringLiteral("DICT_TYPE"), dictType);
+    setDbParameter(QStringLiteral("MODULE_NAME"), moduleName);
+    clearStruVersionCache();
+    setDbParameter(QStringLiteral("STRU_VERSION"), getDefStruVersion());
+    if (extraParameters)
+        for (const auto& [name, value] : extraParameters->map)
+            setDbParameter(name, value);
+    transaction.commit();
+}
+
+void MyDbSQL::updateDb()
+{
+    if (isTableExist(QStringLiteral("dbparameter")) && getStruVersion() == getDefStruVersion())
+        return;
+    const QList<MyDbSQLTable> defs = getTableDefs();
+    MyDbTransaction transaction(*this);
+    for (const MyDbSQLTable& def : defs) {
+        if (isTableExist(def.getName())) {
+            for (const QString& sql : getUpdateTableRuns(def))
+                execSQL(sql);
+        } else {
+            execSQL(def.getCreateTable());
+            for (int i = 0; i < def.getIndexCount(); ++i)
+                execSQL(def.getCreateIndex(i));
+        }
+    }
+    clearStruVersionCache();
+    setDbParameter(QStringLiteral("STRU_VERSION"), getDefStruVersion());
+    transaction.commit();
+}
+
+QStringList MyDbSQL::getUpdateTableRuns(const MyDbSQLTable& table)
+{
+    MyDbSQLTable present(table.getName());
+    present.fillTableNameFromDb(*this);
+    const auto& want = table.getColumns();
+    const auto& have = present.getColumns();
+
+    bool matches = want.size() == have.size();
+    for (int i = 0; matches && i < want.size(); ++i) {
+        const bool text = isTextType(want[i].type);
+        matches = want[i].name.compare(have[i].name, Qt::CaseInsensitive) == 0 && want[i].type == have[i].type &&
+                  want[i].constraint == have[i].constraint &&
+                  normalizedDefault(want[i].defaultValue, text) == normalizedDefault(have[i].defaultValue, text);
+    }
+    if (matches)
+        return {};
+
+    const QString name = table.getName();
+    const QString temp = QStringLiteral("Temp_") + name + QLatin1Char('0');
+    QStringList runs;
+    if (isTableExist(temp))
+        runs << MyDbSQLTable::dropTable(temp);
+    runs << table.getCreateTable(temp);
+    for (const auto& column : have) {
+        const int n = table.findColumn(column.name);
+        if (n < 0 || !column.constraint.isEmpty() ||
+            want[n].constraint.compare(QLatin1String("NOT NULL"), Qt::CaseInsensitive) != 0)
+            continue;
+        const QString value = normalizedDefault(want[n].defaultValue, isTextType(want[n].type));
+        if (value.isEmpty())
+            continue;
+        const QString id = identifier(column.name);
+        runs << QStringLiteral("UPDATE ") + name + QStringLiteral(" SET ") + id + QStringLiteral(" = ") + value +
+                    QStringLiteral(" WHERE ") + id + QStringLiteral(" IS NULL");
+    }
+    const QString shared = table.getColumnNames(present);
+    if (!shared.isEmpty())
+        runs << QStringLiteral("INSERT INTO ") + temp + QLatin1Char('(') + shared + QStringLiteral(")  SELECT ") + shared +
+                    QStringLiteral(" FROM ") + name;
+    runs << table.getDropTable();
+    runs << QStringLiteral("ALTER TABLE ") + temp + QStringLiteral(" RENAME TO ") + name;
+    for (int i = 0; i < table.getIndexCount(); ++i)
+        runs << table.getCreateIndex(i);
+    return runs;
+}
+
+bool MyDbSQL::isTableExist(const QString& name)
+{
+    const QVariant count =
+        queryValue(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' and name=?"), {name});
+    return count.isValid() && !count.isNull() && count.toLongLong() != 0;
+}
+
+// --------------------------------------------------------------- settings
+
+QString MyDbSQL::getDbParameter(const QString& name)
+{
+    const auto it = m_settingsCache.constFind(name);
+    if (it != m_settingsCache.constEnd())
+        return *it;
+    const QString value = valueText(queryValue(QStringLiteral("SELECT value FROM dbparameter WHERE name=?"), {name}));
+    m_settingsCache.insert(name, value);
+    return value;
+}
+
+void MyDbSQL::setDbParameter(const QString& name, const QString& value)
+{
+    m_settingsCache.remove(name);
+    execSQL(QStringLiteral("INSERT OR REPLACE INTO dbparameter (name, value) VALUES (?,?)"), {name, value});
+}
+
+void MyDbSQL::deleteDbParameter(const QString& name)
+{
+    m_settingsCache.remove(name);
+    execSQL(QStringLiteral("DELETE FROM dbparameter WHERE name=?"), {name});
+}
+
+QString MyDbSQL::getProperty(const QString& name, const QString& defaultValue)
+{
+    const QString value = getDbParameter(name);
+    return value.isNull() ? defaultValue : value;
+}
+
+std::optional<bool> MyDbSQL::getBoolProperty(const QString& name, const QString& defaultValue)
+{
+    const QString value = getProperty(name, defaultValue);
+    if (value.isNull())
+        return std::nullopt;
+    const QString v = value.trimmed().toLower();
+    if (v == QLatin1String("true") || v == QLatin1String("t") || v == QLatin1String("yes") || v == QLatin1String("y") ||
+        v == QLatin1String("1"))
+        return true;
+    if (!(v == QLatin1String("false") || v == QLatin1String("f") || v == QLatin1String("no") ||
+          v == QLatin1String("n") || v == QLatin1String("0")))
+        std::fprintf(stdout, "convertToBoolean:%s:  class:QString\n", v.toUtf8().constData());
+    return false;
+}
+
+double MyDbSQL::getDoubleProperty(const QString& name)
+{
+    const QString value = getProperty(name);
+    if (value.isNull())
+        return 0.0;
+    bool ok = false;
+    const double d = value.trimmed().toDouble(&ok);
+    return ok ? d : 0.0;
+}
+
+QString MyDbSQL::getLanguage() { return MyLanguageUtil::getCurLanguageCode(); }
+
+// ------------------------------------------------------ user-data tables
+
+namespace {
+
+const QString kInteger = QStringLiteral("INTEGER");
+const QString kNotNull = QStringLiteral("NOT NULL");
+
+/// The two change-tracking columns every user-data table ends with.
+void addTracking(MyDbSQLTable& t)
+{
+    t.addDef(QStringLiteral("mod_up_id"), kInteger, kNotNull, QStringLiteral("0"));
+    t.addDef(QStringLiteral("mod_dev_id"), kInteger, kNotNull, QStringLiteral("0"));
+}
+
+void addIndexes(MyDbSQLTable& t, std::initializer_list<std::pair<const char*, QStringList>> unique,
+                std::initializer_list<std::pair<const char*, QStringList>> plain)
+{
+    for (const auto& [name, cols] : unique)
+        t.addIndex(QStringLiteral("UNIQUE INDEX"), QString::fromLatin1(name), cols);
+    for (const auto& [name, cols] : plain)
+        t.addIndex(QStringLiteral("INDEX"), QString::fromLatin1(name), cols);
+}
+
+std::optional<int> optInt(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return std::nullopt;
+    bool ok = false;
+    const qlonglong n = v.toLongLong(&ok);
+    if (ok)
+        return static_cast<int>(n);
+    return static_cast<int>(v.toDouble());
+}
+
+int intOr(const QVariant& v, int fallback) { return optInt(v).value_or(fallback); }
+
+} // namespace
+
+MyDbSQLTable MyDbSQL::getItemTable()
+{
+    MyDbSQLTable t(QStringLiteral("item"));
+    t.addDef(QStringLiteral("id"), kInteger, kNotNull);
+    t.addDef(QStringLiteral("name"), QStringLiteral("TEXT"));
+    t.addDef(QStringLiteral("order_num"), kInteger);
+    t.addDef(QStringLiteral("modify_date"), QStringLiteral("VARCHAR"));
+    addTracking(t);
+    addIndexes(t, {{"IX_item_1", {QStringLiteral("id")}}},
+               {{"IX_item_2", {QStringLiteral("order_num")}}, {"IX_item_3", {QStringLiteral("mod_up_id")}}});
+    return t;
+}
+
+MyDbSQLTable MyDbSQL::getItemContentTable()
+{
+    MyDbSQLTable t(QStringLiteral("item_content"));
+    t.addDef(QStringLiteral("item_id"), kInteger, kNotNull);
+    t.addDef(QStringLiteral("data"), QStringLiteral("TEXT"));
+    addTracking(t);
+    addIndexes(t, {{"IX_item_content_1", {QStringLiteral("item_id")}}},
+               {{"IX_item_content_2", {QStringLiteral("mod_up_id")}}});
+    return t;
+}
+
+MyDbSQLTable MyDbSQL::getItemHighlightTable()
+{
+    MyDbSQLTable t(QStringLiteral("item_highlight"));
+    t.addDef(QStringLiteral("id"), kInteger, kNotNull);
+    for (const char* c : {"item_id", "module_id", "module_item_id", "pos", "pos_end", "highlight_type"})
+        t.addDef(QString::fromLatin1(c), kInteger);
+    t.addDef(QStringLiteral("highlight_value"), QStringLiteral("TEXT"));
+    t.addDef(QStringLiteral("modify_date"), QStringLiteral("VARCHAR"));
+    addTracking(t);
+    addIndexes(t, {{"IX_highlight_1", {QStringLiteral("id")}}},
+               {{"IX_highlight_2", {QStringLiteral("module_id"), QStringLiteral("module_item_id")}},
+                {"IX_highlight_3", {QStringLiteral("mod_up_id")}}});
+    return t;
+}
+
+MyDbSQLTable MyDbSQL::getItemPropertyTypeTable()
+{
+    MyDbSQLTable t(QStringLiteral("item_property"));
+    t.addDef(QStringLiteral("id"), kInteger, kNotNull);
+    t.addDef(QStringLiteral("item_id"), kInteger);
+    t.addDef(QStringLiteral("property_id"), kInteger);
+    addTracking(t);
+    addIndexes(t, {{"IX_item_property_1", {QStringLiteral("id")}}},
+               {{"IX_item_property_2", {QStringLiteral("item_id")}}, {"IX_item_property_3", {QStringLiteral("mod_up_id")}}});
+    return t;
+}
+
+MyDbSQLTable MyDbSQL::getItemVerseTable()
+{
+    MyDbSQLTable t(QStringLiteral("item_verse"));
+    t.addDef(QStringLiteral("id"), kInteger, kNotNull);
+    for (const char* c : {"item_id", "module_id", "book", "chapter", "verse", "verse_end", "is_internal"})
+        t.addDef(QString::fromLatin1(c), kInteger);
+    t.addDef(QStringLiteral("modify_date"), QStringLiteral("VARCHAR"));
+    t.addDef(QStringLiteral("order_num"), kInteger);
+    addTracking(t);
+    addIndexes(t, {{"IX_item_verse_1", {QStringLiteral("id")}}},
+               {{"IX_item_verse_2", {QStringLiteral("item_id")}},
+                {"IX_item_verse_3", {QStringLiteral("book"), QStringLiteral("chapter"), QStringLiteral("verse")}},
+                {"IX_item_verse_4", {QStringLiteral("module_id")}},
+                {"IX_item_verse_5", {QStringLiteral("mod_up_id")}}});
+    return t;
+}
+
+MyDbSQLTable MyDbSQL::getCommentaryTable()
+{
+    MyDbSQLTable t(QStringLiteral("commentary"));
+    for (const char* c : {"item_id", "book", "chapter", "verse", "verse_end", "word"})
+        t.addDef(QString::fromLatin1(c), kInteger);
+    addTracking(t);
+    addIndexes(t, {{"IX_commentary_1", {QStringLiteral("item_id")}}},
+               {{"IX_commentary_2", {QStringLiteral("book"), QStringLiteral("chapter"), QStringLiteral("verse")}},
+                {"IX_commentary_3", {QStringLiteral("mod_up_id")}}});
+    return t;
+}
+
+MyDbSQLTable MyDbSQL::getModuleTable()
+{
+    MyDbSQLTable t(QStringLiteral("module"));
+    t.addDef(QStringLiteral("id"), kInteger, kNotNull);
+    t.addDef(QStringLiteral("module_type"), QStringLiteral("TEXT"));
+    addTracking(t);
+    addIndexes(t, {{"IX_highlight_module_1", {QStringLiteral("id")}}},
+               {{"IX_highlight_module_2", {QStringLiteral("mod_up_id")}}});
+    return t;
+}
+
+MyDbSQLTable MyDbSQL::getPropertyTypeTable()
+{
+    MyDbSQLTable t(QStringLiteral("property"));
+    t.addDef(QStringLiteral("id"), kInteger, kNotNull);
+    t.addDef(QStringLiteral("name"), QStringLiteral("VARCHAR"));
+    t.addDef(QStringLiteral("highlight_type1"), kInteger);
+    t.addDef(QStringLiteral("highlight_value1"), QStringLiteral("TEXT"));
+    t.addDef(QStringLiteral("highlight_type2"), kInteger);
+    t.addDef(QStringLiteral("highlight_value2"), QStringLiteral("TEXT"));
+    t.addDef(QStringLiteral("internal_category_type"), kInteger);
+    t.addDef(QStringLiteral("modify_date"), QStringLiteral("VARCHAR"));
+    t.addDef(QStringLiteral("order_num"), kInteger);
+    addTracking(t);
+    addIndexes(t, {{"IX_category_1", {QStringLiteral("id")}}},
+               {{"IX_category_2", {QStringLiteral("name")}}, {"IX_category_3", {QStringLiteral("mod_up_id")}}});
+    return t;
+}
+
+MyDbSQLTable MyDbSQL::getFileTable()
+{
+    MyDbSQLTable t(QStringLiteral("file"));
+    t.addDef(QStringLiteral("id"), kInteger, kNotNull);
+    t.addDef(QStringLiteral("name"), QStringLiteral("VARCHAR"));
+    t.addDef(QStringLiteral("modify_date"), QStringLiteral("VARCHAR"));
+    t.addDef(QStringLiteral("type"), QStringLiteral("VARCHAR"));
+    t.addDef(QStringLiteral("content"), QStringLiteral("BLOB"));
+    addTracking(t);
+    addIndexes(t, {{"IX_file_1", {QStringLiteral("id")}}}, {{"IX_file_2", {QStringLiteral("mod_up_id")}}});
+    return t;
+}
+
+QString MyDbSQL::getModifyDateStr()
+{
+    return QDateTime::fromMSecsSinceEpoch(MyClock::currentTimeMillis()).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+int MyDbSQL::getChanges() const { return m_con ? m_con->changes() : 0; }
+
+// Ids and order numbers.
+
+int MyDbSQL::maxId(const QString& table, std::optional<int>& cache)
+{
+    if (!cache)
+        cache = intOr(queryValue(QStringLiteral("SELECT max(id) FROM ") + table), 0);
+    return *cache;
+}
+
+int MyDbSQL::getItemMaxId() { return maxId(QStringLiteral("item"), m_caches.itemMaxId); }
+int MyDbSQL::getItemVerseMaxId() { return maxId(QStringLiteral("item_verse"), m_caches.itemVerseMaxId); }
+int MyDbSQL::getItemHighlightMaxId() { return maxId(QStringLiteral("item_highlight"), m_caches.itemHighlightMaxId); }
+int MyDbSQL::getItemPropertyMaxId() { return maxId(QStringLiteral("item_property"), m_caches.itemPropertyMaxId); }
+int MyDbSQL::getPropertyTypeMaxId() { return maxId(QStringLiteral("property"), m_caches.propertyTypeMaxId); }
+
+int MyDbSQL::getItemNextId() { return *(m_caches.itemMaxId = getItemMaxId() + 1); }
+int MyDbSQL::getItemVerseNextId() { return *(m_caches.itemVerseMaxId = getItemVerseMaxId() + 1); }
+int MyDbSQL::getItemHighlightNextId() { return *(m_caches.itemHighlightMaxId = getItemHighlightMaxId() + 1); }
+int MyDbSQL::getItemPropertyNextId() { return *(m_caches.itemPropertyMaxId = getItemPropertyMaxId() + 1); }
+int MyDbSQL::getPropertyTypeNextId() { return *(m_caches.propertyTypeMaxId = getPropertyTypeMaxId() + 1); }
+
+int MyDbSQL::getItemMaxOrderNum()
+{
+    if (!m_caches.itemMaxOrderNum)
+        m_caches.itemMaxOrderNum = intOr(queryValue(QStringLiteral("SELECT max(order_num) FROM item")), -1);
+    return *m_caches.itemMaxOrderNum;
+}
+
+int MyDbSQL::getPropertyTypeMaxOrderNum()
+{
+    if (!m_caches.propertyTypeMaxOrderNum)
+        m_caches.propertyTypeMaxOrderNum = intOr(queryValue(QStringLiteral("SELECT max(order_num) FROM property")), 0);
+    return *m_caches.propertyTypeMaxOrderNum;
+}
+
+int MyDbSQL::getItemVerseMaxOrderNum(int itemId)
+{
+    if (!m_caches.itemVerseMaxOrderNum || m_caches.itemVerseOrderItemId != itemId) {
+        m_caches.itemVerseMaxOrderNum =
+            intOr(queryValue(QStringLiteral("SELECT max(order_num) FROM item_verse WHERE item_id=?"), {itemId}), 0);
+        m_caches.itemVerseOrderItemId = itemId;
+    }
+    return *m_caches.itemVerseMaxOrderNum;
+}
+
+int MyDbSQL::getItemRowCount()
+{
+    if (!m_caches.itemRowCount)
+        m_caches.itemRowCount = intOr(queryValue(QStringLiteral("SELECT count(*) FROM item")), 0);
+    return *m_caches.itemRowCount;
+}
+
+void MyDbSQL::initCache()
+{
+    m_caches = Caches();
+    m_lastItem.reset();
+}
+
+void MyDbSQL::deleteRecorded(const QString& table, const QString& uniqueColumn, const QString& condition,
+                             const QVariantList& params)
+{
+    // The table and column names are the program's own; only values are bound.
+    execSQL(QStringLiteral("INSERT OR REPLACE INTO sync_deleted (table_name, table_unique_code)  SELECT '") + table +
+                QStringLiteral("', ") + uniqueColumn + QStringLiteral(" FROM ") + table + QStringLiteral(" WHERE ") +
+                condition + QStringLiteral(" and mod_dev_id<>0"),
+            params);
+    execSQL(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ") + condition, params);
+}
+
+// Items and categories.
+
+int MyDbSQL::setItem(int id, const QString& name, int orderNum)
+{
+    dropLastItem();
+    const bool isNew = id < 1;
+    int order = orderNum;
+    if (isNew) {
+        id = getItemNextId();
+        order = getItemMaxOrderNum() + 1;
+        m_caches.itemMaxOrderNum = order;
+    }
+    const QString date = getModifyDateStr();
+    if (isNew) {
+        execSQL(QStringLiteral("INSERT INTO item (id, name, modify_date, order_num, mod_up_id) VALUES (?, ?, ?, ?, 0)"),
+                {id, name, date, order});
+    } else if (orderNum != -1) {
+        execSQL(QStringLiteral("UPDATE item SET name=?, modify_date=?, order_num=?, mod_up_id=0 WHERE id = ?"),
+                {name, date, orderNum, id});
+    } else {
+        execSQL(QStringLiteral("UPDATE item SET name=?, modify_date=?, mod_up_id=0 WHERE id = ?"), {name, date, id});
+    }
+    reorderItems();
+    return id;
+}
+
+std::unique_ptr<MyDataStore> MyDbSQL::getItems()
+{
+    return query(QStringLiteral("SELECT id, name, order_num, mod_up_id, mod_dev_id FROM item ORDER BY name"),
+                 {1, 3, 1, 5, 1});
+}
+
+void MyDbSQL::reorderItems()
+{
+    dropLastItem();
+    const MyResultSet rows = queryRows(QStringLiteral("SELECT id, order_num FROM item ORDER BY name, id"));
+    for (int i = 0; i < rows.rowCount(); ++i) {
+        if (optInt(rows.value(i, 1)) == i)
+            continue;
+        execSQL(QStringLiteral("UPDATE item SET order_num=? WHERE id = ?"), {i, rows.value(i, 0)});
+    }
+    initCache();
+}
+
+void MyDbSQL::deleteItem(int id)
+{
+    dropLastItem();
+    deleteItemVerses(id);
+    deleteItemProperties(id);
+    deleteItemHighlights(id);
+    deleteItemContent(id, true);
+    deleteCommentary(id, true);
+    deleteRecorded(QStringLiteral("item"), QStringLiteral("id"), QStringLiteral("id=?"), {id});
+    initCache();
+    reorderItems();
+}
+
+int MyDbSQL::setPropertyType(int id, const QString& name, int highlightType1, const QString& highlightValue1,
+                             int highlightType2, const QString& highlightValue2, int orderNum)
+{
+    const bool isNew = id < 1;
+    if (isNew)
+        id = getPropertyTypeNextId();
+    if (orderNum == 0 || isNew) {
+        orderNum = getPropertyTypeMaxOrderNum() + 1;
+        m_caches.propertyTypeMaxOrderNum = orderNum;
+    }
+    const QString date = getModifyDateStr();
+    if (isNew) {
+        execSQL(QStringLiteral("INSERT INTO property (id, name, highlight_type1, highlight_value1, highlight_type2, "
+                               "highlight_value2, modify_date, order_num, mod_up_id) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0)"),
+                {id, name, highlightType1, highlightValue1, highlightType2, highlightValue2, date, orderNum});
+    } else if (orderNum > 0) {
+        execSQL(QStringLiteral("UPDATE property SET name=?, highlight_type1=?, highlight_value1=?, highlight_type2=?, "
+                               "highlight_value2=?, modify_date=?, order_num=?, mod_up_id=0 WHERE id = ?"),
+                {name, highlightType1, highlightValue1, highlightType2, highlightValue2, date, orderNum, id});
+    } else {
+        execSQL(QStringLiteral("UPDATE property SET name=?, highlight_type1=?, highlight_value1=?, highlight_type2=?, "
+                               "highlight_value2=?, modify_date=?, mod_up_id=0 WHERE id = ?"),
+                {name, highlightType1, highlightValue1, highlightType2, highlightValue2, date, id});
+    }
+    return id;
+}
+
+std::unique_ptr<MyDataStore> MyDbSQL::getPropertyType(int id)
+{
+    const QString select = QStringLiteral("SELECT id, name, highlight_type1, highlight_value1, highlight_type2, "
+                                          "highlight_value2, modify_date, order_num, mod_up_id, mod_dev_id FROM property");
+    const QList<int> types{1, 3, 1, 3, 1, 3, 3, 1, 5, 1};
+    if (id < 0)
+        return query(select + QStringLiteral(" ORDER BY name"), types);
+    return query(select + QStringLiteral(" WHERE id=? ORDER BY name"), types, {id});
+}
+
+int MyDbSQL::setItemProperty(int itemId, int propertyId)
+{
+    deleteItemPropertiesExcept(itemId);
+    const int id = getItemPropertyNextId();
+    execSQL(QStringLiteral("INSERT INTO item_property (id, item_id, property_id, mod_up_id) VALUES (?, ?, ?, 0)"),
+            {id, itemId, propertyId});
+    return id;
+}
+
+std::unique_ptr<MyDataStore> MyDbSQL::getItemProperties(int itemId)
+{
+    return query(QStringLiteral("SELECT ip.id AS item_property_id, ip.property_id, p.name, p.highlight_type1, "
+                                    "p.highlight_value1, p.highlight_type2, p.highlight_value2, p.modify_date, "
+                                    "p.order_num, ip.mod_up_id, ip.mod_dev_id FROM item_property ip, property p "
+                                    "WHERE ip.property_id = p.id and ip.item_id = ? ORDER BY ip.id"),
+                 {1, 1, 3, 1, 3, 1, 3, 3, 1, 5, 1}, {itemId});
+}
+
+void MyDbSQL::deleteItemProperties(int itemId)
+{
+    deleteRecorded(QStringLiteral("item_property"), QStringLiteral("id"), QStringLiteral("item_id = ?"), {itemId});
+}
+
+void MyDbSQL::deleteItemPropertiesExcept(int itemId)
+{
+    deleteRecorded(QStringLiteral("item_property"), QStringLiteral("id"), QStringLiteral("item_id = ? and id<>0"),
+                   {itemId});
+}
+
+// Verses, highlights and module numbers.
+
+int MyDbSQL::setItemVerse(int itemId, int moduleId, int book, int chapter, int verse, int verseEnd)
+{
+    const int id = getItemVerseNextId();
+    const int order = getItemVerseMaxOrderNum(itemId) + 1;
+    m_caches.itemVerseMaxOrderNum = order;
+    const QString date = getModifyDateStr();
+    execSQL(QStringLiteral("INSERT INTO item_verse (id, item_id, module_id, book, chapter, verse, verse_end, "
+                           "is_internal, order_num, modify_date, mod_up_id) VALUES (?, ?, ?, ?, ?, ?, ?, 0, ?, ?, 0)"),
+            {id, itemId, moduleId, book, chapter, verse, verseEnd, order, date});
+    return id;
+}
+
+std::unique_ptr<MyDataStore> MyDbSQL::getItemVerses(int itemId, int id, int book, int chapter, int verse)
+{
+    QString sql = QStringLiteral("SELECT id, module_id, book, chapter, verse, verse_end, is_internal, modify_date, "
+                                 "order_num, mod_up_id, mod_dev_id  FROM item_verse  WHERE item_id = ?");
+    QVariantList params{itemId};
+    const std::pair<const char*, int> narrowing[] = {{" and id=?", id}, {" and book=?", book},
+                                                     {" and chapter=?", chapter}, {" and verse=?", verse}};
+    for (const auto& [condition, value] : narrowing) {
+        if (value >= 0) {
+            sql += QLatin1String(condition);
+            params << value;
+        }
+    }
+    sql += QStringLiteral(" ORDER BY order_num");
+    return query(sql, {1, 1, 1, 1, 1, 1, 1, 3, 1, 5, 1}, params);
+}
+
+int MyDbSQL::getItemVerseId(int itemId, int book, int chapter, int verse)
+{
+    const auto rows = getItemVerses(itemId, -1, book, chapter, verse);
+    for (int i = 0; i < rows->getRowCount(); ++i)
+        if (rows->getIntegerValueAt2(i, 2) == book && rows->getIntegerValueAt2(i, 3) == chapter &&
+            rows->getIntegerValueAt2(i, 4) == verse)
+            return rows->getIntegerValueAt2(i, 0).value_or(-1);
+    return -1;
+}
+
+void MyDbSQL::reorderItemVerses(std::optional<int> itemId)
+{
+    if (!itemId) {
+        const auto items = getItems();
+        for (int i = 0; i < items->getRowCount(); ++i)
+            reorderItemVerses(items->getIntegerValueAt2(i, 0).value_or(-1));
+        return;
+    }
+    const MyResultSet rows =
+        queryRows(QStringLiteral("SELECT id, order_num FROM item_verse WHERE item_id=? and is_internal = 0 "
+                                 "ORDER BY book, chapter, verse, id"),
+                  {*itemId});
+    for (int i = 0; i < rows.rowCount(); ++i) {
+        if (optInt(rows.value(i, 1)) == i)
+            continue;
+        execSQL(QStringLiteral("UPDATE item_verse SET order_num=? WHERE id = ?"), {i, rows.value(i, 0)});
+    }
+    initCache();
+}
+
+void MyDbSQL::deleteItemVerses(int itemId)
+{
+    deleteRecorded(QStringLiteral("item_verse"), QStringLiteral("id"), QStringLiteral("item_id=?"), {itemId});
+}
+
+int MyDbSQL::setItemHighlight(int itemId, int moduleId, int moduleItemId, int pos, int posEnd, int highlightType,
+                              const QString& highlightValue)
+{
+    const int id = getItemHighlightNextId();
+    const QString date = getModifyDateStr();
+    // An existing row of this id keeps its sync state (mod_dev_id).
+    execSQL(QStringLiteral("UPDATE item_highlight SET item_id=?, module_id=?, module_item_id=?, pos=?, pos_end=?, "
+                           "highlight_type=?, highlight_value=?, modify_date=?, mod_up_id=0 WHERE id = ?"),
+            {itemId, moduleId, moduleItemId, pos, posEnd, highlightType, highlightValue, date, id});
+    if (getChanges() == 0)
+        execSQL(QStringLiteral("INSERT INTO item_highlight (id, item_id, module_id, module_item_id, pos, pos_end, "
+                               "highlight_type, highlight_value, modify_date, mod_up_id) "
+                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"),
+                {id, itemId, moduleId, moduleItemId, pos, posEnd, highlightType, highlightValue, date});
+    return id;
+}
+
+std::unique_ptr<MyDataStore> MyDbSQL::getItemHighLight(int id, int itemId, int moduleId, int moduleItemId, int highlightType)
+{
+    QStringList conditions;
+    QVariantList params;
+    const std::pair<const char*, int> narrowing[] = {{" id=?", id},
+                                                     {" item_id=?", itemId},
+                                                     {" module_id=?", moduleId},
+                                                     {" module_item_id=?", moduleItemId},
+                                                     {" highlight_type=?", highlightType}};
+    for (const auto& [condition, value] : narrowing) {
+        if (value >= 0) {
+            conditions << QLatin1String(condition);
+            params << value;
+        }
+    }
+    QString sql = QStringLiteral("SELECT id, item_id, module_id, module_item_id, pos, pos_end, highlight_type, "
+                                 "highlight_value  FROM item_highlight ");
+    if (!conditions.isEmpty())
+        sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" and "));
+    MyResultSet rows = queryRows(sql, params);
+    // Older rows mark the whole verse with -2; callers see one form, -1.
+    for (QVariantList& row : rows.rows)
+        if (optInt(row[4]) == -2 && optInt(row[5]) == -2)
+            row[4] = row[5] = QVariant(qint64(-1));
+    return table(rows, {1, 1, 1, 1, 1, 1, 1, 3});
+}
+
+void MyDbSQL::deleteItemHighlights(int itemId)
+{
+    deleteRecorded(QStringLiteral("item_highlight"), QStringLiteral("id"), QStringLiteral("item_id = ?"), {itemId});
+}
+
+int MyDbSQL::getModuleTypeId(const QString& moduleCode, bool addWhenMissing)
+{
+    if (moduleCode.isEmpty())
+        return -1;
+    const MyResultSet found = queryRows(QStringLiteral("SELECT id FROM module WHERE module_type=?"), {moduleCode});
+    if (found.rowCount() > 0)
+        return intOr(found.value(0, 0), -1);
+    if (!addWhenMissing)
+        return -1;
+    const int id = intOr(queryValue(QStringLiteral("SELECT max(id) FROM module")), 0) + 1;
+    execSQL(QStringLiteral("INSERT INTO module (id, module_type) VALUES (?,?)"), {id, moduleCode});
+    return id;
+}
+
+QString MyDbSQL::getModuleTypeNameByModuleId(int moduleId)
+{
+    if (moduleId == 0)
+        return {};
+    return valueText(queryValue(QStringLiteral("SELECT module_type FROM module WHERE id=?"), {moduleId}));
+}
+
+// Contents, commentary rows and files.
+
+void MyDbSQL::setItemContent(int itemId, const QString& data)
+{
+    dropLastItem();
+    // An update in place keeps the row's sync state (mod_dev_id); only a new
+    // row is inserted.
+    execSQL(QStringLiteral("UPDATE item_content SET data=?, mod_up_id=0 WHERE item_id = ?"), {data, itemId});
+    if (getChanges() == 0)
+        execSQL(QStringLiteral("INSERT INTO item_content (item_id, data, mod_up_id) VALUES (?, ?, 0)"), {itemId, data});
+}
+
+void MyDbSQL::deleteItemContent(int itemId, bool record)
+{
+    dropLastItem();
+    if (record)
+        deleteRecorded(QStringLiteral("item_content"), QStringLiteral("item_id"), QStringLiteral("item_id = ?"), {itemId});
+    else
+        execSQL(QStringLiteral("DELETE FROM item_content WHERE item_id = ?"), {itemId});
+}
+
+void MyDbSQL::setCommentary(int itemId, int book, int chapter, int verse)
+{
+    execSQL(QStringLiteral("UPDATE commentary SET book=?, chapter=?, verse=?, mod_up_id=0 WHERE item_id = ?"),
+            {book, chapter, verse, itemId});
+    if (getChanges() == 0)
+        execSQL(QStringLiteral("INSERT INTO commentary (item_id, book, chapter, verse, mod_up_id) VALUES (?, ?, ?, ?, 0)"),
+                {itemId, book, chapter, verse});
+}
+
+std::unique_ptr<MyDataStore> MyDbSQL::getCommentary(int itemId)
+{
+    return query(
+        QStringLiteral("SELECT item_id, book, chapter, verse, mod_up_id, mod_dev_id FROM commentary  WHERE item_id=?"),
+        {1, 1, 1, 1, 5, 1}, {itemId});
+}
+
+int MyDbSQL::getCommentaryItemId(int book, int chapter, int verse, int exceptItemId)
+{
+    QString sql = QStringLiteral("SELECT item_id FROM commentary  WHERE book=?");
+    QVariantList params{book};
+    if (chapter >= 0) {
+        sql += QStringLiteral(" and chapter=?");
+        params << chapter;
+    }
+    if (verse >= 0) {
+        sql += QStringLiteral(" and verse=?");
+        params << verse;
+    }
+    if (exceptItemId != -1) {
+        sql += QStringLiteral(" and item_id != ?");
+        params << exceptItemId;
+    }
+    sql += QStringLiteral(" ORDER BY book, chapter, verse");
+    const MyResultSet rows = queryRows(sql, params);
+    return rows.rowCount() > 0 ? intOr(rows.value(0, 0), -1) : -1;
+}
+
+void MyDbSQL::deleteCommentary(int itemId, bool record)
+{
+    if (record)
+        deleteRecorded(QStringLiteral("commentary"), QStringLiteral("item_id"), QStringLiteral("item_id = ?"), {itemId});
+    else
+        execSQL(QStringLiteral("DELETE FROM commentary WHERE item_id = ?"), {itemId});
+}
+
+std::unique_ptr<MyDataStore> MyDbSQL::getFile(int id, const QString& name)
+{
+    QStringList conditions;
+    QVariantList params;
+    if (id >= 0) {
+        conditions << QStringLiteral(" id = ?");
+        params << id;
+    }
+    if (!name.isEmpty()) {
+        conditions << QStringLiteral(" name = ?");
+        params << name;
+    }
+    QString sql = QStringLiteral("SELECT id, name, modify_date, type, mod_up_id, mod_dev_id FROM file");
+    if (!conditions.isEmpty())
+        sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" and"));
+    sql += QStringLiteral(" ORDER BY name");
+    return query(sql, {1, 3, 3, 3, 5, 1}, params);
+}
+
+void MyDbSQL::deleteUnusedFiles()
+{
+    const auto files = getFile(-1, QString());
+    for (int i = 0; i < files->getRowCount(); ++i) {
+        const QVariant id = files->getValueAt2(i, 0);
+        const QString reference = QStringLiteral("%\"myfile://") + valueText(id) + QStringLiteral("\"%");
+        const QVariant count =
+            queryValue(QStringLiteral("SELECT count(*) FROM item_content WHERE data like ?"), {reference});
+        if (intOr(count, 0) != 0)
+            continue;
+        deleteRecorded(QStringLiteral("file"), QStringLiteral("id"), QStringLiteral("id = ?"), {id});
+    }
+}
+
+// The item side of the database base.
+
+std::shared_ptr<MyDbItem> MyDbSQL::getDbItem(int itemId)
+{
+    if (m_lastItem && m_lastItem->getItemId() == itemId)
+        return m_lastItem;
+    auto item = std::make_shared<MyDbItemSQL>();
+    item->setItem_id(this, itemId);
+    m_lastItem = item;
+    return item;
+}
+
+int MyDbSQL::convertItemIdToIndex(int itemId)
+{
+    return intOr(queryValue(QStringLiteral("SELECT order_num FROM item WHERE id=?"), {itemId}), -1);
+}
+
+int MyDbSQL::convertItemIndexToId(int index)
+{
+    return intOr(queryValue(QStringLiteral("SELECT id FROM item WHERE order_num=?"), {index}), -1);
+}
+
+void MyDbSQL::searchingFillHashMap(MyHashMap<QVariant, QVariant>& map, int fromId, int toId)
+{
+    const MyResultSet rows =
+        queryRows(QStringLiteral("SELECT id FROM item WHERE id>=? and id<=? ORDER BY id"), {fromId, toId});
+    for (int i = 0; i < rows.rowCount(); ++i)
+        map.put(QVariant(intOr(rows.value(i, 0), -1)), QVariant());
+}
+
+QList<int> MyDbSQL::searchContentItemIds(const QString& likePattern)
+{
+    const MyResultSet rows =
+        queryRows(QStringLiteral("SELECT item_id FROM item_content WHERE data like ? ESCAPE '\\'"), {likePattern});
+    QList<int> ids;
+    for (int i = 0; i < rows.rowCount(); ++i)
+        ids << intOr(rows.value(i, 0), -1);
+    return ids;
+}

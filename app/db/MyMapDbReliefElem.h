@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QMetaType>
+#include <QVariant>
+
+/// The key of a relief-tile look-up: relief id, zoom, x and y (-1 in a field
+/// matches any value of the row).
+class MyMapDbReliefElem {
+public:
+    MyMapDbReliefElem() = default;
+    MyMapDbReliefElem(qint64 reliefId, qint64 zoom, qint64 x, qint64 y) : reliefId(reliefId), zoom(zoom), x(x), y(y) {}
+
+    qint64 reliefId = 0;
+    qint64 zoom = 0;
+    qint64 x = 0;
+    qint64 y = 0;
+
+    /// Relief id, zoom, x, y in that order: -1, 0 or 1.
+    int compareTo(const MyMapDbReliefElem& other) const;
+    /// Anything that is not such a key sorts before it (1).
+    int compareTo(const QVariant& other) const;
+    friend bool operator==(const MyMapDbReliefElem& a, const MyMapDbReliefElem& b) { return a.compareTo(b) == 0; }
+};
+
+Q_DECLARE_METATYPE(MyMapDbReliefElem)

@@ -1,0 +1,944 @@
+#include "search/MySearching.h"
+
+#include "search/MySearchDataStore.h"
+#include "search/MySearchKey.h"
+#include "search/MySearchParam.h"
+
+#include "bible/VerseParam.h"
+#include "db/MyDb.h"
+#include "db/MyBibleDb.h"
+#include "db/MyDbFile.h"
+#include "db/MyDictDbFile.h"
+#include "db/MyDictDbSQL.h"
+#include "db/MyDbSQL.h"
+#include "db/MyDictDb.h"
+#include "prgutil/MyDbUtil.h"
+#include "util/MyCalc.h"
+#include "util/MyCalcException.h"
+#include "util/MyCalcResult.h"
+#include "util/MyHTMLParser.h"
+#include "util/MyUtil.h"
+#include "util/MyUtilString.h"
+
+#include "prgutil/AppUtilText.h"
+
+#include <QHash>
+
+#include <qcoro/qcorotimer.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+#include <cstdlib>
+
+#include <initializer_list>
+#include <utility>
+
+namespace {
+
+using Fold = QHash<char16_t, char16_t>;
+
+/// Each character of the text becomes the replacement (0 drops it).
+void addFold(Fold& fold, char16_t replacement, const char16_t* characters)
+{
+    for (const char16_t* c = characters; *c; ++c)
+        fold.insert(*c, replacement);
+}
+
+const Fold& withoutAccentsTable()
+{
+    static const Fold table = [] {
+        Fold f;
+        addFold(f, u'a', u"áàâãäåæāăą");
+        addFold(f, u'A', u"ÁÀÂÃÄÅÆĀĂĄ");
+        addFold(f, u'e', u"éèêëēĕėęěəệ");
+        addFold(f, u'E', u"ÉÈÊËĒĔĖĘĚ");
+        addFold(f, u'i', u"íìîïĩīĭįı");
+        addFold(f, u'I', u"ÍÌÎÏĨĪĬĮİ");
+        addFold(f, u'o', u"óòôõöőōŏ");
+        addFold(f, u'O', u"ÓÒÔÕÖŐŌŎ");
+        addFold(f, u'u', u"úùûüűũūŭůų");
+        addFold(f, u'U', u"ÚÙÛÜŰŨŪŬŮŲ");
+        addFold(f, u'b', u"ḇ");
+        addFold(f, u'g', u"ḡ");
+        addFold(f, u'h', u"ḥ");
+        addFold(f, u'k', u"ḵ");
+        addFold(f, u'd', u"ḏ");
+        addFold(f, u't', u"ṭṯ");
+        addFold(f, u's', u"śš");
+        addFold(f, 0, u"\u02BF'\u0304");
+        return f;
+    }();
+    return table;
+}
+
+const Fold& fixAccentsTable()
+{
+    static const Fold table = [] {
+        Fold f;
+        addFold(f, u'Á', u"ÀÂÃÄÅÆĀĂĄ");
+        addFold(f, u'á', u"àâãäåæāăą");
+        addFold(f, u'É', u"ÈÊËĒĔĖĘĚ");
+        addFold(f, u'é', u"èêëēĕėęě");
+        addFold(f, u'Í', u"ÌÎÏĨĪĬĮİ");
+        addFold(f, u'í', u"ìîïĩīĭįı");
+        addFold(f, u'Ó', u"Ò");
+        addFold(f, u'ó', u"ò");
+        addFold(f, u'Ő', u"ÔÕŌŎ");
+        addFold(f, u'ő', u"ôõōŏ");
+        addFold(f, u'Ú', u"Ù");
+        addFold(f, u'ú', u"ù");
+        addFold(f, u'Ű', u"ÛŨŪŬŮŲ");
+        addFold(f, u'ű', u"ûũūŭůų");
+        return f;
+    }();
+    return table;
+}
+
+QString applyFold(const QString& text, const Fold& fold)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar qc : text) {
+        const char16_t c = qc.unicode();
+        // Plain ASCII letters never fold; only the apostrophe is in the tables.
+        if (c < 0x80 && c != u'\'') {
+            out += qc;
+            continue;
+        }
+        const auto it = fold.constFind(c);
+        if (it == fold.constEnd())
+            out += qc;
+        else if (*it != 0)
+            out += QChar(*it);
+    }
+    return out;
+}
+
+bool droppedByWithoutAllAccents(char16_t c)
+{
+    static constexpr std::pair<char16_t, char16_t> ranges[] = {
+        {0x02B9, 0x036F}, {0x0387, 0x0387}, {0x0559, 0x055F}, {0x0590, 0x05CF}, {0x05EF, 0x061F},
+        {0x0653, 0x065F}, {0x066A, 0x066D}, {0x06D6, 0x06ED}, {0x0700, 0x070F}, {0x0730, 0x074C},
+        {0x0A3C, 0x0A3C}, {0x0B3C, 0x0B3C}, {0x0B55, 0x0B5B}, {0x0D3E, 0x0D4C}, {0x0D57, 0x0D57},
+        {0x0F71, 0x0F7D}, {0x2000, 0x206F}, {0x3000, 0x303F}, {0x3099, 0x309C}, {0xD800, 0xDFFF},
+    };
+    if (c < 0x02B9)
+        return false;
+    for (const auto& [low, high] : ranges)
+        if (c >= low && c <= high)
+            return true;
+    return false;
+}
+
+} // namespace
+
+QString MySearching::withoutAccents(const QString& text)
+{
+    if (text.isNull())
+        return text;
+    return applyFold(text, withoutAccentsTable());
+}
+
+QString MySearching::withoutAllAccents(const QString& text)
+{
+    const QString decomposed = text.normalized(QString::NormalizationForm_D);
+    QString out;
+    out.reserve(decomposed.size());
+    for (const QChar qc : decomposed) {
+        const char16_t c = qc.unicode();
+        if (droppedByWithoutAllAccents(c))
+            continue;
+        switch (c) {
+        case u'ς': out += u'σ'; break;
+        case u'ך': out += u'כ'; break;
+        case u'ם': out += u'מ'; break;
+        case u'ן': out += u'נ'; break;
+        case u'ף': out += u'פ'; break;
+        case u'ץ': out += u'צ'; break;
+        default: out += qc;
+        }
+    }
+    if (text.isNull())
+        return QString();
+    return out;
+}
+
+QString MySearching::fixAccents(const QString& language, const QString& text)
+{
+    if (language != QLatin1String("hu") || text.isNull())
+        return text;
+    return applyFold(text, fixAccentsTable());
+}
+
+const QString& MySearching::initSearchDelimsStr()
+{
+    static const QString delims = QString::fromUtf16(u" ,.;/\\+%=|$#&@*\r\n\t\u00A0")
+        + QString::fromUtf16(u"-—–\u00AD:?!'\"„”“…()[]<>{}»«¿`‘’‚‛′″‹›—\u037E\u0387。、・");
+    return delims;
+}
+
+QString MySearching::getSearchSeparators()
+{
+    static const QString removed = QString::fromUtf16(u"*?+.[]$'‘’\"");
+    QString out;
+    for (const QChar c : initSearchDelimsStr())
+        if (!removed.contains(c))
+            out += c;
+    return out;
+}
+
+// ---- The query parse ----
+
+namespace {
+
+const QString wordFunction = QStringLiteral("#WORD#");
+
+/// The first nineteen delimiters: the pieces of a split word made only of
+/// them are left out.
+const QString& firstNineteen()
+{
+    static const QString text = MySearching::initSearchDelimsStr().left(19);
+    return text;
+}
+
+/// The thirty-nine punctuation delimiters.
+const QString& punctuation()
+{
+    static const QString text = MySearching::initSearchDelimsStr().mid(19);
+    return text;
+}
+
+std::shared_ptr<MyCalcToken> nameToken(const QString& name)
+{
+    auto t = std::make_shared<MyCalcToken>();
+    t->setFunction(name);
+    return t;
+}
+
+std::shared_ptr<MyCalcToken> operatorToken(const QString& text)
+{
+    auto t = std::make_shared<MyCalcToken>();
+    t->setOperator(text);
+    return t;
+}
+
+bool isName(const MyCalcToken* t) { return t && t->isFunction && !t->isHtmlFunction && !t->isValue; }
+bool isOperator(const MyCalcToken* t, const char* text) { return t && t->isOperator && t->value.toString() == QLatin1String(text); }
+
+/// A one-character name the query language cannot use as a pattern by itself.
+QString bracketLoneCharacter(const QString& name)
+{
+    if (name == QLatin1String("?"))
+        return QStringLiteral("[?]");
+    if (name == QLatin1String("{"))
+        return QStringLiteral("[{]");
+    return name;
+}
+
+bool isBibleModuleFile(const MyDb* db) { return dynamic_cast<const MyBibleDb*>(db) != nullptr; }
+
+/// Lets the window repaint and take input between the steps of a search.
+QCoro::Task<> yieldToEventLoop() { co_await QCoro::sleepFor(std::chrono::milliseconds(0)); }
+
+} // namespace
+
+MySearching::MySearching(std::shared_ptr<MyDb> db, const QString& text, std::shared_ptr<MySearchParam> param)
+    : searchText(text), searchParam(std::move(param))
+{
+    if (!db)
+        return;
+    if (!searchParam)
+        searchParam = MySearchParam::fromEmpty();
+    isBible = isBibleModuleFile(db.get());
+    searchParam->searchText = text;
+    if (isBible)
+        searchParam->bibleType = db->getDbModuleCode();
+    else if (auto* dict = dynamic_cast<MyDictDb*>(db.get()))
+        searchParam->dictType = dict->getDictModuleCode();
+    else
+        searchParam->dictType = db->getDbModuleCode();
+    searchDb = db;
+    currentDb = db;
+    if (isBible) {
+        bibleDb = db;
+        if (searchParam->searchInterval != QLatin1String("ENTIRE"))
+            initFullIntervallHashMap();
+    }
+
+    calc = MyCalc::fromExtraNameCharacters();
+    calc->calcMerge = this;
+    calc->calcFunctions = this;
+    calc->extraNameCharacters = QStringLiteral("<>=*?+[].\\$^{,}");
+    calc->operatorCharacters = QStringLiteral("&|!");
+    calc->nameCharactersFrom = 65;
+    calc->numbersEnabled = calc->commaEnabled = calc->functionsEnabled = calc->comparisonsEnabled = false;
+    calc->trueEnabled = calc->falseEnabled = calc->nullEnabled = false;
+    calc->htmlFunctionsEnabled = true;
+    calc->caseSensitiveKeywords = true;
+    calc->andWord = QString::fromUtf16(u"ÉS");
+    calc->orWord = QStringLiteral("VAGY");
+    calc->notWord = QStringLiteral("NEM");
+    calc->setExpression(text);
+
+    searchDbV.add(searchDb);
+    parse();
+    searchDS = std::make_shared<MySearchDataStore>();
+    searchKeys = searchKeyV;
+}
+
+MySearching::~MySearching() noexcept = default;
+
+void MySearching::parse()
+{
+    const QString separators = getSearchSeparators();
+    auto& tokens = calc->tokenV;
+    int i = 0;
+    while (i < tokens.size()) {
+        MyCalcToken* t = tokens.list.at(i).get();
+
+        if (t->isString) {
+            // A phrase: "#WORD#" ( w1 , w2 , ... )
+            const QString phrase = t->value.toString();
+            QStringList words;
+            if (phrase.size() == 1 && punctuation().contains(phrase.at(0)))
+                words << bracketLoneCharacter(phrase);
+            else
+                for (const QString& w : MyUtilString::tokenize(phrase, separators).list)
+                    if (!w.isEmpty())
+                        words << w;
+            tokens.removeAt(i);
+            int at = i;
+            tokens.insert(at++, nameToken(wordFunction));
+            tokens.insert(at++, operatorToken(QStringLiteral("(")));
+            for (qsizetype w = 0; w < words.size(); ++w) {
+                if (w > 0) {
+                    auto comma = std::make_shared<MyCalcToken>();
+                    comma->setComma();
+                    tokens.insert(at++, comma);
+                }
+                tokens.insert(at++, nameToken(words.at(w)));
+            }
+            tokens.insert(at, operatorToken(QStringLiteral(")")));
+            continue; // the phrase's words are read like any other
+        }
+
+        if (t->isHtmlFunction) {
+            const QString tagText = t->value.toString();
+            pendingTagV << tagText;
+            if (tagText.startsWith(QLatin1String("<verse "), Qt::CaseInsensitive)
+                || tagText.startsWith(QLatin1String("<vers "), Qt::CaseInsensitive)) {
+                // The condition belongs to the next "and"; make one when none follows.
+                if (i + 1 < tokens.size() && !isOperator(tokens.list.at(i + 1).get(), "&"))
+                    tokens.insert(i + 1, operatorToken(QStringLiteral("&")));
+            }
+            tokens.removeAt(i);
+            continue;
+        }
+
+        if (t->isOperator) {
+            if (!pendingTagV.isEmpty()) {
+                t->tag = pendingTagV;
+                pendingTagV = QStringList();
+            }
+            if (isOperator(t, "!") && i == tokens.size() - 1) {
+                auto word = nameToken(QStringLiteral("!"));
+                tokens.list[i] = word;
+                t = word.get();
+            }
+        }
+
+        if (isName(t) && t->value.toString() != wordFunction) {
+            const QString name = bracketLoneCharacter(t->value.toString());
+            const MyVector<QString> pieces = MyUtilString::tokenizeWithDelims(name, separators);
+            const bool keepWhole = name == QLatin1String("[?]") || name == QLatin1String("[{]");
+            if (!keepWhole && pieces.size() != 1) {
+                tokens.removeAt(i);
+                int at = i;
+                for (const QString& piece : pieces.list)
+                    if (!firstNineteen().contains(piece))
+                        tokens.insert(at++, nameToken(piece));
+                continue;
+            }
+            t->value = makeKey(name);
+        }
+
+        // Words that follow one another without an operator are joined by "and".
+        if (i >= 1) {
+            const MyCalcToken* before = tokens.list.at(i - 1).get();
+            const bool name = isName(t);
+            const bool open = isOperator(t, "(");
+            const bool closeBefore = isOperator(before, ")");
+            const bool nameBefore = isName(before);
+            const bool insert = (name && nameBefore) || (name && closeBefore) || (open && closeBefore)
+                || (isOperator(t, "!") && (closeBefore || nameBefore))
+                || (open && nameBefore && before->value.toString() != wordFunction);
+            if (insert) {
+                tokens.insert(i, operatorToken(QStringLiteral("&")));
+                i += 2;
+                continue;
+            }
+        }
+        ++i;
+    }
+}
+
+QString MySearching::makeKey(const QString& name)
+{
+    QString text = name.toUpper();
+    text.remove(u',');
+    text.remove(u'.');
+    text.remove(u';');
+    text.remove(u':');
+    auto key = std::make_shared<MySearchKey>(text);
+    key->targetDb = searchDb;
+    key->hitHashMap = std::make_shared<MyCalcHashMap>();
+    key->hitHashMap->universeMap = fullIntervallHashMap.get();
+    key->wordIdHashMap = std::make_shared<MyCalcHashMap>();
+    const QString placeholder = QLatin1Char('@') + MyUtilString::strZero(searchKeyCount, 3) + QLatin1Char('@');
+
+    if (!pendingTagV.isEmpty()) {
+        const QString prefix = pendingTagV.first();
+        const QString code = prefix.mid(1, prefix.size() - 2);
+        std::shared_ptr<MyDb> target;
+        if (!code.contains(u' ')) {
+            MyDbUtil* registry = MyDbUtil::getInstance();
+            for (int k = 0; k < registry->bibleCodeV.size() && k < registry->bibleDbV.size(); ++k)
+                if (registry->bibleCodeV.elementAt(k).compare(code, Qt::CaseInsensitive) == 0) {
+                    target = registry->bibleDbV.elementAt(k);
+                    break;
+                }
+        }
+        if (!target)
+            throw MyCalcException(calc->getErrorOccurredString());
+        key->targetDb = target;
+        bool present = false;
+        for (const auto& db : searchDbV.list)
+            present = present || db.get() == target.get();
+        if (!present)
+            searchDbV.add(target);
+    }
+
+    currentDb = searchDb;
+    if (isBible && isBibleModuleFile(key->targetDb.get()))
+        currentDb = key->targetDb;
+    bool hebrew = false;
+    bool greek = false;
+    if (isBibleModuleFile(currentDb.get())) {
+        const QString language = currentDb->getLanguage();
+        hebrew = language == QLatin1String("he") || language == QLatin1String("heb");
+        greek = language == QLatin1String("gr") || language == QLatin1String("grc");
+    }
+
+    const bool hasPrefix = text.startsWith(u'H') || text.startsWith(u'G');
+    if (hasPrefix)
+        key->strongPrefix = text.left(1);
+    const QString tested = hasPrefix ? text.mid(1) : text;
+    bool ok = false;
+    const int number = tested.toInt(&ok);
+    if ((ok && number != 0) || tested == QLatin1String("0")) {
+        key->isStrongNumber = true;
+        key->strongNumber = number;
+    }
+
+    if (!key->isStrongNumber) {
+        key->word = MySearchKey::getConvertedString(*searchParam, key->word, hebrew, greek);
+        if (key->word.isEmpty())
+            key->word = QString(4, QChar(0xFFFF));
+    }
+    key->setPatterns(searchParam->searchType);
+    key->hasWildcard = MySearchKey::containsWildcard(key->word);
+    searchKeyV.add(key);
+    pendingTagV = QStringList();
+    ++searchKeyCount;
+    return placeholder;
+}
+
+// ---- Proximity and phrases ----
+
+void MySearching::evaluateMerge(MyCalc& calculator, MyCalcToken* left, MyCalcToken& op, MyCalcToken* right,
+                                MyCalcResult& result)
+{
+    if (!left || !right || !left->isValue || !right->isValue || !left->isHashMap || !right->isHashMap
+        || !left->hashMap || !right->hashMap)
+        return;
+    result.isHashMap = true;
+    const auto* texts = std::any_cast<QStringList>(&op.tag);
+    if (!texts)
+        return;
+    bool found = false;
+    int distance = 0;
+    int direction = 0;
+    if (op.getOperator() == QLatin1String("&")) {
+        for (const QString& text : *texts) {
+            MyHTMLParser parser;
+            parser.parse(text);
+            for (const auto& element : parser.elemV.list) {
+                if (!element || element->isText)
+                    continue;
+                const QString name = element->tagName.toLower();
+                if ((name != QLatin1String("verse") && name != QLatin1String("vers")) || element->attributeV.empty())
+                    continue;
+                QString value = element->getAttributeAtIndex(0).name;
+                if (value.contains(u'+')) {
+                    value.remove(u'+');
+                    direction = 1;
+                }
+                if (value.contains(u'-')) {
+                    value.remove(u'-');
+                    direction = -1;
+                }
+                bool ok = false;
+                const int n = value.toInt(&ok);
+                distance = ok ? std::abs(n) : 0;
+                found = true;
+                break;
+            }
+        }
+    }
+    if (!found)
+        throw MyCalcException(calculator.getErrorOccurredString());
+    if (distance == 0)
+        return; // the plain and
+    auto merged = std::make_shared<MyCalcHashMap>();
+    merged->universeMap = left->hashMap->universeMap;
+    for (const auto& [row, span] : left->hashMap->map) {
+        const auto spans = getDistanceNumbers(row, span.get(), distance, direction, *right->hashMap);
+        for (const auto& candidate : spans.list) {
+            for (int k = 0; k < candidate->size(); ++k) {
+                const int key = candidate->list.at(k);
+                if (merged->containsKey(key))
+                    continue;
+                candidate->list.removeAt(k);
+                merged->put(key, candidate->empty() ? nullptr : candidate);
+                break;
+            }
+        }
+    }
+    result.setHashMap(merged);
+    result.isEvaluated = true;
+}
+
+MyVector<std::shared_ptr<MyVector<int>>> MySearching::getDistanceNumbers(int row, const MyVector<int>* span,
+                                                                         int distance, int direction,
+                                                                         const MyCalcHashMap& right) const
+{
+    int low = direction == 1 ? row : row - distance;
+    int high = direction == -1 ? row : row + distance;
+    low = std::max(low, 0);
+    if (span)
+        for (const int c : span->list) {
+            high = std::min(high, c + distance);
+            low = std::min(low, c - distance);
+        }
+    low = std::max(low, 0);
+    MyVector<std::shared_ptr<MyVector<int>>> out;
+    for (int x = low; x <= high; ++x) {
+        const auto it = right.map.find(x);
+        if (it == right.map.end())
+            continue;
+        const MyVector<int>* other = it->second.get();
+        bool inside = true;
+        if (other)
+            for (const int t : other->list)
+                inside = inside && t >= low && t <= high;
+        if (!inside)
+            continue;
+        auto joined = std::make_shared<MyVector<int>>();
+        if (other)
+            for (const int t : other->list)
+                joined->addUnique(t);
+        joined->addUnique(x);
+        joined->addUnique(row);
+        if (span)
+            for (const int c : span->list)
+                joined->addUnique(c);
+        out.add(joined);
+    }
+    return out;
+}
+
+void MySearching::evaluateFunction(const QString& name, const QList<MyCalcToken*>& arguments, MyCalcResult& result)
+{
+    if (name != wordFunction || arguments.isEmpty())
+        return;
+    for (const MyCalcToken* a : arguments)
+        if (!a->isHashMap || !a->hashMap)
+            return;
+    auto* file = dynamic_cast<MyDbFile*>(currentDb.get());
+    const bool sql = dynamic_cast<MyDbSQL*>(currentDb.get()) != nullptr;
+    if (!file && !sql)
+        return;
+    auto phrase = std::make_shared<MyCalcHashMap>();
+    phrase->universeMap = fullIntervallHashMap.get();
+    MyCalcHashMap all = *arguments.first()->hashMap;
+    for (qsizetype k = 1; k < arguments.size(); ++k)
+        all = arguments.at(k)->hashMap->and_(all);
+    if (sql) {
+        // No word positions in SQLite: all the words somewhere in the entry.
+        for (const auto& [row, span] : all.map)
+            phrase->put(row, nullptr);
+    } else {
+        QList<const MyCalcHashMap*> wordIds;
+        static const MyCalcHashMap none;
+        for (const MyCalcToken* a : arguments) {
+            const auto* key = std::any_cast<std::shared_ptr<MySearchKey>>(&a->tag);
+            wordIds << (key && *key && (*key)->wordIdHashMap ? (*key)->wordIdHashMap.get() : &none);
+        }
+        const QString& delims = initSearchDelimsStr();
+        QHash<int, bool> separatorWord; // word id -> a one-character delimiter (or word id 0)
+        const auto isSeparator = [&](int id) {
+            const auto it = separatorWord.constFind(id);
+            if (it != separatorWord.constEnd())
+                return *it;
+            bool sep = id == 0;
+            if (!sep) {
+                const QString text = file->getWord(id).text;
+                sep = text.size() == 1 && delims.contains(text.at(0));
+            }
+            separatorWord.insert(id, sep);
+            return sep;
+        };
+        for (const auto& [row, span] : all.map) {
+            const MyVector<int> w = file->getWordIdListOfItemId(row);
+            bool found = false;
+            for (int i = 0; i < w.size() && !found; ++i) {
+                if (!wordIds.first()->containsKey(w.list.at(i)))
+                    continue;
+                int next = 1;
+                for (int j = i + 1; j < w.size() && next < wordIds.size(); ++j) {
+                    const int id = w.list.at(j);
+                    if (wordIds.at(next)->containsKey(id))
+                        ++next;
+                    else if (!isSeparator(id))
+                        break;
+                }
+                found = next == wordIds.size();
+            }
+            if (found)
+                phrase->put(row, nullptr);
+        }
+    }
+    result.setHashMap(phrase);
+    result.isEvaluated = true;
+}
+
+// ---- The search ----
+
+void MySearching::initFullIntervallHashMap()
+{
+    if (fullIntervallHashMap || !searchDb)
+        return;
+    int first = 0;
+    int last = searchDb->getItemMaxId();
+    if (auto* bible = dynamic_cast<MyBibleDb*>(bibleDb.get())) {
+        const int matthew = bible->searchStartRowID(40, 1);
+        if (matthew != -1) {
+            if (searchParam && searchParam->searchInterval == QLatin1String("OLD"))
+                last = matthew - 1;
+            else if (searchParam && searchParam->searchInterval == QLatin1String("NEW"))
+                first = matthew;
+        }
+    }
+    fullIntervallHashMap = std::make_shared<MyCalcHashMap>();
+    if (auto* file = dynamic_cast<MyDbFile*>(searchDb.get())) {
+        fullIntervallHashMap->map.reserve(static_cast<size_t>(std::max(0, last - first + 1)));
+        file->searchingFillHashMap(*fullIntervallHashMap, first, last);
+    } else if (auto* sql = dynamic_cast<MyDbSQL*>(searchDb.get())) {
+        MyHashMap<QVariant, QVariant> ids;
+        sql->searchingFillHashMap(ids, first, last);
+        for (const auto& [id, none] : ids.map)
+            fullIntervallHashMap->put(id.toInt(), nullptr);
+    } else {
+        for (int id = first; id <= last; ++id)
+            fullIntervallHashMap->put(id, nullptr);
+    }
+    for (const auto& key : searchKeyV.list)
+        if (key->hitHashMap)
+            key->hitHashMap->universeMap = fullIntervallHashMap.get();
+    for (const auto& key : searchKeys.list)
+        if (key->hitHashMap)
+            key->hitHashMap->universeMap = fullIntervallHashMap.get();
+}
+
+void MySearching::searchModule(const std::shared_ptr<MyDb>& db)
+{
+    if (auto* file = dynamic_cast<MyDbFile*>(db.get()))
+        file->search(*searchParam, searchKeys);
+    else if (auto* sql = dynamic_cast<MyDbSQL*>(db.get()))
+        searchSQL(*sql);
+}
+
+void MySearching::carryOverPrefixedHits()
+{
+    auto* searched = dynamic_cast<MyBibleDb*>(searchDb.get());
+    if (!searched)
+        return;
+    for (const auto& key : searchKeys.list) {
+        if (!key->targetDb || key->targetDb == searchDb || !key->hitHashMap)
+            continue;
+        auto* source = dynamic_cast<MyBibleDb*>(key->targetDb.get());
+        auto carried = std::make_shared<MyCalcHashMap>();
+        carried->universeMap = key->hitHashMap->universeMap;
+        if (source)
+            for (const auto& [row, span] : key->hitHashMap->map) {
+                const VerseParam v = source->getVerseParam(row);
+                const int here = searched->searchStartRowID(v.book, v.chapter, v.verse);
+                // A verse the searched Bible lacks has no row: it must not
+                // stand as row -1, which a proximity window would reach.
+                if (here < 0 || carried->containsKey(here))
+                    continue;
+                carried->put(here, span);
+            }
+        key->hitHashMap = carried;
+    }
+}
+
+void MySearching::bindKeys()
+{
+    searchKeyCount = 0;
+    for (const auto& token : calc->tokenV.list) {
+        if (!token->isFunction || token->isValue || token->value.toString() == wordFunction)
+            continue;
+        if (searchKeyCount >= searchKeys.size())
+            break;
+        const auto& key = searchKeys.elementAt(searchKeyCount++);
+        token->setHashMap(key->hitHashMap);
+        token->tag = key;
+    }
+}
+
+QCoro::Task<> MySearching::doSearch()
+{
+    moduleErrors.clear();
+    if (!searchDb || !calc)
+        co_return;
+    bool needUniverse = searchKeys.size() >= 2;
+    for (const auto& key : searchKeys.list)
+        needUniverse = needUniverse || key->isStrongNumber || key->hasWildcard;
+    // A negation needs the universe even when it negates the only word.
+    for (const auto& token : calc->tokenV.list)
+        needUniverse = needUniverse || (token->isOperator && token->value.toString() == QLatin1String("!"));
+    if (needUniverse)
+        initFullIntervallHashMap();
+
+    for (int m = 0; m < searchDbV.size(); ++m) {
+        if (m > 0)
+            co_await yieldToEventLoop();
+        const std::shared_ptr<MyDb> db = searchDbV.elementAt(m);
+        currentDb = db;
+        if (db == searchDb) {
+            searchModule(db);
+            continue;
+        }
+        try {
+            searchModule(db);
+        } catch (const std::exception& e) {
+            moduleErrors << db->getDbModuleCode() + QStringLiteral(": ") + MyUtil::getExceptionMessage(e);
+        }
+    }
+    if (isBible)
+        carryOverPrefixedHits();
+
+    currentDb = searchDb;
+    bindKeys();
+    co_await yieldToEventLoop();
+
+    std::shared_ptr<MyCalcHashMap> found;
+    if (searchText.isEmpty() || calc->isEmpty()) {
+        found = std::make_shared<MyCalcHashMap>();
+    } else {
+        const auto token = calc->calculate();
+        if (!token->isHashMap || !token->hashMap)
+            throw MyCalcException(calc->getErrorOccurredString());
+        found = token->hashMap;
+    }
+
+    std::vector<int> rows;
+    rows.reserve(found->map.size());
+    for (const auto& [row, span] : found->map) {
+        rows.push_back(row);
+        if (span)
+            rows.insert(rows.end(), span->list.begin(), span->list.end());
+    }
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    co_await yieldToEventLoop();
+
+    if (auto* bible = dynamic_cast<MyBibleDb*>(bibleDb.get())) {
+        MyDataStore* items = bible->getItemDS();
+        const int bookColumn = bible->getItemBookColumn();
+        const int chapterColumn = bible->getItemChapterColumn();
+        const int verseColumn = bible->getItemVerseColumn();
+        const QString code = bible->getBibleModuleCode();
+        const QString tag = QStringLiteral("BIBLE:") + bible->getLanguage();
+        const auto cell = [items](int row, int column) -> std::optional<int> {
+            if (!items || column < 0)
+                return std::nullopt;
+            return items->getIntegerValueAt2(row, column);
+        };
+        int added = 0;
+        for (const int row : rows) {
+            if (row < 0)
+                continue;
+            searchDS->addRow2(code, row, QString(), cell(row, bookColumn), cell(row, chapterColumn),
+                              cell(row, verseColumn), tag);
+            if (++added % 5000 == 0)
+                co_await yieldToEventLoop();
+        }
+        co_return;
+    }
+
+    auto* dict = dynamic_cast<MyDictDb*>(searchDb.get());
+    addLookupRow();
+    QString tag = QStringLiteral("WORD");
+    if (dict && dict->isHebrewOrGreek())
+        tag = QStringLiteral("STRONG");
+    else if (dict && dict->isCommentary())
+        tag = QStringLiteral("CMT");
+    else if (dict && dict->isEbook())
+        tag = QStringLiteral("EBOOK");
+    const QString code = dict ? dict->getDictModuleCode() : searchDb->getDbModuleCode();
+    const bool commentary = dict && dict->isCommentary();
+    int added = 0;
+    for (const int row : rows) {
+        if (row < 0)
+            continue;
+        std::optional<VerseParam> verse;
+        if (commentary)
+            verse = commentaryVerse(row);
+        searchDS->addRow2(code, row, QString(), verse ? std::optional<int>(int(verse->book)) : std::nullopt,
+                          verse ? std::optional<int>(int(verse->chapter)) : std::nullopt,
+                          verse ? std::optional<int>(int(verse->verse)) : std::nullopt, tag);
+        if (++added % 5000 == 0)
+            co_await yieldToEventLoop();
+    }
+}
+
+std::optional<VerseParam> MySearching::commentaryVerse(int itemId) const
+{
+    if (auto* file = dynamic_cast<MyDictDbFile*>(searchDb.get()))
+        return file->getCommentaryVerseParam(itemId);
+    if (auto* sql = dynamic_cast<MyDictDbSQL*>(searchDb.get())) {
+        const auto v = sql->getCommentaryVerse(itemId);
+        if (v)
+            return VerseParam(v->book, v->chapter, v->verse);
+    }
+    return std::nullopt;
+}
+
+void MySearching::addLookupRow()
+{
+    auto* dict = dynamic_cast<MyDictDb*>(searchDb.get());
+    if (!dict || searchText.isEmpty())
+        return;
+    const QString text = searchText;
+    bool used = true;
+    if (dict->isCommentary()) {
+        VerseParam v;
+        v.setVerseParamText(text);
+        used = v.chapter > 0;
+    } else if (dict->isHebrewOrGreek()) {
+        used = AppUtilText::isStrongNumber(text);
+    }
+    if (used && dynamic_cast<MyDbFile*>(searchDb.get())) {
+        const QString sorted = searchDb->getDbParameter(QStringLiteral("DICT_CODE_IS_SORTED"));
+        used = sorted.isNull() || sorted.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0
+            || sorted.compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0
+            || sorted.compare(QLatin1String("YES"), Qt::CaseInsensitive) == 0;
+    }
+    if (!used)
+        return;
+    const int id = dict->lookupDictID(text);
+    if (id == -1)
+        return;
+    std::optional<VerseParam> verse;
+    if (dict->isCommentary())
+        verse = commentaryVerse(id);
+    searchDS->addRow2(dict->getDictModuleCode(), id, QString(),
+                      verse ? std::optional<int>(int(verse->book)) : std::nullopt,
+                      verse ? std::optional<int>(int(verse->chapter)) : std::nullopt,
+                      verse ? std::optional<int>(int(verse->verse)) : std::nullopt, QStringLiteral("LOOKUP"));
+}
+
+void MySearching::myFinalize()
+{
+    searchText = QString();
+    searchKeys.removeAllElements();
+    searchParam.reset();
+    if (fullIntervallHashMap)
+        fullIntervallHashMap->clear();
+    fullIntervallHashMap.reset();
+    if (searchDS)
+        searchDS->myFinalize();
+    searchDS.reset();
+    searchDb.reset();
+}
+
+std::shared_ptr<MySearchDataStore> MySearching::getSearchDatastore(const MyVector<VerseParam>& verses)
+{
+    auto ds = std::make_shared<MySearchDataStore>();
+    for (const VerseParam& v : verses.list)
+        ds->addRow2(QString(), std::nullopt, QString(), static_cast<int>(v.book), static_cast<int>(v.chapter),
+                    static_cast<int>(v.verse));
+    return ds;
+}
+
+namespace {
+
+/// A LIKE pattern (escape character "\") as a regular expression that
+/// matches the whole text, letters compared ignoring case beyond ASCII too.
+QRegularExpression likeToRegularExpression(const QString& like)
+{
+    QString re;
+    for (qsizetype i = 0; i < like.size(); ++i) {
+        const QChar c = like.at(i);
+        if (c == u'\\' && i + 1 < like.size())
+            re += QRegularExpression::escape(QString(like.at(++i)));
+        else if (c == u'%')
+            re += QLatin1String(".*");
+        else if (c == u'_')
+            re += u'.';
+        else
+            re += QRegularExpression::escape(QString(c));
+    }
+    return QRegularExpression(QRegularExpression::anchoredPattern(re),
+                              QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption
+                                  | QRegularExpression::DotMatchesEverythingOption);
+}
+
+bool isAscii(const QString& text)
+{
+    for (const QChar c : text)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
+}
+
+} // namespace
+
+void MySearching::searchSQL(MyDbSQL& db)
+{
+    for (const auto& key : searchKeys.list) {
+        key->isSearched = true;
+        if (!key->hitHashMap)
+            continue;
+        const QString like = key->getSQLPattern();
+        if (isAscii(like)) {
+            for (const int id : db.searchContentItemIds(like))
+                if (!key->hitHashMap->containsKey(id))
+                    key->hitHashMap->put(id, nullptr);
+            continue;
+        }
+        // SQLite's LIKE folds ASCII letters only; compare the rest here.
+        const QRegularExpression re = likeToRegularExpression(like);
+        const MyResultSet rows = db.queryRows(QStringLiteral("SELECT item_id, data FROM item_content"));
+        for (int r = 0; r < rows.rowCount(); ++r) {
+            const QVariant id = rows.value(r, 0);
+            if (!id.isValid() || !re.match(rows.value(r, 1).toString()).hasMatch())
+                continue;
+            if (!key->hitHashMap->containsKey(id.toInt()))
+                key->hitHashMap->put(id.toInt(), nullptr);
+        }
+    }
+}

@@ -1,0 +1,94 @@
+#include "textstyle/MyDocumentObjectHandler.h"
+
+#include "textstyle/MyDocumentSpan.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextDocument>
+
+
+namespace {
+
+std::shared_ptr<const MyDocumentSpan> spanOf(const QTextFormat& format)
+{
+    return format.property(MyDocumentObjectHandler::SpanProperty).value<std::shared_ptr<const MyDocumentSpan>>();
+}
+
+MyDocumentObjectHandler* sharedHandler()
+{
+    static auto* handler = new MyDocumentObjectHandler;
+    return handler;
+}
+
+QSizeF pictureSize(const MyDocumentSpan& span)
+{
+    QSizeF size(span.imageWidth.value_or(-1), span.imageHeight.value_or(-1));
+    if (size.width() < 0 || size.height() < 0) {
+        const QList<QSize> sizes = span.image.availableSizes();
+        const QSizeF natural = sizes.isEmpty() ? QSizeF(24, 24) : QSizeF(sizes.first());
+        if (size.width() < 0 && size.height() < 0)
+            size = natural;
+        else if (size.width() < 0)
+            size.setWidth(natural.height() > 0 ? natural.width() * size.height() / natural.height() : size.height());
+        else
+            size.setHeight(natural.width() > 0 ? natural.height() * size.width() / natural.width() : size.width());
+    }
+    return size;
+}
+
+} // namespace
+
+void MyDocumentObjectHandler::install(QTextDocument* document)
+{
+    if (!document)
+        return;
+    QAbstractTextDocumentLayout* layout = document->documentLayout();
+    if (layout->handlerForObject(ObjectType) == nullptr)
+        layout->registerHandler(ObjectType, sharedHandler());
+}
+
+QSizeF MyDocumentObjectHandler::intrinsicSize(QTextDocument*, int, const QTextFormat& format)
+{
+    const auto span = spanOf(format);
+    if (!span)
+        return {};
+    if (span->kind == MyDocumentSpan::Kind::Picture) {
+        const QSizeF size = pictureSize(*span);
+        return {size.width() + 2 * span->imageMargin, size.height() + 2 * span->imageMargin};
+    }
+    const QFontMetricsF metrics(format.toCharFormat().font());
+    const double width = metrics.horizontalAdvance(span->text);
+    if (span->kind == MyDocumentSpan::Kind::Superscript)
+        return {width, metrics.height() + qMax(0.0, span->baselineShift)};
+    return {width, metrics.height() + qMax(0.0, -span->baselineShift)};
+}
+
+void MyDocumentObjectHandler::drawObject(QPainter* painter, const QRectF& rect, QTextDocument*, int,
+                                         const QTextFormat& format)
+{
+    const auto span = spanOf(format);
+    if (!span)
+        return;
+    if (span->kind == MyDocumentSpan::Kind::Picture) {
+        if (!span->image.isNull()) {
+            const QRectF inner = rect.adjusted(span->imageMargin, span->imageMargin, -span->imageMargin,
+                                               -span->imageMargin);
+            span->image.paint(painter, inner.toRect());
+        }
+        return;
+    }
+    const QTextCharFormat charFormat = format.toCharFormat();
+    const QFont font = charFormat.font();
+    const QFontMetricsF metrics(font);
+    painter->save();
+    painter->setFont(font);
+    if (charFormat.hasProperty(QTextFormat::BackgroundBrush))
+        painter->fillRect(rect, charFormat.background());
+    if (charFormat.hasProperty(QTextFormat::ForegroundBrush))
+        painter->setPen(charFormat.foreground().color());
+    const double baseline = span->kind == MyDocumentSpan::Kind::Superscript ? rect.top() + metrics.ascent()
+                                                                            : rect.bottom() - metrics.descent();
+    painter->drawText(QPointF(rect.left(), baseline), span->text);
+    painter->restore();
+}

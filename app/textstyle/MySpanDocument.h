@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+/// One semantic range of a styled document: what the text from start up to
+/// (not including) end means, under a key such as "BIBLE" or "STRONG".
+struct MySpanDocument {
+    QString key;
+    /// A text or an integer, as stored in the attribute set.
+    QVariant value;
+    int start = 0;
+    int end = 0;
+};

@@ -1,0 +1,7 @@
+#pragma once
+
+/// Common base of the character converters.
+class MyUnicodeInterface {
+public:
+    virtual ~MyUnicodeInterface() noexcept = default;
+};

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "uiutil/MyModalRoute.h"
+#include "util/MyVector.h"
+
+
+#include <QIcon>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class ImageView;
+class View;
+
+/// The one dialog for messages, questions and short lists of choices: an
+/// optional title and message and one button per choice. A click on a button
+/// closes the dialog and then runs that button's action; a tap outside or
+/// Escape closes it without running any. show() returns at once.
+class MyAlert {
+public:
+    explicit MyAlert(const QString& title = QString(), const QString& message = QString());
+
+    /// Where the dialog is shown: the current screen at construction.
+    QPointer<QWidget> context;
+    QString title;
+    /// Plain text, or the program's HTML when it holds "<".
+    QString message;
+    QString okText;
+    MyVector<QString> buttonTextV;
+    std::vector<std::function<void()>> buttonActionV;
+    std::vector<std::shared_ptr<ImageView>> buttonImageV;
+
+    /// Forces the message to be shown literally (texts from outside), or as HTML.
+    std::optional<bool> messageIsHtml;
+    /// Runs once after the dialog has closed, however it closed (after the button's action).
+    std::function<void()> onClosed;
+
+    void addButton(const QString& text, std::function<void()> action = {});
+    void addButtonWithImage(const QString& text, const QIcon& image, std::function<void()> action);
+    /// "Cancel" without action, with the cancel icon in the warning colour.
+    void addCancelButton();
+    void runAtIndex(int index);
+    /// Builds and shows the dialog; alignment none centres it.
+    void show(std::optional<Qt::Alignment> alignment = std::nullopt);
+    /// The open dialog's layer, or null.
+    MyModalRoute* route() const { return m_route.data(); }
+
+    /// The controls in a vertical scroll view when flag is set, else in a plain column.
+    static std::shared_ptr<View> build_AlertScrollView_withCondition(const MyVector<std::shared_ptr<View>>& controls,
+                                                                      bool flag);
+
+    /// The size rules of the button list and the message box.
+    struct Layout {
+        /// Height of the button list.
+        int listHeight = 0;
+        /// Whether the buttons go one under the other into a scrolling list.
+        bool listScrolls = false;
+        int buttonHeight = 0;
+        int iconSize = 0;
+        /// Whether the message sits in a scroll view at most listHeight high.
+        bool messageScrolls = false;
+    };
+    static Layout computeLayout(int fontSize, int screenHeight, bool hasTitle, int messageLength, int buttonCount);
+
+private:
+    QPointer<MyModalRoute> m_route;
+};

@@ -1,0 +1,13 @@
+#include "uiutil/MyButtonBlue.h"
+
+#include "prgutil/SpecUtil.h"
+
+MyButtonBlue::MyButtonBlue() { myButtonInit(); }
+
+void MyButtonBlue::myButtonInit()
+{
+    setSingleLine();
+    buttonStyle = QStringLiteral("lightblue");
+    color = QColor(Qt::white);
+    setTextSize(SpecUtil::getIconFontSize());
+}

@@ -1,0 +1,13 @@
+#include "uiutil/MyButtonBrown.h"
+
+#include "prgutil/SpecUtil.h"
+
+MyButtonBrown::MyButtonBrown() { myButton2Init(); }
+
+void MyButtonBrown::myButton2Init()
+{
+    setSingleLine();
+    buttonStyle = QStringLiteral("brown");
+    color = QColor(Qt::white);
+    setTextSize(SpecUtil::getIconFontSize());
+}

@@ -1,0 +1,263 @@
+#include "uiutil/MyModalRoute.h"
+
+#include "uiutil/SlideTransitionRouteBuilder.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVariantAnimation>
+
+#include <algorithm>
+
+namespace {
+
+QList<QPointer<MyModalRoute>>& openRoutes()
+{
+    static QList<QPointer<MyModalRoute>> routes;
+    return routes;
+}
+
+void pruneRoutes()
+{
+    auto& routes = openRoutes();
+    routes.erase(std::remove_if(routes.begin(), routes.end(),
+                                [](const QPointer<MyModalRoute>& r) { return !r || r->isPopped(); }),
+                 routes.end());
+}
+
+constexpr int kTransitionMs = SlideTransitionRouteBuilder::kDialogTransitionMs;
+
+} // namespace
+
+MyModalRoute::MyModalRoute(QWidget* context) : QWidget(context ? context->window() : nullptr)
+{
+    m_window = context ? context->window() : nullptr;
+    setObjectName(QStringLiteral("modalRoute"));
+    setAttribute(Qt::WA_NoMousePropagation);
+    setFocusPolicy(Qt::StrongFocus);
+    if (m_window) {
+        m_window->installEventFilter(this);
+        setGeometry(m_window->rect());
+    }
+}
+
+MyModalRoute::~MyModalRoute() noexcept
+{
+    if (m_window)
+        m_window->removeEventFilter(this);
+    // A layer that goes with its window still counts as closed for its owner.
+    if (!m_popped) {
+        m_popped = true;
+        pruneRoutes();
+        if (auto popped = std::move(onPopped)) {
+            try {
+                popped(PopReason::Code);
+            } catch (...) {
+            }
+        }
+    }
+    // The page's widgets refer to the views that keepAlive holds: they go first.
+    qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+}
+
+void MyModalRoute::setPage(QWidget* page)
+{
+    if (m_page == page)
+        return;
+    if (m_page) {
+        m_page->removeEventFilter(this);
+        m_page->setParent(nullptr);
+    }
+    m_page = page;
+    if (page) {
+        page->setParent(this);
+        page->installEventFilter(this);
+        page->show();
+        placePage();
+    }
+}
+
+QWidget* MyModalRoute::takePage()
+{
+    QWidget* page = m_page.data();
+    if (page) {
+        page->removeEventFilter(this);
+        page->hide();
+        page->setParent(nullptr);
+    }
+    m_page = nullptr;
+    return page;
+}
+
+void MyModalRoute::setPageAlignment(Qt::Alignment alignment)
+{
+    m_alignment = alignment ? alignment : Qt::AlignCenter;
+    placePage();
+}
+
+void MyModalRoute::open()
+{
+    pruneRoutes();
+    openRoutes().append(this);
+    m_previousFocus = QApplication::focusWidget();
+    if (m_window)
+        setGeometry(m_window->rect());
+    raise();
+    show();
+    setFocus(Qt::OtherFocusReason);
+
+    m_slideOffset = 1;
+    auto* slide = new QVariantAnimation(this);
+    slide->setStartValue(0.0);
+    slide->setEndValue(1.0);
+    slide->setDuration(kTransitionMs);
+    connect(slide, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        m_slideOffset = SlideTransitionRouteBuilder::getTransitionsBuilder(v.toDouble()).y();
+        placePage();
+    });
+    m_slide = slide;
+    slide->start(QAbstractAnimation::DeleteWhenStopped);
+    placePage();
+}
+
+void MyModalRoute::pop(PopReason reason)
+{
+    if (m_popped)
+        return;
+    m_popped = true;
+    if (m_slide)
+        m_slide->stop();
+    pruneRoutes();
+    hide();
+    if (m_previousFocus)
+        m_previousFocus->setFocus(Qt::OtherFocusReason);
+    // The close may come from a handler inside the page: the widgets go later.
+    deleteLater();
+    // keepAlive goes with the widget: the dialog may be running one of its own handlers.
+    auto popped = std::move(onPopped);
+    onPopped = nullptr;
+    onWindowResized = nullptr;
+    if (popped)
+        popped(reason);
+}
+
+bool MyModalRoute::isCurrent() const { return !m_popped && topRoute(m_window) == this; }
+
+QList<MyModalRoute*> MyModalRoute::routesOf(QWidget* window)
+{
+    pruneRoutes();
+    QList<MyModalRoute*> out;
+    for (const auto& r : openRoutes())
+        if (r && r->m_window == window)
+            out.append(r.data());
+    return out;
+}
+
+MyModalRoute* MyModalRoute::topRoute(QWidget* window)
+{
+    const auto routes = routesOf(window);
+    return routes.isEmpty() ? nullptr : routes.last();
+}
+
+MyModalRoute* MyModalRoute::routeOf(const QWidget* widget)
+{
+    for (const QWidget* w = widget; w; w = w->parentWidget())
+        if (auto* r = qobject_cast<const MyModalRoute*>(w))
+            return r->isPopped() ? nullptr : const_cast<MyModalRoute*>(r);
+    return nullptr;
+}
+
+QColor MyModalRoute::barrierColor() { return QColor(0, 0, 0, 0x8A); }
+
+QRect MyModalRoute::pageRect() const
+{
+    if (!m_page)
+        return {};
+    const QRect area = rect();
+    QSize hint = m_page->sizeHint();
+    int w = std::clamp(std::max(hint.width(), minimumPageWidth), m_page->minimumWidth(), m_page->maximumWidth());
+    w = std::min(w, area.width());
+    int h = m_page->hasHeightForWidth() ? m_page->heightForWidth(w) : hint.height();
+    if (h < 0)
+        h = hint.height();
+    h = std::clamp(h, m_page->minimumHeight(), m_page->maximumHeight());
+    h = std::min(h, area.height());
+    int x = area.left() + (area.width() - w) / 2;
+    int y = area.top() + (area.height() - h) / 2;
+    if (m_alignment & Qt::AlignLeft)
+        x = area.left();
+    else if (m_alignment & Qt::AlignRight)
+        x = area.right() + 1 - w;
+    if (m_alignment & Qt::AlignTop)
+        y = area.top();
+    else if (m_alignment & Qt::AlignBottom)
+        y = area.bottom() + 1 - h;
+    y += int(m_slideOffset * h);
+    return QRect(x, y, w, h);
+}
+
+void MyModalRoute::placePage()
+{
+    if (!m_page || m_placing)
+        return;
+    m_placing = true;
+    const QRect r = pageRect();
+    if (m_page->geometry() != r)
+        m_page->setGeometry(r);
+    m_placing = false;
+}
+
+bool MyModalRoute::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_window && event->type() == QEvent::Resize) {
+        setGeometry(m_window->rect());
+        if (onWindowResized && !m_popped)
+            onWindowResized();
+        placePage();
+    } else if (watched == m_page && event->type() == QEvent::LayoutRequest) {
+        placePage();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MyModalRoute::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), barrierColor());
+}
+
+void MyModalRoute::mousePressEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (m_page && m_page->geometry().contains(event->position().toPoint()))
+        return;
+    if (barrierDismissible)
+        pop(PopReason::Barrier);
+}
+
+void MyModalRoute::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        if (barrierDismissible && isCurrent())
+            pop(PopReason::Back);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool MyModalRoute::event(QEvent* event)
+{
+    // Escape reaches the layer even while a control inside the page has the focus.
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape) {
+            event->accept();
+            return true;
+        }
+    }
+    if (event->type() == QEvent::Resize)
+        placePage();
+    return QWidget::event(event);
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QVariantAnimation;
+
+/// One modal layer over a window: a barrier that covers the window and the
+/// page of a dialog on it, placed by its alignment. The page enters with a
+/// 200 ms slide from the bottom. A tap on the barrier or Escape pops the
+/// layer (when allowed); pop() closes it from code. No nested event loop: the
+/// owner learns of the close through onPopped.
+class MyModalRoute : public QWidget {
+    Q_OBJECT
+public:
+    enum class PopReason { Code, Barrier, Back };
+
+    /// A layer over the window of context (context itself when it is a window).
+    explicit MyModalRoute(QWidget* context);
+    ~MyModalRoute() noexcept override;
+
+    /// Takes the page in (owned by the layer unless taken back before it closes).
+    void setPage(QWidget* page);
+    QWidget* page() const { return m_page.data(); }
+    /// Hands the page back to the caller (unparented), so it survives the layer.
+    QWidget* takePage();
+    void setPageAlignment(Qt::Alignment alignment);
+    /// The page is at least this wide (within the window).
+    int minimumPageWidth = 0;
+    /// Whether a tap on the barrier and Escape close the layer; yes by default.
+    bool barrierDismissible = true;
+    /// Kept alive while the layer is open (the dialog object it shows).
+    std::shared_ptr<void> keepAlive;
+    /// Runs once when the layer closes, however it closes.
+    std::function<void(PopReason)> onPopped;
+    /// Runs when the window changes its size while the layer is open.
+    std::function<void()> onWindowResized;
+
+    /// Shows the layer above every earlier one and starts the slide.
+    void open();
+    /// Closes the layer once; the widget goes at the next turn of the event loop.
+    void pop(PopReason reason = PopReason::Code);
+    bool isPopped() const { return m_popped; }
+    /// Whether no open layer lies above this one.
+    bool isCurrent() const;
+
+    /// The open layers over a window, bottom first.
+    static QList<MyModalRoute*> routesOf(QWidget* window);
+    /// The top open layer over a window, or null.
+    static MyModalRoute* topRoute(QWidget* window);
+    /// The open layer that holds the widget, or null.
+    static MyModalRoute* routeOf(const QWidget* widget);
+    /// The colour of the barrier.
+    static QColor barrierColor();
+    /// Lays the page out again (after its size rules changed).
+    void placePage();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    QRect pageRect() const;
+
+    QPointer<QWidget> m_window;
+    QPointer<QWidget> m_page;
+    QPointer<QWidget> m_previousFocus;
+    QPointer<QVariantAnimation> m_slide;
+    Qt::Alignment m_alignment = Qt::AlignCenter;
+    double m_slideOffset = 0; // 1: one full height below its place
+    bool m_popped = false;
+    bool m_placing = false;
+};

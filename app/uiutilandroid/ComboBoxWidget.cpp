@@ -1,0 +1,118 @@
+#include "uiutilandroid/ComboBoxWidget.h"
+
+#include "uiutilandroid/ComboBox.h"
+#include "uiutilandroid/ViewLayout.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+
+// The filled, padded box on an underline that holds the drop-down.
+class ComboBoxWidget::Box : public QWidget {
+public:
+    explicit Box(QWidget* parent) : QWidget(parent)
+    {
+        row = new QHBoxLayout(this);
+        row->setContentsMargins(10, 0, 10, 0);
+    }
+    QHBoxLayout* row;
+    std::optional<QColor> fill;
+    QColor line;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath shape;
+        const QRectF r = rect();
+        // Top corners rounded by 4, bottom ones square.
+        shape.moveTo(r.left(), r.bottom());
+        shape.lineTo(r.left(), r.top() + 4);
+        shape.quadTo(r.topLeft(), QPointF(r.left() + 4, r.top()));
+        shape.lineTo(r.right() - 4, r.top());
+        shape.quadTo(r.topRight(), QPointF(r.right(), r.top() + 4));
+        shape.lineTo(r.right(), r.bottom());
+        shape.closeSubpath();
+        if (fill)
+            p.fillPath(shape, *fill);
+        p.fillRect(QRectF(r.left(), r.bottom() - 1, r.width(), 1), line);
+    }
+};
+
+ComboBoxWidget::ComboBoxWidget(ComboBox* view, ViewState* state, ViewWidgetParams params, Options options,
+                               QWidget* parent)
+    : ViewWidget(state, view, std::move(params), parent, Deferred{}), m_options(std::move(options))
+{
+    setBuildOptions(BuildOptions::of(false, true, false));
+    this->params().layout_height = -2;
+    auto* column = new ViewLayout(ViewLayout::Mode::Column, this);
+    column->setStretchChildren(true);
+    m_box = new Box(this);
+    m_combo = new QComboBox(m_box);
+    m_combo->setObjectName(QStringLiteral("comboBox"));
+    m_combo->setFrame(false);
+    m_box->row->addWidget(m_combo);
+    auto* gap = new QWidget(this);
+    gap->setFixedHeight(10);
+    column->setWidgets({m_box, gap});
+    connect(m_combo, &QComboBox::activated, this, &ComboBoxWidget::picked);
+    rebuild(true);
+}
+
+ComboBoxWidget::~ComboBoxWidget() noexcept = default;
+
+ComboBox* ComboBoxWidget::getComboBox() const { return static_cast<ComboBox*>(view()); }
+
+void ComboBoxWidget::picked(int index)
+{
+    ComboBox* v = getComboBox();
+    if (!v || m_filling || index < 0 || index >= v->items.size() || !isViewEnabled())
+        return;
+    const auto item = v->items.list.at(index);
+    const QVariant code = item ? item->code : QVariant();
+    state_setState([v, code] {
+        v->setSelectedItem(code);
+        if (v->onItemSelectedListener)
+            v->onItemSelectedListener();
+    });
+}
+
+void ComboBoxWidget::syncContent(bool)
+{
+    ComboBox* v = getComboBox();
+    m_filling = true;
+    QStringList labels;
+    if (v)
+        for (const auto& item : v->items.list)
+            labels.append(item && !item->text.isNull() ? item->text : QStringLiteral("<null>"));
+    QStringList current;
+    for (int i = 0; i < m_combo->count(); ++i)
+        current.append(m_combo->itemText(i));
+    if (current != labels) {
+        m_combo->clear();
+        m_combo->addItems(labels);
+    }
+    m_combo->setCurrentIndex(v ? v->getSelectedItemPosition() : -1);
+    m_filling = false;
+
+    QFont font = m_combo->font();
+    applyFontSize(font, m_options.fontSize.value_or(defaultTextSize()));
+    m_combo->setFont(font);
+    if (const auto fg = programForegroundColor())
+        setTextColour(m_combo, *fg);
+    if (v && v->dropDownColor) {
+        QPalette pal = m_combo->view()->palette();
+        pal.setColor(QPalette::Base, *v->dropDownColor);
+        m_combo->view()->setPalette(pal);
+    }
+    m_combo->setEnabled(isViewEnabled());
+
+    const EdgeInsets pad = getPaddingEdgeInsets().value_or(EdgeInsets{});
+    m_box->row->setContentsMargins(pad.left + 10, pad.top, pad.right + 10, pad.bottom);
+    m_box->fill = getBackgroundColor();
+    m_box->line = isTextColorNightMode() ? QColor(255, 255, 255, 31) : QColor(0, 0, 0, 31);
+    m_box->update();
+}

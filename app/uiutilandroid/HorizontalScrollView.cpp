@@ -1,0 +1,3 @@
+#include "uiutilandroid/HorizontalScrollView.h"
+
+HorizontalScrollView::HorizontalScrollView() { vertical = false; }

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "uiutilandroid/ViewWidget.h"
+
+#include <map>
+#include <vector>
+
+class ListViewA;
+class QAbstractScrollArea;
+
+/// Row heights of a long list, known for the rows measured so far and
+/// estimated by their average for the others, with prefix sums in a Fenwick
+/// tree so that the top of any row and the row at any offset are found in
+/// logarithmic time.
+class ListRowHeights {
+public:
+    void reset(int count, int estimate);
+    int count() const { return m_count; }
+    /// Records the measured height of a row.
+    void set(int row, int height);
+    bool isKnown(int row) const { return m_height[size_t(row)] >= 0; }
+    /// The top of a row (row == count gives the total height).
+    qint64 top(int row) const;
+    qint64 total() const { return top(m_count); }
+    /// The row that covers the offset (the last one past the end).
+    int rowAt(qint64 offset) const;
+    /// The height used for rows not measured yet.
+    double estimate() const;
+
+private:
+    void add(int row, qint64 height, int known);
+    std::pair<qint64, int> prefix(int row) const;
+
+    int m_count = 0;
+    int m_initialEstimate = 30;
+    qint64 m_knownSum = 0;
+    int m_knownCount = 0;
+    std::vector<int> m_height;
+    std::vector<qint64> m_treeSum;
+    std::vector<int> m_treeCount;
+};
+
+/// The widget of a ListViewA: a virtualised vertical list. Only the rows in
+/// view have widgets, made by the adapter when they come into view and
+/// dropped when they leave it; a list that is not shrink-wrapped takes the
+/// height its parent gives it.
+class ListViewWidget : public ViewWidget {
+    Q_OBJECT
+public:
+    ListViewWidget(ListViewA* view, ViewState* state, QWidget* parent = nullptr);
+    ~ListViewWidget() noexcept override;
+
+    ListViewA* getListView() const;
+    QAbstractScrollArea* scrollArea() const;
+    /// The row widgets now alive, by position.
+    QList<int> builtRows() const;
+    ViewWidget* rowWidget(int position) const;
+    /// How many row widgets the adapter has built in all.
+    qint64 rowsBuilt() const { return m_rowsBuilt; }
+    const ListRowHeights& heights() const { return m_heights; }
+    /// Scrolls so that the row is at the top.
+    void scrollToRow(int position);
+
+protected:
+    void syncContent(bool deep) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    class Area;
+    friend class Area;
+    void layoutRows(bool rebuildVisible);
+    ViewWidget* makeRow(int position);
+    void dropRow(int position);
+    int rowHeightFor(ViewWidget* row, int width) const;
+    void scheduleLayout();
+
+    Area* m_area = nullptr;
+    ListRowHeights m_heights;
+    std::map<int, QPointer<ViewWidget>> m_rows;
+    int m_count = -1;
+    qint64 m_rowsBuilt = 0;
+    bool m_layoutPending = false;
+    bool m_inLayout = false;
+};

@@ -1,0 +1,216 @@
+#include "uiutilandroid/ScrollViewWidget.h"
+
+#include "uiutilandroid/ScrollController.h"
+#include "uiutilandroid/ScrollViewA.h"
+#include "uiutilandroid/ViewHooks.h"
+#include "uiutilandroid/ViewLayout.h"
+#include "util/LegacyExtensions.h"
+
+#include <QEvent>
+#include <QPropertyAnimation>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+// The scroll area proper: sizes its content to the viewport and, when
+// horizontal, turns a vertical wheel into sideways scrolling.
+class ScrollViewWidget::Area : public QScrollArea {
+public:
+    explicit Area(ScrollViewWidget* owner) : QScrollArea(owner), m_owner(owner)
+    {
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(false);
+        viewport()->setAutoFillBackground(false);
+        setAutoFillBackground(false);
+    }
+
+    void fitContent()
+    {
+        QWidget* c = widget();
+        if (!c)
+            return;
+        if (QLayout* l = c->layout())
+            l->activate();
+        const QSize vp = viewport()->size();
+        if (m_owner->isVertical()) {
+            const int w = vp.width();
+            int h = c->hasHeightForWidth() ? c->heightForWidth(w) : ViewLayout::boundedHint(c).height();
+            h = qMax(h, c->minimumHeight());
+            if (c->size() != QSize(w, h))
+                c->resize(w, h);
+        } else {
+            const int w = qMax(ViewLayout::boundedHint(c).width(), c->minimumWidth());
+            if (c->size() != QSize(w, vp.height()))
+                c->resize(w, vp.height());
+        }
+    }
+
+    QSize sizeHint() const override
+    {
+        QSize s = widget() ? ViewLayout::boundedHint(widget()) : QSize(0, 0);
+        if (m_owner->isVertical() && verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+            s.rwidth() += verticalScrollBar()->sizeHint().width();
+        if (!m_owner->isVertical() && horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOn)
+            s.rheight() += horizontalScrollBar()->sizeHint().height();
+        return s;
+    }
+    QSize minimumSizeHint() const override { return QSize(0, 0); }
+
+    bool wheelTranslation = false;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override
+    {
+        QScrollArea::resizeEvent(e);
+        fitContent();
+    }
+
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o == widget() && e->type() == QEvent::LayoutRequest)
+            QMetaObject::invokeMethod(this, [this] { fitContent(); }, Qt::QueuedConnection);
+        return QScrollArea::eventFilter(o, e);
+    }
+
+    void wheelEvent(QWheelEvent* e) override
+    {
+        if (!wheelTranslation) {
+            QScrollArea::wheelEvent(e);
+            return;
+        }
+        const int delta = e->pixelDelta().isNull() ? -e->angleDelta().y() / 2 : -e->pixelDelta().y();
+        if (delta == 0) {
+            QScrollArea::wheelEvent(e);
+            return;
+        }
+        QScrollBar* bar = horizontalScrollBar();
+        const int from = m_anim && m_anim->state() == QAbstractAnimation::Running ? m_anim->endValue().toInt()
+                                                                                   : bar->value();
+        if (m_anim)
+            m_anim->stop();
+        auto* anim = new QPropertyAnimation(bar, "value", this);
+        m_anim = anim;
+        anim->setStartValue(bar->value());
+        anim->setEndValue(qBound(bar->minimum(), from + delta, bar->maximum()));
+        anim->setDuration(100);
+        anim->setEasingCurve(QEasingCurve::OutQuad); // 1 - (1 - t)^2
+        anim->start(QAbstractAnimation::DeleteWhenStopped);
+        e->accept();
+    }
+
+private:
+    ScrollViewWidget* m_owner;
+    QPointer<QPropertyAnimation> m_anim;
+};
+
+ScrollViewWidget::ScrollViewWidget(ViewState* state, ScrollViewA* view, ViewWidgetParams params, Options options,
+                                   QWidget* parent)
+    : ViewWidget(state, view, std::move(params), parent, Deferred{}), m_options(std::move(options))
+{
+    setBuildOptions(BuildOptions::of(true, true, false));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_area = new Area(this);
+    outer->addWidget(m_area);
+    m_holder = new QWidget;
+    m_holder->setObjectName(QStringLiteral("scrollContent"));
+    m_holderLayout = new ViewLayout(ViewLayout::Mode::Column, m_holder);
+    m_holderLayout->setStretchChildren(true);
+    m_area->setWidget(m_holder);
+    rebuild(true);
+}
+
+ScrollViewWidget::~ScrollViewWidget() noexcept
+{
+    if (ScrollViewA* v = getScrollView(); v && v->scrollController)
+        v->scrollController->detach(m_area);
+}
+
+ScrollViewA* ScrollViewWidget::getScrollView() const { return static_cast<ScrollViewA*>(view()); }
+
+bool ScrollViewWidget::isVertical() const { return !getScrollView() || getScrollView()->vertical; }
+
+ScrollPhysics ScrollViewWidget::physics() const
+{
+    if (ScrollViewA* v = getScrollView(); v && v->scrollPhysics)
+        return *v->scrollPhysics;
+    return m_options.scrollPhysics.value_or(ScrollPhysics::Bouncing);
+}
+
+QAbstractScrollArea* ScrollViewWidget::scrollArea() const { return m_area; }
+
+void ScrollViewWidget::updateContentSize() { m_area->fitContent(); }
+
+void ScrollViewWidget::syncContent(bool deep)
+{
+    ScrollViewA* v = getScrollView();
+    const bool vertical = isVertical();
+    if (vertical && getHeightConstraint() == -2) {
+        params().layout_height = -1;
+        needHeight = true;
+    }
+
+    QList<QWidget*> children;
+    if (v) {
+        if (deep) {
+            for (ViewWidget* w : View::getChildrenWidget(state(), v->children))
+                children.append(w);
+        } else {
+            for (const auto& c : v->children.list)
+                if (c)
+                    children.append(c->ensureBuilt(state()));
+        }
+    } else {
+        children = m_options.children;
+    }
+
+    for (QWidget* c : children) {
+        auto* child = qobject_cast<ViewWidget*>(c);
+        if (!child)
+            continue;
+        child->parentIsScrollView = true;
+        if (child->needWidth && !hasWidth())
+            needWidth = true;
+        if (child->getHeightConstraint() == -1 || child->needHeight) {
+            ViewHooks::notice(QStringLiteral("??????******  parentIsScrollView && height == MATCH_PARENT (e.g. "
+                                             "ScrollView+Stack+Position)  id:")
+                              + child->id().value_or(QStringLiteral("?")));
+            child->params().layout_height = 150;
+            if (child->view() && child->view()->layout_height.value_or(-2) != 0)
+                child->view()->layout_height = 150;
+            child->params().backgroundColor = pinkAccent();
+            child->rebuild(false);
+            child->needHeight = false;
+        }
+    }
+
+    m_singleChild = children.size() == 1;
+    m_area->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    const bool alwaysShown = m_singleChild && m_options.isScrollBarAlwaysShown.value_or(false);
+    m_area->setHorizontalScrollBarPolicy(!vertical && alwaysShown ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    QScrollBar* bar = vertical ? m_area->verticalScrollBar() : m_area->horizontalScrollBar();
+    if (alwaysShown) {
+        // A wide draggable bar with rounded ends in the program's colours.
+        QString handle;
+        if (const auto bg = programBackgroundColor())
+            handle = QStringLiteral("background: %1;").arg(LegacyExtensions::darkerOrBrighter(*bg).name());
+        const QString thickness = vertical ? QStringLiteral("width: 16px;") : QStringLiteral("height: 16px;");
+        bar->setStyleSheet(QStringLiteral("QScrollBar { %1 background: transparent; } "
+                                          "QScrollBar::handle { border-radius: 8px; min-height: 30px; %2 } "
+                                          "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }")
+                               .arg(thickness, handle));
+    } else if (!bar->styleSheet().isEmpty()) {
+        bar->setStyleSheet(QString());
+    }
+    m_area->wheelTranslation = !vertical && m_singleChild;
+    const EdgeInsets inner = m_singleChild ? m_options.scrollInnerPadding.value_or(EdgeInsets{}) : EdgeInsets{};
+    layout()->setContentsMargins(inner.toMargins());
+
+    m_holderLayout->setMode(vertical ? ViewLayout::Mode::Column : ViewLayout::Mode::Row);
+    m_holderLayout->setWidgets(children);
+    if (v && v->scrollController)
+        v->scrollController->attach(m_area, vertical ? Qt::Vertical : Qt::Horizontal);
+    m_area->updateGeometry();
+    m_area->fitContent();
+}

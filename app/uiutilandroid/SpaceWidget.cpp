@@ -1,0 +1,6 @@
+#include "uiutilandroid/SpaceWidget.h"
+
+SpaceWidget::SpaceWidget(ViewState* state, QWidget* parent)
+    : ViewWidget(state, nullptr, ViewWidgetParams::sized(-1, 20), parent)
+{
+}

@@ -1,0 +1,3 @@
+#include "uiutilandroid/StyledSpan.h"
+
+StyledSpan::~StyledSpan() noexcept = default;

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "uiutilandroid/TableRowA.h"
+#include "uiutilandroid/View.h"
+
+#include <QPointer>
+
+class LinearLayoutWidget;
+
+/// Views in rows and columns: built as a real table, or (tablelayoutInLayout)
+/// as a column of rows of linear layouts whose rows answer taps.
+class TableLayout : public View {
+public:
+    enum class ColumnWidth {
+        /// Every column as wide as its widest cell.
+        Intrinsic,
+        /// Equal shares of the table's width.
+        Flexible,
+    };
+
+    TableLayout();
+    ~TableLayout() noexcept override;
+
+    std::optional<ColumnWidth> columnWidth;
+    MyVector<std::shared_ptr<TableRowA>> rows;
+    bool tablelayoutInLayout = false;
+
+    int getChildCount() const { return rows.size(); }
+    void removeAllViews();
+    void setStretchAllColumns();
+
+    ViewWidget* buildCustomWidget(ViewState* state) override;
+    /// The linear form: every cell's width becomes MATCH_PARENT in its view.
+    ViewWidget* build_tablelayoutInLayout(ViewState* state);
+
+private:
+    QList<QPointer<LinearLayoutWidget>> m_rowWidgets;
+};

@@ -1,0 +1,207 @@
+#include "uiutilandroid/TableLayoutWidget.h"
+
+#include "uiutilandroid/LinearLayoutWidget.h"
+#include "uiutilandroid/TableLayout.h"
+#include "uiutilandroid/ViewLayout.h"
+
+#include <QPainter>
+
+// Lays out a grid of cells: columns by the table's rule, each row as high as
+// its tallest cell, every cell as wide as its column and at the row's top.
+class TableLayoutWidget::Grid : public QLayout {
+public:
+    explicit Grid(QWidget* parent) : QLayout(parent)
+    {
+        setContentsMargins(0, 0, 0, 0);
+        setSizeConstraint(QLayout::SetNoConstraint);
+    }
+    ~Grid() override { clearItems(); }
+
+    void setCells(const QList<QList<QWidget*>>& cells, bool stretch)
+    {
+        QList<QWidget*> flat;
+        for (const auto& r : cells)
+            flat += r;
+        QList<QWidget*> old;
+        for (QLayoutItem* it : m_items)
+            old.append(it->widget());
+        if (old != flat) {
+            clearItems();
+            for (QWidget* w : old)
+                if (!flat.contains(w) && w->parentWidget() == parentWidget())
+                    w->setParent(nullptr);
+            for (QWidget* w : flat) {
+                if (QWidget* p = w->parentWidget(); p && p != parentWidget() && p->layout())
+                    p->layout()->removeWidget(w);
+                addWidget(w);
+            }
+        }
+        m_cells = cells;
+        m_stretch = stretch;
+        for (QWidget* w : flat)
+            if (auto* vw = qobject_cast<ViewWidget*>(w))
+                vw->applyVisibility();
+        invalidate();
+    }
+
+    void addItem(QLayoutItem* item) override { m_items.append(item); }
+    QLayoutItem* itemAt(int i) const override { return m_items.value(i); }
+    QLayoutItem* takeAt(int i) override { return i >= 0 && i < m_items.size() ? m_items.takeAt(i) : nullptr; }
+    int count() const override { return int(m_items.size()); }
+
+    QList<int> columns(int width) const
+    {
+        QList<QList<int>> hints;
+        for (const auto& r : m_cells) {
+            QList<int> row;
+            for (QWidget* w : r)
+                row.append(w->isHidden() && !w->sizePolicy().retainSizeWhenHidden() ? 0 : ViewLayout::boundedHint(w).width());
+            hints.append(row);
+        }
+        return ViewLayoutRules::tableColumnWidths(hints, m_stretch, width);
+    }
+
+    QList<int> rowHeights(const QList<int>& cols) const
+    {
+        QList<int> out;
+        for (const auto& r : m_cells) {
+            int h = 0;
+            for (qsizetype c = 0; c < r.size() && c < cols.size(); ++c)
+                if (!(r[c]->isHidden() && !r[c]->sizePolicy().retainSizeWhenHidden()))
+                    h = qMax(h, ViewLayout::heightAt(r[c], cols[c]));
+            out.append(h);
+        }
+        return out;
+    }
+
+    QSize sizeHint() const override
+    {
+        // The natural width is the sum of the widest cells, stretched or not.
+        QList<QList<int>> hints;
+        for (const auto& r : m_cells) {
+            QList<int> row;
+            for (QWidget* cell : r)
+                row.append(ViewLayout::boundedHint(cell).width());
+            hints.append(row);
+        }
+        const QList<int> natural = ViewLayoutRules::tableColumnWidths(hints, false, 0);
+        int w = 0;
+        for (int c : natural)
+            w += c;
+        int h = 0;
+        for (int rh : rowHeights(natural))
+            h += rh;
+        return QSize(w, h);
+    }
+    QSize minimumSize() const override { return QSize(0, 0); }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        int h = 0;
+        for (int rh : rowHeights(columns(width)))
+            h += rh;
+        return h;
+    }
+
+    void setGeometry(const QRect& r) override
+    {
+        QLayout::setGeometry(r);
+        const QList<int> cols = columns(r.width());
+        const QList<int> heights = rowHeights(cols);
+        m_rowRects.clear();
+        int y = r.y();
+        int tableWidth = 0;
+        for (int c : cols)
+            tableWidth += c;
+        for (qsizetype i = 0; i < m_cells.size(); ++i) {
+            int x = r.x();
+            for (qsizetype c = 0; c < m_cells[i].size() && c < cols.size(); ++c) {
+                QWidget* w = m_cells[i][c];
+                w->setGeometry(x, y, cols[c], ViewLayout::heightAt(w, cols[c]));
+                x += cols[c];
+            }
+            m_rowRects.append(QRect(r.x(), y, tableWidth, heights[i]));
+            y += heights[i];
+        }
+    }
+
+    QList<QRect> m_rowRects;
+
+private:
+    void clearItems()
+    {
+        while (!m_items.isEmpty())
+            delete m_items.takeFirst();
+    }
+    QList<QLayoutItem*> m_items;
+    QList<QList<QWidget*>> m_cells;
+    bool m_stretch = false;
+};
+
+TableLayoutWidget::TableLayoutWidget(ViewState* state, TableLayout* view, QWidget* parent)
+    : ViewWidget(state, view, ViewWidgetParams{}, parent, Deferred{})
+{
+    m_grid = new Grid(this);
+    rebuild(true);
+}
+
+TableLayoutWidget::~TableLayoutWidget() noexcept = default;
+
+TableLayout* TableLayoutWidget::getTableLayout() const { return static_cast<TableLayout*>(view()); }
+
+QList<QRect> TableLayoutWidget::rowRects() const { return m_grid->m_rowRects; }
+
+void TableLayoutWidget::syncContent(bool deep)
+{
+    TableLayout* t = getTableLayout();
+    m_rows.clear();
+    if (t) {
+        for (const auto& row : t->rows.list) {
+            if (!row)
+                continue;
+            if (deep) {
+                m_rows.append(row->buildCustomTableRowWidget(state()));
+            } else {
+                TableRowCells cells;
+                for (const auto& c : row->children.list)
+                    if (c)
+                        cells.cells.append(c->ensureBuilt(state()));
+                cells.color = row->backgroundColor;
+                m_rows.append(cells);
+            }
+        }
+    }
+    QList<int> counts;
+    for (const auto& r : m_rows)
+        counts.append(int(r.cells.size()));
+    m_cellCount = ViewLayoutRules::tableCellCount(counts);
+
+    // Short rows end in empty cells, made once and kept.
+    QList<QList<QWidget*>> grid;
+    int pad = 0;
+    for (const auto& r : m_rows) {
+        QList<QWidget*> cells;
+        for (ViewWidget* w : r.cells)
+            cells.append(w);
+        while (cells.size() < m_cellCount) {
+            if (pad >= m_padding.size())
+                m_padding.append(new LinearLayoutWidget(state(), nullptr, {}, {}, this));
+            cells.append(m_padding[pad++]);
+        }
+        grid.append(cells);
+    }
+    while (m_padding.size() > pad)
+        delete m_padding.takeLast();
+    const bool stretch = t && t->columnWidth == TableLayout::ColumnWidth::Flexible;
+    m_grid->setCells(grid, stretch);
+}
+
+void TableLayoutWidget::paintEvent(QPaintEvent* event)
+{
+    ViewWidget::paintEvent(event);
+    QPainter p(this);
+    const QList<QRect> rects = m_grid->m_rowRects;
+    for (qsizetype i = 0; i < rects.size() && i < m_rows.size(); ++i)
+        if (m_rows[i].color)
+            p.fillRect(rects[i], *m_rows[i].color);
+}

@@ -1,0 +1,55 @@
+#include "uiutilandroid/ViewState.h"
+
+#include "uiutilandroid/View.h"
+#include "util/MyUtil.h"
+
+#include <QTimer>
+
+ViewState::ViewState() = default;
+ViewState::~ViewState() noexcept = default;
+
+void ViewState::setState(const std::function<void()>& change)
+{
+    try {
+        if (change)
+            change();
+    } catch (...) {
+        MyUtil::msgError(std::current_exception());
+    }
+    requestRefresh();
+}
+
+void ViewState::requestRefresh()
+{
+    if (m_pending)
+        return;
+    m_pending = true;
+    QTimer::singleShot(0, &m_context, [this] {
+        if (m_pending)
+            runRefresh();
+    });
+}
+
+void ViewState::refreshNow()
+{
+    if (m_pending)
+        runRefresh();
+}
+
+void ViewState::runRefresh()
+{
+    m_pending = false;
+    ++m_refreshCount;
+    try {
+        MyUtil::FramePhase frame;
+        refresh();
+    } catch (...) {
+        MyUtil::msgError(std::current_exception());
+    }
+}
+
+void ViewState::refresh()
+{
+    if (m_root)
+        m_root->buildCustomWidget(this);
+}

@@ -1,0 +1,29 @@
+#include "util/MyDataStoreFileWriterVariables.h"
+
+#include "util/MyDataStoreFile.h"
+#include "util/MyDataStoreFileHandle.h"
+
+MyDataStoreFileWriterVariables::MyDataStoreFileWriterVariables(MyDataStoreFile* fileStore,
+                                                               const MyDataStoreFileWriterVariables* sharedHandles)
+    : fileStore(fileStore)
+{
+    if (sharedHandles) {
+        rWriterDataFile = sharedHandles->rWriterDataFile;
+        rWriterDataPointerFile = sharedHandles->rWriterDataPointerFile;
+        if (!rWriterDataFile)
+            throw MyException(QStringLiteral("The module file %1 is closed").arg(fileStore->getState().dataPath));
+    } else {
+        rWriterDataFile = MyDataStoreFileHandle::open(fileStore->getState().dataPath);
+        rWriterDataPointerFile = rWriterDataFile;
+    }
+}
+
+void MyDataStoreFileWriterVariables::close() noexcept
+{
+    if (rWriterDataFile)
+        rWriterDataFile->close();
+    if (rWriterDataPointerFile)
+        rWriterDataPointerFile->close();
+    rWriterDataFile.reset();
+    rWriterDataPointerFile.reset();
+}

@@ -1,0 +1,3 @@
+#include "util/MyHtmlElementAttribute.h"
+
+QString MyHtmlElementAttribute::toString() const { return name + QLatin1Char('=') + value; }

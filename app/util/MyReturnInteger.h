@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+/// An integer out-parameter; starts at 0.
+class MyReturnInteger {
+public:
+    int value = 0;
+
+    QString toString() const { return QString::number(value); }
+};

@@ -1,0 +1,293 @@
+#include "util/MyUtilHttp.h"
+
+#include "util/MyException.h"
+#include "util/MyUtil.h"
+
+#include <QCoreApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QStringDecoder>
+#include <QUrl>
+
+#include <qcoro/qcoronetworkreply.h>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr int kMaxRedirects = 10;
+int g_transferTimeoutMs = 30000;
+
+// A failure of the connection itself, worth another attempt.
+class ConnectionFailure : public MyException {
+public:
+    using MyException::MyException;
+};
+
+QNetworkAccessManager& manager()
+{
+    // Owned by the application so it goes before the event loop does.
+    static QPointer<QNetworkAccessManager> nam;
+    if (!nam)
+        nam = new QNetworkAccessManager(QCoreApplication::instance());
+    return *nam;
+}
+
+struct DeleteLater {
+    void operator()(QObject* o) const { o->deleteLater(); }
+};
+
+// The address as it may appear in a message: no user, password, query or fragment.
+QString safeUrl(const QUrl& url)
+{
+    return url.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment);
+}
+
+QString withoutQuery(QString text, const QUrl& url)
+{
+    const QString safe = safeUrl(url);
+    for (const QString& form : {url.toString(), url.toString(QUrl::FullyEncoded), url.toDisplayString()})
+        if (!form.isEmpty())
+            text.replace(form, safe);
+    if (url.hasQuery()) {
+        for (const QString& query : {url.query(QUrl::FullyEncoded), url.query(QUrl::PrettyDecoded), url.query(QUrl::FullyDecoded)})
+            if (!query.isEmpty())
+                text.replace(QLatin1Char('?') + query, QString()).replace(query, QString());
+    }
+    return text;
+}
+
+bool isRetryable(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::SslHandshakeFailedError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::UnknownNetworkError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isWebUrl(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty();
+}
+
+QUrl checkedUrl(const QString& text)
+{
+    if (text.trimmed().isEmpty())
+        throw MyException(MyUtil::fordit2(QStringLiteral("Missing internet address")));
+    const QUrl url(text);
+    if (!isWebUrl(url))
+        throw MyException(MyUtil::fordit2(QStringLiteral("Only http and https addresses can be opened")) +
+                          QStringLiteral(": ") + safeUrl(url));
+    return url;
+}
+
+// The form body of a POST: the query's fields, each name and value decoded
+// once and encoded again for the form. A later field replaces an earlier one
+// of the same name in its place.
+QByteArray formBody(const QString& query)
+{
+    std::vector<std::pair<QString, QString>> fields;
+    if (!query.isNull()) {
+        for (const QString& part : query.split(QLatin1Char('&'))) {
+            if (part.isEmpty())
+                throw MyException(MyUtil::fordit2(QStringLiteral("The request holds an empty field")));
+            const qsizetype eq = part.indexOf(QLatin1Char('='));
+            const QString name = QUrl::fromPercentEncoding(part.left(eq < 0 ? part.size() : eq).toUtf8());
+            const QString value = eq < 0 ? QString() : QUrl::fromPercentEncoding(part.mid(eq + 1).toUtf8());
+            auto it = std::find_if(fields.begin(), fields.end(), [&](const auto& f) { return f.first == name; });
+            if (it != fields.end())
+                it->second = value;
+            else
+                fields.emplace_back(name, value);
+        }
+    }
+    QByteArray body;
+    for (const auto& [name, value] : fields) {
+        if (!body.isEmpty())
+            body += '&';
+        body += name.toUtf8().toPercentEncoding() + '=' + value.toUtf8().toPercentEncoding();
+    }
+    return body;
+}
+
+QCoro::Task<QByteArray> fetchOnce(QString urlText, bool asPost)
+{
+    QUrl url;
+    QByteArray body;
+    if (asPost) {
+        const qsizetype q = urlText.indexOf(QLatin1Char('?'));
+        url = checkedUrl(q < 0 ? urlText : urlText.left(q));
+        body = formBody(q < 0 ? QString() : urlText.mid(q + 1));
+    } else {
+        url = checkedUrl(urlText);
+    }
+
+    QNetworkRequest request(url);
+    request.setTransferTimeout(g_transferTimeoutMs);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+    // Redirects are counted below; the client's own limit only backs that up.
+    request.setMaximumRedirectsAllowed(kMaxRedirects + 1);
+
+    std::unique_ptr<QNetworkReply, DeleteLater> reply;
+    if (asPost) {
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
+        reply.reset(manager().post(request, body));
+    } else {
+        reply.reset(manager().get(request));
+    }
+
+    // A redirect may only lead to another web address, and never from https to http.
+    QString refusedRedirect;
+    int redirects = 0;
+    QNetworkReply* r = reply.get();
+    QObject::connect(r, &QNetworkReply::redirected, r, [r, &refusedRedirect, &redirects](const QUrl& target) {
+        const QUrl from = r->url();
+        if (++redirects > kMaxRedirects) {
+            refusedRedirect = MyUtil::fordit2(QStringLiteral("The server redirected too many times"));
+            QMetaObject::invokeMethod(r, &QNetworkReply::abort, Qt::QueuedConnection);
+            return;
+        }
+        if (!isWebUrl(target) || (from.scheme().toLower() == QLatin1String("https") &&
+                                  target.scheme().toLower() != QLatin1String("https"))) {
+            refusedRedirect = MyUtil::fordit2(QStringLiteral("The server redirected to an address that cannot be opened")) +
+                              QStringLiteral(": ") + safeUrl(target);
+            // Not from inside the reply's own signal: abort() finishes the reply at once.
+            QMetaObject::invokeMethod(r, &QNetworkReply::abort, Qt::QueuedConnection);
+            return;
+        }
+        emit r->redirectAllowed();
+    });
+
+    co_await qCoro(r).waitForFinished();
+
+    const QString where = safeUrl(url);
+    if (!refusedRedirect.isNull())
+        throw MyException(refusedRedirect + QStringLiteral(" (") + where + QLatin1Char(')'));
+
+    const QVariant statusAttribute = r->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const int status = statusAttribute.isValid() ? statusAttribute.toInt() : 0;
+    const QNetworkReply::NetworkError error = r->error();
+
+    if (error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError)
+        throw MyException(MyUtil::fordit2(QStringLiteral("The server did not answer in time")) + QStringLiteral(" (") +
+                          where + QLatin1Char(')'));
+    if (error == QNetworkReply::TooManyRedirectsError || error == QNetworkReply::InsecureRedirectError)
+        throw MyException(MyUtil::fordit2(QStringLiteral("The server redirected too many times")) +
+                          QStringLiteral(" (") + where + QLatin1Char(')'));
+    if (status > 299) {
+        const QString reason = r->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+        throw MyException(MyUtil::fordit2(QStringLiteral("The server answered with an error")) +
+                          QStringLiteral(": HTTP %1%2 (%3)")
+                              .arg(status)
+                              .arg(reason.isEmpty() ? QString() : QLatin1Char(' ') + reason, where));
+    }
+    if (error != QNetworkReply::NoError) {
+        const QString message = MyUtil::fordit2(QStringLiteral("Connection failed")) + QStringLiteral(": ") +
+                                withoutQuery(r->errorString(), r->url()) + QStringLiteral(" (") + where +
+                                QLatin1Char(')');
+        if (isRetryable(error))
+            throw ConnectionFailure(message);
+        throw MyException(message);
+    }
+    const QByteArray answer = r->readAll();
+    // The client can report a transfer cut short by a closed connection as
+    // complete; the announced length tells.
+    const QVariant announced = r->header(QNetworkRequest::ContentLengthHeader);
+    const QByteArray encoding = r->rawHeader("Content-Encoding").trimmed().toLower();
+    if (status != 0 && status < 200)
+        throw ConnectionFailure(MyUtil::fordit2(QStringLiteral("The server's answer was cut off")) +
+                                QStringLiteral(" (") + where + QLatin1Char(')'));
+    if (announced.isValid() && (encoding.isEmpty() || encoding == "identity") && announced.toLongLong() != answer.size())
+        throw ConnectionFailure(MyUtil::fordit2(QStringLiteral("The server's answer was cut off")) +
+                                QStringLiteral(": %1 / %2 bytes (%3)").arg(answer.size()).arg(announced.toLongLong()).arg(where));
+    co_return answer;
+}
+
+} // namespace
+
+QCoro::Task<QByteArray> MyUtilHttp::getHttpUrlFile(QString url, bool asPost, int retries)
+{
+    for (;;) {
+        try {
+            co_return co_await fetchOnce(url, asPost);
+        } catch (const ConnectionFailure&) {
+            if (retries <= 0)
+                throw;
+        }
+        --retries;
+    }
+}
+
+QCoro::Task<QString> MyUtilHttp::getHttpUrlData(QString url, QString, bool asPost)
+{
+    const QByteArray bytes = co_await getHttpUrlFile(std::move(url), asPost, 2);
+    if (bytes.isEmpty())
+        co_return QString(QLatin1String(""));
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        throw MyException(MyUtil::fordit2(QStringLiteral("The server's answer is not valid UTF-8 text")));
+    co_return text;
+}
+
+QString MyUtilHttp::getURLEncoded(const QString& text)
+{
+    if (text.isNull())
+        return QString();
+    return QString::fromLatin1(text.toUtf8().toPercentEncoding(QByteArrayLiteral("!~*'()")));
+}
+
+QString MyUtilHttp::getURLDecoded(const QString& text)
+{
+    if (text.isNull())
+        return QString();
+    const QByteArray in = text.toUtf8();
+    QByteArray out;
+    out.reserve(in.size());
+    auto hex = [](char c) -> int {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        return -1;
+    };
+    for (qsizetype i = 0; i < in.size(); ++i) {
+        if (in[i] != '%') {
+            out += in[i];
+            continue;
+        }
+        const int hi = i + 1 < in.size() ? hex(in[i + 1]) : -1;
+        const int lo = i + 2 < in.size() ? hex(in[i + 2]) : -1;
+        if (hi < 0 || lo < 0)
+            throw MyException(QStringLiteral("Invalid percent-encoding at position %1").arg(i));
+        out += static_cast<char>(hi * 16 + lo);
+        i += 2;
+    }
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString result = decoder.decode(out);
+    if (decoder.hasError())
+        throw MyException(QStringLiteral("Percent-encoded bytes are not UTF-8 text"));
+    return result;
+}
+
+int MyUtilHttp::getTransferTimeout() { return g_transferTimeoutMs; }
+
+void MyUtilHttp::setTransferTimeout(int ms) { g_transferTimeoutMs = ms; }

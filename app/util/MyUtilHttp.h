@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+/// Every request the program sends over the network: GET of a URL or POST of
+/// its query as form fields, on the user-interface thread. Only http and
+/// https addresses; an answer with a status outside 200-299 is a failure; a
+/// transfer that stalls longer than the time-out fails. Failures are
+/// MyException whose text never holds the URL's query.
+class MyUtilHttp {
+public:
+    /// The body of the answer. With asPost the URL's query becomes the form
+    /// fields of a POST to the address before the "?". Connection failures
+    /// (refused, closed, host not found) are tried again up to retries times.
+    static QCoro::Task<QByteArray> getHttpUrlFile(QString url, bool asPost, int retries);
+    /// The body as UTF-8 text (whatever encoding is named); raises when the
+    /// body is not valid UTF-8. The empty text when the body is empty.
+    static QCoro::Task<QString> getHttpUrlData(QString url, QString encoding, bool asPost = false);
+
+    /// A value percent-encoded for a query string: UTF-8 bytes of everything
+    /// but A-Z a-z 0-9 and - _ . ! ~ * ' ( ) become "%XX". A null text stays null.
+    static QString getURLEncoded(const QString& text);
+    /// Percent-decoding of UTF-8; "+" stays "+". A null text stays null.
+    /// Raises for a "%" without two hexadecimal digits or bytes that are not UTF-8.
+    static QString getURLDecoded(const QString& text);
+
+    /// Milliseconds a transfer may go without any data before it fails.
+    static int getTransferTimeout();
+    static void setTransferTimeout(int ms);
+};

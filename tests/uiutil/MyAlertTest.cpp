@@ -1,0 +1,195 @@
+#include "uiutil/UiTestFixture.h"
+
+#include "uiutil/MyAlert.h"
+#include "uiutilandroid/ScrollViewWidget.h"
+
+#include <QLabel>
+
+namespace {
+
+class MyAlertTest : public UiTest {};
+
+ButtonWidget* alertButton(QWidget* root, int i)
+{
+    return root->findChild<ButtonWidget*>(QStringLiteral("alertButton%1").arg(i));
+}
+
+} // namespace
+
+TEST(MyAlertLayout, ButtonListAndMessageRoom)
+{
+    struct Case {
+        int fs, screen;
+        bool title;
+        int messageLength, buttons;
+        int listHeight;
+        bool scrolls;
+        bool messageScrolls;
+    };
+    const Case cases[] = {
+        {16, 2000, false, 0, 1, 94, false, false},   {16, 2000, false, 0, 3, 194, false, false},
+        {16, 2000, false, 0, 4, 244, true, false},   {16, 600, true, 150, 3, 194, false, true},
+        {16, 600, true, 150, 5, 230, true, true},    {16, 600, false, 100, 2, 144, false, false},
+        {20, 600, true, 201, 2, 130, true, true},    {10, 2000, false, 0, 2, 120, false, false},
+    };
+    for (const Case& c : cases) {
+        const MyAlert::Layout l = MyAlert::computeLayout(c.fs, c.screen, c.title, c.messageLength, c.buttons);
+        EXPECT_EQ(l.listHeight, c.listHeight) << c.buttons << " buttons, message " << c.messageLength;
+        EXPECT_EQ(l.listScrolls, c.scrolls) << c.buttons << " buttons, message " << c.messageLength;
+        EXPECT_EQ(l.messageScrolls, c.messageScrolls) << c.messageLength;
+        EXPECT_EQ(l.buttonHeight, 2 * c.fs + 16);
+        EXPECT_EQ(l.iconSize, 2 * c.fs + 10);
+    }
+}
+
+TEST_F(MyAlertTest, WithoutButtonsOneOkThatOnlyCloses)
+{
+    MyAlert alert(QStringLiteral("Title"));
+    alert.show();
+    ASSERT_EQ(routes().size(), 1);
+    EXPECT_EQ(textOf(find(QStringLiteral("alertTitle"))), QStringLiteral("Title"));
+    EXPECT_EQ(find(QStringLiteral("alertMessage")), nullptr);
+    ASSERT_NE(alertButton(top(), 0), nullptr);
+    EXPECT_EQ(alertButton(top(), 1), nullptr);
+    EXPECT_EQ(textOf(alertButton(top(), 0)), QStringLiteral("Ok"));
+    click(alertButton(top(), 0));
+    EXPECT_TRUE(routes().isEmpty());
+}
+
+TEST_F(MyAlertTest, ButtonClosesTheDialogThenRunsItsAction)
+{
+    MyAlert alert(QString(), QStringLiteral("Delete it?"));
+    bool openWhenRun = true;
+    QStringList ran;
+    alert.addButton(QStringLiteral("No"), [&] { ran << QStringLiteral("no"); });
+    alert.addButton(QStringLiteral("Yes"), [&] {
+        ran << QStringLiteral("yes");
+        openWhenRun = !routes().isEmpty();
+    });
+    alert.show();
+    EXPECT_EQ(find(QStringLiteral("alertTitle")), nullptr);
+    EXPECT_EQ(textOf(find(QStringLiteral("alertMessage"))), QStringLiteral("Delete it?"));
+    click(alertButton(top(), 1));
+    EXPECT_EQ(ran, QStringList{QStringLiteral("yes")});
+    EXPECT_FALSE(openWhenRun);
+}
+
+TEST_F(MyAlertTest, BarrierAndEscapeCloseWithoutAction)
+{
+    for (int way = 0; way < 2; ++way) {
+        bool ran = false;
+        bool closed = false;
+        MyAlert alert(QStringLiteral("T"), QStringLiteral("M"));
+        alert.addButton(QStringLiteral("Go"), [&] { ran = true; });
+        alert.onClosed = [&] { closed = true; };
+        alert.show();
+        ASSERT_EQ(routes().size(), 1);
+        if (way == 0)
+            tapBarrier();
+        else
+            pressEscape();
+        EXPECT_TRUE(routes().isEmpty()) << way;
+        EXPECT_FALSE(ran) << way;
+        EXPECT_TRUE(closed) << way;
+        flush();
+    }
+}
+
+TEST_F(MyAlertTest, IconsShowOnlyWhenAButtonHasIconAndAction)
+{
+    {
+        MyAlert alert;
+        alert.addButton(QStringLiteral("One"), [] {});
+        alert.addCancelButton();
+        alert.show();
+        for (int i = 0; i < 2; ++i) {
+            ButtonWidget* b = alertButton(top(), i);
+            ASSERT_NE(b, nullptr);
+            EXPECT_EQ(b->findChild<QLabel*>(QStringLiteral("drawableLeft")), nullptr) << i;
+            EXPECT_EQ(b->label()->textAlignment(), Qt::AlignHCenter) << i;
+        }
+        EXPECT_EQ(textOf(alertButton(top(), 1)), QStringLiteral("Cancel"));
+        top()->pop();
+        flush();
+    }
+    MyAlert alert;
+    alert.addButton(QStringLiteral("One"), [] {});
+    alert.addButtonWithImage(QStringLiteral("Two"), SpecUtil::getCopyIcon(nullptr), [] {});
+    alert.addCancelButton();
+    alert.show();
+    EXPECT_EQ(alertButton(top(), 0)->findChild<QLabel*>(QStringLiteral("drawableLeft")), nullptr);
+    EXPECT_NE(alertButton(top(), 1)->findChild<QLabel*>(QStringLiteral("drawableLeft")), nullptr);
+    EXPECT_NE(alertButton(top(), 2)->findChild<QLabel*>(QStringLiteral("drawableLeft")), nullptr);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(alertButton(top(), i)->label()->textAlignment(), Qt::AlignLeft) << i;
+}
+
+TEST_F(MyAlertTest, ManyButtonsScrollInAListOfTheComputedHeight)
+{
+    window.resize(1000, 600);
+    MyAlert alert(QStringLiteral("Title"), QString(150, QLatin1Char('x')));
+    for (int i = 0; i < 5; ++i)
+        alert.addButton(QStringLiteral("Choice %1").arg(i));
+    alert.show();
+    auto* list = find<ScrollViewWidget>(QStringLiteral("alertButtonList"));
+    ASSERT_NE(list, nullptr);
+    const int fs = SpecUtil::getIconFontSize();
+    EXPECT_EQ(list->height(), MyAlert::computeLayout(fs, 600, true, 150, 5).listHeight);
+    EXPECT_EQ(list->width(), 300);
+    EXPECT_NE(find(QStringLiteral("alertMessageScroll")), nullptr);
+}
+
+TEST_F(MyAlertTest, FewButtonsSitSideBySideWhenTheyFit)
+{
+    MyAlert alert(QString(), QStringLiteral("Question"));
+    alert.addButton(QStringLiteral("No"));
+    alert.addButton(QStringLiteral("Yes"));
+    alert.show();
+    flush();
+    QWidget* no = find(QStringLiteral("alertButtonRow0"));
+    QWidget* yes = find(QStringLiteral("alertButtonRow1"));
+    ASSERT_TRUE(no && yes);
+    EXPECT_EQ(no->y(), yes->y());
+    EXPECT_LT(no->x(), yes->x());
+    EXPECT_EQ(find(QStringLiteral("alertButtonList")), nullptr);
+}
+
+TEST_F(MyAlertTest, AMessageWithATagIsReadAsHtmlUnlessForcedPlain)
+{
+    struct Case {
+        const char* message;
+        std::optional<bool> html;
+        bool rich;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"<b>bold</b> text", std::nullopt, true, "bold text"},
+        {"plain & simple", std::nullopt, false, "plain & simple"},
+        {"a <b> from a server", false, false, "a <b> from a server"},
+    };
+    for (const Case& c : cases) {
+        MyAlert alert(QString(), QString::fromUtf8(c.message));
+        alert.messageIsHtml = c.html;
+        alert.show();
+        auto* text = find<TextViewWidget>(QStringLiteral("alertMessage"));
+        ASSERT_NE(text, nullptr) << c.message;
+        EXPECT_EQ(text->label()->isRich(), c.rich) << c.message;
+        EXPECT_EQ(text->label()->text(), QString::fromUtf8(c.shown)) << c.message;
+        top()->pop();
+        flush();
+    }
+}
+
+TEST_F(MyAlertTest, AFailingActionIsShownAsAnError)
+{
+    MyAlert alert(QStringLiteral("T"));
+    alert.addButton(QStringLiteral("Go"), [] { throw std::runtime_error("action broke"); });
+    alert.show();
+    click(alertButton(top(), 0));
+    EXPECT_TRUE(routes().isEmpty());
+    EXPECT_TRUE(MyErrorDialog::isShowing());
+    clock.advance(500);
+    ASSERT_EQ(routes().size(), 1);
+    EXPECT_EQ(top()->objectName(), QStringLiteral("MyErrorDialog"));
+    EXPECT_TRUE(textOf(find(QStringLiteral("alertMessage"))).contains(QStringLiteral("action broke")));
+}

@@ -1,0 +1,19 @@
+#include "ModuleInfo.h"
+
+namespace content {
+
+QString ModuleInfo::licenceText() const
+{
+    QStringList lines;
+    for (const QString& line : {distributionLicense, copyright, copyrightNotes}) {
+        const QString trimmed = line.trimmed();
+        bool repeated = false;
+        for (const QString& kept : lines)
+            repeated = repeated || kept.compare(trimmed, Qt::CaseInsensitive) == 0;
+        if (!trimmed.isEmpty() && !repeated)
+            lines.append(trimmed);
+    }
+    return lines.join(u'\n');
+}
+
+} // namespace content

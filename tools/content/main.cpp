@@ -1,0 +1,193 @@
+// Reads the SWORD texts that Debian packages and shows what the converted model holds.
+
+#include "BookNames.h"
+#include "ContentReader.h"
+
+#include "util/MyException.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+#include <QTextStream>
+
+using namespace content;
+
+namespace {
+
+QTextStream& out()
+{
+    static QTextStream stream(stdout);
+    return stream;
+}
+
+enum class Kind { Bible, Dictionary, Commentary };
+
+Kind kindOf(const ModuleInfo& info)
+{
+    if (info.hasFeature(QStringLiteral("HebrewDef")) || info.hasFeature(QStringLiteral("GreekDef")))
+        return Kind::Dictionary;
+    if (info.category == u"Commentaries" || info.driver.contains(QLatin1String("Com"), Qt::CaseInsensitive))
+        return Kind::Commentary;
+    if (info.category == u"Biblical Texts" || info.driver.contains(QLatin1String("Text"), Qt::CaseInsensitive))
+        return Kind::Bible;
+    throw MyException(QStringLiteral("The module %1 is neither a Bible, a commentary nor a Strong's dictionary.")
+                          .arg(info.name));
+}
+
+void printInfo(const ModuleInfo& info)
+{
+    out() << "module: " << info.name << "\ncode: " << info.code() << "\nname: " << info.description
+          << "\nlanguage: " << info.language << "\nmarkup: " << info.sourceType << "\nlicence: "
+          << QString(info.licenceText()).replace(u'\n', QLatin1String(" / ")) << "\n";
+}
+
+void printReport(const ConversionReport& report)
+{
+    if (!report.counts.isEmpty())
+        out() << "report:\n" << report.summary() << "\n";
+}
+
+void printStored(const StoredVerse& stored)
+{
+    out() << "TEXT\t" << stored.text << "\nBEFOREWORD\t" << stored.beforeWord << "\nAFTERWORD\t"
+          << stored.afterWord << "\nWORDNUMBERS\t";
+    QStringList numbers;
+    for (int number : stored.wordNumbers)
+        numbers.append(QString::number(number));
+    out() << numbers.join(u',') << "\nSTRONGCODES\t" << stored.strongCodes.join(u',') << "\nMORPHCODES\t"
+          << stored.morphCodes << "\nFOOTNOTECODES\t" << stored.footnoteCodes << "\nFOOTNOTETEXTS\t"
+          << stored.footnoteTexts << "\nBOOKTITLE\t" << stored.bookTitle << "\nSECTIONTITLE\t"
+          << stored.sectionTitle << "\n";
+}
+
+int summary(const ContentReader& reader, const QString& name)
+{
+    const ModuleInfo info = reader.library().moduleInfo(name);
+    printInfo(info);
+    switch (kindOf(info)) {
+    case Kind::Bible: {
+        const BibleText bible = reader.readBible(name);
+        qsizetype words = 0;
+        qsizetype strongs = 0;
+        qsizetype notes = 0;
+        for (const BibleVerse& verse : bible.verses) {
+            words += verse.words.size();
+            notes += verse.footnotes.size();
+            for (const BibleWord& word : verse.words)
+                strongs += word.strongs.size();
+            strongs += verse.unattachedStrongs.size();
+        }
+        out() << "books: " << bible.bookCount() << "\nchapters: " << bible.chapterCount()
+              << "\nverses: " << bible.verses.size() << "\nwords: " << words << "\nstrong numbers: " << strongs
+              << "\nnotes: " << notes << "\n";
+        printReport(bible.report);
+        break;
+    }
+    case Kind::Dictionary: {
+        const DictionaryText dictionary = reader.readStrongDictionary(name);
+        out() << "entries: " << dictionary.entries.size() << " (" << dictionary.entries.first().code << " to "
+              << dictionary.entries.last().code << ")\n";
+        printReport(dictionary.report);
+        break;
+    }
+    case Kind::Commentary: {
+        const CommentaryText commentary = reader.readCommentary(name);
+        out() << "entries: " << commentary.entries.size() << "\n";
+        printReport(commentary.report);
+        break;
+    }
+    }
+    return 0;
+}
+
+int show(const ContentReader& reader, const QString& name, const QString& key)
+{
+    const ModuleInfo info = reader.library().moduleInfo(name);
+    switch (kindOf(info)) {
+    case Kind::Bible: {
+        const auto parsed = BookNames::parseSwordKey(key);
+        if (!parsed || parsed->book == 0)
+            throw MyException(QStringLiteral("Not a verse of the 66 books: %1").arg(key));
+        const BibleText bible = reader.readBible(name);
+        const BibleVerse* verse = bible.findVerse(parsed->book, parsed->chapter, parsed->verse);
+        if (!verse)
+            throw MyException(QStringLiteral("%1 has no verse %2.").arg(name, key));
+        printStored(verse->stored());
+        break;
+    }
+    case Kind::Dictionary: {
+        const DictionaryText dictionary = reader.readStrongDictionary(name);
+        for (const DictionaryEntry& entry : dictionary.entries) {
+            if (QString::number(entry.number) == key || entry.code == key) {
+                out() << entry.code << "\t" << entry.headword << "\n" << entry.text.toHtml() << "\n";
+                return 0;
+            }
+        }
+        throw MyException(QStringLiteral("%1 has no entry %2.").arg(name, key));
+    }
+    case Kind::Commentary: {
+        const auto parsed = BookNames::parseSwordKey(key);
+        const CommentaryText commentary = reader.readCommentary(name);
+        for (const CommentaryEntry& entry : commentary.entries) {
+            if (parsed && entry.book == parsed->book && entry.chapter == parsed->chapter
+                && entry.verse == parsed->verse) {
+                out() << entry.book << "." << entry.chapter << "." << entry.verse << "-" << entry.endVerse << "\n"
+                      << entry.text.toHtml() << "\n";
+                return 0;
+            }
+        }
+        throw MyException(QStringLiteral("%1 has no entry at %2.").arg(name, key));
+    }
+    }
+    return 0;
+}
+
+int usage()
+{
+    QTextStream(stderr) << "usage: lumenverse-content [--library DIR] [--mod2imp PROGRAM] summary MODULE...\n"
+                           "       lumenverse-content [--library DIR] [--mod2imp PROGRAM] show MODULE KEY\n"
+                           "KEY: a verse (\"Genesis 1:1\"), a Strong number (\"430\") or a commentary verse.\n";
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    QString library = SwordLibrary::defaultRoot();
+    QString mod2imp = QStringLiteral("mod2imp");
+    while (args.size() >= 2 && args.first().startsWith(QLatin1String("--"))) {
+        const QString option = args.takeFirst();
+        if (option == u"--library")
+            library = args.takeFirst();
+        else if (option == u"--mod2imp")
+            mod2imp = args.takeFirst();
+        else
+            return usage();
+    }
+    if (args.size() < 2)
+        return usage();
+    try {
+        const ContentReader reader(SwordLibrary(library, mod2imp));
+        const QString command = args.takeFirst();
+        if (command == u"summary") {
+            for (const QString& name : args) {
+                summary(reader, name);
+                out() << "\n";
+            }
+            out().flush();
+            return 0;
+        }
+        if (command == u"show" && args.size() == 2) {
+            const int rc = show(reader, args[0], args[1]);
+            out().flush();
+            return rc;
+        }
+        return usage();
+    } catch (const MyException& e) {
+        out().flush();
+        QTextStream(stderr) << "lumenverse-content: " << e.message() << "\n";
+        return 1;
+    }
+}

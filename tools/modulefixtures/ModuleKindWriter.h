@@ -1,0 +1,130 @@
+#pragma once
+
+#include "modulewriter/ModuleTable.h"
+#include "modulewriter/ModuleWriter.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+/// The table layouts of the module kinds: builds the chain of tables of a
+/// Bible, a dictionary (commentary, e-book), a cross-reference, a map or an
+/// audio-timing module from a short description, with the word index, the
+/// item word lists and the indexes derived from the texts. Tests adjust the
+/// tables (drop a column, a type, reorder) before writing them.
+class ModuleKindWriter {
+public:
+    using Params = QList<QPair<QString, QVariant>>;
+
+    /// The tables of a module, in file order.
+    struct Module {
+        QList<ModuleTable> tables;
+        /// The table whose DATASTORE_TYPE is type (or whose role is type in
+        /// an untyped layout); throws MyException when there is none.
+        ModuleTable& table(const QString& type);
+        /// Removes the table of that type.
+        void removeTable(const QString& type);
+        /// Drops the DATASTORE_TYPE property of every table.
+        void untype();
+        /// Removes a column (and its cells) from a table.
+        void removeColumn(const QString& type, const QString& column);
+        QByteArray toBytes() const;
+        void write(const QString& path) const;
+    };
+
+    struct Verse {
+        int book = 0;
+        int chapter = 0;
+        int verse = 0;
+        QString text;
+        /// Strong numbers without letter, and the word number of each.
+        QList<int> strongCodes;
+        QList<int> wordNumbers;
+        QString morphCodes;
+        /// TAB-separated.
+        QString footnoteCodes;
+        QString footnoteTexts;
+        QString bookTitle;
+        QString chapterTitle;
+        QString sectionTitle;
+        QString beforeWord;
+        QString afterWord;
+        /// Internal forms joined by "|".
+        QString verseRefs;
+    };
+
+    struct Bible {
+        Params params;
+        QList<Verse> verses;
+        bool strong = false;
+        /// STRONGCODES as a list of texts instead of numbers.
+        bool strongCodesAsText = false;
+        bool footnoteTexts = false;
+        bool titles = false;
+        bool formatText = false;
+        bool unaccented = false;
+        /// Lines "B.C.V text"; other lines "param NAME = value".
+        static Bible fromText(const QString& description);
+    };
+
+    struct Entry {
+        QString headword;
+        /// An integer or a text; null for none.
+        QVariant code;
+        QString text;
+        QVariant etymology;
+    };
+
+    struct ItemVerse {
+        int book = 0;
+        int chapter = 0;
+        int verse = 0;
+        int verseEnd = 0;
+        int itemId = 0;
+        int paragraphFrom = 0;
+        int paragraphTo = 0;
+    };
+
+    struct Dictionary {
+        Params params;
+        /// In the order of their codes (or headwords).
+        QList<Entry> entries;
+        /// One per entry for a verse-keyed commentary ("B.C.V").
+        QStringList verseParents;
+        QList<ItemVerse> itemVerses;
+        QList<QPair<QString, QByteArray>> files;
+        bool etymology = false;
+    };
+
+    struct RefItem {
+        QString title;
+        QString verseRefs;
+    };
+
+    struct CrossReference {
+        Params params;
+        QList<RefItem> items;
+    };
+
+    static Module bible(const Bible& description);
+    static Module dictionary(const Dictionary& description);
+    static Module crossReference(const CrossReference& description);
+
+    /// An ITEM table that holds only the module parameters.
+    static ModuleTable parameterTable(const Params& params);
+    /// A table of a given type from a header line "NAME:T NAME:T ..." (T a
+    /// type byte) and rows of cells separated by "|" ("~" null; lists
+    /// comma-separated).
+    static ModuleTable typedTable(const QString& type, const QString& header, const QStringList& rows);
+
+    /// The stored words of a text: blanks separate words, delimiter
+    /// characters at either end of a word are words of their own, and a
+    /// capital first letter is stored in lower case with its position noted.
+    static void splitText(const QString& text, QStringList& words, QList<int>& capitals);
+
+    /// A Bible of the full size: 66 books, 1189 chapters, 31,102 verses over
+    /// a vocabulary of 13,000 words, with Strong numbers on every word.
+    static Bible fullSizeBible();
+};
