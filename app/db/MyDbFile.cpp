@@ -234,7 +234,14 @@ MyDbWord MyDbFile::getWord(qint64 id)
 {
     if (!isValidWordIndex(id) || WORD_WORDSCRIPT < 0)
         return {};
-    return MyDbWord(id, m_wordDS->getStringValueAt2(static_cast<int>(id), WORD_WORDSCRIPT), 3);
+    // The module never changes, so each word is read from the file once:
+    // rebuilding a verse would otherwise cost one file read per word.
+    if (m_wordTexts.size() != static_cast<size_t>(getWordRowCount()))
+        m_wordTexts.assign(static_cast<size_t>(getWordRowCount()), QString());
+    QString& text = m_wordTexts[static_cast<size_t>(id)];
+    if (text.isNull())
+        text = m_wordDS->getStringValueAt2(static_cast<int>(id), WORD_WORDSCRIPT);
+    return MyDbWord(id, text, 3);
 }
 
 int MyDbFile::getWordUnaccentedRowCount() const

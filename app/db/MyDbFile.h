@@ -11,6 +11,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <vector>
 
 class MyDbSearchComparator;
 class MyDbVerseWordInfo;
@@ -165,6 +166,8 @@ protected:
 private:
     MyVector<MyDbWord> searchWordStore(MyDataStore* store, int column, const QString& text, int max);
 
+    /// Texts of the WORD rows read so far (null: not read yet).
+    std::vector<QString> m_wordTexts;
     std::unique_ptr<MyDbSearchComparator> m_comparator;
     std::unique_ptr<MyStrongComparator> m_strongComparator;
 };

@@ -1,9 +1,10 @@
+#include "entry/AppStartup.h"
 #include "entry/GlobalErrorHandler.h"
 #include "entry/Native.h"
+#include "entry/SplashApp.h"
 
 #include "util/MyUtil.h"
 
-#include <QLabel>
 #include <QVBoxLayout>
 
 // Called once by the host after it registered its services.
@@ -21,18 +22,21 @@ extern "C" Q_DECL_EXPORT int lumenverse_app_main(native::Registry* registry)
     auto* window = Native::windowControl();
     if (!window)
         return 1;
-    window->ensureInitialized();
-    window->setTitle(QStringLiteral("Lumenverse"));
+    try {
+        window->ensureInitialized();
+        window->setTitle(QStringLiteral("Lumenverse"));
+    } catch (const std::exception& e) {
+        MyUtil::errorLog(e);
+    }
 
-    auto* label = new QLabel(QStringLiteral("Lumenverse"), window->contentParent());
-    label->setObjectName(QStringLiteral("programName"));
-    label->setAlignment(Qt::AlignCenter);
-    auto* layout = new QVBoxLayout(window->contentParent());
-    layout->addWidget(label);
-
-    window->waitUntilReadyToShow({QSizeF(1024, 700), true}, [window] {
-        window->show();
-        window->focus();
-    });
+    QWidget* parent = window->contentParent();
+    auto* layout = parent->layout();
+    if (!layout) {
+        layout = new QVBoxLayout(parent);
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
+    auto* splash = new SplashApp([] { AppStartup::runMainApp(); }, parent);
+    layout->addWidget(splash);
+    splash->start();
     return 0;
 }

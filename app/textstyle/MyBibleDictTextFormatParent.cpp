@@ -30,9 +30,13 @@ void MyBibleDictTextFormatParent::addHtml2(StringBuilder& buffer, const QString&
     parser.withFontSize = withFontSize;
     parser.withColors = withColors;
     parser.parse(*set);
-    buffer.append(parser.startHtmlSB);
-    buffer.append(written);
-    buffer.append(parser.endHtmlSB);
+    // The buffer writes a null text as "null": append only what there is.
+    if (!parser.startHtmlSB.isEmpty())
+        buffer.append(parser.startHtmlSB);
+    if (!written.isEmpty())
+        buffer.append(written);
+    if (!parser.endHtmlSB.isEmpty())
+        buffer.append(parser.endHtmlSB);
 }
 
 QString MyBibleDictTextFormatParent::attributedStringToHtml(const QString& text, const SimpleAttributeSet* set)

@@ -76,6 +76,8 @@ void MyDocument::addInsertString(const QString& text, const SimpleAttributeSet* 
                            : static_cast<int>(text.size());
     appendSpan(createSpan(text, set, textLen, textLen + length));
     textLen += length;
+    // The reader's paragraph rule looks at what was written last, by either road.
+    lastText = text;
 }
 
 void MyDocument::addLineFeed(const SimpleAttributeSet* set)
@@ -83,6 +85,7 @@ void MyDocument::addLineFeed(const SimpleAttributeSet* set)
     flushLastText();
     appendSpan(createSpan(QStringLiteral("\n"), set, textLen, textLen + 1));
     textLen += 1;
+    lastText = QStringLiteral("\n");
 }
 
 void MyDocument::appendSpan(std::shared_ptr<MyDocumentSpan> span) { textSpanList.append(std::move(span)); }

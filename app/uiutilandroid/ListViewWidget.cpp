@@ -205,6 +205,7 @@ ViewWidget* ListViewWidget::makeRow(int position)
         return nullptr;
     ViewWidget* row = nullptr;
     try {
+        const RetainViews keep;
         row = v->adapter->getView(position, state());
     } catch (...) {
         MyUtil::msgError(std::current_exception());

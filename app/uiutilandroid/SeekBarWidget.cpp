@@ -27,7 +27,8 @@ SeekBarWidget::SeekBarWidget(int marginLeft, int marginRight, SeekBar* view, Vie
     m_slider = new QSlider(Qt::Horizontal, this);
     m_slider->setObjectName(QStringLiteral("slider"));
     m_slider->setTracking(true);
-    m_slider->setFocusPolicy(Qt::StrongFocus);
+    // Focus means the user is dragging: the window's first focus must not land here.
+    m_slider->setFocusPolicy(Qt::ClickFocus);
     l->setWidgets({m_slider});
     connect(m_slider, &QSlider::sliderMoved, this, &SeekBarWidget::moved);
     connect(m_slider, &QSlider::actionTriggered, this, [this](int action) {

@@ -160,7 +160,7 @@ int View::measure(bool width) const
     const std::optional<int> size = width ? layout_width : layout_height;
     int own = 0;
     if (size && *size != MATCH_PARENT && *size != WRAP_CONTENT) {
-        own = *size + (borderWidth ? int(*borderWidth * 2) : 0);
+        own = *size + (borderWidth ? 2 * int(*borderWidth) : 0);
         children = 0;
     }
     if (own == 0 && dynamic_cast<const ImageButton*>(this))

@@ -150,10 +150,17 @@ W* View::ensureWidget(ViewState* state, Create&& create)
         delete m_widget.data();
         w = create(); // a widget builds itself in its constructor
         m_widget = w;
-        w->m_retained.reset(); // the view owns its widget, not the other way
+        // The view owns its widget, not the other way, except for rows whose
+        // views only the widget holds.
+        if (ViewWidget::isRetainingViews())
+            w->m_retained = weak_from_this().lock();
+        else
+            w->m_retained.reset();
         return w;
     }
     w->setState(state);
     w->rebuild(true);
+    if (ViewWidget::isRetainingViews())
+        w->m_retained = weak_from_this().lock();
     return w;
 }

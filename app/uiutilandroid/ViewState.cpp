@@ -10,13 +10,15 @@ ViewState::~ViewState() noexcept = default;
 
 void ViewState::setState(const std::function<void()>& change)
 {
+    // Asked for first, so that work the change defers to after the refresh
+    // (a scroll jump to new content) is queued behind it.
+    requestRefresh();
     try {
         if (change)
             change();
     } catch (...) {
         MyUtil::msgError(std::current_exception());
     }
-    requestRefresh();
 }
 
 void ViewState::requestRefresh()

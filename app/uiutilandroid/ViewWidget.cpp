@@ -85,6 +85,8 @@ ViewWidget::~ViewWidget() noexcept
         m_view->m_widget = nullptr;
 }
 
+std::shared_ptr<GlobalKey> ViewWidget::getKey() const { return m_view ? m_view->key : nullptr; }
+
 std::optional<QString> ViewWidget::id() const
 {
     if (m_params.id)
@@ -398,8 +400,9 @@ QSize ViewWidget::sizeHint() const
 {
     if (layout())
         return QWidget::sizeHint();
+    // An empty box is as large as its insets, within its fixed or bounded size.
     const QMargins m = contentsMargins();
-    return QSize(m.left() + m.right(), m.top() + m.bottom());
+    return QSize(m.left() + m.right(), m.top() + m.bottom()).expandedTo(minimumSize()).boundedTo(maximumSize());
 }
 
 QSize ViewWidget::minimumSizeHint() const

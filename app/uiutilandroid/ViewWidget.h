@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+class GlobalKey;
 class QLabel;
 class QTimer;
 class View;
@@ -46,6 +47,8 @@ public:
     ~ViewWidget() noexcept override;
 
     View* view() const { return m_view; }
+    /// The view's key, none without a view.
+    std::shared_ptr<GlobalKey> getKey() const;
     ViewState* state() const { return m_state; }
     void setState(ViewState* state) { m_state = state; }
     /// The widget's own parameters. Call rebuild() after changing them.
@@ -104,6 +107,17 @@ public:
     /// Keeps the view alive as long as this widget: for rows whose views only
     /// the widget holds (list adapters build them afresh).
     void retainView(std::shared_ptr<View> view) { m_retained = std::move(view); }
+    /// While one lives, every widget built for a view keeps that view alive:
+    /// a list wraps its adapter's getView in one, since the adapter drops the
+    /// row's views when it returns the row's widget.
+    class RetainViews {
+    public:
+        RetainViews() { ++s_retainDepth; }
+        ~RetainViews() { --s_retainDepth; }
+        RetainViews(const RetainViews&) = delete;
+        RetainViews& operator=(const RetainViews&) = delete;
+    };
+    static bool isRetainingViews() { return s_retainDepth > 0; }
     /// The nearest ancestor that is a ViewWidget.
     ViewWidget* parentViewWidget() const;
     /// The content rectangle: inside margin, border and padding.
@@ -186,4 +200,5 @@ private:
     QTimer* m_tooltipTimer = nullptr;
     std::optional<QString> m_checkedGravity;
     std::optional<QString> m_checkedLayoutGravity;
+    static inline int s_retainDepth = 0;
 };

@@ -149,16 +149,19 @@ void logRecord(const QString& title, const QString& message, const Failure& fail
     }
 }
 
-void showFailure(const QString& title, const Failure& failure) noexcept
+// The error dialog's rules: a title alone is shown as an untitled message;
+// an exception extends the message with its text and is logged at once.
+void showFailure(const QString& title, const QString& givenMessage, const Failure& failure) noexcept
 {
     try {
         QString shownTitle = title;
-        QString message;
+        QString message = givenMessage;
         if (!failure.present) {
-            // A title alone is shown as an untitled message.
-            message = shownTitle;
-            shownTitle.clear();
+            if (!shownTitle.isEmpty() && message.isEmpty())
+                std::swap(shownTitle, message);
         } else {
+            if (!message.isEmpty())
+                message += QLatin1Char('\n');
             if (!failure.message.isEmpty())
                 message += failure.message;
             if (!message.isEmpty())
@@ -444,15 +447,20 @@ void MyUtil::msgError(const std::exception& e, const QString& stackTrace)
     f.present = true;
     f.message = getExceptionMessage(e);
     f.trace = traceOf(e, stackTrace);
-    showFailure(fordit2(QStringLiteral("Error")), f);
+    showFailure(fordit2(QStringLiteral("Error")), QString(), f);
 }
 
 void MyUtil::msgError(std::exception_ptr e, const QString& stackTrace)
 {
-    showFailure(fordit2(QStringLiteral("Error")), failureOf(e, stackTrace));
+    showFailure(fordit2(QStringLiteral("Error")), QString(), failureOf(e, stackTrace));
 }
 
-void MyUtil::msgError(const QString& title, std::exception_ptr e) { showFailure(title, failureOf(e, {})); }
+void MyUtil::msgError(const QString& title, std::exception_ptr e) { showFailure(title, QString(), failureOf(e, {})); }
+
+void MyUtil::msgError2(const QString& title, const QString& message, std::exception_ptr e, const QString& stackTrace)
+{
+    showFailure(title.isNull() ? QString(QLatin1String("")) : title, message, failureOf(e, stackTrace));
+}
 
 void MyUtil::setErrorPresenter(ErrorPresenter presenter) { errorPresenter() = std::move(presenter); }
 

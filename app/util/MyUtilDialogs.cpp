@@ -34,17 +34,6 @@ namespace {
 std::optional<QString> g_hostName;
 std::optional<QString> g_systemId;
 
-std::exception_ptr asStdException(std::exception_ptr e, const QString& text)
-{
-    try {
-        std::rethrow_exception(e);
-    } catch (const std::exception&) {
-        return e;
-    } catch (...) {
-        return std::make_exception_ptr(MyException(text));
-    }
-}
-
 void refreshWidget(View* view)
 {
     if (ViewWidget* w = view ? view->widget() : nullptr)
@@ -60,43 +49,6 @@ void MyUtilDialogs::resetIdentityCache()
 }
 
 // ---------------------------------------------------------------- errors
-
-void MyUtil::msgError2(const QString& title, const QString& message, std::exception_ptr e, const QString& stackTrace)
-{
-    QString t = title.isNull() ? QString(QLatin1String("")) : title;
-    QString m = message.isNull() ? QString(QLatin1String("")) : message;
-    if (!e) {
-        if (!t.isEmpty() && m.isEmpty())
-            std::swap(t, m);
-        MyErrorDialog::present(t, m, false);
-        return;
-    }
-    const QString exceptionMessage = getExceptionMessage(e);
-    if (!m.isEmpty())
-        m += QLatin1Char('\n');
-    if (!exceptionMessage.isEmpty())
-        m += exceptionMessage;
-    if (!m.isEmpty()) {
-        m += QLatin1Char('\n');
-    } else {
-        std::exception_ptr own = asStdException(e, exceptionMessage);
-        QString trace = stackTrace;
-        try {
-            std::rethrow_exception(own);
-        } catch (const MyException& ex) {
-            if (trace.isEmpty())
-                trace = ex.stackTrace();
-        } catch (...) {
-        }
-        m += getExceptionFullText(exceptionMessage, trace);
-    }
-    try {
-        std::rethrow_exception(asStdException(e, exceptionMessage));
-    } catch (const std::exception& ex) {
-        errorLog2(t, m, &ex, stackTrace);
-    }
-    MyErrorDialog::present(t, m, true);
-}
 
 void MyUtil::nextMsgError() { MyErrorDialog::next(); }
 

@@ -156,7 +156,12 @@ QCoro::Task<QByteArray> fetchOnce(QString urlText, bool asPost)
     QString refusedRedirect;
     int redirects = 0;
     QNetworkReply* r = reply.get();
-    QObject::connect(r, &QNetworkReply::redirected, r, [r, &refusedRedirect, &redirects](const QUrl& target) {
+    // The handler refers to this frame: it must not outlive it.
+    struct ScopedConnection {
+        QMetaObject::Connection connection;
+        ~ScopedConnection() { QObject::disconnect(connection); }
+    } redirectHandler;
+    const auto onRedirect = [r, &refusedRedirect, &redirects](const QUrl& target) {
         const QUrl from = r->url();
         if (++redirects > kMaxRedirects) {
             refusedRedirect = MyUtil::fordit2(QStringLiteral("The server redirected too many times"));
@@ -172,7 +177,8 @@ QCoro::Task<QByteArray> fetchOnce(QString urlText, bool asPost)
             return;
         }
         emit r->redirectAllowed();
-    });
+    };
+    redirectHandler.connection = QObject::connect(r, &QNetworkReply::redirected, r, onRedirect);
 
     co_await qCoro(r).waitForFinished();
 

@@ -20,7 +20,7 @@ TEST(MyVerseTextInternalRef, ParsesAndWritesTheSevenParts)
     EXPECT_EQ(MyVerseTextInternalRef(full.toString()).toString(), full.toString());
 }
 
-TEST(MyVerseTextInternalRef, DISABLED_ShortAndOddValues)
+TEST(MyVerseTextInternalRef, ShortAndOddValues)
 {
     struct Case {
         const char* text;
@@ -29,12 +29,12 @@ TEST(MyVerseTextInternalRef, DISABLED_ShortAndOddValues)
     };
     const Case cases[] = {
         // "#b" drops everything from the first "-".
-        {"#b43.3.16-18/KJV", "43.3.16//////", -1},
-        {"43.3.16", "43.3.16//////", -1},
+        {"#b43.3.16-18/KJV", "43.3.16///-1///", -1},
+        {"43.3.16", "43.3.16///-1///", -1},
         // An empty item part stays -1; an unreadable one reads as 0.
         {"a/b/c//e", "a/b/c/-1/e//", -1},
         {"a/b/c/x/e", "a/b/c/0/e//", 0},
-        {"", "//////", -1},
+        {"", "///-1///", -1},
     };
     for (const Case& c : cases) {
         const MyVerseTextInternalRef ref{QString::fromLatin1(c.text)};

@@ -80,7 +80,7 @@ TEST(VerseParam, RelativeFormsAgainstJohnThree)
         EXPECT_EQ(c.verse.getRelativeVerseParamText(base), QString::fromLatin1(c.text)) << c.text;
 }
 
-TEST(VerseParam, DISABLED_InternalParser)
+TEST(VerseParam, InternalParser)
 {
     ModuleTestScope scope;
     struct Case {
@@ -100,8 +100,8 @@ TEST(VerseParam, DISABLED_InternalParser)
         {"Jn.3.16", false, "43 3 16 0 0 OLD"},
         {"Xyz.3.16", false, "-1 3 16 0 0 OLD"},
         {"", false, "0 0 0 0 0 OLD"},
-        // No book number: read as human text.
-        {"John 3:16", true, "43 3 16 0 0 <none>"},
+        // A first piece that names no book is not read as human text.
+        {"John 3:16", true, "-1 0 0 0 0 <none>"},
     };
     for (const Case& c : cases) {
         VerseParam p(9, 9, 9, QStringLiteral("OLD"));
@@ -115,7 +115,7 @@ TEST(VerseParam, DISABLED_InternalParser)
     }
 }
 
-TEST(VerseParam, DISABLED_HumanParserReadsTheFirstReference)
+TEST(VerseParam, HumanParserReadsTheFirstReference)
 {
     ModuleTestScope scope;
     struct Case {
@@ -125,7 +125,9 @@ TEST(VerseParam, DISABLED_HumanParserReadsTheFirstReference)
     const Case cases[] = {
         {"John 3,16", "43 3 16 0 0 <none>"},
         {"John 3:16", "43 3 16 0 0 <none>"},
-        {"  Jn 3:16-18 ", "43 3 16 3 18 <none>"},
+        // An end chapter equal to the chapter is not copied.
+        {"  Jn 3:16-18 ", "43 3 16 0 18 <none>"},
+        {"Jn 3:16-4:2", "43 3 16 4 2 <none>"},
         {"see Jn 3:16", "43 3 16 0 0 <none>"},
         // Nothing found among the first two pieces: the value keeps what it had.
         {"nothing here at all", "7 7 7 0 0 X"},

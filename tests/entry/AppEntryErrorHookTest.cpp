@@ -24,6 +24,7 @@ TEST(AppEntry, UncaughtFailuresGoToTheErrorDialogAndLog)
     {
         FakeNativeServices services;
         ASSERT_EQ(lumenverse_app_main(&services.registry), 0);
+        MyUtil::setErrorLogName(log); // start-up places the log in the data directory
         try {
             throw MyException(QStringLiteral("module damaged"));
         } catch (...) {

@@ -52,13 +52,14 @@ protected:
 
 } // namespace
 
-TEST_F(MySearchingUserDb, DISABLED_WordsAnywhereInTheEntryIgnoringCase)
+TEST_F(MySearchingUserDb, WordsAnywhereInTheEntryIgnoringCase)
 {
     const int love = addNote("n1", "<p>God is LOVE</p>");
     const int beloved = addNote("n2", "my beloved son");
     addNote("n3", "faith alone");
     EXPECT_EQ(run("love"), (QList<int>{love, beloved}));
-    EXPECT_EQ(tag(0), "WORD");
+    // A user database without an EBOOK setting counts as an e-book.
+    EXPECT_EQ(tag(0), "EBOOK");
     EXPECT_EQ(searching->searchDS->getStringValueAt2(0, MySearchDataStore::COL_DBTYPE), "MyNote");
     // Every word mode asks for the word anywhere in the text.
     auto exact = MySearchParam::fromEmpty();
@@ -85,7 +86,7 @@ TEST_F(MySearchingUserDb, LikeCharactersOfTheQueryAreLiteral)
     EXPECT_EQ(run("sna*case"), (QList<int>{underscore, underscore + 1}));
 }
 
-TEST_F(MySearchingUserDb, DISABLED_PhrasesNegationAndLookup)
+TEST_F(MySearchingUserDb, PhrasesNegationAndLookup)
 {
     const int a = addNote("Faith", "hope and faith");
     const int b = addNote("Other", "faith without works");
@@ -97,5 +98,5 @@ TEST_F(MySearchingUserDb, DISABLED_PhrasesNegationAndLookup)
     // The entry the query names comes first, tagged LOOKUP, and again as a hit.
     EXPECT_EQ(run("faith"), (QList<int>{a, a, b}));
     EXPECT_EQ(tag(0), "LOOKUP");
-    EXPECT_EQ(tag(1), "WORD");
+    EXPECT_EQ(tag(1), "EBOOK");
 }

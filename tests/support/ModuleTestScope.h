@@ -2,6 +2,7 @@
 
 #include "prgutil/MyBookUtil.h"
 #include "prgutil/MyLanguageUtil.h"
+#include "transliteration/MyTransliterationUtil.h"
 #include "util/MyUtil.h"
 
 #include <QStringList>
@@ -9,8 +10,8 @@
 
 /// For tests of the module readers and the book names: the user-interface
 /// language fixed without a settings database, the book-name caches
-/// emptied, errors collected instead of shown, the error log and the module
-/// files in a temporary folder. Everything is restored when it ends.
+/// emptied, the transliteration manner at its default, errors collected
+/// instead of shown, the error log and the module files in a temporary folder. Everything is restored when it ends.
 class ModuleTestScope {
 public:
     explicit ModuleTestScope(const QString& language = QStringLiteral("en"))
@@ -23,6 +24,7 @@ public:
     {
         MyUtil::setErrorPresenter(nullptr);
         MyUtil::setErrorLogName(QString());
+        MyTransliterationUtil::setSources({}, {});
         MyLanguageUtil::setSettingStore({});
         MyLanguageUtil::clearCurLanguageCode();
         MyBookUtil::clearBookHashMap();
@@ -36,6 +38,8 @@ public:
         MyLanguageUtil::setSettingStore({[language](const QString&) { return language; }, [](const QString&) {}});
         MyLanguageUtil::clearCurLanguageCode();
         MyBookUtil::clearBookHashMap();
+        MyTransliterationUtil::setSources([](const QString&, const QString& byDefault) { return byDefault; },
+                                          [language] { return language; });
     }
 
     QString path(const QString& name) const { return dir.filePath(name); }

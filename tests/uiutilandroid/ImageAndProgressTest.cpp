@@ -78,7 +78,7 @@ TEST(ImageButton, ClicksCrossAndDisabled)
     EXPECT_EQ(clicks, 2);
 }
 
-TEST(SeekBar, DISABLED_MovesReachTheOwnerAsFractions)
+TEST(SeekBar, MovesReachTheOwnerAsFractions)
 {
     Captured captured;
     auto root = std::make_shared<LinearLayout>();

@@ -56,7 +56,7 @@ struct ListFixture {
 };
 } // namespace
 
-TEST(ListViewA, DISABLED_WithoutAdapterOrItemsShowsNothing)
+TEST(ListViewA, WithoutAdapterOrItemsShowsNothing)
 {
     auto list = std::make_shared<ListViewA>();
     TestScreen screen(list);
@@ -79,7 +79,7 @@ TEST(ListViewA, DISABLED_WithoutAdapterOrItemsShowsNothing)
     EXPECT_THROW(f.adapter->getItem(2), std::out_of_range);
 }
 
-TEST(ListViewA, DISABLED_OnlyVisibleRowsGetWidgets)
+TEST(ListViewA, OnlyVisibleRowsGetWidgets)
 {
     ListFixture f(100000);
     TestScreen screen(f.list, QSize(400, 300));
@@ -102,7 +102,7 @@ TEST(ListViewA, DISABLED_OnlyVisibleRowsGetWidgets)
     EXPECT_EQ(screen.rectOf(w->rowWidget(50000)).top(), -15);
 }
 
-TEST(ListViewA, DISABLED_ClicksReportThePositionAndRebuildTheScreen)
+TEST(ListViewA, ClicksReportThePositionAndRebuildTheScreen)
 {
     ListFixture f(20);
     std::vector<int> clicked;
@@ -119,10 +119,13 @@ TEST(ListViewA, DISABLED_ClicksReportThePositionAndRebuildTheScreen)
     TestScreen::settle();
     EXPECT_EQ(screen.refreshCount(), before + 1);
 
-    ViewWidget* row = f.widget()->rowWidget(4);
+    QPointer<ViewWidget> row = f.widget()->rowWidget(4);
     QTest::mousePress(row, Qt::LeftButton, {}, QPoint(10, 10));
     QTest::qWait(650);
-    QTest::mouseRelease(row, Qt::LeftButton, {}, QPoint(10, 10));
+    // The long click's refresh built the visible rows afresh.
+    TestScreen::settle();
+    EXPECT_TRUE(row.isNull());
+    QTest::mouseRelease(f.widget()->rowWidget(4), Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_EQ(longClicked, std::vector<int>{4});
     EXPECT_EQ(clicked.size(), 1u);
 
@@ -134,7 +137,7 @@ TEST(ListViewA, DISABLED_ClicksReportThePositionAndRebuildTheScreen)
     EXPECT_EQ(other, std::vector<int>{5});
 }
 
-TEST(ListViewA, DISABLED_ShrinkWrappedListIsAsHighAsItsRows)
+TEST(ListViewA, ShrinkWrappedListIsAsHighAsItsRows)
 {
     ListFixture f(4, true);
     auto column = std::make_shared<LinearLayout>();
@@ -145,7 +148,7 @@ TEST(ListViewA, DISABLED_ShrinkWrappedListIsAsHighAsItsRows)
     EXPECT_EQ(f.widget()->builtRows().size(), 4);
 }
 
-TEST(ListViewA, DISABLED_MatchParentRowsBecomePink150)
+TEST(ListViewA, MatchParentRowsBecomePink150)
 {
     Captured captured;
     ListFixture f(3);

@@ -34,7 +34,7 @@ std::shared_ptr<LinearLayout> tallColumn(int rows, int rowHeight)
 }
 } // namespace
 
-TEST(ScrollViewA, DISABLED_PositionReadingsAndJumps)
+TEST(ScrollViewA, PositionReadingsAndJumps)
 {
     auto scroll = std::make_shared<ScrollViewA>();
     EXPECT_FALSE(scroll->hasScrollPosition());
@@ -73,11 +73,11 @@ TEST(ScrollViewA, DISABLED_PositionReadingsAndJumps)
     });
     TestScreen::settle();
     EXPECT_EQ(scroll->getScrollY(), 0);
-    // The offset survives a refresh.
-    scroll->scrollTo(300);
+    // The offset survives a refresh (500 high content: at most 200).
+    scroll->scrollTo(150);
     TestScreen::settle();
     screen.rebuild();
-    EXPECT_EQ(scroll->getScrollY(), 300);
+    EXPECT_EQ(scroll->getScrollY(), 150);
 }
 
 TEST(ScrollViewA, SmoothScrollAnimatesAfterAShortWait)

@@ -173,7 +173,7 @@ TEST(TextViewWidget, RightImageAndTapBackground)
     EXPECT_EQ(w->imageLabel(), nullptr);
 }
 
-TEST(SelectableText2, DISABLED_SelectionIsHandedOverAndShownOnlyWhenWanted)
+TEST(SelectableText2, SelectionIsHandedOverAndShownOnlyWhenWanted)
 {
     auto v = std::make_shared<TextView>();
     v->setText(QStringLiteral("alpha beta gamma delta"));
@@ -189,7 +189,7 @@ TEST(SelectableText2, DISABLED_SelectionIsHandedOverAndShownOnlyWhenWanted)
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(w->label(), nullptr);
 
-    const int y = s->height() / 2;
+    const int y = s->heightForWidth(s->width()) / 2; // on the line, not below the text
     QTest::mousePress(s, Qt::LeftButton, {}, QPoint(2, y));
     QTest::mouseMove(s, QPoint(s->width() / 2, y));
     QTest::mouseMove(s, QPoint(s->width() - 2, y));

@@ -157,7 +157,7 @@ TEST(ViewLayoutRules, StackAnchorsFromLayoutGravity)
         EXPECT_EQ(R::stackChildRect(R::stackAnchors(c.g, c.w, c.h), stack, child), c.rect) << c.name;
 }
 
-TEST(ViewLayoutRules, DISABLED_MainAxisSharesFreeRoomByWeight)
+TEST(ViewLayoutRules, MainAxisSharesFreeRoomByWeight)
 {
     auto item = [](int hint, int flex = 0, bool tight = true, bool contentLoose = false) {
         R::FlexItem i;
@@ -175,9 +175,12 @@ TEST(ViewLayoutRules, DISABLED_MainAxisSharesFreeRoomByWeight)
     EXPECT_EQ(s, (QList<R::Slot>{{100, 50}, {150, 50}}));
     s = R::distributeMain({item(50)}, 300, A::End);
     EXPECT_EQ(s, (QList<R::Slot>{{250, 50}}));
-    // A loose share stays at the content's size; a loose content sits at the start of its share.
+    // A loose share stays at the content's size and frees the rest of its share;
+    // a loose content sits at the start of its tight share.
     s = R::distributeMain({item(40, 1, false), item(20, 1, true, true)}, 200, A::Start);
-    EXPECT_EQ(s, (QList<R::Slot>{{0, 40}, {100, 20}}));
+    EXPECT_EQ(s, (QList<R::Slot>{{0, 40}, {40, 20}}));
+    s = R::distributeMain({item(40, 1, false), item(20, 1, true, true)}, 200, A::End);
+    EXPECT_EQ(s, (QList<R::Slot>{{60, 40}, {100, 20}}));
     // Too little room: later fixed children are cut.
     s = R::distributeMain({item(80), item(80)}, 100, A::Start);
     EXPECT_EQ(s, (QList<R::Slot>{{0, 80}, {80, 20}}));

@@ -93,7 +93,7 @@ TEST(LinearLayout, ChildrenListsAndRangeErrors)
     EXPECT_EQ(earlier.size(), 2);
 }
 
-TEST(ViewMeasuring, DISABLED_EstimatesFromSizesAndMarginsOnly)
+TEST(ViewMeasuring, EstimatesFromSizesAndMarginsOnly)
 {
     // A row of two image buttons without sizes, the second with margins 5 left and right.
     LinearLayout row;

@@ -23,7 +23,7 @@ std::shared_ptr<LinearLayout> tappable(int w, int h)
 }
 } // namespace
 
-TEST(ViewWidget, DISABLED_TapRunsInsideARefreshOfTheOwningState)
+TEST(ViewWidget, TapRunsInsideARefreshOfTheOwningState)
 {
     auto root = std::make_shared<LinearLayout>();
     auto target = tappable(100, 40);
@@ -48,7 +48,7 @@ TEST(ViewWidget, DISABLED_TapRunsInsideARefreshOfTheOwningState)
     QTest::mouseClick(target->widget(), Qt::LeftButton, {}, QPoint(50, 20));
     EXPECT_EQ(taps, 1);
     ASSERT_TRUE(target->widget()->getBackgroundColor());
-    EXPECT_EQ(target->widget()->getBackgroundColor()->alpha(), 127);
+    EXPECT_EQ(target->widget()->getBackgroundColor()->alpha(), 128); // 255 * 0.5, rounded
 }
 
 TEST(ViewWidget, ManyChangesCoalesceIntoOneRefresh)
@@ -164,7 +164,7 @@ TEST(ViewWidget, BadGravityTextsAreReportedOnTheConsole)
     EXPECT_EQ(captured.noticesWith(QStringLiteral("w1 layout_gravity error: nowhere|")), 1);
 }
 
-TEST(ViewWidget, DISABLED_SmallControls)
+TEST(ViewWidget, SmallControls)
 {
     SpaceWidget space(nullptr);
     EXPECT_EQ(space.getWidthConstraint(), -1);

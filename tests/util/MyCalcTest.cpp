@@ -251,6 +251,57 @@ TEST(MyCalc, HitSets)
     }
 }
 
+TEST(MyCalc, MergeOrder)
+{
+    // The host joins texts, so the result shows the order of the merges.
+    struct Joiner : MyCalcMerge {
+        void evaluateMerge(MyCalc&, MyCalcToken* left, MyCalcToken& op, MyCalcToken* right, MyCalcResult& r) override
+        {
+            if (!left || !right || !left->isString || !right->isString)
+                return;
+            r.setString(QLatin1Char('(') + left->value.toString() + op.getOperator() + right->value.toString()
+                        + QLatin1Char(')'));
+            r.isEvaluated = true;
+        }
+    } joiner;
+    struct Case {
+        const char* expression;
+        const char* order;
+    };
+    const Case cases[] = {
+        {"'a' | 'b' & 'c'", "(a|(b&c))"},   {"'a' & 'b' | 'c'", "((a&b)|c)"},
+        {"'a' & 'b' & 'c'", "((a&b)&c)"},   {"'a' | 'b' | 'c'", "((a|b)|c)"},
+        {"('a' | 'b') & 'c'", "((a|b)&c)"},
+    };
+    for (const auto& c : cases) {
+        MyCalc calc;
+        calc.calcMerge = &joiner;
+        calc.setExpression(QString::fromLatin1(c.expression));
+        EXPECT_EQ(calc.calculate()->value.toString(), QString::fromLatin1(c.order)) << c.expression;
+    }
+
+    // The negation goes first, on its own operand only.
+    MyCalcHashMap universe;
+    for (int r = 0; r < 6; ++r)
+        universe.put(r, nullptr);
+    const auto negated = [&](bool notFirst) {
+        MyCalc calc;
+        if (!notFirst)
+            calc.addToken(setToken({1, 3}, &universe));
+        if (!notFirst)
+            calc.addToken(opToken("&"));
+        calc.addToken(opToken("!"));
+        calc.addToken(setToken({1}, &universe));
+        if (notFirst) {
+            calc.addToken(opToken("&"));
+            calc.addToken(setToken({1, 2}, &universe));
+        }
+        return sortedKeys(*calc.calculate()->hashMap);
+    };
+    EXPECT_EQ(negated(true), QList<int>{2});  // !a & b
+    EXPECT_EQ(negated(false), QList<int>{3}); // a & !b
+}
+
 TEST(MyCalc, HostsAreAskedFirst)
 {
     struct Host : MyCalcMerge, MyCalcFunctions {

@@ -130,6 +130,11 @@ TEST(MyUtilHelpers, SmallHelpers)
     EXPECT_DOUBLE_EQ(MyUtil::round(2.345678, 2), 2.35);
     EXPECT_DOUBLE_EQ(MyUtil::round(-1.5, 0), -2.0);
     EXPECT_DOUBLE_EQ(MyUtil::round(7.0, 3), 7.0);
+    EXPECT_EQ(MyUtil::getDate(), QDateTime(QDate(2000, 1, 1), QTime(0, 0)));
+    EXPECT_EQ(MyUtil::replicate(3), q("&nbsp;&nbsp;&nbsp;"));
+    EXPECT_EQ(MyUtil::replicate(0), q(""));
+    EXPECT_EQ(MyUtil::strZeroForString(q("42")), q("000042"));
+    EXPECT_EQ(MyUtil::strZeroForString(q("1234567")), q("1234567"));
 }
 
 // ---- Deferred execution ----
@@ -284,6 +289,42 @@ TEST_F(ErrorLog, MsgErrorWithTitleShapes)
     EXPECT_EQ(shown[1].title, q("Sync"));
     EXPECT_EQ(shown[1].message, q("refused\n"));
     EXPECT_TRUE(logText().contains(q("Title: Sync\nMessage: refused\n\n")));
+}
+
+TEST_F(ErrorLog, MsgError2Shapes)
+{
+    struct Case {
+        const char* title;
+        const char* message;
+        const char* shownTitle;
+        const char* shownMessage;
+    };
+    // Without an exception nothing is logged; a title alone becomes the message.
+    const Case plain[] = {
+        {"Only a title", "", "", "Only a title"},
+        {"T", "M", "T", "M"},
+        {"", "M", "", "M"},
+        {"**", "", "", "**"},
+    };
+    for (const auto& c : plain) {
+        shown.clear();
+        MyUtil::msgError2(q(c.title), q(c.message));
+        ASSERT_EQ(shown.size(), 1u) << c.title;
+        EXPECT_EQ(shown[0].title, q(c.shownTitle)) << c.title;
+        EXPECT_EQ(shown[0].message, q(c.shownMessage)) << c.title;
+        EXPECT_FALSE(shown[0].withException);
+    }
+    EXPECT_FALSE(QFile::exists(logPath));
+
+    // With an exception the message gets its text, and the log the extended message.
+    shown.clear();
+    MyUtil::msgError2(q("Sync"), q("Upload failed"), std::make_exception_ptr(MyException(q("refused"))), q("TRACE"));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].title, q("Sync"));
+    EXPECT_EQ(shown[0].message, q("Upload failed\nrefused\n"));
+    EXPECT_TRUE(shown[0].withException);
+    EXPECT_EQ(logText(), header(false, "Sync", "Upload failed\nrefused\n") +
+                             q("Exception: \n\nTRACE\nrefused\n\nTRACE"));
 }
 
 TEST_F(ErrorLog, EmptyExceptionTextShowsTheFullText)

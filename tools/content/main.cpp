@@ -1,11 +1,18 @@
-// Reads the SWORD texts that Debian packages and shows what the converted model holds.
+// Builds the default modules from the SWORD texts that Debian packages, checks
+// them, installs them, and shows what the converted model holds.
 
 #include "BookNames.h"
 #include "ContentReader.h"
+#include "ModuleBuilder.h"
+#include "ModuleCheck.h"
+#include "ModuleInstaller.h"
 
 #include "util/MyException.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QStringList>
 #include <QTextStream>
 
@@ -141,10 +148,99 @@ int show(const ContentReader& reader, const QString& name, const QString& key)
     return 0;
 }
 
+// The default content, by the section names of the packaged confs.
+const QStringList kDefaultModules = {
+    QStringLiteral("engKJV2006eb"), QStringLiteral("engWEB2015eb"),  QStringLiteral("spaRV1909eb"),
+    QStringLiteral("StrongsHebrew"), QStringLiteral("StrongsGreek"), QStringLiteral("MHCC"),
+};
+const QString kKjvFile = QStringLiteral("KJV.bbl");
+const QString kHebrewFile = QStringLiteral("StrongsHebrew.dic");
+
+BuiltModule buildModule(const ContentReader& reader, const QString& name)
+{
+    const ModuleInfo info = reader.library().moduleInfo(name);
+    switch (kindOf(info)) {
+    case Kind::Bible:
+        return ModuleBuilder::bible(reader.readBible(name));
+    case Kind::Dictionary:
+        return ModuleBuilder::strongDictionary(reader.readStrongDictionary(name));
+    case Kind::Commentary:
+        return ModuleBuilder::commentary(reader.readCommentary(name));
+    }
+    throw MyException(QStringLiteral("Unknown module kind of %1").arg(name));
+}
+
+int build(const ContentReader& reader, const QString& folder, QStringList names)
+{
+    if (names.isEmpty())
+        names = kDefaultModules;
+    if (!QDir().mkpath(folder))
+        throw MyException(QStringLiteral("Cannot create %1").arg(folder));
+    int failures = 0;
+    for (const QString& name : names) {
+        QElapsedTimer timer;
+        timer.start();
+        const BuiltModule built = buildModule(reader, name);
+        const QString path = QDir(folder).filePath(built.fileName);
+        built.module.write(path);
+        const qint64 buildMs = timer.elapsed();
+        const QStringList differences = ModuleCheck::compareItemTexts(path, built);
+        out() << built.fileName << ": " << built.itemTexts.size() << " items, " << built.wordForms
+              << " word forms, " << QFileInfo(path).size() << " bytes, built in " << buildMs << " ms, read back in "
+              << timer.elapsed() - buildMs << " ms\n";
+        for (const QString& difference : differences)
+            out() << "  " << difference << "\n";
+        out().flush();
+        failures += differences.isEmpty() ? 0 : 1;
+    }
+    return failures == 0 ? 0 : 1;
+}
+
+int verify(const QString& folder)
+{
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList({QStringLiteral("*.bbl")}, QDir::Files, QDir::Name)) {
+        const ModuleCheck::BibleCounts counts = ModuleCheck::bibleCounts(dir.filePath(name));
+        out() << name << ": " << counts.books << " books, " << counts.chapters << " chapters, " << counts.verses
+              << " verses\n";
+    }
+    const QStringList failures = ModuleCheck::verifyKjv(dir.filePath(kKjvFile), dir.filePath(kHebrewFile));
+    for (const QString& failure : failures)
+        out() << "FAILED: " << failure << "\n";
+    if (failures.isEmpty())
+        out() << "KJV: 66 books, 1189 chapters, 31102 verses, Genesis 1:1 and its Strong numbers as expected\n";
+    out().flush();
+    return failures.isEmpty() ? 0 : 1;
+}
+
+int install(const QString& folder, const QString& databases)
+{
+    const QString target = databases.isEmpty() ? ModuleInstaller::defaultDatabasesFolder() : databases;
+    const ModuleInstaller::Result result = ModuleInstaller::install(folder, target);
+    const auto line = [](const char* what, const QStringList& names) {
+        if (!names.isEmpty())
+            out() << what << ": " << names.join(QLatin1String(", ")) << "\n";
+    };
+    out() << "module folder: " << target << "\n";
+    line("installed", result.installed);
+    line("updated", result.updated);
+    line("up to date", result.unchanged);
+    line("left out, removed by the user", result.removedByUser);
+    line("left alone, not installed from here", result.foreign);
+    out().flush();
+    return 0;
+}
+
 int usage()
 {
-    QTextStream(stderr) << "usage: lumenverse-content [--library DIR] [--mod2imp PROGRAM] summary MODULE...\n"
+    QTextStream(stderr) << "usage: lumenverse-content [--library DIR] [--mod2imp PROGRAM] build OUTDIR [MODULE...]\n"
+                           "       lumenverse-content verify OUTDIR\n"
+                           "       lumenverse-content install OUTDIR [MODULE_FOLDER]\n"
+                           "       lumenverse-content [--library DIR] [--mod2imp PROGRAM] summary MODULE...\n"
                            "       lumenverse-content [--library DIR] [--mod2imp PROGRAM] show MODULE KEY\n"
+                           "build writes the default Bibles, Strong's dictionaries and commentary (or the\n"
+                           "MODULEs named) and reads each back; verify checks the built KJV; install puts\n"
+                           "the built modules into the program's module folder.\n"
                            "KEY: a verse (\"Genesis 1:1\"), a Strong number (\"430\") or a commentary verse.\n";
     return 2;
 }
@@ -171,6 +267,14 @@ int main(int argc, char* argv[])
     try {
         const ContentReader reader(SwordLibrary(library, mod2imp));
         const QString command = args.takeFirst();
+        if (command == u"build") {
+            const QString folder = args.takeFirst();
+            return build(reader, folder, args);
+        }
+        if (command == u"verify" && args.size() == 1)
+            return verify(args.first());
+        if (command == u"install" && args.size() <= 2)
+            return install(args.first(), args.value(1));
         if (command == u"summary") {
             for (const QString& name : args) {
                 summary(reader, name);

@@ -469,6 +469,119 @@ ModuleTable ModuleKindWriter::parameterTable(const Params& params)
     return table;
 }
 
+namespace {
+
+QVariant cellValue(char type, const QString& cell)
+{
+    if (cell == QLatin1String("~"))
+        return {};
+    const auto numbers = [&cell] {
+        QList<int> list;
+        if (!cell.isEmpty())
+            for (const QString& n : cell.split(QLatin1Char(',')))
+                list.append(n.trimmed().toInt());
+        return list;
+    };
+    switch (type) {
+    case 'I':
+    case 'R':
+    case 'Y':
+        return cell.toInt();
+    case 'L':
+    case 'E':
+        return cell.toLongLong();
+    case 'D':
+    case 'F':
+        return cell.toDouble();
+    case 'B':
+        return cell == QLatin1String("true") || cell == QLatin1String("1");
+    case 'r':
+        return shorts(numbers());
+    case 'j': {
+        QList<qint32> list;
+        for (int v : numbers())
+            list.append(v);
+        return QVariant::fromValue(list);
+    }
+    case 'g':
+        return cell.isEmpty() ? QStringList() : cell.split(QLatin1Char(','));
+    case 'y':
+        return cell.toUtf8();
+    default:
+        return cell;
+    }
+}
+
+} // namespace
+
+ModuleTable ModuleKindWriter::typedTable(const QString& type, const QString& header, const QStringList& rows)
+{
+    ModuleTable table = typed(type);
+    QList<char> types;
+    for (const QString& column : header.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const qsizetype colon = column.lastIndexOf(QLatin1Char(':'));
+        if (colon <= 0 || colon + 2 != column.size())
+            throw MyException(QStringLiteral("A column is written NAME:T: ") + column);
+        const char t = column.at(colon + 1).toLatin1();
+        table.addColumn(column.left(colon), t);
+        types.append(t);
+    }
+    for (const QString& row : rows) {
+        const QStringList cells = row.split(QLatin1Char('|'));
+        if (cells.size() != types.size())
+            throw MyException(QStringLiteral("The row has %1 cells for %2 columns: %3")
+                                  .arg(cells.size())
+                                  .arg(types.size())
+                                  .arg(row));
+        QVariantList values;
+        for (qsizetype c = 0; c < cells.size(); ++c)
+            values.append(cellValue(types.at(c), cells.at(c).trimmed()));
+        table.addRow(values);
+    }
+    return table;
+}
+
+ModuleKindWriter::Module ModuleKindWriter::audio(const AudioTiming& description)
+{
+    Module module;
+    module.tables.append(parameterTable(description.params));
+
+    ModuleTable verses = typed(QStringLiteral("AUDIO_VERSE_START"));
+    verses.addColumn(QStringLiteral("BOOK"), 'I')
+        .addColumn(QStringLiteral("CHAPTER"), 'I')
+        .addColumn(QStringLiteral("VERSE"), 'I')
+        .addColumn(QStringLiteral("MILLISEC_START"), 'L')
+        .addColumn(QStringLiteral("MILLISEC_END"), 'L');
+    ModuleTable chapterStarts = typed(QStringLiteral("AUDIO_CHAPTER_START"));
+    chapterStarts.addColumn(QStringLiteral("BOOK"), 'I')
+        .addColumn(QStringLiteral("CHAPTER"), 'I')
+        .addColumn(QStringLiteral("MILLISEC_START"), 'L');
+    for (int i = 0; i < description.verses.size(); ++i) {
+        const AudioVerse& v = description.verses.at(i);
+        verses.addRow({v.book, v.chapter, v.verse, v.start, v.end});
+        if (i == 0 || description.verses.at(i - 1).book != v.book || description.verses.at(i - 1).chapter != v.chapter)
+            chapterStarts.addRow({v.book, v.chapter, v.start});
+    }
+    ModuleTable files = typed(QStringLiteral("AUDIO_FILENAME"));
+    files.addColumn(QStringLiteral("BOOK"), 'I')
+        .addColumn(QStringLiteral("CHAPTER"), 'I')
+        .addColumn(QStringLiteral("FILENAME"), ')');
+    for (const AudioChapter& c : description.chapters)
+        files.addRow({c.book, c.chapter, c.fileName});
+    module.tables.append(verses);
+    module.tables.append(chapterStarts);
+    module.tables.append(files);
+    return module;
+}
+
+ModuleKindWriter::Module ModuleKindWriter::map(const Map& description)
+{
+    Module module;
+    module.tables.append(parameterTable(description.params));
+    module.tables.append(description.stores);
+    return module;
+}
+
 ModuleKindWriter::Bible ModuleKindWriter::fullSizeBible()
 {
     static const int chaptersOfBook[66] = {50, 40, 27, 36, 34, 24, 21, 4,  31, 24, 22, 25, 29, 36, 10, 13, 10,

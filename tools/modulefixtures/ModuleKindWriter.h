@@ -108,9 +108,42 @@ public:
         QList<RefItem> items;
     };
 
+    struct AudioVerse {
+        int book = 0;
+        int chapter = 0;
+        int verse = 0;
+        qint64 start = 0;
+        /// Milliseconds; null for an open end.
+        QVariant end;
+    };
+
+    struct AudioChapter {
+        int book = 0;
+        int chapter = 0;
+        QString fileName;
+    };
+
+    struct AudioTiming {
+        Params params;
+        /// In Bible order.
+        QList<AudioVerse> verses;
+        /// In Bible order; a chapter may be left out.
+        QList<AudioChapter> chapters;
+    };
+
+    struct Map {
+        Params params;
+        /// The typed stores after the ITEM store (see typedTable).
+        QList<ModuleTable> stores;
+    };
+
     static Module bible(const Bible& description);
     static Module dictionary(const Dictionary& description);
     static Module crossReference(const CrossReference& description);
+    /// ITEM, AUDIO_VERSE_START, AUDIO_CHAPTER_START and AUDIO_FILENAME.
+    static Module audio(const AudioTiming& description);
+    /// The ITEM store with the parameters, then the given stores.
+    static Module map(const Map& description);
 
     /// An ITEM table that holds only the module parameters.
     static ModuleTable parameterTable(const Params& params);

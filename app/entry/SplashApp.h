@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+#include <QLabel>
+#include <QPushButton>
+
+/// The splash screen: the program's logo on blue while the first
+/// initialisation runs; on failure "ERROR: " and the message.
+class SplashApp : public QWidget {
+    Q_OBJECT
+public:
+    explicit SplashApp(std::function<void()> completion, QWidget* parent = nullptr);
+    ~SplashApp() noexcept override;
+
+    /// Run when the initialisation has finished.
+    std::function<void()> completion;
+    /// None while starting; the failure's message when the initialisation failed.
+    std::optional<QString> errorText;
+
+    /// Starts the initialisation task (the constructor does not, so tests can watch it).
+    void start();
+    void setErrorText(const QString& text);
+    QPushButton* errorButton() const { return m_error.data(); }
+    QLabel* logo() const { return m_logo.data(); }
+
+private:
+    void redraw();
+
+    QPointer<QLabel> m_logo;
+    QPointer<QPushButton> m_error;
+};

@@ -1,0 +1,156 @@
+#include "navigationdrawer/MyNavigationDrawerManager.h"
+
+#include "navigationdrawer/MySlidingMenuScrollView.h"
+#include "prgutil/AppUtil.h"
+#include "prgutil/SpecUtil.h"
+#include "stackpanel/AppUIUtil.h"
+#include "stackpanel/MyPanels.h"
+#include "stackpanel/MyStackMainPanel.h"
+#include "util/MyUtil.h"
+
+namespace {
+
+std::unique_ptr<MyNavigationDrawerManager> g_drawer;
+
+QString tr(const char* key) { return MyUtil::fordit2(QString::fromLatin1(key)); }
+
+QIcon icon(const char* name) { return SpecUtil::getAssetImage(QString::fromLatin1(name)); }
+
+std::shared_ptr<MyStackMainPanel> currentPanel() { return AppUIUtil::getCurrentWindow(); }
+
+} // namespace
+
+MyNavigationDrawerManager::MyNavigationDrawerManager()
+    : mNavigationDrawerScrollView(std::make_shared<MySlidingMenuScrollView>())
+{
+    mNavigationDrawerScrollView->myInit(this);
+}
+
+MyNavigationDrawerManager::~MyNavigationDrawerManager() noexcept = default;
+
+MyNavigationDrawerManager* MyNavigationDrawerManager::instance() { return g_drawer.get(); }
+
+MyNavigationDrawerManager* MyNavigationDrawerManager::createInstance()
+{
+    g_drawer = std::make_unique<MyNavigationDrawerManager>();
+    return g_drawer.get();
+}
+
+void MyNavigationDrawerManager::releaseInstance() { g_drawer.reset(); }
+
+QWidget* MyNavigationDrawerManager::build(ViewState* state)
+{
+    fillSlidingMenu();
+    return mNavigationDrawerScrollView->buildCustomWidget(state);
+}
+
+void MyNavigationDrawerManager::fillSlidingMenu()
+{
+    auto& m = *mNavigationDrawerScrollView;
+    m.removeAllMenus();
+    const QString marker = QStringLiteral(" <<");
+    const QString split = AppUIUtil::splitType;
+    const auto mark = [&](const char* code) {
+        const QString c = QString::fromLatin1(code);
+        if (split.isEmpty())
+            return AppUIUtil::currentPanelName == c ? marker : QString();
+        return (c == QLatin1String("BIBLE") || c == split) ? marker : QString();
+    };
+    const auto select = [](const char* code) {
+        const QString c = QString::fromLatin1(code);
+        return [c] { AppUIUtil::selectPanelByCode(c); };
+    };
+    m.addGroupView(QStringLiteral("<b>") + AppUIUtil::getProgramNameStr() + QStringLiteral("  v")
+                   + AppUIUtil::getProgramVersion() + QStringLiteral("</b>"));
+    m.addButtonView(icon("icon_internet"), tr("Help"), [] { AppUIUtil::openUsersGuideWindow(); });
+    m.addGroupView(QStringLiteral("<b>") + tr("Panels") + QStringLiteral("</b>"));
+    m.addButtonView(icon("icon_window"), tr("Window_layout"), [] {
+        if (AppUIUtil::hooks.splitWindowMenuChooser)
+            AppUIUtil::hooks.splitWindowMenuChooser();
+    });
+    m.addButtonView(icon("icon_bible"), tr("Bible") + mark("BIBLE"), select("BIBLE"));
+    m.addButtonView(icon("icon_search"), tr("Search") + mark("SEARCH"), select("SEARCH"));
+    m.addButtonView(icon("icon_dict_search"), tr("Search") + QStringLiteral(" II. ") + mark("DICTSEARCH"),
+                    select("DICTSEARCH"));
+    m.addButtonView(icon("icon_note"), tr("Note") + QStringLiteral(", ") + tr("Commentary").toLower() + mark("NOTE"),
+                    select("NOTE"));
+    m.addButtonView(icon("icon_bookmark"), tr("Verse_list") + mark("BOOKMARK"), select("BOOKMARK"));
+    m.addButtonView(icon("icon_ebook"), tr("E_book") + mark("DICT"), select("DICT"));
+    m.addButtonView(icon("icon_highlight"), tr("Highlight") + mark("HIGHLIGHT"), select("HIGHLIGHT"));
+    m.addButtonView(icon("icon_map"), tr("Map") + mark("MAP"), select("MAP"));
+    if (AppUIUtil::hooks.isBubbleDialogCreated && AppUIUtil::hooks.isBubbleDialogCreated())
+        m.addButtonView(icon("icon_bubble_on"),
+                        tr("Show_bubble_help") + QStringLiteral(" (") + tr("Last_used") + QStringLiteral(")"),
+                        [] { AppUIUtil::openBubbleHelpDialog(); });
+    m.addGroupView(QStringLiteral("<b>") + tr("Tools") + QStringLiteral(", ") + tr("Settings").toLower()
+                   + QStringLiteral("</b>"));
+    m.addButtonView(icon("icon_download"), tr("Download"), [] { AppUIUtil::openDownloadWindow(); });
+    m.addButtonView(icon("icon_settings"), tr("Settings"), [] { AppUIUtil::openSettingsWindow(); });
+    m.addButtonView(icon("icon_blog"), tr("Blog") + QStringLiteral(", ") + tr("News").toLower(),
+                    [] { AppUIUtil::openBlogWindow(); });
+    m.addButtonView(icon("icon_history"), tr("History"), [] { AppUIUtil::openWindowHistoryDialog(); });
+    const bool syncing = AppUIUtil::hooks.isSyncRunning && AppUIUtil::hooks.isSyncRunning();
+    m.addButtonView(icon("icon_sync"), tr("Synchronization") + (syncing ? QStringLiteral(" ..!!..") : QString()),
+                    [] { AppUIUtil::syncChooser(); });
+    m.addButtonView(icon("icon_reading"), tr("Audio_Bible_import"), [] {
+        if (AppUIUtil::hooks.audioBibleImport)
+            AppUIUtil::hooks.audioBibleImport();
+        else
+            AppUIUtil::openMyImportMp3BibleActivity();
+    });
+    m.addButtonView(icon("icon_about"), tr("About"), [] {
+        if (AppUIUtil::hooks.openAboutDialog)
+            AppUIUtil::hooks.openAboutDialog();
+    });
+    m.addButtonView(icon("icon_feedback"), tr("Feedback"), [] {
+        if (AppUIUtil::hooks.openFeedbackDialog)
+            AppUIUtil::hooks.openFeedbackDialog();
+    });
+    m.addButtonView(icon("icon_quit"), tr("Exit"), [] { AppUIUtil::windowClosing(true); });
+}
+
+void MyNavigationDrawerManager::toggleSlidingMenu()
+{
+    if (!AppUtil::isSysDataDbOpen())
+        return;
+    try {
+        AppUIUtil::stopReading();
+        AppUIUtil::stopScroll();
+        AppUIUtil::closeHighlight();
+        if (AppUIUtil::myPanels().notePanel && AppUIUtil::hooks.saveNoteContent)
+            AppUIUtil::hooks.saveNoteContent();
+        SpecUtil::hideKeyboard();
+    } catch (...) {
+        MyUtil::msgError(std::current_exception());
+    }
+    if (!isMenuShowing())
+        fillSlidingMenu();
+    MyUtil::post([this] {
+        try {
+            if (isMenuShowing())
+                showContent();
+            else
+                showMenu();
+        } catch (...) {
+            MyUtil::msgError(std::current_exception());
+        }
+    });
+}
+
+bool MyNavigationDrawerManager::isMenuShowing() const
+{
+    auto panel = currentPanel();
+    return panel && panel->isScreenBuilt() && panel->isDrawerOpen();
+}
+
+void MyNavigationDrawerManager::showMenu()
+{
+    if (auto panel = currentPanel(); panel && panel->isScreenBuilt())
+        panel->openDrawer();
+}
+
+void MyNavigationDrawerManager::showContent()
+{
+    if (auto panel = currentPanel(); panel && panel->isScreenBuilt())
+        panel->closeDrawer();
+}

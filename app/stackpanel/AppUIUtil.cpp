@@ -1,0 +1,598 @@
+#include "stackpanel/AppUIUtil.h"
+
+#include "db/MyDictDb.h"
+#include "db/MySysDataDbSQL.h"
+#include "history/MyHistory.h"
+#include "navigationdrawer/MyNavigationDrawerManager.h"
+#include "prgutil/AppUtil.h"
+#include "prgutil/FontProperty.h"
+#include "prgutil/MyDbUtil.h"
+#include "prgutil/SpecUtil.h"
+#include "search/MySearchParam.h"
+#include "stackpanel/MyAppActivity.h"
+#include "stackpanel/MyNavigator.h"
+#include "stackpanel/MyPanelFactory.h"
+#include "stackpanel/MyPanels.h"
+#include "stackpanel/MyStackMainPanel.h"
+#include "uiutil/MyBuildContext.h"
+#include "uiutil/MyTitleStackLayout.h"
+#include "util/MyUtil.h"
+#include "util/MyUtilConvert.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+std::unique_ptr<MyPanels>& panelsSlot()
+{
+    static std::unique_ptr<MyPanels> panels;
+    return panels;
+}
+
+std::shared_ptr<MyHistory> g_windowHistory;
+std::shared_ptr<MyHistory> g_searchHistory;
+bool g_closeListenerAdded = false;
+
+void addCloseListener()
+{
+    if (g_closeListenerAdded)
+        return;
+    g_closeListenerAdded = true;
+    MyDbUtil::addCloseDatabasesListener([] { AppUIUtil::dropHistories(); });
+}
+
+/// Runs one step; a failure is shown and the next step runs.
+template <class F>
+void guarded(F&& step, const std::function<void()>& onFailure = {})
+{
+    try {
+        step();
+    } catch (...) {
+        if (onFailure)
+            onFailure();
+        MyUtil::msgError(std::current_exception());
+    }
+}
+
+void redrawState(const std::shared_ptr<MyStackMainPanel>& panel)
+{
+    if (panel && panel->state && panel->state->isMounted())
+        panel->state->redraw();
+}
+
+void exitProcess(int code)
+{
+    if (AppUIUtil::hooks.exitProcess)
+        AppUIUtil::hooks.exitProcess(code);
+    else
+        QCoreApplication::exit(code);
+}
+
+} // namespace
+
+MyPanels& AppUIUtil::myPanels()
+{
+    if (!panelsSlot())
+        panelsSlot() = std::make_unique<MyPanels>();
+    return *panelsSlot();
+}
+
+void AppUIUtil::resetPanels() { panelsSlot() = std::make_unique<MyPanels>(); }
+
+void AppUIUtil::postDelayed(std::function<void()> callback, qint64 ms)
+{
+    const int run = generation;
+    MyUtil::postDelayed(
+        [run, callback = std::move(callback)] {
+            if (run == generation && callback)
+                callback();
+        },
+        ms);
+}
+
+void AppUIUtil::resetForTests()
+{
+    ++generation;
+    resetPanels();
+    hooks = AppUIUtilHooks();
+    currentPanelName.clear();
+    splitType.clear();
+    splitPanel.reset();
+    startUpFlag.reset();
+    initComplete = false;
+    programTextColor.reset();
+    programBackgroundColor.reset();
+    defaultFontSize = 16;
+    downloadStartParameters = DownloadStartParameters();
+    pendingMapVerse.reset();
+    highlightDbSource = nullptr;
+    newerVersionPresenter = nullptr;
+    dropHistories();
+    MyNavigationDrawerManager::releaseInstance();
+}
+
+// ---- Start-up ----
+
+void AppUIUtil::initAppMain()
+{
+    currentPanelName = QString();
+    splitType = QString();
+    guarded([] { initSysProperties(); });
+    guarded([] {
+        auto db = AppUtil::getSysDataDb();
+        if (MyUtil::isEmpty(db->getProperty(QStringLiteral("TOOLBARBUTTONSVISIBILITY"))))
+            db->setDbParameter(QStringLiteral("TOOLBARBUTTONSVISIBILITY"), QStringLiteral("MY"));
+        splitType = db->getProperty(QStringLiteral("MAINSPLITWINDOWTYPE"));
+    });
+    MyTitleStackLayout::colorizeStatusBar();
+}
+
+void AppUIUtil::restoreBibleSelection()
+{
+    auto db = AppUtil::getSysDataDb();
+    QString selection = db->getProperty(QStringLiteral("LAST_BIBLE_TYPE"));
+    if (selection.isEmpty() || selection == QLatin1String("null"))
+        selection = hooks.getDefaultBible ? hooks.getDefaultBible() : QString();
+    if (selection.isEmpty())
+        return;
+    if (!selection.contains(QLatin1Char('\t')) && selection.contains(QLatin1Char('/'))
+        && (selection.startsWith(QLatin1Char('0')) || selection.startsWith(QLatin1Char('1'))
+            || selection.startsWith(QLatin1Char('2'))))
+        selection.replace(QLatin1Char('/'), QLatin1Char('\t'));
+    QString first = selection;
+    if (selection.contains(QLatin1Char('\t'))) {
+        const QStringList fields = selection.split(QLatin1Char('\t'));
+        if (fields.size() >= 2)
+            first = fields.at(1);
+    }
+    auto* registry = MyDbUtil::getInstance();
+    if (!registry->bibleCodeV.contains(first) && !registry->bibleCodeV.empty())
+        selection = registry->bibleCodeV.get(0);
+    if (!selection.isEmpty() && hooks.setSelectedBible)
+        hooks.setSelectedBible(selection);
+}
+
+QCoro::Task<> AppUIUtil::initAppMain2()
+{
+    defaultFontSize = SpecUtil::getIconFontSize();
+    const auto splitOff = [] { splitType = QString(); };
+    try {
+        guarded([] { initBiblePanel(); }, splitOff);
+        guarded([] { myPanels().dictPanel = MyPanelFactory::createPanel(QStringLiteral("MyDictPanel")); }, splitOff);
+        guarded([] { myPanels().bibleSearchPanel = MyPanelFactory::createPanel(QStringLiteral("MyBibleSearchPanel")); },
+                splitOff);
+        guarded([] {
+            if (auto map = myPanels().mapPanel) {
+                if (!map->getMyStackMapSubPanel())
+                    throw std::runtime_error("The map panel has no map sub-panel.");
+                if (hooks.initMapToolbar)
+                    hooks.initMapToolbar();
+            }
+        });
+        guarded([] { restoreBibleSelection(); });
+        guarded([] {
+            auto bible = myPanels().biblePanel;
+            if (!bible || !bible->getMyStackBibleSubPanel())
+                throw std::runtime_error("The Bible panel has no Bible sub-panel.");
+            if (hooks.fillBibleWithOneChapterWithLast)
+                hooks.fillBibleWithOneChapterWithLast();
+        });
+        guarded([] {
+            auto db = AppUtil::getSysDataDb();
+            for (const auto& [key, hebrew] : {std::pair{QStringLiteral("DICTIONARY_SELECTION_HEBREW1"), true},
+                                              std::pair{QStringLiteral("DICTIONARY_SELECTION_GREEK1"), false}}) {
+                const QString code = db->getProperty(key);
+                if (code.isEmpty())
+                    continue;
+                auto dict = std::dynamic_pointer_cast<MyDictDb>(MyDbUtil::getDictDb(code));
+                if (dict && !(hebrew ? dict->isHebrew() : dict->isGreek()))
+                    db->setDbParameter(key, QString());
+            }
+        });
+        startUpFlag = false;
+        try {
+            co_await selectBiblePanel();
+            splitWindowMenuPlus();
+        } catch (...) {
+            MyUtil::msgError(std::current_exception());
+        }
+        startUpFlag = true;
+        guarded([] {
+            SpecUtil::clearFlagFullScreen();
+            const QString keep = AppUtil::getSysDataDb()->getProperty(QStringLiteral("KEEP_SCREEN_ON"), QStringLiteral("false"));
+            if (MyUtilConvert::stringToBoolean(keep))
+                SpecUtil::addFlagKeepScreenOn();
+            else
+                SpecUtil::clearFlagKeepScreenOn();
+        });
+        guarded([] { displayDownloadMessage(); });
+        initComplete = true;
+        if (!MyDbUtil::getInstance()->bibleDbV.empty())
+            AppUIUtil::postDelayed(
+                [] {
+                    MyUtil::launch([]() -> QCoro::Task<> {
+                        try {
+                            co_await checkNewerVersion();
+                        } catch (...) {
+                        }
+                    });
+                },
+                1000);
+        guarded([] {
+            if (!MyDbUtil::getInstance()->bibleDbV.empty())
+                AppUIUtil::postDelayed(
+                    [] {
+                        try {
+                            if (hooks.startBlogCheck)
+                                hooks.startBlogCheck();
+                        } catch (...) {
+                        }
+                    },
+                    2000);
+        });
+        guarded([] { MyNavigationDrawerManager::createInstance(); });
+    } catch (...) {
+        MyUtil::msgError(std::current_exception());
+    }
+    guarded([] {
+        AppUIUtil::postDelayed(
+            [] {
+                guarded([] {
+                    if (hooks.checkSync)
+                        hooks.checkSync();
+                });
+            },
+            1000);
+    });
+}
+
+// ---- Shutdown ----
+
+void AppUIUtil::windowClosing(bool exit)
+{
+    if (initComplete) {
+        // Each step on its own: a failure of one must not lose what the others save (the note above all).
+        const auto step = [](const std::function<void()>& f) {
+            try {
+                f();
+            } catch (...) {
+                const auto e = std::current_exception();
+                MyUtil::msgError(e);
+                MyUtil::myToast(MyUtil::getExceptionMessage(e));
+            }
+        };
+        step([] {
+            if (!myPanels().biblePanel || !hooks.getCurrentVerse)
+                return;
+            const auto verse = hooks.getCurrentVerse();
+            if (!verse)
+                return;
+            auto db = AppUtil::getSysDataDb();
+            db->setDbParameter(QStringLiteral("LAST_BOOK"), QString::number(verse->book));
+            db->setDbParameter(QStringLiteral("LAST_CHAPTER"), QString::number(verse->chapter));
+            db->setDbParameter(QStringLiteral("LAST_VERSE"), QString::number(verse->verse));
+            if (hooks.getSelectedParallelType)
+                db->setDbParameter(QStringLiteral("LAST_BIBLE_TYPE"), hooks.getSelectedParallelType());
+        });
+        step([] {
+            if ((myPanels().dictPanel || myPanels().notePanel) && hooks.addOpenEntriesToLastUsed)
+                hooks.addOpenEntriesToLastUsed();
+        });
+        step([] {
+            if (myPanels().notePanel && hooks.saveNoteContent)
+                hooks.saveNoteContent();
+        });
+        step([] {
+            if (hooks.saveLastUsedBibles)
+                hooks.saveLastUsedBibles();
+        });
+        step([] { saveSysProperties(); });
+    }
+    if (exit)
+        exitProcess(0);
+}
+
+void AppUIUtil::saveSysProperties()
+{
+    const auto write = [](const std::function<std::shared_ptr<MyHistory>()>& get) {
+        guarded([&] {
+            if (!get)
+                return;
+            auto h = get();
+            if (h && h->changed)
+                h->writeXML();
+        });
+    };
+    write(hooks.getBibleHistory);
+    write([] { return getBibleSearchHistory(); });
+    write(hooks.getLastDictHistory);
+}
+
+// ---- Histories ----
+
+std::shared_ptr<MyHistory> AppUIUtil::getWindowHistory()
+{
+    addCloseListener();
+    if (!g_windowHistory) {
+        try {
+            g_windowHistory = std::make_shared<MyHistory>(0);
+        } catch (...) {
+            MyUtil::msgError(std::current_exception());
+            g_windowHistory = std::make_shared<MyHistory>(0);
+        }
+    }
+    return g_windowHistory;
+}
+
+std::shared_ptr<MyHistory> AppUIUtil::getBibleSearchHistory()
+{
+    addCloseListener();
+    if (!g_searchHistory) {
+        g_searchHistory = std::make_shared<MyHistory>(3);
+        guarded([] { g_searchHistory->readXML(); });
+    }
+    return g_searchHistory;
+}
+
+void AppUIUtil::dropHistories()
+{
+    g_windowHistory.reset();
+    g_searchHistory.reset();
+}
+
+void AppUIUtil::addWindowHistory(const VerseParam& verse)
+{
+    if (startUpFlag.value_or(false))
+        getWindowHistory()->addHistoryVerseParam(verse, true);
+}
+
+void AppUIUtil::addWindowHistory(const std::shared_ptr<MySearchParam>& search)
+{
+    if (search && startUpFlag.value_or(false))
+        getWindowHistory()->addHistoryMySearchParam(search);
+}
+
+void AppUIUtil::addWindowHistory(const QString& windowName)
+{
+    if (!windowName.isNull() && startUpFlag.value_or(false))
+        getWindowHistory()->addWindowHistory(windowName);
+}
+
+// ---- Panel switching ----
+
+void AppUIUtil::initPanel(const QString& code)
+{
+    auto* slot = myPanels().slot(code);
+    if (!slot || *slot)
+        return;
+    *slot = MyPanelFactory::createPanel(MyPanels::panelClassOf(code));
+}
+
+QCoro::Task<> AppUIUtil::selectPanel(const QString& code, std::function<void()> then, bool force)
+{
+    initPanel(code);
+    panelChangingCloseOperations();
+    if (currentPanelName != code || force) {
+        co_await setMainPanelContentView(code);
+        selectPanelPlus(code);
+    }
+    if (then)
+        then();
+}
+
+QCoro::Task<> AppUIUtil::selectBiblePanel(std::function<void()> then, bool force)
+{
+    return selectPanel(QStringLiteral("BIBLE"), std::move(then), force);
+}
+QCoro::Task<> AppUIUtil::selectBibleSearchPanel(std::function<void()> then, bool force)
+{
+    return selectPanel(QStringLiteral("SEARCH"), std::move(then), force);
+}
+QCoro::Task<> AppUIUtil::selectDictSearchPanel(std::function<void()> then, bool force)
+{
+    return selectPanel(QStringLiteral("DICTSEARCH"), std::move(then), force);
+}
+QCoro::Task<> AppUIUtil::selectDictPanel(std::function<void()> then, bool force)
+{
+    return selectPanel(QStringLiteral("DICT"), std::move(then), force);
+}
+QCoro::Task<> AppUIUtil::selectNotePanel(std::function<void()> then, bool force)
+{
+    return selectPanel(QStringLiteral("NOTE"), std::move(then), force);
+}
+QCoro::Task<> AppUIUtil::selectMapPanel(std::function<void()> then, bool force)
+{
+    return selectPanel(QStringLiteral("MAP"), std::move(then), force);
+}
+QCoro::Task<> AppUIUtil::selectBookmarkPanel(std::function<void()> then, bool force)
+{
+    return selectPanel(QStringLiteral("BOOKMARK"), std::move(then), force);
+}
+QCoro::Task<> AppUIUtil::selectHighlightPanel(std::function<void()> then, bool force)
+{
+    return selectPanel(QStringLiteral("HIGHLIGHT"), std::move(then), force);
+}
+
+void AppUIUtil::selectPanelByCode(const QString& code, std::function<void()> then, bool force)
+{
+    MyUtil::launch([code, then, force]() -> QCoro::Task<> { co_await selectPanel(code, then, force); });
+}
+
+void AppUIUtil::selectPanelPlus(const QString& code)
+{
+    auto panel = myPanels().get(code);
+    if (!panel)
+        return;
+    if (code == QLatin1String("MAP")) {
+        panel->fillTitleStackLayout();
+        if (MyDbUtil::getInstance()->mapCodeV.size() < 2)
+            doYouLikeToDownloadMaps();
+        redrawState(panel);
+        return;
+    }
+    bool justOpened = false;
+    const QString root = MyPanels::rootSubPanelOf(code);
+    if (!panel->getSubPanel(root)) {
+        if (code == QLatin1String("DICT") || code == QLatin1String("NOTE"))
+            panel->openMyStackDictDbListSubPanel(code == QLatin1String("NOTE"));
+        else
+            panel->openSubPanel(root);
+        justOpened = true;
+    }
+    if (code != QLatin1String("BIBLE"))
+        panel->fillTitleStackLayout();
+    if (panel->refreshPending) {
+        panel->checkRefreshPanel();
+        panel->refreshPending = false;
+    }
+    if ((code == QLatin1String("DICT") || code == QLatin1String("DICTSEARCH"))
+        && MyDbUtil::getInstance()->dictCodeV.size() < 3)
+        doYouLikeToDownloadDictionaries();
+    if (!justOpened)
+        if (auto top = panel->getLastStackSubPanel())
+            top->activateSubPanel();
+    redrawState(panel);
+}
+
+void AppUIUtil::splitWindowMenuPlus()
+{
+    if (MyPanels::panelClassOf(splitType).isEmpty() || splitType == QLatin1String("BIBLE"))
+        return;
+    selectPanelPlus(splitType);
+}
+
+QCoro::Task<> AppUIUtil::setMainPanelContentView(QString code)
+{
+    if (!myPanels().biblePanel)
+        co_return;
+    splitPanel.reset();
+    if (auto last = getLastMainPanel())
+        if (auto top = last->getLastStackSubPanel())
+            co_await top->deactivateSubPanel();
+    if (!splitType.isEmpty() && code != QLatin1String("BIBLE")) {
+        splitType = code;
+        AppUtil::getSysDataDb()->setDbParameter(QStringLiteral("MAINSPLITWINDOWTYPE"), code);
+        code = QStringLiteral("BIBLE");
+    }
+    auto bible = myPanels().biblePanel;
+    if (code == QLatin1String("BIBLE")) {
+        if (splitType.isEmpty()) {
+            co_await popUntilBiblePanel();
+        } else if (myPanels().slot(splitType)) {
+            initPanel(splitType);
+            splitPanel = myPanels().get(splitType);
+        }
+        if (bible->state && bible->state->page)
+            MyBuildContext::setCurrent(bible->state->page);
+        redrawState(bible);
+    } else {
+        co_await popUntilBiblePanel();
+        if (myPanels().slot(code)) {
+            initPanel(code);
+            if (auto* nav = MyNavigator::of(MyBuildContext::screen()))
+                nav->push(MyAppActivity::getNamedRoute(MyPanels::routeOf(code)));
+        }
+    }
+    addWindowHistory(currentPanelName);
+    addWindowHistory(code);
+    currentPanelName = code;
+}
+
+QCoro::Task<> AppUIUtil::popUntilBiblePanel()
+{
+    auto current = getCurrentWindow();
+    if (current && current != myPanels().biblePanel) {
+        current->deactivateLastSubPanel();
+        co_await current->dismiss();
+    }
+    if (auto* nav = MyNavigator::of(MyBuildContext::screen()))
+        nav->popUntil(QStringLiteral("/bible"));
+}
+
+std::shared_ptr<MyStackMainPanel> AppUIUtil::getCurrentWindow() { return myPanels().get(currentPanelName); }
+
+std::shared_ptr<MyStackMainPanel> AppUIUtil::getLastMainPanel()
+{
+    if (currentPanelName == QLatin1String("BIBLE"))
+        return splitType.isEmpty() ? myPanels().biblePanel : myPanels().get(splitType);
+    return myPanels().get(currentPanelName);
+}
+
+std::shared_ptr<MyStackSubPanelInterface> AppUIUtil::getLastMainSubPanel()
+{
+    auto panel = getLastMainPanel();
+    return panel ? panel->getLastStackSubPanel() : nullptr;
+}
+
+void AppUIUtil::panelChangingCloseOperations()
+{
+    if (MyAppActivity::current() && myPanels().biblePanel && hooks.closeBiblePopups)
+        hooks.closeBiblePopups();
+}
+
+void AppUIUtil::refreshPanels()
+{
+    for (const QString& code : {QStringLiteral("BIBLE"), QStringLiteral("SEARCH"), QStringLiteral("DICTSEARCH"),
+                                QStringLiteral("BOOKMARK"), QStringLiteral("HIGHLIGHT"), QStringLiteral("DICT"),
+                                QStringLiteral("NOTE")})
+        if (auto p = myPanels().get(code))
+            p->checkRefreshPanel();
+}
+
+void AppUIUtil::closeHighlight()
+{
+    if (myPanels().biblePanel && hooks.closeHighlight)
+        hooks.closeHighlight();
+}
+
+// ---- Split view and toolbars ----
+
+namespace {
+
+bool visibilitySetting(const QString& key)
+{
+    QString value = AppUtil::getSysDataDb()->getProperty(key, QStringLiteral("DEF"));
+    if (value == QLatin1String("DEF"))
+        value = QStringLiteral("YES");
+    return value.compare(QLatin1String("YES"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+bool AppUIUtil::getPanelToolbarVisibility() { return visibilitySetting(QStringLiteral("PANEL_TOOLBAR_VISIBILITY")); }
+
+bool AppUIUtil::getBibleToolbarVisibility() { return visibilitySetting(QStringLiteral("BIBLE_TOOLBAR_VISIBILITY")); }
+
+// ---- Program-wide panel commands ----
+
+void AppUIUtil::setNightMode(bool on)
+{
+    FontProperty::clearProgramColorCache();
+    SpecUtil::setCachedNightMode(on);
+    AppUtil::getSysDataDb()->setDbParameter(QStringLiteral("NIGHTMODE"), on ? QStringLiteral("Y") : QStringLiteral("N"));
+    programTextColor = FontProperty::getProgramForeground();
+    programBackgroundColor = FontProperty::getProgramBackground();
+    if (auto b = myPanels().bookmarkPanel)
+        b->refreshPending = true;
+    for (const QString& code : {QStringLiteral("BIBLE"), QStringLiteral("DICT"), QStringLiteral("SEARCH"),
+                                QStringLiteral("DICTSEARCH"), QStringLiteral("BOOKMARK"), QStringLiteral("HIGHLIGHT"),
+                                QStringLiteral("NOTE"), QStringLiteral("MAP")})
+        if (auto p = myPanels().get(code)) {
+            p->changeNightMode();
+            redrawState(p);
+        }
+    if (splitPanel)
+        redrawState(splitPanel);
+}
+
+void AppUIUtil::stopScroll()
+{
+    if (hooks.stopScroll)
+        hooks.stopScroll();
+}
+
+void AppUIUtil::stopReading()
+{
+    if (hooks.stopReading)
+        hooks.stopReading();
+}

@@ -1,0 +1,202 @@
+#pragma once
+
+#include "bible/VerseParam.h"
+#include "util/Date.h"
+
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class MyDb;
+class MyHistory;
+class MyPanels;
+class MySearchParam;
+class MyStackMainPanel;
+class MyStackSubPanelInterface;
+
+/// The seams through which the shell reaches subsystems built after it (the
+/// Bible panel's state, dictionaries, notes, news, sync, maps, dialogs). Each
+/// subsystem installs its part; an empty one does nothing.
+struct AppUIUtilHooks {
+    // Bible panel state.
+    std::function<std::optional<VerseParam>()> getCurrentVerse;
+    std::function<QString()> getSelectedParallelType;
+    std::function<void(const QString& selection)> setSelectedBible;
+    std::function<QString()> getDefaultBible;
+    /// The code of the first selected translation.
+    std::function<QString()> getSelectedBible;
+    std::function<void()> fillBibleWithOneChapterWithLast;
+    std::function<void()> saveLastUsedBibles;
+    std::function<std::shared_ptr<MyHistory>()> getBibleHistory;
+    std::function<void()> splitWindowMenuChooser;
+    // Dictionaries and notes.
+    std::function<std::shared_ptr<MyHistory>()> getLastDictHistory;
+    /// Adds the open dictionary entry and note editor to the last-used history.
+    std::function<void()> addOpenEntriesToLastUsed;
+    std::function<void()> saveNoteContent;
+    // Background tasks and panel tools.
+    std::function<void()> startBlogCheck;
+    std::function<void()> checkSync;
+    std::function<void()> initMapToolbar;
+    std::function<void()> stopScroll;
+    std::function<void()> stopReading;
+    std::function<void()> closeHighlight;
+    std::function<void()> closeBiblePopups;
+    // Commands behind the drawer.
+    std::function<void()> openBlogWindow;
+    std::function<void()> openBubbleHelpDialog;
+    std::function<bool()> isBubbleDialogCreated;
+    std::function<void()> syncChooser;
+    std::function<bool()> isSyncRunning;
+    std::function<void()> openAboutDialog;
+    std::function<void()> openFeedbackDialog;
+    std::function<void()> audioBibleImport;
+    // Account password of versions up to 7.2.0 (the sync subsystem).
+    std::function<std::optional<QString>(const QString& stored)> decryptOldPassword;
+    std::function<QString(const QString& password)> hashPassword;
+    /// Exits the process (the host's event loop); tests replace it.
+    std::function<void(int code)> exitProcess;
+};
+
+/// The download screen's start parameters, read when the screen is built.
+struct DownloadStartParameters {
+    QString category = QStringLiteral("BIBLE");
+    bool ask = true;
+    bool bibles = true;
+    bool dictionaries = true;
+    bool crossReferences = true;
+    bool wordTranslations = false;
+    bool maps = false;
+};
+
+/// The application shell's static services: start-up, panel switching, the
+/// split view, the window-closing routine, the histories, the drawer
+/// commands and the program-wide panel commands.
+class AppUIUtil {
+public:
+    static inline AppUIUtilHooks hooks;
+
+    // ---- Process-wide values ----
+    static inline QString currentPanelName;
+    static inline QString splitType;
+    static inline std::shared_ptr<MyStackMainPanel> splitPanel;
+    /// Unset before the second initialisation; false while it selects its panels.
+    static inline std::optional<bool> startUpFlag;
+    static inline bool initComplete = false;
+    static inline std::optional<quint32> programTextColor;
+    static inline std::optional<quint32> programBackgroundColor;
+    static inline double defaultFontSize = 16;
+    static inline DownloadStartParameters downloadStartParameters;
+    static inline std::optional<VerseParam> pendingMapVerse;
+
+    /// Runs the callback after ms unless the shell was reset meanwhile.
+    static void postDelayed(std::function<void()> callback, qint64 ms);
+    /// Counts resets of the shell; delayed tasks of an earlier run do nothing.
+    static inline int generation = 0;
+
+    /// The registry of the main panels (an empty one on the first read).
+    static MyPanels& myPanels();
+    /// Replaces the registry by a new empty one.
+    static void resetPanels();
+    /// Forgets every process-wide value of the shell (between tests).
+    static void resetForTests();
+
+    // ---- Start-up ----
+    static void initAppMain();
+    static QCoro::Task<> initAppMain2();
+    /// Step 4 of the second initialisation.
+    static void restoreBibleSelection();
+    /// Brings the stored settings and the highlight data to the running version.
+    static void initSysProperties();
+    /// The highlight database the migration works on; installed by the highlight subsystem.
+    static inline std::function<std::shared_ptr<class MyDbSQL>()> highlightDbSource;
+    /// Duplicate module rows of a highlight database merged into the newest (step 3.3).
+    static void removeDuplicateModules(MyDbSQL& db);
+    /// The highlight colours of versions up to 8.4.0 mapped to the new ones (step 3.4).
+    static void remapHighlightColors(MyDbSQL& db);
+
+    // ---- Shutdown ----
+    static void windowClosing(bool exit);
+    static void saveSysProperties();
+
+    // ---- Histories ----
+    static std::shared_ptr<MyHistory> getWindowHistory();
+    static std::shared_ptr<MyHistory> getBibleSearchHistory();
+    /// Drops the histories (the module registry closes its modules).
+    static void dropHistories();
+    static void addWindowHistory(const VerseParam& verse);
+    static void addWindowHistory(const std::shared_ptr<MySearchParam>& search);
+    static void addWindowHistory(const QString& windowName);
+
+    // ---- Panel switching ----
+    static QCoro::Task<> selectBiblePanel(std::function<void()> then = {}, bool force = false);
+    static QCoro::Task<> selectBibleSearchPanel(std::function<void()> then = {}, bool force = false);
+    static QCoro::Task<> selectDictSearchPanel(std::function<void()> then = {}, bool force = false);
+    static QCoro::Task<> selectDictPanel(std::function<void()> then = {}, bool force = false);
+    static QCoro::Task<> selectNotePanel(std::function<void()> then = {}, bool force = false);
+    static QCoro::Task<> selectMapPanel(std::function<void()> then = {}, bool force = false);
+    static QCoro::Task<> selectBookmarkPanel(std::function<void()> then = {}, bool force = false);
+    static QCoro::Task<> selectHighlightPanel(std::function<void()> then = {}, bool force = false);
+    /// The selector of a panel code, started from an event (failures go to msgError).
+    static void selectPanelByCode(const QString& code, std::function<void()> then = {}, bool force = false);
+    static QCoro::Task<> selectPanel(const QString& code, std::function<void()> then, bool force);
+    /// The after-step of a code's panel.
+    static void selectPanelPlus(const QString& code);
+    static void selectBiblePanelPlus() { selectPanelPlus(QStringLiteral("BIBLE")); }
+    static void splitWindowMenuPlus();
+    /// Creates the panel of a code when its registry slot is empty.
+    static void initPanel(const QString& code);
+    static void initBiblePanel() { initPanel(QStringLiteral("BIBLE")); }
+    static QCoro::Task<> setMainPanelContentView(QString code);
+    static QCoro::Task<> popUntilBiblePanel();
+    static std::shared_ptr<MyStackMainPanel> getCurrentWindow();
+    static std::shared_ptr<MyStackMainPanel> getLastMainPanel();
+    static std::shared_ptr<MyStackSubPanelInterface> getLastMainSubPanel();
+    static void panelChangingCloseOperations();
+    static void refreshPanels();
+    static void closeHighlight();
+
+    // ---- Split view and toolbars ----
+    static bool getPanelToolbarVisibility();
+    static bool getBibleToolbarVisibility();
+
+    // ---- Program-wide panel commands ----
+    static void setNightMode(bool on);
+    static void stopScroll();
+    static void stopReading();
+
+    // ---- Drawer and its commands ----
+    static void toggleSlidingMenu();
+    static void openDownloadWindow();
+    static void openDownloadWindow2();
+    static void openSettingsWindow();
+    static void openBlogWindow();
+    static void openBubbleHelpDialog();
+    static void openUsersGuideWindow();
+    static void openMyImportMp3BibleActivity();
+    static void syncChooser();
+    static void doYouLikeToDownloadMaps();
+    static void doYouLikeToDownloadCrossRefs();
+    static void doYouLikeToDownloadDictionaries();
+    /// Opens the history dialog on the window history.
+    static void openWindowHistoryDialog();
+
+    // ---- Versions and module messages ----
+    static QCoro::Task<> checkNewerVersion();
+    /// Replaces the newer-version question (tests); it gets the HTML of the offer.
+    static inline std::function<void(const QString& html)> newerVersionPresenter;
+    static void displayDownloadMessage();
+    static void showDbMessageDialog(const std::shared_ptr<MyDb>& db);
+
+    // ---- Program identity ----
+    /// The running version, "9.5.0".
+    static QString getProgramVersionFull();
+    /// The display version: "9.5".
+    static QString getProgramVersion();
+    static QString getProgramNameStr() { return QStringLiteral("Lumenverse"); }
+    static QString getAuthorStr();
+};

@@ -1,0 +1,127 @@
+#include "stackpanel/MyAppActivity.h"
+
+#include "prgutil/FontProperty.h"
+#include "stackpanel/AppUIUtil.h"
+#include "stackpanel/MyNavigator.h"
+#include "stackpanel/MyPanelFactory.h"
+#include "stackpanel/MyPanels.h"
+#include "stackpanel/MyStackMainPanel.h"
+#include "util/LegacyExtensions.h"
+#include "util/MyUtil.h"
+
+#include <QGuiApplication>
+#include <QUuid>
+#include <QVBoxLayout>
+
+namespace {
+
+MyAppActivity* g_current = nullptr;
+
+/// A page of size 0 by 0 for a route name that is not in the table.
+class MyEmptyScreen : public MyStackMainStatefulWidget {
+public:
+    QString getClassName() const override { return QStringLiteral("MyEmptyScreen"); }
+    QWidget* build(MyStackMainState*) override
+    {
+        if (!m_widget) {
+            m_widget = new QWidget;
+            m_widget->setFixedSize(0, 0);
+        }
+        return m_widget;
+    }
+
+private:
+    QPointer<QWidget> m_widget;
+};
+
+std::shared_ptr<MyStackMainStatefulWidget> registered(const QString& code, const QString& className)
+{
+    if (auto p = AppUIUtil::myPanels().get(code))
+        return p;
+    return MyPanelFactory::createPanel(className);
+}
+
+} // namespace
+
+MyAppActivity::MyAppActivity(QString key)
+    : key(key.isEmpty() ? QUuid::createUuid().toString() : std::move(key)),
+      pushedV(std::make_shared<MyVector<QString>>()),
+      m_observer(std::make_unique<MyRouteObserver>())
+{
+    routes();
+    g_current = this;
+    m_lifeCycle = connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
+                          &MyAppActivity::onApplicationStateChanged);
+}
+
+MyAppActivity::~MyAppActivity() noexcept
+{
+    disconnect(m_lifeCycle);
+    delete m_navigator.data();
+    if (g_current == this)
+        g_current = nullptr;
+}
+
+MyAppActivity* MyAppActivity::current() { return g_current; }
+
+QHash<QString, MyAppActivity::PageBuilder>& MyAppActivity::routes()
+{
+    static QHash<QString, PageBuilder> table = [] {
+        QHash<QString, PageBuilder> t;
+        t.insert(QStringLiteral("/bible"), [] { return registered(QStringLiteral("BIBLE"), QStringLiteral("MyBiblePanel")); });
+        t.insert(QStringLiteral("/search"),
+                 [] { return registered(QStringLiteral("SEARCH"), QStringLiteral("MyBibleSearchPanel")); });
+        t.insert(QStringLiteral("/download"),
+                 [] { return std::shared_ptr<MyStackMainStatefulWidget>(MyPanelFactory::createPanel(QStringLiteral("MyDownloadPanel"))); });
+        t.insert(QStringLiteral("/dict"), [] { return registered(QStringLiteral("DICT"), QStringLiteral("MyDictPanel")); });
+        t.insert(QStringLiteral("/note"), [] { return registered(QStringLiteral("NOTE"), QStringLiteral("MyNotePanel")); });
+        t.insert(QStringLiteral("/dictSearch"),
+                 [] { return registered(QStringLiteral("DICTSEARCH"), QStringLiteral("MyDictSearchPanel")); });
+        t.insert(QStringLiteral("/bookmark"),
+                 [] { return registered(QStringLiteral("BOOKMARK"), QStringLiteral("MyBookmarkPanel")); });
+        t.insert(QStringLiteral("/highlight"),
+                 [] { return registered(QStringLiteral("HIGHLIGHT"), QStringLiteral("MyHighlightPanel")); });
+        t.insert(QStringLiteral("/map"), [] { return registered(QStringLiteral("MAP"), QStringLiteral("MyMapPanel")); });
+        return t;
+    }();
+    return table;
+}
+
+std::shared_ptr<MyPageRoute> MyAppActivity::getNamedRoute(const QString& name, const QVariantMap& arguments)
+{
+    auto route = std::make_shared<MyPageRoute>();
+    route->name = name;
+    route->arguments = arguments;
+    const auto it = routes().constFind(name);
+    if (it != routes().constEnd())
+        route->screen = (*it)();
+    if (!route->screen)
+        route->screen = std::make_shared<MyEmptyScreen>();
+    return route;
+}
+
+void MyAppActivity::run(QWidget* parent)
+{
+    m_navigator = new MyNavigator(m_observer.get(), parent);
+    if (parent) {
+        auto* layout = parent->layout();
+        if (!layout) {
+            layout = new QVBoxLayout(parent);
+            layout->setContentsMargins(0, 0, 0, 0);
+        }
+        layout->addWidget(m_navigator);
+    }
+    m_navigator->show();
+    if (const auto bg = AppUIUtil::programBackgroundColor) {
+        // Scrollbar thumbs follow the program's background.
+        const QColor thumb = LegacyExtensions::darkerOrBrighter(QColor::fromRgba(*bg));
+        m_navigator->setStyleSheet(QStringLiteral("QScrollBar::handle { background: %1; }").arg(thumb.name()));
+    }
+    m_navigator->push(getNamedRoute(QStringLiteral("/bible")));
+}
+
+void MyAppActivity::onApplicationStateChanged(Qt::ApplicationState state)
+{
+    if (state == Qt::ApplicationInactive)
+        AppUIUtil::windowClosing(false);
+}

@@ -1,0 +1,193 @@
+#include "stackpanel/MyStackMainPanelBase.h"
+
+#include "prgutil/FontProperty.h"
+#include "prgutil/SpecUtil.h"
+#include "stackpanel/AppUIUtil.h"
+#include "navigationdrawer/MyNavigationDrawerManager.h"
+#include "uiutil/MyTitleStackLayout.h"
+#include "uiutilandroid/LinearLayout.h"
+#include "util/MyUtil.h"
+
+MyStackMainPanelBase::MyStackMainPanelBase()
+    : titleRowLayout(std::make_shared<LinearLayout>()), rootLayout(std::make_shared<LinearLayout>()),
+      contentLayout(std::make_shared<LinearLayout>())
+{
+    rootLayout->setBackgroundColor(QColor::fromRgba(FontProperty::getProgramBackground()));
+}
+
+MyStackMainPanelBase::~MyStackMainPanelBase() noexcept = default;
+
+void MyStackMainPanelBase::activateParentEvents() { checkRefreshPanel(); }
+
+void MyStackMainPanelBase::openParentEvents()
+{
+    initState();
+    changeNightMode();
+    fillTitleStackLayout();
+}
+
+bool MyStackMainPanelBase::onBackRequest()
+{
+    if (stackV.size() > 1) {
+        goBack();
+        return false;
+    }
+    if (getClassName() == QLatin1String("MyBiblePanel")) {
+        if (auto* drawer = MyNavigationDrawerManager::instance(); drawer && drawer->isMenuShowing()) {
+            MyUtil::post([] {
+                try {
+                    auto* d = MyNavigationDrawerManager::instance();
+                    if (d && d->isMenuShowing())
+                        d->showContent();
+                } catch (...) {
+                    MyUtil::msgError(std::current_exception());
+                }
+            });
+            return true;
+        }
+        MyUtil::msgYesNo(QString(), MyUtil::fordit2(QStringLiteral("Are_you_sure_that_you_want_to_exit_")),
+                         [] { AppUIUtil::windowClosing(true); }, {});
+        return false;
+    }
+    closeMainPanel();
+    return false;
+}
+
+void MyStackMainPanelBase::deactivateLastSubPanel()
+{
+    if (auto top = getLastStackSubPanel())
+        MyUtil::launch([top]() -> QCoro::Task<> { co_await top->deactivateSubPanel(); });
+    SpecUtil::hideKeyboard();
+}
+
+MySubPanelPtr MyStackMainPanelBase::getLastStackSubPanel() const
+{
+    return stackV.empty() ? nullptr : stackV.get(stackV.size() - 1);
+}
+
+int MyStackMainPanelBase::getStackSubPanelIndex(const MySubPanelPtr& subPanel) const
+{
+    for (int i = 0; i < stackV.size(); ++i)
+        if (stackV.get(i) == subPanel)
+            return i;
+    return -1;
+}
+
+MySubPanelPtr MyStackMainPanelBase::getStackSubPanelByClass(const QString& subPanelClass) const
+{
+    const int i = getStackSubPanelIndexByClass(subPanelClass);
+    return i < 0 ? nullptr : stackV.get(i);
+}
+
+int MyStackMainPanelBase::getStackSubPanelIndexByClass(const QString& subPanelClass) const
+{
+    for (int i = 0; i < stackV.size(); ++i)
+        if (stackV.get(i)->getSubPanelClassName() == subPanelClass)
+            return i;
+    return -1;
+}
+
+bool MyStackMainPanelBase::isLastStackSubPanel(const MySubPanelPtr& subPanel) const
+{
+    return subPanel && getLastStackSubPanel() == subPanel;
+}
+
+void MyStackMainPanelBase::addStackSubPanel(const MySubPanelPtr& subPanel)
+{
+    deactivateLastSubPanel();
+    currentSubPanel = subPanel;
+    stackV.add(subPanel);
+    for (int i = closedV.size() - 1; i >= 0; --i)
+        if (closedV.get(i) == subPanel)
+            closedV.removeAt(i);
+    subPanel->changeNightMode();
+    fillTitleStackLayout();
+    subPanel->fillStackSubPanelTitleLayout();
+    subPanel->activateSubPanel();
+}
+
+void MyStackMainPanelBase::closeStackSubPanel(int index)
+{
+    const MySubPanelPtr closing = stackV.get(index);
+    const bool isTop = index == stackV.size() - 1;
+    closing->beforeCloseSubPanel();
+    // Only the top's own resources are released: a sub-panel below it was
+    // already deactivated when it was covered, and the visible top stays as it is.
+    if (isTop) {
+        deactivateLastSubPanel();
+        closeLastSubPanel();
+    }
+    for (int i = closedV.size() - 1; i >= 0; --i)
+        if (closedV.get(i)->getSubPanelClassName() != QLatin1String("MyStackSearchGroupSubPanel"))
+            closedV.removeAt(i);
+    while (closedV.size() > 4)
+        closedV.removeAt(0);
+    bool listed = false;
+    for (const auto& c : closedV)
+        listed = listed || c == closing;
+    if (!listed)
+        closedV.add(closing);
+    stackV.removeAt(index);
+    if (stackV.empty() || !isTop) {
+        redrawPanel();
+        return;
+    }
+    auto top = getLastStackSubPanel();
+    currentSubPanel = top;
+    fillTitleStackLayout();
+    top->fillStackSubPanelTitleLayout();
+    if (refreshPending)
+        top->refreshSubPanel();
+    checkRefreshPanel();
+    top->activateSubPanel();
+    redrawPanel();
+}
+
+void MyStackMainPanelBase::closeLastSubPanel()
+{
+    if (auto top = getLastStackSubPanel())
+        top->closeSubPanel();
+}
+
+void MyStackMainPanelBase::closeStackSubPanelsAfter(const MySubPanelPtr& subPanel)
+{
+    const int index = getStackSubPanelIndex(subPanel);
+    for (int i = stackV.size() - 1; i > index; --i)
+        closeStackSubPanel(i);
+}
+
+void MyStackMainPanelBase::goBack()
+{
+    if (stackV.size() > 1)
+        closeStackSubPanel(stackV.size() - 1);
+}
+
+void MyStackMainPanelBase::checkRefreshPanel()
+{
+    if (!refreshPending)
+        return;
+    for (const auto& s : stackV)
+        s->refreshSubPanel();
+    refreshPending = false;
+}
+
+void MyStackMainPanelBase::changeNightMode()
+{
+    if (titleBar)
+        titleBar->changeNightMode();
+    rootLayout->setBackgroundColor(QColor::fromRgba(FontProperty::getProgramBackground()));
+    for (const auto& s : stackV)
+        s->changeNightMode();
+}
+
+void MyStackMainPanelBase::closeMainPanel()
+{
+    if (titleBar && closeButtonAction)
+        closeButtonAction();
+}
+
+void MyStackMainPanelBase::redrawPanel()
+{
+    if (state && state->isMounted())
+        state->redraw();
+}

@@ -1,0 +1,229 @@
+#include "textstyle/MyBibleHtmlTable.h"
+
+#include "db/MyBibleDb.h"
+#include "prgutil/FontProperty.h"
+#include "prgutil/MyDbUtil.h"
+#include "search/MySearchDataStore.h"
+#include "textstyle/MyDocument.h"
+#include "textstyle/StyleConstants.h"
+#include "util/MyUtil.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr quint32 kBlue = 0xFF2196F3u;
+constexpr quint32 kGrey = 0xFF9E9E9Eu;
+
+} // namespace
+
+std::shared_ptr<MyBibleDb>* MyBibleHtmlTable::moduleSlot(int index)
+{
+    std::shared_ptr<MyBibleDb>* all[] = {&bibleDb, &bibleDb2, &bibleDb3, &bibleDb4};
+    return all[index];
+}
+
+std::shared_ptr<MyBibleTextFormat>* MyBibleHtmlTable::formatterSlot(int index)
+{
+    std::shared_ptr<MyBibleTextFormat>* all[] = {&bibleTextFormat, &bibleTextFormat2, &bibleTextFormat3,
+                                                   &bibleTextFormat4};
+    return all[index];
+}
+
+void MyBibleHtmlTable::myInit(const PanelState& panel, std::shared_ptr<MySearching> search)
+{
+    myBiblePanelUtil = panel;
+    mySearching = std::move(search);
+    parallelType = panel.parallelType;
+}
+
+void MyBibleHtmlTable::initBibleTextFormat(const QString& code1, const QString& code2, const QString& code3,
+                                           const QString& code4)
+{
+    const PanelState& panel = myBiblePanelUtil;
+    const bool wholeChapter = panel.wholeChapter && panel.isMainPanel;
+    const QString codes[] = {code1, code2, code3, code4};
+    int present = 0;
+    for (int i = 0; i < 4; ++i) {
+        *moduleSlot(i) = nullptr;
+        *formatterSlot(i) = nullptr;
+        if (codes[i].isEmpty())
+            continue;
+        std::shared_ptr<MyBibleDb> module =
+            panel.openBible ? panel.openBible(codes[i])
+                            : std::dynamic_pointer_cast<MyBibleDb>(MyDbUtil::getBibleDb(codes[i]));
+        *moduleSlot(i) = module;
+        if (module)
+            ++present;
+        auto format = std::make_shared<MyBibleTextFormat>(panel.switches, 0, module, mySearching);
+        format->highlightSource = panel.highlightSource;
+        format->bookmarkIconSource = panel.bookmarkIconSource;
+        format->crossReferenceSource = panel.crossReferenceSource;
+        format->displayBibleStrongNumbers = panel.displayStrongNumbers;
+        format->displayBibleMorph = panel.displayMorph;
+        format->displayTitles = panel.displayBibleTitle;
+        if (i > 0)
+            format->displayBibleCrossReference = false;
+        if (wholeChapter) {
+            format->onlyShortVerseNumber = true;
+            format->verseNumberSuperscript = true;
+        } else {
+            format->verseNumberSuperscript = false;
+        }
+        format->verseNumberDelimiterBefore = QStringLiteral(" ");
+        format->verseNumberDelimiterAfter = QStringLiteral("");
+        if (panel.isMainPanel) {
+            format->displayTitles = panel.displayBibleTitle;
+            format->displayRedLetters = panel.displayRedLetters;
+            format->verseOnNewLine = panel.displayVerseOnNewLine;
+            format->displayFormatText = panel.displayFormatText;
+        }
+        *formatterSlot(i) = format;
+    }
+    if (present > 1) {
+        for (int i = 0; i < 4; ++i) {
+            if (auto& format = *formatterSlot(i)) {
+                format->displayFormatText = false;
+                format->displayTitles = false;
+            }
+        }
+    } else {
+        parallelType = 0;
+    }
+}
+
+void MyBibleHtmlTable::removeByChapter(int book, int chapter, int verse)
+{
+    for (int i = 1; i < 4; ++i) {
+        auto& module = *moduleSlot(i);
+        if (module && module->searchStartRowID(book, chapter, verse) == -1) {
+            module = nullptr;
+            *formatterSlot(i) = nullptr;
+        }
+    }
+}
+
+std::shared_ptr<MySearchDataStore> MyBibleHtmlTable::getChapterVerseParams(int book, int chapter, int)
+{
+    auto rows = std::make_shared<MySearchDataStore>();
+    int counts[4] = {0, 0, 0, 0};
+    for (int i = 0; i < 4; ++i)
+        if (auto& module = *moduleSlot(i))
+            counts[i] = std::max(0, module->getLastVerse(book, chapter));
+    const QString code = bibleDb->getBibleModuleCode();
+    const int start = bibleDb->searchStartRowID(book, chapter, 1);
+    if (start >= 0) {
+        const int end = bibleDb->getItemRowCount();
+        for (int row = start; row < end; ++row) {
+            const VerseParam v = bibleDb->getVerseParam(row);
+            if (v.book > book || (v.book == book && v.chapter > chapter))
+                break;
+            if (v.book == book && v.chapter == chapter)
+                rows->addRow2(code, row, QString(QLatin1String("")), book, chapter, static_cast<int>(v.verse));
+        }
+    }
+    int maximum = counts[0];
+    for (int i = 1; i < 4; ++i) {
+        if (!*moduleSlot(i) || counts[i] <= maximum)
+            continue;
+        for (int verse = maximum + 1; verse <= counts[i]; ++verse)
+            rows->addRow2(QString(), std::nullopt, QString(), book, chapter, verse);
+        maximum = counts[i];
+    }
+    return rows;
+}
+
+void MyBibleHtmlTable::initBibleTextFormatDocFromFull(std::shared_ptr<MyDocument> doc1,
+                                                      std::shared_ptr<MyDocument> doc2,
+                                                      std::shared_ptr<MyDocument> doc3,
+                                                      std::shared_ptr<MyDocument> doc4)
+{
+    std::shared_ptr<MyDocument> docs[] = {std::move(doc1), std::move(doc2), std::move(doc3), std::move(doc4)};
+    for (int i = 0; i < 4; ++i)
+        if (auto& format = *formatterSlot(i))
+            format->myDocument = docs[i];
+}
+
+void MyBibleHtmlTable::initBibleTextFormatDoc(std::shared_ptr<MyDocument> doc)
+{
+    for (int i = 0; i < 4; ++i)
+        if (auto& format = *formatterSlot(i))
+            format->myDocument = doc;
+}
+
+void MyBibleHtmlTable::makeDetail(int rowId, int book, int chapter, int verse, bool current, bool closeParagraph)
+{
+    if (parallelType != 0)
+        bibleTextFormat->includeTranslationName = true;
+    if (rowId == -1)
+        rowId = bibleDb->searchStartRowID(book, chapter, verse);
+    const bool close = parallelType != 0 || closeParagraph;
+    if (rowId >= 0) {
+        bibleTextFormat->bibleText(true, bibleDb, rowId, current);
+        if (close)
+            bibleTextFormat->closeParagraph();
+    }
+    for (int i = 1; i < 4; ++i) {
+        auto& module = *moduleSlot(i);
+        auto& format = *formatterSlot(i);
+        if (!module || !format)
+            continue;
+        if (parallelType == 1 || parallelType == 2)
+            format->includeTranslationName = true;
+        const int row = module->searchStartRowID(book, chapter, verse);
+        if (row < 0)
+            continue;
+        format->bibleText(true, module, row, false);
+        if (close)
+            format->closeParagraph();
+    }
+}
+
+void MyBibleHtmlTable::makeDetailUnfinished(MyDocument& doc, int total, int pageSize, int firstRow)
+{
+    const MyBibleTextFormat& first = *bibleTextFormat;
+    const auto styled = [&](quint32 colour) {
+        SimpleAttributeSet set = first.textAttr.clone();
+        StyleConstants::setForeground(set, colour);
+        return set;
+    };
+    doc.addLineFeed(&first.paragraphAttr);
+    const SimpleAttributeSet heading = styled(FontProperty::getProgramForeground());
+    doc.addInsertString(QString::number(firstRow + 1) + QLatin1Char('-') +
+                            QString::number(std::min(firstRow + pageSize, total)) + QStringLiteral(" / ") +
+                            QString::number(total) + QLatin1Char(' ') + MyUtil::fordit2(QStringLiteral("row(s)")) +
+                            QLatin1Char(':'),
+                        &heading);
+    doc.addLineFeed(&first.paragraphAttr);
+
+    SimpleAttributeSet previous = styled(firstRow != 0 ? kBlue : kGrey);
+    if (firstRow != 0)
+        previous.addAttribute(QStringLiteral("PREVIOUS"), QStringLiteral("Y"));
+    doc.addInsertString(QStringLiteral("<< ") + MyUtil::fordit2(QStringLiteral("Previous")), &previous);
+    doc.addInsertString(QStringLiteral("      "), &previous);
+
+    const int pages = total / pageSize + (total % pageSize != 0 ? 1 : 0);
+    SimpleAttributeSet last = previous;
+    for (int page = 1; page <= pages; ++page) {
+        const int start = (page - 1) * pageSize;
+        SimpleAttributeSet set = styled(start == firstRow ? kGrey : kBlue);
+        if (start != firstRow)
+            set.addAttribute(QStringLiteral("NEXT"), QString::number(start));
+        doc.addInsertString(QLatin1Char(' ') + QString::number(page) + QLatin1Char(' '), &set);
+        last = set;
+    }
+    doc.addInsertString(QStringLiteral("      "), &last);
+
+    const bool onLastPage = pages > 0 && firstRow == (pages - 1) * pageSize;
+    SimpleAttributeSet next = styled(onLastPage ? kGrey : kBlue);
+    if (!onLastPage)
+        next.addAttribute(QStringLiteral("NEXT"), QStringLiteral("Y"));
+    doc.addInsertString(MyUtil::fordit2(QStringLiteral("Next")) + QStringLiteral(" >>"), &next);
+    doc.addLineFeed(&first.paragraphAttr);
+}
+
+void MyBibleHtmlTable::makeFooter(MyDocument& doc)
+{
+    doc.addLineFeed(&bibleTextFormat->paragraphAttr);
+    doc.addLineFeed(&bibleTextFormat->paragraphAttr);
+}

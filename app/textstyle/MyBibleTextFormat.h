@@ -1,0 +1,190 @@
+#pragma once
+
+#include "highlight/MyHighlightType.h"
+#include "textstyle/MyBibleDictTextFormatParent.h"
+#include "textstyle/SimpleAttributeSet.h"
+#include "util/MyVector.h"
+
+#include <QIcon>
+#include <QSet>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class MyBibleDb;
+class MyHTMLParser;
+class MyHtmlElement;
+class MyRefDb;
+class MySearchDataStore;
+class MySearching;
+
+/// Writes one verse row of a Bible module as a styled document or as HTML:
+/// titles, the verse label, marking icons, the words with their Strong
+/// numbers, morphology codes and footnotes, transliteration lines and cross
+/// references, with the module's layout codes, the user's highlights and
+/// the search hits applied.
+class MyBibleTextFormat : public MyBibleDictTextFormatParent {
+public:
+    using HighlightList = MyVector<std::shared_ptr<MyHighlightType>>;
+    /// The markings of rows first to last of a module: with categories the
+    /// verse-list and commentary looks, with words the word highlights.
+    using HighlightSource =
+        std::function<HighlightList(MyBibleDb& bible, int firstRow, int lastRow, bool withCategories, bool withWords)>;
+    /// The picture of a marking's icon name; a null icon for none.
+    using IconSource = std::function<QIcon(const QString& name)>;
+    /// The open cross-reference modules in the registry's order (entries may be null).
+    using CrossReferenceSource = std::function<MyVector<std::shared_ptr<MyRefDb>>()>;
+
+    /// What the formatter takes of the Bible panel's state.
+    struct PanelSwitches {
+        /// The panel's first selected Bible.
+        std::shared_ptr<MyBibleDb> selectedBible;
+        bool displayFootnotes = false;
+        bool displayHebrewTransliteration = false;
+        bool displayGreekTransliteration = false;
+        bool displayGreekTransliterationWords = false;
+        bool displayBibleCrossReference = false;
+    };
+
+    MyBibleTextFormat(const PanelSwitches& panel, int sizeOffset, std::shared_ptr<MyBibleDb> bible = nullptr,
+                      std::shared_ptr<MySearching> search = nullptr);
+
+    PanelSwitches myBiblePanelUtil;
+    bool displayVerseNumber = true;
+    bool verseNumberSuperscript = false;
+    bool includeTranslationName = false;
+    QString translationNameStart = QStringLiteral("(");
+    QString translationNameEnd = QStringLiteral(")");
+    bool abbreviateBookName = true;
+    bool verseNumberIndent = true;
+    bool verseNumberBeforeText = true;
+    bool verseNumberOnOwnLine = false;
+    bool onlyShortVerseNumber = false;
+    bool bibleRefVerseNumber = false;
+    QString verseNumberDelimiterBefore = QStringLiteral("");
+    QString verseNumberDelimiterAfter = QStringLiteral("");
+    bool displayVerseText = true;
+    bool verseLineBreak = true;
+    bool keepLineBreaks = true;
+    std::shared_ptr<MyBibleDb> bibleDb;
+    bool displayBibleStrongNumbers = false;
+    bool displayUnattachedStrongNumbers = false;
+    bool displayBibleMorph = false;
+    bool displayFootnotes = false;
+    bool displayHebrewTransliteration = false;
+    bool displayGreekTransliteration = false;
+    bool displayGreekTransliterationWords = false;
+    bool displayBibleCrossReference = false;
+    bool displayBibleCrossReferenceOnlyRef = true;
+    bool displayTitles = false;
+    bool displayRedLetters = true;
+    bool verseOnNewLine = true;
+    bool displayFormatText = false;
+
+    SimpleAttributeSet verseNumberAttr;
+    SimpleAttributeSet verseNumberSelectedAttr;
+    SimpleAttributeSet textAttr;
+    SimpleAttributeSet textSearchAttr;
+    SimpleAttributeSet hebrewTextAttr;
+    SimpleAttributeSet hebrewTextSearchAttr;
+    SimpleAttributeSet greekTextAttr;
+    SimpleAttributeSet greekTextSearchAttr;
+    SimpleAttributeSet strongAttr;
+    SimpleAttributeSet strongSearchAttr;
+    SimpleAttributeSet morphAttr;
+    SimpleAttributeSet hebrewTransliterationAttr;
+    SimpleAttributeSet greekTransliterationAttr;
+    SimpleAttributeSet crossReferenceAttr;
+    SimpleAttributeSet paragraphAttr;
+    bool isHebrew = false;
+    bool isGreek = false;
+
+    std::shared_ptr<HighlightList> chapterBackgroundHighlightTypeV;
+    std::shared_ptr<HighlightList> chapterHighlightTypeV;
+    std::shared_ptr<MyBibleDb> chapterBackgroundDb;
+    int chapterBackgroundBook = -1;
+    int chapterBackgroundChapter = -1;
+    bool displayHighlights = true;
+    QString defaultFontHtmlStart = QStringLiteral("");
+    QString defaultFontHtmlEnd = QStringLiteral("");
+    bool handleFormatTextLineFeed = true;
+    int sizeOffset = 0;
+
+    /// Where the markings come from; none shows no markings.
+    HighlightSource highlightSource;
+    /// The icons of markings; none shows no icons.
+    IconSource bookmarkIconSource;
+    /// The cross-reference modules; none takes the module registry's.
+    CrossReferenceSource crossReferenceSource;
+
+    /// Changes the search; its keys are kept only when it has any.
+    void initSearch(std::shared_ptr<MySearching> search);
+    /// Writes one verse row into myDocument (documentTarget) or into a fresh
+    /// htmlSB. Nothing is written for row -1 or a row past the module's end.
+    void bibleText(bool documentTarget, const std::shared_ptr<MyBibleDb>& bible, int row, bool selected);
+    /// Closes an open HTML paragraph (HTML mode only).
+    void closeParagraph();
+
+    void initBible(const std::shared_ptr<MyBibleDb>& bible, int offset);
+    /// Builds the fifteen style sets for the module (none: the panel's first
+    /// selected Bible supplies the code).
+    void initBibleStyleConstants(const std::shared_ptr<MyBibleDb>& bible, int offset);
+
+    /// Acts on the layout codes of one formatting-text entry; returns the
+    /// format style for the words that follow.
+    std::shared_ptr<SimpleAttributeSet> handleFormatText(MyHTMLParser* parser,
+                                                         std::shared_ptr<SimpleAttributeSet> formatStyle,
+                                                         const QString& entry, bool lineBreak);
+    /// Rewrites a stored verse tag ("<FR>", "<WH430>", ...) into its HTML form, in place.
+    static void fixBibleTaggingToHTML(MyHtmlElement& element);
+    SimpleAttributeSet getHTMLToAttributeSet(const MyHtmlElement& element, const SimpleAttributeSet& set) const;
+    /// The format style of an open-tag stack, oldest first.
+    SimpleAttributeSet getHTMLToAttributeSetFromVector(const MyVector<std::shared_ptr<MyHtmlElement>>& tags) const;
+    /// Copies source into target, except a background when target has one.
+    static void mergeAttr(SimpleAttributeSet& target, const SimpleAttributeSet* source);
+
+    void setDisplayBibleCrossReference(bool value) { displayBibleCrossReference = value; }
+    void setDisplayBibleCrossReferenceOnlyRef(bool value) { displayBibleCrossReferenceOnlyRef = value; }
+    void setDefaultFontHtmlStart(const QString& value) { defaultFontHtmlStart = value; }
+    void setDefaultFontHtmlEnd(const QString& value) { defaultFontHtmlEnd = value; }
+    void setChapterHighlightTypeV(std::shared_ptr<HighlightList> value) { chapterHighlightTypeV = std::move(value); }
+    void setChapterBackgroundHighlightTypeV(std::shared_ptr<HighlightList> value)
+    {
+        chapterBackgroundHighlightTypeV = std::move(value);
+    }
+    void setChapterBackgroundChapter(int value) { chapterBackgroundChapter = value; }
+    void setChapterBackgroundBook(int value) { chapterBackgroundBook = value; }
+    void setChapterBackgroundDb(std::shared_ptr<MyBibleDb> value) { chapterBackgroundDb = std::move(value); }
+    void setBibleRefVerseNumber(bool value) { bibleRefVerseNumber = value; }
+    void setIncludeTranslationName(bool value) { includeTranslationName = value; }
+    void setDisplayBibleMorph(bool value) { displayBibleMorph = value; }
+    void setDisplayBibleStrongNumbers(bool value) { displayBibleStrongNumbers = value; }
+    void setHandleFormatTextLineFeed(bool value) { handleFormatTextLineFeed = value; }
+
+private:
+    enum class Form { EscapedBase, Escaped, Html };
+
+    /// Writes text in set by the given form (document: addInsertString).
+    void write(const QString& text, const SimpleAttributeSet* set, Form form);
+    void lineFeedWithStyle(const SimpleAttributeSet& style);
+    void shortBreak(const SimpleAttributeSet& style);
+    void fullBreak(const SimpleAttributeSet& style);
+    SimpleAttributeSet paragraphWith(std::initializer_list<std::pair<const char*, double>> values) const;
+    void writeInlineTitle(const QString& code);
+    bool writeTitles(MyBibleDb& bible, int row, int book, int chapter, int verse);
+    void loadChapterMarkings(const std::shared_ptr<MyBibleDb>& bible, int book, int chapter);
+    bool isHitVerse(int book, int chapter, int verse);
+    bool isHitWord(const QString& word, const QString& delims) const;
+    bool isStrongHit(const QString& code) const;
+    void writeCrossReferences(MyBibleDb& bible, int row, int book, int chapter, int verse);
+    MyVector<std::shared_ptr<MyRefDb>> crossReferenceModules() const;
+
+    const SimpleAttributeSet& normalStyle() const;
+    const SimpleAttributeSet& searchStyle() const;
+
+    // The hit verses of the current result table, built once per table.
+    const MySearchDataStore* m_hitTable = nullptr;
+    int m_hitTableRows = -1;
+    QSet<quint64> m_hitVerses;
+};

@@ -1,0 +1,581 @@
+// Writing one verse row (part of MyBibleTextFormat).
+#include "textstyle/MyBibleTextFormat.h"
+
+#include "db/MyBibleDb.h"
+#include "highlight/MyHighlight.h"
+#include "prgutil/AppUtilText.h"
+#include "prgutil/FontProperty.h"
+#include "prgutil/MyBookUtil.h"
+#include "search/MySearchKey.h"
+#include "search/MySearching.h"
+#include "textstyle/MyDocument.h"
+#include "textstyle/StyleConstants.h"
+#include "transliteration/MyTransliterationUtil.h"
+#include "util/MyDataStore.h"
+#include "util/MyHTMLParser.h"
+#include "util/MyHtmlElement.h"
+#include "util/MyUtil.h"
+#include "util/MyUtilString.h"
+
+#include <optional>
+
+namespace {
+
+/// Entries of a tab-separated column; none when the value is missing.
+std::optional<MyVector<QString>> tabEntries(MyDataStore* store, int row, const QString& column)
+{
+    if (!store || row >= store->getRowCount() || !store->isColumnExist(column))
+        return std::nullopt;
+    const QString value = store->getStringValueAt(row, column);
+    if (value.isNull())
+        return std::nullopt;
+    return MyUtil::myTokenize(value, QStringLiteral("\t"));
+}
+
+QString entryAt(const std::optional<MyVector<QString>>& entries, int index)
+{
+    if (!entries || index < 0 || index >= entries->size())
+        return QString(QLatin1String(""));
+    return entries->elementAt(index);
+}
+
+QString footnoteShown(MyBibleDb& bible, const QString& code)
+{
+    const QString cut = bible.getFootNoteDictDisplayCutTo();
+    if (!cut.isEmpty()) {
+        const qsizetype at = code.indexOf(cut);
+        if (at >= 0)
+            return code.mid(at + 1);
+    }
+    return code;
+}
+
+struct Piece {
+    bool isTag = false;
+    QString text;
+    std::shared_ptr<MyHtmlElement> element;
+};
+
+} // namespace
+
+void MyBibleTextFormat::loadChapterMarkings(const std::shared_ptr<MyBibleDb>& bible, int book, int chapter)
+{
+    if (chapterBackgroundHighlightTypeV && chapterHighlightTypeV && chapterBackgroundDb == bible &&
+        chapterBackgroundBook == book && chapterBackgroundChapter == chapter)
+        return;
+    chapterBackgroundDb = bible;
+    chapterBackgroundBook = book;
+    chapterBackgroundChapter = chapter;
+    if (!highlightSource) {
+        chapterBackgroundHighlightTypeV = std::make_shared<HighlightList>();
+        chapterHighlightTypeV = std::make_shared<HighlightList>();
+        return;
+    }
+    const int first = bible->searchStartRowID(book, chapter, 1);
+    const int last = bible->searchStartRowID(book, chapter, bible->getLastVerse(book, chapter));
+    chapterBackgroundHighlightTypeV = std::make_shared<HighlightList>(highlightSource(*bible, first, last, true, false));
+    chapterHighlightTypeV = std::make_shared<HighlightList>(highlightSource(*bible, first, last, false, true));
+}
+
+bool MyBibleTextFormat::isHitWord(const QString& word, const QString& delims) const
+{
+    if (!searchWordList || !mySearching || !mySearching->searchParam)
+        return false;
+    for (const QString& part : MyUtil::tokenize(word.toUpper(), delims)) {
+        if (part.isEmpty())
+            continue;
+        const QString converted = MySearchKey::getConvertedString(*mySearching->searchParam, part, isHebrew, isGreek);
+        for (const auto& key : *searchWordList)
+            if (key && key->matches(converted))
+                return true;
+    }
+    return false;
+}
+
+bool MyBibleTextFormat::isStrongHit(const QString& code) const
+{
+    if (!searchWordList)
+        return false;
+    const int number = AppUtilText::getStrongNumber(code);
+    for (const auto& key : *searchWordList)
+        if (key && key->isStrongNumber && key->strongNumber == number)
+            return true;
+    return false;
+}
+
+bool MyBibleTextFormat::writeTitles(MyBibleDb& bible, int row, int book, int chapter, int verse)
+{
+    const int p = FontProperty::getProgramFontSize();
+    const auto styleOf = [&](double above, double below, bool centred, std::optional<int> size) {
+        SimpleAttributeSet style = textAttr.clone();
+        style.addAttribute(StyleConstants::SpaceAbove, above);
+        style.addAttribute(StyleConstants::SpaceBelow, below);
+        if (centred)
+            StyleConstants::setAlignment(style);
+        StyleConstants::setBold(style, true);
+        if (size)
+            StyleConstants::setFontSize(style, *size);
+        return style;
+    };
+    MyDataStore* titles = bible.isTitleExist() ? bible.getTitleDS() : nullptr;
+    const auto titleText = [&](const char* column) {
+        const QString name = QString::fromLatin1(column);
+        if (!titles || row >= titles->getRowCount() || !titles->isColumnExist(name))
+            return QString();
+        return titles->getStringValueAt(row, name);
+    };
+    struct Title {
+        QString text;
+        SimpleAttributeSet style;
+    };
+    QList<Title> list;
+    if (row == 0 && chapter == 1 && verse == 1) {
+        QString name = bible.getModuleName();
+        if (name.size() > 30)
+            name = bible.getModuleCode();
+        list.append({name, styleOf(0, 30, true, static_cast<int>(p * 2.0))});
+    }
+    list.append({titleText("BOOKTITLE"), styleOf(10, 10, true, static_cast<int>(p * 1.7))});
+    if (verse == 1) {
+        const bool english = bible.getLanguage() == QLatin1String("en");
+        list.append({MyBookUtil::getBookName(book, false, !english) + QLatin1Char(' ') + QString::number(chapter),
+                     styleOf(10, 10, false, static_cast<int>(p * 1.5))});
+    }
+    list.append({titleText("CHAPTERTITLE"), styleOf(10, 10, false, static_cast<int>(p * 1.3))});
+    list.append({titleText("SECTIONTITLE"), styleOf(10, 0, false, std::nullopt)});
+
+    bool written = false;
+    for (const Title& title : list) {
+        if (title.text.isEmpty())
+            continue;
+        written = true;
+        shortBreak(title.style);
+        if (!title.text.contains(QLatin1Char('<'))) {
+            write(title.text, &title.style, Form::Escaped);
+            continue;
+        }
+        MyHTMLParser parser;
+        parser.isFixElement = true;
+        parser.isConvertXMLToHtml = true;
+        parser.parse(title.text);
+        for (const auto& element : parser.elemV) {
+            if (!element)
+                continue;
+            if (element->isText) {
+                if (!element->textNonHtml.isEmpty())
+                    write(element->textNonHtml, &title.style, Form::Escaped);
+            } else if (element->tagName == QLatin1String("br")) {
+                shortBreak(title.style);
+            }
+        }
+    }
+    return written;
+}
+
+void MyBibleTextFormat::bibleText(bool documentTarget, const std::shared_ptr<MyBibleDb>& bible, int row,
+                                  bool selected)
+{
+    isDocumentOutput = documentTarget;
+    if (bible != bibleDb)
+        initBible(bible, sizeOffset);
+    htmlSB = std::make_shared<StringBuilder>();
+    htmlTagV = std::make_shared<MyVector<MyTextFormatHtmlTag>>();
+    if (!bible || row < 0 || row >= bible->getItemRowCount())
+        return;
+    const VerseParam reference = bible->getVerseParam(row);
+    const int book = static_cast<int>(reference.book);
+    const int chapter = static_cast<int>(reference.chapter);
+    const int verse = static_cast<int>(reference.verse);
+    const QString code = bible->getBibleModuleCode();
+    const QString bibleValue = code + QLatin1Char('\t') + QString::number(row);
+
+    // Titles.
+    bool titleWritten = false;
+    if (displayTitles)
+        titleWritten = writeTitles(*bible, row, book, chapter, verse);
+
+    // Formatting text.
+    std::optional<MyVector<QString>> beforeWord;
+    std::optional<MyVector<QString>> afterWord;
+    if (bible->isFormatTextExist()) {
+        beforeWord = tabEntries(bible->getFormatTextDS(), row, QStringLiteral("BEFOREWORD"));
+        afterWord = tabEntries(bible->getFormatTextDS(), row, QStringLiteral("AFTERWORD"));
+    }
+    if (!isDocumentOutput && titleWritten && isParagraphOpen)
+        write(QStringLiteral("</p>"), nullptr, Form::Html);
+
+    handleFormatTextLineFeed = false;
+    if (!entryAt(beforeWord, 0).isEmpty())
+        handleFormatText(nullptr, nullptr, entryAt(beforeWord, 0), verseLineBreak);
+    if (!entryAt(afterWord, 0).isEmpty())
+        handleFormatText(nullptr, nullptr, entryAt(afterWord, 0), verseLineBreak);
+
+    if (((displayVerseText && verseOnNewLine && verseLineBreak) || (titleWritten && isDocumentOutput)) &&
+        !handleFormatTextLineFeed)
+        shortBreak(paragraphAttr);
+
+    QString verseText;
+    if (displayVerseText) {
+        verseText = bible->getDbItemDescription(row);
+        if (verseText.isEmpty())
+            verseText = QString(33, QLatin1Char(' '));
+    }
+
+    // The verse label.
+    SimpleAttributeSet labelStyle = (selected ? verseNumberSelectedAttr : verseNumberAttr).clone();
+    StyleConstants::setBold(labelStyle, true);
+    if (verseNumberSuperscript) {
+        StyleConstants::setSuperscript(labelStyle);
+        StyleConstants::setFontSize(labelStyle, static_cast<int>(0.7 * StyleConstants::getFontSize(labelStyle)));
+    }
+    const QString namePart =
+        includeTranslationName ? translationNameStart + code + translationNameEnd : QString(QLatin1String(""));
+    QString labelText = QStringLiteral("");
+    if (displayVerseNumber) {
+        if (onlyShortVerseNumber)
+            labelText = verseNumberDelimiterBefore + QString::number(verse) + verseNumberDelimiterAfter +
+                        QLatin1Char(' ') + namePart;
+        else
+            labelText = verseNumberDelimiterBefore +
+                        MyBookUtil::getBookVerseName(book, chapter, verse, abbreviateBookName, namePart) +
+                        verseNumberDelimiterAfter;
+    }
+    SimpleAttributeSet labelAttrs = labelStyle.clone();
+    if (bibleRefVerseNumber) {
+        labelAttrs.addAttribute(QStringLiteral("BIBLEREF"),
+                                VerseParam(book, chapter, verse).getVerseParamInternalString() + QLatin1Char('/') + code);
+    } else {
+        labelAttrs.addAttribute(QStringLiteral("BIBLE"), bibleValue);
+        labelAttrs.addAttribute(QStringLiteral("VERSENAME"), bibleValue);
+    }
+    // The label holds the module code: escaped in HTML like any module text.
+    const auto labelHtml = [this](const QString& text) {
+        return isDocumentOutput ? text : MyUtilString::convertPlainToHTML(text);
+    };
+
+    if (displayVerseNumber) {
+        if (!isDocumentOutput && !isParagraphOpen) {
+            write(QStringLiteral("<p>"), &paragraphAttr, Form::Html);
+            write(defaultFontHtmlStart, nullptr, Form::Html);
+        }
+        if (verseNumberBeforeText) {
+            const QString indent = verseNumberIndent ? (isDocumentOutput ? QStringLiteral("  ")
+                                                                         : QStringLiteral("&nbsp;&nbsp;"))
+                                                     : QStringLiteral("");
+            write(indent + labelHtml(labelText + QLatin1Char(' ')), &labelAttrs, Form::Html);
+            if (verseNumberOnOwnLine)
+                shortBreak(paragraphAttr);
+        }
+    }
+
+    // Markings of the verse.
+    HighlightList wordHighlights;
+    HighlightList verseMarkings;
+    if (displayHighlights)
+        loadChapterMarkings(bible, book, chapter);
+    const auto select = [&](const std::shared_ptr<HighlightList>& from, HighlightList& into) {
+        if (!from)
+            return;
+        for (const auto& m : *from) {
+            const int markingRow = m->moduleItemId.value_or(-1);
+            if (markingRow == row ||
+                (markingRow == -1 && m->book == book && m->chapter == chapter && m->verse == verse))
+                into.add(m);
+        }
+    };
+    select(chapterHighlightTypeV, wordHighlights);
+    select(chapterBackgroundHighlightTypeV, verseMarkings);
+    const SimpleAttributeSet verseAttrs = MyHighlight::getHighlightAttributesFromVector(nullptr, verseMarkings);
+    for (const auto& m : verseMarkings) {
+        if (m->highlightType.value_or(0) != 6 || !bookmarkIconSource)
+            continue;
+        const QIcon icon = bookmarkIconSource(m->highlightValue);
+        if (icon.isNull())
+            continue;
+        SimpleAttributeSet iconSet;
+        StyleConstants::setIcon(iconSet, icon);
+        iconSet.addAttribute(QStringLiteral("SOURCEOBJ"),
+                             m->moduleCode + QLatin1Char('\t') + QString::number(m->itemId.value_or(-1)));
+        write(QStringLiteral(" "), &iconSet, Form::Escaped);
+    }
+
+    // Per-word data.
+    std::optional<QList<qint64>> wordNumbers;
+    MyVector<QString> strongCodes;
+    std::optional<MyVector<QString>> morphEntries;
+    std::optional<MyVector<QString>> footnoteEntries;
+    bool footnoteBeforeText = false;
+    if (MyDataStore* strong = bible->getStrongDS()) {
+        if (bible->isStrongExist() && row < strong->getRowCount()) {
+            if (bible->getWordNumbersColumn() >= 0) {
+                const QList<qint64> numbers = bible->getIntegerList(
+                    strong->getValueAt2(row, bible->getWordNumbersColumn()), "the word numbers of a verse");
+                if (!numbers.isEmpty())
+                    wordNumbers = numbers;
+            }
+            const QVariant codes = strong->getValueAt2(row, bible->getStrongCodesColumn());
+            if (codes.metaType().id() == QMetaType::QStringList) {
+                for (const QString& c : codes.toStringList())
+                    strongCodes.add(c.isNull() ? QString(QLatin1String("")) : c);
+            } else if (codes.isValid()) {
+                for (qint64 c : bible->getIntegerList(codes, "the Strong codes of a verse"))
+                    strongCodes.add(QString::number(c & 0xFFFF));
+            }
+        }
+        if (bible->isMorphExist())
+            morphEntries = tabEntries(strong, row, QStringLiteral("MORPHCODES"));
+        if (bible->isFootNoteExist()) {
+            footnoteEntries = bible->getFootNoteCodeV(row);
+            footnoteBeforeText = bible->isFootNoteBeforeText();
+        }
+    }
+    const bool hasStrong = wordNumbers && !strongCodes.empty();
+    const QString prefix = bible->getStrongPrefix(book);
+
+    // The base style of HTML output.
+    const SimpleAttributeSet& base = normalStyle();
+    if (!isDocumentOutput && htmlWithAttributes) {
+        StringBuilder probe;
+        addHtml2(probe, QStringLiteral("|"), &base, nullptr, false, true, htmlWithFontSize, htmlWithColors);
+        const QString both = probe.toString();
+        const qsizetype bar = both.indexOf(QLatin1Char('|'));
+        defaultFontHtmlStart = both.left(bar);
+        defaultFontHtmlEnd = both.mid(bar + 1);
+        write(defaultFontHtmlStart, nullptr, Form::Html);
+    }
+
+    const bool hitVerse = isHitVerse(book, chapter, verse);
+
+    // Pieces of the verse text.
+    MyHTMLParser parser;
+    QList<Piece> pieces;
+    if (!verseText.isEmpty() && verseText.contains(QLatin1Char('<'))) {
+        parser.isConvertXMLToHtml = true;
+        parser.isFixElement = true;
+        parser.parse(verseText);
+        for (const auto& element : parser.elemV) {
+            if (!element)
+                continue;
+            if (element->isText) {
+                pieces.append({false, element->textNonHtml, nullptr});
+                continue;
+            }
+            fixBibleTaggingToHTML(*element);
+            if (!keepLineBreaks && element->tagName == QLatin1String("br"))
+                continue;
+            pieces.append({true, QString(), element});
+        }
+    } else if (!verseText.isEmpty()) {
+        pieces.append({false, verseText, nullptr});
+    }
+
+    if (footnoteEntries && footnoteBeforeText) {
+        const QString code0 = entryAt(footnoteEntries, 0);
+        if (displayFootnotes && !code0.isEmpty()) {
+            SimpleAttributeSet set = morphAttr.clone();
+            set.addAttribute(QStringLiteral("FOOTNOTE"), code0);
+            write(QLatin1Char(' ') + footnoteShown(*bible, code0) + QLatin1Char(' '), &set, Form::EscapedBase);
+        }
+    }
+
+    // The words.
+    const QString delims = bible->getDelimsStr();
+    int i = 0;
+    int position = 0;
+    std::shared_ptr<SimpleAttributeSet> formatStyle;
+    bool unattached = false;
+    QString plainText;
+    for (const Piece& piece : pieces) {
+        if (piece.isTag) {
+            const MyHtmlElement& tag = *piece.element;
+            parser.pushPop(piece.element);
+            if (tag.tagText.startsWith(QLatin1String("<WG")) || tag.tagText.startsWith(QLatin1String("<WH"))) {
+                const QString number = tag.getAttributeValue(QStringLiteral("STRONG"));
+                if (!number.isNull()) {
+                    SimpleAttributeSet set = textAttr.clone();
+                    mergeAttr(set, formatStyle.get());
+                    set.addAttribute(QStringLiteral("STRONG"), number);
+                    write(number, &set, Form::EscapedBase);
+                }
+                continue;
+            }
+            if (isDocumentOutput)
+                formatStyle = parser.pushPopV.empty() ? nullptr
+                                                      : std::make_shared<SimpleAttributeSet>(
+                                                            getHTMLToAttributeSetFromVector(parser.pushPopV));
+            else if (!(tag.tagName == QLatin1String("a") &&
+                       tag.getAttributeValue(QStringLiteral("href")).trimmed().startsWith(QLatin1String("#OP;"))))
+                // A module's verse text must not bring command links.
+                write(tag.tagText, nullptr, Form::Html);
+            continue;
+        }
+        plainText += piece.text;
+        const MyVector<QString> tokens = MyUtil::tokenizeWithDelims(piece.text, QStringLiteral(" "));
+        int t = 0;
+        while (t < tokens.size()) {
+            const QString word = tokens.elementAt(t++);
+            QString trailing;
+            while (t < tokens.size() && tokens.elementAt(t) == QLatin1String(" "))
+                trailing += tokens.elementAt(t++);
+            const int n = i + 1;
+
+            bool hitWord = hitVerse && isHitWord(word, delims);
+            QList<std::pair<QString, SimpleAttributeSet>> keptStrong;
+            if (hasStrong) {
+                for (int k = 0; k < wordNumbers->size() && k < strongCodes.size(); ++k) {
+                    const int wn = static_cast<int>(wordNumbers->at(k) & 0xFF);
+                    if (wn == 0) {
+                        unattached = true;
+                        continue;
+                    }
+                    if (wn > n)
+                        break;
+                    if (wn != n)
+                        continue;
+                    const QString& c = strongCodes.elementAt(k);
+                    const bool hit = hitVerse && isStrongHit(c);
+                    if (hit)
+                        hitWord = true;
+                    SimpleAttributeSet set = (hit ? strongSearchAttr : strongAttr).clone();
+                    set.addAttribute(QStringLiteral("STRONG"), prefix + c);
+                    keptStrong.append({c, set});
+                }
+            }
+            const QString footnote = entryAt(footnoteEntries, footnoteBeforeText ? i + 1 : i);
+            const QString morph = entryAt(morphEntries, i);
+
+            SimpleAttributeSet attrs = (hitWord ? searchStyle() : normalStyle()).clone();
+            if (!entryAt(beforeWord, n).isEmpty())
+                formatStyle = handleFormatText(&parser, formatStyle, entryAt(beforeWord, n), true);
+            mergeAttr(attrs, formatStyle.get());
+            mergeAttr(attrs, &verseAttrs);
+            attrs.addAttribute(QStringLiteral("WORDID"), i);
+            attrs.addAttribute(QStringLiteral("BIBLE"), bibleValue);
+            attrs.addAttribute(QStringLiteral("WORDSTARTPOS"), position);
+            if (!displayBibleStrongNumbers && !keptStrong.isEmpty()) {
+                QStringList all;
+                for (const auto& kept : keptStrong)
+                    all << prefix + kept.first;
+                attrs.addAttribute(QStringLiteral("STRONG"), all.join(QLatin1Char('\t')));
+            }
+            if (!displayBibleMorph && !morph.isEmpty())
+                attrs.addAttribute(QStringLiteral("MORPH"), morph);
+            if (!displayFootnotes && !footnote.isEmpty())
+                attrs.addAttribute(QStringLiteral("FOOTNOTE"), footnote);
+
+            bool highlighted = false;
+            const int end = position + static_cast<int>(word.size()) + (i > 0 ? 1 : 0);
+            for (const auto& h : wordHighlights) {
+                if (MyHighlight::isHighlightWord(*h, row, book, chapter, verse, position, end)) {
+                    highlighted = true;
+                    break;
+                }
+            }
+
+            if (hitWord) {
+                write(word, &attrs, Form::EscapedBase);
+                position += static_cast<int>(word.size());
+                if (!trailing.isEmpty()) {
+                    SimpleAttributeSet blanks = normalStyle().clone();
+                    blanks.addAttributes(verseAttrs);
+                    const QString shown =
+                        isHebrew ? QStringLiteral("\u202B") + trailing + QStringLiteral("\u202C") : trailing;
+                    write(shown, &blanks, Form::EscapedBase);
+                    position += static_cast<int>(trailing.size());
+                }
+            } else if (highlighted) {
+                const MyHighlightSplit split(word + trailing, position, wordHighlights);
+                for (int r = 0; r < split.wordPartV.size(); ++r) {
+                    const SimpleAttributeSet run =
+                        MyHighlight::getHighlightAttributesFromVector(&attrs, *split.highlightPartV.elementAt(r));
+                    write(split.wordPartV.elementAt(r), &run, Form::EscapedBase);
+                    position += static_cast<int>(split.wordPartV.elementAt(r).size());
+                    attrs.addAttribute(QStringLiteral("WORDSTARTPOS"), position);
+                }
+            } else {
+                write(word + trailing, &attrs, Form::EscapedBase);
+                position += static_cast<int>(word.size() + trailing.size());
+            }
+
+            if (displayGreekTransliterationWords && isGreek) {
+                write(QStringLiteral(" (") +
+                          MyTransliterationUtil::getGreekTransliteration(MyUtil::textTrim(word)) +
+                          QStringLiteral(") "),
+                      &greekTransliterationAttr, Form::EscapedBase);
+            }
+            if (displayBibleStrongNumbers && wordNumbers) {
+                for (int k = 0; k < keptStrong.size(); ++k) {
+                    SimpleAttributeSet set = keptStrong.at(k).second;
+                    set.addAttribute(QStringLiteral("WORDID"), i);
+                    set.addAttribute(QStringLiteral("BIBLE"), bibleValue);
+                    QString text = (k > 0 ? QStringLiteral(", ") : QString(QLatin1String(""))) + keptStrong.at(k).first;
+                    if (k + 1 == keptStrong.size())
+                        text += QLatin1Char(' ');
+                    write(text, &set, Form::EscapedBase);
+                }
+            }
+            if (displayFootnotes && footnoteEntries && !footnote.isEmpty()) {
+                SimpleAttributeSet set = morphAttr.clone();
+                set.addAttribute(QStringLiteral("FOOTNOTE"), footnote);
+                write(QLatin1Char(' ') + footnoteShown(*bible, footnote) + QLatin1Char(' '), &set, Form::EscapedBase);
+            }
+            if (displayBibleMorph && morphEntries && !morph.isEmpty()) {
+                const MyVector<QString> morphCodes = MyUtil::tokenize(morph, QStringLiteral("|"));
+                for (int k = 0; k < morphCodes.size(); ++k) {
+                    QString text = QLatin1Char(' ') + morphCodes.elementAt(k);
+                    if (k + 1 == morphCodes.size())
+                        text += QLatin1Char(' ');
+                    SimpleAttributeSet set = morphAttr.clone();
+                    set.addAttribute(QStringLiteral("MORPH"), text);
+                    write(text, &set, Form::EscapedBase);
+                }
+            }
+            if (!entryAt(afterWord, n).isEmpty())
+                formatStyle = handleFormatText(&parser, formatStyle, entryAt(afterWord, n), true);
+            ++i;
+        }
+    }
+
+    // Strong numbers that belong to no word.
+    if (hasStrong && unattached && (displayBibleStrongNumbers || displayUnattachedStrongNumbers)) {
+        for (int k = 0; k < wordNumbers->size() && k < strongCodes.size(); ++k) {
+            if ((wordNumbers->at(k) & 0xFF) != 0)
+                break;
+            if (k == 0)
+                write(isDocumentOutput ? QStringLiteral("    *(") : QStringLiteral("&nbsp; &nbsp; &nbsp;*("),
+                      &strongAttr, Form::Html);
+            else
+                write(QStringLiteral(", "), &strongAttr, Form::EscapedBase);
+            const QString& c = strongCodes.elementAt(k);
+            SimpleAttributeSet set = (hitVerse && isStrongHit(c) ? strongSearchAttr : strongAttr).clone();
+            set.addAttribute(QStringLiteral("STRONG"), prefix + c);
+            set.addAttribute(QStringLiteral("BIBLE"), bibleValue);
+            write(c, &set, Form::EscapedBase);
+        }
+        write(QStringLiteral(")"), &strongAttr, Form::EscapedBase);
+    }
+
+    if (!isDocumentOutput && htmlWithAttributes)
+        write(defaultFontHtmlEnd, nullptr, Form::Html);
+
+    if (!verseNumberBeforeText) {
+        if (verseNumberOnOwnLine)
+            fullBreak(paragraphAttr);
+        write((isDocumentOutput ? QStringLiteral("   ") : QStringLiteral("  &nbsp;")) + labelHtml(labelText),
+              &labelAttrs, Form::Html);
+    }
+
+    if (displayHebrewTransliteration && isHebrew) {
+        fullBreak(paragraphAttr);
+        write(QStringLiteral("    ") + MyTransliterationUtil::getHebrewTransliteration(MyDb::trimWithDelims(plainText)),
+              &hebrewTransliterationAttr, Form::Escaped);
+    }
+    if (displayGreekTransliteration && isGreek) {
+        fullBreak(paragraphAttr);
+        write(QStringLiteral("    ") + MyTransliterationUtil::getGreekTransliteration(MyDb::trimWithDelims(plainText)),
+              &greekTransliterationAttr, Form::Escaped);
+    }
+
+    if (displayBibleCrossReference)
+        writeCrossReferences(*bible, row, book, chapter, verse);
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "textstyle/MyBibleDictTextFormatParent.h"
+#include "textstyle/SimpleAttributeSet.h"
+
+#include <QString>
+
+#include <memory>
+
+class MyDb;
+class MySearching;
+
+/// Writes one dictionary, commentary, e-book or user-database entry as a
+/// styled document or as HTML: a header line (code, headword, Hebrew or
+/// Greek transliteration, start mark) and the description, in which Bible
+/// references become links and the hits of a search are marked.
+class MyDictTextFormat : public MyBibleDictTextFormatParent {
+public:
+    /// What the formatter takes of the dictionary panel's state.
+    struct DictSwitches {
+        bool displayHebrewTransliteration = true;
+        bool displayGreekTransliteration = true;
+        bool displayWordInNewLine = false;
+    };
+
+    MyDictTextFormat(const DictSwitches& panel, int sizeOffset, std::shared_ptr<MyDb> dictionary = nullptr,
+                     std::shared_ptr<MySearching> search = nullptr);
+
+    bool displayDescription = true;
+    bool displayHeader = true;
+    bool displayModuleName = false;
+    bool extraLineFeeds = false;
+    bool displayHebrewTransliteration = true;
+    bool displayGreekTransliteration = true;
+    bool displayWordInNewLine = false;
+    std::shared_ptr<MyDb> myDictDb;
+    int sizeOffset = 0;
+    QString lookupCodeStr;
+
+    SimpleAttributeSet dictStrongASet;
+    SimpleAttributeSet dictWordASet;
+    SimpleAttributeSet dictHebrewWordASet;
+    SimpleAttributeSet dictGreekWordASet;
+    SimpleAttributeSet dictHebrewTransliterationASet;
+    SimpleAttributeSet dictGreekTransliterationASet;
+    SimpleAttributeSet dictDescriptionASet;
+    SimpleAttributeSet dictSearchASet;
+    SimpleAttributeSet dictBibleRefASet;
+
+    void initDict(std::shared_ptr<MyDb> dictionary, int offset);
+    void initDictStyleConstants(const std::shared_ptr<MyDb>& dictionary, int offset);
+    /// Writes one entry; nothing without a module or for entry -1.
+    void dictText(bool documentTarget, const std::shared_ptr<MyDb>& module, int entryId, int maxLines = -1,
+                  int maxLength = -1, const SimpleAttributeSet* defaultStyle = nullptr);
+    /// Writes a description (HTML or plain text).
+    void dictTextDescription(bool documentTarget, bool htmlText, const QString& text, int lineLength, int maxLines,
+                             const SimpleAttributeSet* defaultStyle);
+
+private:
+    void write(const QString& text, const SimpleAttributeSet* set, const SimpleAttributeSet* defaultStyle,
+               bool escape);
+    void lineBreak();
+};

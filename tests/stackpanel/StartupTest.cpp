@@ -1,0 +1,148 @@
+#include "stackpanel/ShellFixture.h"
+
+#include "entry/MyWindowListener.h"
+#include "entry/SplashApp.h"
+#include "history/MyHistory.h"
+#include "stackpanel/MyAppActivity.h"
+#include "stackpanel/MyNavigator.h"
+#include "stackpanel/MyPanels.h"
+#include "stackpanel/MyStackMainPanel.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString setting(const QString& name) { return AppUtil::getSysDataDb()->getProperty(name); }
+
+} // namespace
+
+TEST(Startup, FreshDataDirectoryOpensTheBiblePanelInACentredDefaultWindow)
+{
+    ShellFixture shell;
+    ASSERT_EQ(shell.start(), 0);
+    ShellFixture::processEvents();
+
+    auto& window = shell.services.windowControl;
+    EXPECT_TRUE(window.visible);
+    EXPECT_EQ(window.title, QStringLiteral("Lumenverse"));
+    EXPECT_EQ(window.calls, (QStringList{QStringLiteral("ensureInitialized"),
+                                         QStringLiteral("waitUntilReadyToShow 1024x700 centred"), QStringLiteral("show"),
+                                         QStringLiteral("focus")}));
+    EXPECT_EQ(setting(QStringLiteral("MAINSPLITWINDOWTYPE")), QStringLiteral("SEARCH"));
+    EXPECT_EQ(setting(QStringLiteral("INSTALL_VERSION")), QStringLiteral("9.5.0"));
+    EXPECT_EQ(setting(QStringLiteral("INSTALL_LAST_VERSION")), QStringLiteral("9.5.0"));
+    EXPECT_EQ(setting(QStringLiteral("DISPLAY_READER_BUBBLE")), QStringLiteral("YES"));
+    EXPECT_EQ(setting(QStringLiteral("DISPLAY_DICT_BUBBLE")), QStringLiteral("YES"));
+    EXPECT_EQ(setting(QStringLiteral("TOOLBARBUTTONSVISIBILITY")), QStringLiteral("MY"));
+    EXPECT_FALSE(setting(QStringLiteral("RANDOM")).isEmpty());
+    EXPECT_TRUE(MyUtil::getErrorLogName().endsWith(QStringLiteral("/errorlog.txt")));
+    EXPECT_TRUE(MyUtil::getErrorLogName().startsWith(shell.services.documents.path()));
+
+    // The registry holds the user's note and commentary databases.
+    EXPECT_EQ(MyDbUtil::getInstance()->dictCodeV.size(), 2);
+
+    // The main screen: the Bible panel with the Bible-search panel beside it.
+    auto* app = MyAppActivity::current();
+    ASSERT_NE(app, nullptr);
+    ASSERT_NE(app->navigator()->currentRoute(), nullptr);
+    EXPECT_EQ(app->navigator()->currentRoute()->name, QStringLiteral("/bible"));
+    EXPECT_EQ(AppUIUtil::currentPanelName, QStringLiteral("BIBLE"));
+    EXPECT_EQ(AppUIUtil::splitType, QStringLiteral("SEARCH"));
+    ASSERT_NE(AppUIUtil::myPanels().bibleSearchPanel, nullptr);
+    EXPECT_EQ(AppUIUtil::splitPanel, AppUIUtil::myPanels().bibleSearchPanel);
+    EXPECT_NE(AppUIUtil::myPanels().biblePanel->getMyStackBibleSubPanel(), nullptr);
+    EXPECT_NE(AppUIUtil::myPanels().bibleSearchPanel->getMyStackSearchStartSubPanel(), nullptr);
+    EXPECT_NE(AppUIUtil::myPanels().dictPanel, nullptr);
+    EXPECT_TRUE(AppUIUtil::initComplete);
+    EXPECT_EQ(AppUIUtil::startUpFlag, std::optional<bool>(true));
+    EXPECT_NE(MyNavigationDrawerManager::instance(), nullptr);
+    // The start-up's own panel switch is not part of the window history.
+    EXPECT_TRUE(AppUIUtil::getWindowHistory()->categoryV.empty());
+    EXPECT_TRUE(shell.errors.isEmpty()) << shell.errors.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST(Startup, StoredGeometryIsRestored)
+{
+    struct Case {
+        const char* name;
+        const char* width;
+        const char* height;
+        const char* x;
+        const char* y;
+        const char* maximum;
+        QStringList calls;
+    };
+    const Case cases[] = {
+        {"negative coordinates become 0", "900.0", "600.0", "-8.0", "-30.0", "NO",
+         {"waitUntilReadyToShow 900x600", "setSize 900x600", "setPosition 0,0", "show", "focus"}},
+        {"maximised after size and position", "900.0", "600.0", "40.0", "50.0", "YES",
+         {"waitUntilReadyToShow 900x600", "setSize 900x600", "setPosition 40,50", "maximize", "show", "focus"}},
+        {"a position without a width keeps it", nullptr, nullptr, "100.0", "-20.0", "NO",
+         {"waitUntilReadyToShow 1024x700", "setSize 1024x700", "setPosition 100,-20", "show", "focus"}},
+        {"a width of 0 counts as none", "0", "600.0", nullptr, nullptr, "NO",
+         {"waitUntilReadyToShow 1024x700 centred", "show", "focus"}},
+        {"a stored width at (0, 0) is not centred", "800.0", "500.0", "0.0", "0.0", "NO",
+         {"waitUntilReadyToShow 800x500", "setSize 800x500", "setPosition 0,0", "show", "focus"}},
+    };
+    for (const auto& c : cases) {
+        ShellFixture shell;
+        auto db = shell.seedDb();
+        const std::pair<const char*, const char*> values[] = {
+            {"WINDOW_WIDTH", c.width}, {"WINDOW_HEIGHT", c.height}, {"WINDOW_X", c.x}, {"WINDOW_Y", c.y},
+            {"WINDOW_ISMAXIMUM", c.maximum}};
+        for (const auto& [key, value] : values)
+            if (value)
+                db->setDbParameter(QString::fromLatin1(key), QString::fromLatin1(value));
+        ASSERT_EQ(shell.start(), 0) << c.name;
+        QStringList expected{QStringLiteral("ensureInitialized")};
+        expected << c.calls;
+        EXPECT_EQ(shell.services.windowControl.calls, expected) << c.name;
+    }
+}
+
+TEST(Startup, AFailureBeforeTheWindowShowsStaysVisibleOnTheSplashScreen)
+{
+    ShellFixture shell;
+    shell.services.standardFolders.documents.clear(); // no data directory can be found
+    ASSERT_EQ(shell.start(), 0);
+    auto& window = shell.services.windowControl;
+    EXPECT_TRUE(window.visible);
+    auto* splash = window.contentParent()->findChild<SplashApp*>();
+    ASSERT_NE(splash, nullptr);
+    ASSERT_TRUE(splash->errorText.has_value());
+    EXPECT_TRUE(splash->errorButton()->text().startsWith(QStringLiteral("ERROR: ")));
+    EXPECT_FALSE(splash->errorButton()->isHidden());
+    EXPECT_EQ(MyAppActivity::current(), nullptr);
+}
+
+TEST(WindowListener, StoresTheNormalGeometryAndTheMaximisedState)
+{
+    ShellFixture shell;
+    ASSERT_EQ(shell.start(), 0);
+    auto& window = shell.services.windowControl;
+
+    window.userSetGeometry(QRectF(10, 20, 800, 500.5));
+    ShellFixture::processEvents();
+    EXPECT_EQ(setting(QStringLiteral("WINDOW_WIDTH")), QStringLiteral("800.0"));
+    EXPECT_EQ(setting(QStringLiteral("WINDOW_HEIGHT")), QStringLiteral("500.5"));
+    EXPECT_EQ(setting(QStringLiteral("WINDOW_X")), QStringLiteral("10.0"));
+    EXPECT_EQ(setting(QStringLiteral("WINDOW_Y")), QStringLiteral("20.0"));
+
+    window.userMaximize(true);
+    EXPECT_EQ(setting(QStringLiteral("WINDOW_ISMAXIMUM")), QStringLiteral("YES"));
+    // The maximised bounds are the screen's: the normal geometry stays stored.
+    window.userSetGeometry(QRectF(0, 0, 1920, 1080));
+    ShellFixture::processEvents();
+    EXPECT_EQ(setting(QStringLiteral("WINDOW_WIDTH")), QStringLiteral("800.0"));
+    EXPECT_EQ(setting(QStringLiteral("WINDOW_X")), QStringLiteral("10.0"));
+
+    window.userMaximize(false);
+    EXPECT_EQ(setting(QStringLiteral("WINDOW_ISMAXIMUM")), QStringLiteral("NO"));
+}
+
+TEST(WindowListener, RealNumbersAreStoredInTheirShortestForm)
+{
+    EXPECT_EQ(MyWindowListener::realText(1024), QStringLiteral("1024.0"));
+    EXPECT_EQ(MyWindowListener::realText(-8), QStringLiteral("-8.0"));
+    EXPECT_EQ(MyWindowListener::realText(700.25), QStringLiteral("700.25"));
+}

@@ -1,0 +1,173 @@
+#include "FormatterFixtures.h"
+
+#include "search/MySearchDataStore.h"
+#include "textstyle/MyBibleHtmlTable.h"
+#include "textstyle/StyleConstants.h"
+
+#include <QHash>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+/// A Bible of one chapter (John 3) with the given number of verses.
+ModuleKindWriter::Bible chapterOf(const QString& code, int verses)
+{
+    QString text = QStringLiteral("param BIBLE_TYPE = ") + code + QLatin1Char('\n');
+    for (int v = 1; v <= verses; ++v)
+        text += QStringLiteral("43.3.%1 %2 verse %1\n").arg(v).arg(code);
+    text += QStringLiteral("43.4.1 next chapter\n");
+    return ModuleKindWriter::Bible::fromText(text);
+}
+
+struct Library {
+    ModuleTestScope scope;
+    QHash<QString, std::shared_ptr<MyBibleDb>> bibles;
+
+    void add(const QString& code, int verses) { bibles.insert(code, openTestBible(scope, chapterOf(code, verses), code + ".bbl")); }
+    MyBibleHtmlTable::PanelState panel(int parallelType)
+    {
+        MyBibleHtmlTable::PanelState state;
+        state.parallelType = parallelType;
+        state.displayBibleTitle = true;
+        state.displayFormatText = true;
+        state.openBible = [this](const QString& code) { return bibles.value(code); };
+        return state;
+    }
+};
+
+QList<int> versesOf(const MySearchDataStore& rows, QStringList* codes = nullptr)
+{
+    QList<int> out;
+    auto& table = const_cast<MySearchDataStore&>(rows);
+    for (int r = 0; r < table.getRowCount(); ++r) {
+        out << static_cast<int>(table.getLongValueAt2(r, MySearchDataStore::COL_VERSE).value_or(-1));
+        if (codes)
+            *codes << table.getStringValueAt2(r, MySearchDataStore::COL_DBTYPE);
+    }
+    return out;
+}
+
+QList<int> range(int from, int to)
+{
+    QList<int> out;
+    for (int i = from; i <= to; ++i)
+        out << i;
+    return out;
+}
+
+} // namespace
+
+TEST(BibleHtmlTable, MissingSecondTranslationMeansSingleMode)
+{
+    Library lib;
+    lib.add(QStringLiteral("KJV"), 3);
+    MyBibleHtmlTable table;
+    table.myInit(lib.panel(2), nullptr);
+    table.initBibleTextFormat(QStringLiteral("KJV"), QStringLiteral("NONE"));
+    EXPECT_EQ(table.parallelType, 0);
+    EXPECT_FALSE(table.bibleDb2);
+    EXPECT_TRUE(table.bibleTextFormat->displayTitles);
+    EXPECT_TRUE(table.bibleTextFormat->displayFormatText);
+    auto doc = std::make_shared<MyDocument>();
+    table.initBibleTextFormatDoc(doc);
+    table.makeDetail(-1, 43, 3, 2, false, false);
+    EXPECT_FALSE(DocView{doc}.text().contains(QLatin1String("(KJV)")));
+}
+
+TEST(BibleHtmlTable, DropsTranslationsThatLackTheChapter)
+{
+    Library lib;
+    lib.add(QStringLiteral("A"), 3);
+    lib.bibles.insert(QStringLiteral("OT"), openTestBible(lib.scope,
+                                                          ModuleKindWriter::Bible::fromText(QStringLiteral(
+                                                              "param BIBLE_TYPE = OT\n1.1.1 a\n")),
+                                                          QStringLiteral("ot.bbl")));
+    MyBibleHtmlTable table;
+    table.myInit(lib.panel(1), nullptr);
+    table.initBibleTextFormat(QStringLiteral("A"), QStringLiteral("OT"));
+    ASSERT_TRUE(table.bibleDb2);
+    table.removeByChapter(43, 3, 1);
+    EXPECT_FALSE(table.bibleDb2);
+    EXPECT_FALSE(table.bibleTextFormat2);
+    EXPECT_EQ(table.parallelType, 1);
+    EXPECT_EQ(versesOf(*table.getChapterVerseParams(43, 3, 1)), range(1, 3));
+}
+
+TEST(BibleHtmlTable, WholeChapterLabelsAreShortSuperscripts)
+{
+    Library lib;
+    lib.add(QStringLiteral("A"), 3);
+    MyBibleHtmlTable::PanelState panel = lib.panel(0);
+    MyBibleHtmlTable table;
+    table.myInit(panel, nullptr);
+    table.initBibleTextFormat(QStringLiteral("A"));
+    EXPECT_TRUE(table.bibleTextFormat->onlyShortVerseNumber);
+    EXPECT_TRUE(table.bibleTextFormat->verseNumberSuperscript);
+    panel.wholeChapter = false;
+    table.myInit(panel, nullptr);
+    table.initBibleTextFormat(QStringLiteral("A"));
+    EXPECT_FALSE(table.bibleTextFormat->onlyShortVerseNumber);
+    EXPECT_FALSE(table.bibleTextFormat->verseNumberSuperscript);
+    EXPECT_EQ(table.bibleTextFormat->verseNumberDelimiterBefore, QStringLiteral(" "));
+
+    auto doc = std::make_shared<MyDocument>();
+    table.makeFooter(*doc);
+    EXPECT_EQ(DocView{doc}.text(), QStringLiteral("\n\n"));
+}
+
+TEST(BibleHtmlTable, PagerTexts)
+{
+    Library lib;
+    lib.add(QStringLiteral("A"), 3);
+    MyBibleHtmlTable table;
+    table.myInit(lib.panel(0), nullptr);
+    table.initBibleTextFormat(QStringLiteral("A"));
+    const quint32 blue = 0xFF2196F3u;
+    const quint32 grey = 0xFF9E9E9Eu;
+    struct Item {
+        QString text;
+        quint32 colour;
+        QString previous;
+        QString next;
+    };
+    struct Case {
+        int firstRow;
+        QString heading;
+        QList<Item> items;
+    };
+    const QString prev = QStringLiteral("<< Previous");
+    const QString next = QStringLiteral("Next >>");
+    const Case cases[] = {
+        {30,
+         QStringLiteral("31-60 / 95 row(s):"),
+         {{prev, blue, QStringLiteral("Y"), QString()},
+          {QStringLiteral(" 1 "), blue, QString(), QStringLiteral("0")},
+          {QStringLiteral(" 2 "), grey, QString(), QString()},
+          {QStringLiteral(" 3 "), blue, QString(), QStringLiteral("60")},
+          {QStringLiteral(" 4 "), blue, QString(), QStringLiteral("90")},
+          {next, blue, QString(), QStringLiteral("Y")}}},
+        {90,
+         QStringLiteral("91-95 / 95 row(s):"),
+         {{prev, blue, QStringLiteral("Y"), QString()},
+          {QStringLiteral(" 4 "), grey, QString(), QString()},
+          {next, grey, QString(), QString()}}},
+        {0,
+         QStringLiteral("1-30 / 95 row(s):"),
+         {{prev, grey, QString(), QString()}, {QStringLiteral(" 1 "), grey, QString(), QString()}}},
+    };
+    for (const auto& c : cases) {
+        auto doc = std::make_shared<MyDocument>();
+        table.makeDetailUnfinished(*doc, 95, 30, c.firstRow);
+        DocView v{doc};
+        EXPECT_EQ(v.runs().at(1), c.heading);
+        for (const Item& item : c.items) {
+            const int at = v.find(item.text);
+            ASSERT_GE(at, 0) << item.text.toStdString();
+            EXPECT_EQ(*v.runAt(at)->color, item.colour) << c.firstRow << item.text.toStdString();
+            EXPECT_EQ(v.valueAt(QStringLiteral("PREVIOUS"), at), item.previous) << c.firstRow << item.text.toStdString();
+            EXPECT_EQ(v.valueAt(QStringLiteral("NEXT"), at), item.next) << c.firstRow << item.text.toStdString();
+        }
+        EXPECT_TRUE(v.text().endsWith(QLatin1Char('\n')));
+    }
+}

@@ -1,0 +1,386 @@
+#include "FormatterFixtures.h"
+
+#include "highlight/MyHighlight.h"
+#include "prgutil/FontProperty.h"
+#include "prgutil/MyBookUtil.h"
+#include "search/MySearchDataStore.h"
+#include "search/MySearchParam.h"
+#include "search/MySearching.h"
+#include "textstyle/MyBibleTextFormat.h"
+#include "textstyle/StyleConstants.h"
+#include "util/MyColor.h"
+#include "util/MyHTMLParser.h"
+#include "util/MyHtmlElement.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Verse = ModuleKindWriter::Verse;
+
+struct Fixture {
+    ModuleTestScope scope;
+    std::shared_ptr<MyBibleDb> bible;
+    std::unique_ptr<MyBibleTextFormat> format;
+    DocView view;
+
+    explicit Fixture(const ModuleKindWriter::Bible& description)
+    {
+        bible = openTestBible(scope, description);
+        MyBibleTextFormat::PanelSwitches panel;
+        panel.selectedBible = bible;
+        format = std::make_unique<MyBibleTextFormat>(panel, 0, bible);
+    }
+    /// Formats a row into a fresh document.
+    DocView document(int row, bool selected = false)
+    {
+        view.doc = std::make_shared<MyDocument>();
+        format->myDocument = view.doc;
+        format->bibleText(true, bible, row, selected);
+        return view;
+    }
+    QString html(int row)
+    {
+        format->bibleText(false, bible, row, false);
+        return format->getHtml();
+    }
+};
+
+ModuleKindWriter::Bible john316()
+{
+    ModuleKindWriter::Bible b = ModuleKindWriter::Bible::fromText(
+        QStringLiteral("param BIBLE_TYPE = KJV\nparam LANGUAGE = en\n43.3.15 That whosoever\n"
+                       "43.3.16 For God so loved\n43.3.17 For God sent"));
+    return b;
+}
+
+ModuleKindWriter::Bible withStrong()
+{
+    ModuleKindWriter::Bible b = john316();
+    b.strong = true;
+    // "For God so loved": God carries 2316 and 1, loved 25, and one number without a word.
+    b.verses[1].strongCodes = {3, 2316, 1, 25};
+    b.verses[1].wordNumbers = {0, 2, 2, 4};
+    b.verses[1].morphCodes = QStringLiteral("CONJ\tN-NSM|X\tADV\tV-AAI-3S");
+    b.verses[1].footnoteCodes = QStringLiteral("\ta");
+    return b;
+}
+
+} // namespace
+
+TEST(BibleTextFormat, VerseLabels)
+{
+    Fixture f(john316());
+    const QString name = MyBookUtil::getBookName(43);
+    struct Case {
+        const char* name;
+        std::function<void(MyBibleTextFormat&)> set;
+        QString label;
+    };
+    const Case cases[] = {
+        {"defaults", [](MyBibleTextFormat&) {}, QStringLiteral("  ") + name + QStringLiteral(" 3:16 ")},
+        {"short with prefix",
+         [](MyBibleTextFormat& t) {
+             t.onlyShortVerseNumber = true;
+             t.verseNumberDelimiterBefore = QStringLiteral(" ");
+         },
+         QStringLiteral("   16  ")},
+        {"translation name", [](MyBibleTextFormat& t) { t.includeTranslationName = true; },
+         QStringLiteral("  ") + name + QStringLiteral(" 3:16 (KJV) ")},
+    };
+    for (const auto& c : cases) {
+        MyBibleTextFormat::PanelSwitches panel;
+        f.format = std::make_unique<MyBibleTextFormat>(panel, 0, f.bible);
+        c.set(*f.format);
+        DocView v = f.document(1);
+        ASSERT_GE(v.doc->textSpanList.size(), 3) << c.name;
+        EXPECT_EQ(v.runs().at(0), QStringLiteral("\n")) << c.name;
+        EXPECT_EQ(v.runs().at(1), c.label) << c.name;
+        EXPECT_EQ(v.valueAt(QStringLiteral("VERSENAME"), 1), QStringLiteral("KJV\t1")) << c.name;
+        EXPECT_TRUE(v.runAt(1)->bold) << c.name;
+    }
+
+    f.format->bibleRefVerseNumber = true;
+    DocView v = f.document(1);
+    EXPECT_EQ(v.valueAt(QStringLiteral("BIBLEREF"), 1), QStringLiteral("43.3.16/KJV"));
+    EXPECT_TRUE(v.valueAt(QStringLiteral("VERSENAME"), 1).isNull());
+    EXPECT_TRUE(v.valueAt(QStringLiteral("BIBLE"), 1).isNull());
+
+    f.format->verseNumberSuperscript = true;
+    v = f.document(1);
+    EXPECT_EQ(v.doc->textSpanList.at(1)->kind, MyDocumentSpan::Kind::Superscript);
+}
+
+TEST(BibleTextFormat, WordsCarryTheirPositionsAndVerse)
+{
+    Fixture f(john316());
+    f.format->displayVerseNumber = false;
+    DocView v = f.document(1);
+    EXPECT_EQ(v.text(), QStringLiteral("\nFor God so loved"));
+    const int god = v.find(QStringLiteral("God"));
+    EXPECT_EQ(v.valueAt(QStringLiteral("WORDID"), god), QStringLiteral("1"));
+    EXPECT_EQ(v.valueAt(QStringLiteral("WORDSTARTPOS"), god), QStringLiteral("4"));
+    EXPECT_EQ(v.valueAt(QStringLiteral("BIBLE"), god), QStringLiteral("KJV\t1"));
+
+    EXPECT_TRUE(f.document(-1).doc->textSpanList.isEmpty());
+    EXPECT_TRUE(f.document(3).doc->textSpanList.isEmpty());
+    EXPECT_TRUE(f.html(7).isEmpty());
+}
+
+TEST(BibleTextFormat, StrongNumbersMorphologyAndFootnotes)
+{
+    Fixture f(withStrong());
+    f.format->displayVerseNumber = false;
+    DocView v = f.document(1);
+    const int god = v.find(QStringLiteral("God"));
+    EXPECT_EQ(v.valueAt(QStringLiteral("STRONG"), god), QStringLiteral("G2316\tG1"));
+    EXPECT_EQ(v.valueAt(QStringLiteral("MORPH"), god), QStringLiteral("N-NSM|X"));
+    EXPECT_EQ(v.valueAt(QStringLiteral("FOOTNOTE"), god), QStringLiteral("a"));
+    EXPECT_EQ(v.text(), QStringLiteral("\nFor God so loved")) << "no number without a word by default";
+
+    f.format->displayBibleStrongNumbers = true;
+    f.format->displayBibleMorph = true;
+    f.format->displayFootnotes = true;
+    v = f.document(1);
+    QStringList runs = v.runs();
+    const qsizetype at = runs.indexOf(QStringLiteral("God "));
+    ASSERT_GE(at, 0) << runs.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(runs.mid(at + 1, 5), (QStringList{QStringLiteral("2316"), QStringLiteral(", 1 "), QStringLiteral(" a "),
+                                                 QStringLiteral(" N-NSM"), QStringLiteral(" X ")}));
+    // Each shown number is a raised run of its own with its values.
+    int position = 0;
+    for (qsizetype i = 0; i <= at; ++i)
+        position += v.doc->textSpanList.at(i)->length();
+    EXPECT_EQ(v.valueAt(QStringLiteral("STRONG"), position), QStringLiteral("G2316"));
+    EXPECT_EQ(v.valueAt(QStringLiteral("WORDID"), position + 1), QStringLiteral("1"));
+    EXPECT_EQ(v.valueAt(QStringLiteral("STRONG"), position + 1), QStringLiteral("G1"));
+    EXPECT_EQ(v.valueAt(QStringLiteral("FOOTNOTE"), position + 2), QStringLiteral("a"));
+    EXPECT_EQ(v.valueAt(QStringLiteral("MORPH"), position + 4), QStringLiteral(" X "));
+    EXPECT_TRUE(v.valueAt(QStringLiteral("STRONG"), v.find(QStringLiteral("God"))).isNull());
+    EXPECT_EQ(runs.mid(runs.size() - 3),
+              (QStringList{QStringLiteral("    *("), QStringLiteral("3"), QStringLiteral(")")}));
+
+    f.format->displayBibleStrongNumbers = false;
+    f.format->displayUnattachedStrongNumbers = true;
+    runs = f.document(1).runs();
+    EXPECT_EQ(runs.mid(runs.size() - 3),
+              (QStringList{QStringLiteral("    *("), QStringLiteral("3"), QStringLiteral(")")}));
+}
+
+TEST(BibleTextFormat, HighlightSplitsAWordIntoRuns)
+{
+    ModuleKindWriter::Bible b =
+        ModuleKindWriter::Bible::fromText(QStringLiteral("param BIBLE_TYPE = KJV\n1.1.1 beginning God"));
+    Fixture f(b);
+    MyHighlight::setColorCorrection(false);
+    auto marking = std::make_shared<MyHighlightType>(QStringLiteral("MyHighlight"), 1, 0, 3, 5, 3, QStringLiteral("true"));
+    auto whole = std::make_shared<MyHighlightType>(QStringLiteral("MyBookmark"), 2, -1, -1, -1, 1,
+                                                   QStringLiteral("#00ff00"));
+    whole->book = 1;
+    whole->chapter = 1;
+    whole->verse = 1;
+    int calls = 0;
+    f.format->highlightSource = [&](MyBibleDb&, int first, int last, bool categories, bool words) {
+        ++calls;
+        EXPECT_EQ(first, 0);
+        EXPECT_EQ(last, 0);
+        MyBibleTextFormat::HighlightList list;
+        if (words)
+            list.add(marking);
+        if (categories)
+            list.add(whole);
+        return list;
+    };
+    f.format->displayVerseNumber = false;
+    DocView v = f.document(0);
+    EXPECT_EQ(v.runs(), (QStringList{QStringLiteral("\n"), QStringLiteral("beg"), QStringLiteral("inn"),
+                                     QStringLiteral("ing "), QStringLiteral("God")}));
+    EXPECT_FALSE(v.runAt(1)->bold);
+    EXPECT_TRUE(v.runAt(4)->bold);
+    EXPECT_EQ(v.valueAt(QStringLiteral("WORDSTARTPOS"), 4), QStringLiteral("3"));
+    EXPECT_EQ(v.valueAt(QStringLiteral("WORDSTARTPOS"), 7), QStringLiteral("6"));
+    EXPECT_EQ(*v.runAt(11)->background, 0xFF00FF00u) << "the verse marking colours every word";
+    f.document(0);
+    EXPECT_EQ(calls, 2) << "markings are read once per chapter";
+    MyHighlight::clearColorCorrection();
+}
+
+TEST(HighlightSplit, RunsOfEqualMarkings)
+{
+    auto a = std::make_shared<MyHighlightType>(QString(), 1, 0, 2, 3, 1, QStringLiteral("red"));
+    auto b = std::make_shared<MyHighlightType>(QString(), 1, 0, 3, 8, 3, QStringLiteral("true"));
+    auto all = std::make_shared<MyHighlightType>(QString(), 1, 0, -1, -1, 4, QStringLiteral("true"));
+    MyHighlightSplit split(QStringLiteral("abcdef"), 0, {a, b});
+    QStringList parts;
+    for (const QString& s : split.wordPartV)
+        parts << s;
+    EXPECT_EQ(parts, (QStringList{QStringLiteral("ab"), QStringLiteral("c"), QStringLiteral("d"), QStringLiteral("ef")}));
+    EXPECT_EQ(split.highlightPartV.elementAt(0)->size(), 0);
+    EXPECT_EQ(split.highlightPartV.elementAt(2)->size(), 2);
+    MyHighlightSplit whole(QStringLiteral("xy"), 10, {all});
+    EXPECT_EQ(whole.wordPartV.size(), 1);
+    EXPECT_EQ(whole.highlightPartV.elementAt(0)->size(), 1);
+
+    struct Case {
+        int row, start, end;
+        bool expected;
+    };
+    const Case cases[] = {{0, 0, 1, false}, {0, 0, 2, true}, {0, 3, 9, true}, {0, 4, 9, false}, {1, 2, 3, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(MyHighlight::isHighlightWord(*a, c.row, 1, 1, 1, c.start, c.end), c.expected) << c.start;
+}
+
+TEST(HighlightAttributes, ContrastCorrection)
+{
+    MyHighlight::setColorCorrection(false);
+    auto bg = std::make_shared<MyHighlightType>(QString(), 1, 0, -1, -1, 1, QStringLiteral("#ffffff"));
+    auto fg = std::make_shared<MyHighlightType>(QString(), 1, 0, -1, -1, 2, QStringLiteral("#eeeeee"));
+    auto bad = std::make_shared<MyHighlightType>(QString(), 1, 0, -1, -1, 1, QStringLiteral("nonsense"));
+    SimpleAttributeSet plain = MyHighlight::getHighlightAttributesFromVector(nullptr, {bg, fg});
+    EXPECT_EQ(StyleConstants::getForeground(plain), 0xFFEEEEEEu);
+    EXPECT_EQ(StyleConstants::getBackground(MyHighlight::getHighlightAttributesFromVector(nullptr, {bad})), 0xFFFFFFFFu);
+    MyHighlight::setColorCorrection(true);
+    SimpleAttributeSet corrected = MyHighlight::getHighlightAttributesFromVector(nullptr, {bg, fg});
+    // By day a bright text colour is darkened, then moved off the background.
+    EXPECT_LT(MyColor::getColorAverage(StyleConstants::getForeground(corrected)), 0xEE);
+    EXPECT_EQ(StyleConstants::getBackground(corrected), 0xFFFFFFFFu) << "only the second of the pair moves";
+    MyHighlight::clearColorCorrection();
+}
+
+TEST(BibleTextFormat, FixBibleTaggingTable)
+{
+    struct Case {
+        const char* raw;
+        const char* html;
+        const char* name;
+        bool start;
+        bool end;
+    };
+    const Case cases[] = {
+        {"<FB>", "<b>", "b", true, false},   {"<Fb>", "</b>", "b", false, true}, {"<FV>", "<sub>", "sub", true, false},
+        {"<Fs>", "</sup>", "sup", false, true}, {"<TS>", "<b>", "b", true, false},
+        {"<FR>", "<font color=\"red\">", "font", true, false}, {"<WG3056>", "<WG3056>", "wg3056", true, true},
+        {"<RF>", "<RF>", "rf", true, false},
+    };
+    for (const auto& c : cases) {
+        MyHTMLParser parser;
+        parser.isFixElement = true;
+        parser.parse(QString::fromLatin1(c.raw));
+        ASSERT_EQ(parser.elemV.size(), 1) << c.raw;
+        MyHtmlElement& e = *parser.elemV.elementAt(0);
+        MyBibleTextFormat::fixBibleTaggingToHTML(e);
+        EXPECT_EQ(e.tagText, QString::fromLatin1(c.html)) << c.raw;
+        EXPECT_EQ(e.tagName, QString::fromLatin1(c.name)) << c.raw;
+        EXPECT_EQ(e.isStartTag, c.start) << c.raw;
+        EXPECT_EQ(e.isEndTag, c.end) << c.raw;
+    }
+}
+
+TEST(BibleTextFormat, TitlesInOrder)
+{
+    ModuleKindWriter::Bible b = ModuleKindWriter::Bible::fromText(
+        QStringLiteral("param BIBLE_TYPE = KJV\nparam LANGUAGE = en\n1.1.1 In the beginning\n1.1.2 And"));
+    b.titles = true;
+    b.verses[0].bookTitle = QStringLiteral("The First Book");
+    b.verses[0].sectionTitle = QStringLiteral("Creation<br>of all");
+    b.params.append({QStringLiteral("MODULE_NAME"), QStringLiteral("Test Bible")});
+    Fixture f(b);
+    f.format->displayTitles = true;
+    f.format->displayVerseNumber = false;
+    const QString text = f.document(0).text();
+    EXPECT_EQ(text, QStringLiteral("\nTest Bible\nThe First Book\n") + MyBookUtil::getBookName(1, false, false) +
+                        QStringLiteral(" 1\nCreation\nof all\nIn the beginning"));
+    EXPECT_EQ(f.document(1).text(), QStringLiteral("\nAnd"));
+}
+
+TEST(BibleTextFormat, HtmlParagraphsAcrossVerses)
+{
+    Fixture f(john316());
+    f.format->displayVerseNumber = false;
+    f.format->htmlWithAttributes = false;
+    f.format->bibleText(false, f.bible, 0, false);
+    const QString first = f.format->getHtml();
+    f.format->bibleText(false, f.bible, 1, false);
+    const QString second = f.format->getHtml();
+    EXPECT_EQ(first, QStringLiteral("<p>That whosoever"));
+    EXPECT_EQ(second, QStringLiteral("</p><p>For God so loved"));
+
+    f.format->verseOnNewLine = false;
+    f.format->bibleText(false, f.bible, 2, false);
+    EXPECT_EQ(f.format->getHtml(), QStringLiteral("For God sent")) << "continues the open paragraph";
+    f.format->htmlSB = std::make_shared<StringBuilder>();
+    f.format->closeParagraph();
+    EXPECT_EQ(f.format->getHtml(), QStringLiteral("</p>"));
+    EXPECT_FALSE(f.format->isParagraphOpen);
+}
+
+TEST(BibleTextFormat, HtmlOutputWrapsTheVerseInItsBaseFont)
+{
+    Fixture f(john316());
+    const QString html = f.html(1);
+    ASSERT_FALSE(f.format->defaultFontHtmlStart.isEmpty());
+    EXPECT_TRUE(html.contains(f.format->defaultFontHtmlStart));
+    EXPECT_TRUE(html.endsWith(f.format->defaultFontHtmlEnd));
+    // Read back: the words keep their semantic values.
+    auto doc = std::make_shared<MyDocument>();
+    doc->fromHtmlFull(nullptr, html);
+    DocView v{doc};
+    EXPECT_EQ(v.valueAt(QStringLiteral("WORDID"), v.find(QStringLiteral("loved"))), QStringLiteral("3"));
+    EXPECT_EQ(v.valueAt(QStringLiteral("VERSENAME"), v.find(QStringLiteral("3:16"))), QStringLiteral("KJV\t1"));
+}
+
+TEST(BibleTextStyles, SizesFollowTheOffset)
+{
+    ModuleTestScope scope;
+    MyBibleTextFormat::PanelSwitches panel;
+    struct Case {
+        int offset, text, strong, cross, translit;
+    };
+    const int b = FontProperty::getFontSize();
+    const Case cases[] = {{0, b, int(b * 0.7), int(b * 0.8), b - 2}, {-3, b - 3, int(b * 0.7 - 3), int(b * 0.8 - 3), b - 5}};
+    for (const auto& c : cases) {
+        MyBibleTextFormat t(panel, c.offset);
+        EXPECT_EQ(StyleConstants::getFontSize(t.textAttr), c.text);
+        EXPECT_EQ(StyleConstants::getFontSize(t.strongAttr), c.strong);
+        EXPECT_EQ(StyleConstants::getFontSize(t.morphAttr), c.strong);
+        EXPECT_EQ(StyleConstants::getFontSize(t.crossReferenceAttr), c.cross);
+        EXPECT_EQ(StyleConstants::getFontSize(t.hebrewTransliterationAttr), c.translit);
+        EXPECT_TRUE(t.strongAttr.isDefined(QStringLiteral("superscript")));
+        EXPECT_TRUE(t.textAttr.isDefined(QStringLiteral("italic")));
+        EXPECT_EQ(t.paragraphAttr.getAttributeCount(), 0);
+        EXPECT_FALSE(t.isHebrew || t.isGreek);
+    }
+}
+
+TEST(BibleTextStyles, ScriptOfTheModule)
+{
+    struct Case {
+        const char* language;
+        bool hebrew;
+        bool greek;
+    };
+    const Case cases[] = {{"he", true, false}, {"heb", true, false}, {"grc", false, true}, {"gr", false, true},
+                          {"en", false, false}};
+    for (const auto& c : cases) {
+        ModuleKindWriter::Bible b = ModuleKindWriter::Bible::fromText(
+            QStringLiteral("param BIBLE_TYPE = X\nparam LANGUAGE = ") + QLatin1String(c.language) +
+            QStringLiteral("\n1.1.1 a"));
+        Fixture f(b);
+        EXPECT_EQ(f.format->isHebrew, c.hebrew) << c.language;
+        EXPECT_EQ(f.format->isGreek, c.greek) << c.language;
+    }
+}
+
+TEST(BibleTextFormat, MergeKeepsTheFirstBackground)
+{
+    SimpleAttributeSet target;
+    StyleConstants::setBackground(target, 1);
+    SimpleAttributeSet source;
+    StyleConstants::setBackground(source, 2);
+    StyleConstants::setBold(source, true);
+    MyBibleTextFormat::mergeAttr(target, &source);
+    EXPECT_EQ(StyleConstants::getBackground(target), 1u);
+    EXPECT_TRUE(target.getAttribute(QStringLiteral("bold")).toBool());
+    MyBibleTextFormat::mergeAttr(target, nullptr);
+}
+

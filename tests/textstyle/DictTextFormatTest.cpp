@@ -1,0 +1,123 @@
+#include "FormatterFixtures.h"
+
+#include "db/MyDictDbFile.h"
+#include "prgutil/FontProperty.h"
+#include "search/MySearchParam.h"
+#include "search/MySearching.h"
+#include "textstyle/MyDictTextFormat.h"
+#include "textstyle/StyleConstants.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::shared_ptr<MyDb> openDictionary(ModuleTestScope& scope, const ModuleKindWriter::Dictionary& d, const QString& name)
+{
+    const QString path = scope.path(name);
+    ModuleKindWriter::dictionary(d).write(path);
+    return std::make_shared<MyDictDbFile>(path);
+}
+
+[[maybe_unused]] ModuleKindWriter::Dictionary strongs()
+{
+    ModuleKindWriter::Dictionary d;
+    d.params = {{QStringLiteral("DICT_TYPE"), QStringLiteral("STRONG")},
+                {QStringLiteral("HEBREW_DICT_START_ID"), 0},
+                {QStringLiteral("GREEK_DICT_START_ID"), 1}};
+    d.entries = {{QStringLiteral("\u05D0\u05DC\u05D4\u05D9\u05DD"), 430, QStringLiteral("God."), {}},
+                 {QStringLiteral("\u03BB\u03CC\u03B3\u03BF\u03C2"), 3056, QStringLiteral("word"), {}}};
+    return d;
+}
+
+DocView format(MyDictTextFormat& f, const std::shared_ptr<MyDb>& db, int id, int maxLines = -1)
+{
+    DocView v{std::make_shared<MyDocument>()};
+    f.myDocument = v.doc;
+    f.dictText(true, db, id, maxLines);
+    return v;
+}
+
+} // namespace
+
+TEST(DictTextFormat, CommentaryHeadwordIsAVerseLink)
+{
+    ModuleTestScope scope;
+    ModuleKindWriter::Dictionary d;
+    d.params = {{QStringLiteral("DICT_TYPE"), QStringLiteral("CMT")}};
+    d.entries = {{QStringLiteral("John 3:16"), {}, QStringLiteral("For God so loved"), {}}};
+    d.verseParents = {QStringLiteral("43.3.16")};
+    auto db = openDictionary(scope, d, QStringLiteral("cmt.cmt"));
+    MyDictTextFormat f({}, 0, db);
+    DocView v = format(f, db, 0);
+    const int at = v.find(QStringLiteral("3:16"));
+    ASSERT_GE(at, 0) << v.text().toStdString();
+    EXPECT_EQ(v.valueAt(QStringLiteral("BIBLEREF"), at), QStringLiteral("43.3.16"));
+    EXPECT_TRUE(v.runAt(at)->underline);
+}
+
+TEST(DictTextFormat, PlainDescriptionLines)
+{
+    MyDictTextFormat f({}, 0);
+    struct Case {
+        int maxLines;
+        QString text;
+    };
+    const Case cases[] = {{-1, QStringLiteral("One.\nTwo.\n")}, {1, QStringLiteral("One.\n...")}};
+    for (const auto& c : cases) {
+        DocView v{std::make_shared<MyDocument>()};
+        f.myDocument = v.doc;
+        f.dictTextDescription(true, false, QStringLiteral("One.&&Two."), 0, c.maxLines, nullptr);
+        EXPECT_EQ(v.text(), c.text) << c.maxLines;
+    }
+    f.htmlSB = std::make_shared<StringBuilder>();
+    f.dictTextDescription(false, false, QStringLiteral("a<b> & c"), 0, -1, nullptr);
+    EXPECT_TRUE(f.getHtml().contains(QLatin1String("a&lt;b&gt;&nbsp;&amp;&nbsp;c"))) << f.getHtml().toStdString();
+    EXPECT_TRUE(f.getHtml().endsWith(QLatin1String("<br>")));
+}
+
+TEST(DictTextFormat, HtmlReferencesAndTheSearchedVerse)
+{
+    const QString html = QStringLiteral(
+        "See <a href=\"#b43.3.16\">A</a>, <a href=\"#b43.3.14.3.18\">B</a>, <a href=\"#b43.3.0\">C</a>, "
+        "<a href=\"#b43.3.17\">D</a>, <a href=\"#b43.4.16\">E</a>.");
+    MyDictTextFormat f({}, 0, nullptr, std::make_shared<MySearching>(nullptr, QStringLiteral("John 3:16"),
+                                                                     MySearchParam::fromEmpty()));
+    DocView v{std::make_shared<MyDocument>()};
+    f.myDocument = v.doc;
+    f.dictTextDescription(true, true, html, 0, -1, nullptr);
+    const quint32 search = FontProperty::getBackground(QStringLiteral("SEARCH"));
+    struct Case {
+        const char* text;
+        const char* ref;
+        bool marked;
+    };
+    const Case cases[] = {{"A", "43.3.16", true},  {"B", "43.3.14.3.18", true}, {"C", "43.3", true},
+                          {"D", "43.3.17", false}, {"E", "43.4.16", false}};
+    for (const auto& c : cases) {
+        const int at = v.find(QLatin1String(c.text));
+        ASSERT_GE(at, 0) << c.text;
+        EXPECT_FALSE(v.valueAt(QStringLiteral("BIBLEREF"), at).isEmpty()) << c.text;
+        EXPECT_EQ(v.runAt(at)->background == std::optional<quint32>(search | 0xFF000000u) ||
+                      v.runAt(at)->background == std::optional<quint32>(search),
+                  c.marked)
+            << c.text;
+    }
+
+    f.htmlSB = std::make_shared<StringBuilder>();
+    f.dictTextDescription(false, true, QStringLiteral("<a href=\"#b43.3.16\">John 3:16</a>"), 0, -1, nullptr);
+    const QString out = f.getHtml();
+    EXPECT_FALSE(out.contains(QLatin1String("href=\"#b"))) << out.toStdString();
+    auto doc = std::make_shared<MyDocument>();
+    doc->fromHtmlFull(nullptr, out);
+    DocView back{doc};
+    EXPECT_EQ(back.valueAt(QStringLiteral("BIBLEREF"), back.find(QStringLiteral("John"))), QStringLiteral("43.3.16"));
+}
+
+TEST(DictTextFormat, TitlesBecomeHeadings)
+{
+    MyDictTextFormat f({}, 0);
+    DocView v{std::make_shared<MyDocument>()};
+    f.myDocument = v.doc;
+    f.dictTextDescription(true, true, QStringLiteral("a<title>T</title>b"), 0, -1, nullptr);
+    EXPECT_EQ(v.text(), QStringLiteral("a\n\nT\n\nb\n"));
+}

@@ -1,0 +1,342 @@
+#include "textstyle/MyBibleDictTextFormatParent.h"
+#include "textstyle/MyDocument.h"
+#include "textstyle/MyTextSpan.h"
+#include "textstyle/SimpleAttributeSet.h"
+#include "textstyle/StyleConstants.h"
+#include "util/MyColor.h"
+#include "util/MyHTMLParser.h"
+#include "util/StringBuilder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Read {
+    std::shared_ptr<MyDocument> doc;
+    std::shared_ptr<MyTextSpan> span;
+    const MyDocumentSpan& run(int i) const { return *doc->textSpanList.at(i); }
+    QString text() const { return span->toPlainText(); }
+    /// The run that holds the position.
+    const MyDocumentSpan* runAt(int position) const
+    {
+        int p = 0;
+        for (const auto& s : doc->textSpanList) {
+            if (position < p + s->length())
+                return s.get();
+            p += s->length();
+        }
+        return nullptr;
+    }
+};
+
+Read read(const QString& html, std::optional<int> fontSize = std::nullopt, bool detectLinks = false)
+{
+    Read r;
+    r.doc = std::make_shared<MyDocument>();
+    r.doc->detectLinks = detectLinks;
+    r.span = r.doc->fromHtmlFull(nullptr, html, fontSize);
+    return r;
+}
+
+const quint32 kLink = MyColor::MyBlue4.rgba();
+
+} // namespace
+
+TEST(HtmlReader, MarksStyleTheTextInside)
+{
+    auto r = read(QStringLiteral("a<b>b</b>c"));
+    ASSERT_EQ(r.doc->textSpanList.size(), 3);
+    EXPECT_FALSE(r.run(0).bold);
+    EXPECT_TRUE(r.run(1).bold);
+    EXPECT_FALSE(r.run(2).bold);
+
+    struct Case {
+        const char* html;
+        bool bold;
+        bool italic;
+    };
+    const Case cases[] = {
+        {"<em>x</em>", true, false},       {"<strong>x</strong>", true, false}, {"<cite>x</cite>", false, true},
+        {"<dfn>x</dfn>", false, true},     {"<i>x</i>", false, true},           {"<b><i>x</i></b>", true, true},
+        {"<b>y <i>x</i></b>", false, true}, {"<b>x", true, false},
+    };
+    for (const auto& c : cases) {
+        auto rr = read(QString::fromLatin1(c.html));
+        const MyDocumentSpan& last = *rr.doc->textSpanList.constLast();
+        EXPECT_EQ(last.text, QStringLiteral("x")) << c.html;
+        EXPECT_EQ(last.bold, c.bold) << c.html;
+        EXPECT_EQ(last.italic, c.italic) << c.html;
+    }
+}
+
+TEST(HtmlReader, RelativeSizes)
+{
+    EXPECT_DOUBLE_EQ(*read(QStringLiteral("<big><small>x</small></big>"), 20).run(0).size, 20.0);
+    EXPECT_DOUBLE_EQ(*read(QStringLiteral("<small>x</small>")).run(0).size, 16.0);
+    EXPECT_DOUBLE_EQ(*read(QStringLiteral("<sup>1</sup>")).run(0).size, 16.0);
+    EXPECT_DOUBLE_EQ(*read(QStringLiteral("<font style=\"font-size: 10px\"><sup>1</sup></font>")).run(0).size, 8.0);
+}
+
+TEST(HtmlReader, LinkAnchorsGiveRanges)
+{
+    struct Case {
+        const char* html;
+        const char* key;
+        const char* value;
+        int end;
+    };
+    const Case cases[] = {
+        {"<a href=\"#b43.3.16\">John 3:16</a>", "BIBLEREF", "43.3.16", 9},
+        {"<a href=\"#dlogos/STRONG\">logos</a>", "DICTREF", "logos/STRONG", 5},
+        {"<a href=\"#sG3056\">G3056</a>", "STRONG", "G3056", 5},
+        {"<a href=\"#OP;SEARCH;love\">search</a>", "OPERATION", "SEARCH;love", 6},
+        {"<a href=\"https://example.org/a\">site</a>", "INTERNET", "https://example.org/a", 4},
+        {"<a href=\"http://example.org\">x<sup>1</sup></a>", "INTERNET", "http://example.org", 2},
+    };
+    for (const auto& c : cases) {
+        auto r = read(QString::fromLatin1(c.html));
+        ASSERT_EQ(r.doc->mySpanV.size(), 1) << c.html;
+        const MySpanDocument& range = r.doc->mySpanV.at(0);
+        EXPECT_EQ(range.key, QString::fromLatin1(c.key)) << c.html;
+        EXPECT_EQ(range.value.toString(), QString::fromLatin1(c.value)) << c.html;
+        EXPECT_EQ(range.start, 0) << c.html;
+        EXPECT_EQ(range.end, c.end) << c.html;
+        EXPECT_EQ(*r.run(0).color, kLink) << c.html;
+        EXPECT_TRUE(r.run(0).underline) << c.html;
+    }
+    EXPECT_TRUE(read(QStringLiteral("<a href=\"ftp://x\">x</a>")).doc->mySpanV.isEmpty());
+    EXPECT_TRUE(read(QStringLiteral("<a href=\"#b1.1.1\"></a>")).doc->mySpanV.isEmpty());
+}
+
+TEST(HtmlReader, NameAnchorsGiveOneRangePerPair)
+{
+    auto r = read(QStringLiteral("x<a name=\"STRONG;H430;MORPH;N\">God</a>"));
+    ASSERT_EQ(r.doc->mySpanV.size(), 2);
+    EXPECT_EQ(r.doc->mySpanV[0].key, QStringLiteral("STRONG"));
+    EXPECT_EQ(r.doc->mySpanV[0].value.toString(), QStringLiteral("H430"));
+    EXPECT_EQ(r.doc->mySpanV[1].key, QStringLiteral("MORPH"));
+    EXPECT_EQ(r.doc->mySpanV[1].start, 1);
+    EXPECT_EQ(r.doc->mySpanV[1].end, 4);
+    EXPECT_FALSE(r.run(1).underline);
+    EXPECT_FALSE(r.run(1).color.has_value());
+
+    EXPECT_EQ(read(QStringLiteral("<a name=\"STRONG;H430;MORPH\">God</a>")).doc->mySpanV.size(), 1);
+}
+
+TEST(HtmlReader, FontColourAndLinks)
+{
+    const quint32 red = *MyColor::getColor(QStringLiteral("red"));
+    struct Case {
+        const char* html;
+        quint32 color;
+    };
+    const Case cases[] = {
+        {"<font color=\"red\"><a href=\"#dx\">link</a></font>", red},
+        {"<a href=\"#dx\"><font color=\"red\">link</font></a>", red},
+        {"<font color=\"red\">pre <a href=\"#dx\">link</a></font>", kLink},
+    };
+    for (const auto& c : cases) {
+        auto r = read(QString::fromLatin1(c.html));
+        const MyDocumentSpan& link = *r.runAt(static_cast<int>(r.text().indexOf(QLatin1String("link"))));
+        EXPECT_EQ(*link.color, c.color) << c.html;
+        EXPECT_TRUE(link.underline) << c.html;
+    }
+}
+
+TEST(HtmlReader, FontStyleDeclarations)
+{
+    struct Case {
+        const char* html;
+        std::optional<double> size;
+    };
+    const Case cases[] = {
+        {"<span style=\"font-size: 14px\">x</span>", 14},
+        {"<span style=\"font-size:9pt;color:red\">x</span>", 9},
+        {"<span style=\"color: red; font-size: 14px\">x</span>", std::nullopt},
+        {"<span style=\"font-size: 14em\">x</span>", std::nullopt},
+        {"<font size=\"7\">x</font>", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(read(QString::fromLatin1(c.html)).run(0).size, c.size) << c.html;
+
+    auto r = read(QStringLiteral("<span style=\"font-weight: bold;font-style: italic;background-color:#00ff00\">x</span>"));
+    EXPECT_TRUE(r.run(0).bold);
+    EXPECT_TRUE(r.run(0).italic);
+    EXPECT_EQ(*r.run(0).background, 0xFF00FF00u);
+    EXPECT_FALSE(read(QStringLiteral("<font color=\"nonsense\">x</font>")).run(0).color.has_value());
+    EXPECT_FALSE(read(QStringLiteral("<font color=\"-1\">x</font>")).run(0).color.has_value());
+    EXPECT_EQ(*read(QStringLiteral("<font color=\"255\">x</font>")).run(0).color, 0xFF0000FFu);
+}
+
+TEST(HtmlReader, BreaksParagraphsAndCells)
+{
+    struct Case {
+        const char* html;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"<p>a", "a"},
+        {"a<p>b", "a\n\nb"},
+        {"a<br><p>b", "a\n\nb"},
+        {"a<br><br><p>b", "a\n\nb"},
+        {"a<p>b</p>", "a\n\nb\n\n"},
+        {"a<hr>b", "ab"},
+        {"a<hr/>b", "a\nb"},
+        {"<table><tr><td>x</td><td>y</td></tr></table>", "x \t y \t \n"},
+        {"a<h2>T</h2>b", "a\n\nT\n\nb"},
+        {"a<blockquote>q</blockquote>", "a\n\nq\n\n"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(read(QString::fromLatin1(c.html)).text(), QString::fromLatin1(c.text)) << c.html;
+}
+
+TEST(HtmlReader, PicturesTakeOnePosition)
+{
+    auto r = read(QStringLiteral("ab<img src=\"myfile://3\" width=\"10\"><a href=\"#b1.1.1\">c</a>"));
+    ASSERT_EQ(r.doc->textSpanList.size(), 3);
+    EXPECT_EQ(r.run(0).text, QStringLiteral("ab"));
+    EXPECT_EQ(r.run(1).kind, MyDocumentSpan::Kind::Picture);
+    EXPECT_EQ(r.run(1).imageUrl, QStringLiteral("myfile://3")) << "no stored picture: loaded as an address";
+    EXPECT_EQ(*r.run(1).imageWidth, 10.0);
+    EXPECT_FALSE(r.run(1).imageHeight.has_value());
+    EXPECT_EQ(r.doc->mySpanV.at(0).start, 3);
+
+    auto none = read(QStringLiteral("a<img>b"));
+    EXPECT_EQ(none.text(), QStringLiteral("ab"));
+    EXPECT_EQ(none.doc->textLen, 2);
+}
+
+TEST(HtmlReader, DetectLinksOpensOnlyWhenAsked)
+{
+    EXPECT_TRUE(read(QStringLiteral("<a href=\"https://x.org\">x</a>"), std::nullopt, true).run(0).opensLink);
+    EXPECT_FALSE(read(QStringLiteral("<a href=\"https://x.org\">x</a>")).run(0).opensLink);
+}
+
+TEST(HtmlReader, SpanColourDefaultsToTheProgramText)
+{
+    auto r = read(QStringLiteral("x"));
+    EXPECT_EQ(r.span->color, static_cast<quint32>(r.doc->color));
+    auto doc = std::make_shared<MyDocument>();
+    EXPECT_EQ(*doc->fromHtmlFull(nullptr, QStringLiteral("x"), std::nullopt, 0xFF112233u)->color, 0xFF112233u);
+}
+
+TEST(HtmlReader, ReaderAndRunRoadShareOnePositionCounter)
+{
+    // A dictionary entry mixes both roads: ranges from either must be
+    // offsets into the one displayed text.
+    auto doc = std::make_shared<MyDocument>();
+    doc->addInsertString(QStringLiteral("head"), nullptr);
+    MyHTMLParser parser;
+    MyDocument::configureParser(parser);
+    parser.parse(QStringLiteral("<br><a href=\"#b1.1.1\">Gen</a>"));
+    for (const auto& e : parser.elemV)
+        doc->addHtml(*e);
+    SimpleAttributeSet set;
+    set.addAttribute(QStringLiteral("DICTSTART"), QStringLiteral("Y"));
+    doc->addInsertString(QStringLiteral(" "), &set);
+    const QString text = doc->getSpannableText()->toPlainText();
+    EXPECT_EQ(text, QStringLiteral("head\nGen "));
+    ASSERT_EQ(doc->mySpanV.size(), 2);
+    EXPECT_EQ(text.mid(doc->mySpanV[0].start, doc->mySpanV[0].end - doc->mySpanV[0].start), QStringLiteral("Gen"));
+    EXPECT_EQ(doc->mySpanV[1].start, 8);
+}
+
+// ---- The writer ----
+
+TEST(HtmlWriter, OutsideValuesCannotAddMarkupOrKeys)
+{
+    SimpleAttributeSet set;
+    set.addAttribute(QStringLiteral("DICTREF"), QStringLiteral("x\"><a href=\"#OP;DELETE\">y"));
+    StyleConstants::setFontFamily(set, QStringLiteral("Evil\" onclick=\"x"));
+    const QString html = MyBibleDictTextFormatParent::attributedStringToHtml(QStringLiteral("t"), &set);
+    EXPECT_FALSE(html.contains(QLatin1String("<a href")));
+    EXPECT_FALSE(html.contains(QLatin1String("\" onclick")));
+
+    auto doc = std::make_shared<MyDocument>();
+    doc->fromHtmlFull(nullptr, html);
+    ASSERT_EQ(doc->mySpanV.size(), 1);
+    EXPECT_EQ(doc->mySpanV[0].key, QStringLiteral("DICTREF"));
+    EXPECT_EQ(doc->mySpanV[0].value.toString(), QStringLiteral("x\"><a href=\"#OP;DELETE\">y"));
+}
+
+TEST(HtmlWriter, RecordedTags)
+{
+    struct Case {
+        bool escape;
+        const char* expected;
+    };
+    const Case cases[] = {{true, "<b>a&nbsp;b</b>"}, {false, "<b>a b</b>"}};
+    for (const auto& c : cases) {
+        MyBibleDictTextFormatParent f;
+        f.recordHtmlTags = true;
+        f.htmlSB = std::make_shared<StringBuilder>();
+        SimpleAttributeSet bold;
+        StyleConstants::setBold(bold, true);
+        f.addHtml(QStringLiteral("a&nbsp;b"), &bold, nullptr, c.escape);
+        ASSERT_EQ(f.htmlTagV->size(), 1);
+        EXPECT_EQ(f.htmlTagV->elementAt(0).text, QStringLiteral("a b"));
+        EXPECT_EQ(f.getHtml(), QString::fromLatin1(c.expected));
+    }
+    MyBibleDictTextFormatParent f;
+    f.htmlSB = std::make_shared<StringBuilder>();
+    f.addHtml(QStringLiteral("<p>"), nullptr);
+    EXPECT_TRUE(f.isParagraphOpen);
+    f.addHtml(QStringLiteral("</p>"), nullptr);
+    EXPECT_FALSE(f.isParagraphOpen);
+}
+
+TEST(HtmlRoundTrip, EverySemanticKeyAndStyleSurvives)
+{
+    const char* keys[] = {"VERSENAME", "CMTREF",   "BIBLE",     "DICTSTART",       "STRONG",      "DICTREF",
+                          "MORPH",     "FOOTNOTE", "INTERNET",  "BIBLEREF",        "BIBLEREFEXTENDED",
+                          "SOURCEOBJ", "PREVIOUS", "NEXT",      "PREVIOUSCHAPTER", "NEXTCHAPTER", "CROSSREFOPEN",
+                          "OPERATION"};
+    for (const char* key : keys) {
+        // Values with a tab, a semicolon, a backslash and markup characters.
+        const QString value = QStringLiteral("a\tb;c\\d<&>\"e");
+        SimpleAttributeSet set;
+        set.addAttribute(QString::fromLatin1(key), value);
+        const QString html = MyBibleDictTextFormatParent::attributedStringToHtml(QStringLiteral("word"), &set);
+        auto doc = std::make_shared<MyDocument>();
+        doc->fromHtmlFull(nullptr, html);
+        ASSERT_EQ(doc->mySpanV.size(), 1) << key << " " << html.toStdString();
+        EXPECT_EQ(doc->mySpanV[0].key, QString::fromLatin1(key));
+        EXPECT_EQ(doc->mySpanV[0].value.toString(), value) << key;
+        EXPECT_EQ(doc->mySpanV[0].end, 4) << key;
+    }
+    for (const char* key : {"WORDID", "WORDSTARTPOS"}) {
+        SimpleAttributeSet set;
+        set.addAttribute(QString::fromLatin1(key), 17);
+        auto doc = std::make_shared<MyDocument>();
+        doc->fromHtmlFull(nullptr, MyBibleDictTextFormatParent::attributedStringToHtml(QStringLiteral("w"), &set));
+        ASSERT_EQ(doc->mySpanV.size(), 1) << key;
+        EXPECT_EQ(doc->mySpanV[0].value.toString(), QStringLiteral("17")) << "integers come back as text";
+    }
+
+    SimpleAttributeSet style;
+    StyleConstants::setBold(style, true);
+    StyleConstants::setItalic(style, true);
+    StyleConstants::setUnderline(style, true);
+    StyleConstants::setForeground(style, 0xFF123456u);
+    StyleConstants::setBackground(style, 0xFF654321u);
+    StyleConstants::setFontFamily(style, QStringLiteral("Cardo"));
+    StyleConstants::setFontSize(style, 15);
+    auto doc = std::make_shared<MyDocument>();
+    doc->fromHtmlFull(nullptr, MyBibleDictTextFormatParent::attributedStringToHtml(QStringLiteral("w"), &style));
+    ASSERT_EQ(doc->textSpanList.size(), 1);
+    const MyDocumentSpan& s = *doc->textSpanList[0];
+    EXPECT_TRUE(s.bold);
+    EXPECT_TRUE(s.italic);
+    EXPECT_TRUE(s.underline);
+    EXPECT_EQ(*s.color, 0xFF123456u);
+    EXPECT_EQ(*s.background, 0xFF654321u);
+    EXPECT_EQ(s.family, QStringLiteral("Cardo"));
+    EXPECT_EQ(*s.size, 15.0);
+
+    SimpleAttributeSet sup;
+    StyleConstants::setSuperscript(sup);
+    auto supDoc = std::make_shared<MyDocument>();
+    supDoc->fromHtmlFull(nullptr, MyBibleDictTextFormatParent::attributedStringToHtml(QStringLiteral("12"), &sup));
+    EXPECT_EQ(supDoc->textSpanList[0]->kind, MyDocumentSpan::Kind::Superscript);
+    EXPECT_EQ(supDoc->textLen, 1);
+}

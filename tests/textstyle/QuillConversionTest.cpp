@@ -1,0 +1,96 @@
+#include "prgutil/FontProperty.h"
+#include "textstyle/MyQuillUtil.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Op = MyQuillUtil::Operation;
+
+Op op(const QString& text, const QVariantMap& attributes = {})
+{
+    Op o;
+    if (!attributes.isEmpty())
+        o.insert(QStringLiteral("attributes"), attributes);
+    o.insert(QStringLiteral("insert"), text);
+    return o;
+}
+
+QString size(int delta) { return QString::number(FontProperty::getFontSize() + delta); }
+
+} // namespace
+
+TEST(QuillFromHtml, Table)
+{
+    const QString link = QStringLiteral("#45a3e6");
+    struct Case {
+        const char* html;
+        QList<Op> ops;
+    };
+    const QList<Case> cases = {
+        {"<b>a</b> c", {op("a", {{"bold", true}}), op(" c\n")}},
+        {"<p>a</p><p>b</p>", {op("a\n\nb\n\n")}},
+        {"<font style=\"font-size: 14px\">x</font>", {op("x\n", {{"size", size(2)}})}},
+        {"<a href=\"#b1.1.1\">x</a>", {op("x\n", {{"color", link}, {"underline", true}})}},
+        {"<a name=\"STRONG;G1\">x</a>", {op("x\n", {{"color", link}, {"underline", true}})}},
+        {"<font color=\"#ff0000\"><a href=\"#dx\">x</a></font>",
+         {op("x\n", {{"color", QStringLiteral("#ff0000")}, {"underline", true}})}},
+        {"<font color=\"#ff0000\">a<font color=\"#00ff00\">b</font></font>",
+         {op("a", {{"color", QStringLiteral("#ff0000")}}), op("b\n", {{"color", QStringLiteral("#ff0000")}})}},
+        {"<sub>a<sup>b</sup></sub>", {op("a", {{"script", "sub"}}), op("b\n", {{"script", "super"}})}},
+        {"<big><small>x</small></big>", {op("x\n", {{"size", "huge"}})}},
+        {"<u><s>x</s></u>", {op("x\n", {{"underline", true}})}},
+        {"<span style=\"background-color: #00ff00; color: nonsense\">x</span>",
+         {op("x\n", {{"background", QStringLiteral("#00ff00")}})}},
+        {"a<img src=\"x.png\">b<table><tr><td>c</td></tr></table>", {op("abc \t \n")}},
+        {"", {}},
+        {"<p></p>", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MyQuillUtil::fromHtml(QString::fromLatin1(c.html)), c.ops) << c.html;
+}
+
+TEST(QuillToHtml, Table)
+{
+    struct Case {
+        const char* name;
+        QList<Op> ops;
+        QString html;
+    };
+    const QList<Case> cases = {
+        {"bold italic", {op("x", {{"bold", true}, {"italic", true}})}, QStringLiteral("<i><b>x</b></i>")},
+        {"escaping", {op("a<b&c d")}, QStringLiteral("a&lt;b&amp;c&nbsp;d")},
+        {"blanks", {op("one two three")}, QStringLiteral("one&nbsp;two&nbsp;three")},
+        {"line feed", {op("a\nb")}, QStringLiteral("a<br/>\nb")},
+        {"size", {op("x", {{"size", size(2)}})}, QStringLiteral("<font style=\"font-size:14\">x</font>")},
+        {"program size", {op("x", {{"size", size(0)}})}, QStringLiteral("x")},
+        {"numeric size", {op("x", {{"size", FontProperty::getFontSize() + 4.7}})},
+         QStringLiteral("<font style=\"font-size:16\">x</font>")},
+        {"small large huge",
+         {op("a", {{"size", "small"}}), op("b", {{"size", "large"}}), op("c", {{"size", "huge"}})},
+         QStringLiteral("<small>a</small><big>b</big><big>c</big>")},
+        {"colours", {op("x", {{"color", "red"}, {"background", "#00FF00"}})},
+         QStringLiteral("<font color=\"#ff0000\"><span style=\"background-color:#00ff00\">x</span></font>")},
+        {"bad colour", {op("x", {{"color", "nonsense"}})}, QStringLiteral("x")},
+        {"fonts", {op("a", {{"font", "Monospace"}}), op("b", {{"font", "Cardo"}})},
+         QStringLiteral("<tt>a</tt><font style=\"font-family: Cardo\">b</font>")},
+        {"strike and script", {op("x", {{"strike", true}, {"script", "super"}})},
+         QStringLiteral("<strike><sup>x</sup></strike>")},
+        {"centred line", {op("a"), op("word"), op("\n", {{"align", "center"}})},
+         QStringLiteral("<p align=\"center\">aword</p>\n")},
+        {"plain lines", {op("a"), op("\n"), op("b"), op("\n", {{"header", 2}})},
+         QStringLiteral("a<br/>\n<h2>b</h2>\n")},
+        {"other align", {op("a"), op("\n", {{"align", "left"}})}, QStringLiteral("a<br/>\n")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MyQuillUtil::toHtml(c.ops), c.html) << c.name;
+}
+
+TEST(QuillSizes, MapsAroundTheProgramFontSize)
+{
+    const int p = FontProperty::getFontSize();
+    EXPECT_EQ(MyQuillUtil::toQuillZoomedFontSize(14), QString::number(p + 2));
+    EXPECT_EQ(MyQuillUtil::fromQuillToHtmlFontSize(QString::number(p + 2)), QStringLiteral("14"));
+    EXPECT_EQ(MyQuillUtil::fromQuillToHtmlFontSize(QStringLiteral("x")), QString::number(12 - p));
+}
+
