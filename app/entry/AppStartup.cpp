@@ -1,5 +1,6 @@
 #include "entry/AppStartup.h"
 
+#include "db/MyDbFileModuleOpener.h"
 #include "db/MySysDataDbSQL.h"
 #include "entry/MyWindowListener.h"
 #include "entry/Native.h"
@@ -30,6 +31,8 @@ QCoro::Task<> AppStartup::splashTask(QPointer<QWidget> splash)
         // The data directory is resolved anew: nothing opened before may stay on an old one.
         AppUtil::releaseDatabases();
         MyDbUtil::releaseInstance();
+        // Module files (Bibles, dictionaries, ...) open through the real readers.
+        MyDbFileModuleOpener::install();
         co_await MyDbUtil::initPathsAsync();
         co_await initAppPre(splash);
         auto* s = qobject_cast<SplashApp*>(splash.data());
