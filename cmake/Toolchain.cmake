@@ -16,6 +16,11 @@ endif()
 
 function(lumenverse_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+  # A unity unit includes each .cpp like a header, so GCC warns about
+  # coroutine frames holding file-local types; harmless there.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_UNITY_BUILD)
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
 endfunction()
 
 # Headers that nearly every translation unit of the library and the tests pulls in.

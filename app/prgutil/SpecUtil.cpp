@@ -79,7 +79,6 @@ int windowExtent(QWidget* context, bool width)
     return value;
 }
 
-QColor colorOf(quint32 argb) { return LegacyExtensions::toColor(argb); }
 
 // The view layer asks the appearance services for its built-in pictures.
 [[maybe_unused]] const bool g_hooksInstalled = [] {
@@ -268,7 +267,7 @@ void SpecUtil::setColorizedIcon(View* view, std::optional<quint32> colour)
 {
     if (!view)
         return;
-    const QColor tint = colorOf(colour ? *colour : FontProperty::getNavBarIconForeground());
+    const QColor tint = LegacyExtensions::toColor(colour ? *colour : FontProperty::getNavBarIconForeground());
     if (auto* imageButton = dynamic_cast<ImageButton*>(view)) {
         imageButton->tint = tint;
     } else if (auto* imageView = dynamic_cast<ImageView*>(view)) {
@@ -482,25 +481,25 @@ void SpecUtil::fillIconResizeParam(LayoutParams& params, View* button)
 void SpecUtil::setButtonBackgroundDrawable(View* view)
 {
     if (view)
-        view->pressedColor = colorOf(FontProperty::getButtonPressedBackgroundColor());
+        view->pressedColor = LegacyExtensions::toColor(FontProperty::getButtonPressedBackgroundColor());
 }
 
 void SpecUtil::setNavBarButtonBackgroundDrawable(View* view)
 {
     if (view)
-        view->pressedColor = colorOf(FontProperty::getNavBarButtonPressedBackgroundColor());
+        view->pressedColor = LegacyExtensions::toColor(FontProperty::getNavBarButtonPressedBackgroundColor());
 }
 
 void SpecUtil::setLayoutRowBackgroundDrawable(View* view)
 {
     if (view)
-        view->pressedColor = colorOf(FontProperty::getLayoutRowPressedBackgroundColor());
+        view->pressedColor = LegacyExtensions::toColor(FontProperty::getLayoutRowPressedBackgroundColor());
 }
 
 void SpecUtil::setMenuRowBackgroundDrawable(View* layout)
 {
     if (layout)
-        layout->pressedColor = colorOf(FontProperty::getMenuRowPressedBackgroundColor());
+        layout->pressedColor = LegacyExtensions::toColor(FontProperty::getMenuRowPressedBackgroundColor());
 }
 
 void SpecUtil::setButton1BackgroundDrawable(View* button)
@@ -508,14 +507,14 @@ void SpecUtil::setButton1BackgroundDrawable(View* button)
     if (!button)
         return;
     setButtonBackgroundDrawable(button);
-    button->backgroundColor = colorOf(FontProperty::getNavBarBackground());
+    button->backgroundColor = LegacyExtensions::toColor(FontProperty::getNavBarBackground());
     button->setRoundedCorner();
 }
 
 SpecUtil::DialogDecoration SpecUtil::getDialogBoxDecoration()
 {
     DialogDecoration d;
-    d.box.color = colorOf(FontProperty::getProgramBackgroundBrighterColor());
+    d.box.color = LegacyExtensions::toColor(FontProperty::getProgramBackgroundBrighterColor());
     d.shadowColor = QColor(0, 0, 0, int(0.3 * 255));
     d.shadowOffset = QPointF(5, 5);
     d.shadowBlurRadius = 6;
@@ -526,9 +525,9 @@ BoxDecoration SpecUtil::getDownloadGradientDrawable()
 {
     QLinearGradient gradient(QPointF(0.5, 0), QPointF(0.5, 1));
     gradient.setCoordinateMode(QGradient::ObjectBoundingMode);
-    const QColor separator = colorOf(FontProperty::getSeparatorBackgroundColor());
+    const QColor separator = LegacyExtensions::toColor(FontProperty::getSeparatorBackgroundColor());
     gradient.setColorAt(0, separator);
-    gradient.setColorAt(0.5, colorOf(FontProperty::getLayoutRowPressedBackgroundColor()));
+    gradient.setColorAt(0.5, LegacyExtensions::toColor(FontProperty::getLayoutRowPressedBackgroundColor()));
     gradient.setColorAt(1, separator);
     BoxDecoration box;
     box.gradient = QBrush(gradient);
@@ -554,6 +553,6 @@ void SpecUtil::updateProgressBar(ProgressBar* bar, double percent, quint32 colou
     if (!bar)
         return;
     bar->value = percent / 100.0;
-    bar->valueColor = colorOf(colour);
-    bar->backgroundColor = colorOf(backgroundColour);
+    bar->valueColor = LegacyExtensions::toColor(colour);
+    bar->backgroundColor = LegacyExtensions::toColor(backgroundColour);
 }

@@ -24,7 +24,6 @@
 
 namespace {
 
-QColor colorOf(quint32 argb) { return LegacyExtensions::toColor(argb); }
 
 // The toolkit's alert actions: side by side when they fit in one row, else
 // one under the other, in the order added.
@@ -236,7 +235,7 @@ void MyAlert::show(std::optional<Qt::Alignment> alignment)
         if (buttonImageV[size_t(i)] && buttonActionV[size_t(i)])
             iconMode = true;
     const Layout layout = computeLayout(fs, screenHeight, !title.isEmpty(), int(message.size()), buttonCount);
-    const QColor textColour = colorOf(FontProperty::getProgramForeground());
+    const QColor textColour = LegacyExtensions::toColor(FontProperty::getProgramForeground());
 
     QList<QWidget*> parts;
     if (!title.isEmpty()) {
@@ -357,7 +356,7 @@ void MyAlert::show(std::optional<Qt::Alignment> alignment)
     auto pageView = std::make_shared<LinearLayout>();
     pageView->id = QStringLiteral("alertDialog");
     pageView->orientation = LinearLayout::VERTICAL;
-    pageView->backgroundColor = colorOf(FontProperty::getProgramBackground());
+    pageView->backgroundColor = LegacyExtensions::toColor(FontProperty::getProgramBackground());
     pageView->cornerRadiusTopLeft = pageView->cornerRadiusTopRight = 8;
     pageView->cornerRadiusBottomLeft = pageView->cornerRadiusBottomRight = 8;
     state->views.push_back(pageView);

@@ -24,7 +24,6 @@
 
 namespace {
 
-QColor colorOf(quint32 argb) { return LegacyExtensions::toColor(argb); }
 
 template <class V>
 std::shared_ptr<V> made(const char* id)
@@ -146,13 +145,13 @@ void MyDialog::setDesignedDialog(int padding)
     try {
         designedDialogPadding = padding;
         isDesignedDialog = true;
-        const QColor dialogBackground = colorOf(FontProperty::getDialogBackgroundColor());
-        const QColor separator = colorOf(FontProperty::getSeparatorBackgroundColor());
+        const QColor dialogBackground = LegacyExtensions::toColor(FontProperty::getDialogBackgroundColor());
+        const QColor separator = LegacyExtensions::toColor(FontProperty::getSeparatorBackgroundColor());
         dialogTitleLayout->backgroundColor = dialogBackground;
         dialogButtonExternalLayout->backgroundColor = dialogBackground;
         dialogSeparator1ImageView->backgroundColor = separator;
         dialogSeparator2ImageView->backgroundColor = separator;
-        dialogContentLayout->backgroundColor = colorOf(FontProperty::getProgramBackground());
+        dialogContentLayout->backgroundColor = LegacyExtensions::toColor(FontProperty::getProgramBackground());
         dialogContentLayout->setPadding(padding, padding, padding, padding);
         dialogCloseImageButton->setImageDrawable(SpecUtil::getCancelIcon(dialogCloseImageButton.get()));
         dialogCloseImageButton->onClickListener = [this] { dismiss(); };
@@ -178,7 +177,7 @@ void MyDialog::setDialogTitleButton(const QIcon& image, const QString& tooltip, 
     dialogTitleButton->setMyTooltipText(tooltip);
     dialogTitleButton->onClickListener = std::move(action);
     dialogTitleButton->visibility = View::VISIBLE;
-    dialogTitleButton->tint = colorOf(FontProperty::getNavBarIconForeground(SpecUtil::isNightMode()));
+    dialogTitleButton->tint = LegacyExtensions::toColor(FontProperty::getNavBarIconForeground(SpecUtil::isNightMode()));
     requestRefresh();
 }
 

@@ -26,14 +26,13 @@ MyExpandableListAdapter::ModuleImageFiller& moduleImageFiller()
     return filler;
 }
 
-QColor colorOf(quint32 argb) { return LegacyExtensions::toColor(argb); }
 
 QColor textColour(qint64 value)
 {
-    return value == -1 ? colorOf(FontProperty::getProgramForeground()) : colorOf(quint32(value));
+    return value == -1 ? LegacyExtensions::toColor(FontProperty::getProgramForeground()) : LegacyExtensions::toColor(quint32(value));
 }
 
-QColor defaultText() { return colorOf(MyColor::getColor(QStringLiteral("#202020")).value_or(0)); }
+QColor defaultText() { return LegacyExtensions::toColor(MyColor::getColor(QStringLiteral("#202020")).value_or(0)); }
 
 bool isInt(const QVariant& v)
 {
@@ -318,7 +317,7 @@ ViewWidget* MyExpandableListAdapter::layout_expandable_child(ViewState* state, L
     auto* row = new LinearLayoutWidget(state, rowLayout, rp, ro);
 
     ViewWidgetParams op = ViewWidgetParams::sized(-1, -2);
-    op.backgroundColor = colorOf(FontProperty::getProgramBackground());
+    op.backgroundColor = LegacyExtensions::toColor(FontProperty::getProgramBackground());
     LinearLayoutWidgetOptions oo;
     oo.children = {row};
     return new LinearLayoutWidget(state, nullptr, op, oo);

@@ -21,7 +21,6 @@
 
 namespace {
 
-QColor colorOf(quint32 argb) { return LegacyExtensions::toColor(argb); }
 
 // The open/close arrow of a group tile: a chevron pointing down when closed, up when open.
 class ExpansionArrow : public ViewWidget {
@@ -113,7 +112,7 @@ MyExpandableListViewWidget::MyExpandableListViewWidget(MyExpandableListView* lis
         params().layout_height = -1;
         needHeight = true;
     }
-    iconColor = colorOf(FontProperty::getProgramForeground());
+    iconColor = LegacyExtensions::toColor(FontProperty::getProgramForeground());
     m_list->id = QStringLiteral("expandable_list");
     m_list->shrinkWrap = false;
     m_adapter = std::make_shared<FlatAdapter>(m_list.get(), this);
@@ -158,7 +157,7 @@ void MyExpandableListViewWidget::syncContent(bool deep)
 {
     MyExpandableListView* v = getListView();
     MyExpandableListAdapter* adapter = v ? v->adapter.get() : nullptr;
-    iconColor = colorOf(FontProperty::getProgramForeground());
+    iconColor = LegacyExtensions::toColor(FontProperty::getProgramForeground());
     m_groupStart.clear();
     int rows = 0;
     if (adapter) {
@@ -212,7 +211,7 @@ ViewWidget* MyExpandableListViewWidget::buildRow(int row, ViewState* rowState)
             title->rebuild(false);
         }
         const bool open = adapter->isGroupExpanded(group);
-        QColor background = colorOf(FontProperty::getNavBarBackground());
+        QColor background = LegacyExtensions::toColor(FontProperty::getNavBarBackground());
         background.setAlphaF(0.3);
         ViewWidgetParams p = ViewWidgetParams::sized(-1, -2);
         p.id = QStringLiteral("expandable_group_tile");
@@ -253,7 +252,7 @@ ViewWidget* MyExpandableListViewWidget::buildRow(int row, ViewState* rowState)
     if (!v->dividerColor && !v->childDividerHeight)
         return childRow;
     const int height = int(v->childDividerHeight.value_or(1));
-    const QColor colour = v->dividerColor ? *v->dividerColor : colorOf(FontProperty::getProgramForeground());
+    const QColor colour = v->dividerColor ? *v->dividerColor : LegacyExtensions::toColor(FontProperty::getProgramForeground());
     ViewWidgetParams p = ViewWidgetParams::sized(-1, -2);
     p.id = QStringLiteral("expandable_child_row");
     LinearLayoutWidgetOptions o;

@@ -11,7 +11,6 @@
 #include "util/LegacyExtensions.h"
 
 namespace {
-QColor colorOf(quint32 argb) { return LegacyExtensions::toColor(argb); }
 
 std::shared_ptr<TextView> titleText(const char* id, const char* placeholder, bool ellipsis)
 {
@@ -122,9 +121,9 @@ void MyTitleLayout::initTitleFontName()
 
 void MyTitleLayout::changeNightMode()
 {
-    titleMainLayout->backgroundColor = colorOf(FontProperty::getNavBarBackground());
-    titleSeparatorImageView->backgroundColor = colorOf(FontProperty::getSeparatorBackgroundColor());
-    const QColor text = colorOf(FontProperty::getNavBarForeground());
+    titleMainLayout->backgroundColor = LegacyExtensions::toColor(FontProperty::getNavBarBackground());
+    titleSeparatorImageView->backgroundColor = LegacyExtensions::toColor(FontProperty::getSeparatorBackgroundColor());
+    const QColor text = LegacyExtensions::toColor(FontProperty::getNavBarForeground());
     for (TextView* t : {titleDatabaseTextView.get(), titleCurrentTextView.get(), titleBookTextView.get(),
                         titleChapterTextView.get(), titleVerseTextView.get()}) {
         t->textColor = text;
@@ -179,7 +178,7 @@ void MyTitleLayout::addTitleCurrentTextViewArrowIcon()
 {
     titleCurrentTextView->setCompoundDrawablesWithIntrinsicBounds(
         SpecUtil::getAssetImage(QStringLiteral("icon_arrow_down_small")));
-    titleCurrentTextView->imageTint = colorOf(FontProperty::getNavBarForeground());
+    titleCurrentTextView->imageTint = LegacyExtensions::toColor(FontProperty::getNavBarForeground());
 }
 
 ViewWidget* MyTitleLayout::buildCustomWidget(ViewState* state)

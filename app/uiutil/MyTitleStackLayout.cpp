@@ -13,7 +13,6 @@
 
 namespace {
 std::optional<quint32> g_statusBarColor;
-QColor colorOf(quint32 argb) { return LegacyExtensions::toColor(argb); }
 } // namespace
 
 MyTitleStackLayout::MyTitleStackLayout()
@@ -144,9 +143,9 @@ void MyTitleStackLayout::setTitlePreviousImageDrawable(const QIcon& image)
 
 void MyTitleStackLayout::changeNightMode()
 {
-    titleMainLayout->backgroundColor = colorOf(FontProperty::getNavBarBackground());
-    titleSeparatorImageView->backgroundColor = colorOf(FontProperty::getSeparatorBackgroundColor());
-    titleStackTextView->textColor = colorOf(FontProperty::getNavBarForeground());
+    titleMainLayout->backgroundColor = LegacyExtensions::toColor(FontProperty::getNavBarBackground());
+    titleSeparatorImageView->backgroundColor = LegacyExtensions::toColor(FontProperty::getSeparatorBackgroundColor());
+    titleStackTextView->textColor = LegacyExtensions::toColor(FontProperty::getNavBarForeground());
     for (MyToolBarButton* b : {titleLogoButton.get(), titleStackButton.get(), titlePreviousButton.get()}) {
         SpecUtil::setButtonBackgroundDrawable(b);
         if (!b->baseImage.isNull()) {
