@@ -9,7 +9,7 @@
 #include "prgutil/MyBookUtil.h"
 #include "prgutil/MyDbUtil.h"
 #include "prgutil/MyInflection.h"
-#include "prgutil/SpecUtil.h"
+#include "prgutil/PlatformUtil.h"
 #include "stackpanel/AppUIUtil.h"
 #include "stackpanel/MyAppActivity.h"
 #include "uiutil/MyBuildContext.h"

@@ -1,6 +1,6 @@
 #include "entry/SplashApp.h"
 
-#include "prgutil/SpecUtil.h"
+#include "prgutil/PlatformUtil.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,7 +1,7 @@
 #include "highlight/MyHighlight.h"
 
 #include "prgutil/AppUtil.h"
-#include "prgutil/SpecUtil.h"
+#include "prgutil/PlatformUtil.h"
 #include "db/MySysDataDbSQL.h"
 #include "textstyle/StyleConstants.h"
 #include "util/MyColor.h"

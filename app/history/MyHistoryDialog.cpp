@@ -1,7 +1,7 @@
 #include "history/MyHistoryDialog.h"
 
 #include "history/MyHistory.h"
-#include "prgutil/SpecUtil.h"
+#include "prgutil/PlatformUtil.h"
 #include "search/MySearchParam.h"
 #include "uiutil/MyAlert.h"
 #include "uiutil/MyButtonCream.h"

@@ -2,7 +2,7 @@
 
 #include "navigationdrawer/MySlidingMenuScrollView.h"
 #include "prgutil/AppUtil.h"
-#include "prgutil/SpecUtil.h"
+#include "prgutil/PlatformUtil.h"
 #include "stackpanel/AppUIUtil.h"
 #include "stackpanel/MyPanels.h"
 #include "stackpanel/MyStackMainPanel.h"

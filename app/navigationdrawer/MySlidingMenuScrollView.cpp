@@ -2,7 +2,7 @@
 
 #include "navigationdrawer/MyNavigationDrawerManager.h"
 #include "prgutil/FontProperty.h"
-#include "prgutil/SpecUtil.h"
+#include "prgutil/PlatformUtil.h"
 #include "uiutilandroid/ImageView.h"
 #include "uiutilandroid/LinearLayout.h"
 #include "uiutilandroid/TextView.h"

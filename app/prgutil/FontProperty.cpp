@@ -2,7 +2,7 @@
 
 #include "prgutil/AppUtil.h"
 #include "prgutil/MyDbUtil.h"
-#include "prgutil/SpecUtil.h"
+#include "prgutil/PlatformUtil.h"
 
 #include "db/MyDb.h"
 #include "db/MySysDataDbSQL.h"

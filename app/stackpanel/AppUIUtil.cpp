@@ -7,7 +7,7 @@
 #include "prgutil/AppUtil.h"
 #include "prgutil/FontProperty.h"
 #include "prgutil/MyDbUtil.h"
-#include "prgutil/SpecUtil.h"
+#include "prgutil/PlatformUtil.h"
 #include "search/MySearchParam.h"
 #include "stackpanel/MyAppActivity.h"
 #include "stackpanel/MyNavigator.h"

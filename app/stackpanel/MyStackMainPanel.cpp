@@ -2,7 +2,7 @@
 
 #include "navigationdrawer/MyNavigationDrawerManager.h"
 #include "prgutil/FontProperty.h"
-#include "prgutil/SpecUtil.h"
+#include "prgutil/PlatformUtil.h"
 #include "stackpanel/AppUIUtil.h"
 #include "stackpanel/MyPanelFactory.h"
 #include "stackpanel/MyPanels.h"

@@ -1,7 +1,7 @@
 #include "stackpanel/MyStackMainPanelBase.h"
 
 #include "prgutil/FontProperty.h"
-#include "prgutil/SpecUtil.h"
+#include "prgutil/PlatformUtil.h"
 #include "stackpanel/AppUIUtil.h"
 #include "navigationdrawer/MyNavigationDrawerManager.h"
 #include "uiutil/MyTitleStackLayout.h"

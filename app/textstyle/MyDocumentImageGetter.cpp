@@ -2,7 +2,7 @@
 
 #include "db/MyDictDbFile.h"
 #include "db/MyDictDbSQL.h"
-#include "prgutil/SpecUtil.h"
+#include "prgutil/PlatformUtil.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "uiutil/MyModalRoute.h"
 
 #include "prgutil/FontProperty.h"
-#include "prgutil/SpecUtil.h"
+#include "prgutil/PlatformUtil.h"
 #include "uiutilandroid/Button.h"
 #include "uiutilandroid/ButtonWidget.h"
 #include "uiutilandroid/ImageView.h"

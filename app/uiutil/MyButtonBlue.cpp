@@ -1,6 +1,6 @@
 #include "uiutil/MyButtonBlue.h"
 
-#include "prgutil/SpecUtil.h"
+#include "prgutil/PlatformUtil.h"
 
 MyButtonBlue::MyButtonBlue() { myButtonInit(); }
 

@@ -1,6 +1,6 @@
 #include "uiutil/MyButtonBrown.h"
 
-#include "prgutil/SpecUtil.h"
+#include "prgutil/PlatformUtil.h"
 
 MyButtonBrown::MyButtonBrown() { myButton2Init(); }
 

@@ -1,6 +1,6 @@
 #include "uiutil/MyButtonCream.h"
 
-#include "prgutil/SpecUtil.h"
+#include "prgutil/PlatformUtil.h"
 
 MyButtonCream::MyButtonCream() { myButton2Init(); }
 

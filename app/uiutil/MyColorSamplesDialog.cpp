@@ -4,7 +4,7 @@
 
 #include "db/MySysDataDbSQL.h"
 #include "prgutil/AppUtil.h"
-#include "prgutil/SpecUtil.h"
+#include "prgutil/PlatformUtil.h"
 #include "uiutilandroid/LinearLayout.h"
 #include "uiutilandroid/ScrollViewA.h"
 #include "util/LegacyExtensions.h"

@@ -5,7 +5,7 @@
 #include "uiutil/MyToolBarButton.h"
 
 #include "prgutil/FontProperty.h"
-#include "prgutil/SpecUtil.h"
+#include "prgutil/PlatformUtil.h"
 #include "uiutilandroid/Button.h"
 #include "uiutilandroid/ImageView.h"
 #include "uiutilandroid/InnerView.h"

@@ -4,7 +4,7 @@
 #include "uiutil/MyExpandableListView.h"
 
 #include "prgutil/FontProperty.h"
-#include "prgutil/SpecUtil.h"
+#include "prgutil/PlatformUtil.h"
 #include "uiutilandroid/ImageView.h"
 #include "uiutilandroid/ImageViewWidget.h"
 #include "uiutilandroid/LinearLayout.h"

@@ -2,7 +2,7 @@
 
 #include "uiutil/MyBuildContext.h"
 
-#include "prgutil/SpecUtil.h"
+#include "prgutil/PlatformUtil.h"
 #include "uiutilandroid/CircularProgressWidget.h"
 #include "util/MyUtil.h"
 

@@ -4,7 +4,7 @@
 #include "uiutil/MyToolBarButton.h"
 
 #include "prgutil/FontProperty.h"
-#include "prgutil/SpecUtil.h"
+#include "prgutil/PlatformUtil.h"
 #include "uiutilandroid/ImageView.h"
 #include "uiutilandroid/TextView.h"
 #include "uiutilandroid/ViewWidget.h"

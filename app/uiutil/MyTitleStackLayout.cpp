@@ -3,7 +3,7 @@
 #include "uiutil/MyToolBarButton.h"
 
 #include "prgutil/FontProperty.h"
-#include "prgutil/SpecUtil.h"
+#include "prgutil/PlatformUtil.h"
 #include "uiutilandroid/ImageView.h"
 #include "uiutilandroid/LinearLayout.h"
 #include "uiutilandroid/TextView.h"

@@ -1,6 +1,6 @@
 #include "uiutil/MyToolBarButton.h"
 
-#include "prgutil/SpecUtil.h"
+#include "prgutil/PlatformUtil.h"
 #include "util/LegacyExtensions.h"
 #include "util/MyUtil.h"
 

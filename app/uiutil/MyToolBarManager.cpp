@@ -5,7 +5,7 @@
 #include "db/MySysDataDbSQL.h"
 #include "prgutil/AppUtil.h"
 #include "prgutil/FontProperty.h"
-#include "prgutil/SpecUtil.h"
+#include "prgutil/PlatformUtil.h"
 #include "uiutilandroid/HorizontalScrollView.h"
 #include "uiutilandroid/ScrollViewA.h"
 #include "util/LegacyExtensions.h"

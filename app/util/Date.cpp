@@ -40,9 +40,9 @@ Date Date::fromDateAndTime(int year, int month, int day, int hour, int minute, i
     return Date(QDateTime(date, QTime::fromMSecsSinceStartOfDay(int(rest)), Qt::LocalTime));
 }
 
-Date Date::withFields(const QDateTime& value, Qt::TimeSpec spec)
+Date Date::withFields(const QDateTime& value, Qt::TimeSpec zone)
 {
-    return Date(QDateTime(value.date(), value.time(), spec));
+    return Date(QDateTime(value.date(), value.time(), zone));
 }
 
 Date Date::fromDateTime(const QDateTime& value)

@@ -35,5 +35,5 @@ public:
 
 private:
     explicit Date(const QDateTime& value) : QDateTime(value) {}
-    static Date withFields(const QDateTime& value, Qt::TimeSpec spec);
+    static Date withFields(const QDateTime& value, Qt::TimeSpec zone);
 };

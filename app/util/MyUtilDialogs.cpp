@@ -7,7 +7,7 @@
 #include "db/MySysDataDbSQL.h"
 #include "entry/Native.h"
 #include "prgutil/AppUtil.h"
-#include "prgutil/SpecUtil.h"
+#include "prgutil/PlatformUtil.h"
 #include "uiutil/HtmlSpanSource.h"
 #include "uiutil/MyAlert.h"
 #include "uiutil/MyBuildContext.h"

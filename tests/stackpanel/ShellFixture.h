@@ -9,7 +9,7 @@
 #include "navigationdrawer/MyNavigationDrawerManager.h"
 #include "prgutil/AppUtil.h"
 #include "prgutil/FontProperty.h"
-#include "prgutil/SpecUtil.h"
+#include "prgutil/PlatformUtil.h"
 #include "prgutil/MyDbUtil.h"
 #include "prgutil/MyLanguageUtil.h"
 #include "stackpanel/AppUIUtil.h"

@@ -10,7 +10,7 @@
 #include "prgutil/AppUtil.h"
 #include "prgutil/FontProperty.h"
 #include "prgutil/MyDbUtil.h"
-#include "prgutil/SpecUtil.h"
+#include "prgutil/PlatformUtil.h"
 #include "uiutil/MyBuildContext.h"
 #include "uiutil/MyErrorDialog.h"
 #include "uiutil/MyMessageBar.h"

@@ -1,4 +1,4 @@
-#include "prgutil/SpecUtil.h"
+#include "prgutil/PlatformUtil.h"
 
 #include "prgutil/AppUtil.h"
 #include "prgutil/FontProperty.h"

@@ -1,4 +1,5 @@
 #pragma once
+// Icons, scale and platform services of the user interface.
 
 #include "uiutilandroid/BoxDecoration.h"
 
