@@ -28,15 +28,9 @@ void MyBibleDb::open(const QString& path)
 
 void MyBibleDb::openNext(std::unique_ptr<MyDataStore> store)
 {
-    static const char* const positional[] = {"WORD", "ITEM", "WORD_COUNT_INDEX", "BIBLE_CHAPTER_INDEX", "STRONG",
-                                             "STRONG_COUNT"};
-    QString role = storeType(*store);
-    if (role.isEmpty()) {
-        const int position = m_untypedCount++;
-        if (position >= static_cast<int>(std::size(positional)))
-            return;
-        role = QString::fromLatin1(positional[position]);
-    }
+    const QString role = storeRole(*store, {"WORD", "ITEM", "WORD_COUNT_INDEX", "BIBLE_CHAPTER_INDEX", "STRONG", "STRONG_COUNT"});
+    if (role.isEmpty())
+        return;
     if (fileBaseStore(role, store))
         return;
     if (role == QLatin1String("BIBLE_CHAPTER_INDEX"))

@@ -51,6 +51,15 @@ QString MyDbFile::storeType(const MyDataStore& store)
     return type.isNull() ? QString(QLatin1String("")) : MyDataStoreBase::convertToString(type);
 }
 
+QString MyDbFile::storeRole(const MyDataStore& store, std::initializer_list<const char*> positional)
+{
+    const QString role = storeType(store);
+    if (!role.isEmpty())
+        return role;
+    const int position = m_untypedCount++;
+    return position < static_cast<int>(positional.size()) ? QString::fromLatin1(positional.begin()[position]) : QString();
+}
+
 int MyDbFile::columnOf(const MyDataStoreBase* store, std::initializer_list<const char*> names)
 {
     if (!store)

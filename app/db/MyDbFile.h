@@ -135,6 +135,9 @@ protected:
     virtual void openNext(std::unique_ptr<MyDataStore> store) = 0;
     /// The store's DATASTORE_TYPE, "" when absent.
     static QString storeType(const MyDataStore& store);
+    /// The store's role: its DATASTORE_TYPE, or in an untyped file the next
+    /// name of positional (in file order); "" once positional is used up.
+    QString storeRole(const MyDataStore& store, std::initializer_list<const char*> positional);
     /// Looks up a column by the first of the names that the store has; -1.
     static int columnOf(const MyDataStoreBase* store, std::initializer_list<const char*> names);
     /// Closes a store's file quietly (closing twice is harmless).

@@ -41,14 +41,9 @@ void MyDictDbFile::open(const QString& path)
 
 void MyDictDbFile::openNext(std::unique_ptr<MyDataStore> store)
 {
-    static const char* const positional[] = {"WORD", "ITEM", "WORD_COUNT_INDEX", "ITEM_VERSE_PARENT"};
-    QString role = storeType(*store);
-    if (role.isEmpty()) {
-        const int position = m_untypedCount++;
-        if (position >= static_cast<int>(std::size(positional)))
-            return;
-        role = QString::fromLatin1(positional[position]);
-    }
+    const QString role = storeRole(*store, {"WORD", "ITEM", "WORD_COUNT_INDEX", "ITEM_VERSE_PARENT"});
+    if (role.isEmpty())
+        return;
     if (fileBaseStore(role, store))
         return;
     if (role == QLatin1String("ITEM_VERSE_PARENT"))
