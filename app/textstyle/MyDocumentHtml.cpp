@@ -341,24 +341,9 @@ void MyDocument::addSpanMark(std::shared_ptr<MyDocumentMarkBase> mark, int posit
     spanMarkV.append(MySpanMark{std::move(mark), position});
 }
 
-MySpanMark* MyDocument::getLastSpanMark(Kind kind)
-{
-    for (qsizetype i = spanMarkV.size() - 1; i >= 0; --i)
-        if (spanMarkV[i].mark->kind() == kind)
-            return &spanMarkV[i];
-    return nullptr;
-}
+MySpanMark* MyDocument::getLastSpanMark(Kind kind) { return findLastSpanMark(spanMarkV, kind); }
 
-bool MyDocument::getAndRemoveLastSpanMark(Kind kind)
-{
-    for (qsizetype i = spanMarkV.size() - 1; i >= 0; --i) {
-        if (spanMarkV.at(i).mark->kind() == kind) {
-            spanMarkV.removeAt(i);
-            return true;
-        }
-    }
-    return false;
-}
+bool MyDocument::getAndRemoveLastSpanMark(Kind kind) { return removeLastSpanMark(spanMarkV, kind); }
 
 void MyDocument::addCurTextWithTextStyle()
 {

@@ -281,24 +281,9 @@ void MyQuillUtil::addSpanMark(std::shared_ptr<MyDocumentMarkBase> mark, int posi
     spanMarkV.append(MySpanMark{std::move(mark), position});
 }
 
-MySpanMark* MyQuillUtil::getLastSpanMark(Kind kind)
-{
-    for (qsizetype i = spanMarkV.size() - 1; i >= 0; --i)
-        if (spanMarkV[i].mark->kind() == kind)
-            return &spanMarkV[i];
-    return nullptr;
-}
+MySpanMark* MyQuillUtil::getLastSpanMark(Kind kind) { return findLastSpanMark(spanMarkV, kind); }
 
-bool MyQuillUtil::getAndRemoveLastSpanMark(Kind kind)
-{
-    for (qsizetype i = spanMarkV.size() - 1; i >= 0; --i) {
-        if (spanMarkV.at(i).mark->kind() == kind) {
-            spanMarkV.removeAt(i);
-            return true;
-        }
-    }
-    return false;
-}
+bool MyQuillUtil::getAndRemoveLastSpanMark(Kind kind) { return removeLastSpanMark(spanMarkV, kind); }
 
 void MyQuillUtil::flushLastText()
 {
