@@ -5,18 +5,20 @@
 #include "uiutil/MyExpandableListView.h"
 #include "uiutil/MyExpandableListViewWidget.h"
 #include "uiutilandroid/ListViewWidget.h"
-#include "uiutilandroid/ViewLayout.h"
-#include "uiutilandroid/ViewState.h"
 
 #include <QAbstractScrollArea>
-#include <QApplication>
 #include <QScrollBar>
+
+#include "BenchWidgets.h"
 
 #include <benchmark/benchmark.h>
 
 #include <random>
 
 namespace {
+
+using bench::flushDeletes;
+using bench::frame;
 
 constexpr int kGroups = 20;
 constexpr int kBigGroup = 3;
@@ -40,31 +42,13 @@ struct Screen : ViewState {
         list->setOnChildClickListener([](int, int) {});
         setRootView(list);
     }
-    void show()
-    {
-        window = std::make_unique<QWidget>();
-        window->resize(800, 600);
-        auto* l = new ViewLayout(ViewLayout::Mode::Fill, window.get());
-        l->setWidgets({list->buildCustomWidget(this)});
-        window->show();
-        QCoreApplication::processEvents();
-    }
+    void show() { window = bench::showInWindow(*list, this); }
     MyExpandableListViewWidget* widget() const { return static_cast<MyExpandableListViewWidget*>(list->widget()); }
     QScrollBar* bar() const { return widget()->scrollArea()->verticalScrollBar(); }
 
     std::shared_ptr<MyExpandableListView> list;
     std::unique_ptr<QWidget> window;
 };
-
-void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-
-// What the event loop does after each step of the user: one frame with its
-// posted layouts and the rows that left the view deleted.
-void frame()
-{
-    QCoreApplication::processEvents();
-    flushDeletes();
-}
 
 void BM_ExpandableCreateAndShow(benchmark::State& state)
 {
@@ -134,13 +118,4 @@ BENCHMARK(BM_ExpandableToggleBigGroup)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::runWidgetBenchmarks(argc, argv); }

@@ -5,18 +5,19 @@
 #include "uiutilandroid/ListViewWidget.h"
 #include "uiutilandroid/MyListViewAdapter.h"
 #include "uiutilandroid/TextView.h"
-#include "uiutilandroid/ViewLayout.h"
-#include "uiutilandroid/ViewState.h"
 
 #include <QAbstractScrollArea>
-#include <QApplication>
 #include <QScrollBar>
+
+#include "BenchWidgets.h"
 
 #include <benchmark/benchmark.h>
 
 #include <random>
 
 namespace {
+
+using bench::flushDeletes;
 
 constexpr int kRows = 100000;
 
@@ -53,15 +54,7 @@ struct Screen : ViewState {
         list->onItemClickListener = [](int) {};
         setRootView(list);
     }
-    void show()
-    {
-        window = std::make_unique<QWidget>();
-        window->resize(800, 600);
-        auto* l = new ViewLayout(ViewLayout::Mode::Fill, window.get());
-        l->setWidgets({list->buildCustomWidget(this)});
-        window->show();
-        QCoreApplication::processEvents();
-    }
+    void show() { window = bench::showInWindow(*list, this); }
     ListViewWidget* widget() const { return static_cast<ListViewWidget*>(list->widget()); }
     QScrollBar* bar() const { return widget()->scrollArea()->verticalScrollBar(); }
 
@@ -69,8 +62,6 @@ struct Screen : ViewState {
     std::shared_ptr<RowAdapter> adapter;
     std::unique_ptr<QWidget> window;
 };
-
-void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 void BM_ListCreateAndShow(benchmark::State& state)
 {
@@ -129,13 +120,4 @@ BENCHMARK(BM_ListJump)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::runWidgetBenchmarks(argc, argv); }
