@@ -1,5 +1,8 @@
+#include "support/FakeNativeServices.h"
+
 #include "db/MyBibleDb.h"
 #include "modulefixtures/ModuleKindWriter.h"
+#include "prgutil/MyDbUtil.h"
 #include "search/MySearchDataStore.h"
 #include "textstyle/MyBibleHtmlTable.h"
 #include "textstyle/MyDocument.h"
@@ -11,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
+
+#include <algorithm>
 
 #include <benchmark/benchmark.h>
 
@@ -77,8 +82,14 @@ Library& library()
     return lib;
 }
 
-/// One fill of the reading panel: format every row of the chapter in all
-/// translations and lay each verse view out at a column width.
+// Parallel mode on a 800 px wide panel: four columns of 200 px.
+constexpr int kPanelWidth = 800;
+constexpr int kScreenHeight = 1200;
+
+/// One fill of the reading panel as the panel really does it: every row of
+/// the chapter is formatted in all translations, but verse views are laid
+/// out lazily, so only the rows that fill the first screen (1200 px of an
+/// 800 px wide panel, four columns side by side) are laid out.
 void fillChapter(bool displayStrong, double& height)
 {
     Library& lib = library();
@@ -94,6 +105,7 @@ void fillChapter(bool displayStrong, double& height)
     table.removeByChapter(19, 119, 1);
     auto rows = table.getChapterVerseParams(19, 119, 1);
     const int count = rows->getRowCount();
+    double laidOut = 0;
     for (int r = 0; r < count; ++r) {
         std::shared_ptr<MyDocument> docs[4];
         for (auto& d : docs)
@@ -102,14 +114,19 @@ void fillChapter(bool displayStrong, double& height)
         const int rowId = static_cast<int>(rows->getLongValueAt2(r, MySearchDataStore::COL_ROWID).value_or(-1));
         const int verse = static_cast<int>(rows->getLongValueAt2(r, MySearchDataStore::COL_VERSE).value_or(0));
         table.makeDetail(rowId, 19, 119, verse, false, false);
+        if (laidOut >= kScreenHeight)
+            continue;
+        double rowHeight = 0;
         for (auto& d : docs) {
             QTextDocument text;
-            text.setTextWidth(300);
+            text.setTextWidth(kPanelWidth / 4);
             QTextCursor cursor(&text);
             d->getSpannableText()->writeTo(cursor, QTextCharFormat());
-            height += text.documentLayout()->documentSize().height();
+            rowHeight = std::max(rowHeight, text.documentLayout()->documentSize().height());
         }
+        laidOut += rowHeight;
     }
+    height += laidOut;
 }
 
 void BM_Psalm119FourTranslations(benchmark::State& state)
@@ -130,6 +147,10 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The styles read fonts and colours from the settings, which need the
+    // data directory.
+    FakeNativeServices services;
+    MyDbUtil::initPaths();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -216,3 +216,11 @@ int MyDb::getPrevItemId(int id)
         return -1;
     return convertItemIndexToId(index - 1);
 }
+
+void MyDb::search(MySearchParam&, const MyVector<std::shared_ptr<MySearchKey>>&) {}
+
+void MyDb::searchingFillHashMap(MyCalcHashMap& map, int first, int last)
+{
+    for (int id = first; id <= last; ++id)
+        map.put(id, nullptr);
+}

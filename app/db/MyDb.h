@@ -1,11 +1,16 @@
 #pragma once
 
+#include "util/MyCalcToken.h"
+#include "util/MyVector.h"
+
 #include <QString>
 
 #include <memory>
 #include <optional>
 
 class MyDbItem;
+class MySearchKey;
+class MySearchParam;
 
 /// Base of every database of the program, SQLite files and module files alike:
 /// the module code, names, versions, messages and word delimiters, all read
@@ -28,6 +33,12 @@ public:
     virtual void close() = 0;
     /// Replaces the module code (the registry renames a repeated code).
     virtual void setDbModuleCode(const QString& code) = 0;
+    /// The search back-end of the kind: fills the hit sets of the keys it
+    /// handles and marks them searched. A kind without one finds nothing.
+    virtual void search(MySearchParam& param, const MyVector<std::shared_ptr<MySearchKey>>& keys);
+    /// Puts every item id from first to last (both included) into the map,
+    /// keys only; by default every number of the range.
+    virtual void searchingFillHashMap(MyCalcHashMap& map, int first, int last);
 
     /// The module code; null for a database that is no module.
     virtual QString getDbModuleCode();

@@ -96,9 +96,9 @@ public:
 
     /// Fills the hit sets and word-id sets of the keys aimed at this module
     /// and marks them searched.
-    void search(MySearchParam& param, const MyVector<std::shared_ptr<MySearchKey>>& keys);
+    void search(MySearchParam& param, const MyVector<std::shared_ptr<MySearchKey>>& keys) override;
     /// Puts every id from first to last into the map (keys only).
-    void searchingFillHashMap(MyCalcHashMap& map, int first, int last);
+    void searchingFillHashMap(MyCalcHashMap& map, int first, int last) override;
 
     // ---- Stores (null when the module has none) ----
 

@@ -3,6 +3,7 @@
 #include "db/MyCon.h"
 #include "db/MyDbItemSQL.h"
 #include "db/MyDbTransaction.h"
+#include "search/MySearchKey.h"
 #include "util/MyClock.h"
 #include "prgutil/MyLanguageUtil.h"
 #include "util/MyException.h"
@@ -973,6 +974,73 @@ void MyDbSQL::searchingFillHashMap(MyHashMap<QVariant, QVariant>& map, int fromI
         queryRows(QStringLiteral("SELECT id FROM item WHERE id>=? and id<=? ORDER BY id"), {fromId, toId});
     for (int i = 0; i < rows.rowCount(); ++i)
         map.put(QVariant(intOr(rows.value(i, 0), -1)), QVariant());
+}
+
+void MyDbSQL::searchingFillHashMap(MyCalcHashMap& map, int fromId, int toId)
+{
+    const MyResultSet rows =
+        queryRows(QStringLiteral("SELECT id FROM item WHERE id>=? and id<=? ORDER BY id"), {fromId, toId});
+    for (int i = 0; i < rows.rowCount(); ++i)
+        map.put(intOr(rows.value(i, 0), -1), nullptr);
+}
+
+namespace {
+
+/// A LIKE pattern (escape character "\") as a regular expression that
+/// matches the whole text, letters compared ignoring case beyond ASCII too.
+QRegularExpression sqlLikeAsRegularExpression(const QString& like)
+{
+    QString re;
+    for (qsizetype i = 0; i < like.size(); ++i) {
+        const QChar c = like.at(i);
+        if (c == u'\\' && i + 1 < like.size())
+            re += QRegularExpression::escape(QString(like.at(++i)));
+        else if (c == u'%')
+            re += QLatin1String(".*");
+        else if (c == u'_')
+            re += u'.';
+        else
+            re += QRegularExpression::escape(QString(c));
+    }
+    return QRegularExpression(QRegularExpression::anchoredPattern(re),
+                              QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption
+                                  | QRegularExpression::DotMatchesEverythingOption);
+}
+
+bool isAsciiPattern(const QString& text)
+{
+    for (const QChar c : text)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
+}
+
+} // namespace
+
+void MyDbSQL::search(MySearchParam&, const MyVector<std::shared_ptr<MySearchKey>>& keys)
+{
+    for (const auto& key : keys.list) {
+        key->isSearched = true;
+        if (!key->hitHashMap)
+            continue;
+        const QString like = key->getSQLPattern();
+        if (isAsciiPattern(like)) {
+            for (const int id : searchContentItemIds(like))
+                if (!key->hitHashMap->containsKey(id))
+                    key->hitHashMap->put(id, nullptr);
+            continue;
+        }
+        // SQLite's LIKE folds ASCII letters only; compare the rest here.
+        const QRegularExpression re = sqlLikeAsRegularExpression(like);
+        const MyResultSet rows = queryRows(QStringLiteral("SELECT item_id, data FROM item_content"));
+        for (int r = 0; r < rows.rowCount(); ++r) {
+            const QVariant id = rows.value(r, 0);
+            if (!id.isValid() || !re.match(rows.value(r, 1).toString()).hasMatch())
+                continue;
+            if (!key->hitHashMap->containsKey(id.toInt()))
+                key->hitHashMap->put(id.toInt(), nullptr);
+        }
+    }
 }
 
 QList<int> MyDbSQL::searchContentItemIds(const QString& likePattern)

@@ -188,6 +188,11 @@ public:
     int convertItemIndexToId(int index) override;
     /// Puts the ids of the items from fromId to toId into map, with null values.
     void searchingFillHashMap(MyHashMap<QVariant, QVariant>& map, int fromId, int toId);
+    void searchingFillHashMap(MyCalcHashMap& map, int fromId, int toId) override;
+    /// Every key: marked searched, and each item whose content matches its
+    /// LIKE pattern put into its hit set. Word mode, accents and range do not
+    /// apply to a user database.
+    void search(MySearchParam& param, const MyVector<std::shared_ptr<MySearchKey>>& keys) override;
     /// Ids of the items whose content matches a LIKE pattern in which a
     /// backslash escapes a literal "%", "_" or backslash.
     QList<int> searchContentItemIds(const QString& likePattern);

@@ -1,6 +1,11 @@
 #pragma once
 
+#include "bible/VerseParam.h"
+#include "db/MyDictParam.h"
+
 #include <QString>
+
+#include <optional>
 
 /// The dictionary interface: what the dictionary, commentary, note and e-book
 /// screens ask of a dictionary-like database, whether a module file or one of
@@ -30,5 +35,9 @@ public:
     /// Code and headword as shown; null for -1.
     virtual QString getDictCodeWordscriptStr(int itemId) = 0;
     virtual QString getDictCodeWordscriptTransliterationStr(int itemId) = 0;
+    /// The reference of an entry: module code, id, position 0, code and headword.
+    virtual MyDictParam getDictParam(int itemId) = 0;
+    /// The verse a commentary entry belongs to; none when it has none.
+    virtual std::optional<VerseParam> getCommentaryVerseParam(int itemId) = 0;
     virtual void close() = 0;
 };

@@ -45,9 +45,9 @@ public:
     void setDbModuleCode(const QString& code) override { m_moduleCode = code; }
 
     /// The entry as a reference (module code, id, code and headword).
-    MyDictParam getDictParam(int itemId);
+    MyDictParam getDictParam(int itemId) override;
     /// The verse of a commentary entry; nullopt without ITEM_VERSE_PARENT.
-    std::optional<VerseParam> getCommentaryVerseParam(int itemId);
+    std::optional<VerseParam> getCommentaryVerseParam(int itemId) override;
 
     /// "N" (the default) when codes are numbers.
     QString getDictCodeDataType();

@@ -161,6 +161,28 @@ std::optional<MyDbHooks::Verse> MyDictDbSQL::getCommentaryVerse(int itemId)
                             rows->getIntegerValueAt2(0, 3).value_or(0)};
 }
 
+std::optional<VerseParam> MyDictDbSQL::getCommentaryVerseParam(int itemId)
+{
+    const auto v = getCommentaryVerse(itemId);
+    if (!v)
+        return std::nullopt;
+    return VerseParam(v->book, v->chapter, v->verse);
+}
+
+MyDictParam MyDictDbSQL::getDictParam(int itemId)
+{
+    MyDictParam param(getDictModuleCode(), itemId);
+    if (isCommentary())
+        if (const auto verse = getCommentaryVerse(itemId)) {
+            param.headword = verseText(*verse);
+            return param;
+        }
+    const auto item = getDbItem(itemId);
+    param.code = item->getCode();
+    param.headword = item->getName();
+    return param;
+}
+
 int MyDictDbSQL::lookupDictID(const QString& text, bool nearest, bool checkPrefix)
 {
     Q_UNUSED(nearest);

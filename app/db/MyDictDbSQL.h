@@ -35,6 +35,11 @@ public:
     QString getDictLookupCodeStr(int itemId) override;
     QString getDictCodeWordscriptStr(int itemId) override;
     QString getDictCodeWordscriptTransliterationStr(int itemId) override;
+    /// In a commentary the headword is the entry's verse text when it has a
+    /// verse; otherwise the item's code and name.
+    MyDictParam getDictParam(int itemId) override;
+    /// The verse of the item's commentary row, without module code or range.
+    std::optional<VerseParam> getCommentaryVerseParam(int itemId) override;
     /// Closes the database; a failure goes to the error dialog, not to the caller.
     void close() override;
     void setDbModuleCode(const QString& code) override { m_dictModuleCode = code; }

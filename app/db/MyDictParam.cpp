@@ -1,24 +1,17 @@
 #include "db/MyDictParam.h"
 
-#include "db/MyDbItem.h"
-#include "db/MyDictDbFile.h"
+#include "db/MyDictDb.h"
 #include "prgutil/MyDbUtil.h"
 
 void MyDictParam::fillDictParam()
 {
     const std::shared_ptr<MyDb> db = MyDbUtil::getDictDb(moduleCode);
-    if (!db)
+    auto* dict = dynamic_cast<MyDictDb*>(db.get());
+    if (!dict)
         return;
-    if (auto* file = dynamic_cast<MyDictDbFile*>(db.get())) {
-        const MyDictParam found = file->getDictParam(static_cast<int>(entryId));
-        if (code.isNull())
-            code = found.code;
-        if (headword.isNull())
-            headword = found.headword;
-        return;
-    }
-    // A user dictionary: its items have names but no codes.
-    const std::shared_ptr<MyDbItem> item = db->getDbItem(static_cast<int>(entryId));
-    if (item && headword.isNull())
-        headword = item->getName();
+    const MyDictParam found = dict->getDictParam(static_cast<int>(entryId));
+    if (code.isNull())
+        code = found.code;
+    if (headword.isNull())
+        headword = found.headword;
 }

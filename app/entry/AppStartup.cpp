@@ -1,5 +1,6 @@
 #include "entry/AppStartup.h"
 
+#include "bible/MyBiblePanel.h"
 #include "db/MyDbFileModuleOpener.h"
 #include "db/MySysDataDbSQL.h"
 #include "entry/MyWindowListener.h"
@@ -77,6 +78,7 @@ QCoro::Task<> AppStartup::initAppPre(QWidget* context)
     MyBuildContext::setCurrent(context);
     ++AppUIUtil::generation;
     AppUIUtil::resetPanels();
+    MyBiblePanel::registerClasses();
     g_inflection = std::make_unique<MyInflection>();
     MyBookUtil::clearBookHashMap();
     MyUtil::setErrorLogName(MyDbUtil::getDataDirModePath() + QStringLiteral("/errorlog.txt"));

@@ -18,11 +18,11 @@ SplashApp::SplashApp(std::function<void()> completion, QWidget* parent)
     m_logo = new QLabel(this);
     m_logo->setObjectName(QStringLiteral("programName"));
     m_logo->setAlignment(Qt::AlignCenter);
-    const QIcon logo = SpecUtil::getAssetImage(QStringLiteral("logomiddle"));
-    if (!logo.isNull())
-        m_logo->setPixmap(logo.pixmap(QSize(400, 400)));
-    else
+    m_logoImage = SpecUtil::getAssetImage(QStringLiteral("logomiddle"));
+    if (m_logoImage.isNull())
         m_logo->setText(QStringLiteral("Lumenverse"));
+    else
+        placeLogo();
     m_logo->setStyleSheet(QStringLiteral("color: white; font-size: 29px;"));
     layout->addWidget(m_logo);
     m_error = new QPushButton(this);
@@ -33,6 +33,31 @@ SplashApp::SplashApp(std::function<void()> completion, QWidget* parent)
 }
 
 SplashApp::~SplashApp() noexcept = default;
+
+namespace {
+constexpr QSize kLogoNaturalSize(400, 400);
+}
+
+QSize SplashApp::logoSize(QSize natural, QSize available)
+{
+    if (natural.width() <= available.width() && natural.height() <= available.height())
+        return natural;
+    return natural.scaled(available.expandedTo(QSize(1, 1)), Qt::KeepAspectRatio);
+}
+
+void SplashApp::placeLogo()
+{
+    if (m_logoImage.isNull())
+        return;
+    const QSize room = size().isEmpty() ? kLogoNaturalSize : contentsRect().size();
+    m_logo->setPixmap(m_logoImage.pixmap(logoSize(kLogoNaturalSize, room)));
+}
+
+void SplashApp::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeLogo();
+}
 
 void SplashApp::setErrorText(const QString& text)
 {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QIcon>
 #include <QPointer>
+#include <QSize>
 #include <QString>
 #include <QWidget>
 
@@ -29,8 +31,17 @@ public:
     QPushButton* errorButton() const { return m_error.data(); }
     QLabel* logo() const { return m_logo.data(); }
 
+    /// The logo's size in an area: its own size, scaled down to fit, never enlarged.
+    static QSize logoSize(QSize natural, QSize available);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void redraw();
+    void placeLogo();
+
+    QIcon m_logoImage;
 
     QPointer<QLabel> m_logo;
     QPointer<QPushButton> m_error;

@@ -1,5 +1,6 @@
 #include "navigationdrawer/MyNavigationDrawerManager.h"
 
+#include "bible/MyQuickPopupWindow.h"
 #include "navigationdrawer/MySlidingMenuScrollView.h"
 #include "prgutil/AppUtil.h"
 #include "prgutil/PlatformUtil.h"
@@ -111,6 +112,8 @@ void MyNavigationDrawerManager::fillSlidingMenu()
 
 void MyNavigationDrawerManager::toggleSlidingMenu()
 {
+    if (MyQuickPopupWindow::isLastMyQuickPopupWindowActive())
+        MyQuickPopupWindow::closeLastMyQuickPopupWindow();
     if (!AppUtil::isSysDataDbOpen())
         return;
     try {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "prgutil/AppUtilText.h"
 #include "util/MyVector.h"
 
 #include <QFont>
@@ -15,6 +16,10 @@ class MySysDataDbSQL;
 /// configuration folder, each opened once and kept open.
 class AppUtil {
 public:
+    // The text helpers, under the name the text code uses.
+    static bool isStrongNumber(const QString& text) { return AppUtilText::isStrongNumber(text); }
+    static QString getInitalsToUppercase(const QString& text) { return AppUtilText::getInitalsToUppercase(text); }
+
     /// The system database "MySysData.db", created with all its tables when
     /// missing. Throws MyException "No system data database.\n\n" + path + cause.
     static std::shared_ptr<MySysDataDbSQL> getSysDataDb();

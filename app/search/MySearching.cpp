@@ -641,18 +641,9 @@ void MySearching::initFullIntervallHashMap()
         }
     }
     fullIntervallHashMap = std::make_shared<MyCalcHashMap>();
-    if (auto* file = dynamic_cast<MyDbFile*>(searchDb.get())) {
+    if (dynamic_cast<MyDbFile*>(searchDb.get()))
         fullIntervallHashMap->map.reserve(static_cast<size_t>(std::max(0, last - first + 1)));
-        file->searchingFillHashMap(*fullIntervallHashMap, first, last);
-    } else if (auto* sql = dynamic_cast<MyDbSQL*>(searchDb.get())) {
-        MyHashMap<QVariant, QVariant> ids;
-        sql->searchingFillHashMap(ids, first, last);
-        for (const auto& [id, none] : ids.map)
-            fullIntervallHashMap->put(id.toInt(), nullptr);
-    } else {
-        for (int id = first; id <= last; ++id)
-            fullIntervallHashMap->put(id, nullptr);
-    }
+    searchDb->searchingFillHashMap(*fullIntervallHashMap, first, last);
     for (const auto& key : searchKeyV.list)
         if (key->hitHashMap)
             key->hitHashMap->universeMap = fullIntervallHashMap.get();
@@ -661,13 +652,7 @@ void MySearching::initFullIntervallHashMap()
             key->hitHashMap->universeMap = fullIntervallHashMap.get();
 }
 
-void MySearching::searchModule(const std::shared_ptr<MyDb>& db)
-{
-    if (auto* file = dynamic_cast<MyDbFile*>(db.get()))
-        file->search(*searchParam, searchKeys);
-    else if (auto* sql = dynamic_cast<MyDbSQL*>(db.get()))
-        searchSQL(*sql);
-}
+void MySearching::searchModule(const std::shared_ptr<MyDb>& db) { db->search(*searchParam, searchKeys); }
 
 void MySearching::carryOverPrefixedHits()
 {
@@ -817,13 +802,8 @@ QCoro::Task<> MySearching::doSearch()
 
 std::optional<VerseParam> MySearching::commentaryVerse(int itemId) const
 {
-    if (auto* file = dynamic_cast<MyDictDbFile*>(searchDb.get()))
-        return file->getCommentaryVerseParam(itemId);
-    if (auto* sql = dynamic_cast<MyDictDbSQL*>(searchDb.get())) {
-        const auto v = sql->getCommentaryVerse(itemId);
-        if (v)
-            return VerseParam(v->book, v->chapter, v->verse);
-    }
+    if (auto* dict = dynamic_cast<MyDictDb*>(searchDb.get()))
+        return dict->getCommentaryVerseParam(itemId);
     return std::nullopt;
 }
 
@@ -884,61 +864,3 @@ std::shared_ptr<MySearchDataStore> MySearching::getSearchDatastore(const MyVecto
     return ds;
 }
 
-namespace {
-
-/// A LIKE pattern (escape character "\") as a regular expression that
-/// matches the whole text, letters compared ignoring case beyond ASCII too.
-QRegularExpression likeToRegularExpression(const QString& like)
-{
-    QString re;
-    for (qsizetype i = 0; i < like.size(); ++i) {
-        const QChar c = like.at(i);
-        if (c == u'\\' && i + 1 < like.size())
-            re += QRegularExpression::escape(QString(like.at(++i)));
-        else if (c == u'%')
-            re += QLatin1String(".*");
-        else if (c == u'_')
-            re += u'.';
-        else
-            re += QRegularExpression::escape(QString(c));
-    }
-    return QRegularExpression(QRegularExpression::anchoredPattern(re),
-                              QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption
-                                  | QRegularExpression::DotMatchesEverythingOption);
-}
-
-bool isAscii(const QString& text)
-{
-    for (const QChar c : text)
-        if (c.unicode() >= 0x80)
-            return false;
-    return true;
-}
-
-} // namespace
-
-void MySearching::searchSQL(MyDbSQL& db)
-{
-    for (const auto& key : searchKeys.list) {
-        key->isSearched = true;
-        if (!key->hitHashMap)
-            continue;
-        const QString like = key->getSQLPattern();
-        if (isAscii(like)) {
-            for (const int id : db.searchContentItemIds(like))
-                if (!key->hitHashMap->containsKey(id))
-                    key->hitHashMap->put(id, nullptr);
-            continue;
-        }
-        // SQLite's LIKE folds ASCII letters only; compare the rest here.
-        const QRegularExpression re = likeToRegularExpression(like);
-        const MyResultSet rows = db.queryRows(QStringLiteral("SELECT item_id, data FROM item_content"));
-        for (int r = 0; r < rows.rowCount(); ++r) {
-            const QVariant id = rows.value(r, 0);
-            if (!id.isValid() || !re.match(rows.value(r, 1).toString()).hasMatch())
-                continue;
-            if (!key->hitHashMap->containsKey(id.toInt()))
-                key->hitHashMap->put(id.toInt(), nullptr);
-        }
-    }
-}

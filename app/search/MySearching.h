@@ -117,7 +117,6 @@ private:
     void carryOverPrefixedHits();
     void bindKeys();
     void addLookupRow();
-    void searchSQL(MyDbSQL& db);
     std::optional<VerseParam> commentaryVerse(int itemId) const;
     /// Makes the key of a name token at i; returns its placeholder.
     QString makeKey(const QString& name);

@@ -10,6 +10,7 @@
 #include "prgutil/PlatformUtil.h"
 #include "search/MySearchParam.h"
 #include "stackpanel/MyAppActivity.h"
+#include "stackpanel/MyMapSubPanelInterface.h"
 #include "stackpanel/MyNavigator.h"
 #include "stackpanel/MyPanelFactory.h"
 #include "stackpanel/MyPanels.h"
@@ -425,8 +426,8 @@ void AppUIUtil::selectPanelPlus(const QString& code)
         return;
     if (code == QLatin1String("MAP")) {
         panel->fillTitleStackLayout();
-        if (MyDbUtil::getInstance()->mapCodeV.size() < 2)
-            doYouLikeToDownloadMaps();
+        // Runs to its first wait here; the switch does not wait for the rest.
+        MyUtil::post([] { MyUtil::launch([]() -> QCoro::Task<> { co_await mapTask(); }); });
         redrawState(panel);
         return;
     }
@@ -562,6 +563,71 @@ bool visibilitySetting(const QString& key)
 bool AppUIUtil::getPanelToolbarVisibility() { return visibilitySetting(QStringLiteral("PANEL_TOOLBAR_VISIBILITY")); }
 
 bool AppUIUtil::getBibleToolbarVisibility() { return visibilitySetting(QStringLiteral("BIBLE_TOOLBAR_VISIBILITY")); }
+
+namespace {
+
+MyMapSubPanelInterface* mapSubPanel()
+{
+    auto map = AppUIUtil::myPanels().mapPanel;
+    return map ? dynamic_cast<MyMapSubPanelInterface*>(map->getMyStackMapSubPanel().get()) : nullptr;
+}
+
+} // namespace
+
+void AppUIUtil::setToolbarButtonsVisibility()
+{
+    if (auto* map = mapSubPanel())
+        map->toolbarVisibility();
+}
+
+QCoro::Task<> AppUIUtil::setMapOnlyOneChapterVerseParam(bool flag)
+{
+    const std::optional<VerseParam> verse = hooks.getCurrentVerse ? hooks.getCurrentVerse() : std::nullopt;
+    if (!verse)
+        co_return;
+    auto* map = mapSubPanel();
+    const bool onScreen = splitType == QLatin1String("MAP") || currentPanelName == QLatin1String("MAP");
+    if (!map || !onScreen) {
+        pendingMapVerse = verse;
+        co_return;
+    }
+    // Keep the sub-panel alive across the wait.
+    const MySubPanelPtr keep = myPanels().mapPanel->getMyStackMapSubPanel();
+    co_await map->setMapOnlyOneChapterVerseParam(*verse, flag);
+}
+
+QCoro::Task<> AppUIUtil::mapTask()
+{
+    try {
+        auto panel = myPanels().mapPanel;
+        const MySubPanelPtr sub = panel ? panel->getMyStackMapSubPanel() : nullptr;
+        auto* map = dynamic_cast<MyMapSubPanelInterface*>(sub.get());
+        if (map) {
+            if (!map->isMapBuilt()) {
+                co_await map->initTree();
+                co_await setMapOnlyOneChapterVerseParam(true);
+            }
+            if (map->getMapPosition() == QPoint(0, 0)) {
+                map->setZoom(6);
+                map->setMapPosition2(QPoint(9400, 6400));
+                map->invalidate();
+            }
+            if (pendingMapVerse) {
+                const VerseParam verse = *pendingMapVerse;
+                co_await map->setMapOnlyOneChapterVerseParam(verse, true);
+                pendingMapVerse.reset();
+            }
+        }
+        const auto& codes = MyDbUtil::getInstance()->mapCodeV;
+        bool bibleMaps = false;
+        for (const QString& c : codes.list)
+            bibleMaps = bibleMaps || c == QLatin1String("BibleMaps");
+        if (codes.size() < 2 || (map && !map->hasReliefTileSource()) || !bibleMaps)
+            doYouLikeToDownloadMaps();
+    } catch (...) {
+        MyUtil::msgError(std::current_exception());
+    }
+}
 
 // ---- Program-wide panel commands ----
 

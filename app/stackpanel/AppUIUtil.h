@@ -11,12 +11,25 @@
 #include <memory>
 #include <optional>
 
+class MyBibleDb;
+class MyBookmarkListener2;
 class MyDb;
+class MyDictDbSQL;
 class MyHistory;
+class MySearchDataStore;
+class MySearching;
 class MyPanels;
 class MySearchParam;
 class MyStackMainPanel;
 class MyStackSubPanelInterface;
+
+/// Carries the row hint into the Strong-number rows and the chosen row and
+/// the dictionary used out.
+struct MyStrongRowsHolder {
+    int rowHint = -1;
+    int row = -1;
+    std::shared_ptr<MyDb> dictDb;
+};
 
 /// The seams through which the shell reaches subsystems built after it (the
 /// Bible panel's state, dictionaries, notes, news, sync, maps, dialogs). Each
@@ -33,11 +46,33 @@ struct AppUIUtilHooks {
     std::function<void()> saveLastUsedBibles;
     std::function<std::shared_ptr<MyHistory>()> getBibleHistory;
     std::function<void()> splitWindowMenuChooser;
+    /// The Bible sub-panel shows that chapter at that verse with the search's hits marked.
+    std::function<void(int book, int chapter, int verse, std::shared_ptr<MySearching> searching)>
+        fillBibleWithOneChapter;
     // Dictionaries and notes.
     std::function<std::shared_ptr<MyHistory>()> getLastDictHistory;
     /// Adds the open dictionary entry and note editor to the last-used history.
     std::function<void()> addOpenEntriesToLastUsed;
     std::function<void()> saveNoteContent;
+    /// The new-note dialog for a database (row id 0: a new note); onSaved
+    /// gets the saved note's id. A cancelled dialog calls nothing.
+    std::function<void(std::shared_ptr<MyDictDbSQL> noteDb, int rowId, std::function<void(int noteId)> onSaved)>
+        showNoteAddDialog;
+    /// The verse-list dialog for a verse or for a table of result rows.
+    std::function<void(std::shared_ptr<MyBookmarkListener2> listener, std::optional<VerseParam> verse,
+                       std::shared_ptr<MySearchDataStore> rows, int categoryId)>
+        showBookmarkAddDialog;
+    // The bubble pop-up: a new page for a verse, a verse in the compared
+    // translations, or a dictionary entry.
+    std::function<void(VerseParam verse, std::shared_ptr<MySearching> searching)> showBubbleVerse;
+    std::function<void(VerseParam verse, std::shared_ptr<MySearching> searching)> showBubbleCompareVerses;
+    std::function<void(std::shared_ptr<MyDb> dictDb, int entryId, std::shared_ptr<MySearching> searching)>
+        showBubbleDict;
+    /// One result row per Strong number of the verse from a fitting Strong
+    /// dictionary; none when there is none (the download question is then asked).
+    std::function<std::shared_ptr<MySearchDataStore>(std::shared_ptr<MyBibleDb> bibleDb, VerseParam verse,
+                                                     MyStrongRowsHolder& holder)>
+        getDictStrongRows;
     // Background tasks and panel tools.
     std::function<void()> startBlogCheck;
     std::function<void()> checkSync;
@@ -50,8 +85,16 @@ struct AppUIUtilHooks {
     std::function<void()> openBlogWindow;
     std::function<void()> openBubbleHelpDialog;
     std::function<bool()> isBubbleDialogCreated;
-    std::function<void()> syncChooser;
     std::function<bool()> isSyncRunning;
+    // The synchronisation menu's commands.
+    /// The e-mail of the stored account; empty when there is none.
+    std::function<QString()> getAccountEmail;
+    /// The account dialog; afterSaved runs once the account has been saved.
+    std::function<void(std::function<void()> afterSaved)> openLoginDialog;
+    /// The offer to synchronise; autoCheck tells whether the automatic check opened it.
+    std::function<void(bool autoCheck)> openSyncStartDialog;
+    std::function<void()> openSyncSettingsDialog;
+    std::function<void(bool silent)> startSync;
     std::function<void()> openAboutDialog;
     std::function<void()> openFeedbackDialog;
     std::function<void()> audioBibleImport;
@@ -163,6 +206,13 @@ public:
     // ---- Split view and toolbars ----
     static bool getPanelToolbarVisibility();
     static bool getBibleToolbarVisibility();
+    /// The map sub-panel re-applies its toolbar buttons' visibility (when the map panel exists).
+    static void setToolbarButtonsVisibility();
+    /// Hands the Bible panel's verse to the map when the map is on screen,
+    /// else keeps it pending for the map's next showing.
+    static QCoro::Task<> setMapOnlyOneChapterVerseParam(bool flag);
+    /// Builds the map on its first showing, places it and hands it the pending verse.
+    static QCoro::Task<> mapTask();
 
     // ---- Program-wide panel commands ----
     static void setNightMode(bool on);

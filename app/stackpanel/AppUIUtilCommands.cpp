@@ -12,6 +12,7 @@
 #include "stackpanel/MyHomePageUtil.h"
 #include "stackpanel/MyNavigator.h"
 #include "stackpanel/MyStackMainPanel.h"
+#include "uiutil/MyAlert.h"
 #include "uiutil/MyBuildContext.h"
 #include "util/MyUtil.h"
 #include "util/MyUtilDate.h"
@@ -90,8 +91,37 @@ void AppUIUtil::openMyImportMp3BibleActivity()
 
 void AppUIUtil::syncChooser()
 {
-    if (hooks.syncChooser)
-        hooks.syncChooser();
+    const QString email = hooks.getAccountEmail ? hooks.getAccountEmail() : QString();
+    QString title = MyUtil::fordit2(QStringLiteral("Please_select_an_operation"));
+    if (!email.isEmpty())
+        title += QStringLiteral("  (") + email + QStringLiteral(")");
+    auto alert = std::make_shared<MyAlert>(title);
+    const auto guardedAction = [](std::function<void()> action) {
+        return [action = std::move(action)] {
+            try {
+                action();
+            } catch (...) {
+                MyUtil::msgError(std::current_exception());
+            }
+        };
+    };
+    alert->addButton(MyUtil::fordit2(QStringLiteral("Login_data")), guardedAction([] {
+                         if (hooks.openLoginDialog)
+                             hooks.openLoginDialog([] {
+                                 if (hooks.openSyncStartDialog)
+                                     hooks.openSyncStartDialog(false);
+                             });
+                     }));
+    alert->addButton(MyUtil::fordit2(QStringLiteral("Settings")), guardedAction([] {
+                         if (hooks.openSyncSettingsDialog)
+                             hooks.openSyncSettingsDialog();
+                     }));
+    alert->addButton(MyUtil::fordit2(QStringLiteral("Start_synchronization")), guardedAction([] {
+                         if (hooks.startSync)
+                             hooks.startSync(false);
+                     }));
+    alert->addCancelButton();
+    alert->show();
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include "prgutil/FontProperty.h"
 #include "prgutil/PlatformUtil.h"
 #include "stackpanel/AppUIUtil.h"
+#include "stackpanel/MyDictItemSubPanelInterface.h"
 #include "stackpanel/MyPanelFactory.h"
 #include "stackpanel/MyPanels.h"
 #include "uiutil/AnimatedOpen.h"
@@ -242,6 +243,10 @@ MySubPanelPtr MyStackMainPanel::openSubPanel(const QString& subPanelClass, const
     auto found = getStackSubPanelByClass(subPanelClass);
     if (!found) {
         found = MyPanelFactory::createSubPanel(subPanelClass, this, args);
+        // A new note editor starts without its chapter buttons.
+        if (subPanelClass == QLatin1String("MyStackNoteItemEditSubPanel"))
+            if (auto* editor = dynamic_cast<MyDictItemSubPanelInterface*>(found.get()))
+                editor->closeChapterPopupWindow();
         addStackSubPanel(found);
     } else {
         closeStackSubPanelsAfter(found);
@@ -271,14 +276,6 @@ void MyStackMainPanel::closeMyStackNoteItemEditSubPanel()
     const int i = getStackSubPanelIndexByClass(QStringLiteral("MyStackNoteItemEditSubPanel"));
     if (i >= 0)
         closeStackSubPanel(i);
-}
-
-QCoro::Task<> MyStackMainPanel::operation_BIBLE_PANEL()
-{
-    if (AppUIUtil::splitType.isEmpty())
-        co_await AppUIUtil::selectBiblePanel();
-    else if (AppUIUtil::hooks.splitWindowMenuChooser)
-        AppUIUtil::hooks.splitWindowMenuChooser();
 }
 
 void MyStackMainPanel::openDrawer()

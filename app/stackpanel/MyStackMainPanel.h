@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bible/VerseParam.h"
 #include "stackpanel/MyStackMainPanelBase.h"
 
 #include <QPointer>
@@ -8,6 +9,12 @@
 #include <array>
 
 class AnimatedOpen;
+class MyBibleDb;
+class MyBookmarkListener2;
+class MyDb;
+class MyDictDbSQL;
+class MySearchDataStore;
+class MySearching;
 class MyToolBarButton;
 class QWidget;
 
@@ -69,10 +76,42 @@ public:
 #undef MYSTACK_DECLARE_KIND
     void closeMyStackDictItemSubPanel();
     void closeMyStackNoteItemEditSubPanel();
+    /// Show or hide the previous and next chapter buttons of the stacked
+    /// dictionary entry sub-panel (never of the note editor).
+    void openDictChapterPopupWindow();
+    void closeDictChapterPopupWindow();
+
+    // ---- Requests addressed to this panel ----
 
     /// Without a split type: back to the Bible panel; with one: the Bible
     /// panel's window layout menu.
     QCoro::Task<> operation_BIBLE_PANEL();
+    /// The Bible panel shows that chapter at that verse; then the Bible panel is selected.
+    void operation_BIBLE_GO_TO_BIBLEPANEL_VERSE(int book, int chapter, int verse,
+                                                std::shared_ptr<MySearching> searching = {});
+    /// Shows the entry in this panel's dictionary entry sub-panel; nothing for -1.
+    void operation_DICT_DISPLAY(const std::shared_ptr<MyDb>& dictDb, int entryId,
+                                std::shared_ptr<MySearching> searching = {}, qint64 position = 0);
+    /// Shows the entry in this panel's note editor; nothing for -1.
+    void operation_DICT_EDIT(const std::shared_ptr<MyDb>& dictDb, int entryId, qint64 position = 0);
+    /// The new-note dialog; a saved note opens in the note editor of the note panel.
+    void operation_DICT_EDIT_NEW_DIALOG(const std::shared_ptr<MyDictDbSQL>& noteDb);
+    void operation_BIBLE_ADD_TO_BOOKMARK(const VerseParam& verse, std::shared_ptr<MyBookmarkListener2> listener);
+    void operation_BIBLE_ADD_TO_BOOKMARK2(std::shared_ptr<MySearchDataStore> rows,
+                                          std::shared_ptr<MyBookmarkListener2> listener);
+    void operation_SHOW_BUBBLE_VERSE(const VerseParam& verse, std::shared_ptr<MySearching> searching = {});
+    void operation_SHOW_BUBBLE_COMPARE_VERSES(const VerseParam& verse, std::shared_ptr<MySearching> searching = {});
+    void operation_SHOW_BUBBLE_DICT(const std::shared_ptr<MyDb>& dictDb, int entryId,
+                                    std::shared_ptr<MySearching> searching = {});
+    /// The Strong numbers of the verse as a result list; nothing without them.
+    void operation_LOOK_UP_ALL_WORDS_IN_VERSE(const std::shared_ptr<MyBibleDb>& bibleDb, const VerseParam& verse,
+                                              int rowHint = -1);
+    void operation_INIT_SEARCH_RESULT(const std::shared_ptr<MyDb>& db, std::shared_ptr<MySearchDataStore> rows,
+                                      const QString& title, int row);
+    void operation_SEARCH_ALL(const QString& text);
+    void operation_SEARCH_IN_DICTS(const QString& text);
+    void operation_SEARCH_IN_BIBLES(const QString& text);
+    void operation_SEARCH_PANEL_NEW();
 
     // The side drawer of this panel's screen.
     bool isDrawerOpen() const { return m_drawerOpen; }
@@ -87,6 +126,8 @@ protected:
 
 private:
     void placeDrawer();
+    /// Opens the search start sub-panel, fills its field and searches with the filters.
+    void searchInStartSubPanel(const QString& text, const QString& bibleFilter, const QString& dictFilter);
 
     QPointer<QWidget> m_scaffold;
     QPointer<QWidget> m_titleHost;

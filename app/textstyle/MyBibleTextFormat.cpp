@@ -39,7 +39,7 @@ MyBibleTextFormat::MyBibleTextFormat(const PanelSwitches& panel, int offset, std
 void MyBibleTextFormat::initSearch(std::shared_ptr<MySearching> search)
 {
     initSearchBase(std::move(search));
-    m_hitTable = nullptr;
+    m_hitTable.reset();
     m_hitTableRows = -1;
     m_hitVerses.clear();
 }
@@ -361,7 +361,7 @@ bool MyBibleTextFormat::isHitVerse(int book, int chapter, int verse)
         return false;
     MySearchDataStore* table = mySearching->searchDS.get();
     // The result table may be replaced or grow between verses: rebuild then.
-    if (table != m_hitTable || table->getRowCount() != m_hitTableRows) {
+    if (m_hitTable.lock() != mySearching->searchDS || table->getRowCount() != m_hitTableRows) {
         m_hitVerses.clear();
         const int rows = table->getRowCount();
         for (int r = 0; r < rows; ++r) {
@@ -372,7 +372,7 @@ bool MyBibleTextFormat::isHitVerse(int book, int chapter, int verse)
             const qint64 v = table->getLongValueAt2(r, MySearchDataStore::COL_VERSE).value_or(0);
             m_hitVerses.insert((quint64(*b) << 40) | (quint64(c & 0xFFFFF) << 20) | quint64(v & 0xFFFFF));
         }
-        m_hitTable = table;
+        m_hitTable = mySearching->searchDS;
         m_hitTableRows = rows;
     }
     return m_hitVerses.contains((quint64(book) << 40) | (quint64(chapter & 0xFFFFF) << 20) | quint64(verse & 0xFFFFF));

@@ -173,6 +173,11 @@ private:
     SimpleAttributeSet paragraphWith(std::initializer_list<std::pair<const char*, double>> values) const;
     void writeInlineTitle(const QString& code);
     bool writeTitles(MyBibleDb& bible, int row, int book, int chapter, int verse);
+    /// A bold title style on textAttr; size 0 keeps the text size.
+    SimpleAttributeSet titleStyle(double above, double below, bool centred, int size) const;
+    /// Writes one title in its own paragraph; false for an empty text.
+    bool writeTitle(const QString& text, const SimpleAttributeSet& style);
+    static QString titleColumn(MyBibleDb& bible, int row, const QString& column);
     void loadChapterMarkings(const std::shared_ptr<MyBibleDb>& bible, int book, int chapter);
     bool isHitVerse(int book, int chapter, int verse);
     bool isHitWord(const QString& word, const QString& delims) const;
@@ -183,8 +188,9 @@ private:
     const SimpleAttributeSet& normalStyle() const;
     const SimpleAttributeSet& searchStyle() const;
 
-    // The hit verses of the current result table, built once per table.
-    const MySearchDataStore* m_hitTable = nullptr;
+    // The hit verses of the current result table, built once per table. A
+    // weak pointer, so that a new table at the old address is still noticed.
+    std::weak_ptr<MySearchDataStore> m_hitTable;
     int m_hitTableRows = -1;
     QSet<quint64> m_hitVerses;
 };

@@ -103,72 +103,76 @@ bool MyBibleTextFormat::isStrongHit(const QString& code) const
     return false;
 }
 
+SimpleAttributeSet MyBibleTextFormat::titleStyle(double above, double below, bool centred, int size) const
+{
+    SimpleAttributeSet style = textAttr.clone();
+    style.addAttribute(StyleConstants::SpaceAbove, above);
+    style.addAttribute(StyleConstants::SpaceBelow, below);
+    if (centred)
+        StyleConstants::setAlignment(style);
+    StyleConstants::setBold(style, true);
+    if (size > 0)
+        StyleConstants::setFontSize(style, size);
+    return style;
+}
+
+bool MyBibleTextFormat::writeTitle(const QString& text, const SimpleAttributeSet& style)
+{
+    if (text.isEmpty())
+        return false;
+    shortBreak(style);
+    if (!text.contains(QLatin1Char('<'))) {
+        write(text, &style, Form::Escaped);
+        return true;
+    }
+    MyHTMLParser parser;
+    parser.isFixElement = true;
+    parser.isConvertXMLToHtml = true;
+    parser.parse(text);
+    for (const auto& element : parser.elemV) {
+        if (!element)
+            continue;
+        if (element->isText) {
+            if (!element->textNonHtml.isEmpty())
+                write(element->textNonHtml, &style, Form::Escaped);
+        } else if (element->tagName == QLatin1String("br")) {
+            shortBreak(style);
+        }
+    }
+    return true;
+}
+
+QString MyBibleTextFormat::titleColumn(MyBibleDb& bible, int row, const QString& column)
+{
+    if (!bible.isTitleExist())
+        return QString();
+    MyDataStore* titles = bible.getTitleDS();
+    if (!titles || row >= titles->getRowCount() || !titles->isColumnExist(column))
+        return QString();
+    return titles->getStringValueAt(row, column);
+}
+
 bool MyBibleTextFormat::writeTitles(MyBibleDb& bible, int row, int book, int chapter, int verse)
 {
     const int p = FontProperty::getProgramFontSize();
-    const auto styleOf = [&](double above, double below, bool centred, std::optional<int> size) {
-        SimpleAttributeSet style = textAttr.clone();
-        style.addAttribute(StyleConstants::SpaceAbove, above);
-        style.addAttribute(StyleConstants::SpaceBelow, below);
-        if (centred)
-            StyleConstants::setAlignment(style);
-        StyleConstants::setBold(style, true);
-        if (size)
-            StyleConstants::setFontSize(style, *size);
-        return style;
-    };
-    MyDataStore* titles = bible.isTitleExist() ? bible.getTitleDS() : nullptr;
-    const auto titleText = [&](const char* column) {
-        const QString name = QString::fromLatin1(column);
-        if (!titles || row >= titles->getRowCount() || !titles->isColumnExist(name))
-            return QString();
-        return titles->getStringValueAt(row, name);
-    };
-    struct Title {
-        QString text;
-        SimpleAttributeSet style;
-    };
-    QList<Title> list;
+    bool written = false;
     if (row == 0 && chapter == 1 && verse == 1) {
         QString name = bible.getModuleName();
         if (name.size() > 30)
             name = bible.getModuleCode();
-        list.append({name, styleOf(0, 30, true, static_cast<int>(p * 2.0))});
+        written |= writeTitle(name, titleStyle(0, 30, true, static_cast<int>(p * 2.0)));
     }
-    list.append({titleText("BOOKTITLE"), styleOf(10, 10, true, static_cast<int>(p * 1.7))});
+    written |= writeTitle(titleColumn(bible, row, QStringLiteral("BOOKTITLE")),
+                          titleStyle(10, 10, true, static_cast<int>(p * 1.7)));
     if (verse == 1) {
         const bool english = bible.getLanguage() == QLatin1String("en");
-        list.append({MyBookUtil::getBookName(book, false, !english) + QLatin1Char(' ') + QString::number(chapter),
-                     styleOf(10, 10, false, static_cast<int>(p * 1.5))});
+        written |= writeTitle(MyBookUtil::getBookName(book, false, !english) + QLatin1Char(' ') +
+                                  QString::number(chapter),
+                              titleStyle(10, 10, false, static_cast<int>(p * 1.5)));
     }
-    list.append({titleText("CHAPTERTITLE"), styleOf(10, 10, false, static_cast<int>(p * 1.3))});
-    list.append({titleText("SECTIONTITLE"), styleOf(10, 0, false, std::nullopt)});
-
-    bool written = false;
-    for (const Title& title : list) {
-        if (title.text.isEmpty())
-            continue;
-        written = true;
-        shortBreak(title.style);
-        if (!title.text.contains(QLatin1Char('<'))) {
-            write(title.text, &title.style, Form::Escaped);
-            continue;
-        }
-        MyHTMLParser parser;
-        parser.isFixElement = true;
-        parser.isConvertXMLToHtml = true;
-        parser.parse(title.text);
-        for (const auto& element : parser.elemV) {
-            if (!element)
-                continue;
-            if (element->isText) {
-                if (!element->textNonHtml.isEmpty())
-                    write(element->textNonHtml, &title.style, Form::Escaped);
-            } else if (element->tagName == QLatin1String("br")) {
-                shortBreak(title.style);
-            }
-        }
-    }
+    written |= writeTitle(titleColumn(bible, row, QStringLiteral("CHAPTERTITLE")),
+                          titleStyle(10, 10, false, static_cast<int>(p * 1.3)));
+    written |= writeTitle(titleColumn(bible, row, QStringLiteral("SECTIONTITLE")), titleStyle(10, 0, false, 0));
     return written;
 }
 

@@ -95,8 +95,14 @@ std::shared_ptr<MyDocumentSpan> MyDocument::createSpan(const QString& text, cons
 {
     auto span = std::make_shared<MyDocumentSpan>();
     span->text = text;
-    if (!set)
+    if (!set) {
+        // An unstyled run still answers hovers.
+        if (onSpanEnter || onSpanExit) {
+            span->hasHover = true;
+            span->hoverPosition = textLen + 2;
+        }
         return span;
+    }
     bool superscript = false;
     bool subscript = false;
     bool picture = false;

@@ -53,6 +53,10 @@ QList<QWidget*> ViewLayout::widgets() const
     return out;
 }
 
+namespace {
+constexpr const char* kDetached = "viewLayoutDetached";
+}
+
 void ViewLayout::setWidgets(const QList<QWidget*>& ws)
 {
     QWidget* host = parentWidget();
@@ -61,8 +65,13 @@ void ViewLayout::setWidgets(const QList<QWidget*>& ws)
         while (!m_items.isEmpty())
             delete m_items.takeFirst();
         for (QWidget* w : old)
-            if (!ws.contains(w) && w->parentWidget() == host)
+            if (!ws.contains(w) && w->parentWidget() == host) {
+                // Hidden first: a show that Qt queued when it joined the layout
+                // must not bring it up later as a window of its own.
+                w->hide();
+                w->setProperty(kDetached, true);
                 w->setParent(nullptr);
+            }
         for (QWidget* w : ws) {
             // A widget moved from another layout leaves that one first.
             if (QWidget* p = w->parentWidget(); p && p != host && p->layout())
@@ -74,8 +83,10 @@ void ViewLayout::setWidgets(const QList<QWidget*>& ws)
     for (QWidget* w : ws) {
         if (auto* vw = qobject_cast<ViewWidget*>(w))
             vw->applyVisibility();
-        else if (host && w->isHidden() && !w->testAttribute(Qt::WA_WState_ExplicitShowHide))
+        else if (host && w->isHidden()
+                 && (!w->testAttribute(Qt::WA_WState_ExplicitShowHide) || w->property(kDetached).toBool()))
             w->show();
+        w->setProperty(kDetached, QVariant());
     }
 }
 

@@ -9,8 +9,15 @@
 #include <qcoro/qcorotask.h>
 
 #include <memory>
+#include <optional>
 
+class MyDialog;
+class MyReturnInteger;
 class QFile;
+class QWidget;
+class StyledSpan;
+template <class T>
+class MyVector;
 class QPainter;
 class QPen;
 class QStaticText;
@@ -111,6 +118,25 @@ public:
     // Audio player. Completes once the player has taken the command.
     static QCoro::Task<> start(native::AudioPlayer& player);
     static QCoro::Task<> seekTo(native::AudioPlayer& player, qint64 ms);
+
+    // Styled text. A text span counts its own text, then its children's; a
+    // text view embedded in the text counts one; other spans count their
+    // plain text.
+    using SpanPtr = std::shared_ptr<const StyledSpan>;
+    /// The number of positions of the tree, as getSpans counts them.
+    static int length(const SpanPtr& span);
+    /// Walks the tree in text order, counting into retLength (a fresh holder
+    /// when null), and appends to retSpanV the spans overlapping [start, end)
+    /// (a null bound is open). The walk stops once the count passes end.
+    static void getSpans(const SpanPtr& span, std::optional<int> start, std::optional<int> end,
+                         MyReturnInteger* retLength = nullptr, MyVector<SpanPtr>* retSpanV = nullptr);
+
+    // Dialogs.
+    /// Shows the dialog over the current screen; returns at once.
+    static void show(const std::shared_ptr<MyDialog>& dialog);
+    /// Closes the topmost layer over the context's window: the top dialog,
+    /// else the top page of its navigator.
+    static void dismiss(QWidget* context);
 
     /// Stores value under key in a plain map.
     template <class Map, class K, class V>

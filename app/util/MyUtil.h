@@ -151,6 +151,13 @@ public:
     /// title is shown as a plain untitled message and nothing is logged.
     static void msgError(const QString& title, std::exception_ptr e);
 
+    /// The error dialog: one at a time, later ones wait in a queue; each shows
+    /// 500 ms after it is asked for. A title alone (empty message, no
+    /// exception) is shown as an untitled message. An exception is logged at
+    /// once and offers "Bug report".
+    static void msgError2(const QString& title, const QString& message = QString(), std::exception_ptr e = nullptr,
+                          const QString& stackTrace = QString());
+
     /// Receives every failure after it has been logged: the title ("" or "**"
     /// for none), the message with the exception's text, and whether an
     /// exception came with it (which offers the bug report).
@@ -184,12 +191,6 @@ public:
     // ---- Error dialog, message bar, quick dialogs, installation identity ----
     // Defined in util/MyUtilDialogs.cpp.
 
-    /// The error dialog: one at a time, later ones wait in a queue; each shows
-    /// 500 ms after it is asked for. A title alone (empty message, no
-    /// exception) is shown as an untitled message. An exception is logged at
-    /// once and offers "Bug report".
-    static void msgError2(const QString& title, const QString& message = QString(), std::exception_ptr e = nullptr,
-                          const QString& stackTrace = QString());
     /// Shows the oldest waiting error, if any.
     static void nextMsgError();
     /// A transient message bar at the bottom of the window, 2 s (else 4 s), shown 100 ms later.

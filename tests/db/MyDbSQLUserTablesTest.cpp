@@ -1,6 +1,11 @@
 #include "DbTestSupport.h"
 
+#include "search/MySearchKey.h"
+#include "search/MySearchParam.h"
+
 #include <QRegularExpression>
+
+#include <algorithm>
 
 // Ids, order numbers and change tracking of the user-data tables.
 
@@ -292,4 +297,51 @@ TEST_F(UserDbTest, ContentSearchEscapesLiteralWildcards)
     EXPECT_EQ(db->searchContentItemIds(QStringLiteral("%100\\%%")), QList<int>{1});
     EXPECT_EQ(db->searchContentItemIds(QStringLiteral("%snake\\_case%")), QList<int>{3});
     EXPECT_EQ(db->searchContentItemIds(QStringLiteral("%SURE%")).size(), 2);
+}
+
+TEST_F(UserDbTest, SearchPutsTheItemsOfEachKeyIntoItsHitSet)
+{
+    for (const char* n : {"a", "b", "c", "d"})
+        db->setItem(0, QString::fromLatin1(n), -1);
+    db->setItemContent(1, QStringLiteral("<b>Sure</b> and steadfast"));
+    db->setItemContent(2, QStringLiteral("not so sure"));
+    db->setItemContent(3, QStringLiteral("ÁRPÁD apja"));
+    db->setItemContent(4, QStringLiteral("x' OR 1=1 --"));
+    const auto key = [](const QString& pattern, bool withHits = true) {
+        auto k = std::make_shared<MySearchKey>(pattern);
+        k->pattern = QRegularExpression(pattern);
+        if (withHits)
+            k->hitHashMap = std::make_shared<MyCalcHashMap>();
+        return k;
+    };
+    const auto sure = key(QStringLiteral("sure"));
+    // A hit already in the set stays there once.
+    sure->hitHashMap->put(2, nullptr);
+    const auto accented = key(QStringLiteral("árpád"));
+    const auto quoted = key(QStringLiteral("' OR 1=1"));
+    const auto noHits = key(QStringLiteral("sure"), false);
+    MyVector<std::shared_ptr<MySearchKey>> keys{sure, accented, quoted, noHits};
+    MySearchParam param;
+    MyDb& base = *db;
+    base.search(param, keys);
+
+    const auto ids = [](const MySearchKey& k) {
+        QList<int> out;
+        for (const auto& [id, none] : k.hitHashMap->map)
+            out << id;
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    EXPECT_EQ(ids(*sure), (QList<int>{1, 2}));
+    // Letters beyond ASCII match in either case too.
+    EXPECT_EQ(ids(*accented), QList<int>{3});
+    // A quote in the word is text, not SQL.
+    EXPECT_EQ(ids(*quoted), QList<int>{4});
+    for (const auto& k : keys.list)
+        EXPECT_TRUE(k->isSearched) << k->word.toStdString();
+
+    MyCalcHashMap range;
+    base.searchingFillHashMap(range, 2, 3);
+    EXPECT_EQ(range.map.size(), 2u);
+    EXPECT_TRUE(range.containsKey(2) && range.containsKey(3));
 }

@@ -128,8 +128,36 @@ TEST_F(UserDbTest, CommentaryEntriesAreFoundByVerse)
     EXPECT_EQ(cmt.getCommentaryVerse(c)->verse, 9);
     EXPECT_FALSE(cmt.getCommentaryVerse(99).has_value());
 
+    // The same through the dictionary interface.
+    MyDictDb& dict = cmt;
+    const auto verse = dict.getCommentaryVerseParam(c);
+    ASSERT_TRUE(verse.has_value());
+    EXPECT_EQ(verse->book, 43);
+    EXPECT_EQ(verse->chapter, 1);
+    EXPECT_EQ(verse->verse, 9);
+    EXPECT_TRUE(verse->moduleCode.isEmpty());
+    EXPECT_FALSE(dict.getCommentaryVerseParam(99).has_value());
+    const MyDictParam param = dict.getDictParam(a);
+    EXPECT_EQ(param.moduleCode, cmt.getDictModuleCode());
+    EXPECT_EQ(param.entryId, a);
+    EXPECT_EQ(param.position, 0);
+    EXPECT_EQ(param.headword, QStringLiteral("John 3:16"));
+    // An item without a verse falls back to its name.
+    const int plain = cmt.setItem(0, QStringLiteral("loose"), -1);
+    EXPECT_EQ(dict.getDictParam(plain).headword, QStringLiteral("loose"));
+
     MyDbHooks::parseVerseText = savedParse;
     MyDbHooks::bookShortName = savedName;
+}
+
+TEST_F(UserDbTest, DictParamOfANoteIsItsName)
+{
+    const int id = db->setItem(0, QStringLiteral("Faith"), -1);
+    const MyDictParam param = static_cast<MyDictDb&>(*db).getDictParam(id);
+    EXPECT_EQ(param.entryId, id);
+    EXPECT_EQ(param.headword, QStringLiteral("Faith"));
+    EXPECT_EQ(param.code.toString(), QStringLiteral(""));
+    EXPECT_FALSE(db->getCommentaryVerseParam(id).has_value());
 }
 
 TEST_F(UserDbTest, RenamedModuleCode)

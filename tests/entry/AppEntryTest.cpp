@@ -1,5 +1,6 @@
 #include "entry/GlobalErrorHandler.h"
 #include "entry/Native.h"
+#include "entry/SplashApp.h"
 #include "support/FakeNativeServices.h"
 
 #include <QLabel>
@@ -21,7 +22,8 @@ TEST(AppEntry, ShowsTheWindowOnlyAfterPreparingIt)
     EXPECT_EQ(window.calls, expected);
     auto* label = window.contentParent()->findChild<QLabel*>(QStringLiteral("programName"));
     ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->text(), QStringLiteral("Lumenverse"));
+    // The splash screen shows the program's logo.
+    EXPECT_FALSE(label->pixmap().isNull());
 }
 
 TEST(AppEntry, FailsWithoutAWindowControl)
@@ -60,4 +62,26 @@ TEST(GlobalErrorHandler, HandsFailuresToTheReporterAndSurvivesAFailingOne)
     });
     EXPECT_NO_THROW(GlobalErrorHandler::report(QStringLiteral("Error"), QStringLiteral("x")));
     GlobalErrorHandler::setReporter({});
+}
+
+TEST(SplashApp, ShowsTheLogoScaledDownToFitButNeverEnlarged)
+{
+    FakeNativeServices services;
+    SplashApp splash([] {});
+    ASSERT_NE(splash.logo(), nullptr);
+    EXPECT_FALSE(splash.logo()->pixmap().isNull());
+    struct Case {
+        QSize available;
+        QSize expected;
+    };
+    const Case cases[] = {
+        {{1024, 700}, {400, 400}},
+        {{400, 400}, {400, 400}},
+        {{300, 700}, {300, 300}},
+        {{800, 200}, {200, 200}},
+        {{0, 0}, {1, 1}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SplashApp::logoSize({400, 400}, c.available), c.expected)
+            << c.available.width() << "x" << c.available.height();
 }

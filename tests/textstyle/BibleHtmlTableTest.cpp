@@ -171,3 +171,48 @@ TEST(BibleHtmlTable, PagerTexts)
         EXPECT_TRUE(v.text().endsWith(QLatin1Char('\n')));
     }
 }
+
+TEST(BibleHtmlTable, RowsOfTranslationsOfDifferentLengths)
+{
+    Library lib;
+    lib.add(QStringLiteral("A"), 30);
+    lib.add(QStringLiteral("B"), 32);
+    lib.add(QStringLiteral("C"), 31);
+    struct Case {
+        QString second;
+        QString third;
+        QList<int> verses;
+    };
+    const Case cases[] = {
+        {QStringLiteral("C"), QString(), range(1, 31)},
+        {QStringLiteral("B"), QStringLiteral("C"), range(1, 32)},
+        {QString(), QString(), range(1, 30)},
+    };
+    for (const auto& c : cases) {
+        MyBibleHtmlTable table;
+        table.myInit(lib.panel(2), nullptr);
+        table.initBibleTextFormat(QStringLiteral("A"), c.second, c.third);
+        QStringList codes;
+        EXPECT_EQ(versesOf(*table.getChapterVerseParams(43, 3, 1), &codes), c.verses) << c.second.toStdString();
+        EXPECT_EQ(codes.mid(0, 30), QStringList(QList<QString>(30, QStringLiteral("A"))));
+        for (const QString& code : codes.mid(30))
+            EXPECT_TRUE(code.isEmpty());
+    }
+
+    // A row only the second translation has shows only that translation.
+    MyBibleHtmlTable table;
+    table.myInit(lib.panel(2), nullptr);
+    table.initBibleTextFormat(QStringLiteral("A"), QStringLiteral("C"));
+    EXPECT_EQ(table.parallelType, 2);
+    EXPECT_FALSE(table.bibleTextFormat->displayTitles);
+    auto doc1 = std::make_shared<MyDocument>();
+    auto doc2 = std::make_shared<MyDocument>();
+    table.initBibleTextFormatDocFromFull(doc1, doc2, nullptr, nullptr);
+    table.makeDetail(-1, 43, 3, 31, false, false);
+    EXPECT_TRUE(doc1->textSpanList.isEmpty());
+    EXPECT_TRUE(DocView{doc2}.text().contains(QLatin1String("C verse 31")));
+    table.makeDetail(-1, 43, 3, 5, true, false);
+    // The labels are superscript runs, so look at the runs' own texts.
+    EXPECT_TRUE(DocView{doc1}.runs().join(QString()).contains(QLatin1String("(A)"))) << "translation names in parallel modes";
+    EXPECT_TRUE(DocView{doc2}.runs().join(QString()).contains(QLatin1String("(C)")));
+}

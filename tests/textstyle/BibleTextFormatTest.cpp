@@ -384,3 +384,110 @@ TEST(BibleTextFormat, MergeKeepsTheFirstBackground)
     MyBibleTextFormat::mergeAttr(target, nullptr);
 }
 
+TEST(BibleTextFormat, StoredTagsInHtmlAndDocument)
+{
+    ModuleKindWriter::Bible b = ModuleKindWriter::Bible::fromText(
+        QStringLiteral("param BIBLE_TYPE = KJV\n40.1.1 a<FR>two words<Fr> and<WH430> x<RF>note<Rf> y\n"));
+    Fixture f(b);
+    f.format->displayVerseNumber = false;
+    const QString html = f.html(0);
+    EXPECT_TRUE(html.contains(QLatin1String("<font color=\"red\">"))) << html.toStdString();
+    EXPECT_TRUE(html.contains(QLatin1String("</font>")));
+    EXPECT_FALSE(html.contains(QLatin1String("<WH"))) << "inline Strong tags are written as text";
+
+    DocView v = f.document(0);
+    const quint32 red = *MyColor::getColor(QStringLiteral("red"));
+    EXPECT_EQ(*v.runAt(v.find(QStringLiteral("two")))->color, red);
+    EXPECT_EQ(*v.runAt(v.find(QStringLiteral("words")))->color, red);
+    EXPECT_NE(v.runAt(v.find(QStringLiteral("and")))->color, std::optional<quint32>(red));
+    const int h = v.find(QStringLiteral("H430"));
+    ASSERT_GE(h, 0) << v.text().toStdString();
+    EXPECT_EQ(v.valueAt(QStringLiteral("STRONG"), h), QStringLiteral("H430"));
+    EXPECT_GE(v.find(QStringLiteral("note")), 0);
+}
+TEST(BibleTextFormat, LayoutCodesOfTheFormattingText)
+{
+    ModuleKindWriter::Bible b = john316();
+    b.formatText = true;
+    b.verses[1].beforeWord = QStringLiteral("<l>\t\t\t<p>");
+    b.verses[1].afterWord = QStringLiteral("\t<lg>|<l level=\"2\">\t<br>|<br>");
+    Fixture f(b);
+    f.format->displayVerseNumber = false;
+    f.format->verseLineBreak = false;
+    EXPECT_EQ(f.document(1).text(), QStringLiteral("For God so loved")) << "layout codes act only when asked";
+    f.format->displayFormatText = true;
+    DocView v = f.document(1);
+    // Verse start "<l>" is swallowed; "<lg>" + level 2 after word 1; two
+    // breaks after word 2; "<p>" before word 3.
+    EXPECT_EQ(v.text(), QStringLiteral("For \nGod \n\n\nso loved"));
+    EXPECT_EQ(v.runs().indexOf(QStringLiteral("\n")), 1);
+
+    MyBibleTextFormat::PanelSwitches panel;
+    MyBibleTextFormat t(panel, 0, f.bible);
+    t.displayFormatText = true;
+    auto doc = std::make_shared<MyDocument>();
+    t.myDocument = doc;
+    t.isDocumentOutput = true;
+    t.handleFormatText(nullptr, nullptr, QStringLiteral("<br>|<br>"), false);
+    EXPECT_EQ(doc->textLen, 1) << "the first break at a verse start is swallowed";
+    EXPECT_TRUE(t.handleFormatTextLineFeed);
+    t.handleFormatText(nullptr, nullptr, QStringLiteral("<lg>|<l>"), false);
+    EXPECT_EQ(doc->textLen, 2) << "no poem start, then a poetry line";
+
+    MyHTMLParser parser;
+    auto style = t.handleFormatText(&parser, nullptr, QStringLiteral("<FR>"), true);
+    ASSERT_TRUE(style);
+    EXPECT_EQ(StyleConstants::getForeground(*style), FontProperty::getWarningForeground());
+    style = t.handleFormatText(&parser, style, QStringLiteral("<Fr>"), true);
+    EXPECT_TRUE(style) << "a closing form parses as a start tag and keeps the colour";
+    style = t.handleFormatText(&parser, style, QStringLiteral("</fr>|</fr>"), true);
+    EXPECT_FALSE(style);
+    t.displayTitles = true;
+    t.handleFormatText(nullptr, nullptr, QStringLiteral("<title>Psalm</title>"), true);
+    ASSERT_GE(doc->textSpanList.size(), 3);
+    const MyDocumentSpan& title = *doc->textSpanList.at(doc->textSpanList.size() - 2);
+    EXPECT_EQ(title.text, QStringLiteral("Psalm"));
+    EXPECT_TRUE(title.bold);
+    EXPECT_EQ(*title.size, static_cast<int>(FontProperty::getFontSize() * 1.2));
+}
+TEST(BibleTextFormat, ModuleTextCannotAddMarkupToHtml)
+{
+    ModuleKindWriter::Bible b = ModuleKindWriter::Bible::fromText(
+        QStringLiteral("param BIBLE_TYPE = K<b>J\n1.1.1 a<a href=\"#OP;DELETE_ALL\">b</a> c d&lt;i&gt;"));
+    Fixture f(b);
+    f.format->includeTranslationName = true;
+    const QString html = f.html(0);
+    EXPECT_FALSE(html.contains(QLatin1String("#OP;"))) << html.toStdString();
+    EXPECT_FALSE(html.contains(QLatin1String("K<b>J")));
+    EXPECT_FALSE(html.contains(QLatin1String("<i>")));
+}
+TEST(BibleTextFormat, SearchHitsOnlyInVersesOfTheResult)
+{
+    ModuleKindWriter::Bible b = ModuleKindWriter::Bible::fromText(
+        QStringLiteral("param BIBLE_TYPE = KJV\n43.3.15 he loved much\n43.3.16 For God so loved the"));
+    Fixture f(b);
+    auto search = std::make_shared<MySearching>(f.bible, QStringLiteral("loved"), MySearchParam::fromEmpty());
+    ASSERT_FALSE(search->searchKeys.empty());
+    search->searchDS = std::make_shared<MySearchDataStore>();
+    search->searchDS->addRow2(QStringLiteral("KJV"), 1, QString(), 43, 3, 16);
+    f.format->initSearch(search);
+    f.format->displayVerseNumber = false;
+    const quint32 hit = 0xFF000000u | FontProperty::getBackground(QStringLiteral("SEARCH"));
+
+    DocView v = f.document(1);
+    const int loved = v.find(QStringLiteral("loved"));
+    EXPECT_EQ(v.runAt(loved)->text, QStringLiteral("loved"));
+    EXPECT_EQ(v.runAt(loved)->background, std::optional<quint32>(hit));
+    EXPECT_EQ(v.runAt(loved + 5)->text, QStringLiteral(" ")) << "the blank after a hit is not marked";
+    EXPECT_FALSE(v.runAt(loved + 5)->background.has_value());
+    EXPECT_EQ(v.valueAt(QStringLiteral("WORDSTARTPOS"), v.find(QStringLiteral("the"))), QStringLiteral("17"));
+
+    v = f.document(0);
+    EXPECT_FALSE(v.runAt(v.find(QStringLiteral("loved")))->background.has_value()) << "verse not in the result";
+
+    // A result table replaced between verses is read again.
+    search->searchDS = std::make_shared<MySearchDataStore>();
+    search->searchDS->addRow2(QStringLiteral("KJV"), 0, QString(), 43, 3, 15);
+    v = f.document(0);
+    EXPECT_TRUE(v.runAt(v.find(QStringLiteral("loved")))->background.has_value());
+}

@@ -121,3 +121,37 @@ TEST(DictTextFormat, TitlesBecomeHeadings)
     f.dictTextDescription(true, true, QStringLiteral("a<title>T</title>b"), 0, -1, nullptr);
     EXPECT_EQ(v.text(), QStringLiteral("a\n\nT\n\nb\n"));
 }
+
+TEST(DictTextFormat, StrongEntryHeader)
+{
+    ModuleTestScope scope;
+    auto db = openDictionary(scope, strongs(), QStringLiteral("strong.dct"));
+    MyDictTextFormat::DictSwitches panel;
+    panel.displayHebrewTransliteration = false;
+    MyDictTextFormat f(panel, 0, db);
+    DocView v = format(f, db, 0);
+    const QStringList runs = v.runs();
+    ASSERT_GE(runs.size(), 5) << runs.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(runs.at(0), QStringLiteral("H430"));
+    EXPECT_EQ(runs.at(1), QStringLiteral("   "));
+    EXPECT_EQ(runs.at(2), QStringLiteral("\u202B\u05D0\u05DC\u05D4\u05D9\u05DD\u202C"));
+    EXPECT_EQ(runs.at(3), QStringLiteral(" "));
+    EXPECT_EQ(v.valueAt(QStringLiteral("DICTSTART"), v.find(QStringLiteral(" \n"))), QStringLiteral("Y"));
+    EXPECT_EQ(runs.at(4), QStringLiteral("\n"));
+    EXPECT_TRUE(v.text().contains(QLatin1String("God.")));
+    EXPECT_EQ(v.text().right(1), QStringLiteral("\n"));
+    EXPECT_EQ(f.lookupCodeStr, QStringLiteral("H430"));
+    EXPECT_EQ(StyleConstants::getFontSize(f.dictHebrewTransliterationASet), FontProperty::getFontSize() - 4);
+
+    f.displayWordInNewLine = true;
+    v = format(f, db, 0);
+    EXPECT_EQ(v.runs().at(1), QStringLiteral("\n"));
+
+    f.displayModuleName = true;
+    v = format(f, db, 1);
+    EXPECT_TRUE(v.runs().at(0).endsWith(QLatin1String(" / ")));
+    EXPECT_EQ(v.runs().at(1), QStringLiteral("G3056"));
+
+    EXPECT_TRUE(format(f, db, -1).doc->textSpanList.isEmpty());
+    EXPECT_TRUE(format(f, nullptr, 0).doc->textSpanList.isEmpty());
+}

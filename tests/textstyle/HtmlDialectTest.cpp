@@ -340,3 +340,96 @@ TEST(HtmlRoundTrip, EverySemanticKeyAndStyleSurvives)
     EXPECT_EQ(supDoc->textSpanList[0]->kind, MyDocumentSpan::Kind::Superscript);
     EXPECT_EQ(supDoc->textLen, 1);
 }
+
+TEST(HtmlWriter, ExactOutput)
+{
+    SimpleAttributeSet red;
+    StyleConstants::setForeground(red, 0xFFFF0000u);
+    SimpleAttributeSet verse = red;
+    StyleConstants::setBold(verse, true);
+    verse.addAttribute(QStringLiteral("VERSENAME"), QStringLiteral("KJV\t3"));
+    SimpleAttributeSet size14;
+    StyleConstants::setFontSize(size14, 14);
+    SimpleAttributeSet black;
+    StyleConstants::setForeground(black, 0x00000000u);
+    StyleConstants::setBackground(black, 0xFF000000u);
+    SimpleAttributeSet nearBlack;
+    StyleConstants::setForeground(nearBlack, 0xFF010000u);
+    SimpleAttributeSet names;
+    names.addAttribute(QStringLiteral("MORPH"), QStringLiteral(" V "));
+    names.addAttribute(QStringLiteral("DICTREF"), QStringLiteral("x/D"));
+    names.addAttribute(QStringLiteral("VERSENAME"), QStringLiteral("K\t1"));
+    names.addAttribute(QStringLiteral("WORDID"), QStringLiteral("3"));
+    SimpleAttributeSet full;
+    StyleConstants::setFontFamily(full, QStringLiteral("Cardo"));
+    StyleConstants::setFontSize(full, 14);
+    StyleConstants::setForeground(full, 0xFF00FF00u);
+    StyleConstants::setBackground(full, 0xFF0000FFu);
+    StyleConstants::setSuperscript(full);
+    StyleConstants::setItalic(full, true);
+    StyleConstants::setUnderline(full, true);
+    full.addAttribute(QStringLiteral("hr"), true);
+    SimpleAttributeSet para;
+    StyleConstants::setSpaceAbove(para, 15);
+    StyleConstants::setAlignment(para);
+
+    struct Case {
+        const char* name;
+        QString text;
+        const SimpleAttributeSet* set;
+        const SimpleAttributeSet* defaultSet;
+        bool escape;
+        bool withFontSize;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"no set", QStringLiteral("a<b"), nullptr, nullptr, true, true, QStringLiteral("a<b")},
+        {"lone tag", QStringLiteral("<p>"), &red, nullptr, false, true, QStringLiteral("<p>")},
+        {"escaped tag", QStringLiteral("<p>"), &red, nullptr, true, true,
+         QStringLiteral("<font  color=\"#ff0000\">&lt;p&gt;</font>")},
+        {"default omitted", QStringLiteral("x"), &red, &red, true, true, QStringLiteral("x")},
+        {"verse label", QStringLiteral("3 "), &verse, nullptr, true, true,
+         QStringLiteral("<a name=\"VERSENAME;KJV\t3\"><font  color=\"#ff0000\"><b>3&nbsp;</b></font></a>")},
+        {"size without font size", QStringLiteral("x"), &size14, nullptr, true, false,
+         QStringLiteral("<font >x</font>")},
+        {"size", QStringLiteral("x"), &size14, nullptr, true, true,
+         QStringLiteral("<font  style=\"font-size: 14pt\">x</font>")},
+        {"black never written", QStringLiteral("x"), &black, nullptr, true, true, QStringLiteral("x")},
+        {"red 1 written", QStringLiteral("x"), &nearBlack, nullptr, true, true,
+         QStringLiteral("<font  color=\"#010000\">x</font>")},
+        {"name order", QStringLiteral("x"), &names, nullptr, true, true,
+         QStringLiteral("<a name=\"VERSENAME;K\t1;DICTREF;x/D;MORPH; V \">x</a>")},
+        {"every tag", QStringLiteral("x"), &full, nullptr, true, true,
+         QStringLiteral("<hr><font  face=\"Cardo\" style=\"font-size: 14pt\" color=\"#00ff00\" bgcolor=\"#0000ff\">"
+                        "<span  style=\"background-color: #0000ff\"><sup><i><u>x</u></i></sup></span></font>")},
+        {"paragraph keys", QStringLiteral("x"), &para, nullptr, true, true, QStringLiteral("x")},
+    };
+    for (const auto& c : cases) {
+        StringBuilder sb;
+        MyBibleDictTextFormatParent::addHtml2(sb, c.text, c.set, c.defaultSet, c.escape, true, c.withFontSize, true);
+        EXPECT_EQ(sb.toString(), c.expected) << c.name;
+    }
+}
+TEST(HtmlWriter, SplitTextAtLineFeed)
+{
+    struct Case {
+        const char* text;
+        QStringList parts;
+    };
+    const Case cases[] = {
+        {"one<br>two", {QStringLiteral("one"), QStringLiteral("\n"), QStringLiteral("two")}},
+        {"one<br />two<br/>three",
+         {QStringLiteral("one"), QStringLiteral("\n"), QStringLiteral("two"), QStringLiteral("\n"),
+          QStringLiteral("three")}},
+        {"one\rtwo", {QStringLiteral("one"), QString(), QStringLiteral("two")}},
+        {"a\r\n\r\nb", {QStringLiteral("a"), QStringLiteral("\n"), QString(), QStringLiteral("\n"), QStringLiteral("b")}},
+        {"", {}},
+    };
+    MyBibleDictTextFormatParent f;
+    for (const auto& c : cases) {
+        QStringList got;
+        for (const QString& s : f.splitTextAtLineFeed(QString::fromLatin1(c.text)))
+            got << s;
+        EXPECT_EQ(got, c.parts) << c.text;
+    }
+}

@@ -94,3 +94,15 @@ TEST(QuillSizes, MapsAroundTheProgramFontSize)
     EXPECT_EQ(MyQuillUtil::fromQuillToHtmlFontSize(QStringLiteral("x")), QString::number(12 - p));
 }
 
+TEST(QuillRoundTrip, StoredFormattingSurvivesAnEdit)
+{
+    const QString stored = QStringLiteral(
+        "<b>bold</b> <i>it</i> <u>u</u> <strike>s</strike> <sup>1</sup><sub>2</sub> <small>sm</small> "
+        "<font style=\"font-size:16\">big</font> <font color=\"#ff0000\">red</font>");
+    // The last run ends with the document's closing line feed.
+    const QString once = MyQuillUtil::toHtml(MyQuillUtil::fromHtml(stored));
+    for (const char* piece : {"<b>bold</b>", "<i>it</i>", "<u>u</u>", "<strike>s</strike>", "<sup>1</sup>",
+                              "<sub>2</sub>", "<small>sm</small>", "<font style=\"font-size:16\">big</font>",
+                              "<font color=\"#ff0000\">red"})
+        EXPECT_TRUE(once.contains(QLatin1String(piece))) << piece << " in " << once.toStdString();
+}

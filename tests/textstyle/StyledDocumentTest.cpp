@@ -266,3 +266,19 @@ TEST(MyDocument, SpannableTextFlushesPendingReaderText)
     EXPECT_EQ(span->toPlainText(), QStringLiteral("pending"));
     EXPECT_EQ(span->myDocument, doc);
 }
+
+TEST(MyDocument, HoverPositions)
+{
+    auto doc = std::make_shared<MyDocument>();
+    doc->onSpanEnter = [](const MyDocumentSpan&, int, QPointF) {};
+    doc->addInsertString(QStringLiteral("0123456789"), nullptr);
+    doc->addInsertString(QStringLiteral("plain"), nullptr);
+    EXPECT_EQ(doc->textSpanList.constLast()->hoverPosition, 12);
+    SimpleAttributeSet sup;
+    StyleConstants::setSuperscript(sup);
+    auto doc2 = std::make_shared<MyDocument>();
+    doc2->onSpanExit = [](const MyDocumentSpan&, int, QPointF) {};
+    doc2->addInsertString(QStringLiteral("0123456789"), nullptr);
+    doc2->addInsertString(QStringLiteral("1"), &sup);
+    EXPECT_EQ(doc2->textSpanList.constLast()->hoverPosition, 11);
+}

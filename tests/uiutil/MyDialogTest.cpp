@@ -4,6 +4,7 @@
 #include "uiutil/MyDialog.h"
 #include "uiutil/MyToolBarButton.h"
 #include "uiutilandroid/TextView.h"
+#include "util/LegacyExtensions.h"
 
 namespace {
 
@@ -153,4 +154,26 @@ TEST_F(MyDialogTest, ABuilderWithoutAControlIsAnError)
     EXPECT_ANY_THROW(d->getContents());
     EXPECT_ANY_THROW(d->show());
     EXPECT_TRUE(routes().isEmpty());
+}
+
+TEST_F(MyDialogTest, TheSharedShowAndDismissCloseTheTopDialogOnly)
+{
+    auto lower = std::make_shared<SampleDialog>();
+    auto upper = std::make_shared<SampleDialog>(false);
+    LegacyExtensions::show(lower);
+    LegacyExtensions::show(upper);
+    flush();
+    ASSERT_EQ(routes().size(), 2);
+    // The context of the lower dialog still closes the topmost layer.
+    LegacyExtensions::dismiss(lower->route()->page());
+    flush();
+    EXPECT_TRUE(lower->isShowing());
+    EXPECT_FALSE(upper->isShowing());
+    LegacyExtensions::dismiss(MyBuildContext::current());
+    flush();
+    EXPECT_FALSE(lower->isShowing());
+    // Nothing open: the window's only page stays.
+    LegacyExtensions::dismiss(&window);
+    LegacyExtensions::dismiss(nullptr);
+    EXPECT_TRUE(window.isVisible());
 }

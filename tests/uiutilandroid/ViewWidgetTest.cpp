@@ -5,6 +5,7 @@
 #include "uiutilandroid/FrameLayoutWidget.h"
 #include "uiutilandroid/InnerView.h"
 #include "uiutilandroid/TextView.h"
+#include "uiutilandroid/ViewLayout.h"
 #include "util/MyException.h"
 
 #include <QLabel>
@@ -204,4 +205,29 @@ TEST(ViewWidget, ViewOwnsItsWidgetAndRebuildsReuseIt)
     }
     TestScreen::settle();
     EXPECT_TRUE(w.isNull());
+}
+
+// Qt queues a show for a widget that joins a laid-out parent; a widget taken
+// out again before that show runs must not come up as a window of its own.
+TEST(ViewLayout, AWidgetTakenOutBeforeTheFrameStaysHiddenAndComesBackWhenReadded)
+{
+    QWidget host;
+    host.resize(200, 100);
+    auto* layout = new ViewLayout(ViewLayout::Mode::Fill, &host);
+    host.show();
+    QCoreApplication::processEvents();
+
+    auto* plain = new QLabel(QStringLiteral("x"));
+    layout->setWidgets({plain});
+    layout->setWidgets({});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(plain->parentWidget(), nullptr);
+    EXPECT_FALSE(plain->isVisible());
+
+    layout->setWidgets({plain});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(plain->parentWidget(), &host);
+    EXPECT_TRUE(plain->isVisible());
+    layout->setWidgets({});
+    delete plain;
 }

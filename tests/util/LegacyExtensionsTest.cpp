@@ -1,8 +1,14 @@
 #include "TestPrinters.h"
 
 #include "support/FakeNativeServices.h"
+#include "uiutilandroid/ImageView.h"
+#include "uiutilandroid/TextSpan.h"
+#include "uiutilandroid/TextView.h"
+#include "util/EmbeddedSpan.h"
 #include "util/LegacyExtensions.h"
 #include "util/MyException.h"
+#include "util/MyReturnInteger.h"
+#include "util/MyVector.h"
 
 #include <QDir>
 #include <QFile>
@@ -194,4 +200,91 @@ TEST(LegacyExtensions, AudioPlayerCommands)
     EXPECT_TRUE(started);
     EXPECT_TRUE(player.isPlaying());
     EXPECT_EQ(player.position(), 4000);
+}
+
+namespace {
+
+using SpanPtr = LegacyExtensions::SpanPtr;
+
+std::shared_ptr<TextSpan> span(const QString& text, QList<SpanPtr> children = {})
+{
+    auto s = std::make_shared<TextSpan>(text);
+    s->children = std::move(children);
+    return s;
+}
+
+SpanPtr embedded(std::shared_ptr<View> view) { return std::make_shared<EmbeddedSpan>(std::move(view)); }
+
+std::shared_ptr<TextView> textControl(const QString& text)
+{
+    auto v = std::make_shared<TextView>();
+    v->setText(text);
+    return v;
+}
+
+} // namespace
+
+TEST(LegacyExtensions, SpanLengthCountsTextAndEmbeddedTextControls)
+{
+    auto rich = std::make_shared<TextView>();
+    rich->setTextSpanned(span(QStringLiteral("long styled text")));
+    struct Case {
+        const char* name;
+        SpanPtr tree;
+        int length;
+    };
+    const Case cases[] = {
+        {"text, child, text control", span("ab", {span("cd"), embedded(textControl("xyz"))}), 5},
+        {"text, child, image control", span("ab", {span("cd"), embedded(std::make_shared<ImageView>())}), 4},
+        {"rich text control counts one", span("ab", {embedded(rich)}), 3},
+        {"nested children", span("", {span("a", {span("bc", {span("d")})}), span("e")}), 5},
+        {"embedded root", embedded(textControl("xyz")), 1},
+        {"empty", span(""), 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LegacyExtensions::length(c.tree), c.length) << c.name;
+}
+
+TEST(LegacyExtensions, GetSpansFindsTheSpansOfARange)
+{
+    const auto ab = span("ab");
+    const auto cd = span("cd");
+    const auto empty = span("");
+    const auto ef = span("ef");
+    const auto root = span("", {ab, cd, empty, ef});
+    const auto spansOf = [&](std::optional<int> start, std::optional<int> end) {
+        MyVector<SpanPtr> found;
+        LegacyExtensions::getSpans(root, start, end, nullptr, &found);
+        return found.list;
+    };
+    // The empty root and the first text both start at 0.
+    EXPECT_EQ(spansOf(0, 1), (QList<SpanPtr>{root, ab}));
+    EXPECT_EQ(spansOf(1, 3), (QList<SpanPtr>{ab, cd}));
+    // An empty span at the start of the range counts as inside it.
+    EXPECT_EQ(spansOf(4, 5), (QList<SpanPtr>{empty, ef}));
+    EXPECT_EQ(spansOf(6, 7), QList<SpanPtr>{});
+
+    // The walk stops once it has passed the end.
+    MyReturnInteger count;
+    count.value = 99;
+    LegacyExtensions::getSpans(root, 0, 1, &count, nullptr);
+    EXPECT_EQ(count.value, 2);
+    LegacyExtensions::getSpans(root, std::nullopt, std::nullopt, &count, nullptr);
+    EXPECT_EQ(count.value, 6);
+}
+
+TEST(LegacyExtensions, GetSpansHandsOutTheTextOfEmbeddedControls)
+{
+    auto rich = std::make_shared<TextView>();
+    const SpanPtr richSpan = span("styled");
+    rich->setTextSpanned(richSpan);
+    const auto root = span("a", {embedded(textControl("xyz")), embedded(rich)});
+    MyVector<SpanPtr> found;
+    LegacyExtensions::getSpans(root, 1, 3, nullptr, &found);
+    ASSERT_EQ(found.size(), 2);
+    // A plain control is handed out as a new span of its text.
+    const auto* plain = dynamic_cast<const TextSpan*>(found.elementAt(0).get());
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->text, QStringLiteral("xyz"));
+    EXPECT_EQ(found.elementAt(1), richSpan);
 }

@@ -1,0 +1,210 @@
+#include "bible/MyBibleDictLayout.h"
+
+#include "bible/MyBibleDictLayoutInterface2.h"
+#include "bible/MyBibleDictText.h"
+#include "bible/MyBibleDictTextHooks.h"
+#include "bible/MyTextInfo.h"
+#include "db/MyDictDb.h"
+#include "db/MyDictDbFile.h"
+#include "prgutil/MyDbUtil.h"
+#include "stackpanel/AppUIUtil.h"
+#include "textstyle/MyDocument.h"
+#include "textstyle/MyTextSpan.h"
+#include "uiutilandroid/GlobalKey.h"
+#include "uiutilandroid/TableLayout.h"
+#include "uiutilandroid/TextView.h"
+#include "util/MyUtil.h"
+
+namespace dictlayout_local {
+
+int installedDictCount()
+{
+    MyDbUtil* registry = MyDbUtil::getInstance();
+    return registry ? registry->dictCodeV.size() : 0;
+}
+
+void stopReadingAndScrolling()
+{
+    AppUIUtil::stopReading();
+    AppUIUtil::stopScroll();
+}
+
+void composeToolTip(MyTextInfo& tap)
+{
+    if (auto& compose = myBibleDictTextHooks().composeToolTipText)
+        compose(tap, true);
+}
+
+void pushBubblePage(const std::shared_ptr<MyTextInfo>& tap, const std::optional<QString>& html)
+{
+    if (auto& show = myBibleDictTextHooks().showBubble)
+        show(tap, std::nullopt, html);
+}
+
+// The first n characters of both texts (each whole when shorter) equal ignoring case.
+bool sameStart(const QString& key, const QString& code)
+{
+    const int n = qMax(1, int(qMin(code.size(), key.size())) - 3);
+    return key.left(n).compare(code.left(n), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace dictlayout_local
+
+MyBibleDictLayout::MyBibleDictLayout(std::shared_ptr<MyBibleDictLayoutInterface2> tapInterface, bool isBibleLayout)
+    : isBibleLayout(isBibleLayout), tapInterface(std::move(tapInterface))
+{
+    key = std::make_shared<GlobalKey>();
+}
+
+MyBibleDictLayout::~MyBibleDictLayout() noexcept = default;
+
+std::shared_ptr<MyBibleDictLayout> MyBibleDictLayout::fromEmpty() { return std::make_shared<MyBibleDictLayout>(); }
+
+void MyBibleDictLayout::setText(const QString& html)
+{
+    auto view = std::make_shared<TextView>();
+    view->setTextIsSelectable(false);
+    view->textSpanned = MyDocument::fromHtml(html);
+    removeAllViews();
+    addView(view);
+    updateWidget();
+}
+
+MyBibleDictLayout::Rows MyBibleDictLayout::getBibleDictTextVector() const
+{
+    Rows rows;
+    for (const auto& child : children) {
+        if (auto text = std::dynamic_pointer_cast<MyBibleDictText>(child)) {
+            if (text->book > 0)
+                rows.add(MyVector<TextPtr>{text});
+        } else if (auto table = std::dynamic_pointer_cast<TableLayout>(child)) {
+            for (const auto& row : table->rows) {
+                MyVector<TextPtr> cells;
+                if (row)
+                    for (const auto& cell : row->children)
+                        if (auto text = std::dynamic_pointer_cast<MyBibleDictText>(cell); text && text->book > 0)
+                            cells.add(text);
+                rows.add(cells);
+            }
+        }
+    }
+    return rows;
+}
+
+MyBibleDictLayout::TextPtr MyBibleDictLayout::getBibleDictTextFromIndex(int index) const
+{
+    if (index < 0)
+        return nullptr;
+    int i = 0;
+    for (const auto& row : getBibleDictTextVector())
+        for (const auto& view : row)
+            if (i++ == index)
+                return view;
+    return nullptr;
+}
+
+int MyBibleDictLayout::getBibleDictTextIndex(const MyBibleDictText* view) const
+{
+    if (!view)
+        return -1;
+    int i = 0;
+    for (const auto& row : getBibleDictTextVector())
+        for (const auto& v : row) {
+            if (v.get() == view)
+                return i;
+            ++i;
+        }
+    return -1;
+}
+
+MyBibleDictLayout::TextPtr MyBibleDictLayout::getBibleDictTextFromVerse(int book, int chapter, int verse,
+                                                                         const QString& moduleCode) const
+{
+    for (const auto& row : getBibleDictTextVector())
+        for (const auto& v : row)
+            if (v->book == book && v->chapter == chapter && v->verse == verse
+                && (moduleCode.isNull() || v->moduleCode == moduleCode))
+                return v;
+    return nullptr;
+}
+
+MyBibleDictLayout::TextPtr MyBibleDictLayout::getBibleDictText() const
+{
+    int index = 0;
+    if (isBibleLayout)
+        if (auto& current = myBibleDictTextHooks().currentViewIndex)
+            index = current();
+    return getBibleDictTextFromIndex(index);
+}
+
+QString MyBibleDictLayout::emptyBubbleMessage(const MyTextInfo& tap)
+{
+    const std::optional<QString> key = tap.getFirstTooltipKey();
+    if (!key)
+        return QString();
+    QString suffix;
+    const auto db = tap.getFirstTooltipDb();
+    if (tap.isDictTooltip() && db) {
+        if (auto file = std::dynamic_pointer_cast<MyDictDbFile>(db)) {
+            QString nearest;
+            const int row = file->lookupDictID(*key, true, false);
+            if (row >= 0) {
+                const QString code = file->getDictLookupCodeStr(row);
+                if (dictlayout_local::sameStart(*key, code)) {
+                    nearest = QStringLiteral("   ") + code + QStringLiteral("??");
+                } else if (row > 0) {
+                    const QString previous = file->getDictLookupCodeStr(row - 1);
+                    if (dictlayout_local::sameStart(*key, previous))
+                        nearest = QStringLiteral("   ") + previous + QStringLiteral("??");
+                }
+            }
+            suffix = nearest + QStringLiteral("   /") + file->getDictModuleCode();
+        } else if (auto dict = std::dynamic_pointer_cast<MyDictDb>(db)) {
+            suffix = QStringLiteral("   /") + dict->getDictModuleCode();
+        }
+    }
+    return QStringLiteral("<") + *key + QStringLiteral(">") + suffix;
+}
+
+void MyBibleDictLayout::displayBibleBubble(const std::shared_ptr<MyTextInfo>& tap)
+{
+    if (!tap)
+        return;
+    dictlayout_local::stopReadingAndScrolling();
+    dictlayout_local::composeToolTip(*tap);
+    // A Strong number or verse number still shows its bubble when there is
+    // a text for it, however few dictionaries are installed.
+    if (tap->tooltipStr && !tap->tooltipStr->isEmpty()) {
+        dictlayout_local::pushBubblePage(tap, tap->tooltipStr);
+        return;
+    }
+    if (dictlayout_local::installedDictCount() <= 2) {
+        myBibleDictAskToDownload(QStringLiteral("DICT"));
+        return;
+    }
+    const QString message = emptyBubbleMessage(*tap);
+    if (!message.isEmpty())
+        myBibleDictToast(message);
+}
+
+void MyBibleDictLayout::displayDictBubble(const std::shared_ptr<MyTextInfo>& tap)
+{
+    if (!tap)
+        return;
+    dictlayout_local::stopReadingAndScrolling();
+    dictlayout_local::composeToolTip(*tap);
+    if (!tap->tooltipStr || tap->tooltipStr->isEmpty()) {
+        myBibleDictToast(QStringLiteral("<") + tap->getFirstTooltipKey().value_or(QStringLiteral("?"))
+                        + QStringLiteral(">"));
+        return;
+    }
+    dictlayout_local::pushBubblePage(tap, tap->tooltipStr);
+}
+
+void MyBibleDictLayout::displayObjBubble(const std::shared_ptr<MyTextInfo>& tap)
+{
+    if (!tap || tap->sourceObjV.size() < 2)
+        return;
+    dictlayout_local::stopReadingAndScrolling();
+    dictlayout_local::pushBubblePage(tap, std::nullopt);
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "uiutilandroid/LinearLayout.h"
+#include "util/MyVector.h"
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class MyBibleDictLayoutInterface2;
+class MyBibleDictText;
+class MyBibleDictTextPopupMenuInterface;
+class MyStackSubPanelInterface;
+class MyTextInfo;
+
+/// The column of verse or entry views of one screen: routes their gestures
+/// to its owner, remembers the last touched view, finds verse views by index
+/// or by verse and opens the bubble pop-up for a tap.
+class MyBibleDictLayout : public LinearLayout {
+public:
+    using TextPtr = std::shared_ptr<MyBibleDictText>;
+    using Rows = MyVector<MyVector<TextPtr>>;
+
+    explicit MyBibleDictLayout(std::shared_ptr<MyBibleDictLayoutInterface2> tapInterface = nullptr,
+                               bool isBibleLayout = false);
+    ~MyBibleDictLayout() noexcept override;
+    /// No callbacks, not a Bible layout; the owner sets tapInterface later.
+    static std::shared_ptr<MyBibleDictLayout> fromEmpty();
+
+    bool isBibleLayout = false;
+    std::shared_ptr<MyBibleDictLayoutInterface2> tapInterface;
+    /// The dictionary entry panel told about edits (held weakly: it holds the layout).
+    std::weak_ptr<MyStackSubPanelInterface> dictItemSubPanel;
+    std::weak_ptr<MyBibleDictTextPopupMenuInterface> popupMenuInterface;
+    bool isForBubbleDialog = false;
+    TextPtr lastTouchedText;
+
+    /// One plain, not selectable text view showing the HTML.
+    void setText(const QString& html);
+    void setTextEmpty() { setText(QString()); }
+
+    /// The verse views (book above 0), one row per direct view or table row.
+    Rows getBibleDictTextVector() const;
+    /// None beyond the last index.
+    TextPtr getBibleDictTextFromIndex(int index) const;
+    /// -1 when the view is not listed.
+    int getBibleDictTextIndex(const MyBibleDictText* view) const;
+    int getBibleDictTextIndex(const TextPtr& view) const { return getBibleDictTextIndex(view.get()); }
+    /// With a null module code the first view of the verse.
+    TextPtr getBibleDictTextFromVerse(int book, int chapter, int verse, const QString& moduleCode = QString()) const;
+    /// In a Bible layout the Bible panel's current view, else the first.
+    TextPtr getBibleDictText() const;
+
+    void displayBibleBubble(const std::shared_ptr<MyTextInfo>& tap);
+    void displayDictBubble(const std::shared_ptr<MyTextInfo>& tap);
+    void displayObjBubble(const std::shared_ptr<MyTextInfo>& tap);
+
+    /// The short message of a Bible tap whose bubble text is empty ("" when none is shown).
+    static QString emptyBubbleMessage(const MyTextInfo& tap);
+};

@@ -1,0 +1,357 @@
+#include "bible/MyBibleDictText.h"
+
+#include "bible/MyBibleDictLayout.h"
+#include "bible/MyBibleDictLayoutInterface2.h"
+#include "bible/MyBibleDictTextHooks.h"
+#include "bible/MyBibleDictTextPopupMenuInterface.h"
+#include "bible/MyBibleDictTextUtil.h"
+#include "bible/MyTextInfo.h"
+#include "db/MyBibleDb.h"
+#include "prgutil/FontProperty.h"
+#include "prgutil/MyBookUtil.h"
+#include "prgutil/MyDbUtil.h"
+#include "prgutil/PlatformUtil.h"
+#include "stackpanel/AppUIUtil.h"
+#include "textstyle/MyDocument.h"
+#include "textstyle/MyTextSpan.h"
+#include "uiutil/MyMenuItem.h"
+#include "uiutilandroid/GlobalKey.h"
+#include "uiutilandroid/SelectableText2.h"
+#include "uiutilandroid/TextViewWidget.h"
+#include "util/LegacyExtensions.h"
+#include "util/MyUtil.h"
+
+#include <QContextMenuEvent>
+#include <QEvent>
+#include <QMouseEvent>
+#include <QPointer>
+
+namespace dicttext_local {
+
+/// Double taps and secondary-button taps of the text control; the control
+/// handles plain taps, drags and long presses itself.
+class GestureFilter : public QObject {
+public:
+    GestureFilter(QObject* parent, std::weak_ptr<MyBibleDictText> view) : QObject(parent), m_view(std::move(view)) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonDblClick:
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+                if (auto v = m_view.lock())
+                    run([&] { v->handleDoubleTap(); });
+                return true;
+            }
+            break;
+        case QEvent::ContextMenu:
+            if (auto v = m_view.lock()) {
+                run([&] { v->handleLongPress(); });
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    template <class F>
+    static void run(F&& f)
+    {
+        try {
+            f();
+        } catch (...) {
+            MyUtil::msgError(std::current_exception());
+        }
+    }
+
+    std::weak_ptr<MyBibleDictText> m_view;
+};
+
+} // namespace dicttext_local
+
+MyBibleDictText::MyBibleDictText() = default;
+MyBibleDictText::~MyBibleDictText() noexcept = default;
+
+std::shared_ptr<MyBibleDictText> MyBibleDictText::self()
+{
+    return std::static_pointer_cast<MyBibleDictText>(shared_from_this());
+}
+
+std::shared_ptr<MyBibleDictText> MyBibleDictText::fromBible(const std::shared_ptr<MyBibleDictLayout>& layout,
+                                                            std::shared_ptr<MyDocument> document,
+                                                            const QString& moduleCode, int book, int chapter, int verse)
+{
+    auto view = std::make_shared<MyBibleDictText>();
+    view->myBibleDictLayout = layout;
+    view->isBible = true;
+    view->moduleCode = moduleCode;
+    view->book = book;
+    view->chapter = chapter;
+    view->verse = verse;
+    view->key = std::make_shared<GlobalKey>();
+    view->myInit(std::move(document));
+    return view;
+}
+
+std::shared_ptr<MyBibleDictText> MyBibleDictText::fromDict(const std::shared_ptr<MyBibleDictLayout>& layout,
+                                                           std::shared_ptr<MyDocument> document, int rowID,
+                                                           const QString& moduleCode, bool isEditable)
+{
+    auto view = std::make_shared<MyBibleDictText>();
+    view->myBibleDictLayout = layout;
+    view->isBible = false;
+    view->isEditable = isEditable;
+    view->rowID = rowID;
+    view->moduleCode = moduleCode;
+    view->key = std::make_shared<GlobalKey>();
+    view->myInit(std::move(document));
+    return view;
+}
+
+std::shared_ptr<MyBibleDictText> MyBibleDictText::fromEmpty() { return std::make_shared<MyBibleDictText>(); }
+
+void MyBibleDictText::myInit(std::shared_ptr<MyDocument> document)
+{
+    myBibleDictTextUtil = std::make_shared<MyBibleDictTextUtil>(this);
+    if (document) {
+        if (document->color != -1)
+            myDefaultTextColor = quint32(document->color);
+        if (document->backgroundColor != -1)
+            myBackgroundColor = document->backgroundColor;
+    }
+    if (!myDefaultTextColor)
+        myDefaultTextColor = FontProperty::getProgramForeground();
+    if (myBackgroundColor == -1)
+        myBackgroundColor = FontProperty::getProgramBackground();
+    textColor = LegacyExtensions::toColor(*myDefaultTextColor);
+    if (SpecUtil::isNightMode())
+        backgroundColor = LegacyExtensions::toColor(quint32(myBackgroundColor));
+    setPadding(4, 0, 4, 0);
+    loadMySize(document);
+    loadMyFontName(document);
+    if (document)
+        textSpanned = document->getSpannableText();
+    setTextIsSelectable(true);
+}
+
+void MyBibleDictText::loadMySize(const std::shared_ptr<MyDocument>& document)
+{
+    int size = -1;
+    if (document && document->fontSize != -1)
+        size = document->fontSize;
+    else
+        size = FontProperty::getFontSize();
+    if (size != -1)
+        textSize = size;
+}
+
+void MyBibleDictText::loadMyFontName(const std::shared_ptr<MyDocument>& document)
+{
+    QStringList names;
+    if (document && !document->defaultFontFamily.isEmpty())
+        names << document->defaultFontFamily;
+    names << FontProperty::getFontName(isBible ? QStringLiteral("BIBLE") : QStringLiteral("DICT_DESCRIPTION"),
+                                       QStringLiteral(""));
+    names << QStringLiteral("Serif");
+    for (const QString& name : names) {
+        if (name.isEmpty())
+            continue;
+        if (auto face = MyDocument::getFont(name)) {
+            typeface = face->toFont();
+            return;
+        }
+    }
+}
+
+void MyBibleDictText::setMyDefaultTextColor(quint32 colour)
+{
+    myDefaultTextColor = colour;
+    textColor = LegacyExtensions::toColor(colour);
+    updateWidget();
+}
+
+std::shared_ptr<MyDocument> MyBibleDictText::getMyDocument() const
+{
+    if (auto span = std::dynamic_pointer_cast<const MyTextSpan>(textSpanned))
+        return span->myDocument;
+    return nullptr;
+}
+
+SimpleAttributeSet MyBibleDictText::getSimpleAttributeSet2(const MyDocument* document, int start, int end)
+{
+    SimpleAttributeSet set;
+    if (!document)
+        return set;
+    for (const MySpanDocument& range : document->mySpanV) {
+        const bool covers = range.start <= start && start < range.end;
+        const bool inside = range.start >= start && range.end <= end;
+        if (covers || inside)
+            set.addAttribute(range.key, range.value);
+    }
+    return set;
+}
+
+VerseParam MyBibleDictText::getVerseAtPos(int position) const
+{
+    const VerseParam fallback(book, chapter, verse);
+    const auto document = getMyDocument();
+    if (!document)
+        return fallback;
+    const auto layout = getLayout();
+    const bool inBubble = isBible && layout && layout->isForBubbleDialog;
+    for (int p = position; p >= 0; --p) {
+        const SimpleAttributeSet set = getSimpleAttributeSet2(document.get(), p, p);
+        const MyVector<QString> bibleV = MyBibleDictTextUtil::getMyAttributeTexts(&set, QStringLiteral("BIBLE"));
+        if (!bibleV.empty()) {
+            auto db = std::dynamic_pointer_cast<MyBibleDb>(MyDbUtil::getBibleDb(bibleV.get(0)));
+            if (!db)
+                return fallback;
+            QString rowText = bibleV.size() > 1 ? bibleV.get(1) : QString();
+            const int semi = rowText.indexOf(QLatin1Char(';'));
+            if (semi >= 0)
+                rowText = rowText.left(semi);
+            VerseParam found = db->getVerseParam(MyUtil::stringToInt(rowText));
+            return VerseParam(found.book, found.chapter, found.verse, db->getBibleModuleCode());
+        }
+        if (inBubble) {
+            const MyVector<QString> refV = MyBibleDictTextUtil::getMyAttributeTexts(&set, QStringLiteral("BIBLEREF"));
+            if (!refV.empty()) {
+                VerseParam ref;
+                ref.setVerseParamInternalString(refV.get(0), true);
+                return ref;
+            }
+        }
+    }
+    return fallback;
+}
+
+void MyBibleDictText::setChanged(bool value, bool force)
+{
+    const bool differs = changed != value;
+    changed = value;
+    if (!differs && !force)
+        return;
+    const auto layout = getLayout();
+    if (!layout)
+        return;
+    auto panel = layout->dictItemSubPanel.lock();
+    if (!panel)
+        return;
+    MyUtil::post([panel] {
+        try {
+            if (auto& notify = myBibleDictTextHooks().notifyEditTextChanged)
+                notify(panel);
+        } catch (...) {
+            MyUtil::msgError(std::current_exception());
+        }
+    });
+}
+
+void MyBibleDictText::onCreateContextMenu()
+{
+    const auto layout = getLayout();
+    if (layout && layout->isForBubbleDialog)
+        return;
+    try {
+        AppUIUtil::stopReading();
+        AppUIUtil::closeHighlight();
+        AppUIUtil::stopScroll();
+        lastPopupMenu = std::make_shared<MyMenuItem>();
+        try {
+            beforeCreateDefaultPopupMenu();
+        } catch (...) {
+            MyUtil::msgError(std::current_exception());
+        }
+        lastPopupMenu->title = MyBookUtil::getBookVerseName(book, chapter, verse);
+        lastPopupMenu->show();
+    } catch (...) {
+        MyUtil::msgError(std::current_exception());
+    }
+}
+
+bool MyBibleDictText::beforeCreateDefaultPopupMenu()
+{
+    if (!myBibleDictTextUtil)
+        return false;
+    const auto tap = myBibleDictTextUtil->getMyTextInfo();
+    const bool wanted = !isBible || (tap->verseParam && tap->verseParam->verse != -1);
+    const auto layout = getLayout();
+    if (!wanted || !layout)
+        return false;
+    if (auto menu = layout->popupMenuInterface.lock())
+        menu->beforeCreateDefaultPopupMenu(*this, tap);
+    return false;
+}
+
+std::shared_ptr<MyMenuItem> MyBibleDictText::addNewMenuItemToLastMenu()
+{
+    if (!lastPopupMenu)
+        lastPopupMenu = std::make_shared<MyMenuItem>();
+    return lastPopupMenu->addMenuItem();
+}
+
+void MyBibleDictText::handleSingleTap()
+{
+    const auto layout = getLayout();
+    if (!layout)
+        return;
+    layout->lastTouchedText = self();
+    if (layout->tapInterface)
+        layout->tapInterface->onSingleTapConfirmed(layout);
+}
+
+void MyBibleDictText::handleLongPress()
+{
+    const auto layout = getLayout();
+    if (!layout)
+        return;
+    layout->lastTouchedText = self();
+    if (layout->tapInterface)
+        layout->tapInterface->onLongPress(layout);
+}
+
+void MyBibleDictText::handleDoubleTap()
+{
+    const auto layout = getLayout();
+    if (!layout)
+        return;
+    layout->lastTouchedText = self();
+    if (layout->tapInterface)
+        layout->tapInterface->onDoubleTap(layout);
+}
+
+ViewWidget* MyBibleDictText::buildCustomWidget(ViewState* state)
+{
+    std::weak_ptr<MyBibleDictText> weak = self();
+    onTap = [weak] {
+        if (auto v = weak.lock())
+            v->handleSingleTap();
+    };
+    onLongPress = [weak] {
+        if (auto v = weak.lock())
+            v->handleLongPress();
+    };
+    ViewWidget* widget = TextView::buildCustomWidget(state);
+    if (auto* textWidget = dynamic_cast<TextViewWidget*>(widget)) {
+        if (SelectableText2* control = textWidget->selectableText()) {
+            if (!control->property("myBibleDictGestures").toBool()) {
+                control->installEventFilter(new dicttext_local::GestureFilter(control, weak));
+                control->setProperty("myBibleDictGestures", true);
+            }
+        }
+    }
+    return widget;
+}
+
+QString MyBibleDictText::toString() const
+{
+    return QStringLiteral("MyBibleDictText  isBible:%1  rowID:%2  book:%3  chapter:%4  verse:%5 ")
+        .arg(isBible ? QStringLiteral("true") : QStringLiteral("false"))
+        .arg(rowID)
+        .arg(book)
+        .arg(chapter)
+        .arg(verse);
+}

@@ -1,0 +1,175 @@
+#include "bible/MyBibleDictTextEdit.h"
+
+#include "bible/QuillEditor.h"
+#include "bible/QuillToolbar.h"
+#include "bible/_MyQuillController.h"
+
+#include "prgutil/FontProperty.h"
+#include "prgutil/PlatformUtil.h"
+#include "stackpanel/AppUIUtil.h"
+#include "textstyle/MyQuillUtil.h"
+#include "uiutilandroid/FocusNode.h"
+#include "uiutilandroid/GlobalKey.h"
+#include "uiutilandroid/InnerWidget.h"
+#include "uiutilandroid/ScrollController.h"
+#include "util/LegacyExtensions.h"
+#include "util/MyUtil.h"
+
+#include <QApplication>
+#include <QStyle>
+#include <QVBoxLayout>
+
+MyBibleDictTextEdit::MyBibleDictTextEdit(const std::shared_ptr<MyBibleDictLayout>& layout,
+                                         std::shared_ptr<MyDocument> document, int rowID, const QString& moduleCode)
+    : editorFocusNode(std::make_unique<FocusNode>()), editorScrollController(std::make_shared<ScrollController>())
+{
+    myBibleDictLayout = layout;
+    isBible = false;
+    isEditable = true;
+    this->rowID = rowID;
+    this->moduleCode = moduleCode;
+    isEditor = true;
+    key = std::make_shared<GlobalKey>();
+    setGravity(QStringLiteral("top"));
+    myInit(std::move(document));
+    setMyEditable();
+    setPadding(8, 8, 8, 8);
+}
+
+MyBibleDictTextEdit::~MyBibleDictTextEdit() noexcept
+{
+    // The editor shows the controller's document: it goes first.
+    delete m_editor.data();
+    delete widget();
+}
+
+void MyBibleDictTextEdit::setMyEditable() { isEditor = true; }
+
+void MyBibleDictTextEdit::initQuillController()
+{
+    const QString html = entryHtml.value_or(QStringLiteral("*NO HTML DATA*"));
+    auto controller = std::make_shared<_MyQuillController>(MyQuillUtil::fromHtml(html), this);
+    controller->onReplaceText = [this](int, int, const QString&) {
+        try {
+            setChanged(true);
+        } catch (...) {
+            MyUtil::msgError(std::current_exception());
+        }
+        return true;
+    };
+    delete m_editor.data();
+    editorController = std::move(controller);
+}
+
+QList<QuillController::Operation> MyBibleDictTextEdit::getOperations() const
+{
+    return editorController ? editorController->toDelta() : QList<QuillController::Operation>();
+}
+
+QuillEditor* MyBibleDictTextEdit::getQuillEditor()
+{
+    if (!editorController)
+        initQuillController();
+    if (!editorFocusNode->hasListeners() && editorFocusNode->widget() == nullptr)
+        editorFocusNode = std::make_unique<FocusNode>();
+    if (!m_editor) {
+        auto* editor = new QuillEditor(editorController.get());
+        editor->setParagraphStyle(LegacyExtensions::toColor(FontProperty::getProgramForeground()),
+                                  FontProperty::getFontSize());
+        editorFocusNode->attach(editor);
+        m_editor = editor;
+    }
+    return m_editor.data();
+}
+
+QuillToolbar* MyBibleDictTextEdit::getQuillToolbar(QWidget* parent)
+{
+    if (!editorController)
+        initQuillController();
+    QuillController* c = editorController.get();
+    const double m = SpecUtil::getIconSizeMultiplier();
+    QuillToolbar::Options options;
+    options.fontSizeValues = {{MyUtil::fordit2(QStringLiteral("Small")), QStringLiteral("small")},
+                              {MyUtil::fordit2(QStringLiteral("Big")), QStringLiteral("huge")},
+                              {MyUtil::fordit2(QStringLiteral("Default")), QStringLiteral("0")}};
+    options.iconSize = qMax(8, int(24 * m - 8));
+    options.customIconSize = int(24 * m);
+    options.iconColor = LegacyExtensions::toColor(FontProperty::getNavBarIconForeground());
+    QPointer<QuillEditor> editor = m_editor;
+    options.afterButtonPressed = [editor] {
+        if (editor)
+            editor->setFocus();
+    };
+    const auto icon = [&](const char* asset) {
+        const QString name = QString::fromLatin1(asset);
+        return SpecUtil::hasAssetImage(name) ? SpecUtil::getAssetImage(name) : QIcon();
+    };
+    options.customButtons.append({QStringLiteral("quillCopy"), icon("icon_copy"), MyUtil::fordit2(QStringLiteral("Copy")),
+                                  [c] {
+                                      const QString text =
+                                          c->getPlainText(c->selectionStart(), c->selectionEnd() - c->selectionStart());
+                                      if (!text.isEmpty())
+                                          SpecUtil::clipboardCopy(text);
+                                  },
+                                  QStringLiteral("⎘")});
+    options.customButtons.append({QStringLiteral("quillCut"), QIcon(), MyUtil::fordit2(QStringLiteral("Cut")),
+                                  [c] {
+                                      const int start = c->selectionStart();
+                                      const int length = c->selectionEnd() - start;
+                                      const QString text = c->getPlainText(start, length);
+                                      if (text.isEmpty())
+                                          return;
+                                      SpecUtil::clipboardCopy(text);
+                                      c->replaceText(start, length, QString(), start);
+                                  },
+                                  QStringLiteral("✂")});
+    std::weak_ptr<_MyQuillController> weak = editorController;
+    options.customButtons.append(
+        {QStringLiteral("quillPaste"), icon("icon_paste"), MyUtil::fordit2(QStringLiteral("Paste")),
+         [weak] {
+             MyUtil::launch([weak]() -> QCoro::Task<> {
+                 const std::optional<QString> text = co_await SpecUtil::getClipboardContent();
+                 auto controller = weak.lock();
+                 if (!controller || !text || text->isEmpty())
+                     co_return;
+                 const int start = controller->selectionStart();
+                 controller->replaceText(start, controller->selectionEnd() - start, *text,
+                                         start + int(text->size()));
+             });
+         },
+         QStringLiteral("📋")});
+    options.customButtons.append({QStringLiteral("quillSave"),
+                                  QApplication::style()->standardIcon(QStyle::SP_DialogSaveButton),
+                                  MyUtil::fordit2(QStringLiteral("Save")),
+                                  [] {
+                                      if (saveNoteContent)
+                                          saveNoteContent(true);
+                                      else if (AppUIUtil::hooks.saveNoteContent)
+                                          AppUIUtil::hooks.saveNoteContent();
+                                  },
+                                  QString()});
+    return new QuillToolbar(c, std::move(options), parent);
+}
+
+ViewWidget* MyBibleDictTextEdit::buildCustomWidget(ViewState* state)
+{
+    if (!editorController)
+        initQuillController();
+    QuillEditor* editor = getQuillEditor();
+    auto* w = ensureWidget<InnerWidget>(state, [&] {
+        auto* column = new QWidget;
+        column->setObjectName(QStringLiteral("quillEditorColumn"));
+        column->setAutoFillBackground(true);
+        QPalette p = column->palette();
+        p.setColor(QPalette::Window,
+                   LegacyExtensions::toColor(FontProperty::getProgramBackgroundBrighterColor(5)));
+        column->setPalette(p);
+        auto* box = new QVBoxLayout(column);
+        box->setContentsMargins(8, 8, 8, 8);
+        return new InnerWidget(column, state, View::MATCH_PARENT, View::MATCH_PARENT);
+    });
+    QWidget* column = w->readyControl();
+    if (column && editor->parentWidget() != column)
+        column->layout()->addWidget(editor);
+    return w;
+}

@@ -1,0 +1,386 @@
+#include "bible/MyBibleDictTextUtil.h"
+
+#include "bible/MyBibleDictText.h"
+#include "bible/MyBibleDictTextHooks.h"
+#include "bible/MyBibleDictLayout.h"
+#include "bible/MyTextInfo.h"
+#include "db/MyBibleDb.h"
+#include "prgutil/MyDbUtil.h"
+#include "prgutil/PlatformUtil.h"
+#include "search/MySearchDataStore.h"
+#include "search/MySearching.h"
+#include "stackpanel/AppUIUtil.h"
+#include "stackpanel/MyPanels.h"
+#include "util/MyColor.h"
+#include "util/MyReturn.h"
+#include "util/MyReturnInteger.h"
+#include "textstyle/SimpleAttributeSet.h"
+#include "util/MyUtil.h"
+#include "util/MyUtilString.h"
+
+std::shared_ptr<MyTextInfo> MyBibleDictTextUtil::getMyTextInfo()
+{
+    auto view = std::static_pointer_cast<MyBibleDictText>(myBibleDictText->shared_from_this());
+    auto info = std::make_shared<MyTextInfo>(view);
+    info->myInit();
+    return info;
+}
+
+std::shared_ptr<MyTextInfo> MyBibleDictTextUtil::getMyTextInfo2(int start, int end)
+{
+    auto view = std::static_pointer_cast<MyBibleDictText>(myBibleDictText->shared_from_this());
+    auto info = std::make_shared<MyTextInfo>(view);
+    info->myInit2(start, end);
+    return info;
+}
+
+MyVector<QVariant> MyBibleDictTextUtil::getMyAttributeValues(const SimpleAttributeSet* set, const QString& key)
+{
+    MyVector<QVariant> out;
+    if (!set)
+        return out;
+    const QVariant value = set->getAttribute(key);
+    if (!value.isValid())
+        return out;
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        for (const QString& piece : MyUtilString::tokenize(value.toString().trimmed(), QStringLiteral("\t")))
+            out.add(piece.trimmed());
+        break;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        out.add(value);
+        break;
+    default:
+        break;
+    }
+    return out;
+}
+
+MyVector<QString> MyBibleDictTextUtil::getMyAttributeTexts(const SimpleAttributeSet* set, const QString& key)
+{
+    MyVector<QString> out;
+    for (const QVariant& v : getMyAttributeValues(set, key))
+        out.add(v.toString());
+    return out;
+}
+
+void MyBibleDictTextUtil::lookupMouseClicked()
+{
+    try {
+        const auto& hooks = myBibleDictTextHooks();
+        if (hooks.isQuickPopupActive && hooks.isQuickPopupActive()) {
+            if (hooks.closeQuickPopup)
+                hooks.closeQuickPopup();
+            return;
+        }
+    } catch (...) {
+        MyUtil::msgError(std::current_exception());
+    }
+    try {
+        lookupMouseClicked2(getMyTextInfo());
+    } catch (...) {
+        MyUtil::msgError(std::current_exception());
+    }
+}
+
+
+namespace dispatcher_local {
+
+bool displaySwitch(const char* name)
+{
+    auto& hook = myBibleDictTextHooks().displaySwitch;
+    return hook && hook(QString::fromLatin1(name));
+}
+
+bool isWebAddress(const QString& address)
+{
+    const QString a = address.trimmed();
+    return a.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)
+        || a.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
+}
+
+void bibleOperation(const char* name, const std::shared_ptr<MyTextInfo>& tap)
+{
+    if (auto& hook = myBibleDictTextHooks().bibleOperation)
+        hook(QString::fromLatin1(name), tap);
+}
+
+// Selects the dictionary search panel; with a word, searches it in all dictionaries there.
+void selectDictSearchPanel(const QString& word, std::function<void()> then = {})
+{
+    MyUtil::launch(AppUIUtil::selectDictSearchPanel([word, then] {
+        if (then) {
+            then();
+            return;
+        }
+        if (word.isEmpty())
+            return;
+        MyUtil::post([word] {
+            try {
+                if (auto& search = myBibleDictTextHooks().searchOperation)
+                    search(QStringLiteral("DICT"), QStringLiteral("SEARCH_IN_DICTS"), word);
+            } catch (...) {
+                MyUtil::msgError(std::current_exception());
+            }
+        });
+    }));
+}
+
+// The word around a position and its last index (-1 when none).
+QString wordAround(const TextView& view, int position, int& last)
+{
+    MyReturnInteger first;
+    MyReturnInteger end;
+    const QString word = view.getTextAtCursor2(position, MySearching::initSearchDelimsStr(), &first, &end);
+    last = end.value;
+    return word;
+}
+
+// The two words after the word at the tap.
+std::pair<QString, QString> followingWords(const TextView& view, int position)
+{
+    int last = -1;
+    wordAround(view, position, last);
+    QString next1;
+    QString next2;
+    if (last >= 1) {
+        int last1 = -1;
+        next1 = wordAround(view, last + 2, last1);
+        if (last1 >= 1) {
+            int last2 = -1;
+            next2 = wordAround(view, last1 + 2, last2);
+        }
+    }
+    return {next1, next2};
+}
+
+void openTranslateDialog(const MyBibleDictText& view, const QString& word, const std::shared_ptr<MyTextInfo>& tap,
+                         bool withVerse)
+{
+    const auto [next1, next2] = followingWords(view, tap->startPos);
+    const auto module = MyDbUtil::getDb(view.moduleCode);
+    std::optional<VerseParam> verse;
+    if (withVerse && tap->verseParam) {
+        verse = tap->verseParam;
+        if (tap->bible)
+            verse->moduleCode = tap->bible->getBibleModuleCode();
+    }
+    if (auto& open = myBibleDictTextHooks().openTranslateDialog)
+        open(word, next1, next2, module ? module->getLanguage() : QString(), verse, false);
+}
+
+} // namespace dispatcher_local
+
+void MyBibleDictTextUtil::lookupMouseClicked2(const std::shared_ptr<MyTextInfo>& tap)
+{
+    namespace d = dispatcher_local;
+    if (!tap || !myBibleDictText)
+        return;
+    try {
+        const auto& hooks = myBibleDictTextHooks();
+        MyBibleDictText& view = *myBibleDictText;
+        const auto layout = view.getLayout();
+        const bool inBubble = layout && layout->isForBubbleDialog;
+        bool handled = false;
+
+        // 1. Web link: only web addresses leave the program.
+        if (!tap->internetV.empty() && d::isWebAddress(tap->internetV.get(0))) {
+            MyUtil::callInternetBrowser(tap->internetV.get(0).trimmed());
+            handled = true;
+        }
+        // 2. Verse-list or note icon.
+        if (tap->isFromSourceobj()) {
+            if (!handled && layout)
+                layout->displayObjBubble(tap);
+            handled = true;
+        }
+        // 3. References in the bubble.
+        if (tap->isFromBibleRef() || tap->isFromBibleRefExtended() || tap->isFromDictRef() || tap->isFromFootnote()
+            || tap->isFromCrossRefOpen()) {
+            MyDbUtil* registry = MyDbUtil::getInstance();
+            if (tap->isFromCrossRefOpen() && (!registry || registry->refCodeV.empty())) {
+                myBibleDictAskToDownload(QStringLiteral("CROSSREF"));
+            } else if (!handled && layout) {
+                if (view.isBible)
+                    layout->displayBibleBubble(tap);
+                else
+                    layout->displayDictBubble(tap);
+            }
+            handled = true;
+        }
+        // 4. Link operation.
+        if (tap->isFromOperation()) {
+            if (!handled) {
+                const MyVector<QString> parts = MyUtilString::tokenize(tap->operationV.get(0), QStringLiteral(";"));
+                if (!parts.empty())
+                    performOperation(tap, parts);
+            }
+            handled = true;
+        }
+
+        const bool pastText = tap->isLastCharacter();
+        const bool dictPanelExists = AppUIUtil::myPanels().dictPanel != nullptr;
+        if (view.isBible) {
+            const bool readerBubble = d::displaySwitch("DISPLAY_READER_BUBBLE");
+            const bool readerLookup = d::displaySwitch("DISPLAY_BIBLE_LOOKUP_MOUSE");
+            const bool readerTranslate = d::displaySwitch("DISPLAY_READER_TRANSLATE");
+            // 5, 6. Chapter links.
+            if (!tap->previousChapterV.empty()) {
+                if (!handled)
+                    d::bibleOperation("BIBLE_PREV_CHAPTER", tap);
+                handled = true;
+            }
+            if (!tap->nextChapterV.empty()) {
+                if (!handled)
+                    d::bibleOperation("BIBLE_NEXT_CHAPTER", tap);
+                handled = true;
+            }
+            // 7. Highlighting.
+            if (hooks.isHighlightPopupOpen && hooks.isHighlightPopupOpen()) {
+                if (!handled)
+                    highlightTap(tap);
+                handled = true;
+            }
+            // 8. Verse number.
+            if (!tap->verseNameV.empty() && !inBubble) {
+                if (!handled)
+                    d::bibleOperation("VERSE_NUMBER_QUICK_POPUP_CHOOSER", tap);
+                handled = true;
+            }
+            // 9. Bubble by mode.
+            bool noStrongBible = false;
+            if (readerLookup)
+                if (auto db = std::dynamic_pointer_cast<MyBibleDb>(MyDbUtil::getBibleDb(view.moduleCode)))
+                    noStrongBible = !db->isStrongExist();
+            if (!pastText && (readerBubble || inBubble || (readerLookup && noStrongBible))) {
+                if (!handled && layout)
+                    layout->displayBibleBubble(tap);
+                handled = true;
+            }
+            // 10. Dictionary lookup.
+            if (dictPanelExists && !pastText && readerLookup) {
+                bool lookupStarted = false;
+                if (tap->verseNameV.empty() && tap->bible && tap->verseParam && tap->bible->isStrongExist()) {
+                    if (!handled) {
+                        MyReturn holder;
+                        holder.value = tap->getWordId();
+                        const auto bible = tap->bible;
+                        const VerseParam verse = *tap->verseParam;
+                        const auto rows = getDictStrongRows(bible, verse, holder);
+                        if (!rows)
+                            return;
+                        const auto dict = holder.value2.value<std::shared_ptr<MyDb>>();
+                        const int rowPos = holder.intValue.value_or(-1);
+                        const QString title = MyUtil::fordit(QStringLiteral("Hits_")) + QStringLiteral(" ")
+                            + verse.getVerseParamText() + QStringLiteral(" / ") + bible->getBibleModuleCode();
+                        d::selectDictSearchPanel(QString(), [dict, rows, title, rowPos] {
+                            if (auto& show = myBibleDictTextHooks().initSearchResult)
+                                show(dict, rows, title, rowPos);
+                        });
+                        lookupStarted = true;
+                    }
+                    handled = true;
+                }
+                if (!tap->strongV.empty() || !tap->footnoteV.empty() || !tap->dictRefV.empty()) {
+                    if (!handled) {
+                        const QString word = !tap->strongV.empty() ? tap->strongV.get(0) : tap->caretStr.trimmed();
+                        d::selectDictSearchPanel(word);
+                        lookupStarted = true;
+                    }
+                    handled = true;
+                }
+                if (tap->cmtRefV.size() >= 2 && !handled) {
+                    d::selectDictSearchPanel(tap->caretStr.trimmed());
+                    lookupStarted = true;
+                    handled = true;
+                }
+                if (!tap->isAttr() && !handled) {
+                    const QString word = view.getTextAtCursor2(tap->startPos, MySearching::initSearchDelimsStr());
+                    if (!word.isEmpty()) {
+                        d::selectDictSearchPanel(word);
+                        lookupStarted = true;
+                        handled = true;
+                    }
+                }
+                // 11. Lookup hint.
+                if (lookupStarted && ++lookupToastCount <= 3)
+                    myBibleDictToast(MyUtil::fordit(QStringLiteral("When_clicking_on_the_word__perform_the_lookup")));
+            }
+            // 12. Translation.
+            if (dictPanelExists && !pastText && readerTranslate) {
+                if (!handled) {
+                    handled = true;
+                    AppUIUtil::stopReading();
+                    AppUIUtil::stopScroll();
+                    const QString word = tap->caretStr.trimmed();
+                    if (word.isEmpty())
+                        myBibleDictToast(QStringLiteral("<") + word + QStringLiteral(">"));
+                    else
+                        d::openTranslateDialog(view, word, tap, true);
+                }
+                handled = true;
+            }
+            // 13. Map.
+            if (hooks.passVerseToMap)
+                hooks.passVerseToMap();
+        } else {
+            // 14. Dictionary bubble.
+            if (d::displaySwitch("DISPLAY_DICT_BUBBLE") || inBubble) {
+                if (!handled && layout)
+                    layout->displayDictBubble(tap);
+                handled = true;
+            }
+            // 15. Dictionary translation.
+            if (d::displaySwitch("DISPLAY_DICT_TRANSLATE") && !view.isEditable && !handled) {
+                const QString word = tap->caretStr.trimmed();
+                if (word.isEmpty()) {
+                    myBibleDictToast(QStringLiteral("<") + word + QStringLiteral(">"));
+                    return;
+                }
+                d::openTranslateDialog(view, word, tap, false);
+                handled = true;
+            }
+        }
+        // 16. Bubble hint.
+        if (!handled && view.isBible && !inBubble && !d::displaySwitch("DISPLAY_READER_BUBBLE")
+            && !d::displaySwitch("DISPLAY_BIBLE_LOOKUP_MOUSE") && !d::displaySwitch("DISPLAY_READER_TRANSLATE")) {
+            myBibleDictToast(MyUtil::fordit(QStringLiteral("Turn_on")) + QStringLiteral(": \"")
+                                + MyUtil::fordit(QStringLiteral("Turn_on_off_bubble_help_displaying"))
+                                 + QStringLiteral("\""),
+                             SpecUtil::getBubbleOffIcon(nullptr));
+        }
+    } catch (...) {
+        MyUtil::msgError(std::current_exception());
+    }
+}
+
+void MyBibleDictTextUtil::highlightTap(const std::shared_ptr<MyTextInfo>& tap)
+{
+    const auto& hooks = myBibleDictTextHooks();
+    const int kind = hooks.highlightKind ? hooks.highlightKind() : 0;
+    QString value = QStringLiteral("true");
+    if (kind == 1)
+        value = MyColor::getColorHexString(hooks.highlightBackgroundColor ? hooks.highlightBackgroundColor() : 0u);
+    else if (kind == 2)
+        value = MyColor::getColorHexString(hooks.highlightForegroundColor ? hooks.highlightForegroundColor() : 0u);
+    const QString clickType = hooks.highlightClickType ? hooks.highlightClickType() : QString();
+    const bool all = clickType == QLatin1String("ALL");
+    if (!all && clickType != QLatin1String("WORD") && clickType != QLatin1String("RANGE"))
+        return;
+    if (hooks.setHighlight)
+        hooks.setHighlight(tap, kind, value, all);
+    if (clickType == QLatin1String("RANGE") && hooks.takeHighlightRangeAction)
+        if (auto pending = hooks.takeHighlightRangeAction())
+            MyUtil::post(pending);
+    if (hooks.refreshVerse)
+        hooks.refreshVerse(tap);
+}

@@ -1,0 +1,336 @@
+#include "bible/MyBiblePanel.h"
+
+#include "bible/MyBibleDictTextHooks.h"
+#include "bible/MyBiblePanelUtil.h"
+#include "bible/MyBibleVerseChooserSubPanel.h"
+#include "bible/MyLastUsedBible.h"
+#include "bible/MyScrollUtil.h"
+#include "bible/MyStackBibleSubPanel.h"
+#include "db/MySysDataDbSQL.h"
+#include "prgutil/AppUtil.h"
+#include "prgutil/FontProperty.h"
+#include "prgutil/PlatformUtil.h"
+#include "stackpanel/AppUIUtil.h"
+#include "stackpanel/MyPanelFactory.h"
+#include "stackpanel/MyPanels.h"
+#include "uiutil/MyBuildContext.h"
+#include "uiutil/MyTitleStackLayout.h"
+#include "uiutil/SplitView.h"
+#include "uiutilandroid/LinearLayout.h"
+#include "util/MyColor.h"
+#include "util/MyUtil.h"
+
+#include <QLabel>
+#include <QLayout>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+const QString kSplitPortraitKey = QStringLiteral("SPLIT_DIVIDER_PORTRAIT_POSITION");
+const QString kSplitLandscapeKey = QStringLiteral("SPLIT_DIVIDER_LANDSCAPE_POSITION");
+
+std::shared_ptr<MyStackBibleSubPanel> registryBibleSubPanel() { return MyStackBibleSubPanel::ofBiblePanel(); }
+
+void installBibleHooks()
+{
+    auto& h = AppUIUtil::hooks;
+    h.getCurrentVerse = []() -> std::optional<VerseParam> {
+        auto* panel = MyBiblePanel::getInstance();
+        if (!panel || panel->myBiblePanelUtil->currentVerse.book < 1)
+            return std::nullopt;
+        return panel->myBiblePanelUtil->currentVerse;
+    };
+    h.getSelectedParallelType = [] {
+        auto* panel = MyBiblePanel::getInstance();
+        return panel ? panel->myBiblePanelUtil->getSelectedParallelType() : QString();
+    };
+    h.setSelectedBible = [](const QString& selection) {
+        if (auto sub = registryBibleSubPanel())
+            sub->setSelectedBible(0, selection);
+        else if (auto* panel = MyBiblePanel::getInstance())
+            panel->myBiblePanelUtil->setSelectedBible(0, selection);
+    };
+    h.getDefaultBible = [] { return MyBiblePanelUtil::getDefaultBible(); };
+    h.getSelectedBible = [] {
+        auto* panel = MyBiblePanel::getInstance();
+        return panel ? panel->myBiblePanelUtil->selectedBibleType : QString();
+    };
+    h.fillBibleWithOneChapterWithLast = [] {
+        if (auto sub = registryBibleSubPanel())
+            sub->fillBibleWithOneChapterWithLast();
+    };
+    h.saveLastUsedBibles = [] { MyLastUsedBible::getInstance()->save(); };
+    h.getBibleHistory = [] { return MyBiblePanelUtil::getBibleHistory(); };
+    h.stopScroll = [] {
+        if (auto sub = registryBibleSubPanel())
+            sub->myScrollUtil->stopScroll();
+    };
+    h.closeBiblePopups = [] {
+        if (auto sub = registryBibleSubPanel())
+            sub->beforeClick();
+    };
+
+    auto& t = myBibleDictTextHooks();
+    t.displaySwitch = [](const QString& name) {
+        auto* panel = MyBiblePanel::getInstance();
+        if (!panel)
+            return false;
+        const auto& u = *panel->myBiblePanelUtil;
+        if (name == QLatin1String("DISPLAY_READER_BUBBLE"))
+            return u.displayBubble;
+        if (name == QLatin1String("DISPLAY_BIBLE_LOOKUP_MOUSE"))
+            return u.lookupMouse;
+        if (name == QLatin1String("DISPLAY_READER_TRANSLATE"))
+            return u.displayTranslate;
+        if (name == QLatin1String("DISPLAY_BIBLE_BUBBLEFLY"))
+            return u.displayBubbleFly;
+        return false;
+    };
+    t.currentViewIndex = [] {
+        auto* panel = MyBiblePanel::getInstance();
+        return panel ? panel->myBiblePanelUtil->currentViewIndex : 0;
+    };
+    t.bibleOperation = [](const QString& operation, const std::shared_ptr<MyTextInfo>&) {
+        auto sub = registryBibleSubPanel();
+        if (!sub)
+            return;
+        if (operation == QLatin1String("BIBLE_NEXT_CHAPTER"))
+            sub->operation_BIBLE_NEXT_CHAPTER();
+        else if (operation == QLatin1String("BIBLE_PREV_CHAPTER"))
+            sub->operation_BIBLE_PREV_CHAPTER();
+    };
+    t.fillBibleWithOneChapter = [](const VerseParam& verse) {
+        if (auto sub = registryBibleSubPanel())
+            sub->fillBibleWithOneChapter(verse.book, verse.chapter, verse.verse, verse.payload);
+    };
+
+    MyScrollUtil::bibleHost.beforeClick = [] {
+        if (auto sub = registryBibleSubPanel())
+            sub->beforeClick();
+    };
+    MyScrollUtil::bibleHost.isUserScrolling = [] {
+        auto sub = registryBibleSubPanel();
+        return sub && sub->userScrolling;
+    };
+}
+
+} // namespace
+
+MyBiblePanel::MyBiblePanel() : myBiblePanelUtil(std::make_unique<MyBiblePanelUtil>())
+{
+    myBiblePanelUtil->loadSavedProperties();
+    // The sub-panel's own title row stands in for the main panel's.
+    titleBar->titleMainLayout->setVisibility(View::GONE);
+}
+
+MyBiblePanel::~MyBiblePanel() noexcept { delete m_host.data(); }
+
+void MyBiblePanel::registerClasses()
+{
+    MyPanelFactory::registerPanel(QStringLiteral("MyBiblePanel"), [] {
+        auto panel = std::make_shared<MyBiblePanel>();
+        panel->myBiblePanelUtil->displayLineFormatting = true;
+        auto& slot = AppUIUtil::myPanels().biblePanel;
+        if (!slot)
+            slot = panel;
+        return std::static_pointer_cast<MyStackMainPanel>(panel);
+    });
+    MyPanelFactory::registerSubPanel(QStringLiteral("MyStackBibleSubPanel"),
+                                     [](MyStackMainPanel* mainPanel, const QVariantList&) {
+                                         return std::static_pointer_cast<MyStackSubPanelInterface>(
+                                             std::make_shared<MyStackBibleSubPanel>(mainPanel));
+                                     });
+    MyBibleVerseChooserSubPanel::registerSubPanelClass();
+    installBibleHooks();
+}
+
+void MyBiblePanel::releaseHooks()
+{
+    auto& t = myBibleDictTextHooks();
+    t.displaySwitch = nullptr;
+    t.currentViewIndex = nullptr;
+    t.bibleOperation = nullptr;
+    t.fillBibleWithOneChapter = nullptr;
+    MyScrollUtil::bibleHost.beforeClick = nullptr;
+    MyScrollUtil::bibleHost.isUserScrolling = nullptr;
+}
+
+MyBiblePanel* MyBiblePanel::getInstance()
+{
+    return dynamic_cast<MyBiblePanel*>(AppUIUtil::myPanels().biblePanel.get());
+}
+
+void MyBiblePanel::initState()
+{
+    MyStackMainPanel::initState();
+    auto& slot = AppUIUtil::myPanels().biblePanel;
+    if (!slot)
+        slot = std::static_pointer_cast<MyStackMainPanel>(shared_from_this());
+    if (!currentSubPanel && !getMyStackBibleSubPanel())
+        openMyStackBibleSubPanel();
+    MyUtil::launch([]() -> QCoro::Task<> {
+        co_await AppUIUtil::initAppMain2();
+        try {
+            if (auto sub = registryBibleSubPanel())
+                sub->fillBibleWithOneChapterWithLast();
+        } catch (...) {
+            MyUtil::msgError(std::current_exception());
+        }
+    });
+}
+
+void MyBiblePanel::fillTitleStackLayout()
+{
+    if (currentSubPanel)
+        currentSubPanel->fillStackSubPanelTitleLayout();
+    setTitleLayoutIcons();
+}
+
+int MyBiblePanel::screenWidth() const
+{
+    return SpecUtil::getScreenWidthInPx(m_host ? m_host.data() : MyBuildContext::current());
+}
+
+int MyBiblePanel::screenHeight() const
+{
+    return SpecUtil::getScreenHeightInPx(m_host ? m_host.data() : MyBuildContext::current());
+}
+
+int MyBiblePanel::correctDividerPosition(int position, bool portrait, int screenWidth, int screenHeight)
+{
+    position = std::max(position, 50);
+    const int extent = portrait ? screenHeight : screenWidth;
+    return std::min(position, extent - 50);
+}
+
+double MyBiblePanel::firstSplitWeight(std::optional<int> stored, bool portrait, int screenWidth, int screenHeight)
+{
+    const int position =
+        correctDividerPosition(stored.value_or(screenWidth / 2), portrait, screenWidth, screenHeight);
+    if (portrait)
+        return screenHeight > 0 ? static_cast<double>(position) / screenHeight : 0.5;
+    return screenWidth > 0 ? std::min(1.0, static_cast<double>(position) / screenWidth) : 0.5;
+}
+
+int MyBiblePanel::dividerPositionOf(double weight, bool portrait, int screenWidth, int screenHeight)
+{
+    weight = std::min(weight, 1.0);
+    return static_cast<int>((portrait ? screenHeight : screenWidth) * weight);
+}
+
+int MyBiblePanel::correctDividerPosition(int position) const
+{
+    return correctDividerPosition(position, SpecUtil::isPortraitScreenOrientation(), screenWidth(), screenHeight());
+}
+
+void MyBiblePanel::initSplitSizeWeight()
+{
+    const bool portrait = SpecUtil::isPortraitScreenOrientation();
+    if (splitViewController && orientationPortrait == portrait)
+        return;
+    const QString stored = AppUtil::getSysDataDb()->getProperty(portrait ? kSplitPortraitKey : kSplitLandscapeKey);
+    bool ok = false;
+    const int value = stored.toInt(&ok);
+    const double weight =
+        firstSplitWeight(ok ? std::optional<int>(value) : std::nullopt, portrait, screenWidth(), screenHeight());
+    orientationPortrait = portrait;
+    splitViewController = std::make_unique<SplitViewController>(std::vector<std::optional<double>>{weight, 1 - weight});
+}
+
+void MyBiblePanel::saveDividerPosition(std::optional<double> weight)
+{
+    if (!weight) {
+        if (!splitViewController)
+            return;
+        weight = splitViewController->weights().front();
+    }
+    const bool portrait = SpecUtil::isPortraitScreenOrientation();
+    AppUtil::getSysDataDb()->setDbParameter(
+        portrait ? kSplitPortraitKey : kSplitLandscapeKey,
+        QString::number(dividerPositionOf(*weight, portrait, screenWidth(), screenHeight())));
+}
+
+QCoro::Task<QString> MyBiblePanel::_screenWidthTester()
+{
+    while (screenWidth() <= 1)
+        co_await MyUtil::sleep(50);
+    while (!AppUIUtil::initComplete)
+        co_await MyUtil::sleep(50);
+    co_return QStringLiteral("ok");
+}
+
+QWidget* MyBiblePanel::build(MyStackMainState* state)
+{
+    QWidget* own = MyStackMainPanel::build(state);
+    if (!m_host) {
+        m_host = new QWidget;
+        m_host->setObjectName(QStringLiteral("bibleSplitHost"));
+        (new QVBoxLayout(m_host))->setContentsMargins(0, 0, 0, 0);
+    }
+    auto* layout = m_host->layout();
+    // Take the previous arrangement apart without deleting the panels' screens.
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (auto* view = qobject_cast<SplitView*>(item->widget())) {
+            for (QWidget* c : view->splitChildren()) {
+                c->hide();
+                c->setParent(nullptr);
+            }
+            view->deleteLater();
+        } else if (QWidget* w = item->widget()) {
+            w->hide();
+            w->setParent(nullptr);
+            if (w->objectName() == QLatin1String("bibleSplitWait"))
+                w->deleteLater();
+        }
+        delete item;
+    }
+    auto split = AppUIUtil::splitPanel;
+    if (!split || !currentSubPanel) {
+        layout->addWidget(own);
+        own->show();
+        return m_host;
+    }
+    if (!m_widthKnown) {
+        if (screenWidth() > 1 && AppUIUtil::initComplete) {
+            m_widthKnown = true;
+        } else {
+            auto* wait = new QLabel(QStringLiteral("…"));
+            wait->setObjectName(QStringLiteral("bibleSplitWait"));
+            wait->setAlignment(Qt::AlignCenter);
+            layout->addWidget(wait);
+            std::weak_ptr<MyStackMainStatefulWidget> weak = weak_from_this();
+            MyUtil::launch([this, weak]() -> QCoro::Task<> {
+                co_await _screenWidthTester();
+                if (auto self = weak.lock()) {
+                    m_widthKnown = true;
+                    if (this->state)
+                        this->state->redraw();
+                }
+            });
+            return m_host;
+        }
+    }
+    if (!split->state || split->state->disposed)
+        split->createPage(nullptr);
+    else
+        split->state->buildNow();
+    QWidget* other = split->state->page;
+    initSplitSizeWeight();
+    SplitView::Settings settings;
+    settings.viewMode = orientationPortrait ? SplitViewMode::Vertical : SplitViewMode::Horizontal;
+    const quint32 grip = FontProperty::getLayoutRowPressedBackgroundColor();
+    settings.gripColor = QColor::fromRgba(grip);
+    settings.activeGripColor = QColor::fromRgba(MyColor::getColorPlus(grip, SpecUtil::isNightMode() ? 30 : -30));
+    settings.onWeightChanged = [this](const std::vector<double>& weights) {
+        if (!weights.empty())
+            saveDividerPosition(weights.front());
+    };
+    auto* view = new SplitView({own, other}, splitViewController.get(), settings);
+    view->setObjectName(QStringLiteral("bibleSplitView"));
+    layout->addWidget(view);
+    own->show();
+    other->show();
+    return m_host;
+}

@@ -1,0 +1,94 @@
+#include "bible/MyQuickPopupWindow.h"
+
+#include "bible/MyBibleDictTextHooks.h"
+#include "bible/MyQuickActionItemView.h"
+
+#include "prgutil/FontProperty.h"
+#include "uiutilandroid/HorizontalScrollView.h"
+#include "uiutilandroid/LinearLayout.h"
+#include "uiutilandroid/ViewWidget.h"
+#include "util/LegacyExtensions.h"
+
+namespace {
+
+MyQuickPopupWindow* g_lastQuickPopup = nullptr;
+
+void installQuickPopupHooks()
+{
+    MyBibleDictTextHooks& hooks = myBibleDictTextHooks();
+    if (!hooks.isQuickPopupActive)
+        hooks.isQuickPopupActive = [] { return MyQuickPopupWindow::isLastMyQuickPopupWindowActive(); };
+    if (!hooks.closeQuickPopup)
+        hooks.closeQuickPopup = [] { MyQuickPopupWindow::closeLastMyQuickPopupWindow(); };
+}
+
+} // namespace
+
+MyQuickPopupWindow::MyQuickPopupWindow()
+{
+    // A tap beside the strip must reach the text beneath: the text's click
+    // handling closes the strip instead of running a lookup, so the overlay
+    // itself does nothing with outside taps.
+    dismissOnOutsideTap = false;
+    backgroundColor = LegacyExtensions::toColor(FontProperty::getDialogBackgroundColor());
+}
+
+MyQuickPopupWindow::~MyQuickPopupWindow() noexcept
+{
+    if (g_lastQuickPopup == this)
+        g_lastQuickPopup = nullptr;
+}
+
+void MyQuickPopupWindow::showAtLocation(QWidget* ctx, double x, double y, std::optional<int> width,
+                                        std::optional<int> height, std::optional<int> /*waitMs*/)
+{
+    installQuickPopupHooks();
+    auto row = std::make_shared<LinearLayout>();
+    row->orientation = LinearLayout::HORIZONTAL;
+    for (const auto& item : actionItemList.list)
+        row->addView(item);
+    m_content = std::make_shared<HorizontalScrollView>();
+    m_content->addView(row);
+    _overlayEntryWidgetRunnable = [content = m_content]() -> QWidget* { return content->buildCustomWidget(nullptr); };
+    if (dismissHoverPopup)
+        ViewWidget::runGuarded(dismissHoverPopup);
+    g_lastQuickPopup = this;
+    PopupWindow::showAtLocation(ctx, x, y, width, height);
+}
+
+int MyQuickPopupWindow::getMeasuredWidth() const
+{
+    int sum = 0;
+    for (const auto& item : actionItemList.list)
+        if (item)
+            sum += item->getMeasuredWidth();
+    return sum;
+}
+
+int MyQuickPopupWindow::getMeasuredHeight() const
+{
+    int most = 0;
+    for (const auto& item : actionItemList.list)
+        if (item)
+            most = qMax(most, item->getMeasuredHeight());
+    return most;
+}
+
+void MyQuickPopupWindow::dismiss()
+{
+    PopupWindow::dismiss();
+    g_lastQuickPopup = nullptr;
+}
+
+bool MyQuickPopupWindow::isLastMyQuickPopupWindowActive()
+{
+    return g_lastQuickPopup && g_lastQuickPopup->isShowing();
+}
+
+void MyQuickPopupWindow::closeLastMyQuickPopupWindow()
+{
+    if (g_lastQuickPopup)
+        g_lastQuickPopup->dismiss();
+}
+
+MyQuickPopupWindow* MyQuickPopupWindow::lastMyQuickPopupWindow() { return g_lastQuickPopup; }

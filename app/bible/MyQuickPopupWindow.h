@@ -1,0 +1,47 @@
+#pragma once
+
+#include "uiutilandroid/PopupWindow.h"
+#include "util/MyVector.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class HorizontalScrollView;
+class MyQuickActionItemView;
+
+/// A small floating strip of square icon actions beside a text view. Only
+/// the most recently shown strip is tracked; the rest of the program asks
+/// whether it is on screen and closes it.
+class MyQuickPopupWindow : public PopupWindow {
+public:
+    MyQuickPopupWindow();
+    ~MyQuickPopupWindow() noexcept override;
+
+    /// The actions, left to right.
+    MyVector<std::shared_ptr<MyQuickActionItemView>> actionItemList;
+
+    /// Shows the strip with its left edge at x and its top edge at y. The
+    /// wait duration is accepted for the base's signature and not used.
+    void showAtLocation(QWidget* context, double x, double y, std::optional<int> width = std::nullopt,
+                        std::optional<int> height = std::nullopt, std::optional<int> waitMs = std::nullopt);
+    /// The sum of the actions' measured widths; 0 without actions.
+    int getMeasuredWidth() const;
+    /// The largest of the actions' measured heights; 0 without actions.
+    int getMeasuredHeight() const;
+    /// Closes this strip and forgets the last shown one, whichever it was.
+    void dismiss() override;
+
+    /// False when no strip is tracked, else whether the tracked one shows.
+    static bool isLastMyQuickPopupWindowActive();
+    static void closeLastMyQuickPopupWindow();
+    /// The strip most recently shown; null when none or after any dismiss.
+    static MyQuickPopupWindow* lastMyQuickPopupWindow();
+
+    /// Closes the reading panel's hover pop-up when it exists; set by the
+    /// Bible panel. Showing a strip calls it.
+    static inline std::function<void()> dismissHoverPopup;
+
+private:
+    std::shared_ptr<HorizontalScrollView> m_content;
+};

@@ -1,0 +1,498 @@
+#include "bible/MyStackBibleSubPanel.h"
+
+#include "bible/MyBibleChapterChangeUtil.h"
+#include "bible/MyBibleDictLayout.h"
+#include "bible/MyBibleDictLayoutInterface2.h"
+#include "bible/MyBibleDictText.h"
+#include "bible/MyBibleDictTextUtil.h"
+#include "bible/MyBiblePanel.h"
+#include "bible/MyBiblePanelUtil.h"
+#include "bible/MyBibleTranslationChooserDialog.h"
+#include "bible/MyBibleTranslationParallelChooserListener2.h"
+#include "bible/MyBibleVerseChooserSubPanel.h"
+#include "bible/MyScrollUtil.h"
+#include "bible/MyScrollUtilInterface2.h"
+#include "db/MyBibleDb.h"
+#include "db/MySysDataDbSQL.h"
+#include "prgutil/AppUtil.h"
+#include "prgutil/FontProperty.h"
+#include "prgutil/MyBookUtil.h"
+#include "prgutil/PlatformUtil.h"
+#include "stackpanel/AppUIUtil.h"
+#include "stackpanel/MyPanels.h"
+#include "stackpanel/MyStackMainPanel.h"
+#include "uiutil/MyTitleLayout.h"
+#include "uiutil/MyToolBarButton.h"
+#include "uiutil/MyToolBarManager.h"
+#include "uiutilandroid/GlobalKey.h"
+#include "uiutilandroid/PopupWindow.h"
+#include "uiutilandroid/ScrollViewA.h"
+#include "uiutilandroid/TextView.h"
+#include "util/LegacyExtensions.h"
+#include "util/MyException.h"
+#include "util/MyUtil.h"
+
+#include <QEvent>
+#include <QVBoxLayout>
+
+namespace {
+
+/// Runs an action of a button or callback; an error goes to the error dialog.
+template <class F>
+void subPanelGuarded(F&& action)
+{
+    try {
+        action();
+    } catch (...) {
+        MyUtil::msgError(std::current_exception());
+    }
+}
+
+QString subPanelText(const char* key) { return MyUtil::fordit2(QString::fromLatin1(key)); }
+
+/// Keeps the chapter buttons at the bottom corners of the text area.
+class ChapterButtonPlacer : public QObject {
+public:
+    ChapterButtonPlacer(QWidget* area, std::function<void()> place) : QObject(area), m_place(std::move(place))
+    {
+        area->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Resize || e->type() == QEvent::Show)
+            m_place();
+        return false;
+    }
+
+private:
+    std::function<void()> m_place;
+};
+
+} // namespace
+
+MyStackBibleSubPanel::MyStackBibleSubPanel(MyStackMainPanel* owner) : mainPanel(owner)
+{
+    auto* biblePanel = dynamic_cast<MyBiblePanel*>(owner);
+    if (!biblePanel)
+        throw MyException(QStringLiteral("The Bible sub-panel belongs to the Bible panel."));
+    myBiblePanelUtil = biblePanel->myBiblePanelUtil.get();
+
+    textScrollView = std::make_shared<ScrollViewA>();
+    textScrollView->key = std::make_shared<GlobalKey>();
+    textScrollView->id = QStringLiteral("bibleTextScrollView");
+    textScrollView->layout_width = View::MATCH_PARENT;
+    textScrollView->layout_height = View::MATCH_PARENT;
+    mainLayout = std::make_shared<LinearLayout>();
+    mainLayout->setOrientation(LinearLayout::VERTICAL);
+    mainLayout->id = QStringLiteral("mainLayout0");
+
+    tapListener = std::make_shared<MyBibleDictLayoutInterface2>(
+        [this](const std::shared_ptr<MyBibleDictLayout>& layout) {
+            handleTouchPositionChange();
+            if (layout->lastTouchedText)
+                layout->lastTouchedText->onCreateContextMenu();
+        },
+        [this](const std::shared_ptr<MyBibleDictLayout>&) {
+            handleTouchPositionChange();
+            if (mainPanel->state)
+                myScrollUtil->operation_START_STOP_SCROLL(mainPanel->state);
+        },
+        [this](const std::shared_ptr<MyBibleDictLayout>& layout) {
+            handleTouchPositionChange();
+            if (myScrollUtil->isScrolling()) {
+                myScrollUtil->stopScroll();
+                return;
+            }
+            if (layout->lastTouchedText && layout->lastTouchedText->myBibleDictTextUtil)
+                layout->lastTouchedText->myBibleDictTextUtil->lookupMouseClicked();
+        });
+    const QColor background = LegacyExtensions::toColor(FontProperty::getProgramBackground());
+    textScrollView->setBackgroundColor(background);
+
+    readingLayout = std::make_shared<MyBibleDictLayout>(nullptr, true);
+    readingLayout->setOrientation(LinearLayout::VERTICAL);
+    readingLayout->tapInterface = tapListener;
+    readingLayout->setBackgroundColor(background);
+    readingLayout->layout_width = View::MATCH_PARENT;
+    textScrollView->addView(readingLayout);
+
+    scrollListener = std::make_shared<MyScrollUtilInterface2>(
+        [this] { subPanelGuarded([this] { myChapterChangeUtil->closeChapterPopupWindow(); }); },
+        [this] { subPanelGuarded([this] { myChapterChangeUtil->openChapterPopupWindow(); }); });
+    myScrollUtil = std::make_unique<MyScrollUtil>();
+    myScrollUtil->initLayout(QStringLiteral("BIBLE"), textScrollView, readingLayout, scrollListener);
+
+    myChapterChangeUtil = std::make_unique<MyBibleChapterChangeUtil>();
+    myChapterChangeUtil->initLayout(this);
+
+    titleLayout = std::make_shared<MyTitleLayout>();
+    auto& logo = titleLayout->titleLogoButton;
+    titleLayout->setTitleLogoImageDrawable(SpecUtil::getMenuIcon(logo.get()));
+    logo->setMyTooltipText(AppUIUtil::getProgramNameStr() + QStringLiteral("  v") + AppUIUtil::getProgramVersion()
+                           + QStringLiteral(" - ") + subPanelText("Bible"));
+    logo->setOnClickListener([this] {
+        subPanelGuarded([this] {
+            beforeClick();
+            AppUIUtil::toggleSlidingMenu();
+        });
+    });
+    auto& translation = titleLayout->titleDatabaseTextView;
+    translation->tooltip = subPanelText("Translation_chooser");
+    translation->setOnClickListener([this] {
+        subPanelGuarded([this] {
+            beforeClick();
+            translationChooser();
+        });
+    });
+    translation->setOnLongClickListener([this] {
+        subPanelGuarded([this] {
+            myScrollUtil->stopScroll();
+            operation_BIBLE_PREV_TRANSLATION();
+        });
+    });
+    auto& verseText = titleLayout->titleCurrentTextView;
+    verseText->setText(QStringLiteral("  -  "));
+    verseText->tooltip = subPanelText("Verse_chooser");
+    verseText->setOnClickListener([this] { subPanelGuarded([this] { operation_BIBLE_VERSE_CHOOSER(); }); });
+    verseText->setOnLongClickListener([this] {
+        subPanelGuarded([this] {
+            myScrollUtil->stopScroll();
+            operation_BIBLE_HISTORY_PREV_REFERENCE();
+        });
+    });
+    auto& stack = titleLayout->titleStackButton;
+    stack->setVisibility(View::VISIBLE);
+    titleLayout->setTitleStackImageDrawable(SpecUtil::getSearchIcon(stack.get()));
+    stack->setMyTooltipText(subPanelText("Search"));
+    stack->setOnClickListener([this] {
+        subPanelGuarded([this] {
+            beforeClick();
+            MyUtil::launch(AppUIUtil::selectBibleSearchPanel());
+        });
+    });
+    auto& previous = titleLayout->titlePreviousButton;
+    titleLayout->setTitlePreviousImageDrawable(SpecUtil::getOtherIcon(previous.get()));
+    previous->setMyTooltipText(subPanelText("Other"));
+    previous->setOnClickListener([this] {
+        subPanelGuarded([this] {
+            beforeClick();
+            operation_PANEL_OTHER_MENU();
+        });
+    });
+
+    titleLayout->addTitleCurrentTextViewArrowIcon();
+    changeOrientation();
+    fillParallelTabTitle();
+}
+
+MyStackBibleSubPanel::~MyStackBibleSubPanel() noexcept
+{
+    if (myScrollUtil)
+        myScrollUtil->stopScroll();
+    delete m_content.data();
+}
+
+std::shared_ptr<MyStackBibleSubPanel> MyStackBibleSubPanel::ofBiblePanel()
+{
+    auto panel = AppUIUtil::myPanels().biblePanel;
+    if (!panel)
+        return nullptr;
+    return std::dynamic_pointer_cast<MyStackBibleSubPanel>(panel->getMyStackBibleSubPanel());
+}
+
+// ---- Selection ----
+
+QString MyStackBibleSubPanel::getSelectedBibleType() const { return myBiblePanelUtil->selectedBibleType; }
+QString MyStackBibleSubPanel::getSelectedBibleType2() const { return myBiblePanelUtil->selectedBibleType2; }
+QString MyStackBibleSubPanel::getSelectedBibleType3() const { return myBiblePanelUtil->selectedBibleType3; }
+QString MyStackBibleSubPanel::getSelectedBibleType4() const { return myBiblePanelUtil->selectedBibleType4; }
+int MyStackBibleSubPanel::getParallelType() const { return myBiblePanelUtil->getParallelType(); }
+std::shared_ptr<MyBibleDb> MyStackBibleSubPanel::getSelectedBible() const { return myBiblePanelUtil->getSelectedBible(); }
+
+void MyStackBibleSubPanel::setSelectedBible(int mode, const QString& code1, const QString& code2, const QString& code3,
+                                            const QString& code4)
+{
+    myBiblePanelUtil->setSelectedBible(mode, code1, code2, code3, code4);
+    fillParallelTabTitle();
+}
+
+void MyStackBibleSubPanel::setSelectedBibleIfNotSelected(const QString& code)
+{
+    if (myBiblePanelUtil->setSelectedBibleIfNotSelected(code))
+        fillParallelTabTitle();
+}
+
+void MyStackBibleSubPanel::fillParallelTabTitle()
+{
+    titleLayout->titleDatabaseTextView->setText(myBiblePanelUtil->getParallelTabTitle());
+}
+
+void MyStackBibleSubPanel::beforeClick()
+{
+    myScrollUtil->stopScroll();
+    if (auto bible = ofBiblePanel(); bible && bible->flyPopupWindow)
+        bible->flyPopupWindow->dismiss();
+}
+
+void MyStackBibleSubPanel::handleTouchPositionChange()
+{
+    const auto view = readingLayout->lastTouchedText;
+    if (!view)
+        return;
+    const int index = readingLayout->getBibleDictTextIndex(view);
+    if (index == -1)
+        return;
+    if (index != myBiblePanelUtil->currentViewIndex) {
+        paintStartOfVerse(myBiblePanelUtil->currentViewIndex, false);
+        paintStartOfVerse(index, true);
+        printCurrentVerseName();
+    }
+}
+
+void MyStackBibleSubPanel::translationChooser()
+{
+    SpecUtil::hideKeyboard();
+    std::weak_ptr<MyStackBibleSubPanel> weak = weak_from_this();
+    auto listener = std::make_shared<MyBibleTranslationParallelChooserListener2>(
+        [weak](int mode, const QString& c1, const QString& c2, const QString& c3, const QString& c4) {
+            subPanelGuarded([&] {
+                auto self = weak.lock();
+                if (!self)
+                    return;
+                self->setSelectedBible(mode, c1, c2, c3, c4);
+                self->refillNeeded = true;
+                self->fillBibleWithOneChapter2();
+                AppUIUtil::windowClosing(false);
+            });
+        });
+    MyBibleTranslationChooserDialog::openMyBibleTranslationChooserDialog(
+        listener, myBiblePanelUtil->getSelectedParallelType(), true, true);
+}
+
+void MyStackBibleSubPanel::operation_BIBLE_VERSE_CHOOSER()
+{
+    auto& u = *myBiblePanelUtil;
+    if (!u.getSelectedBible())
+        return;
+    MyBibleVerseChooserState state;
+    state.verseChooserListener = std::static_pointer_cast<MyBibleVerseChooserListener>(shared_from_this());
+    state.translationChangeEnabled = true;
+    state.parallelMode = u.getParallelType();
+    state.bibleType1 = u.selectedBibleType;
+    state.bibleType2 = u.selectedBibleType2;
+    state.bibleType3 = u.selectedBibleType3;
+    state.bibleType4 = u.selectedBibleType4;
+    state.prevSelectedParallelType = u.getPrevSelectedParallelType();
+    const QString inDialog =
+        AppUtil::getSysDataDb()->getProperty(QStringLiteral("VERSE_CHOOSER_OPEN_IN_DIALOG"), QStringLiteral("Y"));
+    if (inDialog == QLatin1String("Y"))
+        MyBibleVerseChooserSubPanel::openInDialog(state);
+    else
+        MyBibleVerseChooserSubPanel::openInSubPanel(*mainPanel, state);
+}
+
+void MyStackBibleSubPanel::onMyBibleVerseChooserListener(int mode, const QString& code1, const QString& code2,
+                                                         const QString& code3, const QString& code4, int book,
+                                                         int chapter, int verse)
+{
+    subPanelGuarded([&] {
+        setSelectedBible(mode, code1, code2, code3, code4);
+        fillBibleWithOneChapter(book, chapter, verse, myBiblePanelUtil->currentVerse.payload);
+        const VerseParam chosen(book, chapter, verse, code1);
+        myBiblePanelUtil->addHistory(chosen);
+        AppUIUtil::addWindowHistory(chosen);
+    });
+}
+
+// ---- Sub-panel interface ----
+
+void MyStackBibleSubPanel::changeOrientation() { myScrollUtil->stopScroll(); }
+
+void MyStackBibleSubPanel::changeNightMode()
+{
+    myChapterChangeUtil->changeNightMode();
+    refillNeeded = true;
+    const QColor background = LegacyExtensions::toColor(FontProperty::getProgramBackground());
+    readingLayout->setBackgroundColor(background);
+    textScrollView->setBackgroundColor(background);
+    titleLayout->changeNightMode();
+    refillNeeded = true;
+    if (filledOnce)
+        fillBibleWithOneChapter2();
+    titleLayout->addTitleCurrentTextViewArrowIcon();
+    fillStackSubPanelTitleLayout();
+}
+
+void MyStackBibleSubPanel::refreshSubPanel()
+{
+    refillNeeded = true;
+    fillBibleWithOneChapter2();
+}
+
+QCoro::Task<> MyStackBibleSubPanel::deactivateSubPanel()
+{
+    AppUIUtil::windowClosing(false);
+    co_return;
+}
+
+void MyStackBibleSubPanel::beforeCreateDefaultPopupMenu(MyBibleDictText&, const std::shared_ptr<MyTextInfo>&) {}
+
+// ---- Content view ----
+
+void MyStackBibleSubPanel::setTitleVerseText(const QString& text) { titleLayout->titleCurrentTextView->setText(text); }
+
+void MyStackBibleSubPanel::placeChapterButtons()
+{
+    if (!m_textArea)
+        return;
+    const int size = 50;
+    const int margin = 10;
+    const QRect area = m_textArea->rect();
+    const auto place = [&](MyToolBarButton& button, bool left) {
+        QWidget* w = button.widget();
+        if (!w)
+            return;
+        if (w->parentWidget() != m_textArea.data())
+            w->setParent(m_textArea);
+        const int x = left ? margin : area.width() - margin - size;
+        w->setGeometry(x, area.height() - margin - size, size, size);
+        w->setVisible(button.visibility.value_or(View::VISIBLE) == View::VISIBLE);
+        w->raise();
+    };
+    place(*myChapterChangeUtil->prevChapterButton, true);
+    place(*myChapterChangeUtil->nextChapterButton, false);
+}
+
+QWidget* MyStackBibleSubPanel::getStackSubPanelContentLayout(ViewState* state)
+{
+    if (readingLayout->popupMenuInterface.expired())
+        readingLayout->popupMenuInterface = std::static_pointer_cast<MyBibleDictTextPopupMenuInterface>(shared_from_this());
+    if (!m_content) {
+        m_content = new QWidget;
+        m_content->setObjectName(QStringLiteral("bibleSubPanel"));
+        auto* column = new QVBoxLayout(m_content);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        m_titleHost = new QWidget(m_content);
+        m_titleHost->setObjectName(QStringLiteral("bibleTitleHost"));
+        (new QVBoxLayout(m_titleHost))->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(m_titleHost);
+        m_toolbarHost = new QWidget(m_content);
+        m_toolbarHost->setObjectName(QStringLiteral("bibleToolbarHost"));
+        (new QVBoxLayout(m_toolbarHost))->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(m_toolbarHost);
+        m_textArea = new QWidget(m_content);
+        m_textArea->setObjectName(QStringLiteral("bibleTextArea"));
+        (new QVBoxLayout(m_textArea))->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(m_textArea, 1);
+        new ChapterButtonPlacer(m_textArea, [this] { placeChapterButtons(); });
+    }
+    QWidget* title = titleLayout->buildCustomWidget(state);
+    if (title && title->parentWidget() != m_titleHost.data())
+        m_titleHost->layout()->addWidget(title);
+
+    const bool toolbar = AppUIUtil::getBibleToolbarVisibility();
+    if (toolbar) {
+        QWidget* bar = getToolbarButtons()->buildCustomWidget(state);
+        if (bar && bar->parentWidget() != m_toolbarHost.data())
+            m_toolbarHost->layout()->addWidget(bar);
+    }
+    m_toolbarHost->setVisible(toolbar);
+
+    QWidget* text = textScrollView->buildCustomWidget(state);
+    if (text && text->parentWidget() != m_textArea.data())
+        m_textArea->layout()->addWidget(text);
+    myChapterChangeUtil->prevChapterButton->buildCustomWidget(state);
+    myChapterChangeUtil->nextChapterButton->buildCustomWidget(state);
+    placeChapterButtons();
+    return m_content;
+}
+
+void MyStackBibleSubPanel::fillStackSubPanelTitleLayout()
+{
+    if (!mainPanel->isLastStackSubPanel(shared_from_this()))
+        return;
+    const bool toolbar = AppUIUtil::getBibleToolbarVisibility();
+    titleLayout->titleStackButton->setVisibility(toolbar ? View::GONE : View::VISIBLE);
+    auto& third = titleLayout->title3Button;
+    titleLayout->setTitle3ImageDrawable(myBiblePanelUtil->displayBubbleFly ? SpecUtil::getBubbleOnIcon(third.get())
+                                                                           : SpecUtil::getBubbleOffIcon(third.get()));
+    third->setMyTooltipText(subPanelText("Turn on/off bubble help displaying"));
+    third->setOnClickListener([this] { subPanelGuarded([this] { bibleBubbleFlyOnOff(); }); });
+    third->setVisibility(toolbar ? View::GONE : View::VISIBLE);
+}
+
+std::shared_ptr<MyToolBarManager> MyStackBibleSubPanel::getToolbarButtons()
+{
+    const bool created = !toolbarManager;
+    if (created)
+        toolbarManager = std::make_shared<MyToolBarManager>();
+    toolbarManager->changeNightMode();
+    const bool night = SpecUtil::isNightMode();
+    // Nothing after the colon while no previous selection was ever stored.
+    const QString stored = myBiblePanelUtil->getPrevSelectedParallelType();
+    const QString previous =
+        stored.isEmpty() ? QString() : MyBiblePanelUtil::getParallelTabTitleFromParallelStr(stored);
+    struct Entry {
+        std::shared_ptr<MyToolBarButton>* field;
+        QString tooltip;
+        QIcon (*icon)(View*);
+        std::function<void()> action;
+    };
+    const Entry entries[] = {
+        {&bubbleFlyButton, subPanelText("Turn on/off bubble help displaying"),
+         myBiblePanelUtil->displayBubbleFly ? &SpecUtil::getBubbleOnIcon : &SpecUtil::getBubbleOffIcon,
+         [this] { bibleBubbleFlyOnOff(); }},
+        {&nightModeButton, subPanelText("Night_mode") + QStringLiteral(": ") + (night ? subPanelText("Off") : subPanelText("On")),
+         night ? &SpecUtil::getDayIcon : &SpecUtil::getNightIcon, [] { AppUIUtil::setNightMode(!SpecUtil::isNightMode()); }},
+        {&previousTranslationButton, subPanelText("Previous") + QStringLiteral(": ") + previous, &SpecUtil::getRefreshIcon,
+         [this] { operation_BIBLE_PREV_TRANSLATION(); }},
+        {&copyVerseButton, subPanelText("Copy_verse"), &SpecUtil::getCopyIcon, [] {}},
+        {&historyButton, subPanelText("Verse_history_window"), &SpecUtil::getHistoryIcon,
+         [this] { operation_BIBLE_HISTORY_PREV_REFERENCE(); }},
+        {&searchButton, subPanelText("Search"), &SpecUtil::getSearchIcon,
+         [] { MyUtil::launch(AppUIUtil::selectBibleSearchPanel()); }},
+        {&noteButton,
+         subPanelText("Note") + QStringLiteral(", ") + subPanelText("Commentary").toLower() + QStringLiteral(" (") + subPanelText("Panel")
+             + QStringLiteral(")"),
+         &SpecUtil::getNoteIcon, [] { MyUtil::launch(AppUIUtil::selectNotePanel()); }},
+        {&quickBookmarkButton, subPanelText("Quick bookmark"), &SpecUtil::getQuickBookmarkIcon, [] {}},
+        {&setQuickBookmarkButton, subPanelText("Set quick bookmark"), &SpecUtil::getQuickBookmarkModifyIcon, [] {}},
+        {&highlightButton, subPanelText("Highlight"), &SpecUtil::getHighlightIcon, [] {}},
+        {&windowLayoutButton, subPanelText("Window_layout"), &SpecUtil::getWindowIcon,
+         [] {
+             if (AppUIUtil::hooks.splitWindowMenuChooser)
+                 AppUIUtil::hooks.splitWindowMenuChooser();
+         }},
+        {&scrollButton, subPanelText("Start_scrolling"), &SpecUtil::getScrollOffIcon,
+         [this] {
+             if (mainPanel->state)
+                 myScrollUtil->operation_START_STOP_SCROLL(mainPanel->state);
+         }},
+        {&readingButton, subPanelText("Start_reading"), &SpecUtil::getReadingIcon, [] {}},
+        {&settingsButton,
+         subPanelText("Settings") + QStringLiteral(" (") + subPanelText("On") + QStringLiteral("/") + subPanelText("Off") + QStringLiteral(")"),
+         &SpecUtil::getOnOffIcon, [this] { operation_SETTINGS_ON_OFF_QUICK_POPUP_CHOOSER(); }},
+        {&zoomInButton, subPanelText("Increase_fonts_size"), &SpecUtil::getZoomInIcon, [this] { operation_BIBLE_ZOOM_IN(1); }},
+        {&zoomOutButton, subPanelText("Decrease_fonts_size"), &SpecUtil::getZoomOutIcon, [this] { operation_BIBLE_ZOOM_OUT(); }},
+    };
+    for (const Entry& e : entries) {
+        auto& button = *e.field;
+        if (!button)
+            button = std::make_shared<MyToolBarButton>();
+        button->setMyTooltipText(e.tooltip);
+        button->setImageDrawable(e.icon(button.get()));
+        // The scroll button stops a running scroll itself, so it must not stop it first.
+        const bool isScroll = e.field == &scrollButton;
+        button->setOnClickListener([this, action = e.action, isScroll] {
+            subPanelGuarded([&] {
+                if (!isScroll)
+                    beforeClick();
+                action();
+            });
+        });
+        if (created)
+            toolbarManager->addToolBarButton(button, 0.7);
+    }
+    return toolbarManager;
+}

@@ -1,0 +1,173 @@
+#pragma once
+
+#include "bible/MyBibleDictTextPopupMenuInterface.h"
+#include "bible/MyBibleVerseChooserListener.h"
+#include "bible/VerseParam.h"
+#include "stackpanel/MyStackSubPanelInterface.h"
+
+#include <QPointF>
+#include <QPointer>
+#include <QVariant>
+
+#include <array>
+#include <memory>
+#include <optional>
+
+class LinearLayout;
+class MyBibleChapterChangeUtil;
+class MyBibleDb;
+class MyBibleDictLayout;
+class MyBibleDictLayoutInterface2;
+class MyBibleDictText;
+class MyBiblePanelUtil;
+class MyScrollUtil;
+class MyScrollUtilInterface2;
+class MyStackMainPanel;
+class MyTitleLayout;
+class MyToolBarButton;
+class MyToolBarManager;
+class PopupWindow;
+class ScrollViewA;
+class QWidget;
+
+/// The sub-panel that shows Bible text: the chapter of the one to four
+/// selected Bibles in a scrolling reading layout under the Bible title bar
+/// and the panel toolbar, with the chapter buttons over its bottom corners.
+class MyStackBibleSubPanel : public MyStackSubPanelInterface,
+                             public MyBibleDictTextPopupMenuInterface,
+                             public MyBibleVerseChooserListener,
+                             public std::enable_shared_from_this<MyStackBibleSubPanel> {
+public:
+    explicit MyStackBibleSubPanel(MyStackMainPanel* mainPanel);
+    ~MyStackBibleSubPanel() noexcept override;
+
+    /// The Bible panel's Bible sub-panel, or null.
+    static std::shared_ptr<MyStackBibleSubPanel> ofBiblePanel();
+
+    MyStackMainPanel* mainPanel;
+    std::shared_ptr<ScrollViewA> textScrollView;
+    std::shared_ptr<MyBibleDictLayout> readingLayout;
+    std::shared_ptr<MyBibleDictLayoutInterface2> tapListener;
+    std::unique_ptr<MyScrollUtil> myScrollUtil;
+    std::shared_ptr<MyScrollUtilInterface2> scrollListener;
+    std::unique_ptr<MyBibleChapterChangeUtil> myChapterChangeUtil;
+    std::shared_ptr<MyTitleLayout> titleLayout;
+    std::shared_ptr<LinearLayout> mainLayout;
+    bool refillNeeded = false;
+    /// Borrowed from the main panel, which outlives its sub-panels.
+    MyBiblePanelUtil* myBiblePanelUtil;
+    std::unique_ptr<PopupWindow> flyPopupWindow;
+    QPointF lastPointerOffset{-1, -1};
+    const void* lastHoverSpan = nullptr;
+    bool filledOnce = false;
+    int scrollRetryCount = 0;
+    std::shared_ptr<MyToolBarManager> toolbarManager;
+    std::shared_ptr<MyToolBarButton> bubbleFlyButton, nightModeButton, previousTranslationButton, copyVerseButton,
+        historyButton, searchButton, noteButton, quickBookmarkButton, setQuickBookmarkButton, highlightButton,
+        windowLayoutButton, scrollButton, readingButton, settingsButton, zoomInButton, zoomOutButton;
+    std::optional<VerseParam> readingVerse;
+    std::shared_ptr<MyBibleDb> readingBible;
+    double zoomScale = 1.0;
+    bool userScrolling = false;
+
+    // ---- Sub-panel interface ----
+    QString getSubPanelClassName() const override { return QStringLiteral("MyStackBibleSubPanel"); }
+    QWidget* getStackSubPanelContentLayout(ViewState* state) override;
+    void fillStackSubPanelTitleLayout() override;
+    void changeNightMode() override;
+    void changeOrientation();
+    void refreshSubPanel() override;
+    QCoro::Task<> deactivateSubPanel() override;
+    void beforeCreateDefaultPopupMenu(MyBibleDictText& view, const std::shared_ptr<MyTextInfo>& tap) override;
+
+    // ---- Selection pass-throughs ----
+    QString getSelectedBibleType() const;
+    QString getSelectedBibleType2() const;
+    QString getSelectedBibleType3() const;
+    QString getSelectedBibleType4() const;
+    int getParallelType() const;
+    std::shared_ptr<MyBibleDb> getSelectedBible() const;
+    void setSelectedBible(int mode, const QString& code1, const QString& code2 = QString(),
+                          const QString& code3 = QString(), const QString& code4 = QString());
+    void setSelectedBibleIfNotSelected(const QString& code);
+    void fillParallelTabTitle();
+
+    void beforeClick();
+    void handleTouchPositionChange();
+    void translationChooser();
+    void operation_BIBLE_VERSE_CHOOSER();
+    void onMyBibleVerseChooserListener(int mode, const QString& code1, const QString& code2, const QString& code3,
+                                       const QString& code4, int book, int chapter, int verse) override;
+
+    // ---- Chapter filling ----
+    void fillBibleWithOneChapter(qint64 book, qint64 chapter, qint64 verse, const QVariant& payload = QVariant());
+    void fillBibleWithOneChapter2();
+    void fillBibleWithOneChapterWithLast();
+    void operation_BIBLE_NEXT_CHAPTER();
+    void operation_BIBLE_PREV_CHAPTER();
+    /// Where next chapter goes from the verse in the Bible; none: stay.
+    static std::optional<VerseParam> nextChapterOf(MyBibleDb& bible, const VerseParam& current);
+    /// Where previous chapter goes from the verse in the Bible; none: stay.
+    static std::optional<VerseParam> prevChapterOf(MyBibleDb& bible, const VerseParam& current);
+    void refreshVerse(std::optional<int> book = std::nullopt, std::optional<int> chapter = std::nullopt,
+                      std::optional<int> verse = std::nullopt);
+    void refreshVerse2(int book, int chapter, int verse, QList<int> rowIds);
+    void textPaneScrollToMyView(const std::shared_ptr<MyBibleDictText>& view, bool immediate);
+    void scrollToMyView(const std::shared_ptr<MyBibleDictText>& view, bool immediate);
+    void printCurrentVerseName();
+    void paintStartOfVerse(int index, bool select);
+
+    // ---- Display switches and click modes ----
+    void operation_SETTINGS_ON_OFF_QUICK_POPUP_CHOOSER();
+    void operation_DISPLAY_BIBLE_STRONG();
+    void operation_DISPLAY_BIBLE_MORPH();
+    void operation_DISPLAY_BIBLE_FOOTNOTE();
+    void operation_DISPLAY_BIBLE_TRANSLITERATION();
+    void operation_DISPLAY_BIBLE_CROSS_REFERENCE();
+    void bibleStrongOnOff();
+    void bibleMorphOnOff();
+    void bibleFootnoteOnOff();
+    void bibleTransliterationOnOff();
+    void bibleReferenceOnOff();
+    void bibleTitleOnOff();
+    void bibleStrongOnOffChooser();
+    void bibleMorphOnOffChooser();
+    void bibleFootnoteOnOffChooser();
+    void bibleTransliterationOnOffChooser();
+    void bibleReferenceOnOffChooser();
+    void bibleBubbleFlyOnOff();
+    void operation_DISPLAY_BIBLE_BUBBLE_ON();
+    void operation_BIBLE_CLICK_LOOKUP_ON();
+    void operation_DISPLAY_BIBLE_TRANSLATE_ON();
+    void operation_DISPLAY_BIBLE_BUBBLE_OFF();
+    void operation_BIBLE_CLICK_LOOKUP_OFF();
+    void operation_DISPLAY_BIBLE_TRANSLATE_OFF();
+    void operation_DISPLAY_BIBLE_BUBBLE_ALL_OFF();
+
+    // ---- Commands ----
+    void operation_BIBLE_ZOOM_IN(int step = 1);
+    void operation_BIBLE_ZOOM_OUT();
+    /// The font size a zoom step leads to: the step added, kept within 7 to 71.
+    static int zoomedFontSize(int size, int step);
+    void operation_BIBLE_PREV_TRANSLATION();
+    void operation_PANEL_OTHER_MENU();
+    void operation_BIBLE_HISTORY_PREV_REFERENCE();
+
+    /// The toolbar with its sixteen buttons brought up to date.
+    std::shared_ptr<MyToolBarManager> getToolbarButtons();
+
+private:
+    /// The refill after a switch for all.
+    void refillAll();
+    /// Flips one switch for the current verse only, then puts it back.
+    void refreshVerseWithFlipped(const std::function<void()>& flip, const std::function<void()>& restore);
+    void askVerseOrAll(const QString& title, const std::function<void()>& flip, const std::function<void()>& restore,
+                       const std::function<void()>& all);
+    void placeChapterButtons();
+    void setTitleVerseText(const QString& text);
+
+    QPointer<QWidget> m_content;
+    QPointer<QWidget> m_toolbarHost;
+    QPointer<QWidget> m_textArea;
+    QPointer<QWidget> m_titleHost;
+};

@@ -1,0 +1,503 @@
+#include "bible/MyStackBibleSubPanel.h"
+
+#include "bible/MyBibleDictLayout.h"
+#include "bible/MyBibleDictText.h"
+#include "bible/MyBiblePanelUtil.h"
+#include "bible/MyLastUsedBible.h"
+#include "bible/MyScrollUtil.h"
+#include "db/MyBibleDb.h"
+#include "db/MySysDataDbSQL.h"
+#include "prgutil/AppUtil.h"
+#include "prgutil/MyBookUtil.h"
+#include "prgutil/MyDbUtil.h"
+#include "search/MySearchDataStore.h"
+#include "stackpanel/AppUIUtil.h"
+#include "stackpanel/MyStackMainPanel.h"
+#include "textstyle/MyBibleHtmlTable.h"
+#include "textstyle/MyDocument.h"
+#include "uiutil/MyTitleLayout.h"
+#include "uiutilandroid/GlobalKey.h"
+#include "uiutilandroid/ScrollViewA.h"
+#include "uiutilandroid/TableLayout.h"
+#include "uiutilandroid/TableRowA.h"
+#include "uiutilandroid/TextView.h"
+#include "util/MyUtil.h"
+
+namespace {
+
+/// What the chapter layout takes of the panel state.
+MyBibleHtmlTable::PanelState fillPanelStateOf(MyBiblePanelUtil& util)
+{
+    MyBibleHtmlTable::PanelState state;
+    state.switches.selectedBible = util.getSelectedBible();
+    state.switches.displayFootnotes = util.displayFootnote;
+    state.switches.displayHebrewTransliteration = util.displayHebrewTransliteration;
+    state.switches.displayGreekTransliteration = util.displayGreekTransliteration;
+    state.switches.displayGreekTransliterationWords = util.displayGreekTransliterationWords;
+    state.switches.displayBibleCrossReference = util.displayCrossReference;
+    state.parallelType = util.getParallelType();
+    state.wholeChapter = util.chapterMode;
+    state.isMainPanel = util.displayLineFormatting;
+    state.displayStrongNumbers = util.displayStrongNumbers;
+    state.displayMorph = util.displayMorph;
+    state.displayBibleTitle = util.displayTitle;
+    state.displayRedLetters = util.displayRedLetters;
+    state.displayVerseOnNewLine = util.displayVerseOnNewLine;
+    state.displayFormatText = util.displayLineFormatting;
+    return state;
+}
+
+const SimpleAttributeSet& fillDefaultAttributes(const MyBibleTextFormat& format)
+{
+    return format.isHebrew ? format.hebrewTextAttr : format.isGreek ? format.greekTextAttr : format.textAttr;
+}
+
+std::shared_ptr<MyBibleDictText> fillVerseView(const std::shared_ptr<MyBibleDictLayout>& layout,
+                                           std::shared_ptr<MyDocument> doc, const QString& code, int book,
+                                           int chapter, int verse)
+{
+    auto view = MyBibleDictText::fromBible(layout, std::move(doc), code, book, chapter, verse);
+    // The stretched table gives every column an equal share of the width.
+    view->layout_width = View::MATCH_PARENT;
+    return view;
+}
+
+bool chapterBefore(const VerseParam& a, qint64 book, qint64 chapter)
+{
+    return a.book < book || (a.book == book && a.chapter < chapter);
+}
+
+/// The first row whose chapter is not before (book, chapter); the row count when none.
+int chapterLowerBound(MyBibleDb& bible, qint64 book, qint64 chapter)
+{
+    int lo = 0;
+    int hi = bible.getItemRowCount();
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (chapterBefore(bible.getVerseParam(mid), book, chapter))
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+/// The first row after the chapter (book, chapter); the row count when none.
+int chapterUpperBound(MyBibleDb& bible, qint64 book, qint64 chapter)
+{
+    int lo = 0;
+    int hi = bible.getItemRowCount();
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        const VerseParam v = bible.getVerseParam(mid);
+        if (chapterBefore(v, book, chapter) || (v.book == book && v.chapter == chapter))
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+} // namespace
+
+void MyStackBibleSubPanel::fillBibleWithOneChapter(qint64 book, qint64 chapter, qint64 verse, const QVariant& payload)
+{
+    auto& util = *myBiblePanelUtil;
+    filledOnce = true;
+    util.chapterMode = true;
+    if (book < 1)
+        return;
+    if (verse < 1)
+        verse = 1;
+
+    MyBibleHtmlTable table;
+    table.myInit(fillPanelStateOf(util), MyBiblePanelUtil::searchOf(payload));
+    table.initBibleTextFormat(util.selectedBibleType, util.selectedBibleType2, util.selectedBibleType3,
+                              util.selectedBibleType4);
+    if (!table.bibleDb) {
+        readingLayout->setText(
+            MyUtil::fordit2(QStringLiteral("You_can_download_and_install_more_than__b_150_Bible_translations__b__and_"
+                                           "more_than__b_40_dictionaries__b__from_the_web_page_"))
+            + QStringLiteral("<br><br>") + MyUtil::fordit2(QStringLiteral("Directory")) + QStringLiteral(": ")
+            + MyDbUtil::getDatabasePath());
+        util.currentVerse.book = book;
+        util.currentVerse.chapter = chapter;
+        util.currentVerse.verse = verse;
+        return;
+    }
+    MyBibleDb& first = *table.bibleDb;
+    table.removeByChapter(static_cast<int>(book), static_cast<int>(chapter), 1);
+    const int lastVerse = first.getLastVerse(book, chapter);
+    if (lastVerse != -1 && verse > lastVerse)
+        verse = lastVerse;
+
+    const QString code = first.getBibleModuleCode();
+    const VerseParam target(book, chapter, verse, code, payload);
+    if (util.currentVerse.equals(target) && !refillNeeded)
+        return;
+    refillNeeded = false;
+    readingLayout->removeAllViews();
+    util.currentVerse = target;
+
+    // A chapter whose numbering does not start at verse 1 is still the chapter.
+    if (lastVerse == -1) {
+        QString key = QStringLiteral("This_version_does_not_contain_this_verse_");
+        if (first.getFirstBook() >= 40)
+            key = QStringLiteral("This_translation_is_a_New_Testament_only_");
+        else if (first.getFirstBook() < 40 && first.getLastBook() < 40)
+            key = QStringLiteral("This_translation_is_an_Old_Testament_only_");
+        readingLayout->setText(MyUtil::fordit2(key));
+        return;
+    }
+
+    const int mode = table.parallelType;
+    MyBibleTextFormat* formats[4] = {table.bibleTextFormat.get(), table.bibleTextFormat2.get(),
+                                     table.bibleTextFormat3.get(), table.bibleTextFormat4.get()};
+    std::shared_ptr<MyBibleDb> modules[4] = {table.bibleDb, table.bibleDb2, table.bibleDb3, table.bibleDb4};
+    for (auto* format : formats) {
+        if (!format)
+            continue;
+        format->verseLineBreak = false;
+        if (mode != 0) {
+            format->keepLineBreaks = false;
+            format->displayTitles = false;
+        }
+    }
+
+    auto rows = table.getChapterVerseParams(static_cast<int>(book), static_cast<int>(chapter),
+                                            static_cast<int>(verse));
+    if (rows->getRowCount() == 0) {
+        // The chapter exists but lacks verse 1: its rows from where it starts.
+        const int end = chapterUpperBound(first, book, chapter);
+        for (int row = chapterLowerBound(first, book, chapter); row < end; ++row)
+            rows->addRow2(code, row, QString(), static_cast<int>(book), static_cast<int>(chapter),
+                          static_cast<int>(first.getVerseParam(row).verse));
+    }
+
+    util.currentViewIndex = 0;
+    auto tableLayout = std::make_shared<TableLayout>();
+    tableLayout->setStretchAllColumns();
+    tableLayout->layout_width = View::MATCH_PARENT;
+    std::shared_ptr<MyBibleDictText> scrollTarget;
+    int viewCount = 0;
+    for (int r = 0; r < rows->getRowCount(); ++r) {
+        const int rowBook = rows->getIntegerValueAt(r, MySearchDataStore::COL_BOOK).value_or(0);
+        const int rowChapter = rows->getIntegerValueAt(r, MySearchDataStore::COL_CHAPTER).value_or(0);
+        const int rowVerse = rows->getIntegerValueAt(r, MySearchDataStore::COL_VERSE).value_or(0);
+        int rowId = rows->getIntegerValueAt(r, MySearchDataStore::COL_ROWID).value_or(-1);
+        if (rows->getStringValueAt(r, MySearchDataStore::COL_DBTYPE) != code)
+            rowId = -1;
+        const bool current = rowBook == book && rowChapter == chapter && rowVerse == verse;
+        // The running index counts verse views, several per row in modes 1 and 2.
+        if (current)
+            util.currentViewIndex = viewCount;
+
+        std::shared_ptr<MyDocument> docs[4];
+        for (int i = 0; i < 4; ++i) {
+            if (!formats[i])
+                continue;
+            docs[i] = std::make_shared<MyDocument>();
+            docs[i]->initDefaults(fillDefaultAttributes(*formats[i]));
+        }
+        table.initBibleTextFormatDocFromFull(docs[0], docs[1], docs[2], docs[3]);
+        for (auto* format : formats)
+            if (format)
+                format->verseLineBreak = false;
+        table.makeDetail(rowId, rowBook, rowChapter, rowVerse, current, false);
+
+        std::shared_ptr<MyBibleDictText> firstView;
+        auto tableRow = std::make_shared<TableRowA>();
+        for (int i = 0; i < 4; ++i) {
+            if (!formats[i] || !modules[i])
+                continue;
+            if (mode == 0 && i > 0)
+                break;
+            auto view = fillVerseView(readingLayout, docs[i], modules[i]->getBibleModuleCode(), rowBook, rowChapter,
+                                      rowVerse);
+            ++viewCount;
+            if (!firstView)
+                firstView = view;
+            if (mode == 0) {
+                readingLayout->addView(view);
+            } else if (mode == 1) {
+                tableLayout->rows.add(std::make_shared<TableRowA>(ViewList{view}));
+            } else {
+                tableRow->children.add(view);
+            }
+        }
+        if (mode == 2 && !tableRow->children.empty())
+            tableLayout->rows.add(tableRow);
+        if (rowVerse == verse && firstView && !scrollTarget)
+            scrollTarget = firstView;
+    }
+
+    auto footerDoc = std::make_shared<MyDocument>();
+    footerDoc->initDefaults(fillDefaultAttributes(*formats[0]));
+    table.makeFooter(*footerDoc);
+    auto footer = MyBibleDictText::fromBible(readingLayout, footerDoc, QString(), 0, 0, 0);
+    footer->gravity = QStringLiteral("center|");
+    if (mode == 0) {
+        footer->layout_width = View::MATCH_PARENT;
+        readingLayout->addView(footer);
+    } else {
+        footer->layout_width = View::MATCH_PARENT;
+        tableLayout->rows.add(std::make_shared<TableRowA>(ViewList{footer}));
+    }
+    if (tableLayout->getChildCount() > 0)
+        readingLayout->addView(tableLayout);
+    auto blank = std::make_shared<TextView>();
+    blank->setText(QStringLiteral("\n"));
+    readingLayout->addView(blank);
+
+    const QString selection = util.getSelectedParallelType();
+    VerseParam windowEntry = util.currentVerse;
+    windowEntry.moduleCode = selection;
+    AppUIUtil::addWindowHistory(windowEntry);
+    MyLastUsedBible::getInstance()->addLastUsedBibleType(selection);
+    if (scrollTarget)
+        textPaneScrollToMyView(scrollTarget, true);
+    fillParallelTabTitle();
+    if (mainPanel->state)
+        mainPanel->state->redraw();
+}
+
+void MyStackBibleSubPanel::fillBibleWithOneChapter2()
+{
+    const VerseParam& v = myBiblePanelUtil->currentVerse;
+    fillBibleWithOneChapter(std::max<qint64>(1, v.book), std::max<qint64>(1, v.chapter), std::max<qint64>(1, v.verse),
+                            v.payload);
+}
+
+void MyStackBibleSubPanel::fillBibleWithOneChapterWithLast()
+{
+    auto db = AppUtil::getSysDataDb();
+    const auto read = [&](const char* key, int def) {
+        const int n = MyUtil::stringToInt(db->getProperty(QString::fromLatin1(key)), 0);
+        return n == 0 ? def : n;
+    };
+    fillBibleWithOneChapter(read("LAST_BOOK", 43), read("LAST_CHAPTER", 1), read("LAST_VERSE", 1));
+}
+
+std::optional<VerseParam> MyStackBibleSubPanel::nextChapterOf(MyBibleDb& bible, const VerseParam& current)
+{
+    const int count = bible.getItemRowCount();
+    if (count == 0)
+        return std::nullopt;
+    // Found by position among the rows, so a missing verse or chapter cannot
+    // send the step back to an earlier chapter.
+    const int after = chapterUpperBound(bible, current.book, current.chapter);
+    if (after < count) {
+        const VerseParam next = bible.getVerseParam(after);
+        return VerseParam(next.book, next.chapter, next.verse);
+    }
+    const VerseParam last = bible.getVerseParam(count - 1);
+    if (last.book == current.book && last.chapter == current.chapter && last.verse > current.verse)
+        return VerseParam(last.book, last.chapter, last.verse);
+    return std::nullopt;
+}
+
+std::optional<VerseParam> MyStackBibleSubPanel::prevChapterOf(MyBibleDb& bible, const VerseParam& current)
+{
+    const int count = bible.getItemRowCount();
+    if (count == 0)
+        return std::nullopt;
+    const int start = chapterLowerBound(bible, current.book, current.chapter);
+    if (start > 0) {
+        const VerseParam before = bible.getVerseParam(start - 1);
+        return VerseParam(before.book, before.chapter, 1);
+    }
+    const VerseParam first = bible.getVerseParam(0);
+    if (first.book == current.book && first.chapter == current.chapter && current.verse > first.verse)
+        return VerseParam(current.book, current.chapter, 1);
+    return std::nullopt;
+}
+
+void MyStackBibleSubPanel::operation_BIBLE_NEXT_CHAPTER()
+{
+    auto& util = *myBiblePanelUtil;
+    if (!util.chapterMode)
+        return;
+    auto bible = util.getSelectedBible();
+    if (!bible)
+        return;
+    myScrollUtil->stopScroll();
+    const auto target = nextChapterOf(*bible, util.currentVerse);
+    if (!target)
+        return;
+    util.historyRecording = false;
+    try {
+        fillBibleWithOneChapter(target->book, target->chapter, target->verse, util.currentVerse.payload);
+    } catch (...) {
+        util.historyRecording = true;
+        throw;
+    }
+    util.historyRecording = true;
+}
+
+void MyStackBibleSubPanel::operation_BIBLE_PREV_CHAPTER()
+{
+    auto& util = *myBiblePanelUtil;
+    if (!util.chapterMode)
+        return;
+    auto bible = util.getSelectedBible();
+    if (!bible)
+        return;
+    myScrollUtil->stopScroll();
+    const auto target = prevChapterOf(*bible, util.currentVerse);
+    if (!target)
+        return;
+    util.historyRecording = false;
+    try {
+        fillBibleWithOneChapter(target->book, target->chapter, 1, util.currentVerse.payload);
+    } catch (...) {
+        util.historyRecording = true;
+        throw;
+    }
+    util.historyRecording = true;
+}
+
+void MyStackBibleSubPanel::refreshVerse(std::optional<int> book, std::optional<int> chapter, std::optional<int> verse)
+{
+    const VerseParam& v = myBiblePanelUtil->currentVerse;
+    refreshVerse2(book.value_or(static_cast<int>(v.book)), chapter.value_or(static_cast<int>(v.chapter)),
+                  verse.value_or(static_cast<int>(v.verse)), {});
+}
+
+void MyStackBibleSubPanel::refreshVerse2(int book, int chapter, int verse, QList<int> rowIds)
+{
+    auto& util = *myBiblePanelUtil;
+    const auto view = readingLayout->getBibleDictText();
+    if (!view)
+        return;
+    auto bible = std::dynamic_pointer_cast<MyBibleDb>(MyDbUtil::getBibleDb(view->moduleCode));
+    if (!bible)
+        return;
+    const int requested = bible->searchStartRowID(book, chapter, verse);
+    if (requested >= 0 && !rowIds.contains(requested))
+        rowIds.append(requested);
+    for (const int rowId : rowIds) {
+        const VerseParam row = bible->getVerseParam(rowId);
+        MyBibleHtmlTable table;
+        table.myInit(fillPanelStateOf(util), MyBiblePanelUtil::searchOf(util.currentVerse.payload));
+        table.initBibleTextFormat(util.selectedBibleType, util.selectedBibleType2, util.selectedBibleType3,
+                                  util.selectedBibleType4);
+        if (!table.bibleTextFormat)
+            continue;
+        MyBibleTextFormat* formats[4] = {table.bibleTextFormat.get(), table.bibleTextFormat2.get(),
+                                         table.bibleTextFormat3.get(), table.bibleTextFormat4.get()};
+        std::shared_ptr<MyBibleDb> modules[4] = {table.bibleDb, table.bibleDb2, table.bibleDb3, table.bibleDb4};
+        MyBibleTextFormat* chosen = formats[0];
+        for (auto* format : formats)
+            if (format)
+                format->displayTitles = true;
+        formats[0]->onlyShortVerseNumber = true;
+        formats[0]->verseNumberDelimiterBefore = QStringLiteral(" ");
+        formats[0]->verseNumberDelimiterAfter = QStringLiteral("");
+        if (table.parallelType != 0) {
+            for (int i = 0; i < 4; ++i) {
+                if (!formats[i])
+                    continue;
+                formats[i]->keepLineBreaks = false;
+                formats[i]->displayTitles = false;
+                formats[i]->includeTranslationName = true;
+                if (modules[i] && modules[i]->getBibleModuleCode() == view->moduleCode)
+                    chosen = formats[i];
+            }
+        }
+        auto doc = std::make_shared<MyDocument>();
+        doc->initDefaults(fillDefaultAttributes(*chosen));
+        table.initBibleTextFormatDoc(doc);
+        for (auto* format : formats)
+            if (format)
+                format->verseLineBreak = false;
+        auto target = readingLayout->getBibleDictTextFromVerse(static_cast<int>(row.book),
+                                                               static_cast<int>(row.chapter),
+                                                               static_cast<int>(row.verse), view->moduleCode);
+        MyBibleDb* chosenBible = chosen->bibleDb ? chosen->bibleDb.get() : bible.get();
+        const int chosenRow = chosenBible->searchStartRowID(row.book, row.chapter, row.verse);
+        const bool current = row.book == book && row.chapter == chapter && row.verse == verse;
+        if (chosenRow >= 0)
+            chosen->bibleText(true, chosen->bibleDb ? chosen->bibleDb : bible, chosenRow, current);
+        if (target)
+            target->myInit(doc);
+    }
+    if (mainPanel->state)
+        mainPanel->state->redraw();
+}
+
+void MyStackBibleSubPanel::textPaneScrollToMyView(const std::shared_ptr<MyBibleDictText>& view, bool immediate)
+{
+    MyUtil::post([this, view, immediate] {
+        try {
+            if (!view)
+                return;
+            view->key = view->key ? view->key : std::make_shared<GlobalKey>();
+            std::weak_ptr<MyStackBibleSubPanel> weak = weak_from_this();
+            MyUtil::postDelayed(
+                [weak, view, immediate] {
+                    if (auto self = weak.lock())
+                        self->scrollToMyView(view, immediate);
+                },
+                50);
+            printCurrentVerseName();
+        } catch (...) {
+            MyUtil::msgError(std::current_exception());
+        }
+    });
+}
+
+void MyStackBibleSubPanel::scrollToMyView(const std::shared_ptr<MyBibleDictText>& view, bool immediate)
+{
+    try {
+        if (!view)
+            return;
+        const auto scrollRect = textScrollView->getDrawingRect();
+        const auto viewRect = view->getDrawingRect();
+        if (viewRect && (viewRect->top() != 0 || viewRect->bottom() != 0) && scrollRect) {
+            int target = textScrollView->getScrollY() + viewRect->top() - scrollRect->top() - 5;
+            target = std::min(std::max(target, 0), textScrollView->getScrollBottomPos());
+            scrollRetryCount = 0;
+            if (immediate)
+                textScrollView->scrollTo(target);
+            else
+                textScrollView->smoothScrollTo(target);
+            if (mainPanel->state)
+                mainPanel->state->redraw();
+            return;
+        }
+        ++scrollRetryCount;
+        if (scrollRetryCount < 5) {
+            std::weak_ptr<MyStackBibleSubPanel> weak = weak_from_this();
+            MyUtil::postDelayed(
+                [weak, view, immediate] {
+                    if (auto self = weak.lock())
+                        self->scrollToMyView(view, immediate);
+                },
+                100);
+        } else {
+            scrollRetryCount = 0;
+        }
+    } catch (...) {
+        MyUtil::msgError(std::current_exception());
+    }
+}
+
+void MyStackBibleSubPanel::printCurrentVerseName()
+{
+    const VerseParam& v = myBiblePanelUtil->currentVerse;
+    setTitleVerseText(MyBookUtil::getBookVerseName(v.book, v.chapter, v.verse));
+}
+
+void MyStackBibleSubPanel::paintStartOfVerse(int index, bool select)
+{
+    if (!select)
+        return;
+    auto& util = *myBiblePanelUtil;
+    util.currentViewIndex = index;
+    if (auto view = readingLayout->getBibleDictTextFromIndex(index)) {
+        util.currentVerse.book = view->book;
+        util.currentVerse.chapter = view->chapter;
+        util.currentVerse.verse = view->verse;
+        util.currentVerse.moduleCode = view->moduleCode;
+    }
+}

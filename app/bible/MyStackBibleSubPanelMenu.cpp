@@ -1,0 +1,92 @@
+#include "bible/MyStackBibleSubPanel.h"
+
+#include "bible/MyBiblePanelUtil.h"
+#include "bible/MyScrollUtil.h"
+#include "history/MyHistory.h"
+#include "history/MyHistoryDialog.h"
+#include "history/MyHistoryItem.h"
+#include "prgutil/PlatformUtil.h"
+#include "stackpanel/AppUIUtil.h"
+#include "stackpanel/MyStackMainPanel.h"
+#include "uiutil/MyAlert.h"
+#include "util/MyUtil.h"
+
+namespace {
+
+QString menuText(const char* key) { return MyUtil::fordit2(QString::fromLatin1(key)); }
+
+} // namespace
+
+void MyStackBibleSubPanel::operation_PANEL_OTHER_MENU()
+{
+    auto alert = std::make_shared<MyAlert>();
+    const bool night = SpecUtil::isNightMode();
+    // Nothing after the colon while no previous selection was ever stored.
+    const QString stored = myBiblePanelUtil->getPrevSelectedParallelType();
+    const QString previous =
+        stored.isEmpty() ? QString() : MyBiblePanelUtil::getParallelTabTitleFromParallelStr(stored);
+    std::weak_ptr<MyStackBibleSubPanel> weak = weak_from_this();
+    const auto add = [&](const QString& text, const QIcon& icon, std::function<void(MyStackBibleSubPanel&)> action) {
+        alert->addButtonWithImage(text, icon, [weak, action] {
+            try {
+                if (auto self = weak.lock())
+                    action(*self);
+            } catch (...) {
+                MyUtil::msgError(std::current_exception());
+            }
+        });
+    };
+    // Entries for the copy, quick-bookmark, highlight and reading tools join
+    // the menu with those tools.
+    add(menuText("Night_mode") + QStringLiteral(": ") + (night ? menuText("Off") : menuText("On")),
+        night ? SpecUtil::getAssetImage(QStringLiteral("icon_day")) : SpecUtil::getAssetImage(QStringLiteral("icon_night")),
+        [](MyStackBibleSubPanel&) { AppUIUtil::setNightMode(!SpecUtil::isNightMode()); });
+    add(menuText("Previous") + QStringLiteral(": ") + previous, SpecUtil::getAssetImage(QStringLiteral("icon_refresh")),
+        [](MyStackBibleSubPanel& s) { s.operation_BIBLE_PREV_TRANSLATION(); });
+    add(menuText("Verse_history_window"), SpecUtil::getAssetImage(QStringLiteral("icon_history")),
+        [](MyStackBibleSubPanel& s) { s.operation_BIBLE_HISTORY_PREV_REFERENCE(); });
+    add(menuText("Note") + QStringLiteral(", ") + menuText("Commentary").toLower() + QStringLiteral(" (") + menuText("Panel")
+            + QStringLiteral(")"),
+        SpecUtil::getAssetImage(QStringLiteral("icon_note")),
+        [](MyStackBibleSubPanel&) { MyUtil::launch(AppUIUtil::selectNotePanel()); });
+    add(menuText("Window_layout"), SpecUtil::getAssetImage(QStringLiteral("icon_window")), [](MyStackBibleSubPanel&) {
+        if (AppUIUtil::hooks.splitWindowMenuChooser)
+            AppUIUtil::hooks.splitWindowMenuChooser();
+    });
+    add(menuText("Start_scrolling"), SpecUtil::getAssetImage(QStringLiteral("icon_scroll_off")), [](MyStackBibleSubPanel& s) {
+        if (s.mainPanel->state)
+            s.myScrollUtil->operation_START_STOP_SCROLL(s.mainPanel->state);
+    });
+    add(menuText("Settings") + QStringLiteral(" (") + menuText("On") + QStringLiteral("/") + menuText("Off") + QStringLiteral(")"),
+        SpecUtil::getAssetImage(QStringLiteral("icon_on_off")),
+        [](MyStackBibleSubPanel& s) { s.operation_SETTINGS_ON_OFF_QUICK_POPUP_CHOOSER(); });
+    add(menuText("Increase_fonts_size"), SpecUtil::getAssetImage(QStringLiteral("icon_zoom_in")),
+        [](MyStackBibleSubPanel& s) { s.operation_BIBLE_ZOOM_IN(1); });
+    add(menuText("Decrease_fonts_size"), SpecUtil::getAssetImage(QStringLiteral("icon_zoom_out")),
+        [](MyStackBibleSubPanel& s) { s.operation_BIBLE_ZOOM_OUT(); });
+    alert->addCancelButton();
+    alert->show(Qt::AlignTop | Qt::AlignRight);
+}
+
+void MyStackBibleSubPanel::operation_BIBLE_HISTORY_PREV_REFERENCE()
+{
+    auto dialog = std::make_shared<MyHistoryDialog>();
+    dialog->history = MyBiblePanelUtil::getBibleHistory();
+    std::weak_ptr<MyStackBibleSubPanel> weak = weak_from_this();
+    dialog->listener = std::make_shared<MyHistoryDialogListener2>();
+    dialog->listener->run = [weak](const MyHistoryItem& entry, bool) {
+        try {
+            auto self = weak.lock();
+            if (!self || !entry.verseParam)
+                return;
+            const VerseParam verse = *entry.verseParam;
+            self->setSelectedBibleIfNotSelected(verse.moduleCode);
+            self->fillBibleWithOneChapter(verse.book, verse.chapter, verse.verse);
+            MyBiblePanelUtil::getBibleHistory()->addHistoryVerseParam(verse, false);
+        } catch (...) {
+            MyUtil::msgError(std::current_exception());
+        }
+    };
+    dialog->setDesignedDialog();
+    dialog->show();
+}

@@ -1,0 +1,374 @@
+#include "bible/QuillController.h"
+
+#include "prgutil/FontProperty.h"
+#include "util/LegacyExtensions.h"
+#include "util/MyColor.h"
+
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace {
+
+// The editor size of a run ("small", "large", "huge" or a number) kept
+// beside the pixel size it is shown with.
+constexpr int kQuillSizeProperty = QTextFormat::UserProperty + 17;
+
+QString quillColorText(const QColor& colour)
+{
+    return MyColor::getColorHexString(quint32(colour.rgb()));
+}
+
+std::optional<QColor> quillColorOf(const QVariant& value)
+{
+    const std::optional<quint32> c = MyColor::getColor(value.toString());
+    if (!c)
+        return std::nullopt;
+    return LegacyExtensions::toColorWithAlpha(*c | 0xff000000u);
+}
+
+int quillPixelSize(const QString& size)
+{
+    const int p = QuillController::baseFontSize();
+    if (size == QLatin1String("small"))
+        return qRound(p * 0.8);
+    if (size == QLatin1String("large") || size == QLatin1String("huge"))
+        return qRound(p * 1.25);
+    bool ok = false;
+    const double n = size.toDouble(&ok);
+    return ok && n > 0 ? qRound(n) : p;
+}
+
+bool quillIsOff(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return true;
+    if (value.typeId() == QMetaType::Bool)
+        return !value.toBool();
+    const QString text = value.toString();
+    return text.isEmpty() || text == QLatin1String("0");
+}
+
+QVariantMap quillBlockAttributes(const QTextBlock& block)
+{
+    QVariantMap attributes;
+    const QTextBlockFormat format = block.blockFormat();
+    const Qt::Alignment align = format.alignment() & Qt::AlignHorizontal_Mask;
+    if (align & Qt::AlignHCenter)
+        attributes.insert(QStringLiteral("align"), QStringLiteral("center"));
+    else if (align & Qt::AlignRight)
+        attributes.insert(QStringLiteral("align"), QStringLiteral("right"));
+    else if (align & Qt::AlignJustify)
+        attributes.insert(QStringLiteral("align"), QStringLiteral("justify"));
+    if (format.headingLevel() >= 1 && format.headingLevel() <= 4)
+        attributes.insert(QStringLiteral("header"), format.headingLevel());
+    return attributes;
+}
+
+void quillApplyBlock(QTextCursor& cursor, const QVariantMap& attributes)
+{
+    QTextBlockFormat format = cursor.blockFormat();
+    const QString align = attributes.value(QStringLiteral("align")).toString();
+    if (align == QLatin1String("center"))
+        format.setAlignment(Qt::AlignHCenter);
+    else if (align == QLatin1String("right"))
+        format.setAlignment(Qt::AlignRight);
+    else if (align == QLatin1String("justify"))
+        format.setAlignment(Qt::AlignJustify);
+    const int header = attributes.value(QStringLiteral("header")).toInt();
+    if (header >= 1 && header <= 4)
+        format.setHeadingLevel(header);
+    cursor.setBlockFormat(format);
+}
+
+void quillAppend(QList<QuillController::Operation>& ops, const QString& text, const QVariantMap& attributes)
+{
+    if (text.isEmpty())
+        return;
+    if (!ops.isEmpty()) {
+        QuillController::Operation& last = ops.last();
+        if (last.value(QStringLiteral("attributes")).toMap() == attributes) {
+            last.insert(QStringLiteral("insert"), last.value(QStringLiteral("insert")).toString() + text);
+            return;
+        }
+    }
+    QuillController::Operation op;
+    if (!attributes.isEmpty())
+        op.insert(QStringLiteral("attributes"), attributes);
+    op.insert(QStringLiteral("insert"), text);
+    ops.append(op);
+}
+
+} // namespace
+
+QuillController::QuillController(const QList<Operation>& operations) : m_document(std::make_unique<QTextDocument>())
+{
+    QFont font = m_document->defaultFont();
+    font.setPixelSize(baseFontSize());
+    m_document->setDefaultFont(font);
+    build(operations);
+    m_document->clearUndoRedoStacks();
+    connect(m_document.get(), &QTextDocument::contentsChange, this, &QuillController::documentChanged);
+}
+
+QuillController::~QuillController() noexcept = default;
+
+int QuillController::baseFontSize() { return FontProperty::getFontSize(); }
+
+void QuillController::build(const QList<Operation>& operations)
+{
+    QString all;
+    for (const Operation& op : operations)
+        all += op.value(QStringLiteral("insert")).toString();
+    QTextCursor cursor(m_document.get());
+    int written = 0;
+    for (const Operation& op : operations) {
+        const QString text = op.value(QStringLiteral("insert")).toString();
+        const QVariantMap attributes = op.value(QStringLiteral("attributes")).toMap();
+        QTextCharFormat format;
+        for (auto it = attributes.cbegin(); it != attributes.cend(); ++it)
+            applyAttribute(format, it.key(), it.value());
+        qsizetype from = 0;
+        while (from <= text.size()) {
+            const qsizetype feed = text.indexOf(QLatin1Char('\n'), from);
+            const QString piece = text.mid(from, feed < 0 ? -1 : feed - from);
+            if (!piece.isEmpty())
+                cursor.insertText(piece, format);
+            written += int(piece.size());
+            if (feed < 0)
+                break;
+            quillApplyBlock(cursor, attributes);
+            ++written;
+            // The document's last line feed is the end of its last block.
+            if (written < all.size())
+                cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+            from = feed + 1;
+        }
+    }
+}
+
+QList<QuillController::Operation> QuillController::toDelta() const
+{
+    QList<Operation> ops;
+    for (QTextBlock block = m_document->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.isValid())
+                quillAppend(ops, fragment.text(), attributesOf(fragment.charFormat()));
+        }
+        quillAppend(ops, QStringLiteral("\n"), quillBlockAttributes(block));
+    }
+    return ops;
+}
+
+QString QuillController::toPlainText() const { return m_document->toPlainText() + QLatin1Char('\n'); }
+
+int QuillController::length() const { return m_document->characterCount() - 1; }
+
+void QuillController::updateSelection(int base, int extent)
+{
+    const int n = length();
+    base = qBound(0, base, n);
+    extent = qBound(0, extent, n);
+    if (base == m_base && extent == m_extent)
+        return;
+    m_base = base;
+    m_extent = extent;
+    Q_EMIT selectionChanged(base, extent);
+    Q_EMIT changed();
+}
+
+void QuillController::replaceText(int index, int length, const QString& text, std::optional<int> newBase,
+                                  std::optional<int> newExtent)
+{
+    const int n = this->length();
+    index = qBound(0, index, n);
+    length = qBound(0, length, n - index);
+    if (onReplaceText && !onReplaceText(index, length, text))
+        return;
+    ++m_internal;
+    QTextCursor cursor(m_document.get());
+    cursor.setPosition(index);
+    cursor.setPosition(index + length, QTextCursor::KeepAnchor);
+    // The new text takes the format of the text it replaces (or that precedes it).
+    QTextCursor probe(m_document.get());
+    probe.setPosition(length > 0 ? index + 1 : index);
+    cursor.insertText(text, probe.charFormat());
+    --m_internal;
+    if (newBase)
+        updateSelection(*newBase, newExtent.value_or(*newBase));
+    Q_EMIT changed();
+}
+
+void QuillController::deleteText(int index, int length)
+{
+    QTextCursor cursor(m_document.get());
+    cursor.setPosition(qBound(0, index, this->length()));
+    cursor.setPosition(qBound(0, index + length, this->length()), QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+}
+
+void QuillController::applyAttribute(QTextCharFormat& format, const QString& attribute, const QVariant& value)
+{
+    const bool off = quillIsOff(value);
+    if (attribute == QLatin1String("bold")) {
+        if (off)
+            format.clearProperty(QTextFormat::FontWeight);
+        else
+            format.setFontWeight(QFont::Bold);
+    } else if (attribute == QLatin1String("italic")) {
+        if (off)
+            format.clearProperty(QTextFormat::FontItalic);
+        else
+            format.setFontItalic(true);
+    } else if (attribute == QLatin1String("underline")) {
+        if (off)
+            format.clearProperty(QTextFormat::TextUnderlineStyle);
+        else
+            format.setFontUnderline(true);
+    } else if (attribute == QLatin1String("strike")) {
+        if (off)
+            format.clearProperty(QTextFormat::FontStrikeOut);
+        else
+            format.setFontStrikeOut(true);
+    } else if (attribute == QLatin1String("color") || attribute == QLatin1String("background")) {
+        const int property =
+            attribute == QLatin1String("color") ? QTextFormat::ForegroundBrush : QTextFormat::BackgroundBrush;
+        const std::optional<QColor> colour = off ? std::nullopt : quillColorOf(value);
+        if (colour)
+            format.setProperty(property, QBrush(*colour));
+        else
+            format.clearProperty(property);
+    } else if (attribute == QLatin1String("size")) {
+        if (off) {
+            format.clearProperty(kQuillSizeProperty);
+            format.clearProperty(QTextFormat::FontPixelSize);
+        } else {
+            const QString size = value.toString();
+            format.setProperty(kQuillSizeProperty, size);
+            format.setProperty(QTextFormat::FontPixelSize, quillPixelSize(size));
+        }
+    } else if (attribute == QLatin1String("script")) {
+        const QString script = value.toString();
+        if (script == QLatin1String("super"))
+            format.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+        else if (script == QLatin1String("sub"))
+            format.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+        else
+            format.clearProperty(QTextFormat::TextVerticalAlignment);
+    }
+}
+
+QVariantMap QuillController::attributesOf(const QTextCharFormat& format)
+{
+    QVariantMap attributes;
+    if (format.hasProperty(QTextFormat::ForegroundBrush))
+        attributes.insert(QStringLiteral("color"), quillColorText(format.foreground().color()));
+    if (format.hasProperty(QTextFormat::BackgroundBrush))
+        attributes.insert(QStringLiteral("background"), quillColorText(format.background().color()));
+    if (format.hasProperty(kQuillSizeProperty))
+        attributes.insert(QStringLiteral("size"), format.property(kQuillSizeProperty).toString());
+    if (format.hasProperty(QTextFormat::FontWeight) && format.fontWeight() >= QFont::Bold)
+        attributes.insert(QStringLiteral("bold"), true);
+    if (format.hasProperty(QTextFormat::FontItalic) && format.fontItalic())
+        attributes.insert(QStringLiteral("italic"), true);
+    if (format.hasProperty(QTextFormat::TextUnderlineStyle) && format.fontUnderline())
+        attributes.insert(QStringLiteral("underline"), true);
+    if (format.hasProperty(QTextFormat::FontStrikeOut) && format.fontStrikeOut())
+        attributes.insert(QStringLiteral("strike"), true);
+    if (format.verticalAlignment() == QTextCharFormat::AlignSuperScript)
+        attributes.insert(QStringLiteral("script"), QStringLiteral("super"));
+    else if (format.verticalAlignment() == QTextCharFormat::AlignSubScript)
+        attributes.insert(QStringLiteral("script"), QStringLiteral("sub"));
+    return attributes;
+}
+
+void QuillController::formatText(int index, int length, const QString& attribute, const QVariant& value)
+{
+    const int n = this->length();
+    index = qBound(0, index, n);
+    length = qBound(0, length, n - index);
+    if (length == 0) {
+        Q_EMIT pendingFormat(attribute, value);
+        Q_EMIT changed();
+        return;
+    }
+    // The runs of the range, collected first: changing one splits the fragments.
+    struct Run {
+        int from;
+        int to;
+        QTextCharFormat format;
+    };
+    QList<Run> runs;
+    const int end = index + length;
+    for (QTextBlock block = m_document->findBlock(index); block.isValid() && block.position() < end;
+         block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const int from = qMax(index, fragment.position());
+            const int to = qMin(end, fragment.position() + fragment.length());
+            if (from < to)
+                runs.append({from, to, fragment.charFormat()});
+        }
+    }
+    ++m_internal;
+    QTextCursor cursor(m_document.get());
+    cursor.beginEditBlock();
+    for (Run& run : runs) {
+        applyAttribute(run.format, attribute, value);
+        cursor.setPosition(run.from);
+        cursor.setPosition(run.to, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(run.format);
+    }
+    cursor.endEditBlock();
+    --m_internal;
+    Q_EMIT changed();
+}
+
+void QuillController::formatSelection(const QString& attribute, const QVariant& value)
+{
+    formatText(selectionStart(), selectionEnd() - selectionStart(), attribute, value);
+}
+
+void QuillController::clearSelectionFormat()
+{
+    for (const char* attribute : {"bold", "italic", "underline", "strike", "color", "background", "size", "script"})
+        formatSelection(QString::fromLatin1(attribute), QVariant());
+}
+
+QVariantMap QuillController::getSelectionStyle() const
+{
+    QTextCursor cursor(m_document.get());
+    const int start = selectionStart();
+    cursor.setPosition(isCollapsed() ? start : qMin(start + 1, length()));
+    return attributesOf(cursor.charFormat());
+}
+
+QString QuillController::getPlainText(int index, int length) const
+{
+    QTextCursor cursor(m_document.get());
+    cursor.setPosition(qBound(0, index, this->length()));
+    cursor.setPosition(qBound(0, index + length, this->length()), QTextCursor::KeepAnchor);
+    QString text = cursor.selectedText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return text;
+}
+
+void QuillController::undo() { m_document->undo(); }
+
+void QuillController::redo() { m_document->redo(); }
+
+bool QuillController::hasUndo() const { return m_document->isUndoAvailable(); }
+
+bool QuillController::hasRedo() const { return m_document->isRedoAvailable(); }
+
+void QuillController::documentChanged(int position, int removed, int added)
+{
+    if (m_internal > 0)
+        return;
+    // A change the controller did not make itself (typing, undo): the
+    // callback only hears of it, it cannot stop it any more.
+    if (onReplaceText)
+        onReplaceText(position, removed, getPlainText(position, added));
+    Q_EMIT changed();
+}

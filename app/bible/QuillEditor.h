@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QPointer>
+#include <QTextEdit>
+
+class QuillController;
+
+/// The rich-text editor control: a QTextEdit on a controller's document
+/// whose selection it keeps in step with the controller.
+class QuillEditor : public QTextEdit {
+    Q_OBJECT
+public:
+    /// The controller must outlive the editor.
+    explicit QuillEditor(QuillController* controller, QWidget* parent = nullptr);
+    ~QuillEditor() noexcept override;
+
+    QuillController* controller() const { return m_controller; }
+    /// Paragraph text: the colour and the pixel size P.
+    void setParagraphStyle(const QColor& colour, int pixelSize);
+
+private:
+    void takeSelection();
+    void giveSelection(int base, int extent);
+
+    QuillController* m_controller;
+    bool m_syncing = false;
+};

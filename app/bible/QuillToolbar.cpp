@@ -1,0 +1,181 @@
+#include "bible/QuillToolbar.h"
+
+#include "bible/QuillController.h"
+
+#include "prgutil/PlatformUtil.h"
+#include "util/MyUtil.h"
+
+#include <QColorDialog>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QPainter>
+#include <QToolButton>
+
+namespace {
+
+QIcon quillIcon(const char* asset, const QColor& colour)
+{
+    const QString name = QString::fromLatin1(asset);
+    if (!SpecUtil::hasAssetImage(name))
+        return QIcon();
+    const QIcon base = SpecUtil::getAssetImage(name);
+    if (!colour.isValid())
+        return base;
+    QPixmap pixmap = base.pixmap(48, 48);
+    QPainter painter(&pixmap);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(pixmap.rect(), colour);
+    painter.end();
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+QuillToolbar::QuillToolbar(QuillController* controller, Options options, QWidget* parent)
+    : QWidget(parent), m_controller(controller), m_options(std::move(options))
+{
+    setObjectName(QStringLiteral("quillToolbar"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(2, 2, 2, 2);
+    row->setSpacing(2);
+    const QColor tint = m_options.iconColor;
+    const int size = m_options.iconSize;
+    QuillController* c = controller;
+
+    addButton(QStringLiteral("quillUndo"), QIcon(), QStringLiteral("↶"), MyUtil::fordit2(QStringLiteral("Undo")), size,
+              [c] { c->undo(); });
+    addButton(QStringLiteral("quillRedo"), QIcon(), QStringLiteral("↷"), MyUtil::fordit2(QStringLiteral("Redo")), size,
+              [c] { c->redo(); });
+    QToolButton* sizeButton = addButton(QStringLiteral("quillSize"), QIcon(), QStringLiteral("A"),
+                                        MyUtil::fordit2(QStringLiteral("Size")), size, {});
+    auto* menu = new QMenu(sizeButton);
+    for (const auto& [label, value] : m_options.fontSizeValues) {
+        const QString v = value;
+        menu->addAction(label, this, [this, v] { pressed([this, v] { chooseSize(v); }); });
+    }
+    sizeButton->setMenu(menu);
+    sizeButton->setPopupMode(QToolButton::InstantPopup);
+
+    struct Toggle {
+        const char* name;
+        const char* attribute;
+        const char* asset;
+        const char* text;
+    };
+    const Toggle toggles[] = {{"quillBold", "bold", "icon_font_bold", "B"},
+                              {"quillItalic", "italic", "icon_font_italic", "I"},
+                              {"quillUnderline", "underline", "icon_font_underline", "U"},
+                              {"quillStrike", "strike", "icon_font_strike", "S"}};
+    for (const Toggle& t : toggles) {
+        const QString attribute = QString::fromLatin1(t.attribute);
+        QToolButton* b = addButton(QString::fromLatin1(t.name), quillIcon(t.asset, tint), QString::fromLatin1(t.text),
+                                   attribute, size, [c, attribute] {
+                                       const bool on = c->getSelectionStyle().value(attribute).toBool();
+                                       c->formatSelection(attribute, on ? QVariant() : QVariant(true));
+                                   });
+        b->setCheckable(true);
+    }
+    addButton(QStringLiteral("quillColor"), quillIcon("icon_foreground_color", tint), QStringLiteral("A"),
+              MyUtil::fordit2(QStringLiteral("Text color")), size,
+              [this] { openColorChooser(QStringLiteral("color")); });
+    addButton(QStringLiteral("quillBackground"), quillIcon("icon_background_color", tint), QStringLiteral("▆"),
+              MyUtil::fordit2(QStringLiteral("Background color")), size,
+              [this] { openColorChooser(QStringLiteral("background")); });
+    addButton(QStringLiteral("quillClearFormat"), quillIcon("icon_chapter_title_off", tint), QStringLiteral("Tx"),
+              MyUtil::fordit2(QStringLiteral("Clear format")), size, [c] { c->clearSelectionFormat(); });
+
+    auto* divider = new QFrame(this);
+    divider->setFrameShape(QFrame::VLine);
+    layout()->addWidget(divider);
+
+    for (const CustomButton& custom : m_options.customButtons)
+        addButton(custom.name, custom.icon, custom.text, custom.tooltip, m_options.customIconSize, custom.handler);
+    row->addStretch(1);
+
+    connect(controller, &QuillController::changed, this, &QuillToolbar::updateState);
+    updateState();
+}
+
+QuillToolbar::~QuillToolbar() noexcept = default;
+
+QToolButton* QuillToolbar::addButton(const QString& name, const QIcon& icon, const QString& text,
+                                     const QString& tooltip, int iconSize, std::function<void()> handler)
+{
+    auto* b = new QToolButton(this);
+    b->setObjectName(name);
+    b->setAutoRaise(true);
+    if (icon.isNull())
+        b->setText(text);
+    else
+        b->setIcon(icon);
+    b->setIconSize(QSize(iconSize, iconSize));
+    b->setToolTip(tooltip);
+    b->setFocusPolicy(Qt::NoFocus);
+    if (handler)
+        connect(b, &QToolButton::clicked, this, [this, handler] { pressed(handler); });
+    layout()->addWidget(b);
+    m_buttons.append(b);
+    return b;
+}
+
+QToolButton* QuillToolbar::button(const QString& name) const
+{
+    for (QToolButton* b : m_buttons)
+        if (b->objectName() == name)
+            return b;
+    return nullptr;
+}
+
+void QuillToolbar::pressed(const std::function<void()>& handler)
+{
+    try {
+        handler();
+    } catch (...) {
+        MyUtil::msgError(std::current_exception());
+    }
+    if (m_options.afterButtonPressed)
+        m_options.afterButtonPressed();
+    updateState();
+}
+
+void QuillToolbar::chooseSize(const QString& value)
+{
+    m_controller->formatSelection(QStringLiteral("size"),
+                                  value == QLatin1String("0") ? QVariant() : QVariant(value));
+}
+
+void QuillToolbar::chooseColor(const QString& attribute, const QColor& colour)
+{
+    m_controller->formatSelection(attribute, colour.name());
+}
+
+void QuillToolbar::openColorChooser(const QString& attribute)
+{
+    // Opened without a nested loop; the choice arrives as a signal.
+    auto* chooser = new QColorDialog(this);
+    chooser->setAttribute(Qt::WA_DeleteOnClose);
+    const QString current = m_controller->getSelectionStyle().value(attribute).toString();
+    if (!current.isEmpty())
+        chooser->setCurrentColor(QColor(current));
+    connect(chooser, &QColorDialog::colorSelected, this, [this, attribute](const QColor& colour) {
+        pressed([this, attribute, colour] { chooseColor(attribute, colour); });
+    });
+    chooser->open();
+}
+
+void QuillToolbar::updateState()
+{
+    const QVariantMap style = m_controller->getSelectionStyle();
+    if (QToolButton* b = button(QStringLiteral("quillUndo")))
+        b->setEnabled(m_controller->hasUndo());
+    if (QToolButton* b = button(QStringLiteral("quillRedo")))
+        b->setEnabled(m_controller->hasRedo());
+    for (const char* name : {"bold", "italic", "underline", "strike"}) {
+        const QString attribute = QString::fromLatin1(name);
+        QString objectName = QStringLiteral("quill") + attribute;
+        objectName[5] = objectName.at(5).toUpper();
+        if (QToolButton* b = button(objectName))
+            b->setChecked(style.value(attribute).toBool());
+    }
+}

@@ -1,0 +1,7 @@
+#include "bubble/MyBubbleHooks.h"
+
+MyBubbleHooks& myBubbleHooks()
+{
+    static MyBubbleHooks hooks;
+    return hooks;
+}

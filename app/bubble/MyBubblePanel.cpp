@@ -1,0 +1,449 @@
+#include "bubble/MyBubblePanel.h"
+
+#include "bubble/MyBubbleHooks.h"
+#include "bubble/MyBubblePopupDialog.h"
+#include "bubble/MyTitleBubbleLayout.h"
+
+#include "bible/MyBibleDictLayout.h"
+#include "bible/MyBibleDictLayoutInterface2.h"
+#include "bible/MyBibleDictText.h"
+#include "bible/MyBibleDictTextHooks.h"
+#include "bible/MyBibleDictTextUtil.h"
+#include "bible/MyBibleDictTextUtilToolTip.h"
+#include "bible/MyBiblePanelUtil.h"
+#include "bible/MyTextInfo.h"
+#include "db/MyBibleDb.h"
+#include "db/MyDbItemSQL.h"
+#include "db/MyDbSQL.h"
+#include "db/MyDictDbSQL.h"
+#include "prgutil/FontProperty.h"
+#include "prgutil/MyDbUtil.h"
+#include "prgutil/PlatformUtil.h"
+#include "search/MySearchDataStore.h"
+#include "search/MySearching.h"
+#include "stackpanel/AppUIUtil.h"
+#include "textstyle/MyDocument.h"
+#include "textstyle/MyTextSpan.h"
+#include "uiutil/MyAlert.h"
+#include "uiutil/MyButtonBlue.h"
+#include "uiutil/MyToolBarButton.h"
+#include "uiutilandroid/ScrollViewA.h"
+#include "util/LegacyExtensions.h"
+#include "util/MyCodeString.h"
+#include "util/MyUtil.h"
+
+namespace {
+
+QString bubbleTr(const char* english) { return MyUtil::fordit(QString::fromUtf8(english)); }
+
+MyBubblePanel::Kind bubbleKindOf(const MyTextInfo& tap)
+{
+    using Kind = MyBubblePanel::Kind;
+    if (tap.sourceObjV.size() >= 2)
+        return Kind::SourceObject;
+    if (tap.isFromStrong() || tap.isFromDictRef())
+        return Kind::Strong;
+    if (tap.isFromBibleRef() || tap.isFromVerseName() || tap.isFromCrossRefOpen())
+        return Kind::Verse;
+    if (tap.isFromBibleRefExtended())
+        return Kind::ExtendedReference;
+    if (tap.isFromFootnote())
+        return Kind::Footnote;
+    if (!tap.isAttr())
+        return Kind::PlainWord;
+    return Kind::Other;
+}
+
+/// Runs an action with its errors shown, as every click of a page does.
+void bubbleGuarded(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (...) {
+        MyUtil::msgError(std::current_exception());
+    }
+}
+
+} // namespace
+
+MyBubblePanel::MyBubblePanel(MyBubblePopupDialog* dialog, std::shared_ptr<MyTextInfo> tap,
+                             const std::optional<QString>& givenTitle, const std::optional<QString>& givenText)
+    : myBubblePopupDialog(dialog), myTextInfo(std::move(tap))
+{
+    orientation = VERTICAL;
+    layout_width = MATCH_PARENT;
+    id = QStringLiteral("bubblePanel");
+    MyTextInfo& t = *myTextInfo;
+
+    const bool biblePage = !t.isDictTooltip() && t.verseParam.has_value();
+    db = t.getFirstTooltipDb();
+    if (!db && biblePage)
+        db = t.bible;
+    if (!db && t.isFromBibleRefExtended())
+        db = MyBibleDictTextUtilToolTip::mainBiblePanelUtil()->getSelectedBible();
+
+    title = givenTitle;
+    if (!title) {
+        if (auto key = t.getFirstTooltipKey()) {
+            title = *key;
+        } else if (t.isFromBibleRefExtended() || t.isFromBibleRef() || t.isFromVerseName() || t.isFromFootnote() ||
+                   t.isFromStrong() || t.isFromMorphIfNotStrong()) {
+            const QString attrText = t.getAttrText();
+            title = attrText;
+            if (t.isFromStrong() && !t.caretStr.isEmpty() && t.caretStr != attrText)
+                title = t.caretStr + QStringLiteral(" / ") + attrText;
+        } else {
+            title = t.caretStr;
+        }
+    }
+    if (title) {
+        if (t.isFromFootnote()) {
+            if (t.verseParam)
+                title = t.verseParam->getVerseParamText() + QStringLiteral(" / ") + *title;
+        } else if (t.isFromSourceobj()) {
+            title = QString();
+        } else if (t.isFromCrossRefOpen() && t.verseParam) {
+            title = t.verseParam->getVerseParamText();
+        }
+    }
+    QString text = givenText ? *givenText : t.tooltipStr.value_or(QString());
+
+    kind = bubbleKindOf(t);
+    if (kind == Kind::SourceObject) {
+        // The icon's own content, whatever was composed before.
+        db.reset();
+        text.clear();
+        const QString name = t.sourceObjV.get(0);
+        const int itemId = MyUtil::stringToInt(t.sourceObjV.get(1), -1);
+        if (name == QLatin1String("MyBookmark")) {
+            MyTextInfo probe;
+            probe.sourceObjV = t.sourceObjV;
+            MyBibleDictTextUtilToolTip::getToolTipText(probe, false);
+            db = probe.getFirstTooltipDb();
+            if (auto* sql = dynamic_cast<MyDbSQL*>(db.get())) {
+                MyDbItemSQL item;
+                item.setItem_id(sql, itemId);
+                text = QStringLiteral("<b>") + bubbleTr("Database") + QStringLiteral("</b>:<br> ") + bubbleTr("Verse_list") +
+                       QStringLiteral("<br><br>") + QStringLiteral("<b>") + bubbleTr("Category") +
+                       QStringLiteral("</b>:<br>") + item.getName() + QStringLiteral("<br>");
+            }
+        } else if (name != QLatin1String("MyHighlight")) {
+            db = MyDbUtil::getDb(name);
+            if (auto* sql = dynamic_cast<MyDbSQL*>(db.get())) {
+                MyDbItemSQL item;
+                item.setItem_id(sql, itemId);
+                text = QStringLiteral("<b>") + bubbleTr("Database") + QStringLiteral("</b>:<br> ") + name +
+                       QStringLiteral("<br><br>") + QStringLiteral("<b>") + bubbleTr("Name") + QStringLiteral(":</b><br>") +
+                       item.getName() + QStringLiteral("<br><br>") + QStringLiteral("<b>") + bubbleTr("Description") +
+                       QStringLiteral(":</b><br>") + item.getDbItemDescription() + QStringLiteral("<br>");
+            }
+        }
+    }
+    buildToolbar();
+
+    auto close = std::make_shared<MyButtonBlue>();
+    close->id = QStringLiteral("bubbleCloseButton");
+    close->text = QStringLiteral("   ") + bubbleTr("Close") + QStringLiteral("   ");
+    close->onClickListener = [dialog] { dialog->dismiss(); };
+    dialog->okButton = close;
+
+    auto document = std::make_shared<MyDocument>();
+    document->fromHtmlFull(db, text);
+
+    auto taps = std::make_shared<MyBibleDictLayoutInterface2>(
+        MyBibleDictLayoutInterface2::Callback{}, MyBibleDictLayoutInterface2::Callback{},
+        [](const std::shared_ptr<MyBibleDictLayout>& layout) {
+            if (layout && layout->lastTouchedText && layout->lastTouchedText->myBibleDictTextUtil)
+                layout->lastTouchedText->myBibleDictTextUtil->lookupMouseClicked();
+        });
+    bibleLayout = std::make_shared<MyBibleDictLayout>(taps, biblePage);
+    bibleLayout->orientation = VERTICAL;
+    bibleLayout->layout_width = MATCH_PARENT;
+    bibleLayout->backgroundColor = LegacyExtensions::toColor(FontProperty::getProgramBackground());
+    bibleLayout->isForBubbleDialog = true;
+    if (biblePage) {
+        const QString code = t.bible ? t.bible->getBibleModuleCode() : QString(QLatin1String(""));
+        bibleDictText = MyBibleDictText::fromBible(bibleLayout, document, code, int(t.verseParam->book),
+                                                   int(t.verseParam->chapter), int(t.verseParam->verse));
+    } else {
+        const QString code = db ? db->getDbModuleCode() : QString(QLatin1String(""));
+        bibleDictText = MyBibleDictText::fromDict(bibleLayout, document, -1, code, false);
+    }
+    bibleDictText->id = QStringLiteral("bubbleText");
+    bibleDictText->enableInteractiveSelection = true;
+    {
+        std::weak_ptr<MyBibleDictLayout> layout = bibleLayout;
+        std::weak_ptr<MyBibleDictText> view = bibleDictText;
+        bibleDictText->onSelectionChanged = [layout, view] {
+            if (auto l = layout.lock())
+                l->lastTouchedText = view.lock();
+        };
+    }
+    bibleDictText->textColor = LegacyExtensions::toColor(FontProperty::getProgramForeground());
+    bibleDictText->backgroundColor = LegacyExtensions::toColor(FontProperty::getProgramBackground());
+    bibleDictText->setPadding(4, 4, 4, 4);
+    bibleLayout->addView(bibleDictText);
+
+    scrollView = std::make_shared<ScrollViewA>();
+    scrollView->id = QStringLiteral("bubbleScrollView");
+    scrollView->backgroundColor = LegacyExtensions::toColor(FontProperty::getProgramBackground());
+    scrollView->setPadding(10, 5, 10, 0);
+    scrollView->layout_width = MATCH_PARENT;
+    scrollView->layout_height = MATCH_PARENT;
+    scrollView->addView(bibleLayout);
+
+    titleLayout = std::make_shared<MyTitleBubbleLayout>();
+    setUpTitleRow();
+
+    auto buttonRow = std::make_shared<LinearLayout>();
+    buttonRow->id = QStringLiteral("bubbleButtonRow");
+    buttonRow->orientation = HORIZONTAL;
+    buttonRow->layout_width = MATCH_PARENT;
+    buttonRow->gravity = QStringLiteral("center_vertical|");
+    buttonRow->backgroundColor = LegacyExtensions::toColor(FontProperty::getDialogBackgroundColor());
+    buttonRow->setPadding(0, 2, 0, 2);
+    for (const auto& b : {toolbarButton, toolbarButton2, toolbarButton3}) {
+        if (!b)
+            continue;
+        b->setLayoutMargin(5, 4, 0, 2);
+        b->setPadding(6, 6, 6, 6);
+        SpecUtil::fillIconResizeParam2(b.get(), 0.8);
+        buttonRow->addView(b);
+    }
+    close->layout_width = MATCH_PARENT;
+    close->setLayoutMargin(5, 4, 5, 2);
+    buttonRow->addView(close);
+
+    if (title)
+        addView(titleLayout);
+    addView(scrollView);
+    addView(buttonRow);
+}
+
+MyBubblePanel::~MyBubblePanel() noexcept = default;
+
+std::shared_ptr<MyToolBarButton> MyBubblePanel::makeToolbarButton(const QString& tooltip, const QIcon& icon,
+                                                                  std::function<void()> action)
+{
+    auto b = std::make_shared<MyToolBarButton>(tooltip);
+    b->id = QStringLiteral("bubbleToolbarButton");
+    b->setImageDrawable(icon);
+    b->tag1 = action;
+    MyBubblePopupDialog* dialog = myBubblePopupDialog;
+    b->onClickListener = [dialog, action] {
+        // The action runs once the dialog is gone.
+        dialog->dismiss([action] { bubbleGuarded(action); });
+    };
+    return b;
+}
+
+void MyBubblePanel::buildToolbar()
+{
+    switch (kind) {
+    case Kind::SourceObject:
+        toolbarButton = makeToolbarButton(bubbleTr("Open"), SpecUtil::getOpenIcon(nullptr), [this] { openSource(); });
+        toolbarButton->id = QStringLiteral("bubbleOpenButton");
+        break;
+    case Kind::Strong:
+        toolbarButton = makeToolbarButton(bubbleTr("Search"), SpecUtil::getSearchIcon(nullptr), [this] { searchChooser(myTextInfo); });
+        toolbarButton3 = makeToolbarButton(bubbleTr("Copy"), SpecUtil::getCopyIcon(nullptr), [this] { copyResult(); });
+        break;
+    case Kind::Verse: {
+        toolbarButton = makeToolbarButton(bubbleTr("Search"), SpecUtil::getSearchIcon(nullptr), [this] { searchChooser(myTextInfo); });
+        toolbarButton2 = makeToolbarButton(bubbleTr("Look_up_Scripture_reference"), SpecUtil::getBibleGoIcon(nullptr), [this] {
+            if (!myTextInfo->verseParam)
+                return;
+            const VerseParam verse = *myTextInfo->verseParam;
+            AppUIUtil::selectBiblePanel([verse] {
+                if (myBubbleHooks().lookUpInBible)
+                    myBubbleHooks().lookUpInBible(verse);
+            });
+        });
+        toolbarButton3 = makeToolbarButton(bubbleTr("Copy verse"), SpecUtil::getCopyIcon(nullptr), [this] {
+            if (!myTextInfo->verseParam || !myBubbleHooks().openVerseCopyDialog)
+                return;
+            std::shared_ptr<MyBibleDb> bible = myTextInfo->bible;
+            if (!bible)
+                bible = MyBibleDictTextUtilToolTip::mainBiblePanelUtil()->getSelectedBible();
+            myBubbleHooks().openVerseCopyDialog(bible, *myTextInfo->verseParam);
+        });
+        break;
+    }
+    case Kind::ExtendedReference:
+        toolbarButton = makeToolbarButton(bubbleTr("Verse_list") + QStringLiteral(" - ") + bubbleTr("Add_verse"),
+                                          SpecUtil::getBookmarkIcon(nullptr), [this] {
+                                              auto rows = extendedReferenceTable();
+                                              AppUIUtil::selectBiblePanel([rows] {
+                                                  if (myBubbleHooks().addToBookmark2)
+                                                      myBubbleHooks().addToBookmark2(rows);
+                                              });
+                                          });
+        toolbarButton2 = makeToolbarButton(bubbleTr("Verse_list") + QStringLiteral(" - ") + bubbleTr("Add_to_result_list"),
+                                           SpecUtil::getSearchResultAddIcon(nullptr), [this] {
+                                               auto rows = extendedReferenceTable();
+                                               const QString code = getBubbleBibleType();
+                                               AppUIUtil::selectBibleSearchPanel([rows, code] {
+                                                   for (int r = 0; r < rows->getRowCount(); ++r)
+                                                       rows->setValueAt(code, r, MySearchDataStore::COL_DBTYPE);
+                                                   auto bible = std::dynamic_pointer_cast<MyBibleDb>(MyDbUtil::getBibleDb(code));
+                                                   const QString caption = QString::number(rows->getRowCount()) +
+                                                                           QStringLiteral(" ") + bubbleTr("row(s)");
+                                                   if (myBubbleHooks().showSearchResults)
+                                                       myBubbleHooks().showSearchResults(bible, rows, caption);
+                                               });
+                                           });
+        toolbarButton3 = makeToolbarButton(bubbleTr("Copy"), SpecUtil::getCopyIcon(nullptr), [this] { copyResult(); });
+        break;
+    case Kind::Footnote:
+        toolbarButton = makeToolbarButton(bubbleTr("Copy"), SpecUtil::getCopyIcon(nullptr), [this] { copyResult(); });
+        break;
+    case Kind::PlainWord:
+        toolbarButton2 = makeToolbarButton(bubbleTr("Search"), SpecUtil::getSearchIcon(nullptr), [this] { searchChooser(myTextInfo); });
+        toolbarButton3 = makeToolbarButton(bubbleTr("Copy"), SpecUtil::getCopyIcon(nullptr), [this] { copyResult(); });
+        break;
+    case Kind::Other:
+        break;
+    }
+}
+
+void MyBubblePanel::setUpTitleRow()
+{
+    MyTitleBubbleLayout& row = *titleLayout;
+    MyBubblePopupDialog* dialog = myBubblePopupDialog;
+    row.titleLogoButton->setMyTooltipText(bubbleTr("Previous"));
+    row.setTitleLogoImageDrawable(SpecUtil::getBackIcon(row.titleLogoButton.get()));
+    row.titleLogoButton->onClickListener = [dialog] { dialog->backPanel(); };
+    row.titleLogoButton->setOnLongClickListener([dialog] { dialog->reopenClosedPanel(); });
+    row.titlePrevResultToolbarButton->setMyTooltipText(bubbleTr("Previous"));
+    row.setTitlePrevResultToolbarImageDrawable(SpecUtil::getArrowPreviousIcon(row.titlePrevResultToolbarButton.get()));
+    row.titlePrevResultToolbarButton->onClickListener = [this] { bubbleGuarded([this] { prevNextResult2(-1); }); };
+    row.titleNextResultToolbarButton->setMyTooltipText(bubbleTr("Next"));
+    row.setTitleNextResultToolbarImageDrawable(SpecUtil::getArrowNextIcon(row.titleNextResultToolbarButton.get()));
+    row.titleNextResultToolbarButton->onClickListener = [this] { bubbleGuarded([this] { prevNextResult2(1); }); };
+
+    setTitleText(title ? *title : QString());
+    row.titleCurrentTextView->enabled = false;
+
+    row.addTitleDatabaseTextViewArrowIcon();
+    if (db) {
+        row.titleDatabaseTextView->setText(db->getModuleShortName());
+        row.titleDatabaseTextView->setVisibility(VISIBLE);
+    } else {
+        row.titleDatabaseTextView->setText(QString());
+        row.titleDatabaseTextView->setVisibility(GONE);
+    }
+    row.titleDatabaseTextView->onClickListener = [this] { bubbleGuarded([this] { translationChooser(); }); };
+
+    const MyTextInfo& t = *myTextInfo;
+    if (kind == Kind::SourceObject)
+        row.titleCurrentTextView->setVisibility(GONE);
+    if (t.isFromBibleRefExtended())
+        extRefVerseV = getVersesFromBibleRefExtendedAttrValueV();
+
+    int n = db ? 15 : 18;
+    const std::optional<QString> operation = t.getOperationType();
+    const bool comparison = operation && (*operation == QLatin1String("BBBIBLES") ||
+                                          *operation == QLatin1String("BBBIBLESFOOTNOTE"));
+    if (t.isFromBibleRef()) {
+    } else if (t.isFromBibleRefExtended()) {
+        n += 10;
+    } else if (comparison) {
+        row.titleDatabaseTextView->setVisibility(GONE);
+        n += 3;
+    } else if (t.tooltipDbV.empty()) {
+        if (t.isFromCrossRefOpen()) {
+        } else if (t.isFromMorphIfNotStrong()) {
+            row.titleDatabaseTextView->setVisibility(GONE);
+            n += 3;
+        } else {
+            row.titlePrevResultToolbarButton->setVisibility(GONE);
+            row.titleNextResultToolbarButton->setVisibility(GONE);
+            row.titleCurrentTextView->layout_marginRight = 20;
+            n += 5;
+        }
+    }
+    row.titleCurrentTextView->setMaxEms(n);
+}
+
+void MyBubblePanel::setTitleText(const QString& text)
+{
+    QString shown = QStringLiteral("  -  ");
+    if (title)
+        shown = QStringLiteral("  ") + text + QStringLiteral("  ");
+    titleLayout->titleCurrentTextView->setText(shown);
+}
+
+void MyBubblePanel::saveScrollPos()
+{
+    if (scrollView && scrollView->hasScrollPosition())
+        savedScrollY = scrollView->getScrollY();
+}
+
+void MyBubblePanel::openSource()
+{
+    if (!db)
+        return;
+    const VerseParam verse = MyBibleDictTextUtilToolTip::mainBiblePanelUtil()->currentVerse;
+    const QString code = db->getDbModuleCode();
+    const int itemId = MyUtil::stringToInt(myTextInfo->sourceObjV.get(1), -1);
+    if (verse.book < 1)
+        return;
+    if (code == QLatin1String("MyBookmark")) {
+        if (myBubbleHooks().openBookmarkAddDialog)
+            myBubbleHooks().openBookmarkAddDialog(verse, itemId);
+    } else if (code == QLatin1String("MyCommentary")) {
+        AppUIUtil::selectNotePanel([verse] {
+            auto commentary = std::dynamic_pointer_cast<MyDbSQL>(MyDbUtil::getDictDb(QStringLiteral("MyCommentary")));
+            if (!commentary)
+                return;
+            const int id = commentary->getCommentaryItemId(int(verse.book), int(verse.chapter), int(verse.verse), -1);
+            if (id != -1 && myBubbleHooks().editCommentary)
+                myBubbleHooks().editCommentary(id);
+        });
+    }
+}
+
+void MyBubblePanel::searchChooser(const std::shared_ptr<MyTextInfo>& tap)
+{
+    const MyVector<std::shared_ptr<MyCodeString>> choices = tap->getSearchCodeStringV();
+    if (choices.size() == 1) {
+        operation_SEARCH_ALL(choices.get(0)->code.toString());
+        return;
+    }
+    MyAlert alert(bubbleTr("Search"));
+    for (int i = 0; i < choices.size(); ++i) {
+        const QString code = choices.get(i)->code.toString();
+        alert.addButtonWithImage(choices.get(i)->text,
+                                 SpecUtil::getColorizedIcon(SpecUtil::getAssetImage(QStringLiteral("icon_search")), nullptr),
+                                 [this, code] { bubbleGuarded([this, code] { operation_SEARCH_ALL(code); }); });
+    }
+    alert.show();
+}
+
+void MyBubblePanel::operation_SEARCH_ALL(const QString& text)
+{
+    myBubblePopupDialog->dismiss();
+    AppUIUtil::selectBibleSearchPanel([text] {
+        if (myBubbleHooks().searchAll)
+            myBubbleHooks().searchAll(text);
+        else if (myBibleDictTextHooks().searchOperation)
+            myBibleDictTextHooks().searchOperation(QStringLiteral("BIBLE"), QStringLiteral("SEARCH_ALL"), text);
+    });
+}
+
+QString MyBubblePanel::getPlainText() const { return bibleDictText->getText().value_or(QString()); }
+
+void MyBubblePanel::copyResult()
+{
+    QString text = getPlainText();
+    const qsizetype cut = text.lastIndexOf(QStringLiteral("----------"));
+    if (cut >= 0)
+        text = text.left(cut);
+    SpecUtil::clipboardCopy(text);
+    MyUtil::myToast(bubbleTr("Copy to clipboard"));
+}
+
+std::shared_ptr<MySearchDataStore> MyBubblePanel::extendedReferenceTable() const
+{
+    return MySearching::getSearchDatastore(getVersesFromBibleRefExtendedAttrValueV());
+}

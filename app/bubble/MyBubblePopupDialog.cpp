@@ -1,0 +1,181 @@
+#include "bubble/MyBubblePopupDialog.h"
+
+#include "bubble/MyBubblePanel.h"
+#include "bubble/MyTitleBubbleLayout.h"
+
+#include "bible/MyBibleDictText.h"
+#include "bible/MyBibleDictTextHooks.h"
+#include "bible/MyBibleDictTextUtilToolTip.h"
+#include "bible/MyTextInfo.h"
+#include "prgutil/FontProperty.h"
+#include "stackpanel/AppUIUtil.h"
+#include "uiutil/MyAlert.h"
+#include "uiutil/MyToolBarButton.h"
+#include "uiutilandroid/Button.h"
+#include "uiutilandroid/GlobalKey.h"
+#include "uiutilandroid/LinearLayout.h"
+#include "uiutilandroid/ScrollViewA.h"
+#include "uiutilandroid/TextView.h"
+#include "util/LegacyExtensions.h"
+#include "util/MyUtil.h"
+
+MyBubblePopupDialog::MyBubblePopupDialog()
+    : okButton(std::make_shared<Button>()), mainLayout(std::make_shared<LinearLayout>())
+{
+    setDesignedDialog(0);
+    mainLayout->id = QStringLiteral("bubbleMainLayout");
+    mainLayout->orientation = LinearLayout::VERTICAL;
+    mainLayout->layout_width = View::MATCH_PARENT;
+    mainLayout->backgroundColor = LegacyExtensions::toColor(FontProperty::getProgramBackground());
+    addDialogContent([this] { return std::static_pointer_cast<View>(mainLayout); });
+}
+
+void MyBubblePopupDialog::createIfNotShowing()
+{
+    if (instance)
+        return;
+    instance = std::make_shared<MyBubblePopupDialog>();
+    // The drawer offers the last bubble again while the dialog exists.
+    AppUIUtil::hooks.openBubbleHelpDialog = [] {
+        createIfNotShowing();
+        instance->show();
+    };
+    AppUIUtil::hooks.isBubbleDialogCreated = [] { return instance != nullptr; };
+}
+
+void MyBubblePopupDialog::resetForTests()
+{
+    if (instance && instance->route())
+        instance->route()->pop();
+    instance.reset();
+    myPanelV.removeAllElements();
+    closedPanelV.removeAllElements();
+}
+
+void MyBubblePopupDialog::installHooks()
+{
+    MyBibleDictTextHooks& hooks = myBibleDictTextHooks();
+    hooks.composeToolTipText = [](MyTextInfo& tap, bool withLinks) {
+        MyBibleDictTextUtilToolTip::getToolTipText(tap, withLinks);
+    };
+    hooks.showBubble = [](const std::shared_ptr<MyTextInfo>& tap, const std::optional<QString>& title,
+                          const std::optional<QString>& html) { showTap(tap, title, html); };
+}
+
+namespace {
+// The bubble is reachable from every text view without the entry code knowing about it.
+const bool g_bubbleHooksInstalled = (MyBubblePopupDialog::installHooks(), true);
+} // namespace
+
+void MyBubblePopupDialog::showTap(const std::shared_ptr<MyTextInfo>& tap, const std::optional<QString>& title,
+                                  const std::optional<QString>& text)
+{
+    createIfNotShowing();
+    instance->addPanel(tap, title, text);
+    instance->show();
+}
+
+void MyBubblePopupDialog::addPanel(const std::shared_ptr<MyTextInfo>& tap, const std::optional<QString>& title,
+                                   const std::optional<QString>& text)
+{
+    addPanel2(std::make_shared<MyBubblePanel>(this, tap, title, text));
+}
+
+void MyBubblePopupDialog::addPanel2(const std::shared_ptr<MyBubblePanel>& panel)
+{
+    if (auto top = getBubblePanel())
+        top->saveScrollPos();
+    panel->titleLayout->titleLogoButton->setEnabled(!myPanelV.empty());
+    panel->key = std::make_shared<GlobalKey>();
+    myPanelV.add(panel);
+    if (myPanelV.size() > MAX_PANELS) {
+        myPanelV.removeAt(0);
+        myPanelV.get(0)->titleLayout->titleLogoButton->setEnabled(false);
+    }
+    mainLayout->removeAllViews();
+    mainLayout->addView(panel);
+    if (panel->bibleDictText)
+        panel->bibleDictText->setSelection(0, 0);
+    panel->scrollView->scrollTo(0);
+    panel->scrollView->smoothScrollTo(0);
+}
+
+std::shared_ptr<MyBubblePanel> MyBubblePopupDialog::getBubblePanel()
+{
+    if (!instance || myPanelV.empty())
+        return nullptr;
+    return myPanelV.get(myPanelV.size() - 1);
+}
+
+void MyBubblePopupDialog::show()
+{
+    if (AppUIUtil::hooks.closeBiblePopups)
+        AppUIUtil::hooks.closeBiblePopups();
+    if (isShowing()) {
+        setState([] {});
+        return;
+    }
+    MyDialog::show();
+}
+
+QCoro::Task<> MyBubblePopupDialog::dismiss(std::function<void()> afterClosed)
+{
+    if (auto top = getBubblePanel())
+        top->saveScrollPos();
+    return MyDialog::dismiss(std::move(afterClosed));
+}
+
+void MyBubblePopupDialog::backPanel()
+{
+    try {
+        if (myPanelV.size() < 2)
+            return;
+        std::shared_ptr<MyBubblePanel> removed = myPanelV.get(myPanelV.size() - 1);
+        myPanelV.removeAt(myPanelV.size() - 1);
+        std::shared_ptr<MyBubblePanel> top = myPanelV.get(myPanelV.size() - 1);
+        mainLayout->removeAllViews();
+        mainLayout->addView(top);
+        closedPanelV.removeAllElements();
+        closedPanelV.add(removed);
+        top->scrollView->scrollTo(top->savedScrollY);
+        top->scrollView->smoothScrollTo(top->savedScrollY);
+    } catch (...) {
+        MyUtil::msgError(std::current_exception());
+    }
+}
+
+QString MyBubblePopupDialog::closedPanelLabel(const MyBubblePanel& panel)
+{
+    const TextView& name = *panel.titleLayout->titleDatabaseTextView;
+    QString label = name.getText().value_or(QString());
+    const QString title = panel.titleLayout->titleCurrentTextView->getText().value_or(QString());
+    if (!title.isEmpty())
+        label += QStringLiteral(" ") + title;
+    return label;
+}
+
+bool MyBubblePopupDialog::reopenClosedPanel()
+{
+    try {
+        auto alert = std::make_shared<MyAlert>(MyUtil::fordit2(QStringLiteral("Previous")), QString());
+        std::weak_ptr<MyBubblePopupDialog> self = std::static_pointer_cast<MyBubblePopupDialog>(shared_from_this());
+        for (int i = 0; i < closedPanelV.size(); ++i) {
+            std::shared_ptr<MyBubblePanel> panel = closedPanelV.get(i);
+            alert->addButton(closedPanelLabel(*panel), [self, panel] {
+                try {
+                    if (auto dialog = self.lock()) {
+                        dialog->addPanel2(panel);
+                        dialog->show();
+                    }
+                } catch (...) {
+                    MyUtil::msgError(std::current_exception());
+                }
+            });
+        }
+        alert->addCancelButton();
+        alert->show();
+    } catch (...) {
+        MyUtil::msgError(std::current_exception());
+    }
+    return false;
+}

@@ -1,0 +1,31 @@
+#include "dialogs/MyTranslateSearchThread.h"
+
+#include "dialogs/MyTranslateDialog.h"
+
+#include "util/MyUtil.h"
+
+MyTranslateSearchThread::MyTranslateSearchThread(QString word, QString nextWord, QString afterNextWord,
+                                                 MyTranslateDialog* dialog)
+    : word(std::move(word)), nextWord(std::move(nextWord)), afterNextWord(std::move(afterNextWord)),
+      myTranslateDialog(dialog)
+{
+}
+
+void MyTranslateSearchThread::start() { run(); }
+
+void MyTranslateSearchThread::run()
+{
+    MyTranslateDialog* dialog = myTranslateDialog;
+    try {
+        dialog->search2(word, nextWord, afterNextWord);
+    } catch (...) {
+        try {
+            MyUtil::msgError(std::current_exception());
+        } catch (...) {
+            dialog->myTranslateSearchThread.reset();
+            throw;
+        }
+    }
+    // This object may be the one the dialog holds: touch nothing of it after this.
+    dialog->myTranslateSearchThread.reset();
+}

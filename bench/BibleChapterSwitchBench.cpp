@@ -1,0 +1,124 @@
+// Next chapter with four translations shown: from the command to the
+// reading panel's laid-out view. The translations are the default content's
+// Bibles (LUMENVERSE_CONTENT, else the build's content folder) made up to four
+// with generated full-size Bibles.
+
+#include "bible/MyBiblePanel.h"
+#include "bible/MyBiblePanelUtil.h"
+#include "bible/MyStackBibleSubPanel.h"
+#include "db/MyDbFileModuleOpener.h"
+#include "modulefixtures/ModuleKindWriter.h"
+#include "prgutil/MyDbUtil.h"
+#include "prgutil/MyLanguageUtil.h"
+#include "stackpanel/AppUIUtil.h"
+#include "stackpanel/MyPanelFactory.h"
+#include "support/FakeNativeServices.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QWidget>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+QString contentDir()
+{
+    const QString env = qEnvironmentVariable("LUMENVERSE_CONTENT");
+    if (!env.isEmpty())
+        return env;
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/../content");
+}
+
+struct Reader {
+    FakeNativeServices services;
+    std::shared_ptr<MyBiblePanel> panel;
+    std::shared_ptr<MyStackBibleSubPanel> sub;
+    QPointer<QWidget> page;
+    QStringList codes;
+
+    Reader()
+    {
+        MyLanguageUtil::setSettingStore({[](const QString&) { return QStringLiteral("en"); }, [](const QString&) {}});
+        MyDbFileModuleOpener::install();
+        MyDbUtil::initPaths();
+        const QString modules = MyDbUtil::getDatabasePath();
+        QDir().mkpath(modules);
+        const QDir content(contentDir());
+        for (const QString& file : content.entryList({QStringLiteral("*.bbl")}, QDir::Files))
+            QFile::copy(content.filePath(file), modules + QLatin1Char('/') + file);
+        int generated = 0;
+        while (MyDbUtil::getInstance()->bibleCodeV.size() < 4) {
+            auto bible = ModuleKindWriter::fullSizeBible();
+            const QString code = QStringLiteral("GEN%1").arg(++generated);
+            for (auto& param : bible.params)
+                if (param.first == QLatin1String("BIBLE_TYPE"))
+                    param.second = code;
+            ModuleKindWriter::bible(bible).write(modules + QLatin1Char('/') + code + QStringLiteral(".bbl"));
+            MyDbUtil::releaseInstance();
+        }
+        for (const QString& code : MyDbUtil::getInstance()->bibleCodeV)
+            codes << code;
+        MyBiblePanel::registerClasses();
+        panel = std::dynamic_pointer_cast<MyBiblePanel>(MyPanelFactory::createPanel(QStringLiteral("MyBiblePanel")));
+        panel->openMyStackBibleSubPanel();
+        sub = std::dynamic_pointer_cast<MyStackBibleSubPanel>(panel->getMyStackBibleSubPanel());
+        page = panel->createPage(nullptr);
+        page->resize(1280, 800);
+        page->show();
+    }
+
+    void select(int mode)
+    {
+        sub->setSelectedBible(mode, codes.at(0), codes.at(1), codes.at(2), codes.at(3));
+        sub->fillBibleWithOneChapter(1, 1, 1);
+        layOut();
+    }
+
+    void layOut()
+    {
+        panel->state->buildNow();
+        QCoreApplication::processEvents();
+    }
+};
+
+Reader& reader()
+{
+    // Kept to the end of the process: its widgets must not outlive the application object.
+    static Reader* r = new Reader;
+    return *r;
+}
+
+void BM_NextChapterFourTranslations(benchmark::State& state)
+{
+    Reader& r = reader();
+    r.select(static_cast<int>(state.range(0)));
+    auto& verse = r.panel->myBiblePanelUtil->currentVerse;
+    for (auto _ : state) {
+        r.sub->operation_BIBLE_NEXT_CHAPTER();
+        r.layOut();
+        if (verse.book == 66 && verse.chapter == 22) {
+            state.PauseTiming();
+            r.sub->fillBibleWithOneChapter(1, 1, 1);
+            r.layOut();
+            state.ResumeTiming();
+        }
+    }
+    state.counters["translations"] = r.codes.size() >= 4 ? 4 : static_cast<double>(r.codes.size());
+}
+
+} // namespace
+
+// 1: compared verse by verse, 2: parallel columns.
+BENCHMARK(BM_NextChapterFourTranslations)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,224 @@
+#include "uiutil/UiTestFixture.h"
+
+#include "bible/MyBibleDictTextEdit.h"
+#include "bible/QuillEditor.h"
+#include "bible/QuillToolbar.h"
+#include "bible/_MyQuillController.h"
+#include "textstyle/MyQuillUtil.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QMenu>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QString json(const QList<QVariantMap>& ops)
+{
+    QVariantList list;
+    for (const QVariantMap& op : ops)
+        list.append(op);
+    return QString::fromUtf8(QJsonDocument(QJsonArray::fromVariantList(list)).toJson(QJsonDocument::Compact));
+}
+
+QList<QVariantMap> ops(const char* text)
+{
+    QList<QVariantMap> out;
+    for (const QVariant& v : QJsonDocument::fromJson(QByteArray(text)).array().toVariantList())
+        out.append(v.toMap());
+    return out;
+}
+
+/// The converter leaves a closing line feed on a formatted run; in the
+/// editor's document a line feed carries line attributes only.
+QList<QVariantMap> lineFeedsPlain(QList<QVariantMap> ops)
+{
+    QList<QVariantMap> out;
+    for (QVariantMap op : ops) {
+        const QString text = op.value(QStringLiteral("insert")).toString();
+        if (op.contains(QStringLiteral("attributes")) && text.size() > 1 && text.endsWith(QLatin1Char('\n'))) {
+            op.insert(QStringLiteral("insert"), text.chopped(1));
+            out.append(op);
+            out.append(QVariantMap{{QStringLiteral("insert"), QStringLiteral("\n")}});
+        } else {
+            out.append(op);
+        }
+    }
+    return out;
+}
+
+class EditorTest : public UiTest {
+public:
+    void TearDown() override
+    {
+        MyBibleDictTextEdit::saveNoteContent = nullptr;
+        view.reset();
+        UiTest::TearDown();
+    }
+
+    /// An entry view on screen with its toolbar above it.
+    void open(std::optional<QString> html)
+    {
+        view = std::make_shared<MyBibleDictTextEdit>(nullptr, nullptr, 7, QStringLiteral("MyNote"));
+        view->entryHtml = std::move(html);
+        view->initQuillController();
+        auto* column = new QVBoxLayout(&window);
+        toolbar = view->getQuillToolbar(&window);
+        column->addWidget(toolbar);
+        column->addWidget(view->buildCustomWidget(nullptr));
+        flush();
+        editor = window.findChild<QuillEditor*>();
+        ASSERT_NE(editor, nullptr);
+        view->changed = false;
+    }
+    _MyQuillController& controller() { return *view->editorController; }
+    void press(const char* name)
+    {
+        QToolButton* b = toolbar->button(QString::fromLatin1(name));
+        ASSERT_NE(b, nullptr) << name;
+        QTest::mouseClick(b, Qt::LeftButton);
+        flush();
+    }
+    void select(int base, int extent) { controller().updateSelection(base, extent); }
+
+    std::shared_ptr<MyBibleDictTextEdit> view;
+    QuillToolbar* toolbar = nullptr;
+    QuillEditor* editor = nullptr;
+};
+
+} // namespace
+
+TEST_F(EditorTest, TheDocumentOfAnEntryReadsBackAsTheDeltaItWasMadeOf)
+{
+    const char* cases[] = {
+        "<b>Hello</b> <i>world</i><br/>",
+        "<p>a</p><p>b</p>",
+        "x<sup>2</sup> <font color=\"#ff0000\">red</font> <span style=\"background-color:#00ff00\">green</span>",
+        "<u>under</u> <strike>gone</strike> <small>small</small> <big>big</big> <font style=\"font-size:14\">n</font>",
+        "<p align=\"center\">mid</p>",
+    };
+    for (const char* html : cases) {
+        open(QString::fromUtf8(html));
+        const QList<QVariantMap> expected = lineFeedsPlain(MyQuillUtil::fromHtml(QString::fromUtf8(html)));
+        EXPECT_EQ(json(view->getOperations()).toStdString(), json(expected).toStdString()) << html;
+        EXPECT_FALSE(view->changed) << html;
+        view.reset();
+        qDeleteAll(window.children());
+    }
+}
+
+TEST_F(EditorTest, TypingAndFormattingComeBackAsDeltaAndHtml)
+{
+    open(QStringLiteral("<b>Hello</b><br/>"));
+    select(5, 5);
+    QTest::keyClicks(editor, QStringLiteral(" there"));
+    flush();
+    EXPECT_TRUE(view->changed);
+    EXPECT_EQ(json(view->getOperations()), json(ops(R"([{"attributes":{"bold":true},"insert":"Hello there"},
+                                                       {"insert":"\n"}])")));
+
+    // Right to left: the selection is taken from its start to its end.
+    select(11, 6);
+    press("quillItalic");
+    press("quillBold");
+    EXPECT_EQ(json(view->getOperations()), json(ops(R"([{"attributes":{"bold":true},"insert":"Hello "},
+                                                       {"attributes":{"italic":true},"insert":"there"},
+                                                       {"insert":"\n"}])")));
+    EXPECT_EQ(MyQuillUtil::toHtml(view->getOperations()), QStringLiteral("<b>Hello&nbsp;</b><i>there</i><br/>\n"));
+    EXPECT_TRUE(toolbar->button(QStringLiteral("quillItalic"))->isChecked());
+    EXPECT_FALSE(toolbar->button(QStringLiteral("quillBold"))->isChecked());
+
+    press("quillUndo");
+    EXPECT_EQ(json(view->getOperations()), json(ops(R"([{"attributes":{"bold":true},"insert":"Hello "},
+                                                       {"attributes":{"bold":true,"italic":true},"insert":"there"},
+                                                       {"insert":"\n"}])")));
+}
+
+TEST_F(EditorTest, AnEntryWithoutHtmlShowsItsPlaceholder)
+{
+    open(std::nullopt);
+    EXPECT_EQ(controller().toPlainText(), QStringLiteral("*NO HTML DATA*\n"));
+    EXPECT_EQ(editor->toPlainText(), QStringLiteral("*NO HTML DATA*"));
+}
+
+TEST_F(EditorTest, EveryKindOfChangeMarksTheEntry)
+{
+    struct Case {
+        const char* what;
+        std::function<void(EditorTest&)> act;
+    };
+    const Case cases[] = {
+        {"bold only", [](EditorTest& t) { t.press("quillBold"); }},
+        {"colour only", [](EditorTest& t) { t.toolbar->chooseColor(QStringLiteral("color"), QColor(Qt::red)); }},
+        {"cut", [](EditorTest& t) { t.press("quillCut"); }},
+        {"typing", [](EditorTest& t) { QTest::keyClick(t.editor, Qt::Key_X); }},
+    };
+    for (const Case& c : cases) {
+        open(QStringLiteral("one two"));
+        select(7, 4); // "two", made right to left
+        c.act(*this);
+        flush();
+        EXPECT_TRUE(view->changed) << c.what;
+        view.reset();
+        qDeleteAll(window.children());
+    }
+}
+
+TEST_F(EditorTest, CopyCutAndPasteUseTheSelection)
+{
+    open(QStringLiteral("one two three"));
+    select(7, 4);
+    press("quillCopy");
+    EXPECT_EQ(services.clipboard.content, QStringLiteral("two"));
+    EXPECT_FALSE(view->changed);
+
+    press("quillCut");
+    EXPECT_EQ(controller().toPlainText(), QStringLiteral("one  three\n"));
+    EXPECT_EQ(controller().selectionBase(), 4);
+    EXPECT_EQ(controller().selectionExtent(), 4);
+
+    services.clipboard.content = QStringLiteral("2");
+    select(0, 3);
+    press("quillPaste");
+    flush();
+    EXPECT_EQ(controller().toPlainText(), QStringLiteral("2  three\n"));
+    EXPECT_EQ(controller().selectionBase(), 1);
+
+    // Nothing selected, nothing on the clipboard: nothing changes.
+    view->changed = false;
+    services.clipboard.content.clear();
+    select(2, 2);
+    press("quillCut");
+    press("quillPaste");
+    flush();
+    EXPECT_EQ(controller().toPlainText(), QStringLiteral("2  three\n"));
+    EXPECT_FALSE(view->changed);
+}
+
+TEST_F(EditorTest, SizeChoiceSetsAndDefaultRemovesTheSize)
+{
+    open(QStringLiteral("abc"));
+    QMenu* menu = toolbar->button(QStringLiteral("quillSize"))->menu();
+    ASSERT_NE(menu, nullptr);
+    QStringList labels;
+    for (QAction* a : menu->actions())
+        labels << a->text();
+    EXPECT_EQ(labels, QStringList({"Small", "Big", "Default"}));
+    select(0, 3);
+    menu->actions().at(1)->trigger();
+    EXPECT_EQ(json(view->getOperations()), json(ops(R"([{"attributes":{"size":"huge"},"insert":"abc"},
+                                                       {"insert":"\n"}])")));
+    EXPECT_EQ(MyQuillUtil::toHtml(view->getOperations()), QStringLiteral("<big>abc</big><br/>\n"));
+    menu->actions().at(2)->trigger();
+    EXPECT_EQ(json(view->getOperations()), json(ops(R"([{"insert":"abc\n"}])")));
+}
+
+TEST_F(EditorTest, SaveStoresTheEntryEvenWhenNothingChanged)
+{
+    QList<bool> saves;
+    MyBibleDictTextEdit::saveNoteContent = [&](bool force) { saves << force; };
+    open(QStringLiteral("abc"));
+    press("quillSave");
+    EXPECT_EQ(saves, QList<bool>({true}));
+}
