@@ -418,6 +418,21 @@ private:
     void sourceObject();
     void compareBibles(const MyVector<QString>& op);
     void compareFootnotes(const MyVector<QString>& op);
+    /// The first verse of a reference in one translation, named, as the comparisons list it.
+    QString comparedVerseText(const std::shared_ptr<MyBibleDb>& bible, const VerseParam& verse, int row)
+    {
+        VerseOptions o;
+        o.alwaysTranslationName = true;
+        o.bibleRefVerseNumber = true;
+        o.bible = bible;
+        o.startRow = row;
+        VerseParam single = verse;
+        single.endVerse = 0;
+        single.endChapter = 0;
+        if (single.verse == 0)
+            single.verse = 1;
+        return verseText(single, o);
+    }
     void lookUpAll(const MyVector<QString>& op);
     void verseSearchAll(const MyVector<QString>& op);
     void plainWord();
@@ -820,17 +835,7 @@ void Composer::compareBibles(const MyVector<QString>& op)
         const int row = bible->searchStartRowID(verse.book, verse.chapter, verse.verse == 0 ? 1 : verse.verse);
         if (row == -1)
             continue;
-        VerseOptions o;
-        o.alwaysTranslationName = true;
-        o.bibleRefVerseNumber = true;
-        o.bible = bible;
-        o.startRow = row;
-        VerseParam single = verse;
-        single.endVerse = 0;
-        single.endChapter = 0;
-        if (single.verse == 0)
-            single.verse = 1;
-        tipText += verseText(single, o);
+        tipText += comparedVerseText(bible, verse, row);
     }
     tipText += QStringLiteral("<br>");
     offerBibleDownload = MyDbUtil::getInstance()->bibleDbV.size() < 5;
@@ -859,17 +864,7 @@ void Composer::compareFootnotes(const MyVector<QString>& op)
         const int textRow = bible->searchStartRowID(verse.book, verse.chapter, verse.verse == 0 ? 1 : verse.verse);
         if (textRow != -1) {
             f.initSearch(tap.mySearching);
-            VerseOptions o;
-            o.alwaysTranslationName = true;
-            o.bibleRefVerseNumber = true;
-            o.bible = bible;
-            o.startRow = textRow;
-            VerseParam single = verse;
-            single.endVerse = 0;
-            single.endChapter = 0;
-            if (single.verse == 0)
-                single.verse = 1;
-            tipText += verseText(single, o);
+            tipText += comparedVerseText(bible, verse, textRow);
         }
         tipText += QStringLiteral("<br>");
         for (int i = 0; i < codes->size(); ++i) {

@@ -109,6 +109,8 @@ public:
     static std::optional<VerseParam> nextChapterOf(MyBibleDb& bible, const VerseParam& current);
     /// Where previous chapter goes from the verse in the Bible; none: stay.
     static std::optional<VerseParam> prevChapterOf(MyBibleDb& bible, const VerseParam& current);
+    /// The next or previous chapter of the first selected translation.
+    void stepChapter(bool next);
     void refreshVerse(std::optional<int> book = std::nullopt, std::optional<int> chapter = std::nullopt,
                       std::optional<int> verse = std::nullopt);
     void refreshVerse2(int book, int chapter, int verse, QList<int> rowIds);

@@ -312,29 +312,11 @@ std::optional<VerseParam> MyStackBibleSubPanel::prevChapterOf(MyBibleDb& bible, 
     return std::nullopt;
 }
 
-void MyStackBibleSubPanel::operation_BIBLE_NEXT_CHAPTER()
-{
-    auto& util = *myBiblePanelUtil;
-    if (!util.chapterMode)
-        return;
-    auto bible = util.getSelectedBible();
-    if (!bible)
-        return;
-    myScrollUtil->stopScroll();
-    const auto target = nextChapterOf(*bible, util.currentVerse);
-    if (!target)
-        return;
-    util.historyRecording = false;
-    try {
-        fillBibleWithOneChapter(target->book, target->chapter, target->verse, util.currentVerse.payload);
-    } catch (...) {
-        util.historyRecording = true;
-        throw;
-    }
-    util.historyRecording = true;
-}
+void MyStackBibleSubPanel::operation_BIBLE_NEXT_CHAPTER() { stepChapter(true); }
 
-void MyStackBibleSubPanel::operation_BIBLE_PREV_CHAPTER()
+void MyStackBibleSubPanel::operation_BIBLE_PREV_CHAPTER() { stepChapter(false); }
+
+void MyStackBibleSubPanel::stepChapter(bool next)
 {
     auto& util = *myBiblePanelUtil;
     if (!util.chapterMode)
@@ -343,12 +325,13 @@ void MyStackBibleSubPanel::operation_BIBLE_PREV_CHAPTER()
     if (!bible)
         return;
     myScrollUtil->stopScroll();
-    const auto target = prevChapterOf(*bible, util.currentVerse);
+    const auto target = next ? nextChapterOf(*bible, util.currentVerse) : prevChapterOf(*bible, util.currentVerse);
     if (!target)
         return;
+    // Paging through chapters is not a visit of its own in the history.
     util.historyRecording = false;
     try {
-        fillBibleWithOneChapter(target->book, target->chapter, 1, util.currentVerse.payload);
+        fillBibleWithOneChapter(target->book, target->chapter, next ? target->verse : 1, util.currentVerse.payload);
     } catch (...) {
         util.historyRecording = true;
         throw;
