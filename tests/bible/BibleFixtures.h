@@ -75,3 +75,21 @@ constexpr int kMat1_1 = 6;
 constexpr int kJohn3_1 = 7;
 constexpr int kJohn4_1 = 25;
 constexpr int kRev22_21 = 27;
+
+/// A Strong dictionary: Hebrew H430, H1254, H7225 (rows 0-2), Greek G25, G2316 (rows 3-4).
+inline ModuleKindWriter::Dictionary strongDictionary(const QString& code = QStringLiteral("STRONGS"))
+{
+    using Entry = ModuleKindWriter::Entry;
+    ModuleKindWriter::Dictionary d;
+    d.params = {{QStringLiteral("DICT_TYPE"), code},
+                {QStringLiteral("HEBREW_DICT_START_ID"), 0},
+                {QStringLiteral("GREEK_DICT_START_ID"), 3}};
+    d.entries = {
+        Entry{QString::fromUtf8("אֱלֹהִים"), 430, QStringLiteral("God, gods"), {}},
+        Entry{QString::fromUtf8("בָּרָא"), 1254, QStringLiteral("to create"), {}},
+        Entry{QString::fromUtf8("רֵאשִׁית"), 7225, QStringLiteral("beginning"), {}},
+        Entry{QString::fromUtf8("ἀγαπάω"), 25, QStringLiteral("to love"), {}},
+        Entry{QString::fromUtf8("θεός"), 2316, QStringLiteral("God"), {}},
+    };
+    return d;
+}

@@ -68,19 +68,7 @@ public:
     /// Hebrew H430, H1254 and H7225, Greek G25 and G2316.
     static ModuleKindWriter::Dictionary strongDictionary(const QString& code = QStringLiteral("STRONGS"))
     {
-        using Entry = ModuleKindWriter::Entry;
-        ModuleKindWriter::Dictionary d;
-        d.params = {{QStringLiteral("DICT_TYPE"), code},
-                    {QStringLiteral("HEBREW_DICT_START_ID"), 0},
-                    {QStringLiteral("GREEK_DICT_START_ID"), 3}};
-        d.entries = {
-            Entry{QString::fromUtf8("אֱלֹהִים"), 430, QStringLiteral("God, gods"), {}},
-            Entry{QString::fromUtf8("בָּרָא"), 1254, QStringLiteral("to create"), {}},
-            Entry{QString::fromUtf8("רֵאשִׁית"), 7225, QStringLiteral("beginning"), {}},
-            Entry{QString::fromUtf8("ἀγαπάω"), 25, QStringLiteral("to love"), {}},
-            Entry{QString::fromUtf8("θεός"), 2316, QStringLiteral("God"), {}},
-        };
-        return d;
+        return ::strongDictionary(code);
     }
 
     void addBible(const ModuleKindWriter::Bible& bible = smallBible(), const QString& file = QStringLiteral("kjv.bbl"))

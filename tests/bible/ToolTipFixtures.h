@@ -38,21 +38,7 @@ namespace tooltipfixtures {
 using Entry = ModuleKindWriter::Entry;
 
 /// Hebrew H430, H1254, H7225 (rows 0-2), Greek G25, G2316 (rows 3-4).
-inline ModuleKindWriter::Dictionary strongs(const QString& code = QStringLiteral("STRONGS"))
-{
-    ModuleKindWriter::Dictionary d;
-    d.params = {{QStringLiteral("DICT_TYPE"), code},
-                {QStringLiteral("HEBREW_DICT_START_ID"), 0},
-                {QStringLiteral("GREEK_DICT_START_ID"), 3}};
-    d.entries = {
-        Entry{QString::fromUtf8("אֱלֹהִים"), 430, QStringLiteral("God, gods"), {}},
-        Entry{QString::fromUtf8("בָּרָא"), 1254, QStringLiteral("to create"), {}},
-        Entry{QString::fromUtf8("רֵאשִׁית"), 7225, QStringLiteral("beginning"), {}},
-        Entry{QString::fromUtf8("ἀγαπάω"), 25, QStringLiteral("to love"), {}},
-        Entry{QString::fromUtf8("θεός"), 2316, QStringLiteral("God"), {}},
-    };
-    return d;
-}
+inline ModuleKindWriter::Dictionary strongs(const QString& code = QStringLiteral("STRONGS")) { return strongDictionary(code); }
 
 /// A second Greek lexicon that knows only G25.
 inline ModuleKindWriter::Dictionary secondLexicon()
