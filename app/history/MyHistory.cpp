@@ -128,6 +128,16 @@ void MyHistory::handleMaxChildCount(MyHistoryCategory& category)
     }
 }
 
+void MyHistory::putNewest(MyHistoryCategory& today, int replaced, MyHistoryItem item)
+{
+    if (replaced >= 0)
+        today.itemV.removeAt(replaced);
+    today.addItem(item);
+    changed = true;
+    handleMaxGroupCount();
+    handleMaxChildCount(getNewestCategory());
+}
+
 void MyHistory::addHistoryVerseParam(const VerseParam& verse, bool compareModule)
 {
     if (verse.moduleCode.isEmpty())
@@ -136,12 +146,7 @@ void MyHistory::addHistoryVerseParam(const VerseParam& verse, bool compareModule
     item.verseParam = verse.clone();
     MyHistoryCategory& today = getNewestCategory();
     const int found = today.getItemIndexVerseParam(verse, compareModule);
-    if (found >= 0)
-        today.itemV.removeAt(found);
-    today.addItem(item);
-    changed = true;
-    handleMaxGroupCount();
-    handleMaxChildCount(getNewestCategory());
+    putNewest(today, found, std::move(item));
 }
 
 void MyHistory::addHistoryMySearchParam(const std::shared_ptr<MySearchParam>& search)
@@ -152,12 +157,7 @@ void MyHistory::addHistoryMySearchParam(const std::shared_ptr<MySearchParam>& se
     item.searchParam = search->clone();
     MyHistoryCategory& today = getNewestCategory();
     const int found = today.getItemIndex(*search);
-    if (found >= 0)
-        today.itemV.removeAt(found);
-    today.addItem(item);
-    changed = true;
-    handleMaxGroupCount();
-    handleMaxChildCount(getNewestCategory());
+    putNewest(today, found, std::move(item));
 }
 
 void MyHistory::addHistoryMyDictParam(const MyDictParam& dictParam)
@@ -168,12 +168,7 @@ void MyHistory::addHistoryMyDictParam(const MyDictParam& dictParam)
     item.dictParam = dictParam.clone();
     MyHistoryCategory& today = getNewestCategory();
     const int found = today.getItemIndexMyDictParam(dictParam);
-    if (found >= 0)
-        today.itemV.removeAt(found);
-    today.addItem(item);
-    changed = true;
-    handleMaxGroupCount();
-    handleMaxChildCount(getNewestCategory());
+    putNewest(today, found, std::move(item));
 }
 
 void MyHistory::addWindowHistory(const QString& windowName)
@@ -184,10 +179,7 @@ void MyHistory::addWindowHistory(const QString& windowName)
         return;
     MyHistoryItem item;
     item.windowName = windowName;
-    today.addItem(item);
-    changed = true;
-    handleMaxGroupCount();
-    handleMaxChildCount(getNewestCategory());
+    putNewest(today, -1, std::move(item));
 }
 
 QString MyHistory::getXML() const

@@ -40,6 +40,8 @@ public:
     MyHistoryCategory& getNewestCategory();
     void handleMaxGroupCount();
     void handleMaxChildCount(MyHistoryCategory& category);
+    /// Adds the item as today's newest, in place of the item at `replaced` (-1: none), within the limits.
+    void putNewest(MyHistoryCategory& today, int replaced, MyHistoryItem item);
     /// The whole file text.
     QString getXML() const;
 
