@@ -1,6 +1,7 @@
 #include "bible/MyBibleDictLayout.h"
 
 #include "bible/MyBibleDictLayoutInterface2.h"
+#include "bible/MyBibleDictLayoutLazy.h"
 #include "bible/MyBibleDictText.h"
 #include "bible/MyBibleDictTextHooks.h"
 #include "bible/MyTextInfo.h"
@@ -59,6 +60,32 @@ MyBibleDictLayout::MyBibleDictLayout(std::shared_ptr<MyBibleDictLayoutInterface2
 MyBibleDictLayout::~MyBibleDictLayout() noexcept = default;
 
 std::shared_ptr<MyBibleDictLayout> MyBibleDictLayout::fromEmpty() { return std::make_shared<MyBibleDictLayout>(); }
+
+void MyBibleDictLayout::requestLazyLayout()
+{
+    if (!lazyTextLayout)
+        return;
+    if (!m_lazyPass)
+        m_lazyPass = std::make_unique<MyBibleDictLayoutLazy>(this);
+    m_lazyPass->request();
+}
+
+int MyBibleDictLayout::runLazyLayout()
+{
+    if (!lazyTextLayout)
+        return 0;
+    if (!m_lazyPass)
+        m_lazyPass = std::make_unique<MyBibleDictLayoutLazy>(this);
+    return m_lazyPass->run();
+}
+
+ViewWidget* MyBibleDictLayout::buildCustomWidget(ViewState* state)
+{
+    ViewWidget* w = LinearLayout::buildCustomWidget(state);
+    // The rebuilt views are measured by estimate until a pass lays them out.
+    requestLazyLayout();
+    return w;
+}
 
 void MyBibleDictLayout::setText(const QString& html)
 {

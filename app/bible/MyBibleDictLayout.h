@@ -9,6 +9,7 @@
 #include <optional>
 
 class MyBibleDictLayoutInterface2;
+class MyBibleDictLayoutLazy;
 class MyBibleDictText;
 class MyBibleDictTextPopupMenuInterface;
 class MyStackSubPanelInterface;
@@ -35,6 +36,17 @@ public:
     std::weak_ptr<MyBibleDictTextPopupMenuInterface> popupMenuInterface;
     bool isForBubbleDialog = false;
     TextPtr lastTouchedText;
+    /// The text views lay out their text only on screen or near it; the
+    /// others are measured by estimate until they come near.
+    bool lazyTextLayout = false;
+    /// The view a scroll is about to bring up: laid out ahead of it.
+    std::weak_ptr<MyBibleDictText> lazyFocus;
+
+    /// Lays out the text views on screen and near it after the current
+    /// event, keeping the text in view where it is.
+    void requestLazyLayout();
+    /// The same at once; how many views it laid out.
+    int runLazyLayout();
 
     /// One plain, not selectable text view showing the HTML.
     void setText(const QString& html);
@@ -58,4 +70,9 @@ public:
 
     /// The short message of a Bible tap whose bubble text is empty ("" when none is shown).
     static QString emptyBubbleMessage(const MyTextInfo& tap);
+
+    ViewWidget* buildCustomWidget(ViewState* state) override;
+
+private:
+    std::unique_ptr<MyBibleDictLayoutLazy> m_lazyPass;
 };

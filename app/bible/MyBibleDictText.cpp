@@ -5,6 +5,7 @@
 #include "bible/MyBibleDictTextHooks.h"
 #include "bible/MyBibleDictTextPopupMenuInterface.h"
 #include "bible/MyBibleDictTextUtil.h"
+#include "bible/MyBibleDictTextWidget.h"
 #include "bible/MyTextInfo.h"
 #include "db/MyBibleDb.h"
 #include "prgutil/FontProperty.h"
@@ -16,61 +17,9 @@
 #include "textstyle/MyTextSpan.h"
 #include "uiutil/MyMenuItem.h"
 #include "uiutilandroid/GlobalKey.h"
-#include "uiutilandroid/SelectableText2.h"
-#include "uiutilandroid/TextViewWidget.h"
 #include "util/LegacyExtensions.h"
 #include "util/MyUtil.h"
 
-#include <QContextMenuEvent>
-#include <QEvent>
-#include <QMouseEvent>
-#include <QPointer>
-
-namespace dicttext_local {
-
-/// Double taps and secondary-button taps of the text control; the control
-/// handles plain taps, drags and long presses itself.
-class GestureFilter : public QObject {
-public:
-    GestureFilter(QObject* parent, std::weak_ptr<MyBibleDictText> view) : QObject(parent), m_view(std::move(view)) {}
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        switch (event->type()) {
-        case QEvent::MouseButtonDblClick:
-            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-                if (auto v = m_view.lock())
-                    run([&] { v->handleDoubleTap(); });
-                return true;
-            }
-            break;
-        case QEvent::ContextMenu:
-            if (auto v = m_view.lock()) {
-                run([&] { v->handleLongPress(); });
-                return true;
-            }
-            break;
-        default:
-            break;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    template <class F>
-    static void run(F&& f)
-    {
-        try {
-            f();
-        } catch (...) {
-            MyUtil::msgError(std::current_exception());
-        }
-    }
-
-    std::weak_ptr<MyBibleDictText> m_view;
-};
-
-} // namespace dicttext_local
 
 MyBibleDictText::MyBibleDictText() = default;
 MyBibleDictText::~MyBibleDictText() noexcept = default;
@@ -112,6 +61,31 @@ std::shared_ptr<MyBibleDictText> MyBibleDictText::fromDict(const std::shared_ptr
 }
 
 std::shared_ptr<MyBibleDictText> MyBibleDictText::fromEmpty() { return std::make_shared<MyBibleDictText>(); }
+
+void MyBibleDictText::reuseForBible(std::shared_ptr<MyDocument> document, const QString& code, int bookValue,
+                                    int chapterValue, int verseValue)
+{
+    isBible = true;
+    isEditable = false;
+    isEditor = false;
+    changed = false;
+    rowID = 0;
+    moduleCode = code;
+    book = bookValue;
+    chapter = chapterValue;
+    verse = verseValue;
+    lastPopupMenu.reset();
+    myDefaultTextColor.reset();
+    myBackgroundColor = -1;
+    backgroundColor.reset();
+    textSpanned.reset();
+    text.reset();
+    selectionStart.reset();
+    selectionEnd.reset();
+    if (!key)
+        key = std::make_shared<GlobalKey>();
+    myInit(std::move(document));
+}
 
 void MyBibleDictText::myInit(std::shared_ptr<MyDocument> document)
 {
@@ -334,16 +308,8 @@ ViewWidget* MyBibleDictText::buildCustomWidget(ViewState* state)
         if (auto v = weak.lock())
             v->handleLongPress();
     };
-    ViewWidget* widget = TextView::buildCustomWidget(state);
-    if (auto* textWidget = dynamic_cast<TextViewWidget*>(widget)) {
-        if (SelectableText2* control = textWidget->selectableText()) {
-            if (!control->property("myBibleDictGestures").toBool()) {
-                control->installEventFilter(new dicttext_local::GestureFilter(control, weak));
-                control->setProperty("myBibleDictGestures", true);
-            }
-        }
-    }
-    return widget;
+    // The widget itself reports double taps and secondary-button taps.
+    return ensureWidget<MyBibleDictTextWidget>(state, [&] { return new MyBibleDictTextWidget(state, this); });
 }
 
 QString MyBibleDictText::toString() const

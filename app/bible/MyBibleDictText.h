@@ -33,6 +33,10 @@ public:
                                                      const QString& moduleCode, bool isEditable);
     /// A view with the defaults only: no layout, no tap handler, no document.
     static std::shared_ptr<MyBibleDictText> fromEmpty();
+    /// Makes this view show another verse as fromBible would, in the same
+    /// layout and keeping its widget.
+    void reuseForBible(std::shared_ptr<MyDocument> document, const QString& moduleCode, int book, int chapter,
+                       int verse);
 
     /// Held weakly: the layout holds its views.
     std::weak_ptr<MyBibleDictLayout> myBibleDictLayout;
@@ -84,7 +88,9 @@ public:
     QString toString() const;
 
     /// The gesture entry points of the widget; each records this view as the
-    /// layout's last touched one first.
+    /// layout's last touched one first. A double tap and a secondary-button
+    /// tap come from the widget, a tap and a long press through onTap and
+    /// onLongPress.
     void handleSingleTap();
     void handleLongPress();
     void handleDoubleTap();

@@ -76,6 +76,7 @@ QuillEditor* MyBibleDictTextEdit::getQuillEditor()
         auto* editor = new QuillEditor(editorController.get());
         editor->setParagraphStyle(LegacyExtensions::toColor(FontProperty::getProgramForeground()),
                                   FontProperty::getFontSize());
+        editorController->setTextStyles(QuillTextStyles());
         editorFocusNode->attach(editor);
         m_editor = editor;
     }

@@ -55,7 +55,8 @@ struct MyBibleDictTextHooks {
     std::function<void()> closeQuickPopup;
 
     // ---- Bubble pop-up ----
-    /// Composes the bubble text of a tap (sets tooltipStr and the looked-up modules).
+    /// Composes the bubble text of a tap (sets tooltipStr and the looked-up
+    /// modules); unset: the tap handler's tooltip text.
     std::function<void(MyTextInfo& tap, bool withLinks)> composeToolTipText;
     /// Creates the bubble dialog when needed, pushes a page and shows it.
     /// A page without a text composes its own content (icons).
@@ -67,16 +68,20 @@ struct MyBibleDictTextHooks {
     std::function<void(const QString& word, const QString& next1, const QString& next2, const QString& language,
                        const std::optional<VerseParam>& verse, bool canBack)>
         openTranslateDialog;
-    /// Shows a result table on the dictionary search panel (after it was selected).
+    /// Shows a result table on the dictionary search panel (after it was
+    /// selected); unset: that panel's search start sub-panel shows it.
     std::function<void(const std::shared_ptr<MyDb>& dict, const std::shared_ptr<MySearchDataStore>& rows,
                        const QString& title, int selectedRow)>
         initSearchResult;
     /// A search of the search start sub-panel: "SEARCH_IN_BIBLES", "SEARCH_IN_DICTS"
-    /// or "SEARCH_ALL", on the Bible ("BIBLE") or dictionary ("DICT") search panel.
+    /// or "SEARCH_ALL", on the Bible ("BIBLE") or dictionary ("DICT") search
+    /// panel; unset: the registry's panel of that kind searches.
     std::function<void(const QString& panel, const QString& operation, const QString& text)> searchOperation;
-    /// The suitable dictionary of a kind ("STRONG") for a key ("H1").
+    /// The suitable dictionary of a kind ("STRONG") for a key ("H1"); unset:
+    /// the dictionary window's choice.
     std::function<std::shared_ptr<MyDb>(const QString& kind, const QString& key)> getSuitableDict;
-    /// Hands the reading panel's current verse to the map when its map is built.
+    /// Hands the reading panel's current verse to the map when its map is
+    /// built; unset: through the shell, when the registry's map panel has built its map.
     std::function<void()> passVerseToMap;
     /// A short message; unset: the program's toast.
     std::function<void(const QString& text, const QIcon& icon)> toast;
@@ -93,3 +98,14 @@ MyBibleDictTextHooks& myBibleDictTextHooks();
 void myBibleDictToast(const QString& text, const QIcon& icon = QIcon());
 /// The download offer of a module kind ("DICT", "CROSSREF") through the hooks.
 void myBibleDictAskToDownload(const QString& kind);
+/// Composes the bubble text of a tap through the hooks.
+void myBibleDictComposeToolTip(MyTextInfo& tap, bool withLinks = true);
+/// The suitable dictionary of a kind for a key through the hooks, or none.
+std::shared_ptr<MyDb> myBibleDictSuitableDict(const QString& kind, const QString& key);
+/// The search of a search panel through the hooks.
+void myBibleDictSearchOperation(const QString& panel, const QString& operation, const QString& text);
+/// A result table on the dictionary search panel through the hooks.
+void myBibleDictInitSearchResult(const std::shared_ptr<MyDb>& dict, const std::shared_ptr<MySearchDataStore>& rows,
+                                 const QString& title, int selectedRow);
+/// The reading panel's verse handed to a built map through the hooks.
+void myBibleDictPassVerseToMap();

@@ -2,7 +2,9 @@
 
 #include "bible/MyBibleDictText.h"
 #include "bible/MyBibleDictTextHooks.h"
+#include "bible/MyBibleDictTextUtilToolTip.h"
 #include "bible/MyBibleDictLayout.h"
+#include "bible/MyQuickPopupWindow.h"
 #include "bible/MyTextInfo.h"
 #include "db/MyBibleDb.h"
 #include "prgutil/MyDbUtil.h"
@@ -32,6 +34,18 @@ std::shared_ptr<MyTextInfo> MyBibleDictTextUtil::getMyTextInfo2(int start, int e
     auto info = std::make_shared<MyTextInfo>(view);
     info->myInit2(start, end);
     return info;
+}
+
+std::optional<QString> MyBibleDictTextUtil::getToolTipText(MyTextInfo& tap, bool withLinks)
+{
+    return MyBibleDictTextUtilToolTip::getToolTipText(tap, withLinks);
+}
+
+std::optional<QString> MyBibleDictTextUtil::getToolTipText2(int position)
+{
+    if (!myBibleDictText)
+        return std::nullopt;
+    return MyBibleDictTextUtilToolTip::getToolTipText2(*myBibleDictText, position);
 }
 
 MyVector<QVariant> MyBibleDictTextUtil::getMyAttributeValues(const SimpleAttributeSet* set, const QString& key)
@@ -77,9 +91,13 @@ void MyBibleDictTextUtil::lookupMouseClicked()
 {
     try {
         const auto& hooks = myBibleDictTextHooks();
-        if (hooks.isQuickPopupActive && hooks.isQuickPopupActive()) {
+        const bool stripShown = hooks.isQuickPopupActive ? hooks.isQuickPopupActive()
+                                                         : MyQuickPopupWindow::isLastMyQuickPopupWindowActive();
+        if (stripShown) {
             if (hooks.closeQuickPopup)
                 hooks.closeQuickPopup();
+            else
+                MyQuickPopupWindow::closeLastMyQuickPopupWindow();
             return;
         }
     } catch (...) {
@@ -126,8 +144,7 @@ void selectDictSearchPanel(const QString& word, std::function<void()> then = {})
             return;
         MyUtil::post([word] {
             try {
-                if (auto& search = myBibleDictTextHooks().searchOperation)
-                    search(QStringLiteral("DICT"), QStringLiteral("SEARCH_IN_DICTS"), word);
+                myBibleDictSearchOperation(QStringLiteral("DICT"), QStringLiteral("SEARCH_IN_DICTS"), word);
             } catch (...) {
                 MyUtil::msgError(std::current_exception());
             }
@@ -283,8 +300,7 @@ void MyBibleDictTextUtil::lookupMouseClicked2(const std::shared_ptr<MyTextInfo>&
                         const QString title = MyUtil::fordit(QStringLiteral("Hits_")) + QStringLiteral(" ")
                             + verse.getVerseParamText() + QStringLiteral(" / ") + bible->getBibleModuleCode();
                         d::selectDictSearchPanel(QString(), [dict, rows, title, rowPos] {
-                            if (auto& show = myBibleDictTextHooks().initSearchResult)
-                                show(dict, rows, title, rowPos);
+                            myBibleDictInitSearchResult(dict, rows, title, rowPos);
                         });
                         lookupStarted = true;
                     }
@@ -330,8 +346,7 @@ void MyBibleDictTextUtil::lookupMouseClicked2(const std::shared_ptr<MyTextInfo>&
                 handled = true;
             }
             // 13. Map.
-            if (hooks.passVerseToMap)
-                hooks.passVerseToMap();
+            myBibleDictPassVerseToMap();
         } else {
             // 14. Dictionary bubble.
             if (d::displaySwitch("DISPLAY_DICT_BUBBLE") || inBubble) {

@@ -6,6 +6,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <optional>
 
 class MyBibleDb;
 class MyBibleDictText;
@@ -34,6 +35,13 @@ public:
     /// A tap information of the view's current selection.
     std::shared_ptr<MyTextInfo> getMyTextInfo();
     std::shared_ptr<MyTextInfo> getMyTextInfo2(int start, int end);
+
+    /// Composes the bubble text of a tap, stores it in its tooltipStr and
+    /// returns it; none (stored too) when nothing was composed. Without links
+    /// the short hover form.
+    static std::optional<QString> getToolTipText(MyTextInfo& tap, bool withLinks = true);
+    /// The hover text of a character position of this handler's view, or none.
+    std::optional<QString> getToolTipText2(int position);
 
     /// A tap while the highlight pop-up is open: marks the word, range or verse.
     static void highlightTap(const std::shared_ptr<MyTextInfo>& tap);

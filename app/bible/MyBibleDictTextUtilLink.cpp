@@ -25,10 +25,7 @@ void postGuarded(std::function<void()> step)
 void search(const QString& panel, const QString& operation, const QString& text)
 {
     auto run = [panel, operation, text] {
-        postGuarded([panel, operation, text] {
-            if (auto& hook = myBibleDictTextHooks().searchOperation)
-                hook(panel, operation, text);
-        });
+        postGuarded([panel, operation, text] { myBibleDictSearchOperation(panel, operation, text); });
     };
     if (panel == QLatin1String("BIBLE"))
         MyUtil::launch(AppUIUtil::selectBibleSearchPanel(run));
@@ -48,11 +45,9 @@ void bubbleOperation(const std::shared_ptr<MyTextInfo>& tap, const MyVector<QStr
     verse.setVerseParamText(parts.get(1));
     if (verse.book != 0)
         tap->verseParam = verse;
-    const auto& hooks = myBibleDictTextHooks();
-    if (hooks.composeToolTipText)
-        hooks.composeToolTipText(*tap, true);
-    if (hooks.showBubble)
-        hooks.showBubble(tap, title, tap->tooltipStr);
+    myBibleDictComposeToolTip(*tap);
+    if (auto& show = myBibleDictTextHooks().showBubble)
+        show(tap, title, tap->tooltipStr);
 }
 
 QString verseTitle(const QString& text)

@@ -45,9 +45,7 @@ std::shared_ptr<MyDb> fittingDictionary(MyBibleDb& bible, const QString& prefix)
     if (!AppUIUtil::myPanels().dictPanel)
         return nullptr;
     const QString key = prefix + QStringLiteral("1");
-    auto& hook = myBibleDictTextHooks().getSuitableDict;
-    auto db = hook ? hook(QStringLiteral("STRONG"), key)
-                   : MyBibleDictTextUtilToolTip::getSuitableDict(QStringLiteral("STRONG"), key);
+    auto db = myBibleDictSuitableDict(QStringLiteral("STRONG"), key);
     return fits(db) ? db : nullptr;
 }
 

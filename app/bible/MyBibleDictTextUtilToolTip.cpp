@@ -15,6 +15,7 @@
 #include "db/MyDictDbSQL.h"
 #include "db/MyRefDb.h"
 #include "db/MySysDataDbSQL.h"
+#include "dict/MyDictPanelUtil.h"
 #include "prgutil/AppUtil.h"
 #include "prgutil/AppUtilText.h"
 #include "prgutil/MyDbUtil.h"
@@ -89,14 +90,14 @@ std::shared_ptr<MyDb> suitableDict(const QString& kind, const QString& key, cons
 {
     if (Tip::sources.getSuitableDict)
         return Tip::sources.getSuitableDict(kind, key, passOver);
-    return Tip::getSuitableDict(kind, key, passOver);
+    return MyDictPanelUtil::getSuitableDict(kind, key, passOver);
 }
 
 std::shared_ptr<MyDb> defaultDict2nd(const QString& strong)
 {
     if (Tip::sources.getDefaultDict2nd)
         return Tip::sources.getDefaultDict2nd(strong);
-    return Tip::getDefaultDict2nd(strong);
+    return MyDictPanelUtil::getDefaultDict2nd(strong);
 }
 
 QString morphText(const QString& code)
@@ -1114,67 +1115,6 @@ std::shared_ptr<MyBiblePanelUtil> MyBibleDictTextUtilToolTip::mainBiblePanelUtil
 }
 
 bool MyBibleDictTextUtilToolTip::isDictPanelExisting() { return tooltiptext::dictPanelExists(); }
-
-std::shared_ptr<MyDb> MyBibleDictTextUtilToolTip::getSuitableDict(const QString& kind, const QString& key,
-                                                                  const std::shared_ptr<MyDb>& passOver)
-{
-    const auto holds = [&](const std::shared_ptr<MyDb>& db) {
-        auto* d = tooltiptext::asDict(db);
-        return d && d->lookupDictID(key) != -1;
-    };
-    const bool strong = kind == QLatin1String("STRONG");
-    const bool hebrew = key.trimmed().toUpper().startsWith(u'H');
-    QString settingName;
-    if (strong)
-        settingName = hebrew ? QStringLiteral("DICTIONARY_SELECTION_HEBREW1") : QStringLiteral("DICTIONARY_SELECTION_GREEK1");
-    else if (kind == QLatin1String("WORD"))
-        settingName = QStringLiteral("DICTIONARY_SELECTION_WORD1");
-    else if (kind == QLatin1String("CMT"))
-        settingName = QStringLiteral("DICTIONARY_SELECTION_CMT1");
-    if (!settingName.isEmpty()) {
-        const QString chosen = tooltiptext::setting(settingName, QString());
-        if (!chosen.isEmpty() && chosen != QLatin1String("-")) {
-            auto db = MyDbUtil::getDictDb(chosen);
-            if (db && db != passOver && (!strong || holds(db)))
-                return db;
-        }
-    }
-    const auto fits = [&](const std::shared_ptr<MyDb>& db) {
-        auto* d = tooltiptext::asDict(db);
-        if (!d || db == passOver)
-            return false;
-        if (strong)
-            return hebrew ? d->isHebrew() : d->isGreek();
-        if (kind == QLatin1String("CMT"))
-            return d->isCommentary();
-        if (kind == QLatin1String("WORD"))
-            return !d->isCommentary() && !d->isEbook() && !d->isHebrewOrGreek();
-        return d->getDictCategoryType() == kind;
-    };
-    std::shared_ptr<MyDb> firstFit;
-    for (const auto& db : MyDbUtil::getInstance()->dictDbV) {
-        if (!fits(db))
-            continue;
-        if (holds(db))
-            return db;
-        if (!firstFit)
-            firstFit = db;
-    }
-    return strong ? nullptr : firstFit;
-}
-
-std::shared_ptr<MyDb> MyBibleDictTextUtilToolTip::getDefaultDict2nd(const QString& strong)
-{
-    const bool hebrew = strong.trimmed().toUpper().startsWith(u'H');
-    const QString chosen = tooltiptext::setting(hebrew ? QStringLiteral("DICTIONARY_SELECTION_HEBREW2")
-                                          : QStringLiteral("DICTIONARY_SELECTION_GREEK2"),
-                                   QString());
-    if (chosen.isEmpty() || chosen == QLatin1String("-"))
-        return nullptr;
-    auto db = MyDbUtil::getDictDb(chosen);
-    auto* d = tooltiptext::asDict(db);
-    return d && d->lookupDictID(strong) != -1 ? db : nullptr;
-}
 
 SimpleAttributeSet MyBibleDictTextUtilToolTip::getDefaultFontASet(const std::shared_ptr<MyDb>& dictionary)
 {

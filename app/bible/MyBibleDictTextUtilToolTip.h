@@ -31,10 +31,10 @@ public:
         /// The dictionary panel's display switches; unset: read from the settings.
         std::function<MyDictTextFormat::DictSwitches()> dictSwitches;
         /// The dictionary to consult for a kind ("STRONG", "WORD", "CMT" or a
-        /// category) and a key, passing over one; unset: getSuitableDict below.
+        /// category) and a key, passing over one; unset: MyDictPanelUtil's choice.
         std::function<std::shared_ptr<MyDb>(const QString& kind, const QString& key, const std::shared_ptr<MyDb>& passOver)>
             getSuitableDict;
-        /// The second lexicon of a Strong number; unset: getDefaultDict2nd below.
+        /// The second lexicon of a Strong number; unset: MyDictPanelUtil's choice.
         std::function<std::shared_ptr<MyDb>(const QString& strong)> getDefaultDict2nd;
         /// The explanation of a morphology code as HTML; unset: the program's explainer.
         std::function<QString(const QString& code)> morphText;
@@ -60,15 +60,8 @@ public:
     /// Whether the dictionary panel exists, as the sources tell.
     static bool isDictPanelExisting();
 
-    // ---- The dictionary panel's choices, as the defaults of the sources ----
+    // ---- The dictionary panel's fonts ----
 
-    /// The settings' choice for the kind when it holds the key, else the first
-    /// installed dictionary of that kind that holds it, else the first of that
-    /// kind; none when nothing fits. "-" in a setting means none.
-    static std::shared_ptr<MyDb> getSuitableDict(const QString& kind, const QString& key,
-                                                 const std::shared_ptr<MyDb>& passOver = nullptr);
-    /// The second lexicon chosen for the number's letter when it holds the number.
-    static std::shared_ptr<MyDb> getDefaultDict2nd(const QString& strong);
     /// Font family and size of the dictionary's description text (none: of no module).
     static SimpleAttributeSet getDefaultFontASet(const std::shared_ptr<MyDb>& dictionary);
     /// The HTML the writer puts before, and after, a text written with the set.

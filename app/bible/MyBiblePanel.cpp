@@ -1,7 +1,10 @@
 #include "bible/MyBiblePanel.h"
 
+#include "audio/MyBibleReadingUtil.h"
+#include "audio/MyPlayMp3.h"
 #include "bible/MyBibleDictTextHooks.h"
 #include "bible/MyBiblePanelUtil.h"
+#include "bible/MyBibleSplitWindowMenu.h"
 #include "bible/MyBibleVerseChooserSubPanel.h"
 #include "bible/MyLastUsedBible.h"
 #include "bible/MyScrollUtil.h"
@@ -67,6 +70,12 @@ void installBibleHooks()
         if (auto sub = registryBibleSubPanel())
             sub->myScrollUtil->stopScroll();
     };
+    h.splitWindowMenuChooser = [] { MyBibleSplitWindowMenu::splitWindowMenuChooser(); };
+    h.stopReading = [] {
+        auto sub = registryBibleSubPanel();
+        if (sub && sub->myReadingUtil->myPlayMp3)
+            MyUtil::launch(sub->myReadingUtil->myPlayMp3->stopPlay());
+    };
     h.closeBiblePopups = [] {
         if (auto sub = registryBibleSubPanel())
             sub->beforeClick();
@@ -92,7 +101,7 @@ void installBibleHooks()
         auto* panel = MyBiblePanel::getInstance();
         return panel ? panel->myBiblePanelUtil->currentViewIndex : 0;
     };
-    t.bibleOperation = [](const QString& operation, const std::shared_ptr<MyTextInfo>&) {
+    t.bibleOperation = [](const QString& operation, const std::shared_ptr<MyTextInfo>& tap) {
         auto sub = registryBibleSubPanel();
         if (!sub)
             return;
@@ -100,6 +109,8 @@ void installBibleHooks()
             sub->operation_BIBLE_NEXT_CHAPTER();
         else if (operation == QLatin1String("BIBLE_PREV_CHAPTER"))
             sub->operation_BIBLE_PREV_CHAPTER();
+        else if (operation == QLatin1String("VERSE_NUMBER_QUICK_POPUP_CHOOSER"))
+            sub->operation_VERSE_NUMBER_QUICK_POPUP_CHOOSER(tap);
     };
     t.fillBibleWithOneChapter = [](const VerseParam& verse) {
         if (auto sub = registryBibleSubPanel())
@@ -113,6 +124,10 @@ void installBibleHooks()
     MyScrollUtil::bibleHost.isUserScrolling = [] {
         auto sub = registryBibleSubPanel();
         return sub && sub->userScrolling;
+    };
+    MyScrollUtil::bibleHost.checkScrollVisibleObject = [] {
+        if (auto sub = registryBibleSubPanel())
+            sub->checkScrollVisibleObject();
     };
 }
 
@@ -155,6 +170,7 @@ void MyBiblePanel::releaseHooks()
     t.fillBibleWithOneChapter = nullptr;
     MyScrollUtil::bibleHost.beforeClick = nullptr;
     MyScrollUtil::bibleHost.isUserScrolling = nullptr;
+    MyScrollUtil::bibleHost.checkScrollVisibleObject = nullptr;
 }
 
 MyBiblePanel* MyBiblePanel::getInstance()

@@ -1,6 +1,7 @@
 #include "bible/MyBibleTranslationParallelChooserDialog.h"
 
 #include "bible/MyBibleTranslationChooserDialog.h"
+#include "stackpanel/AppUIUtil.h"
 #include "bible/MyBibleTranslationParallelChooserListener2.h"
 
 #include "prgutil/FontProperty.h"
@@ -194,7 +195,7 @@ void MyBibleTranslationParallelChooserDialog::bibleButtonClicked(int slot)
             if (self && self->isShowing())
                 self->onMyBibleTranslationParallelChooserListener(mode, c1, c2, c3, c4);
         });
-    MyBibleTranslationChooserDialog::openMyBibleTranslationChooserDialog(listener, slotCode(slot), false, false);
+    AppUIUtil::openMyBibleTranslationChooserDialog(listener, slotCode(slot), false, false);
 }
 
 void MyBibleTranslationParallelChooserDialog::onMyBibleTranslationParallelChooserListener(int, const QString& code1,

@@ -691,7 +691,7 @@ void MyBibleVerseChooserSubPanel::translationChooser()
             if (auto self = alive.lock())
                 self->onMyBibleTranslationParallelChooserListener(mode, c1, c2, c3, c4);
         });
-    MyBibleTranslationChooserDialog::openMyBibleTranslationChooserDialog(
+    AppUIUtil::openMyBibleTranslationChooserDialog(
         listener,
         MyBiblePanelUtil::getSelectedParallelType2(state.parallelMode, state.bibleType1, state.bibleType2,
                                                    state.bibleType3, state.bibleType4),

@@ -2,6 +2,7 @@
 
 #include "bible/MyBibleDictTextHooks.h"
 #include "bible/MyQuickActionItemView.h"
+#include "bible/MyStackBibleSubPanel.h"
 
 #include "prgutil/FontProperty.h"
 #include "uiutilandroid/HorizontalScrollView.h"
@@ -50,8 +51,7 @@ void MyQuickPopupWindow::showAtLocation(QWidget* ctx, double x, double y, std::o
     m_content = std::make_shared<HorizontalScrollView>();
     m_content->addView(row);
     _overlayEntryWidgetRunnable = [content = m_content]() -> QWidget* { return content->buildCustomWidget(nullptr); };
-    if (dismissHoverPopup)
-        ViewWidget::runGuarded(dismissHoverPopup);
+    ViewWidget::runGuarded([] { dismissReadingHoverPopup(); });
     g_lastQuickPopup = this;
     PopupWindow::showAtLocation(ctx, x, y, width, height);
 }
@@ -92,3 +92,13 @@ void MyQuickPopupWindow::closeLastMyQuickPopupWindow()
 }
 
 MyQuickPopupWindow* MyQuickPopupWindow::lastMyQuickPopupWindow() { return g_lastQuickPopup; }
+
+void MyQuickPopupWindow::dismissReadingHoverPopup()
+{
+    if (dismissHoverPopup) {
+        dismissHoverPopup();
+        return;
+    }
+    if (auto sub = MyStackBibleSubPanel::ofBiblePanel(); sub && sub->flyPopupWindow)
+        sub->flyPopupWindow->dismiss();
+}

@@ -1,5 +1,7 @@
 #include "bible/MyStackBibleSubPanel.h"
 
+#include "audio/MyBibleReadingUtil.h"
+#include "audio/MyPlayMp3.h"
 #include "bible/MyBibleChapterChangeUtil.h"
 #include "bible/MyBibleDictLayout.h"
 #include "bible/MyBibleDictLayoutInterface2.h"
@@ -32,7 +34,10 @@
 #include "util/MyException.h"
 #include "util/MyUtil.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QMouseEvent>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace {
@@ -68,6 +73,29 @@ private:
     std::function<void()> m_place;
 };
 
+/// Reports every pointer press inside the text area, whichever child takes it.
+class TextAreaPointerTracker : public QObject {
+public:
+    TextAreaPointerTracker(QWidget* area, std::function<void(QWidget*, QPointF)> pressed)
+        : QObject(area), m_area(area), m_pressed(std::move(pressed))
+    {
+        qApp->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() != QEvent::MouseButtonPress || !watched->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(watched);
+        if (w == m_area || m_area->isAncestorOf(w))
+            subPanelGuarded([&] { m_pressed(w, static_cast<QMouseEvent*>(e)->position()); });
+        return false;
+    }
+
+private:
+    QWidget* m_area;
+    std::function<void(QWidget*, QPointF)> m_pressed;
+};
+
 } // namespace
 
 MyStackBibleSubPanel::MyStackBibleSubPanel(MyStackMainPanel* owner) : mainPanel(owner)
@@ -85,6 +113,8 @@ MyStackBibleSubPanel::MyStackBibleSubPanel(MyStackMainPanel* owner) : mainPanel(
     mainLayout = std::make_shared<LinearLayout>();
     mainLayout->setOrientation(LinearLayout::VERTICAL);
     mainLayout->id = QStringLiteral("mainLayout0");
+
+    myReadingUtil = std::make_unique<MyBibleReadingUtil>(this, this);
 
     tapListener = std::make_shared<MyBibleDictLayoutInterface2>(
         [this](const std::shared_ptr<MyBibleDictLayout>& layout) {
@@ -189,6 +219,8 @@ MyStackBibleSubPanel::~MyStackBibleSubPanel() noexcept
 {
     if (myScrollUtil)
         myScrollUtil->stopScroll();
+    // The player calls back into this panel: it goes first.
+    myReadingUtil.reset();
     delete m_content.data();
 }
 
@@ -229,6 +261,9 @@ void MyStackBibleSubPanel::fillParallelTabTitle()
 
 void MyStackBibleSubPanel::beforeClick()
 {
+    if (AppUIUtil::hooks.closeHighlight)
+        AppUIUtil::hooks.closeHighlight();
+    closeReadingPopupWindow();
     myScrollUtil->stopScroll();
     if (auto bible = ofBiblePanel(); bible && bible->flyPopupWindow)
         bible->flyPopupWindow->dismiss();
@@ -265,7 +300,7 @@ void MyStackBibleSubPanel::translationChooser()
                 AppUIUtil::windowClosing(false);
             });
         });
-    MyBibleTranslationChooserDialog::openMyBibleTranslationChooserDialog(
+    AppUIUtil::openMyBibleTranslationChooserDialog(
         listener, myBiblePanelUtil->getSelectedParallelType(), true, true);
 }
 
@@ -335,7 +370,6 @@ QCoro::Task<> MyStackBibleSubPanel::deactivateSubPanel()
     co_return;
 }
 
-void MyStackBibleSubPanel::beforeCreateDefaultPopupMenu(MyBibleDictText&, const std::shared_ptr<MyTextInfo>&) {}
 
 // ---- Content view ----
 
@@ -386,6 +420,33 @@ QWidget* MyStackBibleSubPanel::getStackSubPanelContentLayout(ViewState* state)
         (new QVBoxLayout(m_textArea))->setContentsMargins(0, 0, 0, 0);
         column->addWidget(m_textArea, 1);
         new ChapterButtonPlacer(m_textArea, [this] { placeChapterButtons(); });
+        // Keyboard paths to the chapter and the choosers, while the focus is in the panel.
+        const auto shortcut = [this](const QKeySequence& keys, std::function<void()> action) {
+            auto* s = new QShortcut(keys, m_content);
+            s->setContext(Qt::WidgetWithChildrenShortcut);
+            QObject::connect(s, &QShortcut::activated, m_content, [action = std::move(action)] { subPanelGuarded(action); });
+        };
+        shortcut(QKeySequence(Qt::ALT | Qt::Key_Right), [this] {
+            beforeClick();
+            operation_BIBLE_NEXT_CHAPTER();
+        });
+        shortcut(QKeySequence(Qt::ALT | Qt::Key_Left), [this] {
+            beforeClick();
+            operation_BIBLE_PREV_CHAPTER();
+        });
+        shortcut(QKeySequence(Qt::CTRL | Qt::Key_G), [this] { operation_BIBLE_VERSE_CHOOSER(); });
+        shortcut(QKeySequence(Qt::CTRL | Qt::Key_T), [this] {
+            beforeClick();
+            translationChooser();
+        });
+        m_content->setFocusPolicy(Qt::StrongFocus);
+        new TextAreaPointerTracker(m_textArea, [this](QWidget* w, QPointF at) {
+            const auto origin = textScrollView->getDrawingRect();
+            if (!origin)
+                return;
+            const QPoint inWindow = w->mapTo(w->window(), at.toPoint());
+            setTouchedVisibleObject(inWindow.y() - origin->top() + textScrollView->getScrollY());
+        });
     }
     QWidget* title = titleLayout->buildCustomWidget(state);
     if (title && title->parentWidget() != m_titleHost.data())
@@ -447,7 +508,8 @@ std::shared_ptr<MyToolBarManager> MyStackBibleSubPanel::getToolbarButtons()
          night ? &SpecUtil::getDayIcon : &SpecUtil::getNightIcon, [] { AppUIUtil::setNightMode(!SpecUtil::isNightMode()); }},
         {&previousTranslationButton, subPanelText("Previous") + QStringLiteral(": ") + previous, &SpecUtil::getRefreshIcon,
          [this] { operation_BIBLE_PREV_TRANSLATION(); }},
-        {&copyVerseButton, subPanelText("Copy_verse"), &SpecUtil::getCopyIcon, [] {}},
+        {&copyVerseButton, subPanelText("Copy_verse"), &SpecUtil::getCopyIcon,
+         [this] { operation_COPY_VERSE(myBiblePanelUtil->currentVerse); }},
         {&historyButton, subPanelText("Verse_history_window"), &SpecUtil::getHistoryIcon,
          [this] { operation_BIBLE_HISTORY_PREV_REFERENCE(); }},
         {&searchButton, subPanelText("Search"), &SpecUtil::getSearchIcon,
@@ -456,20 +518,24 @@ std::shared_ptr<MyToolBarManager> MyStackBibleSubPanel::getToolbarButtons()
          subPanelText("Note") + QStringLiteral(", ") + subPanelText("Commentary").toLower() + QStringLiteral(" (") + subPanelText("Panel")
              + QStringLiteral(")"),
          &SpecUtil::getNoteIcon, [] { MyUtil::launch(AppUIUtil::selectNotePanel()); }},
-        {&quickBookmarkButton, subPanelText("Quick bookmark"), &SpecUtil::getQuickBookmarkIcon, [] {}},
-        {&setQuickBookmarkButton, subPanelText("Set quick bookmark"), &SpecUtil::getQuickBookmarkModifyIcon, [] {}},
-        {&highlightButton, subPanelText("Highlight"), &SpecUtil::getHighlightIcon, [] {}},
+        {&quickBookmarkButton, subPanelText("Quick bookmark"), &SpecUtil::getQuickBookmarkIcon,
+         [this] { operation_VIEW_QUICK_BOOKMARK_BIBLE_CHOOSER(); }},
+        {&setQuickBookmarkButton, subPanelText("Set quick bookmark"), &SpecUtil::getQuickBookmarkModifyIcon,
+         [this] { operation_SET_QUICK_BOOKMARK_BIBLE_CHOOSER(myBiblePanelUtil->currentVerse); }},
+        {&highlightButton, subPanelText("Highlight"), &SpecUtil::getHighlightIcon,
+         [this] { operation_BIBLE_HIGHLIGHT_POPUP(); }},
         {&windowLayoutButton, subPanelText("Window_layout"), &SpecUtil::getWindowIcon,
          [] {
-             if (AppUIUtil::hooks.splitWindowMenuChooser)
-                 AppUIUtil::hooks.splitWindowMenuChooser();
+             if (auto bible = ofBiblePanel())
+                 bible->splitWindowMenuChooser();
          }},
         {&scrollButton, subPanelText("Start_scrolling"), &SpecUtil::getScrollOffIcon,
          [this] {
              if (mainPanel->state)
                  myScrollUtil->operation_START_STOP_SCROLL(mainPanel->state);
          }},
-        {&readingButton, subPanelText("Start_reading"), &SpecUtil::getReadingIcon, [] {}},
+        {&readingButton, subPanelText("Start_reading"), &SpecUtil::getReadingIcon,
+         [this] { operation_BIBLE_READING_POPUP(); }},
         {&settingsButton,
          subPanelText("Settings") + QStringLiteral(" (") + subPanelText("On") + QStringLiteral("/") + subPanelText("Off") + QStringLiteral(")"),
          &SpecUtil::getOnOffIcon, [this] { operation_SETTINGS_ON_OFF_QUICK_POPUP_CHOOSER(); }},

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "audio/MyMp3ChooserListener.h"
+#include "audio/MyPlayMp3Interface.h"
 #include "bible/MyBibleDictTextPopupMenuInterface.h"
 #include "bible/MyBibleVerseChooserListener.h"
 #include "bible/VerseParam.h"
@@ -15,13 +17,17 @@
 
 class LinearLayout;
 class MyBibleChapterChangeUtil;
+class MyBibleReadingUtil;
 class MyBibleDb;
 class MyBibleDictLayout;
 class MyBibleDictLayoutInterface2;
 class MyBibleDictText;
 class MyBiblePanelUtil;
+class MyQuickPopupWindow;
+class MyRefDb;
 class MyScrollUtil;
 class MyScrollUtilInterface2;
+class MySearchDataStore;
 class MyStackMainPanel;
 class MyTitleLayout;
 class MyToolBarButton;
@@ -36,6 +42,8 @@ class QWidget;
 class MyStackBibleSubPanel : public MyStackSubPanelInterface,
                              public MyBibleDictTextPopupMenuInterface,
                              public MyBibleVerseChooserListener,
+                             public MyPlayMp3Interface,
+                             public MyMp3ChooserListener,
                              public std::enable_shared_from_this<MyStackBibleSubPanel> {
 public:
     explicit MyStackBibleSubPanel(MyStackMainPanel* mainPanel);
@@ -67,8 +75,15 @@ public:
         windowLayoutButton, scrollButton, readingButton, settingsButton, zoomInButton, zoomOutButton;
     std::optional<VerseParam> readingVerse;
     std::shared_ptr<MyBibleDb> readingBible;
+    std::unique_ptr<MyBibleReadingUtil> myReadingUtil;
     double zoomScale = 1.0;
     bool userScrolling = false;
+
+    // ---- Chapter fill reuse (MyStackBibleSubPanelFill.cpp) ----
+    /// What a fill keeps for the next one: verse views with their widgets.
+    struct FillReuse;
+    std::shared_ptr<FillReuse> fillReuse;
+    // ---- end of chapter fill reuse ----
 
     // ---- Sub-panel interface ----
     QString getSubPanelClassName() const override { return QStringLiteral("MyStackBibleSubPanel"); }
@@ -154,6 +169,63 @@ public:
     void operation_BIBLE_PREV_TRANSLATION();
     void operation_PANEL_OTHER_MENU();
     void operation_BIBLE_HISTORY_PREV_REFERENCE();
+    /// The open Bible of the verse's module code, else of the current verse's, else the first selected; or none.
+    std::shared_ptr<MyBibleDb> getBibleOfVerse(const VerseParam& verse) const;
+    void operation_COPY_VERSE(const VerseParam& verse);
+    void operation_SHARE(const VerseParam& verse);
+    void operation_BIBLE_SHARE(const std::shared_ptr<MyBibleDb>& bible, const VerseParam& verse);
+    void operation_BIBLE_COPYVERSES2(const std::shared_ptr<MyBibleDb>& bible, const std::optional<VerseParam>& verse);
+    void operation_BIBLE_ADD_TO_MYCMT();
+    static void operation_BIBLE_ADD_TO_MYCMT2(const VerseParam& verse);
+    /// A verse alone, or with a cross-reference module all the verses it links to the verse.
+    void operation_BIBLE_ADD_TO_BOOKMARK(const VerseParam& verse, const std::shared_ptr<MyRefDb>& crossReferenceModule);
+    void operation_BIBLE_ADD_TO_BOOKMARK(std::shared_ptr<MySearchDataStore> rows);
+    void onMyBookmarkListener(const std::optional<VerseParam>& verse);
+    void refreshVerseWithHighlights(int book, int chapter, int verse);
+    void operation_BIBLE_HIGHLIGHT_POPUP();
+    static void operation_AUDIO_PANEL();
+    static void operation_SEARCH_ALL(const QString& text);
+    static void operation_LOOK_UP_IN_BIBLE_FROM_MENU(const VerseParam& verse);
+    void operation_BIBLE_GO_TO_VERSE(const VerseParam& verse);
+    static void operation_COPY(const QString& text);
+
+    // ---- Split-window menu and quick bookmarks ----
+    void splitWindowMenuChooser();
+    void operation_VIEW_QUICK_BOOKMARK_BIBLE_CHOOSER();
+    void operation_SET_QUICK_BOOKMARK_BIBLE_CHOOSER(const VerseParam& verse);
+
+    // ---- Verse-number pop-up and word menu ----
+    void operation_VERSE_NUMBER_QUICK_POPUP_CHOOSER(const std::shared_ptr<MyTextInfo>& tap);
+    void operation_WORD_TRANSLATE(const QString& word);
+    void operation_LOOK_UP_ALL_WORDS_IN_VERSE(const std::shared_ptr<MyTextInfo>& tap);
+    void operation_SHOW_BUBBLE(const std::shared_ptr<MyTextInfo>& tap);
+    void operation_SHOW_BUBBLE_COMPARE(const std::shared_ptr<MyTextInfo>& tap);
+    /// The verse-number pop-up while it is shown (the pop-up class only remembers it).
+    std::shared_ptr<MyQuickPopupWindow> verseNumberPopup;
+
+    // ---- Reading aloud ----
+    void operation_BIBLE_READING_POPUP();
+    void operation_BIBLE_READING_POPUP2();
+    bool isReadingPopupOpen() const;
+    /// Closes the reading pop-up when it is open.
+    void closeReadingPopupWindow();
+    QCoro::Task<> onMyMp3ChooserListener(int id) override;
+    QCoro::Task<> startPlayPlus() override;
+    void playNextPlus() override;
+    void pausePlayPlus() override;
+    void stopPlayPlus() override;
+    QCoro::Task<> readingSeekBarElapsedTimeUpdate() override;
+    QCoro::Task<> readingSeekBarProgressInitMax() override;
+    QCoro::Task<> readingSeekBarProgressChanged(int value) override;
+    /// Scrolls to and marks the verse being read, then plays it.
+    void showAndPlayReadingVerse(const std::optional<VerseParam>& previous);
+    /// The verse a position in a chapter file points to: 1 at its start, the last at its end.
+    static int estimatedReadingVerse(qint64 position, qint64 maximum, int last);
+
+    // ---- The verse that follows the view ----
+    void checkScrollVisibleObject();
+    void setTouchedVisibleObject(double y);
+    void setTouchedVisibleObject2(double left, double top, double right, double bottom);
 
     /// The toolbar with its sixteen buttons brought up to date.
     std::shared_ptr<MyToolBarManager> getToolbarButtons();

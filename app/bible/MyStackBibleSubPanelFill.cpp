@@ -23,6 +23,14 @@
 #include "uiutilandroid/TextView.h"
 #include "util/MyUtil.h"
 
+/// What a chapter fill keeps for the next one: its verse views (with their
+/// widgets), the table and the blank line, so that a switch builds no widgets.
+struct MyStackBibleSubPanel::FillReuse {
+    std::vector<std::shared_ptr<MyBibleDictText>> views;
+    std::shared_ptr<TableLayout> table;
+    std::shared_ptr<TextView> blankLine;
+};
+
 namespace {
 
 /// What the chapter layout takes of the panel state.
@@ -52,15 +60,51 @@ const SimpleAttributeSet& fillDefaultAttributes(const MyBibleTextFormat& format)
     return format.isHebrew ? format.hebrewTextAttr : format.isGreek ? format.greekTextAttr : format.textAttr;
 }
 
-std::shared_ptr<MyBibleDictText> fillVerseView(const std::shared_ptr<MyBibleDictLayout>& layout,
-                                           std::shared_ptr<MyDocument> doc, const QString& code, int book,
-                                           int chapter, int verse)
-{
-    auto view = MyBibleDictText::fromBible(layout, std::move(doc), code, book, chapter, verse);
-    // The stretched table gives every column an equal share of the width.
-    view->layout_width = View::MATCH_PARENT;
-    return view;
-}
+/// Hands out the verse views of a fill: the previous fill's views in their
+/// order while nobody else holds them, then new ones.
+class FillViews {
+public:
+    FillViews(std::shared_ptr<MyBibleDictLayout> layout, std::vector<std::shared_ptr<MyBibleDictText>> previous)
+        : m_layout(std::move(layout)), m_previous(std::move(previous))
+    {
+    }
+
+    std::shared_ptr<MyBibleDictText> take(std::shared_ptr<MyDocument> doc, const QString& code, int book,
+                                          int chapter, int verse)
+    {
+        std::shared_ptr<MyBibleDictText> view;
+        while (m_next < m_previous.size() && !view) {
+            auto& candidate = m_previous[m_next++];
+            // Still held (the last touched view, a pending scroll): it keeps showing its verse.
+            if (candidate.use_count() == 1 && candidate->getLayout() == m_layout)
+                view = std::move(candidate);
+        }
+        if (view)
+            view->reuseForBible(std::move(doc), code, book, chapter, verse);
+        else
+            view = MyBibleDictText::fromBible(m_layout, std::move(doc), code, book, chapter, verse);
+        view->gravity.reset();
+        // The stretched table gives every column an equal share of the width.
+        view->layout_width = View::MATCH_PARENT;
+        m_taken.push_back(view);
+        return view;
+    }
+
+    /// The views of this fill in order, then the unused free ones (kept for a longer chapter).
+    std::vector<std::shared_ptr<MyBibleDictText>> taken()
+    {
+        for (; m_next < m_previous.size(); ++m_next)
+            if (m_previous[m_next].use_count() == 1 && m_previous[m_next]->getLayout() == m_layout)
+                m_taken.push_back(std::move(m_previous[m_next]));
+        return std::move(m_taken);
+    }
+
+private:
+    std::shared_ptr<MyBibleDictLayout> m_layout;
+    std::vector<std::shared_ptr<MyBibleDictText>> m_previous;
+    std::size_t m_next = 0;
+    std::vector<std::shared_ptr<MyBibleDictText>> m_taken;
+};
 
 bool chapterBefore(const VerseParam& a, qint64 book, qint64 chapter)
 {
@@ -136,7 +180,14 @@ void MyStackBibleSubPanel::fillBibleWithOneChapter(qint64 book, qint64 chapter, 
     if (util.currentVerse.equals(target) && !refillNeeded)
         return;
     refillNeeded = false;
+    if (!fillReuse)
+        fillReuse = std::make_shared<FillReuse>();
+    auto previousViews = std::move(fillReuse->views);
+    fillReuse->views.clear();
+    if (fillReuse->table)
+        fillReuse->table->rows = MyVector<std::shared_ptr<TableRowA>>();
     readingLayout->removeAllViews();
+    readingLayout->lazyTextLayout = true;
     util.currentVerse = target;
 
     // A chapter whose numbering does not start at verse 1 is still the chapter.
@@ -175,9 +226,13 @@ void MyStackBibleSubPanel::fillBibleWithOneChapter(qint64 book, qint64 chapter, 
     }
 
     util.currentViewIndex = 0;
-    auto tableLayout = std::make_shared<TableLayout>();
-    tableLayout->setStretchAllColumns();
-    tableLayout->layout_width = View::MATCH_PARENT;
+    if (!fillReuse->table) {
+        fillReuse->table = std::make_shared<TableLayout>();
+        fillReuse->table->columnWidth = TableLayout::ColumnWidth::Flexible;
+        fillReuse->table->layout_width = View::MATCH_PARENT;
+    }
+    auto tableLayout = fillReuse->table;
+    FillViews views(readingLayout, std::move(previousViews));
     std::shared_ptr<MyBibleDictText> scrollTarget;
     int viewCount = 0;
     for (int r = 0; r < rows->getRowCount(); ++r) {
@@ -212,8 +267,7 @@ void MyStackBibleSubPanel::fillBibleWithOneChapter(qint64 book, qint64 chapter, 
                 continue;
             if (mode == 0 && i > 0)
                 break;
-            auto view = fillVerseView(readingLayout, docs[i], modules[i]->getBibleModuleCode(), rowBook, rowChapter,
-                                      rowVerse);
+            auto view = views.take(docs[i], modules[i]->getBibleModuleCode(), rowBook, rowChapter, rowVerse);
             ++viewCount;
             if (!firstView)
                 firstView = view;
@@ -234,20 +288,21 @@ void MyStackBibleSubPanel::fillBibleWithOneChapter(qint64 book, qint64 chapter, 
     auto footerDoc = std::make_shared<MyDocument>();
     footerDoc->initDefaults(fillDefaultAttributes(*formats[0]));
     table.makeFooter(*footerDoc);
-    auto footer = MyBibleDictText::fromBible(readingLayout, footerDoc, QString(), 0, 0, 0);
+    auto footer = views.take(footerDoc, QString(), 0, 0, 0);
     footer->gravity = QStringLiteral("center|");
-    if (mode == 0) {
-        footer->layout_width = View::MATCH_PARENT;
+    fillReuse->views = views.taken();
+    if (mode == 0)
         readingLayout->addView(footer);
-    } else {
-        footer->layout_width = View::MATCH_PARENT;
+    else
         tableLayout->rows.add(std::make_shared<TableRowA>(ViewList{footer}));
-    }
     if (tableLayout->getChildCount() > 0)
         readingLayout->addView(tableLayout);
-    auto blank = std::make_shared<TextView>();
-    blank->setText(QStringLiteral("\n"));
-    readingLayout->addView(blank);
+    if (!fillReuse->blankLine) {
+        fillReuse->blankLine = std::make_shared<TextView>();
+        fillReuse->blankLine->setText(QStringLiteral("\n"));
+    }
+    readingLayout->addView(fillReuse->blankLine);
+    readingLayout->lazyFocus = scrollTarget;
 
     const QString selection = util.getSelectedParallelType();
     VerseParam windowEntry = util.currentVerse;
@@ -259,6 +314,7 @@ void MyStackBibleSubPanel::fillBibleWithOneChapter(qint64 book, qint64 chapter, 
     fillParallelTabTitle();
     if (mainPanel->state)
         mainPanel->state->redraw();
+    readingLayout->requestLazyLayout();
 }
 
 void MyStackBibleSubPanel::fillBibleWithOneChapter2()

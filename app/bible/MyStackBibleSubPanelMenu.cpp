@@ -36,27 +36,45 @@ void MyStackBibleSubPanel::operation_PANEL_OTHER_MENU()
             }
         });
     };
-    // Entries for the copy, quick-bookmark, highlight and reading tools join
-    // the menu with those tools.
     add(menuText("Night_mode") + QStringLiteral(": ") + (night ? menuText("Off") : menuText("On")),
         night ? SpecUtil::getAssetImage(QStringLiteral("icon_day")) : SpecUtil::getAssetImage(QStringLiteral("icon_night")),
         [](MyStackBibleSubPanel&) { AppUIUtil::setNightMode(!SpecUtil::isNightMode()); });
     add(menuText("Previous") + QStringLiteral(": ") + previous, SpecUtil::getAssetImage(QStringLiteral("icon_refresh")),
         [](MyStackBibleSubPanel& s) { s.operation_BIBLE_PREV_TRANSLATION(); });
+    add(menuText("Copy_verse"), SpecUtil::getAssetImage(QStringLiteral("icon_copy")),
+        [](MyStackBibleSubPanel& s) { s.operation_COPY_VERSE(s.myBiblePanelUtil->currentVerse); });
     add(menuText("Verse_history_window"), SpecUtil::getAssetImage(QStringLiteral("icon_history")),
         [](MyStackBibleSubPanel& s) { s.operation_BIBLE_HISTORY_PREV_REFERENCE(); });
     add(menuText("Note") + QStringLiteral(", ") + menuText("Commentary").toLower() + QStringLiteral(" (") + menuText("Panel")
             + QStringLiteral(")"),
         SpecUtil::getAssetImage(QStringLiteral("icon_note")),
         [](MyStackBibleSubPanel&) { MyUtil::launch(AppUIUtil::selectNotePanel()); });
+    add(menuText("Quick bookmark"), SpecUtil::getAssetImage(QStringLiteral("icon_quick_bookmark")),
+        [](MyStackBibleSubPanel& s) { s.operation_VIEW_QUICK_BOOKMARK_BIBLE_CHOOSER(); });
+    add(menuText("Set quick bookmark"), SpecUtil::getAssetImage(QStringLiteral("icon_quick_bookmark_modify")),
+        [](MyStackBibleSubPanel& s) { s.operation_SET_QUICK_BOOKMARK_BIBLE_CHOOSER(s.myBiblePanelUtil->currentVerse); });
+    add(menuText("Highlight"), SpecUtil::getAssetImage(QStringLiteral("icon_highlight")), [](MyStackBibleSubPanel&) {
+        MyUtil::postDelayed(
+            [] {
+                try {
+                    if (auto bible = ofBiblePanel())
+                        bible->operation_BIBLE_HIGHLIGHT_POPUP();
+                } catch (...) {
+                    MyUtil::msgError(std::current_exception());
+                }
+            },
+            300);
+    });
     add(menuText("Window_layout"), SpecUtil::getAssetImage(QStringLiteral("icon_window")), [](MyStackBibleSubPanel&) {
-        if (AppUIUtil::hooks.splitWindowMenuChooser)
-            AppUIUtil::hooks.splitWindowMenuChooser();
+        if (auto bible = ofBiblePanel())
+            bible->splitWindowMenuChooser();
     });
     add(menuText("Start_scrolling"), SpecUtil::getAssetImage(QStringLiteral("icon_scroll_off")), [](MyStackBibleSubPanel& s) {
         if (s.mainPanel->state)
             s.myScrollUtil->operation_START_STOP_SCROLL(s.mainPanel->state);
     });
+    add(menuText("Start_reading"), SpecUtil::getAssetImage(QStringLiteral("icon_reading")),
+        [](MyStackBibleSubPanel& s) { s.operation_BIBLE_READING_POPUP(); });
     add(menuText("Settings") + QStringLiteral(" (") + menuText("On") + QStringLiteral("/") + menuText("Off") + QStringLiteral(")"),
         SpecUtil::getAssetImage(QStringLiteral("icon_on_off")),
         [](MyStackBibleSubPanel& s) { s.operation_SETTINGS_ON_OFF_QUICK_POPUP_CHOOSER(); });

@@ -290,8 +290,7 @@ void MyTextInfo::myInitWithVerse(const VerseParam& verse, std::shared_ptr<MySear
         crossRefOpenV.add(v.moduleCode);
         crossRefOpenV.add(QString::number(row));
     }
-    if (auto& compose = myBibleDictTextHooks().composeToolTipText)
-        compose(*this, true);
+    myBibleDictComposeToolTip(*this);
 }
 
 void MyTextInfo::myInitWithDict(const std::shared_ptr<MyDb>& dictionary, int entryId,
@@ -304,8 +303,7 @@ void MyTextInfo::myInitWithDict(const std::shared_ptr<MyDb>& dictionary, int ent
         dictRefV.add(dict->getDictLookupCodeStr(entryId) + QStringLiteral("/") + code);
         caretStr = code;
     }
-    if (auto& compose = myBibleDictTextHooks().composeToolTipText)
-        compose(*this, true);
+    myBibleDictComposeToolTip(*this);
 }
 
 void MyTextInfo::myInitWithCompareBibles(const VerseParam& verse, std::shared_ptr<MySearching> search)
@@ -316,8 +314,7 @@ void MyTextInfo::myInitWithCompareBibles(const VerseParam& verse, std::shared_pt
     operationV.add(verse.getVerseParamText());
     verseParam = verse;
     caretStr = verse.getVerseParamText();
-    if (auto& compose = myBibleDictTextHooks().composeToolTipText)
-        compose(*this, true);
+    myBibleDictComposeToolTip(*this);
 }
 
 bool MyTextInfo::isFromStrong() const { return !strongV.empty() || AppUtilText::isStrongNumber(caretStr); }
@@ -418,9 +415,7 @@ QString MyTextInfo::getStrongNumberText(const QString& text)
 {
     if (!AppUtilText::isStrongNumber(text))
         return text;
-    auto& suitable = myBibleDictTextHooks().getSuitableDict;
-    auto dict = suitable ? std::dynamic_pointer_cast<MyDictDb>(suitable(QStringLiteral("STRONG"), text.trimmed()))
-                         : nullptr;
+    auto dict = std::dynamic_pointer_cast<MyDictDb>(myBibleDictSuitableDict(QStringLiteral("STRONG"), text.trimmed()));
     if (!dict)
         return text;
     const int id = dict->lookupDictID(text.trimmed());

@@ -65,7 +65,18 @@ QVariantMap quillBlockAttributes(const QTextBlock& block)
     return attributes;
 }
 
-void quillApplyBlock(QTextCursor& cursor, const QVariantMap& attributes)
+// The line height and spacing of a line by its kind; a new line typed after
+// it takes the same block format, so the look follows without restyling.
+void quillApplyBlockLook(QTextBlockFormat& format, const QuillTextStyles& styles)
+{
+    const bool heading = format.headingLevel() == 1;
+    const double height = heading ? styles.headingLineHeight : styles.paragraphLineHeight;
+    format.setLineHeight(qRound(height * 100), QTextBlockFormat::ProportionalHeight);
+    format.setTopMargin(heading ? styles.headingSpaceAbove : 0);
+    format.setBottomMargin(heading ? styles.headingSpaceBelow : 0);
+}
+
+void quillApplyBlock(QTextCursor& cursor, const QVariantMap& attributes, const QuillTextStyles& styles)
 {
     QTextBlockFormat format = cursor.blockFormat();
     const QString align = attributes.value(QStringLiteral("align")).toString();
@@ -78,6 +89,7 @@ void quillApplyBlock(QTextCursor& cursor, const QVariantMap& attributes)
     const int header = attributes.value(QStringLiteral("header")).toInt();
     if (header >= 1 && header <= 4)
         format.setHeadingLevel(header);
+    quillApplyBlockLook(format, styles);
     cursor.setBlockFormat(format);
 }
 
@@ -107,7 +119,9 @@ QuillController::QuillController(const QList<Operation>& operations) : m_documen
     font.setPixelSize(baseFontSize());
     m_document->setDefaultFont(font);
     build(operations);
+    setTextStyles(m_styles);
     m_document->clearUndoRedoStacks();
+    m_revision = m_document->revision();
     connect(m_document.get(), &QTextDocument::contentsChange, this, &QuillController::documentChanged);
 }
 
@@ -137,7 +151,7 @@ void QuillController::build(const QList<Operation>& operations)
             written += int(piece.size());
             if (feed < 0)
                 break;
-            quillApplyBlock(cursor, attributes);
+            quillApplyBlock(cursor, attributes, m_styles);
             ++written;
             // The document's last line feed is the end of its last block.
             if (written < all.size())
@@ -145,6 +159,41 @@ void QuillController::build(const QList<Operation>& operations)
             from = feed + 1;
         }
     }
+}
+
+void QuillController::setTextStyles(const QuillTextStyles& styles)
+{
+    m_styles = styles;
+    const bool fresh = !m_document->isUndoAvailable() && !m_document->isRedoAvailable();
+    ++m_internal;
+    QTextCursor cursor(m_document.get());
+    cursor.beginEditBlock();
+    for (QTextBlock block = m_document->begin(); block.isValid(); block = block.next()) {
+        QTextBlockFormat format = block.blockFormat();
+        quillApplyBlockLook(format, m_styles);
+        cursor.setPosition(block.position());
+        cursor.setBlockFormat(format);
+        if (format.headingLevel() != 1)
+            continue;
+        // Heading letters where the run sets no size or weight of its own; the
+        // operations read neither, and text typed into the heading inherits them.
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            QTextCharFormat letters = fragment.charFormat();
+            if (!letters.hasProperty(QTextFormat::FontPixelSize))
+                letters.setProperty(QTextFormat::FontPixelSize, m_styles.headingSize);
+            if (!letters.hasProperty(QTextFormat::FontWeight))
+                letters.setFontWeight(m_styles.headingWeight);
+            cursor.setPosition(fragment.position());
+            cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+            cursor.setCharFormat(letters);
+        }
+    }
+    cursor.endEditBlock();
+    --m_internal;
+    // A look given before the first edit leaves nothing to undo.
+    if (fresh)
+        m_document->clearUndoRedoStacks();
 }
 
 QList<QuillController::Operation> QuillController::toDelta() const
@@ -250,12 +299,14 @@ void QuillController::applyAttribute(QTextCharFormat& format, const QString& att
         }
     } else if (attribute == QLatin1String("script")) {
         const QString script = value.toString();
-        if (script == QLatin1String("super"))
-            format.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
-        else if (script == QLatin1String("sub"))
-            format.setVerticalAlignment(QTextCharFormat::AlignSubScript);
-        else
+        const bool super = script == QLatin1String("super");
+        if (super || script == QLatin1String("sub")) {
+            format.setVerticalAlignment(super ? QTextCharFormat::AlignSuperScript : QTextCharFormat::AlignSubScript);
+            format.setFontFamilies({QuillTextStyles().scriptFamily});
+        } else {
             format.clearProperty(QTextFormat::TextVerticalAlignment);
+            format.clearProperty(QTextFormat::FontFamilies);
+        }
     }
 }
 
@@ -364,6 +415,12 @@ bool QuillController::hasRedo() const { return m_document->isRedoAvailable(); }
 
 void QuillController::documentChanged(int position, int removed, int added)
 {
+    // A new font or a relayout marks the contents dirty without editing them:
+    // only a change that made a new revision is one.
+    const int revision = m_document->revision();
+    if (revision == m_revision)
+        return;
+    m_revision = revision;
     if (m_internal > 0)
         return;
     // A change the controller did not make itself (typing, undo): the

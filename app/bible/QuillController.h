@@ -13,6 +13,21 @@
 
 class QTextDocument;
 
+/// The looks of the editor's lines: the line height and spacing of
+/// paragraphs and of first-level headings, with the headings' letters.
+struct QuillTextStyles {
+    /// Paragraphs: line height as a factor of the font size, no spacing.
+    double paragraphLineHeight = 1.3;
+    int headingSize = 32;
+    /// A light weight (300).
+    int headingWeight = 300;
+    double headingLineHeight = 1.15;
+    int headingSpaceAbove = 16;
+    int headingSpaceBelow = 0;
+    /// The family of subscript and superscript runs.
+    QString scriptFamily = QStringLiteral("SF-UI-Display");
+};
+
 /// The rich-text editor's controller: a document held in a QTextDocument
 /// that is built from and read back as delta operations (maps of "insert"
 /// and "attributes"), the selection, text replacement with a callback
@@ -32,6 +47,11 @@ public:
     std::function<bool(int index, int length, const QString& text)> onReplaceText;
 
     QTextDocument* document() const { return m_document.get(); }
+    /// Gives every line the look of its kind. The looks are not part of the
+    /// document's operations, change nothing the user could undo and are
+    /// no edit.
+    void setTextStyles(const QuillTextStyles& styles);
+    const QuillTextStyles& textStyles() const { return m_styles; }
     /// The document as operations; adjacent runs of equal attributes are one
     /// operation and the text ends with a line feed.
     QList<Operation> toDelta() const;
@@ -93,7 +113,9 @@ private:
     void build(const QList<Operation>& operations);
 
     std::unique_ptr<QTextDocument> m_document;
+    QuillTextStyles m_styles;
     int m_base = 0;
     int m_extent = 0;
     int m_internal = 0;
+    int m_revision = 0;
 };

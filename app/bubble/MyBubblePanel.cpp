@@ -118,7 +118,7 @@ MyBubblePanel::MyBubblePanel(MyBubblePopupDialog* dialog, std::shared_ptr<MyText
         if (name == QLatin1String("MyBookmark")) {
             MyTextInfo probe;
             probe.sourceObjV = t.sourceObjV;
-            MyBibleDictTextUtilToolTip::getToolTipText(probe, false);
+            MyBibleDictTextUtil::getToolTipText(probe, false);
             db = probe.getFirstTooltipDb();
             if (auto* sql = dynamic_cast<MyDbSQL*>(db.get())) {
                 MyDbItemSQL item;
@@ -426,8 +426,8 @@ void MyBubblePanel::operation_SEARCH_ALL(const QString& text)
     AppUIUtil::selectBibleSearchPanel([text] {
         if (myBubbleHooks().searchAll)
             myBubbleHooks().searchAll(text);
-        else if (myBibleDictTextHooks().searchOperation)
-            myBibleDictTextHooks().searchOperation(QStringLiteral("BIBLE"), QStringLiteral("SEARCH_ALL"), text);
+        else
+            myBibleDictSearchOperation(QStringLiteral("BIBLE"), QStringLiteral("SEARCH_ALL"), text);
     });
 }
 

@@ -4,6 +4,7 @@
 #include "bubble/MyTitleBubbleLayout.h"
 
 #include "bible/MyBibleDictText.h"
+#include "bible/MyBibleDictTextUtil.h"
 #include "bible/MyBibleDictTextUtilToolTip.h"
 #include "bible/MyBiblePanelUtil.h"
 #include "bible/MyTextInfo.h"
@@ -141,7 +142,7 @@ void MyBubblePanel::displayBibleId(const std::shared_ptr<MyBibleDb>& bible, int 
     MyTextInfo& t = *myTextInfo;
     navVerseFromRow(t, *bible, row);
     t.bibleRefV = {t.verseParam->getVerseParamInternalString()};
-    const QString html = MyBibleDictTextUtilToolTip::getToolTipText(t).value_or(QString());
+    const QString html = MyBibleDictTextUtil::getToolTipText(t).value_or(QString());
     showText(html, bible, true);
     setTitleText(t.verseParam->getVerseParamText());
 }
@@ -151,7 +152,7 @@ void MyBubblePanel::displayCrossRefOpen(const std::shared_ptr<MyBibleDb>& bible,
     MyTextInfo& t = *myTextInfo;
     navVerseFromRow(t, *bible, row);
     t.crossRefOpenV = {bible->getBibleModuleCode(), QString::number(row)};
-    const QString html = MyBibleDictTextUtilToolTip::getToolTipText(t).value_or(QString());
+    const QString html = MyBibleDictTextUtil::getToolTipText(t).value_or(QString());
     showText(html, bible, true);
     setTitleText(t.verseParam->getVerseParamText());
 }
@@ -174,7 +175,7 @@ void MyBubblePanel::displayDictId(const std::shared_ptr<MyDb>& dictionary, int i
         verse.setVerseParamText(code);
         t.verseParam = verse;
     }
-    const QString html = MyBibleDictTextUtilToolTip::getToolTipText(t).value_or(QString());
+    const QString html = MyBibleDictTextUtil::getToolTipText(t).value_or(QString());
     showText(html, dictionary, false);
     setTitleText(code);
 }
@@ -185,7 +186,7 @@ void MyBubblePanel::displayCompareBibles(const VerseParam& verse)
     if (t.operationV.size() > 1)
         t.operationV.set(1, verse.getVerseParamText());
     t.verseParam = verse;
-    const QString html = MyBibleDictTextUtilToolTip::getToolTipText(t).value_or(QString());
+    const QString html = MyBibleDictTextUtil::getToolTipText(t).value_or(QString());
     showText(html, t.bible, true);
     setTitleText(verse.getVerseParamText());
 }

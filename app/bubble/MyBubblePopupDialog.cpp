@@ -5,7 +5,8 @@
 
 #include "bible/MyBibleDictText.h"
 #include "bible/MyBibleDictTextHooks.h"
-#include "bible/MyBibleDictTextUtilToolTip.h"
+#include "bible/MyBibleDictTextUtil.h"
+#include "bible/MyQuickPopupWindow.h"
 #include "bible/MyTextInfo.h"
 #include "prgutil/FontProperty.h"
 #include "stackpanel/AppUIUtil.h"
@@ -23,6 +24,7 @@ MyBubblePopupDialog::MyBubblePopupDialog()
     : okButton(std::make_shared<Button>()), mainLayout(std::make_shared<LinearLayout>())
 {
     setDesignedDialog(0);
+    transition = MyModalRoute::Transition::GrowFromCentre;
     mainLayout->id = QStringLiteral("bubbleMainLayout");
     mainLayout->orientation = LinearLayout::VERTICAL;
     mainLayout->layout_width = View::MATCH_PARENT;
@@ -56,7 +58,7 @@ void MyBubblePopupDialog::installHooks()
 {
     MyBibleDictTextHooks& hooks = myBibleDictTextHooks();
     hooks.composeToolTipText = [](MyTextInfo& tap, bool withLinks) {
-        MyBibleDictTextUtilToolTip::getToolTipText(tap, withLinks);
+        MyBibleDictTextUtil::getToolTipText(tap, withLinks);
     };
     hooks.showBubble = [](const std::shared_ptr<MyTextInfo>& tap, const std::optional<QString>& title,
                           const std::optional<QString>& html) { showTap(tap, title, html); };
@@ -109,8 +111,7 @@ std::shared_ptr<MyBubblePanel> MyBubblePopupDialog::getBubblePanel()
 
 void MyBubblePopupDialog::show()
 {
-    if (AppUIUtil::hooks.closeBiblePopups)
-        AppUIUtil::hooks.closeBiblePopups();
+    MyQuickPopupWindow::dismissReadingHoverPopup();
     if (isShowing()) {
         setState([] {});
         return;

@@ -2,6 +2,7 @@
 #include "entry/GlobalErrorHandler.h"
 #include "entry/Native.h"
 #include "entry/SplashApp.h"
+#include "entry/StartupTimer.h"
 
 #include "util/MyUtil.h"
 
@@ -10,6 +11,7 @@
 // Called once by the host after it registered its services.
 extern "C" Q_DECL_EXPORT int lumenverse_app_main(native::Registry* registry)
 {
+    StartupTimer::start();
     Native::setRegistry(registry);
     GlobalErrorHandler::install();
     GlobalErrorHandler::setReporter([](const QString& title, const QString& message, const std::exception* e) {

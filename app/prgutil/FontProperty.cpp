@@ -8,6 +8,7 @@
 #include "db/MySysDataDbSQL.h"
 #include "util/LegacyExtensions.h"
 #include "util/MyColor.h"
+#include "util/MyException.h"
 #include "util/MyUtil.h"
 
 #include <QHash>
@@ -29,6 +30,18 @@ bool storeOpen() { return AppUtil::isSysDataDbOpen(); }
 QString readSetting(const QString& key) { return AppUtil::getSysDataDb()->getProperty(key); }
 void writeSetting(const QString& key, const QString& value) { AppUtil::getSysDataDb()->setDbParameter(key, value); }
 void deleteSetting(const QString& key) { AppUtil::getSysDataDb()->deleteDbParameter(key); }
+
+// The module registry scans the module folder on first use; asked before the
+// data directory is known it would come up empty and report the failure.
+bool dataDirectoryKnown()
+{
+    try {
+        MyDbUtil::getSdcardPath();
+        return true;
+    } catch (const MyException&) {
+        return false;
+    }
+}
 
 bool currentNight(std::optional<bool> night) { return night ? *night : SpecUtil::isNightMode(); }
 
@@ -389,7 +402,8 @@ QString FontProperty::getPropertyFontName(const QString& key, const QString& def
 QString FontProperty::getDefaultFontName(const QString& name, const QString& prefix)
 {
     if (name == QLatin1String("BIBLE")) {
-        std::shared_ptr<MyDb> bible = prefix.isEmpty() ? nullptr : MyDbUtil::getBibleDb(prefix);
+        std::shared_ptr<MyDb> bible =
+            prefix.isEmpty() || !dataDirectoryKnown() ? nullptr : MyDbUtil::getBibleDb(prefix);
         if (!bible)
             return getGeorgia();
         const QString language = bible->getLanguage();

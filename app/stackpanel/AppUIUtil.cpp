@@ -1,4 +1,6 @@
 #include "stackpanel/AppUIUtil.h"
+#include "bible/MyBibleTranslationChooserDialog.h"
+#include "bible/MyBibleTranslationParallelChooserDialog.h"
 
 #include "db/MyDictDb.h"
 #include "db/MySysDataDbSQL.h"
@@ -661,4 +663,18 @@ void AppUIUtil::stopReading()
 {
     if (hooks.stopReading)
         hooks.stopReading();
+}
+
+void AppUIUtil::openMyBibleTranslationChooserDialog(std::shared_ptr<MyBibleTranslationParallelChooserListener> listener,
+                                                    const QString& selection, bool offerParallel,
+                                                    bool listMultiSelections)
+{
+    MyBibleTranslationChooserDialog::openMyBibleTranslationChooserDialog(std::move(listener), selection, offerParallel,
+                                                                         listMultiSelections);
+}
+
+void AppUIUtil::openMyBibleTranslationParallelChooserDialog(
+    std::shared_ptr<MyBibleTranslationParallelChooserListener> listener, const QString& code)
+{
+    MyBibleTranslationParallelChooserDialog::open(std::move(listener), code);
 }

@@ -12,6 +12,7 @@
 #include <optional>
 
 class MyBibleDb;
+class MyBibleTranslationParallelChooserListener;
 class MyBookmarkListener2;
 class MyDb;
 class MyDictDbSQL;
@@ -81,6 +82,11 @@ struct AppUIUtilHooks {
     std::function<void()> stopReading;
     std::function<void()> closeHighlight;
     std::function<void()> closeBiblePopups;
+    // The verse copy and highlight tools of the Bible panel.
+    /// The verse copy dialog in copy or share mode; a null Bible means the selected one.
+    std::function<void(std::shared_ptr<MyBibleDb> bible, VerseParam verse, bool share)> openVerseCopyDialog;
+    /// The highlight pop-up at the Bible panel's Bible sub-panel.
+    std::function<void()> openBibleHighlightPopup;
     // Commands behind the drawer.
     std::function<void()> openBlogWindow;
     std::function<void()> openBubbleHelpDialog;
@@ -228,6 +234,13 @@ public:
     static void openBubbleHelpDialog();
     static void openUsersGuideWindow();
     static void openMyImportMp3BibleActivity();
+    /// The translation chooser on the first code of the selection string.
+    static void openMyBibleTranslationChooserDialog(std::shared_ptr<MyBibleTranslationParallelChooserListener> listener,
+                                                    const QString& selection, bool offerParallel,
+                                                    bool listMultiSelections);
+    /// The parallel translation chooser for a code, shown modally.
+    static void openMyBibleTranslationParallelChooserDialog(
+        std::shared_ptr<MyBibleTranslationParallelChooserListener> listener, const QString& code);
     static void syncChooser();
     static void doYouLikeToDownloadMaps();
     static void doYouLikeToDownloadCrossRefs();

@@ -15,6 +15,22 @@ namespace {
 constexpr quint32 kBlue = 0xFF2196F3u;
 constexpr quint32 kGrey = 0xFF9E9E9Eu;
 
+/// The first row not before (book, chapter) in Bible order; the row count when none.
+int firstRowOfChapter(MyBibleDb& bible, int book, int chapter)
+{
+    int lo = 0;
+    int hi = bible.getItemRowCount();
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        const VerseParam v = bible.getVerseParam(mid);
+        if (v.book < book || (v.book == book && v.chapter < chapter))
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
 } // namespace
 
 std::shared_ptr<MyBibleDb>* MyBibleHtmlTable::moduleSlot(int index)
@@ -111,18 +127,26 @@ std::shared_ptr<MySearchDataStore> MyBibleHtmlTable::getChapterVerseParams(int b
         if (auto& module = *moduleSlot(i))
             counts[i] = std::max(0, module->getLastVerse(book, chapter));
     const QString code = bibleDb->getBibleModuleCode();
-    const int start = bibleDb->searchStartRowID(book, chapter, 1);
+    int start = bibleDb->searchStartRowID(book, chapter, 1);
+    // A chapter whose numbering does not start at 1 is still the chapter.
+    if (start < 0 && counts[0] > 0)
+        start = firstRowOfChapter(*bibleDb, book, chapter);
+    int highest = 0;
     if (start >= 0) {
         const int end = bibleDb->getItemRowCount();
         for (int row = start; row < end; ++row) {
             const VerseParam v = bibleDb->getVerseParam(row);
             if (v.book > book || (v.book == book && v.chapter > chapter))
                 break;
-            if (v.book == book && v.chapter == chapter)
+            if (v.book == book && v.chapter == chapter) {
                 rows->addRow2(code, row, QString(QLatin1String("")), book, chapter, static_cast<int>(v.verse));
+                highest = std::max(highest, static_cast<int>(v.verse));
+            }
         }
     }
-    int maximum = counts[0];
+    // In a chapter with gaps the row count is below the last verse number;
+    // counting from it would repeat verses the first translation already has.
+    int maximum = std::max(counts[0], highest);
     for (int i = 1; i < 4; ++i) {
         if (!*moduleSlot(i) || counts[i] <= maximum)
             continue;

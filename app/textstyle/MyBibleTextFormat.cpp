@@ -209,7 +209,7 @@ void MyBibleTextFormat::mergeAttr(SimpleAttributeSet& target, const SimpleAttrib
     if (!source)
         return;
     const bool hasBackground = target.isDefined(StyleConstants::Background);
-    for (const auto& [name, value] : source->attributes.map) {
+    for (const auto& [name, value] : *source) {
         if (hasBackground && name == StyleConstants::Background)
             continue;
         target.addAttribute(name, value);

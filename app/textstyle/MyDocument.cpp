@@ -106,7 +106,15 @@ std::shared_ptr<MyDocumentSpan> MyDocument::createSpan(const QString& text, cons
     bool superscript = false;
     bool subscript = false;
     bool picture = false;
-    for (const auto& [name, value] : set->attributes.map) {
+    for (const auto& [name, value] : *set) {
+        // Every style name begins with a small letter; most names of a word are semantic keys.
+        const char16_t first = name.isEmpty() ? u'\0' : name.at(0).unicode();
+        if (first < u'a' || first > u'z') {
+            if (name != StyleConstants::SpaceAbove && name != StyleConstants::SpaceBelow &&
+                name != StyleConstants::LeftIndent && name != StyleConstants::Alignment)
+                mySpanV.append(MySpanDocument{name, value, start, end});
+            continue;
+        }
         if (name == StyleConstants::Family) {
             if (myKind(value) != MyValueKind::Text)
                 wrongKind(name);

@@ -125,7 +125,7 @@ void MyHtmlAttributeSetParser::parse(const SimpleAttributeSet& set)
     QVariant nameValues[std::size(kNameKeys)];
 
     const auto& index = nameKeyIndex();
-    for (const auto& [key, value] : set.attributes.map) {
+    for (const auto& [key, value] : set) {
         if (key == QLatin1String("name")) {
             continue;
         } else if (key == StyleConstants::Family) {

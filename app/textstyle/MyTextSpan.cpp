@@ -31,9 +31,12 @@ void MyTextSpan::writeTo(QTextCursor& cursor, const QTextCharFormat& inherited) 
         replacement->writeTo(cursor, own);
         return;
     }
+    // One edit block: otherwise every run inserted lays the block out again.
+    cursor.beginEditBlock();
     for (const auto& span : children)
         if (span)
             writeSpan(cursor, *span, own, span);
+    cursor.endEditBlock();
 }
 
 void MyTextSpan::writeSpan(QTextCursor& cursor, const MyDocumentSpan& span, const QTextCharFormat& inherited,

@@ -34,34 +34,34 @@ bool StyleConstants::isTrue(const QVariant& value)
 
 int StyleConstants::getFontSize(const SimpleAttributeSet& set)
 {
-    const auto it = set.attributes.map.find(Size);
-    if (it == set.attributes.map.end())
+    const QVariant* value = set.find(Size);
+    if (!value)
         return 12;
-    if (myKind(it->second) != MyValueKind::Integer)
+    if (myKind(*value) != MyValueKind::Integer)
         wrongKind("size", "an integer");
-    return it->second.toInt();
+    return value->toInt();
 }
 
 QString StyleConstants::getFontFamily(const SimpleAttributeSet& set)
 {
-    const auto it = set.attributes.map.find(Family);
-    if (it == set.attributes.map.end())
+    const QVariant* value = set.find(Family);
+    if (!value)
         return QStringLiteral("Monospace");
-    if (myKind(it->second) != MyValueKind::Text)
+    if (myKind(*value) != MyValueKind::Text)
         wrongKind("family", "a text");
-    return it->second.toString();
+    return value->toString();
 }
 
 quint32 StyleConstants::getForeground(const SimpleAttributeSet& set)
 {
-    const auto it = set.attributes.map.find(Foreground);
-    return it == set.attributes.map.end() ? FontProperty::getProgramForeground() : toColor(it->second, "foreground");
+    const QVariant* value = set.find(Foreground);
+    return !value ? FontProperty::getProgramForeground() : toColor(*value, "foreground");
 }
 
 quint32 StyleConstants::getBackground(const SimpleAttributeSet& set)
 {
-    const auto it = set.attributes.map.find(Background);
-    return it == set.attributes.map.end() ? FontProperty::getProgramBackground() : toColor(it->second, "background");
+    const QVariant* value = set.find(Background);
+    return !value ? FontProperty::getProgramBackground() : toColor(*value, "background");
 }
 
 void StyleConstants::setFontFamily(SimpleAttributeSet& set, const QString& family) { set.addAttribute(Family, family); }

@@ -311,6 +311,7 @@ void MyDialog::show()
     auto* route = new MyModalRoute(context);
     route->setObjectName(typeName());
     route->keepAlive = self;
+    route->transition = transition;
     m_route = route;
     stateText = QStringLiteral("DIDPUSH");
     route->onPopped = [this](MyModalRoute::PopReason reason) {

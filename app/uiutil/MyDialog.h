@@ -48,6 +48,8 @@ public:
     std::shared_ptr<MyToolBarButton> dialogCloseImageButton;
     std::shared_ptr<MyToolBarButton> dialogTitleButton;
     int designedDialogPadding = 0;
+    /// How the dialog enters when shown.
+    MyModalRoute::Transition transition = MyModalRoute::Transition::SlideUp;
 
     /// "" until shown; "DIDPUSH" while shown; "DIDPOP" after it closed.
     QString stateText;

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QVariantAnimation>
 
 #include <algorithm>
@@ -107,15 +108,34 @@ void MyModalRoute::open()
     show();
     setFocus(Qt::OtherFocusReason);
 
-    m_slideOffset = 1;
     auto* slide = new QVariantAnimation(this);
     slide->setStartValue(0.0);
     slide->setEndValue(1.0);
     slide->setDuration(kTransitionMs);
-    connect(slide, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
-        m_slideOffset = SlideTransitionRouteBuilder::getTransitionsBuilder(v.toDouble()).y();
-        placePage();
-    });
+    if (transition == Transition::GrowFromCentre) {
+        m_slideOffset = 0;
+        m_pageScale = 0;
+        slide->setEasingCurve(QEasingCurve::OutCubic);
+        connect(slide, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+            m_pageScale = v.toDouble();
+            placePage();
+            update();
+        });
+        // Stopped early too (the layer closed while the page grew).
+        connect(slide, &QAbstractAnimation::stateChanged, this, [this](QAbstractAnimation::State state) {
+            if (state != QAbstractAnimation::Stopped)
+                return;
+            m_pageScale = 1;
+            placePage();
+            update();
+        });
+    } else {
+        m_slideOffset = 1;
+        connect(slide, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+            m_slideOffset = SlideTransitionRouteBuilder::getTransitionsBuilder(v.toDouble()).y();
+            placePage();
+        });
+    }
     m_slide = slide;
     slide->start(QAbstractAnimation::DeleteWhenStopped);
     placePage();
@@ -202,7 +222,11 @@ void MyModalRoute::placePage()
     if (!m_page || m_placing)
         return;
     m_placing = true;
-    const QRect r = pageRect();
+    QRect r = pageRect();
+    // While it grows the layer paints a scaled picture of the page; the page
+    // itself waits outside the layer at its full size, so it is not laid out anew.
+    if (m_pageScale < 1)
+        r.moveTop(height() + r.height());
     if (m_page->geometry() != r)
         m_page->setGeometry(r);
     m_placing = false;
@@ -225,12 +249,25 @@ void MyModalRoute::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.fillRect(rect(), barrierColor());
+    if (m_pageScale >= 1 || !m_page || m_pageScale <= 0)
+        return;
+    const QRect target = pageRect();
+    const qreal ratio = devicePixelRatioF();
+    QPixmap picture(target.size() * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    m_page->render(&picture);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.translate(QRectF(target).center());
+    p.scale(m_pageScale, m_pageScale);
+    p.translate(-QRectF(target).center());
+    p.drawPixmap(target.topLeft(), picture);
 }
 
 void MyModalRoute::mousePressEvent(QMouseEvent* event)
 {
     event->accept();
-    if (m_page && m_page->geometry().contains(event->position().toPoint()))
+    if (m_page && (m_pageScale < 1 ? pageRect() : m_page->geometry()).contains(event->position().toPoint()))
         return;
     if (barrierDismissible)
         pop(PopReason::Barrier);

@@ -33,6 +33,12 @@ public:
     int minimumPageWidth = 0;
     /// Whether a tap on the barrier and Escape close the layer; yes by default.
     bool barrierDismissible = true;
+    /// How the page enters: sliding up from the bottom, or growing from its centre.
+    enum class Transition { SlideUp, GrowFromCentre };
+    /// Read by open().
+    Transition transition = Transition::SlideUp;
+    /// The page's scale while it grows; 1 when it stands still.
+    double pageScale() const { return m_pageScale; }
     /// Kept alive while the layer is open (the dialog object it shows).
     std::shared_ptr<void> keepAlive;
     /// Runs once when the layer closes, however it closes.
@@ -40,7 +46,7 @@ public:
     /// Runs when the window changes its size while the layer is open.
     std::function<void()> onWindowResized;
 
-    /// Shows the layer above every earlier one and starts the slide.
+    /// Shows the layer above every earlier one and starts the page's entrance.
     void open();
     /// Closes the layer once; the widget goes at the next turn of the event loop.
     void pop(PopReason reason = PopReason::Code);
@@ -75,6 +81,7 @@ private:
     QPointer<QVariantAnimation> m_slide;
     Qt::Alignment m_alignment = Qt::AlignCenter;
     double m_slideOffset = 0; // 1: one full height below its place
+    double m_pageScale = 1;
     bool m_popped = false;
     bool m_placing = false;
 };

@@ -9,6 +9,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMenu>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -221,4 +224,40 @@ TEST_F(EditorTest, SaveStoresTheEntryEvenWhenNothingChanged)
     open(QStringLiteral("abc"));
     press("quillSave");
     EXPECT_EQ(saves, QList<bool>({true}));
+}
+
+TEST_F(EditorTest, LinesTakeTheLooksOfTheirKindOutsideTheOperations)
+{
+    const QList<QVariantMap> delta = ops(R"([{"insert":"Title"},{"attributes":{"header":1},"insert":"\n"},
+                                            {"insert":"x"},{"attributes":{"script":"super"},"insert":"2"},
+                                            {"insert":"\n"}])");
+    QuillController c(delta);
+    const QTextBlock title = c.document()->begin();
+    const QTextBlock line = title.next();
+    EXPECT_EQ(title.blockFormat().lineHeightType(), int(QTextBlockFormat::ProportionalHeight));
+    EXPECT_EQ(title.blockFormat().lineHeight(), 115);
+    EXPECT_EQ(title.blockFormat().topMargin(), 16);
+    EXPECT_EQ(title.blockFormat().bottomMargin(), 0);
+    const QTextCharFormat letters = title.begin().fragment().charFormat();
+    EXPECT_EQ(letters.property(QTextFormat::FontPixelSize).toInt(), 32);
+    EXPECT_EQ(letters.fontWeight(), 300);
+    EXPECT_EQ(line.blockFormat().lineHeight(), 130);
+    EXPECT_EQ(line.blockFormat().topMargin(), 0);
+    QTextCursor two(c.document());
+    two.setPosition(line.position() + 2);
+    EXPECT_EQ(two.charFormat().fontFamilies().toStringList(), QStringList{QStringLiteral("SF-UI-Display")});
+    // The looks are neither operations nor something to undo.
+    EXPECT_EQ(json(c.toDelta()), json(delta));
+    EXPECT_FALSE(c.document()->isUndoAvailable());
+    // A new line typed after a paragraph is a paragraph too.
+    c.replaceText(line.position() + 2, 0, QStringLiteral("\nnext"));
+    EXPECT_EQ(c.document()->lastBlock().blockFormat().lineHeight(), 130);
+
+    // Opening an entry in the editor is no edit of it.
+    auto entry = std::make_shared<MyBibleDictTextEdit>(nullptr, nullptr, 7, QStringLiteral("MyNote"));
+    entry->entryHtml = QStringLiteral("<p>a</p><p>b</p>");
+    entry->initQuillController();
+    ASSERT_NE(entry->getQuillEditor(), nullptr);
+    flush();
+    EXPECT_FALSE(entry->changed);
 }

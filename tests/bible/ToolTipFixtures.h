@@ -54,7 +54,7 @@ inline ModuleKindWriter::Dictionary secondLexicon()
 inline ModuleKindWriter::Dictionary words(const QString& code = QStringLiteral("EN"))
 {
     ModuleKindWriter::Dictionary d;
-    d.params = {{QStringLiteral("DICT_TYPE"), code}};
+    d.params = {{QStringLiteral("DICT_TYPE"), code}, {QStringLiteral("DICT_CATEGORY_TYPE"), QStringLiteral("WORD")}};
     d.entries = {
         Entry{QStringLiteral("apple"), {}, QStringLiteral("A fruit of the tree."), {}},
         Entry{QStringLiteral("beginning"), {}, QStringLiteral("The start of things."), {}},
@@ -66,7 +66,7 @@ inline ModuleKindWriter::Dictionary words(const QString& code = QStringLiteral("
 inline ModuleKindWriter::Dictionary commentary()
 {
     ModuleKindWriter::Dictionary d;
-    d.params = {{QStringLiteral("DICT_TYPE"), QStringLiteral("MHC")}};
+    d.params = {{QStringLiteral("DICT_TYPE"), QStringLiteral("MHC")}, {QStringLiteral("DICT_CATEGORY_TYPE"), QStringLiteral("CMT")}};
     d.entries = {
         Entry{QStringLiteral("a"), {}, QStringLiteral("On the creation."), {}},
         Entry{QStringLiteral("b"), {}, QStringLiteral("On love and the world."), {}},

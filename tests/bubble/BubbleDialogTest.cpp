@@ -1,5 +1,10 @@
 #include "BubbleFixture.h"
 
+#include "uiutil/MyAlert.h"
+#include "uiutil/MyModalRoute.h"
+
+#include <QVariantAnimation>
+
 namespace {
 
 ButtonWidget* alertButton(QWidget* root, int i)
@@ -293,4 +298,50 @@ TEST_F(BubbleTest, SwitchingModules)
     topPage()->translationChooser();
     EXPECT_EQ(choosers, 1);
     EXPECT_EQ(topPage()->myTextInfo->tooltipIdV.get(0), 4);
+}
+
+TEST_F(BubbleTest, TheDialogGrowsFromItsCentreOnlyWhenItOpens)
+{
+    int hoverClosed = 0;
+    MyQuickPopupWindow::dismissHoverPopup = [&] { ++hoverClosed; };
+    MyBubblePopupDialog::showTap(helpTap(), QStringLiteral("First"), QStringLiteral("<html><body>one</body></html>"));
+    EXPECT_EQ(hoverClosed, 1) << "showing the bubble closes the reading panel's hover pop-up";
+    MyModalRoute* route = dialog()->route();
+    ASSERT_NE(route, nullptr);
+    auto* grow = route->findChild<QVariantAnimation*>();
+    ASSERT_NE(grow, nullptr);
+    EXPECT_EQ(grow->duration(), 200);
+    QWidget* page = route->page();
+    ASSERT_NE(page, nullptr);
+
+    grow->setCurrentTime(100);
+    EXPECT_GT(route->pageScale(), 0.0);
+    EXPECT_LT(route->pageScale(), 1.0);
+    // The page keeps its full size outside the layer while its picture grows;
+    // a tap where it is going to stand does not close the dialog.
+    EXPECT_GE(page->y(), route->height());
+    QTest::mouseClick(route, Qt::LeftButton, {}, QPoint(route->width() / 2, route->height() / 2));
+    EXPECT_TRUE(dialog()->isShowing());
+
+    grow->setCurrentTime(200);
+    flush();
+    EXPECT_EQ(route->pageScale(), 1.0);
+    EXPECT_TRUE(route->rect().contains(page->geometry()));
+    EXPECT_EQ(page->geometry().center().x(), route->rect().center().x());
+
+    // A push while shown rebuilds the same layer without a new entrance.
+    MyBubblePopupDialog::showTap(helpTap(), QStringLiteral("Second"), QStringLiteral("<html><body>two</body></html>"));
+    flush();
+    EXPECT_EQ(dialog()->route(), route);
+    EXPECT_EQ(route->pageScale(), 1.0);
+}
+
+TEST_F(BubbleTest, OtherDialogsStillSlideUp)
+{
+    auto alert = std::make_shared<MyAlert>(QStringLiteral("Title"), QStringLiteral("Message"));
+    alert->addCancelButton();
+    alert->show();
+    ASSERT_NE(alert->route(), nullptr);
+    EXPECT_EQ(alert->route()->transition, MyModalRoute::Transition::SlideUp);
+    EXPECT_EQ(alert->route()->pageScale(), 1.0);
 }

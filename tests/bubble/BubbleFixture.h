@@ -12,6 +12,7 @@
 #include "bubble/MyTitleBubbleLayout.h"
 
 #include "bible/MyBibleDictTextHooks.h"
+#include "bible/MyQuickPopupWindow.h"
 #include "stackpanel/AppUIUtil.h"
 #include "uiutil/MyToolBarButton.h"
 #include "uiutilandroid/TextView.h"
@@ -44,6 +45,7 @@ protected:
     {
         MyBubblePopupDialog::resetForTests();
         myBubbleHooks() = {};
+        MyQuickPopupWindow::dismissHoverPopup = nullptr;
         MyBibleDictTextUtilToolTip::sources = {};
         UiTest::TearDown();
         MyDbUtil::releaseInstance();

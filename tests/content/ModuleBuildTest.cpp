@@ -165,6 +165,15 @@ TEST(ModuleBuild, BibleWithNotesOnly)
     for (int row = 0; row < bible.getItemRowCount(); ++row)
         notes += bible.getFootNoteTexts(row).isEmpty() ? 0 : 1;
     EXPECT_GT(notes, 0);
+    // Luke 17:36 is a verse without words; its note is the verse start's, and
+    // so every word's note moves one entry on.
+    EXPECT_TRUE(bible.isFootNoteBeforeText());
+    const int omitted = bible.searchStartRowID(42, 17, 36);
+    ASSERT_GE(omitted, 0);
+    EXPECT_EQ(bible.getDbItemDescription(omitted), QString());
+    EXPECT_EQ(bible.getFootNoteCodes(omitted), q("a"));
+    EXPECT_TRUE(bible.getFootNoteTexts(omitted).startsWith(q("Some Greek manuscripts add")));
+    EXPECT_EQ(bible.getFootNoteCodes(bible.searchStartRowID(1, 1, 1)), q("\t\t\t\ta"));
     bible.close();
 }
 
@@ -216,6 +225,8 @@ TEST(ModuleBuild, CommentaryFoundByVerse)
     MyDictDbFile dict(path);
     EXPECT_TRUE(dict.isCommentary());
     EXPECT_EQ(dict.getDbModuleType(), q("CMT"));
+    // The dictionary choice of verse look-ups matches on the stored category.
+    EXPECT_EQ(dict.getDbParameter(q("DICT_CATEGORY_TYPE")), q("CMT"));
     const auto parent = dict.getCommentaryVerseParam(1);
     ASSERT_TRUE(parent.has_value());
     EXPECT_EQ(parent->chapter, 1);

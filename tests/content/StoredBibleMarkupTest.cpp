@@ -285,11 +285,20 @@ TEST(StoredBibleMarkup, WorldEnglishExcerpt)
     EXPECT_EQ(matthew.footnoteTexts, QString(12, u'\t') + q("Isaiah 57:15; 66:2"));
     EXPECT_EQ(matthew.beforeWord, q("<lg>|<l>\t\t\t\t\t\t\t<l level=\"2\">"));
 
-    // Tobit is not among the 66 books; Luke 17:36 has no words in this translation.
+    // Tobit is not among the 66 books.
     EXPECT_EQ(web.report.count(QStringLiteral("book outside the 66 books left out")), 1);
-    EXPECT_EQ(web.findVerse(42, 17, 36), nullptr);
-    EXPECT_NE(web.findVerse(42, 17, 37), nullptr);
-    EXPECT_EQ(web.report.count(QStringLiteral("verse without words left out")), 1);
+    // Luke 17:36 has no words in this translation, only a note saying so; its
+    // note goes to the verse start, and the next verse keeps its own words.
+    const StoredVerse omitted = verseOf(web, 42, 17, 36).stored(true);
+    EXPECT_EQ(omitted.text, QString());
+    EXPECT_EQ(omitted.footnoteCodes, q("a"));
+    EXPECT_EQ(omitted.footnoteTexts,
+              q("Some Greek manuscripts add: “Two will be in the field: the one taken, and the other left.”"));
+    EXPECT_TRUE(verseOf(web, 42, 17, 37).stored().text.startsWith(q("They, answering, asked him")));
+    // Kept in a module whose notes have no verse-start entry, the shift is
+    // nowhere: the first word's note stays entry 0.
+    EXPECT_EQ(genesis.footnoteCodes, verseOf(web, 1, 1, 1).stored(false).footnoteCodes);
+    EXPECT_EQ(verseOf(web, 1, 1, 1).stored(true).footnoteCodes, q("\t\t\t\ta"));
 }
 
 TEST(StoredBibleMarkup, ReinaValeraExcerpt)
@@ -300,11 +309,22 @@ TEST(StoredBibleMarkup, ReinaValeraExcerpt)
     EXPECT_EQ(genesis.bookTitle, q("Génesis"));
     EXPECT_EQ(genesis.wordNumbers, numbers({3, 4, 5, 7, 10}));
     EXPECT_EQ(verseOf(sparv, 66, 22, 21).stored().wordNumbers.count(6), 2);  // Jesucristo: G2424 and G5547
-    // Job 38:39-41 hold no words in this translation (41 only the chapter's closing marks).
-    EXPECT_NE(sparv.findVerse(18, 38, 38), nullptr);
-    EXPECT_EQ(sparv.findVerse(18, 38, 39), nullptr);
-    EXPECT_EQ(sparv.findVerse(18, 38, 41), nullptr);
-    EXPECT_EQ(sparv.report.count(QStringLiteral("verse without words left out")), 3);
+    // Job 38:39-41 hold no words in this translation (41 only the chapter's
+    // closing marks), yet they are verses of it.
+    for (int verse : {39, 40, 41}) {
+        const StoredVerse empty = verseOf(sparv, 18, 38, verse).stored();
+        EXPECT_EQ(empty, StoredVerse()) << verse;
+    }
+
+    // A paragraph that starts before an empty verse starts with the next words.
+    OsisBibleConverter converter;
+    ASSERT_TRUE(converter.addEntry(q("Numbers 12:15"), q("journeyed.<div sID=\"p\" type=\"x-p\"/>")));
+    const auto empty = converter.addEntry(q("Numbers 12:16"), QString());
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->stored(), StoredVerse());
+    const auto next = converter.addEntry(q("Numbers 13:1"), q("And the LORD"));
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->stored().beforeWord, q("<p>"));
 }
 
 TEST(StoredBibleMarkup, BookOpenings)

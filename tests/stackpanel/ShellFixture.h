@@ -6,6 +6,7 @@
 #include "db/MySysDataDbSQL.h"
 #include "entry/AppStartup.h"
 #include "entry/Native.h"
+#include "entry/StartupTimer.h"
 #include "navigationdrawer/MyNavigationDrawerManager.h"
 #include "prgutil/AppUtil.h"
 #include "prgutil/FontProperty.h"
@@ -68,6 +69,7 @@ public:
 
     static void reset()
     {
+        StartupTimer::stop();
         AppStartup::releaseMainApp();
         AppUIUtil::resetForTests();
         MyPanelFactory::clear();

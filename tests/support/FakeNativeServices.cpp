@@ -1,5 +1,6 @@
 #include "support/FakeNativeServices.h"
 
+#include "audio/MyPlayMp3.h"
 #include "entry/Native.h"
 
 #include <QTimer>
@@ -197,8 +198,11 @@ void FakeWindowControl::userMaximize(bool on)
         Q_EMIT unmaximized();
 }
 
+// The speech handles are shared by the whole process: drop them with each set of
+// fakes so no test reaches an engine of the test before it.
 FakeNativeServices::FakeNativeServices()
 {
+    MyPlayMp3::releaseTTS();
     standardFolders.documents = documents.path();
     registry.add(native::kAudioPlayer, static_cast<native::AudioPlayerService*>(&audioPlayer));
     registry.add(native::kDeviceInfo, static_cast<native::DeviceInfo*>(&deviceInfo));
@@ -215,4 +219,8 @@ FakeNativeServices::FakeNativeServices()
     Native::setRegistry(&registry);
 }
 
-FakeNativeServices::~FakeNativeServices() { Native::setRegistry(nullptr); }
+FakeNativeServices::~FakeNativeServices()
+{
+    MyPlayMp3::releaseTTS();
+    Native::setRegistry(nullptr);
+}

@@ -216,3 +216,32 @@ TEST(BibleHtmlTable, RowsOfTranslationsOfDifferentLengths)
     EXPECT_TRUE(DocView{doc1}.runs().join(QString()).contains(QLatin1String("(A)"))) << "translation names in parallel modes";
     EXPECT_TRUE(DocView{doc2}.runs().join(QString()).contains(QLatin1String("(C)")));
 }
+
+TEST(BibleHtmlTable, ChapterWithoutVerseOneStillHasItsRows)
+{
+    Library lib;
+    lib.bibles.insert(QStringLiteral("GAP"),
+                      openTestBible(lib.scope,
+                                    ModuleKindWriter::Bible::fromText(QStringLiteral(
+                                        "param BIBLE_TYPE = GAP\n43.2.1 before\n43.3.2 two\n43.3.3 three\n"
+                                        "43.3.4 four\n43.4.1 after\n")),
+                                    QStringLiteral("gap.bbl")));
+    lib.add(QStringLiteral("B"), 5);
+    struct Case {
+        QString second;
+        QList<int> verses;
+    };
+    const Case cases[] = {
+        {QString(), {2, 3, 4}},
+        // The longer second translation adds only the verses past the first's last one.
+        {QStringLiteral("B"), {2, 3, 4, 5}},
+    };
+    for (const auto& c : cases) {
+        MyBibleHtmlTable table;
+        table.myInit(lib.panel(2), nullptr);
+        table.initBibleTextFormat(QStringLiteral("GAP"), c.second);
+        QStringList codes;
+        EXPECT_EQ(versesOf(*table.getChapterVerseParams(43, 3, 1), &codes), c.verses) << c.second.toStdString();
+        EXPECT_EQ(codes.mid(0, 3), QStringList(QList<QString>(3, QStringLiteral("GAP"))));
+    }
+}

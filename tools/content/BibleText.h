@@ -46,15 +46,16 @@ struct BibleVerse {
     int book = 0;  ///< 1..66
     int chapter = 0;
     int verse = 0;
-    QList<BibleWord> words;        ///< never empty: a verse without words is left out
+    QList<BibleWord> words;        ///< empty for a verse the translation leaves out
     QStringList startCodes;        ///< formatting codes at the verse start, before the first word
     QStringList unattachedStrongs; ///< Strong numbers of the verse that belong to no word
     QList<Footnote> footnotes;
+    QList<int> startFootnotes;     ///< notes of a verse without words, indexes into footnotes
     QStringList bookTitles;        ///< title lines of the book, on the first verse of a book
     QStringList sectionTitles;     ///< title lines above the verse
 
     /// The verse in the stored markup of a Bible module.
-    StoredVerse stored() const { return StoredVerse::fromVerse(*this); }
+    StoredVerse stored(bool footnotesAtStart = false) const { return StoredVerse::fromVerse(*this, footnotesAtStart); }
 };
 
 /// A whole Bible: its conf and its verses in book, chapter, verse order.

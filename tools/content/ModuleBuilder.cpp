@@ -35,8 +35,8 @@ bool hasTable(const ModuleKindWriter::Module& module, const QString& type)
 
 } // namespace
 
-// The layouts come with empty texts, since the fixture writer's split does
-// not keep tags and blanks; the words go in here.
+// The layouts come with empty texts; the words go in here, where the word
+// index checks that they fit a module's 16-bit word lists.
 int ModuleBuilder::storeTexts(ModuleKindWriter::Module& module, const QStringList& texts)
 {
     const QString delims = MyDb::defaultNonSearchableDelims() + MyDb::defaultSearchableDelims();
@@ -121,8 +121,13 @@ BuiltModule ModuleBuilder::bible(const BibleText& bible)
     bool strongs = false;
     bool morphs = false;
     bool footnotes = false;
+    // Notes of verses without words need the verse start's own footnote entry.
+    const bool footnotesAtStart = std::any_of(bible.verses.cbegin(), bible.verses.cend(),
+                                              [](const BibleVerse& v) { return !v.startFootnotes.isEmpty(); });
+    if (footnotesAtStart)
+        description.params.append({QStringLiteral("ISFOOTNOTEBEFORETEXT"), true});
     for (const BibleVerse& verse : bible.verses) {
-        const StoredVerse stored = verse.stored();
+        const StoredVerse stored = verse.stored(footnotesAtStart);
         ModuleKindWriter::Verse v;
         v.book = verse.book;
         v.chapter = verse.chapter;
@@ -197,6 +202,8 @@ BuiltModule ModuleBuilder::commentary(const CommentaryText& commentary)
     ModuleKindWriter::Dictionary description;
     description.params = commonParams(commentary.info, QStringLiteral("DICT_TYPE"));
     description.params.append({QStringLiteral("IS_HTML_TEXT"), QStringLiteral("Y")});
+    // The verse-number and commentary look-ups pick their dictionary by this category.
+    description.params.append({QStringLiteral("DICT_CATEGORY_TYPE"), QStringLiteral("CMT")});
     BuiltModule built;
     built.code = commentary.info.code();
     built.fileName = fileName(built.code, QStringLiteral(".cmt"));

@@ -202,17 +202,13 @@ std::optional<BibleVerse> OsisBibleConverter::finishEntry()
             ++i;
         }
     }
-    if (!m_pendingFootnotes.isEmpty()) {
-        m_report->add(QStringLiteral("note without a word left out"), m_where);
-        m_pendingFootnotes.clear();
-    }
-    if (m_verse.words.isEmpty()) {
-        m_report->add(QStringLiteral("verse without words left out"), m_where);
-        m_carrySectionTitles = m_verse.sectionTitles + trailingTitles;
-        m_carryBookTitles = m_verse.bookTitles;
-        return std::nullopt;
-    }
     m_carrySectionTitles = trailingTitles;
+    if (m_verse.words.isEmpty()) {
+        // A verse the translation leaves out is still a verse of it, often
+        // with a note saying why; the paragraph codes wait for the next words.
+        m_verse.startFootnotes = std::exchange(m_pendingFootnotes, {});
+        return std::move(m_verse);
+    }
     for (const BibleWord& word : m_verse.words) {
         for (const QString& strong : word.strongs) {
             if (strong[0] != (m_verse.book < 40 ? u'H' : u'G'))

@@ -23,9 +23,9 @@ public:
     explicit OsisBibleConverter(ConversionReport* report = nullptr);
 
     /// Feeds the next entry. Returns the verse when the entry is a verse of the
-    /// 66 books with at least one word; nothing for headings, introductions,
-    /// empty verses and books outside the 66 (their titles and starting codes
-    /// go on to the next verse).
+    /// 66 books, also one without words; nothing for headings, introductions
+    /// and books outside the 66 (their titles and starting codes go on to the
+    /// next verse).
     std::optional<BibleVerse> addEntry(const SwordVerseKey& key, const QString& osis);
     std::optional<BibleVerse> addEntry(const QString& key, const QString& osis);
 

@@ -90,7 +90,7 @@ QString StoredVerse::titleValue(const QStringList& lines)
     return kept.join(QLatin1String("<br>"));
 }
 
-StoredVerse StoredVerse::fromVerse(const BibleVerse& verse)
+StoredVerse StoredVerse::fromVerse(const BibleVerse& verse, bool footnotesAtStart)
 {
     StoredVerse stored;
     const QChar letter = verse.book < 40 ? u'H' : u'G';
@@ -113,6 +113,24 @@ StoredVerse StoredVerse::fromVerse(const BibleVerse& verse)
     for (const QString& strong : verse.unattachedStrongs)
         addStrong(0, strong);
 
+    const auto addFootnotes = [&](const QList<int>& indexes) {
+        QStringList codes;
+        QStringList texts;
+        for (int index : indexes) {
+            if (index < 0 || index >= verse.footnotes.size())
+                continue;
+            codes.append(verse.footnotes[index].code);
+            texts.append(verse.footnotes[index].text.toHtml());
+        }
+        hasFootnote = hasFootnote || !codes.isEmpty();
+        footnoteCodes.append(entryValue(codes, u','));
+        QString text = texts.join(QLatin1String("<br>"));
+        text.replace(u'\t', QLatin1String("\\t"));
+        footnoteTexts.append(text);
+    };
+    if (footnotesAtStart)
+        addFootnotes(verse.startFootnotes);
+
     unsigned styles = 0;
     for (qsizetype i = 0; i < verse.words.size(); ++i) {
         const BibleWord& word = verse.words[i];
@@ -125,19 +143,7 @@ StoredVerse StoredVerse::fromVerse(const BibleVerse& verse)
         hasMorph = hasMorph || !word.morphs.isEmpty();
         for (const QString& strong : word.strongs)
             addStrong(int(i) + 1, strong);
-        QStringList codes;
-        QStringList texts;
-        for (int index : word.footnotes) {
-            if (index < 0 || index >= verse.footnotes.size())
-                continue;
-            codes.append(verse.footnotes[index].code);
-            texts.append(verse.footnotes[index].text.toHtml());
-        }
-        hasFootnote = hasFootnote || !codes.isEmpty();
-        footnoteCodes.append(entryValue(codes, u','));
-        QString text = texts.join(QLatin1String("<br>"));
-        text.replace(u'\t', QLatin1String("\\t"));
-        footnoteTexts.append(text);
+        addFootnotes(word.footnotes);
     }
     stored.text = pieces.join(u' ') + styleTransition(styles, 0);
     stored.beforeWord = joinEntries(before);

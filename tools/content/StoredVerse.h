@@ -36,8 +36,10 @@ struct StoredVerse {
 
     /// The stored form of a converted verse. Strong numbers whose letter does not
     /// match the book's (H before Matthew, G from it on) and word numbers above
-    /// 255 cannot be stored and are left out.
-    static StoredVerse fromVerse(const BibleVerse& verse);
+    /// 255 cannot be stored and are left out. With footnotesAtStart (a module
+    /// whose footnotes come before the text) the footnote entries start with
+    /// one for the verse start, which holds the notes of a verse without words.
+    static StoredVerse fromVerse(const BibleVerse& verse, bool footnotesAtStart = false);
 
     /// Tab-separated column value of the entries; trailing empty entries are
     /// dropped (a reader splitting at tabs reads missing entries as empty), so

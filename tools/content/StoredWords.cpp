@@ -1,6 +1,7 @@
 #include "StoredWords.h"
 
 #include "db/MyDbSearchComparator.h"
+#include "modulefixtures/ModuleKindWriter.h"
 #include "modulewriter/ModuleTable.h"
 #include "search/MySearching.h"
 #include "util/MyException.h"
@@ -16,100 +17,6 @@ namespace content {
 
 namespace {
 
-const QString kBlank = QStringLiteral(" ");
-
-/// Length of a tag or entity starting at i, 0 when none starts there.
-qsizetype unitLength(const QString& text, qsizetype i)
-{
-    const QChar c = text.at(i);
-    if (c == u'<') {
-        const qsizetype end = text.indexOf(u'>', i + 1);
-        return end < 0 ? 0 : end - i + 1;
-    }
-    if (c == u'&') {
-        qsizetype j = i + 1;
-        while (j < text.size() && j - i <= 32 && (text.at(j).isLetterOrNumber() || text.at(j) == u'#'))
-            ++j;
-        return j < text.size() && j > i + 1 && text.at(j) == u';' ? j - i + 1 : 0;
-    }
-    return 0;
-}
-
-struct Piece {
-    QString text;
-    int blanksBefore = 0;
-};
-
-/// Tags, entities, the delimiters at the ends of each run of text and the
-/// runs themselves, each with the blanks in front of it.
-QList<Piece> pieces(const QString& text, const QString& delims, int& trailingBlanks)
-{
-    QList<Piece> out;
-    int blanks = 0;
-    QString run;
-    const auto flushRun = [&] {
-        if (run.isEmpty())
-            return;
-        qsizetype begin = 0;
-        qsizetype end = run.size();
-        while (begin < end && delims.contains(run.at(begin)))
-            ++begin;
-        while (end > begin && delims.contains(run.at(end - 1)))
-            --end;
-        for (qsizetype i = 0; i < begin; ++i)
-            out.append({run.mid(i, 1), 0});
-        if (begin < end)
-            out.append({run.mid(begin, end - begin), 0});
-        for (qsizetype i = end; i < run.size(); ++i)
-            out.append({run.mid(i, 1), 0});
-        run.clear();
-    };
-    const auto startPiece = [&](qsizetype at) {
-        out[at].blanksBefore = blanks;
-        blanks = 0;
-    };
-    for (qsizetype i = 0; i < text.size();) {
-        const QChar c = text.at(i);
-        if (c == u' ') {
-            const qsizetype first = out.size();
-            flushRun();
-            if (out.size() > first)
-                startPiece(first);
-            ++blanks;
-            ++i;
-            continue;
-        }
-        if (const qsizetype length = unitLength(text, i); length > 0) {
-            const qsizetype first = out.size();
-            flushRun();
-            if (out.size() > first)
-                startPiece(first);
-            out.append({text.mid(i, length), 0});
-            startPiece(out.size() - 1);
-            i += length;
-            continue;
-        }
-        run += c;
-        ++i;
-    }
-    const qsizetype first = out.size();
-    flushRun();
-    if (out.size() > first)
-        startPiece(first);
-    trailingBlanks = blanks;
-    return out;
-}
-
-bool isDelimiter(const QString& word, const QString& delims)
-{
-    return word.size() == 1 && delims.contains(word.at(0));
-}
-
-bool opensWithoutBlank(const QString& word)
-{
-    return word == u"(" || word == u"[" || word == u"{" || word == u"-";
-}
-
 bool lessInIndex(const MyDbSearchComparator& order, const QString& a, const QString& b)
 {
     const int r = order.compareTexts(a, b);
@@ -121,42 +28,7 @@ bool lessInIndex(const MyDbSearchComparator& order, const QString& a, const QStr
 StoredWords StoredWords::split(const QString& text, const QString& delims)
 {
     StoredWords words;
-    int trailing = 0;
-    const QList<Piece> list = pieces(text, delims, trailing);
-    // The form written last; null after the empty word or before the first.
-    QString previous;
-    const auto put = [&](const QString& form) {
-        words.forms.append(form);
-        previous = form;
-    };
-    // Whether the reader writes a blank before this form.
-    const auto blankBefore = [&](const QString& form) {
-        return !previous.isNull() && !isDelimiter(form, delims) && !opensWithoutBlank(previous);
-    };
-    for (const Piece& piece : list) {
-        QString form = piece.text;
-        // "God" is stored as "god"; "LORD" stays as it is, since only the
-        // first letter can be given back.
-        const bool capital = form.at(0).isUpper() && form.at(0).toLower().toUpper() == form.at(0) &&
-                             std::none_of(form.cbegin() + 1, form.cend(), [](QChar c) { return c.isUpper(); });
-        if (capital)
-            form[0] = form.at(0).toLower();
-        if (piece.blanksBefore == 0) {
-            if (blankBefore(form))
-                put(QString());
-        } else if (piece.blanksBefore > 1 || !blankBefore(form)) {
-            // Blank words stand for the blanks the reader would not write.
-            for (int b = 0; b < piece.blanksBefore; ++b)
-                put(kBlank);
-            if (blankBefore(form))
-                put(QString());
-        }
-        if (capital)
-            words.capitals.append(static_cast<int>(words.forms.size()));
-        put(form);
-    }
-    for (int b = 0; b < trailing; ++b)
-        put(kBlank);
+    ModuleKindWriter::splitText(text, delims, words.forms, words.capitals);
     return words;
 }
 

@@ -10,19 +10,15 @@ class ModuleTable;
 namespace content {
 
 /// A text as a module stores it: a list of word forms and the positions of
-/// the forms whose first letter is upper case. The reader joins the forms
-/// with one blank, except before a one-character delimiter, after "(", "[",
-/// "{" or "-", and on either side of the empty word; the split places empty
-/// words and blank words so that the join gives the text back exactly.
+/// the forms whose first letter is upper case (ModuleKindWriter::splitText
+/// tells how the forms give the text back).
 struct StoredWords {
     /// In reading order; a null QString is the empty word (id 0).
     QStringList forms;
     /// Positions into `forms`, ascending.
     QList<int> capitals;
 
-    /// Splits a text: blanks separate words; tags ("<...>") and entities
-    /// ("&amp;") are words of their own, and so is each delimiter character
-    /// at either end of a run of text, as a search looks the words up.
+    /// Splits a text with the module's delimiters.
     static StoredWords split(const QString& text, const QString& delims);
 };
 

@@ -110,13 +110,13 @@ struct Texts {
     QList<QList<int>> capitals;
     QList<QList<int>> ids;
 
-    explicit Texts(const QStringList& texts)
+    Texts(const QStringList& texts, const QString& delims)
     {
         QSet<QString> all;
         for (const QString& text : texts) {
             QStringList w;
             QList<int> c;
-            ModuleKindWriter::splitText(text, w, c);
+            ModuleKindWriter::splitText(text, delims, w, c);
             for (const QString& form : w)
                 all.insert(form);
             words.append(w);
@@ -132,6 +132,21 @@ struct Texts {
     }
     std::unique_ptr<WordIndex> index;
 };
+
+/// The delimiters the reader joins a module's words by: its own when its
+/// parameters name them.
+QString delimsOf(const ModuleKindWriter::Params& params)
+{
+    QString nonSearchable = MyDb::defaultNonSearchableDelims();
+    QString searchable = MyDb::defaultSearchableDelims();
+    for (const auto& [key, value] : params) {
+        if (key == u"NON_SEARCHABLE_DELIMS")
+            nonSearchable = value.toString();
+        else if (key == u"SEARCHABLE_DELIMS")
+            searchable = value.toString();
+    }
+    return nonSearchable + searchable;
+}
 
 void addParams(ModuleTable& table, const ModuleKindWriter::Params& params)
 {
@@ -201,27 +216,141 @@ void ModuleKindWriter::Module::write(const QString& path) const
 
 // ------------------------------------------------------------------ texts
 
+namespace {
+
+const QString kBlank = QStringLiteral(" ");
+
+/// Length of a tag or entity starting at i, 0 when none starts there.
+qsizetype unitLength(const QString& text, qsizetype i)
+{
+    const QChar c = text.at(i);
+    if (c == u'<') {
+        const qsizetype end = text.indexOf(u'>', i + 1);
+        return end < 0 ? 0 : end - i + 1;
+    }
+    if (c == u'&') {
+        qsizetype j = i + 1;
+        while (j < text.size() && j - i <= 32 && (text.at(j).isLetterOrNumber() || text.at(j) == u'#'))
+            ++j;
+        return j < text.size() && j > i + 1 && text.at(j) == u';' ? j - i + 1 : 0;
+    }
+    return 0;
+}
+
+struct Piece {
+    QString text;
+    int blanksBefore = 0;
+};
+
+/// Tags, entities, the delimiters at the ends of each run of text and the
+/// runs themselves, each with the blanks in front of it.
+QList<Piece> pieces(const QString& text, const QString& delims, int& trailingBlanks)
+{
+    QList<Piece> out;
+    int blanks = 0;
+    QString run;
+    const auto flushRun = [&] {
+        if (run.isEmpty())
+            return;
+        qsizetype begin = 0;
+        qsizetype end = run.size();
+        while (begin < end && delims.contains(run.at(begin)))
+            ++begin;
+        while (end > begin && delims.contains(run.at(end - 1)))
+            --end;
+        for (qsizetype i = 0; i < begin; ++i)
+            out.append({run.mid(i, 1), 0});
+        if (begin < end)
+            out.append({run.mid(begin, end - begin), 0});
+        for (qsizetype i = end; i < run.size(); ++i)
+            out.append({run.mid(i, 1), 0});
+        run.clear();
+    };
+    // Flushes the run and gives the first new piece the blanks counted so far.
+    const auto flushBefore = [&] {
+        const qsizetype first = out.size();
+        flushRun();
+        if (out.size() > first) {
+            out[first].blanksBefore = blanks;
+            blanks = 0;
+        }
+    };
+    for (qsizetype i = 0; i < text.size();) {
+        const QChar c = text.at(i);
+        if (c == u' ') {
+            flushBefore();
+            ++blanks;
+            ++i;
+            continue;
+        }
+        if (const qsizetype length = unitLength(text, i); length > 0) {
+            flushBefore();
+            out.append({text.mid(i, length), blanks});
+            blanks = 0;
+            i += length;
+            continue;
+        }
+        run += c;
+        ++i;
+    }
+    flushBefore();
+    trailingBlanks = blanks;
+    return out;
+}
+
+bool opensWithoutBlank(const QString& word)
+{
+    return word == u"(" || word == u"[" || word == u"{" || word == u"-";
+}
+
+} // namespace
+
 void ModuleKindWriter::splitText(const QString& text, QStringList& words, QList<int>& capitals)
 {
-    const QString delims = MyDb::defaultNonSearchableDelims() + MyDb::defaultSearchableDelims();
-    for (const QString& chunk : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        qsizetype begin = 0;
-        qsizetype end = chunk.size();
-        QStringList tail;
-        while (begin < end && delims.contains(chunk.at(begin)))
-            words.append(chunk.at(begin++));
-        while (end > begin && delims.contains(chunk.at(end - 1)))
-            tail.prepend(chunk.at(--end));
-        if (begin < end) {
-            QString word = chunk.mid(begin, end - begin);
-            if (word.at(0).isUpper()) {
-                capitals.append(static_cast<int>(words.size()));
-                word[0] = word.at(0).toLower();
-            }
-            words.append(word);
+    splitText(text, MyDb::defaultNonSearchableDelims() + MyDb::defaultSearchableDelims(), words, capitals);
+}
+
+void ModuleKindWriter::splitText(const QString& text, const QString& delims, QStringList& words,
+                                 QList<int>& capitals)
+{
+    int trailing = 0;
+    const QList<Piece> list = pieces(text, delims, trailing);
+    // The form written last; null after the empty word or before the first.
+    QString previous;
+    const auto put = [&](const QString& form) {
+        words.append(form);
+        previous = form;
+    };
+    // Whether the reader writes a blank before this form.
+    const auto blankBefore = [&](const QString& form) {
+        const bool delimiter = form.size() == 1 && delims.contains(form.at(0));
+        return !previous.isNull() && !delimiter && !opensWithoutBlank(previous);
+    };
+    for (const Piece& piece : list) {
+        QString form = piece.text;
+        // "God" is stored as "god"; "LORD" stays as it is, since only the
+        // first letter can be given back.
+        const bool capital = form.at(0).isUpper() && form.at(0).toLower().toUpper() == form.at(0) &&
+                             std::none_of(form.cbegin() + 1, form.cend(), [](QChar c) { return c.isUpper(); });
+        if (capital)
+            form[0] = form.at(0).toLower();
+        if (piece.blanksBefore == 0) {
+            // The empty word keeps the reader from writing a blank.
+            if (blankBefore(form))
+                put(QString());
+        } else if (piece.blanksBefore > 1 || !blankBefore(form)) {
+            // Blank words stand for the blanks the reader would not write.
+            for (int b = 0; b < piece.blanksBefore; ++b)
+                put(kBlank);
+            if (blankBefore(form))
+                put(QString());
         }
-        words.append(tail);
+        if (capital)
+            capitals.append(static_cast<int>(words.size()));
+        put(form);
     }
+    for (int b = 0; b < trailing; ++b)
+        put(kBlank);
 }
 
 // ------------------------------------------------------------------ Bible
@@ -260,7 +389,7 @@ ModuleKindWriter::Module ModuleKindWriter::bible(const Bible& description)
     QStringList texts;
     for (const Verse& v : description.verses)
         texts.append(v.text);
-    const Texts words(texts);
+    const Texts words(texts, delimsOf(description.params));
 
     Module module;
     module.tables.append(words.index->wordTable());
@@ -360,7 +489,7 @@ ModuleKindWriter::Module ModuleKindWriter::dictionary(const Dictionary& descript
     QStringList texts;
     for (const Entry& e : description.entries)
         texts.append(e.text);
-    const Texts words(texts);
+    const Texts words(texts, delimsOf(description.params));
 
     Module module;
     module.tables.append(words.index->wordTable());
@@ -424,7 +553,7 @@ ModuleKindWriter::Module ModuleKindWriter::crossReference(const CrossReference& 
     QStringList texts;
     for (const RefItem& item : description.items)
         texts.append(item.title);
-    const Texts words(texts);
+    const Texts words(texts, delimsOf(description.params));
 
     Module module;
     module.tables.append(words.index->wordTable());

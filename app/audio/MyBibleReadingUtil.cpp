@@ -1,0 +1,487 @@
+#include "audio/MyBibleReadingUtil.h"
+
+#include "audio/MyMp3ChooserDialog.h"
+#include "audio/MyPlayMp3.h"
+#include "audio/MyPlayMp3Interface.h"
+
+#include "bible/VerseParam.h"
+#include "db/MyAudioDb.h"
+#include "db/MyBibleDb.h"
+#include "db/MySysDataDbSQL.h"
+#include "prgutil/AppUtil.h"
+#include "prgutil/FontProperty.h"
+#include "prgutil/MyDbUtil.h"
+#include "prgutil/PlatformUtil.h"
+#include "stackpanel/MyStackMainStatefulWidget.h"
+#include "uiutil/MyAlert.h"
+#include "uiutil/MyBuildContext.h"
+#include "uiutil/MyToolBarButton.h"
+#include "uiutilandroid/LinearLayout.h"
+#include "uiutilandroid/PopupWindow.h"
+#include "uiutilandroid/SeekBar.h"
+#include "uiutilandroid/TextView.h"
+#include "uiutilandroid/ViewState.h"
+#include "util/LegacyExtensions.h"
+#include "util/MyClock.h"
+#include "util/MyDataStore.h"
+#include "util/MyRefresh.h"
+#include "util/MyTimer.h"
+#include "util/MyUtil.h"
+#include "util/MyUtilString.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+
+/// The pop-up's own screen state: it rebuilds only the pop-up's content.
+class ReadingPopupState : public ViewState {};
+
+QColor navBarIconColor() { return LegacyExtensions::toColor(FontProperty::getNavBarIconForeground()); }
+
+} // namespace
+
+MyBibleReadingUtil::MyBibleReadingUtil(MyPlayMp3Interface* playerOwner, MyMp3ChooserListener* chooserListener)
+    : myPlayMp3Interface(playerOwner), mp3chooserListener(chooserListener),
+      startStopButton(std::make_shared<MyToolBarButton>()), closeButton(std::make_shared<MyToolBarButton>()),
+      contentLayout(std::make_shared<LinearLayout>()), seekBarLayout(std::make_shared<LinearLayout>()),
+      seekBar(std::make_shared<SeekBar>()), positionText(std::make_shared<TextView>()),
+      lengthText(std::make_shared<TextView>()), sourceText(std::make_shared<TextView>()),
+      timerText(std::make_shared<TextView>()), m_seekRefresh(std::make_unique<MyRefresh>())
+{
+    startStopButton->id = QStringLiteral("readingStartStopButton");
+    closeButton->id = QStringLiteral("readingCloseButton");
+    contentLayout->id = QStringLiteral("readingContentLayout");
+    seekBarLayout->id = QStringLiteral("readingSeekBarLayout");
+    seekBar->id = QStringLiteral("readingSeekBar");
+    positionText->id = QStringLiteral("readingPositionText");
+    lengthText->id = QStringLiteral("readingLengthText");
+    sourceText->id = QStringLiteral("readingSourceText");
+    timerText->id = QStringLiteral("readingTimerText");
+}
+
+MyBibleReadingUtil::~MyBibleReadingUtil() noexcept
+{
+    if (sleepTimer)
+        sleepTimer->cancel();
+    if (readingPopupWindow)
+        readingPopupWindow->dismiss();
+}
+
+void MyBibleReadingUtil::guarded(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (...) {
+        MyUtil::msgError(std::current_exception());
+    }
+}
+
+void MyBibleReadingUtil::initMp3()
+{
+    if (!myPlayMp3)
+        myPlayMp3 = std::make_unique<MyPlayMp3>(myPlayMp3Interface);
+}
+
+// ---------------------------------------------------------------- the pop-up
+
+void MyBibleReadingUtil::openReadingPopupWindow(const std::shared_ptr<ViewState>& state,
+                                                const std::shared_ptr<View>& anchor)
+{
+    windowState = state;
+    anchorView = anchor;
+    if (readingPopupWindow) {
+        closeReadingPopupWindow();
+        // The next start asks for the source again.
+        selectedAudioBible = MySelectedAudioBibleObj();
+    }
+    initMp3();
+    readingPopupWindow = std::make_unique<PopupWindow>();
+
+    QColor background = LegacyExtensions::toColor(FontProperty::getProgramBackgroundBrighterColor());
+    background.setAlpha(std::min(background.alpha(), 0xEE));
+    contentLayout->setBackgroundColor(background);
+    contentLayout->cornerRadiusTopLeft = contentLayout->cornerRadiusTopRight = 8;
+    contentLayout->cornerRadiusBottomLeft = contentLayout->cornerRadiusBottomRight = 8;
+
+    std::weak_ptr<int> life = m_life;
+    startStopButton->setMyTooltipText(MyUtil::fordit2(QStringLiteral("Start_reading")) + QStringLiteral("/") +
+                                      MyUtil::fordit2(QStringLiteral("Stop_reading")));
+    startStopButton->setImageDrawable(SpecUtil::getReadingIcon(startStopButton.get()));
+    startStopButton->onClickListener = [this, life] {
+        if (!life.expired())
+            startStopButtonClicked();
+    };
+
+    closeButton->setMyTooltipText(MyUtil::fordit2(QStringLiteral("Close")));
+    closeButton->setImageDrawable(SpecUtil::getCancelIcon(closeButton.get()));
+    closeButton->onClickListener = [this, life] {
+        if (!life.expired())
+            guarded([this] { closeReadingPopupWindow(); });
+    };
+
+    seekBar->activeColor = navBarIconColor();
+    seekBar->thumbColor = navBarIconColor();
+    seekBar->inactiveColor = LegacyExtensions::toColor(FontProperty::getNavBarBackground());
+    MyPlayMp3Interface* owner = myPlayMp3Interface;
+    seekBar->onSeekBarChange = [this, life, owner](double value) {
+        if (life.expired())
+            return;
+        seekBar->progress = static_cast<int>(value);
+        const int progress = static_cast<int>(value);
+        // Every move is passed on, 400 ms later; none is merged.
+        m_seekRefresh->refreshAfter([life, owner, progress] {
+            if (!life.expired() && owner)
+                MyUtil::launch(owner->readingSeekBarProgressChanged(progress));
+        });
+    };
+
+    positionText->setTextColor(navBarIconColor());
+    lengthText->setTextColor(navBarIconColor());
+
+    sourceText->setText(MyUtil::fordit2(QStringLiteral("Select")));
+    sourceText->onClickListener = [this, life] {
+        if (!life.expired())
+            guarded([this] { operation_SELECT_SOURCE(); });
+    };
+    timerText->setText(MyUtil::fordit2(QStringLiteral("Timer")));
+    timerText->onClickListener = [this, life] {
+        if (!life.expired())
+            guarded([this] { operation_SELECT_TIMER(); });
+    };
+
+    layout_readingseekbar();
+    showPopupWindow();
+}
+
+std::shared_ptr<View> MyBibleReadingUtil::layout_readingseekbar()
+{
+    contentLayout->removeAllViews();
+    contentLayout->setOrientation(LinearLayout::VERTICAL);
+    contentLayout->setPadding(6, 6, 6, 6);
+
+    auto buttons = std::make_shared<LinearLayout>();
+    buttons->setOrientation(LinearLayout::HORIZONTAL);
+    startStopButton->layout_width = 48;
+    startStopButton->layout_height = 48;
+    closeButton->layout_width = 48;
+    closeButton->layout_height = 48;
+    auto space = std::make_shared<View>();
+    space->layout_width = View::MATCH_PARENT;
+    space->layout_weight = 1;
+    space->layout_height = 1;
+    buttons->addView(startStopButton);
+    buttons->addView(space);
+    buttons->addView(closeButton);
+    buttons->layout_width = View::MATCH_PARENT;
+    contentLayout->addView(buttons);
+
+    seekBarLayout->removeAllViews();
+    seekBarLayout->setOrientation(LinearLayout::VERTICAL);
+    seekBarLayout->layout_width = View::MATCH_PARENT;
+    seekBar->layout_width = View::MATCH_PARENT;
+    seekBarLayout->addView(seekBar);
+
+    auto positions = std::make_shared<LinearLayout>();
+    positions->setOrientation(LinearLayout::HORIZONTAL);
+    positions->layout_width = View::MATCH_PARENT;
+    for (const auto& text : {positionText, lengthText}) {
+        text->setTextSize(12);
+        if (!text->text)
+            text->setText(QStringLiteral("0:00"));
+        text->layout_width = View::MATCH_PARENT;
+        text->layout_weight = 1;
+    }
+    lengthText->textAlign = Qt::AlignRight;
+    positions->addView(positionText);
+    positions->addView(lengthText);
+    seekBarLayout->addView(positions);
+
+    auto choices = std::make_shared<LinearLayout>();
+    choices->setOrientation(LinearLayout::HORIZONTAL);
+    choices->layout_width = View::MATCH_PARENT;
+    for (const auto& text : {sourceText, timerText}) {
+        text->setTextSize(10);
+        text->setTextColor(Qt::white);
+        text->layout_width = View::MATCH_PARENT;
+        text->layout_weight = 1;
+    }
+    timerText->textAlign = Qt::AlignRight;
+    choices->addView(sourceText);
+    choices->addView(timerText);
+    seekBarLayout->addView(choices);
+    contentLayout->addView(seekBarLayout);
+    return contentLayout;
+}
+
+QSize MyBibleReadingUtil::popupSize() const
+{
+    if (seekBarLayout->visibility.value_or(View::VISIBLE) == View::GONE)
+        return QSize(110, 50);
+    return QSize(170, 172);
+}
+
+void MyBibleReadingUtil::showPopupWindow()
+{
+    if (!readingPopupWindow)
+        return;
+    auto state = std::make_shared<ReadingPopupState>();
+    state->setRootView(contentLayout);
+    m_popupState = state;
+    std::shared_ptr<LinearLayout> content = contentLayout;
+    readingPopupWindow->_overlayEntryWidgetRunnable = [content, state]() -> QWidget* {
+        return content->buildCustomWidget(state.get());
+    };
+
+    std::shared_ptr<View> anchor = anchorView.lock();
+    QWidget* anchorWidget = anchor ? anchor->widget() : nullptr;
+    QWidget* context = anchorWidget ? anchorWidget->window() : MyBuildContext::current();
+    QRect r;
+    if (auto drawn = anchor ? anchor->getDrawingRect() : std::nullopt)
+        r = *drawn;
+    else if (anchorWidget && anchorWidget->isVisible())
+        r = QRect(anchorWidget->mapTo(anchorWidget->window(), QPoint(0, 0)), anchorWidget->size());
+    else if (context)
+        r = context->window()->rect();
+    const QSize size = popupSize();
+    const int x = r.left() + (r.right() + 1 - r.left()) / 2 - size.width() / 2;
+    const int y = r.bottom() + 1 - size.height() - 10;
+    readingPopupWindow->showAtLocation(context, x, y, size.width(), size.height());
+}
+
+void MyBibleReadingUtil::redrawPopupWindow()
+{
+    if (readingPopupWindow && readingPopupWindow->isShowing())
+        readingPopupWindow->setState([] {});
+}
+
+void MyBibleReadingUtil::closeReadingPopupWindow()
+{
+    if (sleepTimer)
+        sleepTimer->cancel();
+    sleepTimer.reset();
+    if (myPlayMp3 && myPlayMp3->isPlaying())
+        MyUtil::launch(myPlayMp3->stopPlay());
+    if (readingPopupWindow) {
+        readingPopupWindow->dismiss();
+        readingPopupWindow.reset();
+    }
+    if (myPlayMp3)
+        myPlayMp3->stoppedInsideTheFile = false;
+}
+
+void MyBibleReadingUtil::hideSeekBar()
+{
+    seekBar->setVisibility(View::GONE);
+    positionText->setVisibility(View::GONE);
+    lengthText->setVisibility(View::GONE);
+    seekBarLayout->setVisibility(View::GONE);
+}
+
+// ---------------------------------------------------------------- buttons
+
+void MyBibleReadingUtil::startStopButtonClicked()
+{
+    guarded([this] {
+        initMp3();
+        MyPlayMp3* player = myPlayMp3.get();
+        const bool chapters = selectedAudioBible.isMp3WithChapters();
+        if (player->isPlaying()) {
+            MyUtil::launch(chapters ? player->pausePlay() : player->stopPlay());
+        } else if (chapters && player->isStopped()) {
+            // A stopped chapter file starts over with the choice of a source.
+            selectedAudioBible = MySelectedAudioBibleObj();
+            MyUtil::launch(player->startAndPlayNext());
+        } else if (chapters) {
+            MyUtil::launch(player->startPausedPlay());
+        } else {
+            MyUtil::launch(player->startAndPlayNext());
+        }
+    });
+}
+
+void MyBibleReadingUtil::operation_SELECT_SOURCE()
+{
+    closeReadingPopupWindow();
+    auto dialog = std::make_shared<MyMp3ChooserDialog>(mp3chooserListener, false);
+    dialog->show();
+}
+
+void MyBibleReadingUtil::operation_SELECT_TIMER()
+{
+    MyAlert alert(MyUtil::fordit2(QStringLiteral("Timer")));
+    std::weak_ptr<int> life = m_life;
+    auto add = [this, &alert, life](const QString& text, int minutes) {
+        alert.addButton(text, [this, life, minutes] {
+            if (!life.expired())
+                guarded([this, minutes] { makeTimer(minutes); });
+        });
+    };
+    add(MyUtil::fordit2(QStringLiteral("Off")), 0);
+    const QString minutesText = MyUtil::fordit2(QStringLiteral("_2_min_"));
+    for (int minutes : {5, 10, 15, 30, 45})
+        add(QString(minutesText).replace(QLatin1Char('2'), QString::number(minutes)), minutes);
+    add(MyUtil::fordit2(QStringLiteral("_1_hour")), 60);
+    add(MyUtil::fordit2(QStringLiteral("_2_hour")), 120);
+    alert.addCancelButton();
+    alert.show(Qt::AlignTop | Qt::AlignRight);
+}
+
+// ---------------------------------------------------------------- the sleep timer
+
+void MyBibleReadingUtil::setTimerText(const QString& text)
+{
+    timerText->setText(text);
+    redrawPopupWindow();
+}
+
+void MyBibleReadingUtil::makeTimer(int minutes)
+{
+    if (minutes == 0) {
+        if (sleepTimer)
+            sleepTimer->cancel();
+        sleepTimer.reset();
+        setTimerText(MyUtil::fordit2(QStringLiteral("Timer")));
+        return;
+    }
+    if (sleepTimer)
+        sleepTimer->cancel();
+    sleepRemainingMs = qint64(minutes) * 60000;
+    sleepLastTickMs = MyClock::currentTimeMillis();
+    setTimerText(MyPlayMp3::getTimeStr(sleepRemainingMs));
+    sleepTimer = std::make_unique<MyTimer>();
+    std::weak_ptr<int> life = m_life;
+    sleepTimer->schedule([this, life] {
+        if (!life.expired())
+            doTimerTask();
+    });
+}
+
+void MyBibleReadingUtil::doTimerTask()
+{
+    guarded([this] {
+        const qint64 now = MyClock::currentTimeMillis();
+        // Time spent paused or stopped does not count.
+        if (myPlayMp3 && myPlayMp3->isPlaying())
+            sleepRemainingMs -= now - sleepLastTickMs;
+        if (sleepRemainingMs < 1) {
+            if (sleepTimer)
+                sleepTimer->cancel();
+            sleepTimer.reset();
+            setTimerText(MyUtil::fordit2(QStringLiteral("Timer")));
+            if (myPlayMp3)
+                MyUtil::launch(myPlayMp3->stopPlay());
+            return;
+        }
+        setTimerText(MyPlayMp3::getTimeStr(sleepRemainingMs));
+        sleepLastTickMs = now;
+    });
+}
+
+// ---------------------------------------------------------------- playing a verse
+
+QCoro::Task<> MyBibleReadingUtil::playVerseMp3(std::shared_ptr<MyBibleDb> module, VerseParam verse, bool continueFlag)
+{
+    initMp3();
+    std::weak_ptr<int> life = m_life;
+    std::optional<QString> file;
+    std::optional<qint64> start;
+    std::optional<qint64> end;
+    {
+        auto rows = AppUtil::getSysDataDb()->query(
+            QStringLiteral("SELECT filename FROM audiobible_detail WHERE audiobible_id=? and book=? and chapter=?"),
+            {3}, {selectedAudioBible.id, verse.book, verse.chapter});
+        if (rows->getRowCount() > 0) {
+            const QString name = rows->getStringValueAt(0, 0);
+            if (!name.isEmpty()) {
+                file = name;
+                start = 0;
+                end = MyPlayMp3::toEndOfMp3;
+            }
+        }
+    }
+    if (file && !QFileInfo::exists(*file)) {
+        MyUtil::msgError2(QString(), MyUtil::fordit2(QStringLiteral("This_path_doesn_t_exist_")) +
+                                         QStringLiteral("\n\n") + *file);
+        MyUtil::launch(myPlayMp3->stopPlay());
+        co_return;
+    }
+    if (selectedAudioBible.isMp3WithVerses()) {
+        start.reset();
+        end.reset();
+        auto audioDb = std::dynamic_pointer_cast<MyAudioDb>(MyDbUtil::getAudioDb(selectedAudioBible.descriptorCode));
+        MyDataStore* rows = audioDb ? audioDb->getAudioVerseStartDS() : nullptr;
+        const int index = audioDb ? audioDb->searchAudioVerseIndex(verse) : -1;
+        if (rows && index != -1) {
+            const int startColumn = audioDb->getMillisecStartColumn();
+            const int endColumn = audioDb->getMillisecEndColumn();
+            auto millis = [rows](int row, int column) -> std::optional<qint64> {
+                const QString text = rows->getStringValueAt(row, column);
+                bool ok = false;
+                const qint64 value = text.toLongLong(&ok);
+                return ok ? std::optional<qint64>(value) : std::nullopt;
+            };
+            start = millis(index, startColumn);
+            if (verse.endVerse < 1) {
+                const bool nextInFile = rows->isValidRowDS(index + 1) && audioDb->isSameFileName(index, index + 1);
+                const std::optional<qint64> nextStart = nextInFile ? millis(index + 1, startColumn) : std::nullopt;
+                end = millis(index, endColumn);
+                if (!end && nextStart)
+                    end = *nextStart - 200;
+                if (!end)
+                    end = MyPlayMp3::toEndOfMp3;
+                // A stored end that runs into the next verse is cut before it.
+                if (nextStart)
+                    end = std::min(*end, *nextStart - 200);
+            } else {
+                end = audioDb->getChapterLastMillisec(index, verse);
+            }
+        }
+    }
+    if (!file || !start || !end) {
+        if (lastWarnedChapter != verse.chapter) {
+            MyUtil::myToast(MyUtil::fordit2(QStringLiteral("The_following_verses_cannot_be_played_")) +
+                            QStringLiteral(": ") + verse.getVerseParamText());
+            lastWarnedChapter = static_cast<int>(verse.chapter);
+        }
+        MyUtil::launch(playVerseTTS(module, verse));
+        co_return;
+    }
+    MyPlayMp3* player = myPlayMp3.get();
+    const bool fileContinues = continueFlag && player->stoppedInsideTheFile && *file == player->lastFile;
+    qint64 from = *start;
+    // A stopped chapter goes on where it was left.
+    if (selectedAudioBible.isMp3WithChapters() && player->lastFile == *file && player->lastPosition >= 1)
+        from = player->lastPosition;
+    co_await player->playMp3File(*file, from, *end, fileContinues);
+    if (life.expired())
+        co_return;
+    if (myPlayMp3Interface)
+        co_await myPlayMp3Interface->readingSeekBarProgressInitMax();
+}
+
+QCoro::Task<> MyBibleReadingUtil::playVerseTTS(std::shared_ptr<MyBibleDb> module, std::optional<VerseParam> verse)
+{
+    initMp3();
+    std::weak_ptr<int> life = m_life;
+    if (!verse || !module) {
+        co_await myPlayMp3->stopPlay();
+        co_return;
+    }
+    const int row = module->searchStartRowID(verse->book, verse->chapter, verse->verse);
+    QString text;
+    if (row >= 0)
+        text = MyUtilString::htmlToPlain(module->getDbItemDescription(row));
+    text.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+    const QString language = module->getLanguage();
+    const bool spoken = co_await myPlayMp3->speakTTS(language, text);
+    if (life.expired())
+        co_return;
+    if (spoken) {
+        if (myPlayMp3Interface)
+            co_await myPlayMp3Interface->readingSeekBarProgressInitMax();
+        co_return;
+    }
+    co_await myPlayMp3->stopPlay();
+}

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "audio/MySelectedAudioBibleObj.h"
+
+#include <QSize>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class LinearLayout;
+class MyBibleDb;
+class MyMp3ChooserListener;
+class MyPlayMp3;
+class MyPlayMp3Interface;
+class MyRefresh;
+class MyTimer;
+class MyToolBarButton;
+class PopupWindow;
+class SeekBar;
+class TextView;
+class VerseParam;
+class View;
+class ViewState;
+
+/// Reads Bible verses aloud for a sub-panel that shows or lists them: owns
+/// the player, the small reading pop-up over the owner's view, the chosen
+/// source and the sleep timer. The owner chooses each next verse and plays
+/// it with playVerseMp3 or playVerseTTS.
+class MyBibleReadingUtil {
+public:
+    /// Both are the owner, borrowed for the driver's life.
+    MyBibleReadingUtil(MyPlayMp3Interface* playerOwner, MyMp3ChooserListener* chooserListener);
+    ~MyBibleReadingUtil() noexcept;
+    MyBibleReadingUtil(const MyBibleReadingUtil&) = delete;
+    MyBibleReadingUtil& operator=(const MyBibleReadingUtil&) = delete;
+
+    /// The screen that hosts the pop-up; set when it opens.
+    std::weak_ptr<ViewState> windowState;
+    /// The view the pop-up is placed over; set when it opens.
+    std::weak_ptr<View> anchorView;
+    MyPlayMp3Interface* myPlayMp3Interface;
+    MyMp3ChooserListener* mp3chooserListener;
+    /// Made by initMp3 on first use.
+    std::unique_ptr<MyPlayMp3> myPlayMp3;
+    /// Null while closed.
+    std::unique_ptr<PopupWindow> readingPopupWindow;
+    std::shared_ptr<MyToolBarButton> startStopButton;
+    std::shared_ptr<MyToolBarButton> closeButton;
+    std::shared_ptr<LinearLayout> contentLayout;
+    std::shared_ptr<LinearLayout> seekBarLayout;
+    /// Range and value are the owner's.
+    std::shared_ptr<SeekBar> seekBar;
+    /// The elapsed time (left) and the total time (right) under the seek bar.
+    std::shared_ptr<TextView> positionText;
+    std::shared_ptr<TextView> lengthText;
+    std::shared_ptr<TextView> sourceText;
+    std::shared_ptr<TextView> timerText;
+    /// Null while the sleep timer is off.
+    std::unique_ptr<MyTimer> sleepTimer;
+    qint64 sleepRemainingMs = 0;
+    qint64 sleepLastTickMs = 0;
+    MySelectedAudioBibleObj selectedAudioBible;
+    /// The chapter of the last "cannot be played" message; owners reset it to 0 on a start.
+    int lastWarnedChapter = 0;
+
+    /// Makes the player when there is none.
+    void initMp3();
+    /// Opens the pop-up over the anchor; an open one is closed first and the source forgotten.
+    void openReadingPopupWindow(const std::shared_ptr<ViewState>& windowState, const std::shared_ptr<View>& anchor);
+    void showPopupWindow();
+    /// The pop-up's content: the button row and the seek-bar group.
+    std::shared_ptr<View> layout_readingseekbar();
+    /// Cancels the sleep timer, stops a playing player and closes the pop-up.
+    void closeReadingPopupWindow();
+    bool isPopupOpen() const { return readingPopupWindow != nullptr; }
+    /// Brings the pop-up in line with its views.
+    void redrawPopupWindow();
+    /// Pauses, resumes, stops or starts by the player's state and the source.
+    void startStopButtonClicked();
+    /// Closes the pop-up and opens the source chooser.
+    void operation_SELECT_SOURCE();
+    /// Offers the sleep-timer lengths.
+    void operation_SELECT_TIMER();
+    /// Sets the sleep timer to minutes; 0 clears it.
+    void makeTimer(int minutes);
+    /// One tick of the sleep timer: counts only time spent playing.
+    void doTimerTask();
+    /// Plays the verse from the chosen audio Bible; speaks it when the audio
+    /// Bible has no audio for it. continueFlag: the file may go on without reloading.
+    QCoro::Task<> playVerseMp3(std::shared_ptr<MyBibleDb> module, VerseParam verse, bool continueFlag);
+    /// Speaks the verse's plain text in the module's language; stops the player when that is not possible.
+    QCoro::Task<> playVerseTTS(std::shared_ptr<MyBibleDb> module, std::optional<VerseParam> verse);
+    /// Leaves only the start/stop and close buttons in the pop-up.
+    void hideSeekBar();
+
+    /// The pop-up's size for the seek-bar group's visibility of this moment.
+    QSize popupSize() const;
+
+private:
+    void setTimerText(const QString& text);
+    /// Runs the action; a failure goes to the error dialog.
+    static void guarded(const std::function<void()>& action);
+
+    /// Lets callbacks and coroutines see, after a wait, that the driver is gone.
+    std::shared_ptr<int> m_life = std::make_shared<int>(0);
+    std::shared_ptr<ViewState> m_popupState;
+    std::unique_ptr<MyRefresh> m_seekRefresh;
+};

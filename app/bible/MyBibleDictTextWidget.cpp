@@ -1,0 +1,468 @@
+#include "bible/MyBibleDictTextWidget.h"
+
+#include "bible/MyBibleDictLayout.h"
+#include "bible/MyBibleDictText.h"
+#include "uiutilandroid/TextViewWidget.h"
+#include "util/MyUtil.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTimer>
+
+#include <cmath>
+
+namespace {
+constexpr int kLongPressMs = 500;
+
+bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
+
+bool isBlockBreak(QChar c)
+{
+    return c == QLatin1Char('\n') || c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
+}
+
+template <class F>
+void guarded(F&& f)
+{
+    try {
+        f();
+    } catch (...) {
+        MyUtil::msgError(std::current_exception());
+    }
+}
+} // namespace
+
+MyBibleDictTextWidget::MyBibleDictTextWidget(ViewState* state, MyBibleDictText* view)
+    : ViewWidget(state, view, ViewWidgetParams{}, nullptr, Deferred{})
+{
+    setFocusPolicy(Qt::ClickFocus);
+    setCursor(Qt::IBeamCursor);
+    QSizePolicy p(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    p.setHeightForWidth(true);
+    setSizePolicy(p);
+    rebuild(true);
+}
+
+MyBibleDictTextWidget::~MyBibleDictTextWidget() noexcept = default;
+
+MyBibleDictText* MyBibleDictTextWidget::getBibleDictText() const { return static_cast<MyBibleDictText*>(view()); }
+
+void MyBibleDictTextWidget::syncContent(bool)
+{
+    MyBibleDictText* v = getBibleDictText();
+    const auto layout = v ? v->getLayout() : nullptr;
+    const bool lazy = layout && layout->lazyTextLayout;
+
+    const double size = v && v->textSize > 0 ? v->textSize : defaultTextSize();
+    const QColor colour = v && v->textColor ? *v->textColor
+                                            : programForegroundColor().value_or(palette().color(QPalette::WindowText));
+    QFont font;
+    if (v && v->typeface) {
+        if (!v->typeface->family().isEmpty())
+            font.setFamily(v->typeface->family());
+        font.setWeight(v->typeface->weight());
+        font.setItalic(v->typeface->italic());
+    } else {
+        font.setItalic(false);
+    }
+    applyFontSize(font, size);
+    const Qt::Alignment alignment =
+        v && v->textAlign ? *v->textAlign : TextViewWidget::alignmentFromGravity(params().gravity);
+    std::shared_ptr<const StyledSpan> span = v ? v->textSpanned : nullptr;
+    const QString text = span || !v || !v->text ? QString() : *v->text;
+    const std::optional<double> lineHeight = span ? std::optional<double>(1.3) : std::nullopt;
+
+    const bool newText = span != m_span || text != m_text;
+    const bool newLook =
+        font != m_font || colour != m_color || alignment != m_alignment || lineHeight != m_lineHeight;
+    m_selectable = v && v->selectable;
+    m_withSelection = v && v->withSelection.value_or(false);
+    if (newText) {
+        m_span = std::move(span);
+        m_text = text;
+        m_plain.reset();
+        m_blockLengths.clear();
+        m_base = m_extent = m_reportedBase = m_reportedExtent = -1;
+        m_pressed = m_dragging = m_longPressing = false;
+    }
+    if (font != m_font)
+        m_metrics = QFontMetricsF(font);
+    m_font = font;
+    m_color = colour;
+    m_alignment = alignment;
+    m_lineHeight = lineHeight;
+    if (newText || newLook) {
+        m_estimateWidth = -1;
+        m_doc.reset();
+        m_docWidth = -1;
+        m_idealWidth = -1;
+    }
+    if (lazy != m_lazy) {
+        m_lazy = lazy;
+        m_docWidth = -1;
+    }
+    setCursor(m_selectable ? Qt::IBeamCursor : Qt::ArrowCursor);
+}
+
+QTextDocument* MyBibleDictTextWidget::document() const
+{
+    if (m_doc)
+        return m_doc.get();
+    m_doc = std::make_unique<QTextDocument>();
+    m_doc->setUndoRedoEnabled(false);
+    m_doc->setDocumentMargin(0);
+    m_doc->setDefaultFont(m_font);
+    QTextOption opt = m_doc->defaultTextOption();
+    opt.setAlignment(m_alignment & Qt::AlignHorizontal_Mask);
+    opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    m_doc->setDefaultTextOption(opt);
+    QTextCharFormat base;
+    base.setFont(m_font);
+    base.setForeground(m_color);
+    QTextCursor cursor(m_doc.get());
+    QTextBlockFormat block;
+    if (m_lineHeight) {
+        block.setLineHeight(*m_lineHeight * 100, QTextBlockFormat::ProportionalHeight);
+        cursor.setBlockFormat(block);
+    }
+    if (m_span)
+        m_span->writeTo(cursor, base);
+    else
+        cursor.insertText(m_text, base);
+    if (m_lineHeight) {
+        QTextCursor all(m_doc.get());
+        all.select(QTextCursor::Document);
+        all.mergeBlockFormat(block);
+    }
+    m_docWidth = -1;
+    return m_doc.get();
+}
+
+QString MyBibleDictTextWidget::plainText() const
+{
+    if (!m_plain)
+        m_plain = m_span ? m_span->toPlainText() : m_text;
+    return *m_plain;
+}
+
+QString MyBibleDictTextWidget::selectedText() const
+{
+    const int a = qMin(m_reportedBase, m_reportedExtent);
+    const int b = qMax(m_reportedBase, m_reportedExtent);
+    if (a < 0 || a == b)
+        return QString();
+    return plainText().mid(a, b - a);
+}
+
+int MyBibleDictTextWidget::textWidthFor(int width) const
+{
+    const QMargins m = contentsMargins();
+    return qMax(1, width - m.left() - m.right());
+}
+
+int MyBibleDictTextWidget::verticalInsets() const
+{
+    const QMargins m = contentsMargins();
+    return m.top() + m.bottom();
+}
+
+int MyBibleDictTextWidget::layOutAt(int textWidth) const
+{
+    QTextDocument* doc = document();
+    if (m_docWidth != textWidth) {
+        doc->setTextWidth(textWidth);
+        m_docWidth = textWidth;
+        m_docHeight = int(std::ceil(doc->size().height()));
+    }
+    return m_docHeight;
+}
+
+int MyBibleDictTextWidget::estimatedTextHeight(int textWidth) const
+{
+    if (m_estimateWidth == textWidth)
+        return m_estimateHeight;
+    // Each block wraps on its own; a character is taken as wide as the
+    // font's average one.
+    if (m_blockLengths.isEmpty()) {
+        int run = 0;
+        for (const QChar c : plainText()) {
+            if (isBlockBreak(c)) {
+                m_blockLengths.append(run);
+                run = 0;
+            } else {
+                ++run;
+            }
+        }
+        m_blockLengths.append(run);
+    }
+    const double advance = qMax(1.0, m_metrics.averageCharWidth());
+    const double perLine = qMax(1.0, std::floor(textWidth / advance));
+    int lines = 0;
+    for (const int run : m_blockLengths)
+        lines += qMax(1, int(std::ceil(run / perLine)));
+    m_estimateWidth = textWidth;
+    m_estimateHeight = int(std::ceil(lines * m_metrics.height() * m_lineHeight.value_or(1.0)));
+    return m_estimateHeight;
+}
+
+int MyBibleDictTextWidget::estimatedHeightForWidth(int width) const
+{
+    return estimatedTextHeight(textWidthFor(width)) + verticalInsets();
+}
+
+bool MyBibleDictTextWidget::isLaidOut() const
+{
+    return m_doc && m_docWidth == textWidthFor(width());
+}
+
+int MyBibleDictTextWidget::heightForWidth(int width) const
+{
+    const int textWidth = textWidthFor(width);
+    if (m_lazy && !(m_doc && m_docWidth == textWidth))
+        return estimatedTextHeight(textWidth) + verticalInsets();
+    return layOutAt(textWidth) + verticalInsets();
+}
+
+QSize MyBibleDictTextWidget::sizeHint() const
+{
+    if (m_lazy) {
+        const int natural = int(std::ceil(plainText().size() * m_metrics.averageCharWidth())) + 1;
+        const QMargins m = contentsMargins();
+        const int w = natural + m.left() + m.right();
+        return QSize(w, heightForWidth(w));
+    }
+    if (m_idealWidth < 0) {
+        QTextDocument* doc = document();
+        doc->setTextWidth(-1);
+        m_docWidth = -1;
+        m_idealWidth = int(std::ceil(doc->idealWidth())) + 1;
+    }
+    const QMargins m = contentsMargins();
+    const int w = m_idealWidth + m.left() + m.right();
+    return QSize(w, heightForWidth(w));
+}
+
+bool MyBibleDictTextWidget::layOutNow()
+{
+    const int exact = layOutAt(textWidthFor(width())) + verticalInsets();
+    return exact != height();
+}
+
+void MyBibleDictTextWidget::heightCorrected()
+{
+    updateGeometry();
+    if (MyBibleDictText* v = getBibleDictText())
+        if (auto layout = v->getLayout())
+            layout->requestLazyLayout();
+}
+
+void MyBibleDictTextWidget::paintEvent(QPaintEvent* event)
+{
+    ViewWidget::paintEvent(event);
+    const QRect r = contentsRect();
+    if (r.width() <= 0)
+        return;
+    const bool wasLaidOut = isLaidOut();
+    const int h = layOutAt(r.width());
+    // Seen before its layout reached it: the layouts must take its real height.
+    if (!wasLaidOut && m_lazy && h + verticalInsets() != height())
+        heightCorrected();
+    QPainter p(this);
+    p.translate(r.topLeft());
+    p.setClipRect(QRect(0, 0, r.width(), qMin(h, r.height())));
+    QAbstractTextDocumentLayout::PaintContext ctx;
+    ctx.palette.setColor(QPalette::Text, m_color);
+    if (m_base >= 0 && m_base != m_extent) {
+        QAbstractTextDocumentLayout::Selection sel;
+        sel.cursor = QTextCursor(m_doc.get());
+        sel.cursor.setPosition(m_base);
+        sel.cursor.setPosition(m_extent, QTextCursor::KeepAnchor);
+        QColor highlight = palette().color(QPalette::Highlight);
+        highlight.setAlphaF(0.4);
+        sel.format.setBackground(highlight);
+        ctx.selections.append(sel);
+    }
+    m_doc->documentLayout()->draw(&p, ctx);
+}
+
+int MyBibleDictTextWidget::positionInText(QPoint point)
+{
+    const QRect r = contentsRect();
+    const bool wasLaidOut = isLaidOut();
+    layOutAt(qMax(1, r.width()));
+    if (!wasLaidOut && m_lazy && m_docHeight + verticalInsets() != height())
+        heightCorrected();
+    return m_doc->documentLayout()->hitTest(point - r.topLeft(), Qt::FuzzyHit);
+}
+
+int MyBibleDictTextWidget::positionAt(QPoint point) { return positionInText(point); }
+
+void MyBibleDictTextWidget::select(int base, int extent, Cause)
+{
+    const int n = int(plainText().size());
+    base = qBound(0, base, n);
+    extent = qBound(0, extent, n);
+    m_reportedBase = base;
+    m_reportedExtent = extent;
+    if (MyBibleDictText* v = getBibleDictText()) {
+        v->selectionStart = base;
+        v->selectionEnd = extent;
+        v->selectable = true;
+        if (v->onSelectionChanged)
+            guarded([&] { v->onSelectionChanged(); });
+    }
+    // The view has the full range; without a visible range only a caret shows.
+    m_base = base;
+    m_extent = m_withSelection ? extent : base;
+    update();
+}
+
+QPair<int, int> MyBibleDictTextWidget::wordAt(int position) const
+{
+    const QString t = plainText();
+    const int n = int(t.size());
+    if (position < 0 || n == 0)
+        return {0, 0};
+    position = qMin(position, n - 1);
+    if (!isWordChar(t.at(position)))
+        return {position, position + 1};
+    int a = position;
+    int b = position;
+    while (a > 0 && isWordChar(t.at(a - 1)))
+        --a;
+    while (b < n && isWordChar(t.at(b)))
+        ++b;
+    return {a, b};
+}
+
+void MyBibleDictTextWidget::onLongPressTimeout()
+{
+    if (!m_pressed || m_dragging)
+        return;
+    m_longPressing = true;
+    const auto w = wordAt(m_pressPosition);
+    select(w.first, w.second, Cause::LongPress);
+}
+
+void MyBibleDictTextWidget::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !m_selectable) {
+        event->ignore();
+        return;
+    }
+    m_pressed = true;
+    m_dragging = false;
+    m_longPressing = false;
+    m_pressPoint = event->position().toPoint();
+    m_pressPosition = positionInText(m_pressPoint);
+    if (!m_longPressTimer) {
+        m_longPressTimer = new QTimer(this);
+        m_longPressTimer->setSingleShot(true);
+        connect(m_longPressTimer, &QTimer::timeout, this, &MyBibleDictTextWidget::onLongPressTimeout);
+    }
+    m_longPressTimer->start(kLongPressMs);
+    event->accept();
+}
+
+void MyBibleDictTextWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_pressed) {
+        event->ignore();
+        return;
+    }
+    const QPoint pt = event->position().toPoint();
+    const int pos = positionInText(pt);
+    if (m_longPressing) {
+        const auto from = wordAt(m_pressPosition);
+        const auto to = wordAt(pos);
+        if (pos >= m_pressPosition)
+            select(from.first, to.second, Cause::LongPress);
+        else
+            select(from.second, to.first, Cause::LongPress);
+        return;
+    }
+    if (!m_dragging && (pt - m_pressPoint).manhattanLength() < QApplication::startDragDistance())
+        return;
+    m_dragging = true;
+    m_longPressTimer->stop();
+    select(m_pressPosition, pos, Cause::Drag);
+}
+
+void MyBibleDictTextWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !m_pressed) {
+        event->ignore();
+        return;
+    }
+    m_pressed = false;
+    if (m_longPressTimer)
+        m_longPressTimer->stop();
+    if (m_longPressing) {
+        m_longPressing = false;
+        if (MyBibleDictText* v = getBibleDictText(); v && v->onLongPress)
+            guarded([cb = v->onLongPress] { cb(); });
+        return;
+    }
+    if (m_dragging) {
+        m_dragging = false;
+        return;
+    }
+    // The caret goes to the tapped character before the view hears of the tap.
+    const int pos = positionInText(event->position().toPoint());
+    select(pos, pos, Cause::Tap);
+    if (MyBibleDictText* v = getBibleDictText(); v && v->onTap)
+        guarded([cb = v->onTap] { cb(); }); // may refill the layout: a copy, and no member after it
+}
+
+void MyBibleDictTextWidget::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    m_pressed = false;
+    if (m_longPressTimer)
+        m_longPressTimer->stop();
+    if (MyBibleDictText* v = getBibleDictText())
+        guarded([v] { v->handleDoubleTap(); });
+}
+
+void MyBibleDictTextWidget::copySelection() const
+{
+    const QString s = selectedText();
+    if (!s.isEmpty())
+        QApplication::clipboard()->setText(s);
+}
+
+void MyBibleDictTextWidget::keyPressEvent(QKeyEvent* event)
+{
+    if (m_selectable && event->matches(QKeySequence::Copy)) {
+        copySelection();
+        return;
+    }
+    if (m_selectable && event->matches(QKeySequence::SelectAll)) {
+        select(0, int(plainText().size()), Cause::Keyboard);
+        return;
+    }
+    ViewWidget::keyPressEvent(event);
+}
+
+void MyBibleDictTextWidget::contextMenuEvent(QContextMenuEvent* event)
+{
+    // A secondary-button tap is a long press of the view.
+    MyBibleDictText* v = getBibleDictText();
+    if (!v) {
+        event->ignore();
+        return;
+    }
+    guarded([v] { v->handleLongPress(); });
+    event->accept();
+}

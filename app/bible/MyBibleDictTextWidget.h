@@ -1,0 +1,116 @@
+#pragma once
+
+#include "uiutilandroid/StyledSpan.h"
+#include "uiutilandroid/ViewWidget.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+
+#include <memory>
+#include <optional>
+
+class MyBibleDictText;
+class QTextDocument;
+class QTimer;
+
+/// The drawing widget of a verse or entry view: paints the view's styled
+/// text and does its own hit-testing and selection, without child widgets.
+/// The text is turned into a QTextDocument and laid out only when it is
+/// painted, tapped or measured. In a lazy layout it is not even laid out to
+/// be measured: its height is estimated from the text's length until the
+/// view is painted or its layout lays it out, so that a chapter of many
+/// verses costs only the verses on screen.
+class MyBibleDictTextWidget : public ViewWidget {
+    Q_OBJECT
+public:
+    MyBibleDictTextWidget(ViewState* state, MyBibleDictText* view);
+    ~MyBibleDictTextWidget() noexcept override;
+
+    MyBibleDictText* getBibleDictText() const;
+
+    /// Whether heights are estimated until the text is laid out.
+    bool isLazy() const { return m_lazy; }
+    /// Whether the text is laid out at the present width (its height is exact).
+    bool isLaidOut() const;
+    /// Lays the text out at the present width. True when its height differs
+    /// from the one last reported to the layouts (they must be redone).
+    bool layOutNow();
+    /// The estimated height of the whole widget at a width.
+    int estimatedHeightForWidth(int width) const;
+
+    /// The character index under a point of the widget, or -1 without text.
+    int positionAt(QPoint point);
+    QString plainText() const;
+    /// The selection on screen (collapsed while no visible range is wanted).
+    int selectionBase() const { return m_base; }
+    int selectionExtent() const { return m_extent; }
+    /// The range last handed to the view.
+    QString selectedText() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return QSize(0, 0); }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void syncContent(bool deep) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    enum class Cause { Tap, LongPress, Drag, Keyboard };
+
+    int textWidthFor(int width) const;
+    int verticalInsets() const;
+    /// The document, made on first need.
+    QTextDocument* document() const;
+    /// The document laid out at a text width; its height.
+    int layOutAt(int textWidth) const;
+    int estimatedTextHeight(int textWidth) const;
+    /// Tells the owning layout that this widget's height was corrected.
+    void heightCorrected();
+    int positionInText(QPoint point);
+    void select(int base, int extent, Cause cause);
+    QPair<int, int> wordAt(int position) const;
+    void onLongPressTimeout();
+    void copySelection() const;
+
+    bool m_lazy = false;
+    bool m_selectable = false;
+    bool m_withSelection = false;
+    // What the document is made of.
+    std::shared_ptr<const StyledSpan> m_span;
+    QString m_text;
+    QFont m_font;
+    QColor m_color;
+    Qt::Alignment m_alignment = Qt::AlignLeft;
+    std::optional<double> m_lineHeight;
+    QFontMetricsF m_metrics{QFont()};
+
+    mutable std::unique_ptr<QTextDocument> m_doc;
+    mutable std::optional<QString> m_plain;
+    /// Characters per block of the plain text, and the last estimate.
+    mutable QList<int> m_blockLengths;
+    mutable int m_estimateWidth = -1;
+    mutable int m_estimateHeight = 0;
+    /// The text width the document is laid out at; -1 when it is not.
+    mutable int m_docWidth = -1;
+    mutable int m_docHeight = 0;
+    mutable int m_idealWidth = -1;
+
+    int m_base = -1;
+    int m_extent = -1;
+    int m_reportedBase = -1;
+    int m_reportedExtent = -1;
+    bool m_pressed = false;
+    bool m_dragging = false;
+    bool m_longPressing = false;
+    int m_pressPosition = -1;
+    QPoint m_pressPoint;
+    QTimer* m_longPressTimer = nullptr;
+};

@@ -1,0 +1,233 @@
+// The single commands of the Bible sub-panel that menus, pop-ups and other
+// screens run on a verse or a text.
+#include "bible/MyStackBibleSubPanel.h"
+
+#include "audio/MyMp3ChooserDialog.h"
+
+#include "bible/MyBiblePanelUtil.h"
+#include "bible/MyBibleQuickBookmark.h"
+#include "bible/MyBibleSplitWindowMenu.h"
+#include "db/MyBibleDb.h"
+#include "db/MyDbSQL.h"
+#include "db/MyDictDbSQL.h"
+#include "db/MyRefDb.h"
+#include "prgutil/MyDbUtil.h"
+#include "prgutil/PlatformUtil.h"
+#include "search/MySearchDataStore.h"
+#include "search/MySearching.h"
+#include "stackpanel/AppUIUtil.h"
+#include "stackpanel/MyPanels.h"
+#include "stackpanel/MyStackMainPanel.h"
+#include "util/MyUtil.h"
+
+namespace biblecommands_detail {
+
+std::shared_ptr<MyBibleDb> bibleOf(const QString& code)
+{
+    if (code.isEmpty())
+        return nullptr;
+    return std::dynamic_pointer_cast<MyBibleDb>(MyDbUtil::getBibleDb(code));
+}
+
+void openCopyDialog(std::shared_ptr<MyBibleDb> bible, const VerseParam& verse, bool share)
+{
+    if (AppUIUtil::hooks.openVerseCopyDialog)
+        AppUIUtil::hooks.openVerseCopyDialog(std::move(bible), verse, share);
+}
+
+} // namespace biblecommands_detail
+
+namespace bcd = biblecommands_detail;
+
+std::shared_ptr<MyBibleDb> MyStackBibleSubPanel::getBibleOfVerse(const VerseParam& verse) const
+{
+    if (auto bible = bcd::bibleOf(verse.moduleCode))
+        return bible;
+    if (auto bible = bcd::bibleOf(myBiblePanelUtil->currentVerse.moduleCode))
+        return bible;
+    return bcd::bibleOf(myBiblePanelUtil->selectedBibleType);
+}
+
+void MyStackBibleSubPanel::operation_COPY_VERSE(const VerseParam& verse)
+{
+    if (verse.book == 0)
+        return;
+    bcd::openCopyDialog(getBibleOfVerse(verse), verse, false);
+}
+
+void MyStackBibleSubPanel::operation_SHARE(const VerseParam& verse)
+{
+    if (verse.book == 0)
+        return;
+    const auto bible = getBibleOfVerse(verse);
+    if (!bible || bible->searchStartRowID(verse.book, verse.chapter, verse.verse) == -1)
+        return;
+    bcd::openCopyDialog(bible, verse, true);
+}
+
+void MyStackBibleSubPanel::operation_BIBLE_SHARE(const std::shared_ptr<MyBibleDb>& bible, const VerseParam& verse)
+{
+    if (verse.book != 0)
+        bcd::openCopyDialog(bible, verse, true);
+}
+
+void MyStackBibleSubPanel::operation_BIBLE_COPYVERSES2(const std::shared_ptr<MyBibleDb>& bible,
+                                                      const std::optional<VerseParam>& verse)
+{
+    if (verse && verse->book != 0)
+        bcd::openCopyDialog(bible, *verse, false);
+}
+
+void MyStackBibleSubPanel::operation_BIBLE_ADD_TO_MYCMT() { operation_BIBLE_ADD_TO_MYCMT2(myBiblePanelUtil->currentVerse); }
+
+void MyStackBibleSubPanel::operation_BIBLE_ADD_TO_MYCMT2(const VerseParam& verse)
+{
+    if (verse.book == 0)
+        return;
+    const VerseParam target = verse.clone();
+    MyUtil::launch(AppUIUtil::selectNotePanel([target] {
+        try {
+            auto db = std::dynamic_pointer_cast<MyDictDbSQL>(MyDbUtil::getDictDb(QStringLiteral("MyCommentary")));
+            if (!db)
+                return;
+            const int id = db->getCommentaryItemId(static_cast<int>(target.book), static_cast<int>(target.chapter),
+                                                   static_cast<int>(target.verse), -1);
+            auto notePanel = AppUIUtil::myPanels().notePanel;
+            if (!notePanel)
+                return;
+            if (id == -1)
+                notePanel->operation_DICT_EDIT_NEW_DIALOG(db);
+            else
+                notePanel->operation_DICT_EDIT(db, id, 0);
+        } catch (...) {
+            MyUtil::msgError(std::current_exception());
+        }
+    }));
+}
+
+void MyStackBibleSubPanel::operation_BIBLE_ADD_TO_BOOKMARK(const VerseParam& verse,
+                                                          const std::shared_ptr<MyRefDb>& crossReferenceModule)
+{
+    if (crossReferenceModule) {
+        operation_BIBLE_ADD_TO_BOOKMARK(MySearching::getSearchDatastore(crossReferenceModule->getAllVerses(verse, -1)));
+        return;
+    }
+    // The verse-list dialog's listener type comes with the verse lists; until
+    // then the dialog refreshes nothing here afterwards.
+    if (AppUIUtil::hooks.showBookmarkAddDialog)
+        AppUIUtil::hooks.showBookmarkAddDialog(nullptr, verse.clone(), nullptr, -1);
+}
+
+void MyStackBibleSubPanel::operation_BIBLE_ADD_TO_BOOKMARK(std::shared_ptr<MySearchDataStore> rows)
+{
+    if (AppUIUtil::hooks.showBookmarkAddDialog)
+        AppUIUtil::hooks.showBookmarkAddDialog(nullptr, std::nullopt, std::move(rows), -1);
+}
+
+void MyStackBibleSubPanel::onMyBookmarkListener(const std::optional<VerseParam>& verse)
+{
+    if (verse)
+        refreshVerseWithHighlights(static_cast<int>(verse->book), static_cast<int>(verse->chapter),
+                                   static_cast<int>(verse->verse));
+    else
+        refreshVerseWithHighlights(-1, -1, -1);
+    auto& panels = AppUIUtil::myPanels();
+    if (panels.biblePanel)
+        panels.biblePanel->refreshPending = true;
+    if (panels.bookmarkPanel)
+        panels.bookmarkPanel->refreshPending = true;
+}
+
+void MyStackBibleSubPanel::refreshVerseWithHighlights(int book, int chapter, int verse)
+{
+    if (!getSelectedBible())
+        return;
+    // The highlights of the chapter are not listed yet: the verse is redrawn alone.
+    refreshVerse2(book, chapter, verse, {});
+}
+
+void MyStackBibleSubPanel::operation_BIBLE_HIGHLIGHT_POPUP()
+{
+    MyUtil::post([] {
+        try {
+            if (AppUIUtil::hooks.openBibleHighlightPopup)
+                AppUIUtil::hooks.openBibleHighlightPopup();
+        } catch (...) {
+            MyUtil::msgError(std::current_exception());
+        }
+    });
+}
+
+void MyStackBibleSubPanel::operation_AUDIO_PANEL()
+{
+    MyMp3ChooserDialog::editAudioBibleId = 0;
+    MyMp3ChooserDialog::myMp3ChooserDialog.reset();
+    if (AppUIUtil::hooks.audioBibleImport)
+        AppUIUtil::hooks.audioBibleImport();
+    else
+        AppUIUtil::openMyImportMp3BibleActivity();
+}
+
+void MyStackBibleSubPanel::operation_SEARCH_ALL(const QString& text)
+{
+    MyUtil::launch(AppUIUtil::selectBibleSearchPanel([text] {
+        try {
+            if (auto panel = AppUIUtil::myPanels().bibleSearchPanel)
+                panel->operation_SEARCH_ALL(text);
+        } catch (...) {
+            MyUtil::msgError(std::current_exception());
+        }
+    }));
+}
+
+void MyStackBibleSubPanel::operation_LOOK_UP_IN_BIBLE_FROM_MENU(const VerseParam& verse)
+{
+    const VerseParam target = verse.clone();
+    MyUtil::launch(AppUIUtil::selectBiblePanel(
+        [target] {
+            try {
+                if (auto self = ofBiblePanel())
+                    self->fillBibleWithOneChapter(target.book, target.chapter, target.verse);
+            } catch (...) {
+                MyUtil::msgError(std::current_exception());
+            }
+        },
+        true));
+}
+
+void MyStackBibleSubPanel::operation_BIBLE_GO_TO_VERSE(const VerseParam& verse)
+{
+    if (verse.book == 0)
+        return;
+    fillBibleWithOneChapter(verse.book, verse.chapter, verse.verse);
+    myBiblePanelUtil->addHistory(verse);
+    AppUIUtil::addWindowHistory(verse);
+}
+
+void MyStackBibleSubPanel::operation_COPY(const QString& text)
+{
+    SpecUtil::clipboardCopy(text);
+    MyUtil::myToast(MyUtil::fordit2(QStringLiteral("Copy to clipboard")));
+}
+
+// ---- Split-window menu and quick bookmarks ----
+
+void MyStackBibleSubPanel::splitWindowMenuChooser() { MyBibleSplitWindowMenu::splitWindowMenuChooser(); }
+
+void MyStackBibleSubPanel::operation_VIEW_QUICK_BOOKMARK_BIBLE_CHOOSER()
+{
+    std::weak_ptr<MyStackBibleSubPanel> weak = weak_from_this();
+    MyBibleQuickBookmark::operation_VIEW_QUICK_BOOKMARK_BIBLE_CHOOSER([weak](const VerseParam& verse) {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        if (!verse.moduleCode.isEmpty())
+            self->setSelectedBibleIfNotSelected(verse.moduleCode);
+        self->fillBibleWithOneChapter(verse.book, verse.chapter, verse.verse);
+    });
+}
+
+void MyStackBibleSubPanel::operation_SET_QUICK_BOOKMARK_BIBLE_CHOOSER(const VerseParam& verse)
+{
+    MyBibleQuickBookmark::operation_SET_QUICK_BOOKMARK_BIBLE_CHOOSER(verse);
+}

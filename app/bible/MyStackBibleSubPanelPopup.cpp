@@ -1,0 +1,269 @@
+// The verse-number pop-up and the word menu of the Bible text, with the
+// commands only they run.
+#include "bible/MyStackBibleSubPanel.h"
+
+#include "bible/MyBibleDictLayout.h"
+#include "bible/MyBibleDictText.h"
+#include "bible/MyBibleDictTextHooks.h"
+#include "bible/MyBiblePanelUtil.h"
+#include "bible/MyQuickActionItemView.h"
+#include "bible/MyQuickPopupWindow.h"
+#include "bible/MyTextInfo.h"
+#include "db/MyBibleDb.h"
+#include "db/MyRefDb.h"
+#include "prgutil/MyBookUtil.h"
+#include "prgutil/MyDbUtil.h"
+#include "prgutil/PlatformUtil.h"
+#include "search/MySearchDataStore.h"
+#include "search/MySearching.h"
+#include "stackpanel/AppUIUtil.h"
+#include "stackpanel/MyPanels.h"
+#include "stackpanel/MyStackMainPanel.h"
+#include "uiutil/MyBuildContext.h"
+#include "uiutil/MyMenuItem.h"
+#include "util/MyUtil.h"
+
+namespace biblepopup_detail {
+
+QString tr(const char* key) { return MyUtil::fordit2(QString::fromLatin1(key)); }
+
+using Action = std::function<void(MyStackBibleSubPanel&)>;
+
+/// A menu or pop-up action on the sub-panel while it lives; with the guard
+/// an error goes to the error dialog, without it the caller's handler has it.
+std::function<void()> onPanel(std::weak_ptr<MyStackBibleSubPanel> weak, Action action, bool guarded = true)
+{
+    return [weak = std::move(weak), action = std::move(action), guarded] {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        if (!guarded) {
+            action(*self);
+            return;
+        }
+        try {
+            action(*self);
+        } catch (...) {
+            MyUtil::msgError(std::current_exception());
+        }
+    };
+}
+
+QString quoted(const QString& text) { return QLatin1Char('"') + text + QLatin1Char('"'); }
+
+} // namespace biblepopup_detail
+
+namespace bpd = biblepopup_detail;
+
+void MyStackBibleSubPanel::operation_VERSE_NUMBER_QUICK_POPUP_CHOOSER(const std::shared_ptr<MyTextInfo>& tap)
+{
+    // A second tap on a verse number closes the pop-up.
+    if (MyQuickPopupWindow::isLastMyQuickPopupWindowActive()) {
+        MyQuickPopupWindow::closeLastMyQuickPopupWindow();
+        return;
+    }
+    auto popup = std::make_shared<MyQuickPopupWindow>();
+    std::weak_ptr<MyStackBibleSubPanel> weak = weak_from_this();
+    std::weak_ptr<MyQuickPopupWindow> weakPopup = popup;
+    const auto add = [&](const QString& text, const char* icon, bpd::Action action) {
+        auto item = std::make_shared<MyQuickActionItemView>();
+        item->tooltipText = text;
+        item->image = SpecUtil::getColorizedIcon(SpecUtil::getAssetImage(QString::fromLatin1(icon)), item.get());
+        item->onClickListener = [weakPopup, run = bpd::onPanel(weak, std::move(action))] {
+            if (auto p = weakPopup.lock())
+                p->dismiss();
+            run();
+        };
+        popup->actionItemList.add(item);
+    };
+    const QString verseText = tap && tap->verseParam ? tap->verseParam->getVerseParamText() : QString();
+    const auto current = [](MyStackBibleSubPanel& s) { return s.myBiblePanelUtil->currentVerse; };
+    add(verseText + QStringLiteral(" ") + bpd::tr("Commentary"), "icon_comment",
+        [tap](MyStackBibleSubPanel& s) { s.readingLayout->displayBibleBubble(tap); });
+    add(bpd::tr("Copy_verse"), "icon_copy", [current](MyStackBibleSubPanel& s) { s.operation_COPY_VERSE(current(s)); });
+    add(bpd::tr("Share"), "icon_share", [current](MyStackBibleSubPanel& s) { s.operation_SHARE(current(s)); });
+    add(bpd::tr("Highlight"), "icon_highlight", [](MyStackBibleSubPanel& s) { s.operation_BIBLE_HIGHLIGHT_POPUP(); });
+    add(bpd::tr("Verse_list") + QStringLiteral(" - ") + bpd::tr("Add_verse") + QStringLiteral("/") + bpd::tr("Delete"),
+        "icon_bookmark_new",
+        [current](MyStackBibleSubPanel& s) { s.operation_BIBLE_ADD_TO_BOOKMARK(current(s), nullptr); });
+    add(bpd::tr("Commentary"), "icon_comment_add", [](MyStackBibleSubPanel& s) { s.operation_BIBLE_ADD_TO_MYCMT(); });
+    add(bpd::tr("Quick_bookmark"), "icon_quick_bookmark",
+        [](MyStackBibleSubPanel& s) { s.operation_VIEW_QUICK_BOOKMARK_BIBLE_CHOOSER(); });
+    add(bpd::tr("Set_quick_bookmark"), "icon_quick_bookmark_modify",
+        [current](MyStackBibleSubPanel& s) { s.operation_SET_QUICK_BOOKMARK_BIBLE_CHOOSER(current(s)); });
+
+    // Above the tapped verse view, even where that is above the visible text.
+    const auto view = tap ? tap->getMyBibleDictText() : nullptr;
+    const int x = view ? view->getLeft() : 0;
+    const int y = (view ? view->getTop() : 0) - 50;
+    verseNumberPopup = popup;
+    popup->showAtLocation(MyBuildContext::current(), x, y, popup->getMeasuredWidth(), popup->getMeasuredHeight());
+}
+
+void MyStackBibleSubPanel::beforeCreateDefaultPopupMenu(MyBibleDictText& view, const std::shared_ptr<MyTextInfo>& tap)
+{
+    if (!tap)
+        return;
+    const bool readingWasOpen = isReadingPopupOpen();
+    beforeClick();
+
+    std::weak_ptr<MyStackBibleSubPanel> weak = weak_from_this();
+    const auto entry = [&](const QString& text, const char* icon, bpd::Action action, bool guarded = true) {
+        auto item = view.addNewMenuItemToLastMenu();
+        item->title = text;
+        item->icon = SpecUtil::getAssetImage(QString::fromLatin1(icon));
+        if (action)
+            item->action = bpd::onPanel(weak, std::move(action), guarded);
+        return item;
+    };
+    const auto subEntry = [&](const std::shared_ptr<MyMenuItem>& parent, const QString& text, const char* icon,
+                              bpd::Action action, bool guarded = true) {
+        auto item = parent->addMenuItem();
+        item->title = text;
+        item->icon = SpecUtil::getAssetImage(QString::fromLatin1(icon));
+        item->action = bpd::onPanel(weak, std::move(action), guarded);
+    };
+
+    const std::optional<VerseParam> tapVerse = tap->verseParam;
+    const VerseParam verse = tapVerse.value_or(VerseParam());
+    const QString word = tap->caretStr;
+    const auto choices = tap->getSearchCodeStringV();
+    const auto bible = tap->bible;
+
+    // 1. Search.
+    if (choices.size() == 1) {
+        const QString code = choices.get(0)->code.toString();
+        entry(bpd::tr("Search") + QStringLiteral(":  ") + code.left(60), "icon_search",
+              [code](MyStackBibleSubPanel&) { operation_SEARCH_ALL(code); });
+    } else if (choices.size() >= 2) {
+        auto search = entry(bpd::tr("Search"), "icon_search", nullptr);
+        for (const auto& choice : choices) {
+            const QString code = choice->code.toString();
+            subEntry(search, choice->text, "icon_search", [code](MyStackBibleSubPanel&) { operation_SEARCH_ALL(code); });
+        }
+    }
+    // 2 to 6.
+    entry(bpd::tr("Show_bubble_help"), "icon_bubble_on", [tap](MyStackBibleSubPanel& s) { s.operation_SHOW_BUBBLE(tap); });
+    entry(bpd::tr("Comparison_of_Bible_texts"), "icon_compare",
+          [tap](MyStackBibleSubPanel& s) { s.operation_SHOW_BUBBLE_COMPARE(tap); });
+    entry(bpd::tr("Copy verse") + QStringLiteral(" / ") + bpd::tr("Share"), "icon_copy",
+          [verse](MyStackBibleSubPanel& s) { s.operation_COPY_VERSE(verse); });
+    if (tap->isFromBibleRef())
+        entry(bpd::tr("Go to verse") + QStringLiteral("  (")
+                  + MyBookUtil::getBookVerseName(verse.book, verse.chapter, verse.verse) + QStringLiteral(")"),
+              "icon_bible_go", [verse](MyStackBibleSubPanel& s) { s.operation_BIBLE_GO_TO_VERSE(verse); });
+    entry(bpd::tr("Highlight"), "icon_highlight", [](MyStackBibleSubPanel& s) { s.operation_BIBLE_HIGHLIGHT_POPUP(); },
+          false);
+    // 7. The Strong-number words of the verse.
+    if (!tap->isFromVerseName() && bible && tapVerse && bible->isStrongExist())
+        entry(bpd::tr("Look_up") + QStringLiteral(": ") + bpd::tr("Word_list"), "icon_dict_lookup_mouse_on",
+              [tap](MyStackBibleSubPanel& s) { s.operation_LOOK_UP_ALL_WORDS_IN_VERSE(tap); });
+    // 8. Verse list.
+    if (tap->isFromBibleRefExtended() || tap->isFromCrossRefOpen()) {
+        auto list = entry(bpd::tr("Verse_list") + QStringLiteral(" - ") + bpd::tr("Add verse"), "icon_bookmark", nullptr);
+        if (tap->isFromBibleRefExtended()) {
+            const auto refs = MyRefDb::getVerseParamFromStringVector(tap->bibleRefExtendedV);
+            auto rows = MySearching::getSearchDatastore(refs);
+            subEntry(list, QString::number(refs.size()) + QStringLiteral(" ") + bpd::tr("row(s)"), "icon_bookmark",
+                     [rows](MyStackBibleSubPanel& s) { s.operation_BIBLE_ADD_TO_BOOKMARK(rows); });
+        }
+        if (tapVerse) {
+            for (const auto& db : MyDbUtil::getInstance()->refDbV) {
+                auto ref = std::dynamic_pointer_cast<MyRefDb>(db);
+                if (!ref)
+                    continue;
+                const QString type = ref->getRefModuleCode();
+                if (!MyDbUtil::isRefDbVisible(type) || ref->getAllVerses(verse, -1).empty())
+                    continue;
+                subEntry(list, type + QStringLiteral(" / ") + verse.getVerseParamText() + QStringLiteral(" / ")
+                                   + bpd::tr("All_hits"),
+                         "icon_bookmark",
+                         [verse, ref](MyStackBibleSubPanel& s) { s.operation_BIBLE_ADD_TO_BOOKMARK(verse, ref); });
+            }
+        }
+    } else {
+        entry(bpd::tr("Verse_list") + QStringLiteral(" - ") + bpd::tr("Add verse"), "icon_bookmark_new",
+              [verse](MyStackBibleSubPanel& s) { s.operation_BIBLE_ADD_TO_BOOKMARK(verse, nullptr); });
+    }
+    // 9 to 11.
+    entry(bpd::tr("Commentary"), "icon_note", [](MyStackBibleSubPanel& s) { s.operation_BIBLE_ADD_TO_MYCMT(); });
+    if (!tap->isFromBibleRefExtended()) {
+        entry(bpd::tr("Quick bookmark") + QStringLiteral(" >"), "icon_quick_bookmark",
+              [](MyStackBibleSubPanel& s) { s.operation_VIEW_QUICK_BOOKMARK_BIBLE_CHOOSER(); });
+        entry(bpd::tr("Set quick bookmark") + QStringLiteral(" >"), "icon_quick_bookmark_modify",
+              [verse](MyStackBibleSubPanel& s) { s.operation_SET_QUICK_BOOKMARK_BIBLE_CHOOSER(verse); });
+    }
+    // 12 to 14: the tapped word.
+    entry(bpd::tr("Translate") + QStringLiteral(": ") + bpd::quoted(word), "icon_translate_on",
+          [word](MyStackBibleSubPanel& s) { s.operation_WORD_TRANSLATE(word); });
+    auto copy = entry(bpd::tr("Copy"), "icon_copy", nullptr);
+    for (const auto& choice : choices) {
+        const QString code = choice->code.toString();
+        subEntry(copy, bpd::quoted(code), "icon_copy", [code](MyStackBibleSubPanel&) { operation_COPY(code); }, false);
+    }
+    entry(bpd::tr("Share") + QStringLiteral(": ") + bpd::quoted(word), "icon_share",
+          [word](MyStackBibleSubPanel&) { SpecUtil::share(QString(), QString(), word); }, false);
+    // 15. Reading aloud, unless its pop-up was open when the menu opened.
+    entry(bpd::tr("Start_reading"), "icon_reading", [readingWasOpen](MyStackBibleSubPanel& s) {
+        if (!readingWasOpen)
+            s.operation_BIBLE_READING_POPUP();
+    });
+    // 16, 17. Display switches.
+    const auto& u = *myBiblePanelUtil;
+    if (bible && bible->isStrongExist())
+        entry(bpd::tr("Display_Strong_s_numbers") + QStringLiteral(":  ")
+                  + (u.displayStrongNumbers ? bpd::tr("Off") : bpd::tr("On")),
+              u.displayStrongNumbers ? "icon_strong_on" : "icon_strong_off",
+              [](MyStackBibleSubPanel& s) { s.operation_DISPLAY_BIBLE_STRONG(); });
+    entry(bpd::tr("Display cross references") + QStringLiteral(":  ")
+              + (u.displayCrossReference ? bpd::tr("Off") : bpd::tr("On")),
+          u.displayCrossReference ? "icon_reference_on" : "icon_reference_off",
+          [](MyStackBibleSubPanel& s) { s.operation_DISPLAY_BIBLE_CROSS_REFERENCE(); });
+    entry(bpd::tr("Cancel"), "icon_cancel", [](MyStackBibleSubPanel&) {});
+}
+
+void MyStackBibleSubPanel::operation_WORD_TRANSLATE(const QString& word)
+{
+    auto bible = getBibleOfVerse(myBiblePanelUtil->currentVerse);
+    if (!bible)
+        return;
+    if (auto& open = myBibleDictTextHooks().openTranslateDialog)
+        open(word, QString(), QString(), bible->getLanguage(), std::nullopt, false);
+}
+
+void MyStackBibleSubPanel::operation_LOOK_UP_ALL_WORDS_IN_VERSE(const std::shared_ptr<MyTextInfo>& tap)
+{
+    if (!tap || tap->isFromVerseName() || !tap->bible || !tap->verseParam || !tap->bible->isStrongExist())
+        return;
+    MyStrongRowsHolder holder;
+    holder.rowHint = tap->getWordId();
+    if (!AppUIUtil::hooks.getDictStrongRows)
+        return;
+    auto rows = AppUIUtil::hooks.getDictStrongRows(tap->bible, *tap->verseParam, holder);
+    if (!rows)
+        return;
+    const QString title = bpd::tr("Hits_") + QStringLiteral(" ") + tap->verseParam->getVerseParamText()
+        + QStringLiteral(" / ") + tap->bible->getDbModuleCode();
+    MyUtil::launch(AppUIUtil::selectDictSearchPanel([rows, holder, title] {
+        try {
+            if (auto panel = AppUIUtil::myPanels().dictSearchPanel)
+                panel->operation_INIT_SEARCH_RESULT(holder.dictDb, rows, title, holder.row);
+        } catch (...) {
+            MyUtil::msgError(std::current_exception());
+        }
+    }));
+}
+
+void MyStackBibleSubPanel::operation_SHOW_BUBBLE(const std::shared_ptr<MyTextInfo>& tap)
+{
+    readingLayout->displayBibleBubble(tap);
+}
+
+void MyStackBibleSubPanel::operation_SHOW_BUBBLE_COMPARE(const std::shared_ptr<MyTextInfo>& tap)
+{
+    if (!tap || !tap->verseParam)
+        return;
+    auto compare = std::make_shared<MyTextInfo>(tap->getMyBibleDictText());
+    compare->myInitWithCompareBibles(*tap->verseParam, tap->mySearching);
+    readingLayout->displayBibleBubble(compare);
+}

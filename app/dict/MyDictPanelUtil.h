@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class MyDb;
+
+/// The dictionary window's choice of a dictionary, used program-wide when a
+/// Strong number, a word or a verse is looked up without the user naming a
+/// module.
+class MyDictPanelUtil {
+public:
+    /// getSuitableDict2 with the same arguments.
+    static std::shared_ptr<MyDb> getSuitableDict(const QString& kind, const QString& key,
+                                                 const std::shared_ptr<MyDb>& skip = nullptr);
+    /// The dictionary for a kind ("STRONG", "WORD", "CMT" or a category type)
+    /// and a key: the user's choice for the kind, then the built-in default,
+    /// then the general search. None when nothing fits.
+    static std::shared_ptr<MyDb> getSuitableDict2(const QString& kind, const QString& key,
+                                                  const std::shared_ptr<MyDb>& skip);
+    /// The general search alone: the first installed dictionary of the
+    /// kind, preferring shown ones of the user's language; never skip.
+    static std::shared_ptr<MyDb> getSuitableDict3(const QString& kind, const QString& key,
+                                                  const std::shared_ptr<MyDb>& skip);
+    /// The second lexicon for a Strong number, or none.
+    static std::shared_ptr<MyDb> getDefaultDict2nd(const QString& strong);
+};
