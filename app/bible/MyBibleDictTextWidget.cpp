@@ -2,6 +2,7 @@
 
 #include "bible/MyBibleDictLayout.h"
 #include "bible/MyBibleDictText.h"
+#include "uiutilandroid/SelectableText2.h"
 #include "uiutilandroid/TextViewWidget.h"
 #include "util/MyUtil.h"
 
@@ -21,8 +22,6 @@
 
 namespace {
 constexpr int kLongPressMs = 500;
-
-bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
 
 bool isBlockBreak(QChar c)
 {
@@ -327,20 +326,7 @@ void MyBibleDictTextWidget::select(int base, int extent, Cause)
 
 QPair<int, int> MyBibleDictTextWidget::wordAt(int position) const
 {
-    const QString t = plainText();
-    const int n = int(t.size());
-    if (position < 0 || n == 0)
-        return {0, 0};
-    position = qMin(position, n - 1);
-    if (!isWordChar(t.at(position)))
-        return {position, position + 1};
-    int a = position;
-    int b = position;
-    while (a > 0 && isWordChar(t.at(a - 1)))
-        --a;
-    while (b < n && isWordChar(t.at(b)))
-        ++b;
-    return {a, b};
+    return SelectableText2::wordRangeAt(plainText(), position);
 }
 
 void MyBibleDictTextWidget::onLongPressTimeout()

@@ -176,17 +176,18 @@ void SelectableText2::select(int base, int extent, Cause cause)
     update();
 }
 
-QPair<int, int> SelectableText2::wordAt(int position) const
+QPair<int, int> SelectableText2::wordAt(int position) const { return wordRangeAt(plainText(), position); }
+
+QPair<int, int> SelectableText2::wordRangeAt(const QString& t, int position)
 {
-    const QString t = plainText();
     const int n = int(t.size());
     if (position < 0 || n == 0)
         return {0, 0};
     position = qMin(position, n - 1);
-    int a = position;
-    int b = position;
     if (!isWordChar(t.at(position)))
         return {position, position + 1};
+    int a = position;
+    int b = position;
     while (a > 0 && isWordChar(t.at(a - 1)))
         --a;
     while (b < n && isWordChar(t.at(b)))

@@ -21,6 +21,9 @@ class QTimer;
 class SelectableText2 : public QWidget {
     Q_OBJECT
 public:
+    /// The word (letters, digits, '_') around position in text, or the single
+    /// character there when it is none; {0, 0} for an empty text.
+    static QPair<int, int> wordRangeAt(const QString& text, int position);
     enum class Cause { Tap, DoubleTap, LongPress, Drag, Keyboard, Toolbar };
 
     struct Settings {
