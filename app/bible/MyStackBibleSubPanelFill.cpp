@@ -217,13 +217,6 @@ void MyStackBibleSubPanel::fillBibleWithOneChapter(qint64 book, qint64 chapter, 
 
     auto rows = table.getChapterVerseParams(static_cast<int>(book), static_cast<int>(chapter),
                                             static_cast<int>(verse));
-    if (rows->getRowCount() == 0) {
-        // The chapter exists but lacks verse 1: its rows from where it starts.
-        const int end = chapterUpperBound(first, book, chapter);
-        for (int row = chapterLowerBound(first, book, chapter); row < end; ++row)
-            rows->addRow2(code, row, QString(), static_cast<int>(book), static_cast<int>(chapter),
-                          static_cast<int>(first.getVerseParam(row).verse));
-    }
 
     util.currentViewIndex = 0;
     if (!fillReuse->table) {
