@@ -17,6 +17,7 @@
 #include "stackpanel/AppUIUtil.h"
 #include "stackpanel/MyPanelFactory.h"
 #include "support/FakeNativeServices.h"
+#include "support/ProgramReset.h"
 #include "uiutil/MyBuildContext.h"
 #include "util/MyUtil.h"
 
@@ -44,15 +45,7 @@ QString contentDir()
 /// Forgets every process-wide value of the program between two starts.
 void resetProgram()
 {
-    StartupTimer::stop();
-    AppStartup::releaseMainApp();
-    AppUIUtil::resetForTests();
-    MyPanelFactory::clear();
-    MyBuildContext::setCurrent(nullptr);
-    MyDbUtil::releaseInstance();
-    AppUtil::releaseDatabases();
-    FontProperty::clearProgramColorCache();
-    SpecUtil::clearCachedNightMode();
+    testsupport::resetProgramState();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

@@ -367,12 +367,8 @@ void MyBibleDictTextWidget::mouseMoveEvent(QMouseEvent* event)
     const QPoint pt = event->position().toPoint();
     const int pos = positionInText(pt);
     if (m_longPressing) {
-        const auto from = wordAt(m_pressPosition);
-        const auto to = wordAt(pos);
-        if (pos >= m_pressPosition)
-            select(from.first, to.second, Cause::LongPress);
-        else
-            select(from.second, to.first, Cause::LongPress);
+        const auto range = SelectableText2::wordsBetween(plainText(), m_pressPosition, pos);
+        select(range.first, range.second, Cause::LongPress);
         return;
     }
     if (!m_dragging && (pt - m_pressPoint).manhattanLength() < QApplication::startDragDistance())

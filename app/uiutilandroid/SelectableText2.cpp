@@ -195,14 +195,17 @@ QPair<int, int> SelectableText2::wordRangeAt(const QString& t, int position)
     return {a, b};
 }
 
+QPair<int, int> SelectableText2::wordsBetween(const QString& text, int from, int to)
+{
+    const auto wa = wordRangeAt(text, from);
+    const auto wb = wordRangeAt(text, to);
+    return to >= from ? QPair<int, int>{wa.first, wb.second} : QPair<int, int>{wa.second, wb.first};
+}
+
 void SelectableText2::selectWordsBetween(int from, int to, Cause cause)
 {
-    const auto wa = wordAt(from);
-    const auto wb = wordAt(to);
-    if (to >= from)
-        select(wa.first, wb.second, cause);
-    else
-        select(wa.second, wb.first, cause);
+    const auto range = wordsBetween(plainText(), from, to);
+    select(range.first, range.second, cause);
 }
 
 void SelectableText2::onLongPressTimeout()

@@ -24,6 +24,9 @@ public:
     /// The word (letters, digits, '_') around position in text, or the single
     /// character there when it is none; {0, 0} for an empty text.
     static QPair<int, int> wordRangeAt(const QString& text, int position);
+    /// The selection (base, extent) that runs from the word at from to the word
+    /// at to, whole words at both ends, in the direction of the drag.
+    static QPair<int, int> wordsBetween(const QString& text, int from, int to);
     enum class Cause { Tap, DoubleTap, LongPress, Drag, Keyboard, Toolbar };
 
     struct Settings {

@@ -16,6 +16,7 @@
 #include "stackpanel/AppUIUtil.h"
 #include "stackpanel/MyPanelFactory.h"
 #include "support/FakeNativeServices.h"
+#include "support/ProgramReset.h"
 #include "uiutil/MyBuildContext.h"
 #include "util/MyUtil.h"
 
@@ -67,18 +68,7 @@ public:
             QCoreApplication::processEvents();
     }
 
-    static void reset()
-    {
-        StartupTimer::stop();
-        AppStartup::releaseMainApp();
-        AppUIUtil::resetForTests();
-        MyPanelFactory::clear();
-        MyBuildContext::setCurrent(nullptr);
-        MyDbUtil::releaseInstance();
-        AppUtil::releaseDatabases();
-        FontProperty::clearProgramColorCache();
-        SpecUtil::clearCachedNightMode();
-    }
+    static void reset() { testsupport::resetProgramState(); }
 
     FakeNativeServices services;
     QStringList errors;
