@@ -21,7 +21,6 @@
 #include <cmath>
 
 namespace {
-constexpr int kLongPressMs = 500;
 
 bool isBlockBreak(QChar c)
 {
@@ -90,7 +89,7 @@ void MyBibleDictTextWidget::syncContent(bool)
         m_plain.reset();
         m_blockLengths.clear();
         m_base = m_extent = m_reportedBase = m_reportedExtent = -1;
-        m_pressed = m_dragging = m_longPressing = false;
+        m_press.cancel();
     }
     if (font != m_font)
         m_metrics = QFontMetricsF(font);
@@ -331,10 +330,9 @@ QPair<int, int> MyBibleDictTextWidget::wordAt(int position) const
 
 void MyBibleDictTextWidget::onLongPressTimeout()
 {
-    if (!m_pressed || m_dragging)
+    if (!m_press.becomeLongPress())
         return;
-    m_longPressing = true;
-    const auto w = wordAt(m_pressPosition);
+    const auto w = wordAt(m_press.pressPosition());
     select(w.first, w.second, Cause::LongPress);
 }
 
@@ -344,58 +342,48 @@ void MyBibleDictTextWidget::mousePressEvent(QMouseEvent* event)
         event->ignore();
         return;
     }
-    m_pressed = true;
-    m_dragging = false;
-    m_longPressing = false;
-    m_pressPoint = event->position().toPoint();
-    m_pressPosition = positionInText(m_pressPoint);
-    if (!m_longPressTimer) {
-        m_longPressTimer = new QTimer(this);
-        m_longPressTimer->setSingleShot(true);
-        connect(m_longPressTimer, &QTimer::timeout, this, &MyBibleDictTextWidget::onLongPressTimeout);
-    }
-    m_longPressTimer->start(kLongPressMs);
+    const QPoint pt = event->position().toPoint();
+    m_press.press(this, pt, positionInText(pt), [this] { onLongPressTimeout(); });
     event->accept();
 }
 
 void MyBibleDictTextWidget::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!m_pressed) {
+    if (!m_press.isPressed()) {
         event->ignore();
         return;
     }
     const QPoint pt = event->position().toPoint();
     const int pos = positionInText(pt);
-    if (m_longPressing) {
-        const auto range = SelectableText2::wordsBetween(plainText(), m_pressPosition, pos);
+    switch (m_press.move(pt)) {
+    case TextPressGesture::Move::ExtendWords: {
+        const auto range = SelectableText2::wordsBetween(plainText(), m_press.pressPosition(), pos);
         select(range.first, range.second, Cause::LongPress);
-        return;
+        break;
     }
-    if (!m_dragging && (pt - m_pressPoint).manhattanLength() < QApplication::startDragDistance())
-        return;
-    m_dragging = true;
-    m_longPressTimer->stop();
-    select(m_pressPosition, pos, Cause::Drag);
+    case TextPressGesture::Move::Drag:
+        select(m_press.pressPosition(), pos, Cause::Drag);
+        break;
+    case TextPressGesture::Move::Nothing:
+        break;
+    }
 }
 
 void MyBibleDictTextWidget::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton || !m_pressed) {
+    if (event->button() != Qt::LeftButton || !m_press.isPressed()) {
         event->ignore();
         return;
     }
-    m_pressed = false;
-    if (m_longPressTimer)
-        m_longPressTimer->stop();
-    if (m_longPressing) {
-        m_longPressing = false;
+    switch (m_press.release()) {
+    case TextPressGesture::Release::LongPress:
         if (MyBibleDictText* v = getBibleDictText(); v && v->onLongPress)
             guarded([cb = v->onLongPress] { cb(); });
         return;
-    }
-    if (m_dragging) {
-        m_dragging = false;
+    case TextPressGesture::Release::Drag:
         return;
+    case TextPressGesture::Release::Tap:
+        break;
     }
     // The caret goes to the tapped character before the view hears of the tap.
     const int pos = positionInText(event->position().toPoint());
@@ -410,9 +398,7 @@ void MyBibleDictTextWidget::mouseDoubleClickEvent(QMouseEvent* event)
         event->ignore();
         return;
     }
-    m_pressed = false;
-    if (m_longPressTimer)
-        m_longPressTimer->stop();
+    m_press.cancel();
     if (MyBibleDictText* v = getBibleDictText())
         guarded([v] { v->handleDoubleTap(); });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "uiutilandroid/TextPressGesture.h"
 #include "uiutilandroid/StyledSpan.h"
 #include "uiutilandroid/ViewWidget.h"
 
@@ -107,10 +108,5 @@ private:
     int m_extent = -1;
     int m_reportedBase = -1;
     int m_reportedExtent = -1;
-    bool m_pressed = false;
-    bool m_dragging = false;
-    bool m_longPressing = false;
-    int m_pressPosition = -1;
-    QPoint m_pressPoint;
-    QTimer* m_longPressTimer = nullptr;
+    TextPressGesture m_press;
 };

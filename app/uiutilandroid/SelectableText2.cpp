@@ -18,7 +18,6 @@
 #include <cmath>
 
 namespace {
-constexpr int kLongPressMs = 500;
 
 void guarded(const std::function<void()>& f)
 {
@@ -210,10 +209,9 @@ void SelectableText2::selectWordsBetween(int from, int to, Cause cause)
 
 void SelectableText2::onLongPressTimeout()
 {
-    if (!m_pressed || m_dragging)
+    if (!m_press.becomeLongPress())
         return;
-    m_longPressing = true;
-    const auto w = wordAt(m_pressPosition);
+    const auto w = wordAt(m_press.pressPosition());
     select(w.first, w.second, Cause::LongPress);
 }
 
@@ -223,54 +221,43 @@ void SelectableText2::mousePressEvent(QMouseEvent* event)
         QWidget::mousePressEvent(event);
         return;
     }
-    m_pressed = true;
-    m_dragging = false;
-    m_longPressing = false;
-    m_pressPoint = event->position().toPoint();
-    m_pressPosition = positionAt(m_pressPoint);
-    if (!m_longPressTimer) {
-        m_longPressTimer = new QTimer(this);
-        m_longPressTimer->setSingleShot(true);
-        connect(m_longPressTimer, &QTimer::timeout, this, &SelectableText2::onLongPressTimeout);
-    }
-    m_longPressTimer->start(kLongPressMs);
+    const QPoint pt = event->position().toPoint();
+    m_press.press(this, pt, positionAt(pt), [this] { onLongPressTimeout(); });
     event->accept();
 }
 
 void SelectableText2::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!m_pressed)
+    if (!m_press.isPressed())
         return;
     const QPoint pt = event->position().toPoint();
     const int pos = positionAt(pt);
-    if (m_longPressing) {
-        selectWordsBetween(m_pressPosition, pos, Cause::LongPress);
-        return;
+    switch (m_press.move(pt)) {
+    case TextPressGesture::Move::ExtendWords:
+        selectWordsBetween(m_press.pressPosition(), pos, Cause::LongPress);
+        break;
+    case TextPressGesture::Move::Drag:
+        select(m_press.pressPosition(), pos, Cause::Drag);
+        break;
+    case TextPressGesture::Move::Nothing:
+        break;
     }
-    if (!m_dragging && (pt - m_pressPoint).manhattanLength() < QApplication::startDragDistance())
-        return;
-    m_dragging = true;
-    m_longPressTimer->stop();
-    select(m_pressPosition, pos, Cause::Drag);
 }
 
 void SelectableText2::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton || !m_pressed) {
+    if (event->button() != Qt::LeftButton || !m_press.isPressed()) {
         QWidget::mouseReleaseEvent(event);
         return;
     }
-    m_pressed = false;
-    if (m_longPressTimer)
-        m_longPressTimer->stop();
-    if (m_longPressing) {
-        m_longPressing = false;
+    switch (m_press.release()) {
+    case TextPressGesture::Release::LongPress:
         guarded(m_settings.onLongPress);
         return;
-    }
-    if (m_dragging) {
-        m_dragging = false;
+    case TextPressGesture::Release::Drag:
         return;
+    case TextPressGesture::Release::Tap:
+        break;
     }
     // A tap puts the caret at the tapped character, then tells the owner.
     const int pos = positionAt(event->position().toPoint());
