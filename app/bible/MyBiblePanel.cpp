@@ -1,7 +1,7 @@
 #include "bible/MyBiblePanel.h"
 
-#include "audio/MyBibleReadingUtil.h"
-#include "audio/MyPlayMp3.h"
+#include "bible/MyBibleReadingUtil.h"
+#include "mp3/MyPlayMp3.h"
 #include "bible/MyBibleDictTextHooks.h"
 #include "bible/MyBiblePanelUtil.h"
 #include "bible/MyBibleSplitWindowMenu.h"

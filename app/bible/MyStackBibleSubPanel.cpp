@@ -1,7 +1,7 @@
 #include "bible/MyStackBibleSubPanel.h"
 
-#include "audio/MyBibleReadingUtil.h"
-#include "audio/MyPlayMp3.h"
+#include "bible/MyBibleReadingUtil.h"
+#include "mp3/MyPlayMp3.h"
 #include "bible/MyBibleChapterChangeUtil.h"
 #include "bible/MyBibleDictLayout.h"
 #include "bible/MyBibleDictLayoutInterface2.h"

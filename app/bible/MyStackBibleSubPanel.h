@@ -1,7 +1,7 @@
 #pragma once
 
-#include "audio/MyMp3ChooserListener.h"
-#include "audio/MyPlayMp3Interface.h"
+#include "mp3/MyMp3ChooserListener.h"
+#include "mp3/MyPlayMp3Interface.h"
 #include "bible/MyBibleDictTextPopupMenuInterface.h"
 #include "bible/MyBibleVerseChooserListener.h"
 #include "bible/VerseParam.h"

@@ -2,7 +2,7 @@
 // screens run on a verse or a text.
 #include "bible/MyStackBibleSubPanel.h"
 
-#include "audio/MyMp3ChooserDialog.h"
+#include "mp3/MyMp3ChooserDialog.h"
 
 #include "bible/MyBiblePanelUtil.h"
 #include "bible/MyBibleQuickBookmark.h"

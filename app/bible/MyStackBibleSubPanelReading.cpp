@@ -2,9 +2,9 @@
 // next, how the text follows the reading, and the pop-up's seek bar.
 #include "bible/MyStackBibleSubPanel.h"
 
-#include "audio/MyBibleReadingUtil.h"
-#include "audio/MyMp3ChooserDialog.h"
-#include "audio/MyPlayMp3.h"
+#include "bible/MyBibleReadingUtil.h"
+#include "mp3/MyMp3ChooserDialog.h"
+#include "mp3/MyPlayMp3.h"
 #include "bible/MyBibleDictLayout.h"
 #include "bible/MyBibleDictText.h"
 #include "bible/MyBiblePanelUtil.h"

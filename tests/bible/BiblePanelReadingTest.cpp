@@ -1,8 +1,8 @@
 #include "bible/BibleSubPanelUiFixture.h"
 
-#include "audio/MyBibleReadingUtil.h"
-#include "audio/MyMp3ChooserDialog.h"
-#include "audio/MyPlayMp3.h"
+#include "bible/MyBibleReadingUtil.h"
+#include "mp3/MyMp3ChooserDialog.h"
+#include "mp3/MyPlayMp3.h"
 #include "support/AwaitTask.h"
 #include "uiutilandroid/SeekBar.h"
 

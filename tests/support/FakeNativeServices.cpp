@@ -1,6 +1,6 @@
 #include "support/FakeNativeServices.h"
 
-#include "audio/MyPlayMp3.h"
+#include "mp3/MyPlayMp3.h"
 #include "entry/Native.h"
 
 #include <QTimer>

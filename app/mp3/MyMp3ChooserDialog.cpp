@@ -1,8 +1,8 @@
-#include "audio/MyMp3ChooserDialog.h"
+#include "mp3/MyMp3ChooserDialog.h"
 
-#include "audio/MyMp3ChooserArrayAdapter.h"
-#include "audio/MyMp3ChooserListener.h"
-#include "audio/MySelectedAudioBibleObj.h"
+#include "mp3/MyMp3ChooserArrayAdapter.h"
+#include "mp3/MyMp3ChooserListener.h"
+#include "mp3/MySelectedAudioBibleObj.h"
 
 #include "db/MyDbTransaction.h"
 #include "db/MySysDataDbSQL.h"

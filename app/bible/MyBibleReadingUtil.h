@@ -1,6 +1,6 @@
 #pragma once
 
-#include "audio/MySelectedAudioBibleObj.h"
+#include "mp3/MySelectedAudioBibleObj.h"
 
 #include <QSize>
 #include <QString>

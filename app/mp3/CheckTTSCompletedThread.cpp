@@ -1,6 +1,6 @@
-#include "audio/CheckTTSCompletedThread.h"
+#include "mp3/CheckTTSCompletedThread.h"
 
-#include "audio/MyPlayMp3.h"
+#include "mp3/MyPlayMp3.h"
 
 #include "util/MyUtil.h"
 

@@ -1,4 +1,4 @@
-#include "audio/MyPlayMp3.h"
+#include "mp3/MyPlayMp3.h"
 
 #include <gtest/gtest.h>
 

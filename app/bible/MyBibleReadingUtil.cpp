@@ -1,8 +1,8 @@
-#include "audio/MyBibleReadingUtil.h"
+#include "bible/MyBibleReadingUtil.h"
 
-#include "audio/MyMp3ChooserDialog.h"
-#include "audio/MyPlayMp3.h"
-#include "audio/MyPlayMp3Interface.h"
+#include "mp3/MyMp3ChooserDialog.h"
+#include "mp3/MyPlayMp3.h"
+#include "mp3/MyPlayMp3Interface.h"
 
 #include "bible/VerseParam.h"
 #include "db/MyAudioDb.h"

@@ -1,7 +1,7 @@
-#include "audio/AudioTestSupport.h"
+#include "mp3/AudioTestSupport.h"
 
-#include "audio/MyMp3ChooserArrayAdapter.h"
-#include "audio/MyMp3ChooserDialog.h"
+#include "mp3/MyMp3ChooserArrayAdapter.h"
+#include "mp3/MyMp3ChooserDialog.h"
 
 #include "uiutil/MyButtonBlue.h"
 #include "uiutilandroid/ListViewA.h"

@@ -1,8 +1,8 @@
-#include "audio/MyPlayMp3.h"
+#include "mp3/MyPlayMp3.h"
 
-#include "audio/CheckMediaPlayerCompletedThread.h"
-#include "audio/CheckTTSCompletedThread.h"
-#include "audio/MyPlayMp3Interface.h"
+#include "mp3/CheckMediaPlayerCompletedThread.h"
+#include "mp3/CheckTTSCompletedThread.h"
+#include "mp3/MyPlayMp3Interface.h"
 
 #include "entry/Native.h"
 #include "util/MyException.h"

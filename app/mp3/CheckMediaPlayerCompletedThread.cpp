@@ -1,6 +1,6 @@
-#include "audio/CheckMediaPlayerCompletedThread.h"
+#include "mp3/CheckMediaPlayerCompletedThread.h"
 
-#include "audio/MyPlayMp3.h"
+#include "mp3/MyPlayMp3.h"
 
 #include "entry/NativeServices.h"
 #include "util/MyUtil.h"

@@ -1,6 +1,6 @@
-#include "audio/AudioTestSupport.h"
+#include "mp3/AudioTestSupport.h"
 
-#include "audio/CheckMediaPlayerCompletedThread.h"
+#include "mp3/CheckMediaPlayerCompletedThread.h"
 
 #include "support/AwaitTask.h"
 

@@ -1,4 +1,4 @@
-#include "audio/MyMp3ChooserArrayAdapter.h"
+#include "mp3/MyMp3ChooserArrayAdapter.h"
 
 #include "db/MySysDataDbSQL.h"
 #include "prgutil/AppUtil.h"

@@ -4,9 +4,9 @@
 
 #include "uiutil/UiTestFixture.h"
 
-#include "audio/MyMp3ChooserListener.h"
-#include "audio/MyPlayMp3.h"
-#include "audio/MyPlayMp3Interface.h"
+#include "mp3/MyMp3ChooserListener.h"
+#include "mp3/MyPlayMp3.h"
+#include "mp3/MyPlayMp3Interface.h"
 
 #include <QStringList>
 

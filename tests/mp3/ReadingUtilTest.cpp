@@ -1,7 +1,7 @@
-#include "audio/AudioTestSupport.h"
+#include "mp3/AudioTestSupport.h"
 
-#include "audio/CheckMediaPlayerCompletedThread.h"
-#include "audio/MyBibleReadingUtil.h"
+#include "mp3/CheckMediaPlayerCompletedThread.h"
+#include "bible/MyBibleReadingUtil.h"
 
 #include "bible/VerseParam.h"
 #include "db/MyBibleDb.h"
