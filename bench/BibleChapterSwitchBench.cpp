@@ -76,9 +76,12 @@ struct Reader {
         layOut();
     }
 
+    // As the event loop after a command: the refresh the command asked for,
+    // then the posted layout and the paint. (Building the page once more
+    // on top of it would count a refresh the program never does.)
     void layOut()
     {
-        panel->state->buildNow();
+        panel->state->refreshNow();
         QCoreApplication::processEvents();
     }
 };

@@ -1,5 +1,6 @@
 #include "support/FakeNativeServices.h"
 
+#include "bible/MyBiblePanelUtil.h"
 #include "db/MyBibleDb.h"
 #include "modulefixtures/ModuleKindWriter.h"
 #include "prgutil/MyDbUtil.h"
@@ -93,12 +94,29 @@ constexpr int kScreenHeight = 1200;
 void fillChapter(bool displayStrong, double& height)
 {
     Library& lib = library();
-    MyBibleHtmlTable::PanelState panel;
-    panel.parallelType = 2;
-    panel.displayStrongNumbers = displayStrong;
-    panel.displayFormatText = true;
-    panel.openBible = [&lib](const QString& code) { return lib.bibles.value(code); };
+    // The main panel's state: a whole chapter with the stored line layout,
+    // no titles, cross references, footnotes or transliterations.
+    static const auto panel = [] {
+        auto p = std::make_shared<MyBiblePanelUtil>();
+        p->selectedBibleType = QStringLiteral("KJV");
+        p->selectedBibleType2 = QStringLiteral("WEB");
+        p->selectedBibleType3 = QStringLiteral("SPARV");
+        p->selectedBibleType4 = QStringLiteral("GEN");
+        p->parallelType = 2;
+        p->displayMorph = false;
+        p->displayTitle = false;
+        p->displayFootnote = false;
+        p->displayCrossReference = false;
+        p->displayHebrewTransliteration = false;
+        p->displayGreekTransliteration = false;
+        p->displayGreekTransliterationWords = false;
+        p->displayLineFormatting = true;
+        return p;
+    }();
+    panel->displayStrongNumbers = displayStrong;
     MyBibleHtmlTable table;
+    table.sources.openBible = [&lib](const QString& code) { return lib.bibles.value(code); };
+    table.sources.mainPanel = true;
     table.myInit(panel, nullptr);
     table.initBibleTextFormat(QStringLiteral("KJV"), QStringLiteral("WEB"), QStringLiteral("SPARV"),
                               QStringLiteral("GEN"));

@@ -70,6 +70,15 @@ void MyBibleDictLayout::requestLazyLayout()
     m_lazyPass->request();
 }
 
+void MyBibleDictLayout::requestLazyLayoutScreenFirst()
+{
+    if (!lazyTextLayout)
+        return;
+    if (!m_lazyPass)
+        m_lazyPass = std::make_unique<MyBibleDictLayoutLazy>(this);
+    m_lazyPass->requestScreenFirst();
+}
+
 int MyBibleDictLayout::runLazyLayout()
 {
     if (!lazyTextLayout)

@@ -45,6 +45,8 @@ public:
     /// Lays out the text views on screen and near it after the current
     /// event, keeping the text in view where it is.
     void requestLazyLayout();
+    /// The same for a new fill: the screen first, the text around it when idle.
+    void requestLazyLayoutScreenFirst();
     /// The same at once; how many views it laid out.
     int runLazyLayout();
 

@@ -13,12 +13,16 @@
 #include <QLayout>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 // A pass that keeps finding new views to lay out stops after this many rounds.
 constexpr int kMaxRounds = 6;
+// After a screen-only pass: the text around the screen once the first one is painted.
+constexpr int kIdleDelayMs = 40;
 
 void collect(std::vector<MyBibleDictTextWidget*>& out, const std::shared_ptr<View>& view)
 {
@@ -49,6 +53,12 @@ void MyBibleDictLayoutLazy::request()
             }
         },
         Qt::QueuedConnection);
+}
+
+void MyBibleDictLayoutLazy::requestScreenFirst()
+{
+    m_screenOnly = true;
+    request();
 }
 
 QAbstractScrollArea* MyBibleDictLayoutLazy::findScrollArea() const
@@ -182,13 +192,25 @@ int MyBibleDictLayoutLazy::run()
         return view ? dynamic_cast<MyBibleDictTextWidget*>(view->widget()) : nullptr;
     }();
 
+    const bool screenOnly = std::exchange(m_screenOnly, false);
+    if (screenOnly && !m_idlePending) {
+        m_idlePending = true;
+        QTimer::singleShot(kIdleDelayMs, this, [this] {
+            m_idlePending = false;
+            try {
+                run();
+            } catch (...) {
+                MyUtil::msgError(std::current_exception());
+            }
+        });
+    }
     int laidOut = 0;
     bool dirty = false;
     for (int round = 0; round < kMaxRounds; ++round) {
         syncGeometry(area, widgets, dirty);
         const auto places = placed(viewport, widgets);
         const int h = viewport->height();
-        const int margin = h / 2;
+        const int margin = screenOnly ? 0 : h / 2;
         int focusTop = 0;
         bool hasFocus = false;
         // Where a scroll is about to go, so that it lands on laid-out text.

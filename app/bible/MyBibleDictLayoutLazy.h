@@ -23,6 +23,9 @@ public:
 
     /// Runs a pass after the current event; repeated requests coalesce.
     void request();
+    /// As request, but the pass lays out only what is on screen (and where
+    /// a scroll is going); the text around it follows when the program is idle.
+    void requestScreenFirst();
     /// Runs a pass now; returns how many views it laid out.
     int run();
 
@@ -47,4 +50,6 @@ private:
     QPointer<QAbstractScrollArea> m_area;
     bool m_pending = false;
     bool m_running = false;
+    bool m_screenOnly = false;
+    bool m_idlePending = false;
 };

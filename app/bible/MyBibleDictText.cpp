@@ -87,8 +87,44 @@ void MyBibleDictText::reuseForBible(std::shared_ptr<MyDocument> document, const 
     myInit(std::move(document));
 }
 
+void MyBibleDictText::setPendingText(std::shared_ptr<MyBibleDictTextSource> source, int item, int estimatedLength)
+{
+    m_pendingSource = std::move(source);
+    m_pendingItem = item;
+    m_pendingLength = qMax(0, estimatedLength);
+    updateWidget();
+}
+
+bool MyBibleDictText::ensureText()
+{
+    if (!m_pendingSource)
+        return false;
+    // Held: making the text may drop the source's last other owner.
+    const auto source = m_pendingSource;
+    try {
+        source->makeText(m_pendingItem);
+    } catch (...) {
+        MyUtil::msgError(std::current_exception());
+    }
+    if (m_pendingSource == source) {
+        m_pendingSource.reset();
+        updateWidget();
+    }
+    return true;
+}
+
+void MyBibleDictText::showLateText(std::shared_ptr<MyDocument> document)
+{
+    myDefaultTextColor.reset();
+    myBackgroundColor = -1;
+    backgroundColor.reset();
+    myInit(std::move(document));
+    updateWidget();
+}
+
 void MyBibleDictText::myInit(std::shared_ptr<MyDocument> document)
 {
+    m_pendingSource.reset();
     myBibleDictTextUtil = std::make_shared<MyBibleDictTextUtil>(this);
     if (document) {
         if (document->color != -1)
@@ -149,6 +185,9 @@ void MyBibleDictText::setMyDefaultTextColor(quint32 colour)
 
 std::shared_ptr<MyDocument> MyBibleDictText::getMyDocument() const
 {
+    // Whoever reads the text gets it, made or not.
+    if (m_pendingSource)
+        const_cast<MyBibleDictText*>(this)->ensureText();
     if (auto span = std::dynamic_pointer_cast<const MyTextSpan>(textSpanned))
         return span->myDocument;
     return nullptr;
@@ -269,6 +308,7 @@ std::shared_ptr<MyMenuItem> MyBibleDictText::addNewMenuItemToLastMenu()
 
 void MyBibleDictText::handleSingleTap()
 {
+    ensureText();
     const auto layout = getLayout();
     if (!layout)
         return;
@@ -279,6 +319,7 @@ void MyBibleDictText::handleSingleTap()
 
 void MyBibleDictText::handleLongPress()
 {
+    ensureText();
     const auto layout = getLayout();
     if (!layout)
         return;
@@ -289,6 +330,7 @@ void MyBibleDictText::handleLongPress()
 
 void MyBibleDictText::handleDoubleTap()
 {
+    ensureText();
     const auto layout = getLayout();
     if (!layout)
         return;

@@ -14,6 +14,14 @@ class MyBibleDictTextUtil;
 class MyDocument;
 class MyMenuItem;
 
+/// Makes the documents of views whose text is made only when first needed.
+class MyBibleDictTextSource {
+public:
+    virtual ~MyBibleDictTextSource() = default;
+    /// Gives the views still waiting for this item their documents.
+    virtual void makeText(int item) = 0;
+};
+
 /// The read-only text view of one verse of one translation, or of one
 /// dictionary, commentary, e-book or note entry: shows the span text of a
 /// styled document, knows what it shows, and reports its gestures to its
@@ -59,6 +67,22 @@ public:
 
     std::shared_ptr<MyBibleDictLayout> getLayout() const { return myBibleDictLayout.lock(); }
 
+    /// The text is made by the source when it is first needed (shown, laid
+    /// out, tapped or read); until then the view is measured as about
+    /// estimatedLength characters long. Showing a document drops it.
+    void setPendingText(std::shared_ptr<MyBibleDictTextSource> source, int item, int estimatedLength);
+    bool isTextPending() const { return m_pendingSource != nullptr; }
+    bool isTextPendingFor(const MyBibleDictTextSource* source, int item) const
+    {
+        return m_pendingSource.get() == source && m_pendingItem == item;
+    }
+    int pendingTextLength() const { return m_pendingLength; }
+    /// Makes a pending text now; false when none was pending. A failure is
+    /// reported and leaves the view empty.
+    bool ensureText();
+    /// Shows a document made late for this view, as myInit at its making would have.
+    void showLateText(std::shared_ptr<MyDocument> document);
+
     /// Shows the document (when given) and takes its colours, size and family.
     void myInit(std::shared_ptr<MyDocument> document);
     void loadMySize(const std::shared_ptr<MyDocument>& document);
@@ -97,4 +121,8 @@ public:
 
 private:
     std::shared_ptr<MyBibleDictText> self();
+
+    std::shared_ptr<MyBibleDictTextSource> m_pendingSource;
+    int m_pendingItem = -1;
+    int m_pendingLength = 0;
 };

@@ -4,6 +4,7 @@
 #include "bible/MyBibleDictTextUtilToolTip.h"
 #include "db/MyBibleDb.h"
 #include "db/MyDictDb.h"
+#include "dict/MyDictPanelUtil.h"
 #include "search/MySearchDataStore.h"
 #include "stackpanel/AppUIUtil.h"
 #include "stackpanel/MyPanels.h"
@@ -60,9 +61,7 @@ std::shared_ptr<MySearchDataStore> MyBibleDictTextUtil::getDictStrongRows(const 
         return nullptr;
     auto table = std::make_shared<MySearchDataStore>();
 
-    MyBibleTextFormat::PanelSwitches panel;
-    panel.selectedBible = bible;
-    MyBibleTextFormat format(panel, 0, bible);
+    MyBibleTextFormat format(MyBibleDictTextUtilToolTip::mainBiblePanelUtil(), 0, bible);
     format.recordHtmlTags = true;
     format.htmlWithAttributes = false;
     format.htmlWithNames = false;
@@ -85,7 +84,7 @@ std::shared_ptr<MySearchDataStore> MyBibleDictTextUtil::getDictStrongRows(const 
     const SimpleAttributeSet font = MyBibleDictTextUtilToolTip::getDefaultFontASet(dictionary);
     const QString fontOpen = MyBibleDictTextUtilToolTip::getStartHTMLofSimpleAttributeSet(font);
     const QString fontClose = MyBibleDictTextUtilToolTip::getEndHTMLofSimpleAttributeSet(font);
-    MyDictTextFormat entryFormat(MyDictTextFormat::DictSwitches(), -4, dictionary);
+    MyDictTextFormat entryFormat(MyDictPanelUtil(), -4, dictionary);
     holder.value2 = QVariant::fromValue(dictionary);
     const QString code = dict->getDictModuleCode();
     const int wordIndex = holder.value.isValid() ? holder.value.toInt() : -1;

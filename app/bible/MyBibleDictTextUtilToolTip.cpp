@@ -3,6 +3,7 @@
 #include "bible/MyBibleDictLayout.h"
 #include "bible/MyBibleDictText.h"
 #include "bible/MyBibleDictTextUtil.h"
+#include "bible/MyBiblePanel.h"
 #include "bible/MyBiblePanelUtil.h"
 #include "bible/MyTextInfo.h"
 #include "bible/MyVerseTextInternalRef.h"
@@ -48,6 +49,9 @@ std::shared_ptr<MyBiblePanelUtil> biblePanelUtil()
     if (Tip::sources.biblePanelUtil)
         if (auto util = Tip::sources.biblePanelUtil())
             return util;
+    // The main panel owns its state for the life of the process.
+    if (MyBiblePanel* main = MyBiblePanel::getInstance(); main && main->myBiblePanelUtil)
+        return std::shared_ptr<MyBiblePanelUtil>(std::shared_ptr<MyBiblePanelUtil>(), main->myBiblePanelUtil.get());
     auto util = std::make_shared<MyBiblePanelUtil>();
     util->loadSavedProperties();
     return util;
@@ -60,30 +64,12 @@ bool dictPanelExists()
     return AppUIUtil::myPanels().dictPanel != nullptr;
 }
 
-bool isOn(const QString& value)
+std::shared_ptr<MyDictPanelUtil> dictPanelUtil()
 {
-    return value.compare(QLatin1String("YES"), Qt::CaseInsensitive) == 0 ||
-           value.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0;
-}
-
-QString setting(const QString& name, const QString& def)
-{
-    try {
-        return AppUtil::getSysDataDb()->getProperty(name, def);
-    } catch (...) {
-        return def;
-    }
-}
-
-MyDictTextFormat::DictSwitches dictSwitches()
-{
-    if (Tip::sources.dictSwitches)
-        return Tip::sources.dictSwitches();
-    MyDictTextFormat::DictSwitches s;
-    s.displayHebrewTransliteration = isOn(setting(QStringLiteral("DISPLAY_DICT_HEBREW_TRANSLITERATION"), QStringLiteral("YES")));
-    s.displayGreekTransliteration = isOn(setting(QStringLiteral("DISPLAY_DICT_GREEK_TRANSLITERATION"), QStringLiteral("YES")));
-    s.displayWordInNewLine = isOn(setting(QStringLiteral("DISPLAY_DICT_WORD_IN_NEW_LINE"), QStringLiteral("NO")));
-    return s;
+    if (Tip::sources.dictPanelUtil)
+        if (auto util = Tip::sources.dictPanelUtil())
+            return util;
+    return std::make_shared<MyDictPanelUtil>();
 }
 
 std::shared_ptr<MyDb> suitableDict(const QString& kind, const QString& key, const std::shared_ptr<MyDb>& passOver = nullptr)
@@ -195,6 +181,7 @@ private:
     bool offerCrossRefDownload = false;
     bool offerBibleDownload = false;
     std::shared_ptr<MyBiblePanelUtil> panel;
+    std::shared_ptr<MyDictPanelUtil> dictPanel;
     std::unique_ptr<MyBibleTextFormat> bibleFormat;
     std::optional<SimpleAttributeSet> wordLink;
     std::optional<SimpleAttributeSet> dictVerseLink;
@@ -245,18 +232,18 @@ private:
             panel = biblePanelUtil();
         return *panel;
     }
+    /// The dictionary panel's state, read once per text.
+    const MyDictPanelUtil& dictState()
+    {
+        if (!dictPanel)
+            dictPanel = dictPanelUtil();
+        return *dictPanel;
+    }
     MyBibleTextFormat& bibleFormatter()
     {
         if (!bibleFormat) {
-            MyBiblePanelUtil& p = panelUtil();
-            MyBibleTextFormat::PanelSwitches s;
-            s.selectedBible = p.getSelectedBible();
-            s.displayFootnotes = p.displayFootnote;
-            s.displayHebrewTransliteration = p.displayHebrewTransliteration;
-            s.displayGreekTransliteration = p.displayGreekTransliteration;
-            s.displayGreekTransliterationWords = p.displayGreekTransliterationWords;
-            s.displayBibleCrossReference = p.displayCrossReference;
-            bibleFormat = std::make_unique<MyBibleTextFormat>(s, 0, tap.bible, tap.mySearching);
+            panelUtil();
+            bibleFormat = std::make_unique<MyBibleTextFormat>(panel, 0, tap.bible, tap.mySearching);
         }
         return *bibleFormat;
     }
@@ -265,13 +252,13 @@ private:
     const SimpleAttributeSet& wordLinkStyle()
     {
         if (!wordLink)
-            wordLink = underlined(MyDictTextFormat(dictSwitches(), 0).dictWordASet);
+            wordLink = underlined(MyDictTextFormat(dictState(), 0).dictWordASet);
         return *wordLink;
     }
     const SimpleAttributeSet& dictVerseLinkStyle()
     {
         if (!dictVerseLink)
-            dictVerseLink = underlined(MyDictTextFormat(dictSwitches(), -1).dictBibleRefASet);
+            dictVerseLink = underlined(MyDictTextFormat(dictState(), -1).dictBibleRefASet);
         return *dictVerseLink;
     }
 
@@ -279,7 +266,7 @@ private:
     QString entryHtml(const std::shared_ptr<MyDb>& dict, int row, int maxLength, const SimpleAttributeSet& font,
                       std::shared_ptr<MySearching> search)
     {
-        MyDictTextFormat format(dictSwitches(), -1, dict, std::move(search));
+        MyDictTextFormat format(dictState(), -1, dict, std::move(search));
         format.dictText(false, dict, row, -1, maxLength, &font);
         return format.getHtml();
     }
@@ -399,7 +386,7 @@ private:
     {
         QString t = text;
         t.replace(QStringLiteral("\\t"), QStringLiteral("\t"));
-        MyDictTextFormat format(dictSwitches(), -1, nullptr, tap.mySearching);
+        MyDictTextFormat format(dictState(), -1, nullptr, tap.mySearching);
         format.setHtmlSB(std::make_shared<StringBuilder>());
         format.setHtmlTagV(std::make_shared<MyVector<MyTextFormatHtmlTag>>());
         const SimpleAttributeSet font = Tip::getDefaultFontASet(nullptr);
@@ -934,7 +921,7 @@ void Composer::verseSearchAll(const MyVector<QString>& op)
             std::shared_ptr<MySearching> search = tap.mySearching
                                                       ? tap.mySearching
                                                       : std::make_shared<MySearching>(db, reference, MySearchParam::fromEmpty());
-            MyDictTextFormat format(dictSwitches(), 0, db, search);
+            MyDictTextFormat format(dictState(), 0, db, search);
             format.initDict(db, 0);
             format.setHtmlSB(std::make_shared<StringBuilder>());
             format.setHtmlTagV(std::make_shared<MyVector<MyTextFormatHtmlTag>>());
@@ -1118,7 +1105,7 @@ bool MyBibleDictTextUtilToolTip::isDictPanelExisting() { return tooltiptext::dic
 
 SimpleAttributeSet MyBibleDictTextUtilToolTip::getDefaultFontASet(const std::shared_ptr<MyDb>& dictionary)
 {
-    const MyDictTextFormat format(tooltiptext::dictSwitches(), 0, dictionary);
+    const MyDictTextFormat format(*tooltiptext::dictPanelUtil(), 0, dictionary);
     SimpleAttributeSet set;
     for (const QString& name : {StyleConstants::Family, StyleConstants::Size})
         if (format.dictDescriptionASet.isDefined(name))

@@ -78,7 +78,8 @@ void MyBibleDictTextWidget::syncContent(bool)
     const QString text = span || !v || !v->text ? QString() : *v->text;
     const std::optional<double> lineHeight = span ? std::optional<double>(1.3) : std::nullopt;
 
-    const bool newText = span != m_span || text != m_text;
+    const int pendingLength = v && v->isTextPending() ? v->pendingTextLength() : -1;
+    const bool newText = span != m_span || text != m_text || pendingLength != m_pendingLength;
     const bool newLook =
         font != m_font || colour != m_color || alignment != m_alignment || lineHeight != m_lineHeight;
     m_selectable = v && v->selectable;
@@ -86,19 +87,25 @@ void MyBibleDictTextWidget::syncContent(bool)
     if (newText) {
         m_span = std::move(span);
         m_text = text;
+        m_pendingLength = pendingLength;
         m_plain.reset();
         m_blockLengths.clear();
         m_base = m_extent = m_reportedBase = m_reportedExtent = -1;
         m_press.cancel();
     }
-    if (font != m_font)
+    if (font != m_font || m_fontHeight <= 0) {
         m_metrics = QFontMetricsF(font);
+        m_averageCharWidth = qMax(1.0, m_metrics.averageCharWidth());
+        m_fontHeight = m_metrics.height();
+    }
     m_font = font;
     m_color = colour;
     m_alignment = alignment;
     m_lineHeight = lineHeight;
     if (newText || newLook) {
         m_estimateWidth = -1;
+        m_estimateWidth2 = -1;
+        m_lazyHint = QSize();
         m_doc.reset();
         m_docWidth = -1;
         m_idealWidth = -1;
@@ -106,6 +113,7 @@ void MyBibleDictTextWidget::syncContent(bool)
     if (lazy != m_lazy) {
         m_lazy = lazy;
         m_docWidth = -1;
+        m_lazyHint = QSize();
     }
     setCursor(m_selectable ? Qt::IBeamCursor : Qt::ArrowCursor);
 }
@@ -136,9 +144,14 @@ QTextDocument* MyBibleDictTextWidget::document() const
     else
         cursor.insertText(m_text, base);
     if (m_lineHeight) {
-        QTextCursor all(m_doc.get());
-        all.select(QTextCursor::Document);
-        all.mergeBlockFormat(block);
+        // New blocks inherit the first one's format; only those the text
+        // formatted afresh need the line height. (Selecting the whole
+        // document would lay it out at no width first.)
+        for (QTextBlock b = m_doc->begin(); b.isValid(); b = b.next()) {
+            const QTextBlockFormat f = b.blockFormat();
+            if (f.lineHeightType() != block.lineHeightType() || f.lineHeight() != block.lineHeight())
+                QTextCursor(b).mergeBlockFormat(block);
+        }
     }
     m_docWidth = -1;
     return m_doc.get();
@@ -178,6 +191,7 @@ int MyBibleDictTextWidget::layOutAt(int textWidth) const
     if (m_docWidth != textWidth) {
         doc->setTextWidth(textWidth);
         m_docWidth = textWidth;
+        m_lazyHint = QSize();
         m_docHeight = int(std::ceil(doc->size().height()));
     }
     return m_docHeight;
@@ -187,9 +201,16 @@ int MyBibleDictTextWidget::estimatedTextHeight(int textWidth) const
 {
     if (m_estimateWidth == textWidth)
         return m_estimateHeight;
+    if (m_estimateWidth2 == textWidth) {
+        std::swap(m_estimateWidth, m_estimateWidth2);
+        std::swap(m_estimateHeight, m_estimateHeight2);
+        return m_estimateHeight;
+    }
     // Each block wraps on its own; a character is taken as wide as the
     // font's average one.
-    if (m_blockLengths.isEmpty()) {
+    if (m_blockLengths.isEmpty() && m_pendingLength >= 0) {
+        m_blockLengths.append(m_pendingLength);
+    } else if (m_blockLengths.isEmpty()) {
         int run = 0;
         for (const QChar c : plainText()) {
             if (isBlockBreak(c)) {
@@ -201,13 +222,14 @@ int MyBibleDictTextWidget::estimatedTextHeight(int textWidth) const
         }
         m_blockLengths.append(run);
     }
-    const double advance = qMax(1.0, m_metrics.averageCharWidth());
-    const double perLine = qMax(1.0, std::floor(textWidth / advance));
+    const double perLine = qMax(1.0, std::floor(textWidth / m_averageCharWidth));
     int lines = 0;
     for (const int run : m_blockLengths)
         lines += qMax(1, int(std::ceil(run / perLine)));
+    m_estimateWidth2 = m_estimateWidth;
+    m_estimateHeight2 = m_estimateHeight;
     m_estimateWidth = textWidth;
-    m_estimateHeight = int(std::ceil(lines * m_metrics.height() * m_lineHeight.value_or(1.0)));
+    m_estimateHeight = int(std::ceil(lines * m_fontHeight * m_lineHeight.value_or(1.0)));
     return m_estimateHeight;
 }
 
@@ -218,7 +240,7 @@ int MyBibleDictTextWidget::estimatedHeightForWidth(int width) const
 
 bool MyBibleDictTextWidget::isLaidOut() const
 {
-    return m_doc && m_docWidth == textWidthFor(width());
+    return m_pendingLength < 0 && m_doc && m_docWidth == textWidthFor(width());
 }
 
 int MyBibleDictTextWidget::heightForWidth(int width) const
@@ -232,10 +254,15 @@ int MyBibleDictTextWidget::heightForWidth(int width) const
 QSize MyBibleDictTextWidget::sizeHint() const
 {
     if (m_lazy) {
-        const int natural = int(std::ceil(plainText().size() * m_metrics.averageCharWidth())) + 1;
         const QMargins m = contentsMargins();
+        if (m_lazyHint.isValid() && m_lazyHintMargins == m)
+            return m_lazyHint;
+        const qsizetype length = m_pendingLength >= 0 ? m_pendingLength : plainText().size();
+        const int natural = int(std::ceil(length * m_averageCharWidth)) + 1;
         const int w = natural + m.left() + m.right();
-        return QSize(w, heightForWidth(w));
+        m_lazyHintMargins = m;
+        m_lazyHint = QSize(w, heightForWidth(w));
+        return m_lazyHint;
     }
     if (m_idealWidth < 0) {
         QTextDocument* doc = document();
@@ -248,8 +275,15 @@ QSize MyBibleDictTextWidget::sizeHint() const
     return QSize(w, heightForWidth(w));
 }
 
+void MyBibleDictTextWidget::ensureText()
+{
+    if (MyBibleDictText* v = getBibleDictText(); v && v->isTextPending())
+        v->ensureText();
+}
+
 bool MyBibleDictTextWidget::layOutNow()
 {
+    ensureText();
     const int exact = layOutAt(textWidthFor(width())) + verticalInsets();
     return exact != height();
 }
@@ -268,6 +302,7 @@ void MyBibleDictTextWidget::paintEvent(QPaintEvent* event)
     const QRect r = contentsRect();
     if (r.width() <= 0)
         return;
+    ensureText();
     const bool wasLaidOut = isLaidOut();
     const int h = layOutAt(r.width());
     // Seen before its layout reached it: the layouts must take its real height.
@@ -293,6 +328,7 @@ void MyBibleDictTextWidget::paintEvent(QPaintEvent* event)
 
 int MyBibleDictTextWidget::positionInText(QPoint point)
 {
+    ensureText();
     const QRect r = contentsRect();
     const bool wasLaidOut = isLaidOut();
     layOutAt(qMax(1, r.width()));
@@ -412,6 +448,7 @@ void MyBibleDictTextWidget::copySelection() const
 
 void MyBibleDictTextWidget::keyPressEvent(QKeyEvent* event)
 {
+    ensureText();
     if (m_selectable && event->matches(QKeySequence::Copy)) {
         copySelection();
         return;

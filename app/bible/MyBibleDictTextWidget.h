@@ -73,6 +73,8 @@ private:
     /// The document laid out at a text width; its height.
     int layOutAt(int textWidth) const;
     int estimatedTextHeight(int textWidth) const;
+    /// Has the view make its text if it is still pending.
+    void ensureText();
     /// Tells the owning layout that this widget's height was corrected.
     void heightCorrected();
     int positionInText(QPoint point);
@@ -87,11 +89,17 @@ private:
     // What the document is made of.
     std::shared_ptr<const StyledSpan> m_span;
     QString m_text;
+    /// The estimated length of a text still to be made; -1 when it is made.
+    int m_pendingLength = -1;
     QFont m_font;
     QColor m_color;
     Qt::Alignment m_alignment = Qt::AlignLeft;
     std::optional<double> m_lineHeight;
     QFontMetricsF m_metrics{QFont()};
+    // Asked of the font engine once per font: the layouts measure every
+    // estimated view many times a pass.
+    double m_averageCharWidth = 1;
+    double m_fontHeight = 0;
 
     mutable std::unique_ptr<QTextDocument> m_doc;
     mutable std::optional<QString> m_plain;
@@ -99,6 +107,12 @@ private:
     mutable QList<int> m_blockLengths;
     mutable int m_estimateWidth = -1;
     mutable int m_estimateHeight = 0;
+    // The one before: the layouts ask at the natural width and the real one in turn.
+    mutable int m_estimateWidth2 = -1;
+    mutable int m_estimateHeight2 = 0;
+    /// The estimated size hint, for the margins it was made with.
+    mutable QSize m_lazyHint;
+    mutable QMargins m_lazyHintMargins;
     /// The text width the document is laid out at; -1 when it is not.
     mutable int m_docWidth = -1;
     mutable int m_docHeight = 0;

@@ -3,12 +3,15 @@
 #include "bible/MyBibleReadingUtil.h"
 #include "mp3/MyPlayMp3.h"
 #include "bible/MyBibleDictTextHooks.h"
+#include "bible/MyBibleHighlightUtil.h"
 #include "bible/MyBiblePanelUtil.h"
 #include "bible/MyBibleSplitWindowMenu.h"
 #include "bible/MyBibleVerseChooserSubPanel.h"
 #include "bible/MyLastUsedBible.h"
 #include "bible/MyScrollUtil.h"
 #include "bible/MyStackBibleSubPanel.h"
+#include "bible/MyVerseCopyDialog.h"
+#include "bookmark/MyBookmarkAddDialog.h"
 #include "db/MySysDataDbSQL.h"
 #include "prgutil/AppUtil.h"
 #include "prgutil/FontProperty.h"
@@ -129,6 +132,9 @@ void installBibleHooks()
         if (auto sub = registryBibleSubPanel())
             sub->checkScrollVisibleObject();
     };
+    MyVerseCopyDialog::installHooks();
+    MyBibleHighlightUtil::installHooks();
+    MyBookmarkAddDialog::installHooks();
 }
 
 } // namespace

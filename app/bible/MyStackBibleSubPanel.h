@@ -85,6 +85,12 @@ public:
     std::shared_ptr<FillReuse> fillReuse;
     // ---- end of chapter fill reuse ----
 
+    // ---- Highlight tool (MyBibleHighlightUtil.cpp) ----
+    /// Made with the sub-panel; its open pop-up tells whether highlight mode is on.
+    std::shared_ptr<class MyBibleHighlightUtil> myHighlightUtil = makeHighlightUtil(this);
+    static std::shared_ptr<MyBibleHighlightUtil> makeHighlightUtil(MyStackBibleSubPanel* owner);
+    // ---- end of highlight tool ----
+
     // ---- Sub-panel interface ----
     QString getSubPanelClassName() const override { return QStringLiteral("MyStackBibleSubPanel"); }
     QWidget* getStackSubPanelContentLayout(ViewState* state) override;

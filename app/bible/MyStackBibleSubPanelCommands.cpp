@@ -7,10 +7,12 @@
 #include "bible/MyBiblePanelUtil.h"
 #include "bible/MyBibleQuickBookmark.h"
 #include "bible/MyBibleSplitWindowMenu.h"
+#include "bookmark/MyBookmarkListener2.h"
 #include "db/MyBibleDb.h"
 #include "db/MyDbSQL.h"
 #include "db/MyDictDbSQL.h"
 #include "db/MyRefDb.h"
+#include "highlight/MyHighlight.h"
 #include "prgutil/MyDbUtil.h"
 #include "prgutil/PlatformUtil.h"
 #include "search/MySearchDataStore.h"
@@ -112,16 +114,16 @@ void MyStackBibleSubPanel::operation_BIBLE_ADD_TO_BOOKMARK(const VerseParam& ver
         operation_BIBLE_ADD_TO_BOOKMARK(MySearching::getSearchDatastore(crossReferenceModule->getAllVerses(verse, -1)));
         return;
     }
-    // The verse-list dialog's listener type comes with the verse lists; until
-    // then the dialog refreshes nothing here afterwards.
     if (AppUIUtil::hooks.showBookmarkAddDialog)
-        AppUIUtil::hooks.showBookmarkAddDialog(nullptr, verse.clone(), nullptr, -1);
+        AppUIUtil::hooks.showBookmarkAddDialog(MyBookmarkListener2::forwardingTo(weak_from_this()), verse.clone(),
+                                               nullptr, -1);
 }
 
 void MyStackBibleSubPanel::operation_BIBLE_ADD_TO_BOOKMARK(std::shared_ptr<MySearchDataStore> rows)
 {
     if (AppUIUtil::hooks.showBookmarkAddDialog)
-        AppUIUtil::hooks.showBookmarkAddDialog(nullptr, std::nullopt, std::move(rows), -1);
+        AppUIUtil::hooks.showBookmarkAddDialog(MyBookmarkListener2::forwardingTo(weak_from_this()), std::nullopt,
+                                               std::move(rows), -1);
 }
 
 void MyStackBibleSubPanel::onMyBookmarkListener(const std::optional<VerseParam>& verse)
@@ -140,10 +142,24 @@ void MyStackBibleSubPanel::onMyBookmarkListener(const std::optional<VerseParam>&
 
 void MyStackBibleSubPanel::refreshVerseWithHighlights(int book, int chapter, int verse)
 {
-    if (!getSelectedBible())
+    const auto bible = getSelectedBible();
+    if (!bible)
         return;
-    // The highlights of the chapter are not listed yet: the verse is redrawn alone.
-    refreshVerse2(book, chapter, verse, {});
+    // Every verse of the chapter whose category look may have changed is redrawn with it.
+    const VerseParam& current = myBiblePanelUtil->currentVerse;
+    const int inBook = book >= 1 ? book : static_cast<int>(current.book);
+    const int inChapter = book >= 1 ? chapter : static_cast<int>(current.chapter);
+    const int first = bible->searchStartRowID(inBook, inChapter, 1);
+    const int last = bible->searchStartRowID(inBook, inChapter, bible->getLastVerse(inBook, inChapter));
+    QList<int> rows;
+    if (first >= 0) {
+        for (const auto& marking : MyHighlight::getModuleHighlights(bible.get(), first, last, -1, true, false)) {
+            const int row = bible->searchStartRowID(marking->book, marking->chapter, marking->verse);
+            if (row >= 0 && !rows.contains(row))
+                rows.append(row);
+        }
+    }
+    refreshVerse2(book, chapter, verse, rows);
 }
 
 void MyStackBibleSubPanel::operation_BIBLE_HIGHLIGHT_POPUP()

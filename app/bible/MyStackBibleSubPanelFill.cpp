@@ -15,6 +15,7 @@
 #include "stackpanel/MyStackMainPanel.h"
 #include "textstyle/MyBibleHtmlTable.h"
 #include "textstyle/MyDocument.h"
+#include "textstyle/MyTextSpan.h"
 #include "uiutil/MyTitleLayout.h"
 #include "uiutilandroid/GlobalKey.h"
 #include "uiutilandroid/ScrollViewA.h"
@@ -22,6 +23,9 @@
 #include "uiutilandroid/TableRowA.h"
 #include "uiutilandroid/TextView.h"
 #include "util/MyUtil.h"
+
+#include <array>
+#include <vector>
 
 /// What a chapter fill keeps for the next one: its verse views (with their
 /// widgets), the table and the blank line, so that a switch builds no widgets.
@@ -33,26 +37,11 @@ struct MyStackBibleSubPanel::FillReuse {
 
 namespace {
 
-/// What the chapter layout takes of the panel state.
-MyBibleHtmlTable::PanelState fillPanelStateOf(MyBiblePanelUtil& util)
+/// The panel state for the chapter layout: the panel keeps it, so the
+/// pointer does not own it.
+std::shared_ptr<MyBiblePanelUtil> fillPanelStateOf(MyBiblePanelUtil& util)
 {
-    MyBibleHtmlTable::PanelState state;
-    state.switches.selectedBible = util.getSelectedBible();
-    state.switches.displayFootnotes = util.displayFootnote;
-    state.switches.displayHebrewTransliteration = util.displayHebrewTransliteration;
-    state.switches.displayGreekTransliteration = util.displayGreekTransliteration;
-    state.switches.displayGreekTransliterationWords = util.displayGreekTransliterationWords;
-    state.switches.displayBibleCrossReference = util.displayCrossReference;
-    state.parallelType = util.getParallelType();
-    state.wholeChapter = util.chapterMode;
-    state.isMainPanel = util.displayLineFormatting;
-    state.displayStrongNumbers = util.displayStrongNumbers;
-    state.displayMorph = util.displayMorph;
-    state.displayBibleTitle = util.displayTitle;
-    state.displayRedLetters = util.displayRedLetters;
-    state.displayVerseOnNewLine = util.displayVerseOnNewLine;
-    state.displayFormatText = util.displayLineFormatting;
-    return state;
+    return std::shared_ptr<MyBiblePanelUtil>(std::shared_ptr<MyBiblePanelUtil>(), &util);
 }
 
 const SimpleAttributeSet& fillDefaultAttributes(const MyBibleTextFormat& format)
@@ -106,6 +95,62 @@ private:
     std::vector<std::shared_ptr<MyBibleDictText>> m_taken;
 };
 
+/// The rows of one chapter fill, formatted when first needed: on the switch
+/// only the rows at the verse shown first, the others as they come near the
+/// screen or are read.
+class FillRows : public MyBibleDictTextSource {
+public:
+    struct Row {
+        int rowId = -1;
+        int book = 0;
+        int chapter = 0;
+        int verse = 0;
+        bool current = false;
+        std::array<std::weak_ptr<MyBibleDictText>, 4> views;
+    };
+
+    /// The sub-panel: the table points into its panel state.
+    std::weak_ptr<const void> owner;
+    std::shared_ptr<MyBibleHtmlTable> table;
+    std::vector<Row> rows;
+
+    /// The row's documents, one per translation slot.
+    std::array<std::shared_ptr<MyDocument>, 4> format(const Row& row)
+    {
+        MyBibleTextFormat* formats[4] = {table->bibleTextFormat.get(), table->bibleTextFormat2.get(),
+                                         table->bibleTextFormat3.get(), table->bibleTextFormat4.get()};
+        std::array<std::shared_ptr<MyDocument>, 4> docs;
+        for (int i = 0; i < 4; ++i) {
+            if (!formats[i])
+                continue;
+            docs[i] = std::make_shared<MyDocument>();
+            docs[i]->initDefaults(fillDefaultAttributes(*formats[i]));
+        }
+        table->initBibleTextFormatDocFromFull(docs[0], docs[1], docs[2], docs[3]);
+        for (auto* format : formats)
+            if (format)
+                format->verseLineBreak = false;
+        table->makeDetail(row.rowId, row.book, row.chapter, row.verse, row.current, false);
+        return docs;
+    }
+
+    void makeText(int item) override
+    {
+        if (owner.expired() || item < 0 || item >= int(rows.size()))
+            return;
+        const auto docs = format(rows[item]);
+        for (int i = 0; i < 4; ++i)
+            if (auto view = rows[item].views[i].lock(); view && view->isTextPendingFor(this, item))
+                view->showLateText(docs[i]);
+    }
+};
+
+/// Rows formatted with the fill, from the one before the verse shown first:
+/// about a screen, and what the others are estimated by.
+constexpr int kEagerRows = 8;
+/// The length a row is estimated at when no row of its column is formatted.
+constexpr int kDefaultVerseLength = 150;
+
 bool chapterBefore(const VerseParam& a, qint64 book, qint64 chapter)
 {
     return a.book < book || (a.book == book && a.chapter < chapter);
@@ -154,7 +199,9 @@ void MyStackBibleSubPanel::fillBibleWithOneChapter(qint64 book, qint64 chapter, 
     if (verse < 1)
         verse = 1;
 
-    MyBibleHtmlTable table;
+    // Kept by the rows formatted later.
+    auto keptTable = std::make_shared<MyBibleHtmlTable>();
+    MyBibleHtmlTable& table = *keptTable;
     table.myInit(fillPanelStateOf(util), MyBiblePanelUtil::searchOf(payload));
     table.initBibleTextFormat(util.selectedBibleType, util.selectedBibleType2, util.selectedBibleType3,
                               util.selectedBibleType4);
@@ -186,7 +233,9 @@ void MyStackBibleSubPanel::fillBibleWithOneChapter(qint64 book, qint64 chapter, 
     fillReuse->views.clear();
     if (fillReuse->table)
         fillReuse->table->rows = MyVector<std::shared_ptr<TableRowA>>();
-    readingLayout->removeAllViews();
+    // Emptied without touching the widgets: the new children replace the
+    // old ones at once at the end, and widgets kept by both stay in place.
+    readingLayout->children = ViewList();
     readingLayout->lazyTextLayout = true;
     util.currentVerse = target;
 
@@ -226,32 +275,52 @@ void MyStackBibleSubPanel::fillBibleWithOneChapter(qint64 book, qint64 chapter, 
     }
     auto tableLayout = fillReuse->table;
     FillViews views(readingLayout, std::move(previousViews));
+    ViewList shown;
     std::shared_ptr<MyBibleDictText> scrollTarget;
     int viewCount = 0;
+    auto fillRows = std::make_shared<FillRows>();
+    fillRows->owner = weak_from_this();
+    fillRows->table = keptTable;
+    int targetRow = 0;
     for (int r = 0; r < rows->getRowCount(); ++r) {
-        const int rowBook = rows->getIntegerValueAt(r, MySearchDataStore::COL_BOOK).value_or(0);
-        const int rowChapter = rows->getIntegerValueAt(r, MySearchDataStore::COL_CHAPTER).value_or(0);
-        const int rowVerse = rows->getIntegerValueAt(r, MySearchDataStore::COL_VERSE).value_or(0);
-        int rowId = rows->getIntegerValueAt(r, MySearchDataStore::COL_ROWID).value_or(-1);
+        FillRows::Row row;
+        row.book = rows->getIntegerValueAt(r, MySearchDataStore::COL_BOOK).value_or(0);
+        row.chapter = rows->getIntegerValueAt(r, MySearchDataStore::COL_CHAPTER).value_or(0);
+        row.verse = rows->getIntegerValueAt(r, MySearchDataStore::COL_VERSE).value_or(0);
+        row.rowId = rows->getIntegerValueAt(r, MySearchDataStore::COL_ROWID).value_or(-1);
         if (rows->getStringValueAt(r, MySearchDataStore::COL_DBTYPE) != code)
-            rowId = -1;
-        const bool current = rowBook == book && rowChapter == chapter && rowVerse == verse;
-        // The running index counts verse views, several per row in modes 1 and 2.
-        if (current)
-            util.currentViewIndex = viewCount;
+            row.rowId = -1;
+        row.current = row.book == book && row.chapter == chapter && row.verse == verse;
+        if (row.verse == verse && targetRow == 0)
+            targetRow = r;
+        fillRows->rows.push_back(row);
+    }
+    const int eagerFrom = std::max(0, targetRow - 1);
+    const int eagerTo = std::min(int(fillRows->rows.size()), eagerFrom + kEagerRows);
+    std::vector<std::array<std::shared_ptr<MyDocument>, 4>> eagerDocs;
+    qsizetype lengthSum[4] = {0, 0, 0, 0};
+    int lengthCount[4] = {0, 0, 0, 0};
+    for (int r = eagerFrom; r < eagerTo; ++r) {
+        eagerDocs.push_back(fillRows->format(fillRows->rows[r]));
+        for (int i = 0; i < 4; ++i)
+            if (const auto& doc = eagerDocs.back()[i]) {
+                lengthSum[i] += doc->getSpannableText()->toPlainText().size();
+                ++lengthCount[i];
+            }
+    }
+    int estimatedLength[4];
+    for (int i = 0; i < 4; ++i)
+        estimatedLength[i] = lengthCount[i] > 0 ? int(lengthSum[i] / lengthCount[i]) : kDefaultVerseLength;
 
-        std::shared_ptr<MyDocument> docs[4];
-        for (int i = 0; i < 4; ++i) {
-            if (!formats[i])
-                continue;
-            docs[i] = std::make_shared<MyDocument>();
-            docs[i]->initDefaults(fillDefaultAttributes(*formats[i]));
-        }
-        table.initBibleTextFormatDocFromFull(docs[0], docs[1], docs[2], docs[3]);
-        for (auto* format : formats)
-            if (format)
-                format->verseLineBreak = false;
-        table.makeDetail(rowId, rowBook, rowChapter, rowVerse, current, false);
+    for (int r = 0; r < int(fillRows->rows.size()); ++r) {
+        FillRows::Row& row = fillRows->rows[r];
+        const int rowBook = row.book;
+        const int rowChapter = row.chapter;
+        const int rowVerse = row.verse;
+        // The running index counts verse views, several per row in modes 1 and 2.
+        if (row.current)
+            util.currentViewIndex = viewCount;
+        const bool eager = r >= eagerFrom && r < eagerTo;
 
         std::shared_ptr<MyBibleDictText> firstView;
         auto tableRow = std::make_shared<TableRowA>();
@@ -260,12 +329,17 @@ void MyStackBibleSubPanel::fillBibleWithOneChapter(qint64 book, qint64 chapter, 
                 continue;
             if (mode == 0 && i > 0)
                 break;
-            auto view = views.take(docs[i], modules[i]->getBibleModuleCode(), rowBook, rowChapter, rowVerse);
+            auto view = views.take(eager ? eagerDocs[r - eagerFrom][i] : nullptr, modules[i]->getBibleModuleCode(),
+                                   rowBook, rowChapter, rowVerse);
+            if (!eager) {
+                row.views[i] = view;
+                view->setPendingText(fillRows, r, estimatedLength[i]);
+            }
             ++viewCount;
             if (!firstView)
                 firstView = view;
             if (mode == 0) {
-                readingLayout->addView(view);
+                shown.add(view);
             } else if (mode == 1) {
                 tableLayout->rows.add(std::make_shared<TableRowA>(ViewList{view}));
             } else {
@@ -285,15 +359,17 @@ void MyStackBibleSubPanel::fillBibleWithOneChapter(qint64 book, qint64 chapter, 
     footer->gravity = QStringLiteral("center|");
     fillReuse->views = views.taken();
     if (mode == 0)
-        readingLayout->addView(footer);
+        shown.add(footer);
     else
         tableLayout->rows.add(std::make_shared<TableRowA>(ViewList{footer}));
     if (tableLayout->getChildCount() > 0)
-        readingLayout->addView(tableLayout);
+        shown.add(tableLayout);
     if (!fillReuse->blankLine) {
         fillReuse->blankLine = std::make_shared<TextView>();
         fillReuse->blankLine->setText(QStringLiteral("\n"));
     }
+    readingLayout->children = std::move(shown);
+    // The one widget update of the fill.
     readingLayout->addView(fillReuse->blankLine);
     readingLayout->lazyFocus = scrollTarget;
 
@@ -307,7 +383,7 @@ void MyStackBibleSubPanel::fillBibleWithOneChapter(qint64 book, qint64 chapter, 
     fillParallelTabTitle();
     if (mainPanel->state)
         mainPanel->state->redraw();
-    readingLayout->requestLazyLayout();
+    readingLayout->requestLazyLayoutScreenFirst();
 }
 
 void MyStackBibleSubPanel::fillBibleWithOneChapter2()

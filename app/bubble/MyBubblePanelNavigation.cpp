@@ -205,14 +205,7 @@ void MyBubblePanel::displayBibleExtRef()
     if (first == -1) {
         body = QStringLiteral(" ? ");
     } else {
-        auto panel = MyBibleDictTextUtilToolTip::mainBiblePanelUtil();
-        MyBibleTextFormat::PanelSwitches s;
-        s.selectedBible = panel->getSelectedBible();
-        s.displayFootnotes = panel->displayFootnote;
-        s.displayHebrewTransliteration = panel->displayHebrewTransliteration;
-        s.displayGreekTransliteration = panel->displayGreekTransliteration;
-        s.displayGreekTransliterationWords = panel->displayGreekTransliterationWords;
-        MyBibleTextFormat format(s, -1, bible, nullptr);
+        MyBibleTextFormat format(MyBibleDictTextUtilToolTip::mainBiblePanelUtil(), -1, bible, nullptr);
         format.setDisplayBibleStrongNumbers(false);
         format.setDisplayBibleMorph(false);
         format.setDisplayBibleCrossReference(false);

@@ -41,7 +41,28 @@ QChar strongLetter(const QString& key)
     return upper.isEmpty() ? QChar() : upper.at(0);
 }
 
+bool isSwitchOn(const QString& value) { return value == QLatin1String("YES") || value == QLatin1String("TRUE"); }
+
 } // namespace
+
+MyDictPanelUtil::MyDictPanelUtil() { loadSavedProperties(); }
+
+void MyDictPanelUtil::loadSavedProperties()
+{
+    const auto read = [](const char* key, const char* def) {
+        try {
+            return isSwitchOn(AppUtil::getSysDataDb()->getProperty(QString::fromLatin1(key), QString::fromLatin1(def)));
+        } catch (...) {
+            // Without the settings the switch keeps its default.
+            return isSwitchOn(QString::fromLatin1(def));
+        }
+    };
+    isDictBubble = read("DISPLAY_DICT_BUBBLE", "NO");
+    isDictTranslate = read("DISPLAY_DICT_TRANSLATE", "NO") && !isDictBubble;
+    isDictHebrewTransliteration = read("DISPLAY_DICT_HEBREW_TRANSLITERATION", "YES");
+    isDictGreekTransliteration = read("DISPLAY_DICT_GREEK_TRANSLITERATION", "YES");
+    isDictWordInNewLine = read("DISPLAY_DICT_WORD_IN_NEW_LINE", "NO");
+}
 
 std::shared_ptr<MyDb> MyDictPanelUtil::getSuitableDict(const QString& kind, const QString& key,
                                                        const std::shared_ptr<MyDb>& skip)

@@ -6,11 +6,23 @@
 
 class MyDb;
 
-/// The dictionary window's choice of a dictionary, used program-wide when a
-/// Strong number, a word or a verse is looked up without the user naming a
-/// module.
+/// The state of a dictionary window (its display switches) and the choice
+/// of a dictionary, used program-wide when a Strong number, a word or a
+/// verse is looked up without the user naming a module.
 class MyDictPanelUtil {
 public:
+    /// Loads the switches from the settings.
+    MyDictPanelUtil();
+
+    bool isDictBubble = false;
+    bool isDictTranslate = false;
+    bool isDictHebrewTransliteration = true;
+    bool isDictGreekTransliteration = true;
+    bool isDictWordInNewLine = false;
+
+    /// Reads the five switches; the bubble switch wins over translate.
+    void loadSavedProperties();
+
     /// getSuitableDict2 with the same arguments.
     static std::shared_ptr<MyDb> getSuitableDict(const QString& kind, const QString& key,
                                                  const std::shared_ptr<MyDb>& skip = nullptr);

@@ -1,13 +1,334 @@
 #include "highlight/MyHighlight.h"
 
-#include "prgutil/AppUtil.h"
-#include "prgutil/PlatformUtil.h"
+#include "db/MyBibleDb.h"
+#include "db/MyDbTransaction.h"
+#include "db/MyDictDbSQL.h"
 #include "db/MySysDataDbSQL.h"
+#include "prgutil/AppUtil.h"
+#include "prgutil/MyDbUtil.h"
+#include "prgutil/PlatformUtil.h"
 #include "textstyle/StyleConstants.h"
 #include "util/MyColor.h"
+#include "util/MyUtil.h"
 #include "util/MyUtilConvert.h"
+#include "util/MyUtilEquality.h"
+
+#include <QFile>
+#include <QFileInfo>
 
 #include <cstdlib>
+
+namespace highlightstore {
+
+std::shared_ptr<MyDictDbSQL> g_highlightDb;
+std::shared_ptr<MyDictDbSQL> g_bookmarkDb;
+
+const QString kHighlight = QStringLiteral("MyHighlight");
+const QString kBookmark = QStringLiteral("MyBookmark");
+const QString kCommentary = QStringLiteral("MyCommentary");
+
+void closeQuietly(std::shared_ptr<MyDictDbSQL>& db)
+{
+    if (db)
+        db->MyDbSQL::close();
+    db.reset();
+}
+
+std::shared_ptr<MyDictDbSQL> openUserDb(std::shared_ptr<MyDictDbSQL>& held, const QString& code)
+{
+    static const bool listening = [] {
+        MyDbUtil::addCloseDatabasesListener([] { MyHighlight::releaseDatabases(); });
+        return true;
+    }();
+    (void)listening;
+    const QString path = MyDbUtil::getConfigPath() + code + QStringLiteral(".db");
+    // A data folder switched underneath (a new mode) must not keep writing to the old file.
+    if (held && !held->isClosed() && held->getFilePath() == path)
+        return held;
+    closeQuietly(held);
+    const QFileInfo info(path);
+    if (info.exists() && info.isFile() && info.size() == 0)
+        QFile::remove(path);
+    if (QFileInfo::exists(path)) {
+        held = std::make_shared<MyDictDbSQL>(path, false);
+    } else {
+        auto db = std::make_shared<MyDictDbSQL>(path, true);
+        db->createDb(code, code);
+        held = db;
+    }
+    return held;
+}
+
+std::optional<int> optInt(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return std::nullopt;
+    bool ok = false;
+    const qlonglong n = v.toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    return static_cast<int>(n);
+}
+
+int intOr(const QVariant& v, int fallback) { return optInt(v).value_or(fallback); }
+
+QString textOf(const QVariant& v) { return v.isValid() && !v.isNull() ? v.toString() : QString(); }
+
+QString moduleCodeOf(MyBibleDb* bible) { return bible ? bible->getBibleModuleCode() : QString(); }
+
+/// Whether storing this value clears the kind instead.
+bool clears(int kind, const QString& value)
+{
+    if (kind == 1 || kind == 2)
+        return value.isNull();
+    if (kind >= 3 && kind <= 5)
+        return !MyUtilConvert::stringToBoolean(value);
+    return false;
+}
+
+void deleteRecordedHighlight(MyDictDbSQL& db, int id)
+{
+    db.execSQL(QStringLiteral("INSERT OR REPLACE INTO sync_deleted (table_name, table_unique_code)  SELECT "
+                              "'item_highlight', id FROM item_highlight WHERE id=? and mod_dev_id<>0"),
+               {id});
+    db.execSQL(QStringLiteral("DELETE FROM item_highlight WHERE id = ?"), {id});
+}
+
+void moveHighlight(MyDictDbSQL& db, int id, int pos, int posEnd)
+{
+    db.execSQL(QStringLiteral("UPDATE item_highlight set pos=?, pos_end=?, mod_up_id=0 WHERE id=?"), {pos, posEnd, id});
+}
+
+/// The cut without a transaction of its own.
+void cutRange(MyDictDbSQL& db, int moduleId, int row, int kind, int c, int d)
+{
+    const MyResultSet rows =
+        db.queryRows(QStringLiteral("SELECT id, item_id, pos, pos_end, highlight_value FROM item_highlight "
+                                    "WHERE module_id=? and module_item_id=? and highlight_type=?"),
+                     {moduleId, row, kind});
+    for (int i = 0; i < rows.rowCount(); ++i) {
+        const int id = intOr(rows.value(i, 0), -1);
+        const int itemId = intOr(rows.value(i, 1), 0);
+        int p = intOr(rows.value(i, 2), -1);
+        int e = intOr(rows.value(i, 3), -1);
+        // Older rows mark the whole verse with -2.
+        if (p == -2 && e == -2)
+            p = e = -1;
+        if (std::max(p, c) > std::min(e, d))
+            continue;
+        if (c <= p && e <= d) {
+            deleteRecordedHighlight(db, id);
+        } else if (c <= p) {
+            moveHighlight(db, id, d + 1, e);
+        } else if (e <= d) {
+            moveHighlight(db, id, p, c - 1);
+        } else {
+            moveHighlight(db, id, p, c - 1);
+            db.setItemHighlight(itemId, moduleId, row, d + 1, e, kind, textOf(rows.value(i, 4)));
+        }
+    }
+}
+
+/// Runs work inside one exclusive transaction; on failure the cached ids go
+/// too, since they may name rows the rollback took back.
+template <class Work>
+void inTransaction(MyDictDbSQL& db, Work&& work)
+{
+    try {
+        MyDbTransaction transaction(db);
+        work();
+        transaction.commit();
+    } catch (...) {
+        db.initCache();
+        throw;
+    }
+}
+
+void addCategoryMarkings(MyHighlightList& out, const MyResultSet& rows, const QString& code, int kindFilter)
+{
+    for (int i = 0; i < rows.rowCount(); ++i) {
+        const int itemId = intOr(rows.value(i, 0), 0);
+        const int book = intOr(rows.value(i, 1), -1);
+        const int chapter = intOr(rows.value(i, 2), -1);
+        const int verse = intOr(rows.value(i, 3), -1);
+        for (int pair = 0; pair < 2; ++pair) {
+            const int kind = intOr(rows.value(i, 5 + 2 * pair), 0);
+            const QVariant value = rows.value(i, 6 + 2 * pair);
+            if (kind <= 0 || (kindFilter > 0 && kind != kindFilter) || MyUtilEquality::isEmpty(value))
+                continue;
+            auto marking = std::make_shared<MyHighlightType>(code, itemId, -1, -1, -1, kind, textOf(value));
+            marking->book = book;
+            marking->chapter = chapter;
+            marking->verse = verse;
+            out.add(marking);
+        }
+    }
+}
+
+} // namespace highlightstore
+
+namespace hstore = highlightstore;
+
+std::shared_ptr<MyDictDbSQL> MyHighlight::getHighlightDb()
+{
+    return hstore::openUserDb(hstore::g_highlightDb, hstore::kHighlight);
+}
+
+std::shared_ptr<MyDictDbSQL> MyHighlight::getBookmarkDb()
+{
+    return hstore::openUserDb(hstore::g_bookmarkDb, hstore::kBookmark);
+}
+
+void MyHighlight::releaseDatabases()
+{
+    hstore::closeQuietly(hstore::g_highlightDb);
+    hstore::closeQuietly(hstore::g_bookmarkDb);
+}
+
+void MyHighlight::removeHighlightPos(MyBibleDb* bible, int row, int kind, int first, int last)
+{
+    const auto db = getHighlightDb();
+    hstore::inTransaction(*db, [&] {
+        const int moduleId = db->getModuleTypeId(hstore::moduleCodeOf(bible), false);
+        hstore::cutRange(*db, moduleId, row, kind, first, last);
+    });
+}
+
+void MyHighlight::setHighlightPos(MyBibleDb* bible, int row, int kind, const QString& value, int first, int last)
+{
+    const auto db = getHighlightDb();
+    hstore::inTransaction(*db, [&] {
+        const QString code = hstore::moduleCodeOf(bible);
+        hstore::cutRange(*db, db->getModuleTypeId(code, false), row, kind, first, last);
+        if (hstore::clears(kind, value))
+            return;
+        int itemId = db->getItemMaxId();
+        if (itemId == 0)
+            itemId = db->setItem(0, QStringLiteral("Highlight"), -1);
+        const int moduleId = db->getModuleTypeId(code, true);
+        db->setItemHighlight(itemId, moduleId, row, first, last, kind, value);
+    });
+}
+
+MyVector<std::shared_ptr<MyHighlightType>> MyHighlight::getModuleHighlights(MyBibleDb* bible, int firstRow,
+                                                                         int lastRow, int highlightType,
+                                                                         bool withCategories, bool withHighlights)
+{
+    MyHighlightList out;
+    if (lastRow < 1)
+        lastRow = firstRow;
+    const int filter = highlightType < 1 ? 0 : highlightType;
+    const QString code = hstore::moduleCodeOf(bible);
+
+    if (withCategories && bible && firstRow != -1) {
+        const VerseParam from = bible->getVerseParam(firstRow);
+        const VerseParam to = bible->getVerseParam(lastRow);
+        const QVariantList place{from.book, from.chapter, from.verse, to.verse};
+        const QString columns = QStringLiteral(
+            "SELECT v.item_id, v.book, v.chapter, v.verse, v.verse_end, p.highlight_type1, p.highlight_value1, "
+            "p.highlight_type2, p.highlight_value2 ");
+        const QString joins = QStringLiteral(" v JOIN item_property ip ON ip.item_id = v.item_id "
+                                             "JOIN property p ON p.id = ip.property_id "
+                                             "WHERE v.book=? and v.chapter=? and v.verse between ? and ?");
+
+        const auto bookmarkDb = getBookmarkDb();
+        const int bookmarkModuleId = bookmarkDb->getModuleTypeId(code, false);
+        QVariantList params = place;
+        params << bookmarkModuleId;
+        hstore::addCategoryMarkings(out,
+                            bookmarkDb->queryRows(columns + QStringLiteral("FROM item_verse") + joins +
+                                                      QStringLiteral(" and (v.module_id=-1 or v.module_id=?) "
+                                                                     "and v.is_internal=0"),
+                                                  params),
+                            hstore::kBookmark, filter);
+
+        hstore::addCategoryMarkings(out,
+                            AppUtil::getCommentaryDb()->queryRows(columns + QStringLiteral("FROM commentary") + joins,
+                                                                  place),
+                            hstore::kCommentary, filter);
+    }
+
+    if (withHighlights) {
+        const auto db = getHighlightDb();
+        const int moduleId = db->getModuleTypeId(code, false);
+        QString sql = QStringLiteral("SELECT item_id, module_item_id, pos, pos_end, highlight_type, highlight_value "
+                                     "FROM item_highlight WHERE module_id=?");
+        QVariantList params{moduleId};
+        if (firstRow == lastRow) {
+            sql += QStringLiteral(" and module_item_id=?");
+            params << firstRow;
+        } else {
+            sql += QStringLiteral(" and module_item_id between ? and ?");
+            params << firstRow << lastRow;
+        }
+        if (filter > 0) {
+            sql += QStringLiteral(" and highlight_type=?");
+            params << filter;
+        }
+        const MyResultSet rows = db->queryRows(sql, params);
+        for (int i = 0; i < rows.rowCount(); ++i) {
+            int pos = hstore::intOr(rows.value(i, 2), -1);
+            int posEnd = hstore::intOr(rows.value(i, 3), -1);
+            if (pos == -2 && posEnd == -2)
+                pos = posEnd = -1;
+            out.add(std::make_shared<MyHighlightType>(hstore::kHighlight, hstore::optInt(rows.value(i, 0)),
+                                                      hstore::optInt(rows.value(i, 1)), pos, posEnd,
+                                                      hstore::optInt(rows.value(i, 4)),
+                                                      hstore::textOf(rows.value(i, 5))));
+        }
+    }
+    return out;
+}
+
+QString MyHighlight::getHighlightName(int kind)
+{
+    static const char* const names[] = {"Background_color", "Foreground_color", "Bold", "Italic", "Underline",
+                                        "Icon"};
+    if (kind < 1 || kind > 6)
+        return QString();
+    return MyUtil::fordit2(QString::fromLatin1(names[kind - 1]));
+}
+
+namespace highlightstore {
+
+const QString kLastForeground = QStringLiteral("HIGHLIGTH_LAST_FOREGROUD_COLOR");
+const QString kLastBackground = QStringLiteral("HIGHLIGTH_LAST_BACKGROUD_COLOR");
+
+std::optional<quint32> lastColor(const QString& key, const QString& fallback)
+{
+    QString stored = AppUtil::getSysDataDb()->getProperty(key);
+    if (stored.isEmpty())
+        stored = fallback;
+    return MyColor::getColor(stored);
+}
+
+void storeColor(const QString& key, std::optional<quint32> color)
+{
+    if (color)
+        AppUtil::getSysDataDb()->setProperty(key, MyColor::getColorHexString(color));
+}
+
+} // namespace highlightstore
+
+std::optional<quint32> MyHighlight::getLastForegroundColor()
+{
+    return hstore::lastColor(hstore::kLastForeground, QStringLiteral("#ff7765"));
+}
+
+std::optional<quint32> MyHighlight::getLastBackgroundColor()
+{
+    return hstore::lastColor(hstore::kLastBackground, QStringLiteral("#ffdcb8"));
+}
+
+void MyHighlight::setLastForegroundColor(std::optional<quint32> color)
+{
+    hstore::storeColor(hstore::kLastForeground, color);
+}
+
+void MyHighlight::setLastBackgroundColor(std::optional<quint32> color)
+{
+    hstore::storeColor(hstore::kLastBackground, color);
+}
 
 bool MyHighlight::isHighlightWord(const MyHighlightType& marking, int row, int book, int chapter, int verse,
                                   int start, int end)

@@ -1,5 +1,7 @@
 #include "textstyle/MyBibleHtmlTable.h"
 
+#include "bible/MyBiblePanel.h"
+#include "bible/MyBiblePanelUtil.h"
 #include "db/MyBibleDb.h"
 #include "prgutil/FontProperty.h"
 #include "prgutil/MyDbUtil.h"
@@ -46,18 +48,25 @@ std::shared_ptr<MyBibleTextFormat>* MyBibleHtmlTable::formatterSlot(int index)
     return all[index];
 }
 
-void MyBibleHtmlTable::myInit(const PanelState& panel, std::shared_ptr<MySearching> search)
+void MyBibleHtmlTable::myInit(std::shared_ptr<MyBiblePanelUtil> panel, std::shared_ptr<MySearching> search)
 {
-    myBiblePanelUtil = panel;
+    myBiblePanelUtil = std::move(panel);
     mySearching = std::move(search);
-    parallelType = panel.parallelType;
+    parallelType = myBiblePanelUtil->getParallelType();
 }
 
 void MyBibleHtmlTable::initBibleTextFormat(const QString& code1, const QString& code2, const QString& code3,
                                            const QString& code4)
 {
-    const PanelState& panel = myBiblePanelUtil;
-    const bool wholeChapter = panel.wholeChapter && panel.isMainPanel;
+    const MyBiblePanelUtil& panel = *myBiblePanelUtil;
+    bool mainPanel = false;
+    if (sources.mainPanel) {
+        mainPanel = *sources.mainPanel;
+    } else {
+        const MyBiblePanel* main = MyBiblePanel::getInstance();
+        mainPanel = main && main->myBiblePanelUtil.get() == &panel;
+    }
+    const bool wholeChapter = panel.chapterMode && mainPanel;
     const QString codes[] = {code1, code2, code3, code4};
     int present = 0;
     for (int i = 0; i < 4; ++i) {
@@ -66,18 +75,18 @@ void MyBibleHtmlTable::initBibleTextFormat(const QString& code1, const QString& 
         if (codes[i].isEmpty())
             continue;
         std::shared_ptr<MyBibleDb> module =
-            panel.openBible ? panel.openBible(codes[i])
+            sources.openBible ? sources.openBible(codes[i])
                             : std::dynamic_pointer_cast<MyBibleDb>(MyDbUtil::getBibleDb(codes[i]));
         *moduleSlot(i) = module;
         if (module)
             ++present;
-        auto format = std::make_shared<MyBibleTextFormat>(panel.switches, 0, module, mySearching);
-        format->highlightSource = panel.highlightSource;
-        format->bookmarkIconSource = panel.bookmarkIconSource;
-        format->crossReferenceSource = panel.crossReferenceSource;
+        auto format = std::make_shared<MyBibleTextFormat>(myBiblePanelUtil, 0, module, mySearching);
+        format->highlightSource = sources.highlightSource;
+        format->bookmarkIconSource = sources.bookmarkIconSource;
+        format->crossReferenceSource = sources.crossReferenceSource;
         format->displayBibleStrongNumbers = panel.displayStrongNumbers;
         format->displayBibleMorph = panel.displayMorph;
-        format->displayTitles = panel.displayBibleTitle;
+        format->displayTitles = panel.displayTitle;
         if (i > 0)
             format->displayBibleCrossReference = false;
         if (wholeChapter) {
@@ -88,11 +97,11 @@ void MyBibleHtmlTable::initBibleTextFormat(const QString& code1, const QString& 
         }
         format->verseNumberDelimiterBefore = QStringLiteral(" ");
         format->verseNumberDelimiterAfter = QStringLiteral("");
-        if (panel.isMainPanel) {
-            format->displayTitles = panel.displayBibleTitle;
+        if (mainPanel) {
+            format->displayTitles = panel.displayTitle;
             format->displayRedLetters = panel.displayRedLetters;
             format->verseOnNewLine = panel.displayVerseOnNewLine;
-            format->displayFormatText = panel.displayFormatText;
+            format->displayFormatText = panel.displayLineFormatting;
         }
         *formatterSlot(i) = format;
     }

@@ -6,8 +6,10 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class MyBibleDb;
+class MyBiblePanelUtil;
 class MyDocument;
 class MySearchDataStore;
 class MySearching;
@@ -17,29 +19,18 @@ class MySearching;
 /// rows to show, the pager under a paged list and the end of the chapter.
 class MyBibleHtmlTable {
 public:
-    /// What the table takes of the reading panel's state.
-    struct PanelState {
-        MyBibleTextFormat::PanelSwitches switches;
-        /// 0 single, 1 compared verse by verse, 2 parallel columns; 0 when
-        /// no second translation is selected.
-        int parallelType = 0;
-        /// A whole chapter is shown (not a given list of rows).
-        bool wholeChapter = true;
-        /// The state is the main Bible panel's.
-        bool isMainPanel = true;
-        bool displayStrongNumbers = false;
-        bool displayMorph = false;
-        bool displayBibleTitle = false;
-        bool displayRedLetters = true;
-        bool displayVerseOnNewLine = true;
-        /// The panel's line-format switch.
-        bool displayFormatText = false;
-        /// Opens a translation by code; none asks the module registry.
+    /// What the formatters would otherwise take from the program's
+    /// registries; tests set them. Unset members take the registries'.
+    struct Sources {
+        /// Opens a translation by code; unset: the module registry.
         std::function<std::shared_ptr<MyBibleDb>(const QString& code)> openBible;
         MyBibleTextFormat::HighlightSource highlightSource;
         MyBibleTextFormat::IconSource bookmarkIconSource;
         MyBibleTextFormat::CrossReferenceSource crossReferenceSource;
+        /// Whether the panel state is the main Bible panel's; unset: asks the panel registry.
+        std::optional<bool> mainPanel;
     };
+    Sources sources;
 
     std::shared_ptr<MyBibleDb> bibleDb;
     std::shared_ptr<MyBibleDb> bibleDb2;
@@ -51,9 +42,10 @@ public:
     std::shared_ptr<MyBibleTextFormat> bibleTextFormat4;
     int parallelType = 0;
     std::shared_ptr<MySearching> mySearching;
-    PanelState myBiblePanelUtil;
+    std::shared_ptr<MyBiblePanelUtil> myBiblePanelUtil;
 
-    void myInit(const PanelState& panel, std::shared_ptr<MySearching> search);
+    /// Keeps the panel state and the search; the mode is the panel's.
+    void myInit(std::shared_ptr<MyBiblePanelUtil> panel, std::shared_ptr<MySearching> search);
     /// Opens the translations (empty codes leave their slot empty) and
     /// builds their formatters; fewer than two modules means mode 0.
     void initBibleTextFormat(const QString& code1, const QString& code2 = QString(), const QString& code3 = QString(),

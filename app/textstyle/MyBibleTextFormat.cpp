@@ -1,5 +1,6 @@
 #include "textstyle/MyBibleTextFormat.h"
 
+#include "bible/MyBiblePanelUtil.h"
 #include "db/MyBibleDb.h"
 #include "prgutil/FontProperty.h"
 #include "search/MySearchDataStore.h"
@@ -21,18 +22,20 @@ void setFont(SimpleAttributeSet& set, const QString& element, const QString& pre
 
 } // namespace
 
-MyBibleTextFormat::MyBibleTextFormat(const PanelSwitches& panel, int offset, std::shared_ptr<MyBibleDb> bible,
-                                     std::shared_ptr<MySearching> search)
-    : myBiblePanelUtil(panel), sizeOffset(offset)
+MyBibleTextFormat::MyBibleTextFormat(std::shared_ptr<const MyBiblePanelUtil> panel, int offset,
+                                     std::shared_ptr<MyBibleDb> bible, std::shared_ptr<MySearching> search)
+    : myBiblePanelUtil(std::move(panel)), sizeOffset(offset)
 {
-    if (!bible)
-        bible = panel.selectedBible;
+    if (!bible && myBiblePanelUtil)
+        bible = myBiblePanelUtil->getSelectedBible();
     initSearch(std::move(search));
-    displayFootnotes = panel.displayFootnotes;
-    displayHebrewTransliteration = panel.displayHebrewTransliteration;
-    displayGreekTransliteration = panel.displayGreekTransliteration;
-    displayBibleCrossReference = panel.displayBibleCrossReference;
-    displayGreekTransliterationWords = panel.displayGreekTransliterationWords;
+    if (const MyBiblePanelUtil* p = myBiblePanelUtil.get()) {
+        displayFootnotes = p->displayFootnote;
+        displayHebrewTransliteration = p->displayHebrewTransliteration;
+        displayGreekTransliteration = p->displayGreekTransliteration;
+        displayBibleCrossReference = p->displayCrossReference;
+        displayGreekTransliterationWords = p->displayGreekTransliterationWords;
+    }
     initBible(bible, offset);
 }
 
@@ -55,7 +58,8 @@ void MyBibleTextFormat::initBible(const std::shared_ptr<MyBibleDb>& bible, int o
 
 void MyBibleTextFormat::initBibleStyleConstants(const std::shared_ptr<MyBibleDb>& given, int offset)
 {
-    const std::shared_ptr<MyBibleDb> bible = given ? given : myBiblePanelUtil.selectedBible;
+    const std::shared_ptr<MyBibleDb> bible =
+        given ? given : myBiblePanelUtil ? myBiblePanelUtil->getSelectedBible() : nullptr;
     const QString code = bible ? bible->getBibleModuleCode() : QString(QLatin1String(""));
     const QString general;
     const int b = FontProperty::getFontSize();

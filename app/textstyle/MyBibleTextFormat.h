@@ -13,6 +13,7 @@
 #include <memory>
 
 class MyBibleDb;
+class MyBiblePanelUtil;
 class MyHTMLParser;
 class MyHtmlElement;
 class MyRefDb;
@@ -36,21 +37,12 @@ public:
     /// The open cross-reference modules in the registry's order (entries may be null).
     using CrossReferenceSource = std::function<MyVector<std::shared_ptr<MyRefDb>>()>;
 
-    /// What the formatter takes of the Bible panel's state.
-    struct PanelSwitches {
-        /// The panel's first selected Bible.
-        std::shared_ptr<MyBibleDb> selectedBible;
-        bool displayFootnotes = false;
-        bool displayHebrewTransliteration = false;
-        bool displayGreekTransliteration = false;
-        bool displayGreekTransliterationWords = false;
-        bool displayBibleCrossReference = false;
-    };
+    /// Takes the footnote, transliteration and cross-reference switches of
+    /// the panel state, which also supplies the Bible when none is given.
+    MyBibleTextFormat(std::shared_ptr<const MyBiblePanelUtil> panel, int sizeOffset,
+                      std::shared_ptr<MyBibleDb> bible = nullptr, std::shared_ptr<MySearching> search = nullptr);
 
-    MyBibleTextFormat(const PanelSwitches& panel, int sizeOffset, std::shared_ptr<MyBibleDb> bible = nullptr,
-                      std::shared_ptr<MySearching> search = nullptr);
-
-    PanelSwitches myBiblePanelUtil;
+    std::shared_ptr<const MyBiblePanelUtil> myBiblePanelUtil;
     bool displayVerseNumber = true;
     bool verseNumberSuperscript = false;
     bool includeTranslationName = false;
@@ -111,9 +103,9 @@ public:
     bool handleFormatTextLineFeed = true;
     int sizeOffset = 0;
 
-    /// Where the markings come from; none shows no markings.
+    /// Where the markings come from; unset: the user's highlight store.
     HighlightSource highlightSource;
-    /// The icons of markings; none shows no icons.
+    /// The icons of markings; unset: the verse-list icons.
     IconSource bookmarkIconSource;
     /// The cross-reference modules; none takes the module registry's.
     CrossReferenceSource crossReferenceSource;

@@ -1,6 +1,7 @@
 // Writing one verse row (part of MyBibleTextFormat).
 #include "textstyle/MyBibleTextFormat.h"
 
+#include "bookmark/MyBookmarkIconChooserDialog.h"
 #include "db/MyBibleDb.h"
 #include "highlight/MyHighlight.h"
 #include "prgutil/AppUtilText.h"
@@ -29,7 +30,12 @@ std::optional<MyVector<QString>> tabEntries(MyDataStore* store, int row, const Q
     const QString value = store->getStringValueAt(row, column);
     if (value.isNull())
         return std::nullopt;
-    return MyUtil::myTokenize(value, QStringLiteral("\t"));
+    // As MyUtil::myTokenize: every tab ends an entry; a last empty entry is dropped.
+    MyVector<QString> entries;
+    entries.list = value.split(QLatin1Char('\t'));
+    if (!entries.list.isEmpty() && entries.list.constLast().isEmpty())
+        entries.list.removeLast();
+    return entries;
 }
 
 QString entryAt(const std::optional<MyVector<QString>>& entries, int index)
@@ -66,15 +72,18 @@ void MyBibleTextFormat::loadChapterMarkings(const std::shared_ptr<MyBibleDb>& bi
     chapterBackgroundDb = bible;
     chapterBackgroundBook = book;
     chapterBackgroundChapter = chapter;
-    if (!highlightSource) {
-        chapterBackgroundHighlightTypeV = std::make_shared<HighlightList>();
-        chapterHighlightTypeV = std::make_shared<HighlightList>();
-        return;
-    }
     const int first = bible->searchStartRowID(book, chapter, 1);
     const int last = bible->searchStartRowID(book, chapter, bible->getLastVerse(book, chapter));
-    chapterBackgroundHighlightTypeV = std::make_shared<HighlightList>(highlightSource(*bible, first, last, true, false));
-    chapterHighlightTypeV = std::make_shared<HighlightList>(highlightSource(*bible, first, last, false, true));
+    if (highlightSource) {
+        chapterBackgroundHighlightTypeV =
+            std::make_shared<HighlightList>(highlightSource(*bible, first, last, true, false));
+        chapterHighlightTypeV = std::make_shared<HighlightList>(highlightSource(*bible, first, last, false, true));
+        return;
+    }
+    chapterBackgroundHighlightTypeV =
+        std::make_shared<HighlightList>(MyHighlight::getModuleHighlights(bible.get(), first, last, -1, true, false));
+    chapterHighlightTypeV =
+        std::make_shared<HighlightList>(MyHighlight::getModuleHighlights(bible.get(), first, last, -1, false, true));
 }
 
 bool MyBibleTextFormat::isHitWord(const QString& word, const QString& delims) const
@@ -291,9 +300,10 @@ void MyBibleTextFormat::bibleText(bool documentTarget, const std::shared_ptr<MyB
     select(chapterBackgroundHighlightTypeV, verseMarkings);
     const SimpleAttributeSet verseAttrs = MyHighlight::getHighlightAttributesFromVector(nullptr, verseMarkings);
     for (const auto& m : verseMarkings) {
-        if (m->highlightType.value_or(0) != 6 || !bookmarkIconSource)
+        if (m->highlightType.value_or(0) != 6)
             continue;
-        const QIcon icon = bookmarkIconSource(m->highlightValue);
+        const QIcon icon = bookmarkIconSource ? bookmarkIconSource(m->highlightValue)
+                                              : MyBookmarkIconChooserDialog::getBookmarkNoteIcon(m->highlightValue);
         if (icon.isNull())
             continue;
         SimpleAttributeSet iconSet;
@@ -414,13 +424,25 @@ void MyBibleTextFormat::bibleText(bool documentTarget, const std::shared_ptr<MyB
             continue;
         }
         plainText += piece.text;
-        const MyVector<QString> tokens = MyUtil::tokenizeWithDelims(piece.text, QStringLiteral(" "));
-        int t = 0;
-        while (t < tokens.size()) {
-            const QString word = tokens.elementAt(t++);
-            QString trailing;
-            while (t < tokens.size() && tokens.elementAt(t) == QLatin1String(" "))
-                trailing += tokens.elementAt(t++);
+        // A word is a run of non-blanks, or a lone blank where no word precedes
+        // it; its trailing blanks follow. Read in place: no token list per piece.
+        const QString& pieceText = piece.text;
+        const qsizetype pieceSize = pieceText.size();
+        qsizetype cursor = 0;
+        while (cursor < pieceSize) {
+            const qsizetype wordStart = cursor;
+            if (pieceText.at(cursor) == QLatin1Char(' '))
+                ++cursor;
+            else
+                while (cursor < pieceSize && pieceText.at(cursor) != QLatin1Char(' '))
+                    ++cursor;
+            const qsizetype trailingStart = cursor;
+            while (cursor < pieceSize && pieceText.at(cursor) == QLatin1Char(' '))
+                ++cursor;
+            const QString word = pieceText.mid(wordStart, trailingStart - wordStart);
+            const QString trailing = pieceText.mid(trailingStart, cursor - trailingStart);
+            const QString wordAndTrailing =
+                trailing.isEmpty() ? word : pieceText.mid(wordStart, cursor - wordStart);
             const int n = i + 1;
 
             bool hitWord = hitVerse && isHitWord(word, delims);
@@ -488,7 +510,7 @@ void MyBibleTextFormat::bibleText(bool documentTarget, const std::shared_ptr<MyB
                     position += static_cast<int>(trailing.size());
                 }
             } else if (highlighted) {
-                const MyHighlightSplit split(word + trailing, position, wordHighlights);
+                const MyHighlightSplit split(wordAndTrailing, position, wordHighlights);
                 for (int r = 0; r < split.wordPartV.size(); ++r) {
                     const SimpleAttributeSet run =
                         MyHighlight::getHighlightAttributesFromVector(&attrs, *split.highlightPartV.elementAt(r));
@@ -497,7 +519,7 @@ void MyBibleTextFormat::bibleText(bool documentTarget, const std::shared_ptr<MyB
                     attrs.addAttribute(QStringLiteral("WORDSTARTPOS"), position);
                 }
             } else {
-                write(word + trailing, &attrs, Form::EscapedBase);
+                write(wordAndTrailing, &attrs, Form::EscapedBase);
                 position += static_cast<int>(word.size() + trailing.size());
             }
 

@@ -4,6 +4,7 @@
 #include "db/MyDbItem.h"
 #include "db/MyDictDb.h"
 #include "db/MyDictDbSQL.h"
+#include "dict/MyDictPanelUtil.h"
 #include "prgutil/FontProperty.h"
 #include "prgutil/MyBookUtil.h"
 #include "search/MySearchKey.h"
@@ -16,10 +17,10 @@
 #include "util/MyUtil.h"
 #include "util/MyUtilString.h"
 
-MyDictTextFormat::MyDictTextFormat(const DictSwitches& panel, int offset, std::shared_ptr<MyDb> dictionary,
+MyDictTextFormat::MyDictTextFormat(const MyDictPanelUtil& panel, int offset, std::shared_ptr<MyDb> dictionary,
                                    std::shared_ptr<MySearching> search)
-    : displayHebrewTransliteration(panel.displayHebrewTransliteration),
-      displayGreekTransliteration(panel.displayGreekTransliteration), displayWordInNewLine(panel.displayWordInNewLine)
+    : displayHebrewTransliteration(panel.isDictHebrewTransliteration),
+      displayGreekTransliteration(panel.isDictGreekTransliteration), displayWordInNewLine(panel.isDictWordInNewLine)
 {
     initSearchBase(std::move(search));
     initDict(std::move(dictionary), offset);

@@ -8,6 +8,7 @@
 #include <memory>
 
 class MyDb;
+class MyDictPanelUtil;
 class MySearching;
 
 /// Writes one dictionary, commentary, e-book or user-database entry as a
@@ -16,14 +17,8 @@ class MySearching;
 /// references become links and the hits of a search are marked.
 class MyDictTextFormat : public MyBibleDictTextFormatParent {
 public:
-    /// What the formatter takes of the dictionary panel's state.
-    struct DictSwitches {
-        bool displayHebrewTransliteration = true;
-        bool displayGreekTransliteration = true;
-        bool displayWordInNewLine = false;
-    };
-
-    MyDictTextFormat(const DictSwitches& panel, int sizeOffset, std::shared_ptr<MyDb> dictionary = nullptr,
+    /// Takes the transliteration and new-line switches of the panel state.
+    MyDictTextFormat(const MyDictPanelUtil& panel, int sizeOffset, std::shared_ptr<MyDb> dictionary = nullptr,
                      std::shared_ptr<MySearching> search = nullptr);
 
     bool displayDescription = true;

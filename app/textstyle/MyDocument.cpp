@@ -19,6 +19,8 @@ namespace {
 
 bool boolOf(const QString& name, const QVariant& value)
 {
+    if (value.typeId() == QMetaType::Bool)
+        return *static_cast<const bool*>(value.constData());
     if (myKind(value) != MyValueKind::Bool)
         wrongKind(name);
     return value.toBool();
@@ -122,7 +124,8 @@ std::shared_ptr<MyDocumentSpan> MyDocument::createSpan(const QString& text, cons
         } else if (name == StyleConstants::Size) {
             if (myKind(value) != MyValueKind::Integer)
                 wrongKind(name);
-            const qint64 size = value.toLongLong();
+            const qint64 size = value.typeId() == QMetaType::Int ? *static_cast<const int*>(value.constData())
+                                                                 : value.toLongLong();
             if (fontSize == -1 || size != fontSize)
                 span->size = static_cast<double>(size);
         } else if (name == StyleConstants::Bold) {

@@ -15,6 +15,13 @@ namespace {
 
 quint32 StyleConstants::toColor(const QVariant& value, const char* name)
 {
+    // Read every run's colour directly: the general conversion is slow.
+    if (value.typeId() == QMetaType::Int)
+        return static_cast<quint32>(*static_cast<const int*>(value.constData()));
+    if (value.typeId() == QMetaType::UInt)
+        return *static_cast<const uint*>(value.constData());
+    if (value.typeId() == QMetaType::LongLong)
+        return static_cast<quint32>(*static_cast<const qlonglong*>(value.constData()));
     if (myKind(value) != MyValueKind::Integer)
         wrongKind(name, "a colour");
     return static_cast<quint32>(value.toLongLong());

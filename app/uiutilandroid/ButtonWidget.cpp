@@ -137,6 +137,7 @@ ButtonWidget::ButtonWidget(ViewState* state, Button* view, ViewWidgetParams para
     setBuildOptions(BuildOptions::of(false, true, false));
     auto* outer = new ViewLayout(ViewLayout::Mode::Fill, this);
     m_surface = new Surface(this);
+    takeKeyboardOf(m_surface);
     outer->setWidgets({m_surface});
     m_label = new TextLabel(m_surface);
     m_label->setObjectName(QStringLiteral("label"));

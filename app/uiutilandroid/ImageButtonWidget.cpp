@@ -19,6 +19,7 @@ ImageButtonWidget::ImageButtonWidget(ViewState* state, ImageButton* view, ViewWi
     m_button->setFocusPolicy(Qt::StrongFocus);
     m_button->setStyleSheet(QStringLiteral("QToolButton { padding: 0px; border: none; }"));
     connect(m_button, &QToolButton::clicked, this, &ImageButtonWidget::clicked);
+    takeKeyboardOf(m_button);
     rebuild(true);
 }
 

@@ -9,6 +9,7 @@
 #include "util/MyUtil.h"
 
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QEvent>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -171,6 +172,10 @@ void ListViewWidget::scrollToRow(int position)
 
 void ListViewWidget::syncContent(bool deep)
 {
+    // The rows are made anew: the focus waits on the list, out of the way of the rows that go.
+    const std::optional<FocusedRow> kept = focusedRow();
+    if (kept)
+        m_area->viewport()->setFocus(Qt::OtherFocusReason);
     ListViewA* v = getListView();
     const bool shrink = v && v->shrinkWrap.value_or(false);
     if (!shrink && getHeightConstraint() == -2) {
@@ -194,6 +199,97 @@ void ListViewWidget::syncContent(bool deep)
     m_area->setVerticalScrollBarPolicy(shrink ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
     // Rows are built afresh on every build of the list; scrolling only adds the new ones.
     layoutRows(deep);
+    if (kept && !restoreFocus(*kept)) {
+        // The row may come into view once the owner has scrolled (a group opened or closed).
+        QPointer<ListViewWidget> self(this);
+        const FocusedRow later = *kept;
+        QMetaObject::invokeMethod(
+            this,
+            [self, later] {
+                if (self && self->m_area->viewport()->hasFocus() && !self->restoreFocus(later))
+                    self->m_area->setFocus(Qt::OtherFocusReason);
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+namespace {
+QList<QWidget*> tabStopsOf(QWidget* root)
+{
+    QList<QWidget*> stops;
+    if ((root->focusPolicy() & Qt::TabFocus) == Qt::TabFocus)
+        stops.append(root);
+    for (QWidget* w : root->findChildren<QWidget*>())
+        if ((w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus)
+            stops.append(w);
+    return stops;
+}
+} // namespace
+
+std::optional<ListViewWidget::FocusedRow> ListViewWidget::focusedRow() const
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || !m_area->viewport()->isAncestorOf(focus))
+        return std::nullopt;
+    for (const auto& [i, w] : m_rows)
+        if (w && (w == focus || w->isAncestorOf(focus)))
+            return FocusedRow{i, int(tabStopsOf(w).indexOf(focus))};
+    return std::nullopt;
+}
+
+bool ListViewWidget::restoreFocus(const FocusedRow& kept)
+{
+    ViewWidget* row = rowWidget(kept.row);
+    if (!row)
+        return false;
+    const QList<QWidget*> stops = tabStopsOf(row);
+    QWidget* target = kept.stop >= 0 && kept.stop < stops.size() ? stops[kept.stop] : (stops.isEmpty() ? nullptr : stops[0]);
+    if (!target)
+        return false;
+    target->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+void ListViewWidget::showRow(int position)
+{
+    if (position < 0 || position >= m_count)
+        return;
+    QScrollBar* bar = m_area->verticalScrollBar();
+    const qint64 top = m_heights.top(position);
+    const qint64 bottom = m_heights.top(position + 1);
+    const int view = m_area->viewport()->height();
+    if (top < bar->value())
+        bar->setValue(int(qMin<qint64>(top, INT_MAX)));
+    else if (bottom > bar->value() + view)
+        bar->setValue(int(qMin<qint64>(qMax<qint64>(0, bottom - view), INT_MAX)));
+    layoutRows(false);
+}
+
+bool ListViewWidget::moveFocusWithin(QWidget* from, FocusNavigation::Direction direction)
+{
+    using D = FocusNavigation::Direction;
+    if (direction != D::Up && direction != D::Down)
+        return false;
+    int at = -1;
+    for (const auto& [i, w] : m_rows)
+        if (w && (w == from || w->isAncestorOf(from))) {
+            at = i;
+            break;
+        }
+    if (at < 0)
+        return false;
+    const int step = direction == D::Down ? 1 : -1;
+    // Rows with nothing to focus (lines, titles) are passed over, a few at most.
+    constexpr int kMaxSkipped = 50;
+    for (int target = at + step, tries = 0; target >= 0 && target < m_count && tries < kMaxSkipped;
+         target += step, ++tries) {
+        showRow(target);
+        if (QWidget* f = FocusNavigation::firstFocusableIn(rowWidget(target))) {
+            FocusNavigation::focusByKeyboard(f);
+            return true;
+        }
+    }
+    return false;
 }
 
 int ListViewWidget::rowHeightFor(ViewWidget* row, int width) const { return ViewLayout::heightAt(row, width); }

@@ -61,11 +61,24 @@ public:
     /// Scrolls so that the row is at the top.
     void scrollToRow(int position);
 
+    /// Up and Down go from row to row, building and scrolling to rows not in view.
+    bool moveFocusWithin(QWidget* from, FocusNavigation::Direction direction) override;
+
 protected:
     void syncContent(bool deep) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    /// The row that holds the keyboard focus and the focused control's place among its tab stops.
+    struct FocusedRow {
+        int row = -1;
+        int stop = -1;
+    };
+    std::optional<FocusedRow> focusedRow() const;
+    /// Puts the focus back on the same tab stop of the row built anew; false when that row is not built.
+    bool restoreFocus(const FocusedRow& kept);
+    /// Scrolls so that the row is in view and built.
+    void showRow(int position);
     class Area;
     friend class Area;
     void layoutRows(bool rebuildVisible);

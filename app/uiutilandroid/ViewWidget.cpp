@@ -7,8 +7,11 @@
 #include "util/MyColor.h"
 #include "util/MyUtil.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCursor>
 #include <QEnterEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMouseEvent>
@@ -27,7 +30,7 @@ std::optional<QColor> g_background;
 // The toolkit's own hover and highlight tints where the view gives none.
 const QColor kDefaultHover(0, 0, 0, 10);
 const QColor kDefaultHighlight(0xBC, 0xBC, 0xBC, 0x66);
-constexpr int kLongPressMs = 500;
+constexpr int kTapLongPressMs = 500;
 constexpr int kTooltipWaitMs = 500;
 
 template <class T>
@@ -54,6 +57,43 @@ QPainterPath roundedPath(const QRectF& r, double tl, double tr, double br, doubl
         p.arcTo(r.left(), r.top(), 2 * tl, 2 * tl, 180, -90);
     p.closeSubpath();
     return p;
+}
+
+// The ring around the tap widget that has the keyboard focus; above the
+// widget's content, which may paint over the widget itself.
+class FocusFrame : public QWidget {
+public:
+    explicit FocusFrame(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("focusFrame"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 3, 3);
+    }
+};
+
+constexpr char kKeyboardControl[] = "viewKeyboardControl";
+
+bool isActivationKey(const QKeyEvent* k)
+{
+    const auto mods = k->modifiers() & ~Qt::KeypadModifier;
+    return mods == Qt::NoModifier
+        && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Space);
+}
+
+bool isContextKey(const QKeyEvent* k)
+{
+    const auto mods = k->modifiers() & ~Qt::KeypadModifier;
+    return (k->key() == Qt::Key_Menu && mods == Qt::NoModifier) || (k->key() == Qt::Key_F10 && mods == Qt::ShiftModifier);
 }
 } // namespace
 
@@ -322,6 +362,25 @@ void ViewWidget::syncDecoration()
         if (m_longPressTimer)
             m_longPressTimer->stop();
     }
+    // Keyboard users reach the tap actions too; a wrapper of a real control
+    // leaves the focus to that control. Tab only: a click must not take the
+    // focus from a field being typed in.
+    bool keyboard = taps && (getOnClicked() || getOnLongClicked());
+    if (keyboard)
+        for (const QWidget* c : findChildren<QWidget*>())
+            if (c != m_focusFrame && (c->focusPolicy() & Qt::TabFocus) == Qt::TabFocus) {
+                keyboard = false;
+                break;
+            }
+    if (keyboard && !m_tapFocus && focusPolicy() == Qt::NoFocus) {
+        m_tapFocus = true;
+        setFocusPolicy(Qt::TabFocus);
+    } else if (!keyboard && m_tapFocus) {
+        m_tapFocus = false;
+        setFocusPolicy(Qt::NoFocus);
+        if (m_focusFrame)
+            m_focusFrame->hide();
+    }
 
     // Badge.
     const bool badge = m_view && m_view->badgeText && !m_view->badgeText->isEmpty();
@@ -476,6 +535,108 @@ void ViewWidget::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     placeBadge();
     updateMask();
+    placeFocusFrame();
+}
+
+bool ViewWidget::moveFocusWithin(QWidget*, FocusNavigation::Direction) { return false; }
+
+void ViewWidget::placeFocusFrame()
+{
+    if (!m_focusFrame || m_focusFrame->isHidden())
+        return;
+    m_focusFrame->setGeometry(boxRect());
+    m_focusFrame->raise();
+}
+
+void ViewWidget::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    if (m_tapFocus) {
+        if (!m_focusFrame)
+            m_focusFrame = new FocusFrame(this);
+        m_focusFrame->show();
+        placeFocusFrame();
+    }
+    // Only a move by the keyboard scrolls; a row built anew takes the focus back where it is.
+    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)
+        FocusNavigation::ensureVisible(this);
+}
+
+void ViewWidget::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    if (m_focusFrame)
+        m_focusFrame->hide();
+}
+
+bool ViewWidget::focusNextPrevChild(bool next)
+{
+    // Tab stays within the layers the keyboard reaches (not behind a dialog).
+    QWidget* from = QApplication::focusWidget();
+    if (from && (from == this || isAncestorOf(from)) && FocusNavigation::focusNextInScope(from, next))
+        return true;
+    return QWidget::focusNextPrevChild(next);
+}
+
+bool ViewWidget::navigateByKey(QWidget* from, QKeyEvent* event)
+{
+    const auto direction = FocusNavigation::directionOfKey(event->key());
+    if (!direction || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    if (QApplication::focusWidget() != from)
+        return false;
+    for (ViewWidget* p = this; p; p = p->parentViewWidget())
+        if (p->moveFocusWithin(from, *direction))
+            return true;
+    return FocusNavigation::moveFocus(from, *direction);
+}
+
+void ViewWidget::keyPressEvent(QKeyEvent* event)
+{
+    if (m_tapFocus && hasFocus()) {
+        if (navigateByKey(this, event)) {
+            event->accept();
+            return;
+        }
+        const bool activate = isActivationKey(event);
+        const bool context = isContextKey(event) && getOnLongClicked();
+        if (activate || context) {
+            event->accept();
+            if (event->isAutoRepeat() || !isViewEnabled())
+                return;
+            std::function<void()> cb = context ? getOnLongClicked() : getOnClicked();
+            if (!cb)
+                cb = getOnLongClicked();
+            state_setState(cb); // may destroy this widget's view: touch no member after it
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void ViewWidget::takeKeyboardOf(QAbstractButton* control)
+{
+    if (!control || control->property(kKeyboardControl).toBool())
+        return;
+    control->setProperty(kKeyboardControl, true);
+    control->installEventFilter(this);
+}
+
+bool ViewWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && watched->property(kKeyboardControl).toBool()) {
+        auto* control = static_cast<QAbstractButton*>(watched);
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (navigateByKey(control, key))
+            return true;
+        const auto mods = key->modifiers() & ~Qt::KeypadModifier;
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && mods == Qt::NoModifier) {
+            if (!key->isAutoRepeat() && control->isEnabled())
+                control->click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ViewWidget::paintEvent(QPaintEvent*)
@@ -540,7 +701,7 @@ void ViewWidget::mousePressEvent(QMouseEvent* event)
             m_longPressTimer->setSingleShot(true);
             connect(m_longPressTimer, &QTimer::timeout, this, &ViewWidget::onLongPressTimeout);
         }
-        m_longPressTimer->start(kLongPressMs);
+        m_longPressTimer->start(kTapLongPressMs);
     }
     if (m_tooltipTimer)
         m_tooltipTimer->stop();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "uiutilandroid/EdgeInsets.h"
+#include "uiutilandroid/FocusNavigation.h"
 #include "uiutilandroid/ViewLayoutRules.h"
 #include "uiutilandroid/ViewWidgetParams.h"
 
@@ -13,6 +14,7 @@
 #include <optional>
 
 class GlobalKey;
+class QAbstractButton;
 class QLabel;
 class QTimer;
 class View;
@@ -146,6 +148,14 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+    /// Whether Tab and the arrow keys reach this widget for its tap actions
+    /// (it has some and holds no control of its own that takes the focus).
+    bool takesTapFocus() const { return m_tapFocus; }
+    /// Moves the keyboard focus from `from` to another part of this widget's
+    /// own content that the on-screen search cannot see (a list's rows not
+    /// built yet). False leaves the move to that search.
+    virtual bool moveFocusWithin(QWidget* from, FocusNavigation::Direction direction);
+
 protected:
     struct Deferred {};
     /// For subclasses: the first rebuild is the subclass constructor's job.
@@ -171,8 +181,17 @@ protected:
     void leaveEvent(QEvent* event) override;
     bool event(QEvent* event) override;
 
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
     /// Whether this widget draws the tap surface and handles taps.
     bool hasTapSurface() const { return m_paint.surface; }
+    /// Lets the arrow keys move the focus on from the widget's own push
+    /// button, and Enter press it, as on the tap widgets.
+    void takeKeyboardOf(QAbstractButton* control);
 
 private:
     friend class View;
@@ -180,6 +199,9 @@ private:
     void placeBadge();
     void updateMask();
     void onLongPressTimeout();
+    /// Moves the focus from `from` by an arrow key; false when it is no such key or nothing lies that way.
+    bool navigateByKey(QWidget* from, QKeyEvent* event);
+    void placeFocusFrame();
 
     View* m_view = nullptr;
     std::shared_ptr<View> m_retained;
@@ -195,7 +217,9 @@ private:
     bool m_longPressFired = false;
     bool m_plainDetector = false;
     bool m_inRebuild = false;
+    bool m_tapFocus = false;
     QLabel* m_badge = nullptr;
+    QWidget* m_focusFrame = nullptr;
     QTimer* m_longPressTimer = nullptr;
     QTimer* m_tooltipTimer = nullptr;
     std::optional<QString> m_checkedGravity;

@@ -3,6 +3,8 @@
 #include "bible/MyBibleDictLayout.h"
 #include "bible/MyBibleDictText.h"
 #include "bible/MyBibleDictTextWidget.h"
+#include "textstyle/MyDocument.h"
+#include "textstyle/MyTextSpan.h"
 #include "uiutilandroid/ScrollViewA.h"
 #include "uiutilandroid/ViewState.h"
 
@@ -164,6 +166,67 @@ TEST(SubPanelFillLazy, ATapOnAVerseLaidOutLateFindsTheSameCharacterAsAnEagerView
             EXPECT_EQ(r.sub->readingLayout->lastTouchedText, view) << mode;
             QTest::qWait(400); // no double click
         }
+    }
+}
+
+/// The text of a view and the attribute ranges of its document.
+QString contentOf(const std::shared_ptr<MyBibleDictText>& v)
+{
+    const auto doc = v ? v->getMyDocument() : nullptr;
+    if (!doc)
+        return QString();
+    QString out = doc->getSpannableText()->toPlainText();
+    for (const MySpanDocument& range : doc->mySpanV)
+        out += QStringLiteral("|%1-%2 %3").arg(range.start).arg(range.end).arg(range.key);
+    return out;
+}
+
+TEST(SubPanelFillLazy, ARowFormattedLateShowsWhatAnEagerOneShows)
+{
+    for (int mode : kModes) {
+        LazyReader r(mode);
+        r.fill(1, 1);
+        // Far below the first screen: not even formatted yet.
+        const auto late = r.view(151);
+        ASSERT_TRUE(late) << mode;
+        EXPECT_TRUE(late->isTextPending()) << mode;
+        const QString lateContent = contentOf(late);
+        EXPECT_FALSE(late->isTextPending()) << mode;
+        EXPECT_TRUE(lateContent.contains(QStringLiteral("verse 151"))) << mode;
+
+        // Formatted with the fill when the chapter opens at the verse before it.
+        r.fill(2, 1);
+        r.fill(1, 150);
+        const auto eager = r.view(151);
+        ASSERT_TRUE(eager) << mode;
+        EXPECT_FALSE(eager->isTextPending()) << mode;
+        EXPECT_EQ(contentOf(eager), lateContent) << mode;
+    }
+}
+
+TEST(SubPanelFillLazy, ScrollingToTheEndOfALongChapterShowsItsLastVerse)
+{
+    for (int mode : kModes) {
+        LazyReader r(mode);
+        r.fill(1, 1);
+        QScrollBar* bar = r.area()->verticalScrollBar();
+        // The end moves while the text on the way is measured: scroll until it stays.
+        for (int i = 0; i < 5 && bar->value() != bar->maximum(); ++i) {
+            bar->setValue(bar->maximum());
+            r.settle();
+        }
+        bar->setValue(bar->maximum());
+        r.settle();
+        const auto last = r.view(LazyReader::kVerses);
+        ASSERT_TRUE(last) << mode;
+        MyBibleDictTextWidget* w = LazyReader::widgetOf(last);
+        ASSERT_TRUE(w) << mode;
+        const int top = r.topOnScreen(last);
+        EXPECT_GE(top, 0) << mode;
+        EXPECT_LE(top + w->height(), r.area()->viewport()->height()) << mode;
+        EXPECT_FALSE(last->isTextPending()) << mode;
+        EXPECT_TRUE(w->isLaidOut()) << mode;
+        EXPECT_TRUE(w->plainText().contains(QStringLiteral("verse %1").arg(LazyReader::kVerses))) << mode;
     }
 }
 

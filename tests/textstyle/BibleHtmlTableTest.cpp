@@ -21,18 +21,29 @@ ModuleKindWriter::Bible chapterOf(const QString& code, int verses)
 }
 
 struct Library {
+    UserDataScope userData;
     ModuleTestScope scope;
     QHash<QString, std::shared_ptr<MyBibleDb>> bibles;
 
     void add(const QString& code, int verses) { bibles.insert(code, openTestBible(scope, chapterOf(code, verses), code + ".bbl")); }
-    MyBibleHtmlTable::PanelState panel(int parallelType)
+    /// The main panel's state showing a whole chapter in the mode.
+    std::shared_ptr<MyBiblePanelUtil> panel(int parallelType)
     {
-        MyBibleHtmlTable::PanelState state;
-        state.parallelType = parallelType;
-        state.displayBibleTitle = true;
-        state.displayFormatText = true;
-        state.openBible = [this](const QString& code) { return bibles.value(code); };
+        auto state = quietPanel();
+        state->parallelType = parallelType;
+        if (parallelType != 0)
+            state->selectedBibleType2 = QStringLiteral("second");
+        state->displayTitle = true;
+        state->displayLineFormatting = true;
         return state;
+    }
+    /// A table that opens the library's Bibles and takes its state for the main panel's.
+    MyBibleHtmlTable table()
+    {
+        MyBibleHtmlTable t;
+        t.sources.openBible = [this](const QString& code) { return bibles.value(code); };
+        t.sources.mainPanel = true;
+        return t;
     }
 };
 
@@ -62,7 +73,7 @@ TEST(BibleHtmlTable, MissingSecondTranslationMeansSingleMode)
 {
     Library lib;
     lib.add(QStringLiteral("KJV"), 3);
-    MyBibleHtmlTable table;
+    MyBibleHtmlTable table = lib.table();
     table.myInit(lib.panel(2), nullptr);
     table.initBibleTextFormat(QStringLiteral("KJV"), QStringLiteral("NONE"));
     EXPECT_EQ(table.parallelType, 0);
@@ -83,7 +94,7 @@ TEST(BibleHtmlTable, DropsTranslationsThatLackTheChapter)
                                                           ModuleKindWriter::Bible::fromText(QStringLiteral(
                                                               "param BIBLE_TYPE = OT\n1.1.1 a\n")),
                                                           QStringLiteral("ot.bbl")));
-    MyBibleHtmlTable table;
+    MyBibleHtmlTable table = lib.table();
     table.myInit(lib.panel(1), nullptr);
     table.initBibleTextFormat(QStringLiteral("A"), QStringLiteral("OT"));
     ASSERT_TRUE(table.bibleDb2);
@@ -98,13 +109,13 @@ TEST(BibleHtmlTable, WholeChapterLabelsAreShortSuperscripts)
 {
     Library lib;
     lib.add(QStringLiteral("A"), 3);
-    MyBibleHtmlTable::PanelState panel = lib.panel(0);
-    MyBibleHtmlTable table;
+    auto panel = lib.panel(0);
+    MyBibleHtmlTable table = lib.table();
     table.myInit(panel, nullptr);
     table.initBibleTextFormat(QStringLiteral("A"));
     EXPECT_TRUE(table.bibleTextFormat->onlyShortVerseNumber);
     EXPECT_TRUE(table.bibleTextFormat->verseNumberSuperscript);
-    panel.wholeChapter = false;
+    panel->chapterMode = false;
     table.myInit(panel, nullptr);
     table.initBibleTextFormat(QStringLiteral("A"));
     EXPECT_FALSE(table.bibleTextFormat->onlyShortVerseNumber);
@@ -120,7 +131,7 @@ TEST(BibleHtmlTable, PagerTexts)
 {
     Library lib;
     lib.add(QStringLiteral("A"), 3);
-    MyBibleHtmlTable table;
+    MyBibleHtmlTable table = lib.table();
     table.myInit(lib.panel(0), nullptr);
     table.initBibleTextFormat(QStringLiteral("A"));
     const quint32 blue = 0xFF2196F3u;
@@ -189,7 +200,7 @@ TEST(BibleHtmlTable, RowsOfTranslationsOfDifferentLengths)
         {QString(), QString(), range(1, 30)},
     };
     for (const auto& c : cases) {
-        MyBibleHtmlTable table;
+        MyBibleHtmlTable table = lib.table();
         table.myInit(lib.panel(2), nullptr);
         table.initBibleTextFormat(QStringLiteral("A"), c.second, c.third);
         QStringList codes;
@@ -200,7 +211,7 @@ TEST(BibleHtmlTable, RowsOfTranslationsOfDifferentLengths)
     }
 
     // A row only the second translation has shows only that translation.
-    MyBibleHtmlTable table;
+    MyBibleHtmlTable table = lib.table();
     table.myInit(lib.panel(2), nullptr);
     table.initBibleTextFormat(QStringLiteral("A"), QStringLiteral("C"));
     EXPECT_EQ(table.parallelType, 2);
@@ -237,7 +248,7 @@ TEST(BibleHtmlTable, ChapterWithoutVerseOneStillHasItsRows)
         {QStringLiteral("B"), {2, 3, 4, 5}},
     };
     for (const auto& c : cases) {
-        MyBibleHtmlTable table;
+        MyBibleHtmlTable table = lib.table();
         table.myInit(lib.panel(2), nullptr);
         table.initBibleTextFormat(QStringLiteral("GAP"), c.second);
         QStringList codes;

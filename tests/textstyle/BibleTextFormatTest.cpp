@@ -19,6 +19,7 @@ namespace {
 using Verse = ModuleKindWriter::Verse;
 
 struct Fixture {
+    UserDataScope userData;
     ModuleTestScope scope;
     std::shared_ptr<MyBibleDb> bible;
     std::unique_ptr<MyBibleTextFormat> format;
@@ -27,9 +28,7 @@ struct Fixture {
     explicit Fixture(const ModuleKindWriter::Bible& description)
     {
         bible = openTestBible(scope, description);
-        MyBibleTextFormat::PanelSwitches panel;
-        panel.selectedBible = bible;
-        format = std::make_unique<MyBibleTextFormat>(panel, 0, bible);
+        format = std::make_unique<MyBibleTextFormat>(quietPanel(), 0, bible);
     }
     /// Formats a row into a fresh document.
     DocView document(int row, bool selected = false)
@@ -89,7 +88,7 @@ TEST(BibleTextFormat, VerseLabels)
          QStringLiteral("  ") + name + QStringLiteral(" 3:16 (KJV) ")},
     };
     for (const auto& c : cases) {
-        MyBibleTextFormat::PanelSwitches panel;
+        const auto panel = quietPanel();
         f.format = std::make_unique<MyBibleTextFormat>(panel, 0, f.bible);
         c.set(*f.format);
         DocView v = f.document(1);
@@ -202,6 +201,29 @@ TEST(BibleTextFormat, HighlightSplitsAWordIntoRuns)
     EXPECT_EQ(*v.runAt(11)->background, 0xFF00FF00u) << "the verse marking colours every word";
     f.document(0);
     EXPECT_EQ(calls, 2) << "markings are read once per chapter";
+    MyHighlight::clearColorCorrection();
+}
+
+TEST(BibleTextFormat, StoredHighlightShowsInTheVerse)
+{
+    Fixture f(ModuleKindWriter::Bible::fromText(
+        QStringLiteral("param BIBLE_TYPE = KJV\n1.1.1 In the beginning\n1.1.2 And the earth\n1.2.1 Thus")));
+    MyHighlight::setColorCorrection(false);
+    // "the" of verse 2 in bold, then the whole of verse 1 in red.
+    MyHighlight::setHighlightPos(f.bible.get(), 1, 3, QStringLiteral("true"), 4, 6);
+    MyHighlight::setHighlightPos(f.bible.get(), 0, 1, QStringLiteral("#ff0000"), -1, -1);
+    f.format->displayVerseNumber = false;
+
+    DocView first = f.document(0);
+    ASSERT_TRUE(first.runAt(first.find(QStringLiteral("beginning")))->background);
+    EXPECT_EQ(*first.runAt(first.find(QStringLiteral("beginning")))->background, 0xFFFF0000u);
+    DocView second = f.document(1);
+    EXPECT_TRUE(second.runAt(second.find(QStringLiteral("the")))->bold);
+    EXPECT_FALSE(second.runAt(second.find(QStringLiteral("earth")))->bold);
+    EXPECT_FALSE(second.runAt(second.find(QStringLiteral("And")))->background);
+    DocView other = f.document(2);
+    EXPECT_FALSE(other.runAt(other.find(QStringLiteral("Thus")))->background) << "the next chapter is read anew";
+
     MyHighlight::clearColorCorrection();
 }
 
@@ -332,7 +354,7 @@ TEST(BibleTextFormat, HtmlOutputWrapsTheVerseInItsBaseFont)
 TEST(BibleTextStyles, SizesFollowTheOffset)
 {
     ModuleTestScope scope;
-    MyBibleTextFormat::PanelSwitches panel;
+    const auto panel = quietPanel();
     struct Case {
         int offset, text, strong, cross, translit;
     };
@@ -422,7 +444,7 @@ TEST(BibleTextFormat, LayoutCodesOfTheFormattingText)
     EXPECT_EQ(v.text(), QStringLiteral("For \nGod \n\n\nso loved"));
     EXPECT_EQ(v.runs().indexOf(QStringLiteral("\n")), 1);
 
-    MyBibleTextFormat::PanelSwitches panel;
+    const auto panel = quietPanel();
     MyBibleTextFormat t(panel, 0, f.bible);
     t.displayFormatText = true;
     auto doc = std::make_shared<MyDocument>();

@@ -35,6 +35,7 @@ QList<Link> linksOf(const DocView& v, const QString& key)
 }
 
 struct Refs {
+    UserDataScope userData;
     ModuleTestScope scope;
     std::shared_ptr<MyBibleDb> bible;
     MyVector<std::shared_ptr<MyRefDb>> modules;
@@ -44,9 +45,7 @@ struct Refs {
     {
         bible = openTestBible(scope, ModuleKindWriter::Bible::fromText(
                                          QStringLiteral("param BIBLE_TYPE = KJV\n43.3.16 For God so loved\n43.3.17 For")));
-        MyBibleTextFormat::PanelSwitches panel;
-        panel.selectedBible = bible;
-        format = std::make_unique<MyBibleTextFormat>(panel, 0, bible);
+        format = std::make_unique<MyBibleTextFormat>(quietPanel(), 0, bible);
         format->displayVerseNumber = false;
         format->displayBibleCrossReference = true;
         format->crossReferenceSource = [this] { return modules; };

@@ -1,6 +1,7 @@
 #include "FormatterFixtures.h"
 
 #include "db/MyDictDbFile.h"
+#include "dict/MyDictPanelUtil.h"
 #include "prgutil/FontProperty.h"
 #include "search/MySearchParam.h"
 #include "search/MySearching.h"
@@ -47,7 +48,7 @@ TEST(DictTextFormat, CommentaryHeadwordIsAVerseLink)
     d.entries = {{QStringLiteral("John 3:16"), {}, QStringLiteral("For God so loved"), {}}};
     d.verseParents = {QStringLiteral("43.3.16")};
     auto db = openDictionary(scope, d, QStringLiteral("cmt.cmt"));
-    MyDictTextFormat f({}, 0, db);
+    MyDictTextFormat f(MyDictPanelUtil(), 0, db);
     DocView v = format(f, db, 0);
     const int at = v.find(QStringLiteral("3:16"));
     ASSERT_GE(at, 0) << v.text().toStdString();
@@ -57,7 +58,7 @@ TEST(DictTextFormat, CommentaryHeadwordIsAVerseLink)
 
 TEST(DictTextFormat, PlainDescriptionLines)
 {
-    MyDictTextFormat f({}, 0);
+    MyDictTextFormat f(MyDictPanelUtil(), 0);
     struct Case {
         int maxLines;
         QString text;
@@ -80,7 +81,7 @@ TEST(DictTextFormat, HtmlReferencesAndTheSearchedVerse)
     const QString html = QStringLiteral(
         "See <a href=\"#b43.3.16\">A</a>, <a href=\"#b43.3.14.3.18\">B</a>, <a href=\"#b43.3.0\">C</a>, "
         "<a href=\"#b43.3.17\">D</a>, <a href=\"#b43.4.16\">E</a>.");
-    MyDictTextFormat f({}, 0, nullptr, std::make_shared<MySearching>(nullptr, QStringLiteral("John 3:16"),
+    MyDictTextFormat f(MyDictPanelUtil(), 0, nullptr, std::make_shared<MySearching>(nullptr, QStringLiteral("John 3:16"),
                                                                      MySearchParam::fromEmpty()));
     DocView v{std::make_shared<MyDocument>()};
     f.myDocument = v.doc;
@@ -115,7 +116,7 @@ TEST(DictTextFormat, HtmlReferencesAndTheSearchedVerse)
 
 TEST(DictTextFormat, TitlesBecomeHeadings)
 {
-    MyDictTextFormat f({}, 0);
+    MyDictTextFormat f(MyDictPanelUtil(), 0);
     DocView v{std::make_shared<MyDocument>()};
     f.myDocument = v.doc;
     f.dictTextDescription(true, true, QStringLiteral("a<title>T</title>b"), 0, -1, nullptr);
@@ -126,8 +127,8 @@ TEST(DictTextFormat, StrongEntryHeader)
 {
     ModuleTestScope scope;
     auto db = openDictionary(scope, strongs(), QStringLiteral("strong.dct"));
-    MyDictTextFormat::DictSwitches panel;
-    panel.displayHebrewTransliteration = false;
+    MyDictPanelUtil panel;
+    panel.isDictHebrewTransliteration = false;
     MyDictTextFormat f(panel, 0, db);
     DocView v = format(f, db, 0);
     const QStringList runs = v.runs();

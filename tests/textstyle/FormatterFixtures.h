@@ -1,7 +1,12 @@
 #pragma once
 
+#include "bible/MyBiblePanelUtil.h"
 #include "db/MyBibleDb.h"
+#include "highlight/MyHighlight.h"
 #include "modulefixtures/ModuleKindWriter.h"
+#include "prgutil/AppUtil.h"
+#include "prgutil/MyDbUtil.h"
+#include "support/FakeNativeServices.h"
 #include "support/ModuleTestScope.h"
 #include "textstyle/MyDocument.h"
 #include "textstyle/MyTextSpan.h"
@@ -10,6 +15,22 @@
 
 #include <memory>
 
+/// A data folder of its own for the user databases the Bible formatter
+/// reads its markings from.
+struct UserDataScope {
+    UserDataScope() { MyDbUtil::initPaths(); }
+    ~UserDataScope()
+    {
+        MyHighlight::releaseDatabases();
+        AppUtil::releaseDatabases();
+        MyDbUtil::releaseInstance();
+    }
+    UserDataScope(const UserDataScope&) = delete;
+    UserDataScope& operator=(const UserDataScope&) = delete;
+
+    FakeNativeServices services;
+};
+
 /// Writes a Bible module from a description and opens it.
 inline std::shared_ptr<MyBibleDb> openTestBible(ModuleTestScope& scope, const ModuleKindWriter::Bible& bible,
                                                 const QString& name = QStringLiteral("test.bbl"))
@@ -17,6 +38,22 @@ inline std::shared_ptr<MyBibleDb> openTestBible(ModuleTestScope& scope, const Mo
     const QString path = scope.path(name);
     ModuleKindWriter::bible(bible).write(path);
     return std::make_shared<MyBibleDbFile>(path);
+}
+
+/// A Bible panel state with the footnote, transliteration and
+/// cross-reference switches off, so that a verse shows only what a test
+/// switches on.
+inline std::shared_ptr<MyBiblePanelUtil> quietPanel()
+{
+    auto panel = std::make_shared<MyBiblePanelUtil>();
+    panel->displayFootnote = false;
+    panel->displayHebrewTransliteration = false;
+    panel->displayGreekTransliteration = false;
+    panel->displayGreekTransliterationWords = false;
+    panel->displayCrossReference = false;
+    panel->displayStrongNumbers = false;
+    panel->displayMorph = false;
+    return panel;
 }
 
 /// A document's text and the run and ranges at a place in it.
