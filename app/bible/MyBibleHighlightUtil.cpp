@@ -56,7 +56,15 @@ void markHighlightPanel()
         panel->refreshPending = true;
 }
 
-bool isSeparator(QChar c) { return MySearching::initSearchDelimsStr().contains(c); }
+/// The search separators and the embedded verse label (U+FFFC), which must
+/// not join the first word of the verse.
+const QString& separators()
+{
+    static const QString text = MySearching::initSearchDelimsStr() + QChar(0xFFFC);
+    return text;
+}
+
+bool isSeparator(QChar c) { return separators().contains(c); }
 
 } // namespace biblehighlight_detail
 
@@ -116,6 +124,7 @@ void MyBibleHighlightUtil::operation_BIBLE_HIGHLIGHT_POPUP()
         };
         popup->actionItemList.add(item);
     }
+    m_kindPopup = popup;
     popup->showAtLocation(MyBuildContext::current(), view->getLeft(), view->getTop(), popup->getMeasuredWidth(),
                           popup->getMeasuredHeight());
 }
@@ -347,7 +356,7 @@ void MyBibleHighlightUtil::setHighlight(int kind, const QString& value, bool who
             return;
         MyReturnInteger first;
         MyReturnInteger last;
-        view->getTextAtCursor2(cursor, MySearching::initSearchDelimsStr(), &first, &last);
+        view->getTextAtCursor2(cursor, bhd::separators(), &first, &last);
         if (first.value < 0 || last.value < 0)
             return;
         s = first.value;

@@ -9,6 +9,7 @@
 #include <optional>
 
 class MyBibleDb;
+class MyQuickPopupWindow;
 class MyStackBibleSubPanel;
 class MyToolBarButton;
 class MyToolBarColorButton;
@@ -77,6 +78,8 @@ public:
 
 private:
     std::shared_ptr<ViewState> m_popupState;
+    /// The quick pop-up of kinds while it is shown (the pop-up class only remembers it).
+    std::shared_ptr<MyQuickPopupWindow> m_kindPopup;
     std::shared_ptr<int> m_life = std::make_shared<int>(0);
 
     void showPopupWindow();

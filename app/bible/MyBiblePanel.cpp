@@ -26,8 +26,12 @@
 #include "util/MyColor.h"
 #include "util/MyUtil.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLayout>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -292,25 +296,47 @@ QWidget* MyBiblePanel::build(MyStackMainState* state)
         (new QVBoxLayout(m_host))->setContentsMargins(0, 0, 0, 0);
     }
     auto* layout = m_host->layout();
-    // Take the previous arrangement apart without deleting the panels' screens.
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (auto* view = qobject_cast<SplitView*>(item->widget())) {
-            for (QWidget* c : view->splitChildren()) {
-                c->hide();
-                c->setParent(nullptr);
+    // Taking the screens out moves the keyboard focus away: it comes back
+    // where it was when that place is shown again.
+    QPointer<QWidget> focus = QApplication::focusWidget();
+    if (focus && !m_host->isAncestorOf(focus))
+        focus = nullptr;
+    const auto restoreFocus = qScopeGuard([focus] {
+        const auto restore = [focus] {
+            if (focus && focus->isVisible() && QApplication::focusWidget() != focus.data())
+                focus->setFocus(Qt::OtherFocusReason);
+        };
+        // A new split view shows once the host's layout gets to it.
+        if (focus && !focus->isVisible())
+            QTimer::singleShot(0, focus, restore);
+        else
+            restore();
+    });
+    // Takes the previous arrangement apart without deleting the panels' screens.
+    const auto takeApart = [layout] {
+        while (QLayoutItem* item = layout->takeAt(0)) {
+            if (auto* view = qobject_cast<SplitView*>(item->widget())) {
+                for (QWidget* c : view->splitChildren()) {
+                    c->hide();
+                    c->setParent(nullptr);
+                }
+                view->deleteLater();
+            } else if (QWidget* w = item->widget()) {
+                w->hide();
+                w->setParent(nullptr);
+                if (w->objectName() == QLatin1String("bibleSplitWait"))
+                    w->deleteLater();
             }
-            view->deleteLater();
-        } else if (QWidget* w = item->widget()) {
-            w->hide();
-            w->setParent(nullptr);
-            if (w->objectName() == QLatin1String("bibleSplitWait"))
-                w->deleteLater();
+            delete item;
         }
-        delete item;
-    }
+    };
     auto split = AppUIUtil::splitPanel;
     if (!split || !currentSubPanel) {
-        layout->addWidget(own);
+        // Nothing to change: the panel alone, already in place.
+        if (layout->count() != 1 || layout->itemAt(0)->widget() != own) {
+            takeApart();
+            layout->addWidget(own);
+        }
         own->show();
         return m_host;
     }
@@ -318,6 +344,7 @@ QWidget* MyBiblePanel::build(MyStackMainState* state)
         if (screenWidth() > 1 && AppUIUtil::initComplete) {
             m_widthKnown = true;
         } else {
+            takeApart();
             auto* wait = new QLabel(QStringLiteral("…"));
             wait->setObjectName(QStringLiteral("bibleSplitWait"));
             wait->setAlignment(Qt::AlignCenter);
@@ -349,6 +376,18 @@ QWidget* MyBiblePanel::build(MyStackMainState* state)
         if (!weights.empty())
             saveDividerPosition(weights.front());
     };
+    // The same two screens in the same look: the split view stays.
+    if (layout->count() == 1)
+        if (auto* current = qobject_cast<SplitView*>(layout->itemAt(0)->widget());
+            current && current->splitChildren() == QList<QWidget*>{own, other}
+            && current->settings().viewMode == settings.viewMode
+            && current->settings().gripColor == settings.gripColor
+            && current->settings().activeGripColor == settings.activeGripColor) {
+            own->show();
+            other->show();
+            return m_host;
+        }
+    takeApart();
     auto* view = new SplitView({own, other}, splitViewController.get(), settings);
     view->setObjectName(QStringLiteral("bibleSplitView"));
     layout->addWidget(view);

@@ -14,6 +14,9 @@
 #include "uiutil/MyButtonCream.h"
 #include "uiutil/MyExpandableListAdapter.h"
 #include "uiutil/MyExpandableListView.h"
+#include "uiutil/MyExpandableListViewWidget.h"
+#include "uiutilandroid/FocusNavigation.h"
+#include "uiutilandroid/ListViewWidget.h"
 #include "util/MyReturnInteger.h"
 #include "util/MyReturnString.h"
 #include "util/MyUtil.h"
@@ -62,7 +65,40 @@ std::shared_ptr<MyBibleTranslationChooserDialog> MyBibleTranslationChooserDialog
     auto dialog = std::make_shared<MyBibleTranslationChooserDialog>(std::move(listener), parts.code1, offerParallel,
                                                                     listMultiSelections);
     dialog->show();
+    // The keyboard starts on the translation being read.
+    std::weak_ptr<MyDialog> alive = dialog;
+    FocusNavigation::focusWhenShown([alive]() -> QWidget* {
+        auto self = std::static_pointer_cast<MyBibleTranslationChooserDialog>(alive.lock());
+        return self && self->isShowing() ? self->currentRowWidget() : nullptr;
+    });
     return dialog;
+}
+
+QWidget* MyBibleTranslationChooserDialog::currentRowWidget()
+{
+    auto* list = translationListView ? dynamic_cast<MyExpandableListViewWidget*>(translationListView->widget()) : nullptr;
+    if (!list || !list->listWidget())
+        return nullptr;
+    int target = -1;
+    for (int row = 0; row < list->rowCount(); ++row) {
+        const auto [group, child] = list->rowAt(row);
+        if (child < 0)
+            continue;
+        if (target < 0)
+            target = row;
+        if (translationListAdapter->getChildObj(group, child).toString() == currentTranslationCode) {
+            target = row;
+            break;
+        }
+    }
+    if (target < 0)
+        return nullptr;
+    ViewWidget* row = list->listWidget()->rowWidget(target);
+    if (!row) {
+        list->listWidget()->scrollToRow(target);
+        return nullptr;
+    }
+    return FocusNavigation::firstFocusableIn(row);
 }
 
 QString MyBibleTranslationChooserDialog::getLangFordit(const QString& languageCode)

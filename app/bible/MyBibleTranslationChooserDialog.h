@@ -50,6 +50,11 @@ public:
     /// The deletion question for a row of the last used group.
     void itemLongClicked(int group, int child);
 
+    /// The control of the first row of the current translation (else of the
+    /// first row) that takes the keyboard focus; null while it is not built
+    /// (the list is scrolled to it for the next try).
+    QWidget* currentRowWidget();
+
     /// The language codes of the open Bibles in the order of the groups.
     static QStringList orderedLanguageCodes();
 };

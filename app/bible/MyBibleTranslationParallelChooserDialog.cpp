@@ -9,12 +9,16 @@
 #include "uiutil/MyButtonBlue.h"
 #include "uiutil/MyButtonBrown.h"
 #include "uiutil/MyToolBarButton.h"
+#include "uiutilandroid/ButtonWidget.h"
+#include "uiutilandroid/FocusNavigation.h"
 #include "uiutilandroid/LinearLayout.h"
 #include "uiutilandroid/ScrollViewA.h"
 #include "uiutilandroid/TextView.h"
 #include "util/LegacyExtensions.h"
 #include "util/MyException.h"
 #include "util/MyUtil.h"
+
+#include <QAbstractButton>
 
 MyBibleTranslationParallelChooserDialog::MyBibleTranslationParallelChooserDialog(
     std::shared_ptr<MyBibleTranslationParallelChooserListener> listener, const QString& code)
@@ -31,6 +35,15 @@ MyBibleTranslationParallelChooserDialog::open(std::shared_ptr<MyBibleTranslation
 {
     auto dialog = std::make_shared<MyBibleTranslationParallelChooserDialog>(std::move(listener), code);
     dialog->show();
+    // The keyboard starts on the first slot.
+    std::weak_ptr<MyDialog> alive = dialog;
+    FocusNavigation::focusWhenShown([alive]() -> QWidget* {
+        auto self = std::static_pointer_cast<MyBibleTranslationParallelChooserDialog>(alive.lock());
+        auto* button = self && self->isShowing() && self->bible1Button
+            ? qobject_cast<ButtonWidget*>(self->bible1Button->widget())
+            : nullptr;
+        return button ? button->button() : nullptr;
+    });
     return dialog;
 }
 

@@ -22,6 +22,7 @@
 #include "uiutil/MyAlert.h"
 #include "uiutil/MyTitleLayout.h"
 #include "uiutil/MyToolBarButton.h"
+#include "uiutilandroid/FocusNavigation.h"
 #include "uiutilandroid/LinearLayout.h"
 #include "uiutilandroid/ScrollViewA.h"
 #include "uiutilandroid/TableLayout.h"
@@ -35,6 +36,9 @@
 #include "util/MyReturnInteger.h"
 #include "util/MyReturnString.h"
 #include "util/MyUtil.h"
+
+#include <QApplication>
+#include <QTimer>
 
 namespace versechooser_detail {
 
@@ -595,6 +599,51 @@ void MyBibleVerseChooserSubPanel::showGrid(const std::shared_ptr<TableLayout>& g
     chooserMode = mode;
     fillTextViews();
     refreshView();
+    // After the refresh that makes the grid's widgets.
+    std::weak_ptr<int> alive = m_alive;
+    QTimer::singleShot(0, qApp, [this, alive] {
+        if (alive.lock())
+            focusGridCell(3);
+    });
+}
+
+void MyBibleVerseChooserSubPanel::focusGridCell(int triesLeft)
+{
+    auto grid = textScrollView->children.size() == 0
+        ? nullptr
+        : std::dynamic_pointer_cast<TableLayout>(textScrollView->children.get(0));
+    if (!grid)
+        return;
+    const int chosen = chooserMode == QLatin1String("BOOK") ? state.selectedBook
+        : chooserMode == QLatin1String("CHAPTER")           ? state.selectedChapter
+                                                            : state.selectedVerse;
+    View* first = nullptr;
+    View* target = nullptr;
+    for (const auto& row : grid->rows)
+        for (const auto& cell : row->children.list) {
+            if (!cell || !cell->tag.has_value())
+                continue;
+            if (!first)
+                first = cell.get();
+            if (std::any_cast<int>(cell->tag) == chosen)
+                target = cell.get();
+        }
+    if (!target)
+        target = first;
+    if (!target)
+        return;
+    QWidget* w = target->widget();
+    if (!w || !w->isVisible()) {
+        if (triesLeft > 0) {
+            std::weak_ptr<int> alive = m_alive;
+            QTimer::singleShot(0, qApp, [this, alive, triesLeft] {
+                if (alive.lock())
+                    focusGridCell(triesLeft - 1);
+            });
+        }
+        return;
+    }
+    FocusNavigation::focusByKeyboard(w);
 }
 
 void MyBibleVerseChooserSubPanel::selectBook() { showGrid(getBookTableLayout(), QStringLiteral("BOOK")); }

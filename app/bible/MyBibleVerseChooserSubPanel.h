@@ -134,6 +134,11 @@ private:
     void showGrid(const std::shared_ptr<TableLayout>& grid, const QString& mode);
     void refreshView();
     QString setting(const QString& name, const QString& defaultValue) const;
+    /// Once the grid on show has its widgets: the keyboard focus on its
+    /// chosen cell, else on its first number. Tries again after a few refreshes.
+    void focusGridCell(int triesLeft);
 
     ViewState* m_lastState = nullptr;
+    /// Expires with the chooser, for steps posted to run later.
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };

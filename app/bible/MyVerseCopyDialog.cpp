@@ -439,9 +439,8 @@ QString MyVerseCopyDialog::fillFormatText2(int count, bool preview)
     bibleFormat.abbreviateBookName = numbers && o.isChecked(4);
     bibleFormat.verseNumberBeforeText = numbers && o.isChecked(5);
     bibleFormat.verseNumberOnOwnLine = numbers && o.isChecked(6);
-    // The label is written as it stands: what the user typed must reach it as text.
-    bibleFormat.verseNumberDelimiterBefore = vcd::escaped(o.verseNumberDelimiterBeforeTextField->getText());
-    bibleFormat.verseNumberDelimiterAfter = vcd::escaped(o.verseNumberDelimiterAfterTextField->getText());
+    bibleFormat.verseNumberDelimiterBefore = o.verseNumberDelimiterBeforeTextField->getText();
+    bibleFormat.verseNumberDelimiterAfter = o.verseNumberDelimiterAfterTextField->getText();
     bibleFormat.initBibleStyleConstants(bibleDb, 0);
     bibleFormat.verseNumberIndent = false;
 
@@ -549,6 +548,9 @@ void MyVerseCopyDialog::addDictText(MyBibleTextFormat& bibleFormat, MyDictTextFo
             written = true;
             break;
         }
+        // Paragraph tags are recorded too; they are no words of the verse.
+        if (MyBibleDictTextFormatParent::isLoneTag(piece.text.trimmed()))
+            continue;
         const SimpleAttributeSet* set = piece.attributeSet ? &*piece.attributeSet : nullptr;
         const MyVector<QString> numbers = MyBibleDictTextUtil::getMyAttributeTexts(set, QStringLiteral("STRONG"));
         if (!numbers.empty()) {

@@ -3,6 +3,7 @@
 #include "uiutil/SlideTransitionRouteBuilder.h"
 
 #include <QApplication>
+#include <QDebug>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -102,6 +103,7 @@ void MyModalRoute::open()
     pruneRoutes();
     openRoutes().append(this);
     m_previousFocus = QApplication::focusWidget();
+    qWarning() << "OPENDBG" << objectName() << m_previousFocus.data();
     if (m_window)
         setGeometry(m_window->rect());
     raise();

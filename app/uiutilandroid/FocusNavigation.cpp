@@ -1,6 +1,8 @@
 #include "uiutilandroid/FocusNavigation.h"
 
 #include <QAbstractScrollArea>
+#include <QApplication>
+#include <QTimer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QWidget>
@@ -225,6 +227,19 @@ void FocusNavigation::focusByKeyboard(QWidget* widget)
         return;
     widget->setFocus(Qt::TabFocusReason);
     ensureVisible(widget);
+}
+
+void FocusNavigation::focusWhenShown(std::function<QWidget*()> target, int tries)
+{
+    QTimer::singleShot(0, qApp, [target = std::move(target), tries]() mutable {
+        QWidget* w = target ? target() : nullptr;
+        if (w && w->isVisible()) {
+            focusByKeyboard(w);
+            return;
+        }
+        if (tries > 0)
+            focusWhenShown(std::move(target), tries - 1);
+    });
 }
 
 void FocusNavigation::ensureVisible(QWidget* widget)

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QRect>
 
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -40,6 +41,9 @@ public:
     static bool focusNextInScope(QWidget* from, bool next);
     /// Gives the widget the keyboard focus and scrolls it into view.
     static void focusByKeyboard(QWidget* widget);
+    /// After the posted refreshes: the keyboard focus on the widget that
+    /// `target` names (null: not there yet, tried again a few times).
+    static void focusWhenShown(std::function<QWidget*()> target, int tries = 3);
     /// Scrolls every scroll area around the widget so that the widget shows.
     static void ensureVisible(QWidget* widget);
 

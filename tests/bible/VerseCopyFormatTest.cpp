@@ -1,38 +1,48 @@
 #include "bible/VerseCopyFixture.h"
 
-#include <cstdio>
+namespace {
 
-TEST_F(VerseCopyTest, Explore)
+QString blanks(QString text) { return text.replace(QChar(0xA0), QLatin1Char(' ')); }
+
+} // namespace
+
+TEST_F(VerseCopyTest, EachFormatLabelsAndSeparatesTheVerses)
 {
-    install(QStringLiteral("strongs.dic"), ModuleKindWriter::dictionary(verseCopyStrongDictionary()));
+    const struct {
+        int format;
+        const char* text;
+    } cases[] = {
+        {1, "Gen 1:1 In the beginning God created.\nGen 1:2 And the earth was void.\nGen 1:3 Let there be light.\n"},
+        {2, "Gen 1:1 \nIn the beginning God created.\nGen 1:2 \nAnd the earth was void.\nGen 1:3 \nLet there be "
+            "light.\n"},
+        {3, "Gen 1:1 - 1:3\n\n1  In the beginning God created.\n2  And the earth was void.\n3  Let there be light.\n"},
+        {4, "Gen 1:1 - 1:3\n\n(1)  In the beginning God created.\n(2)  And the earth was void.\n(3)  Let there be "
+            "light.\n"},
+        {5, "Gen 1:1 In the beginning God created.\n2  And the earth was void.\n3  Let there be light.\n"},
+        {7, "In the beginning God created.  (Gen 1:1)\nAnd the earth was void.  (Gen 1:2)\nLet there be light.  (Gen "
+            "1:3)\n"},
+    };
     auto dialog = open(1, 1, 1);
     ASSERT_NE(dialog, nullptr);
-    auto& o = *dialog->verseCopyParametersLayout;
-    auto show = [&](const char* what) {
-        std::printf("%s html=[%s]\nplain=[%s]\n", what, qPrintable(dialog->fillFormatText2(0, false)),
-                    qPrintable(dialog->getVerseTextForCopy()));
-    };
+    extend(*dialog, 2);
+    for (const auto& c : cases) {
+        dialog->formatRadioButtonClicked(c.format);
+        EXPECT_EQ(blanks(dialog->getVerseTextForCopy()), QString::fromLatin1(c.text)) << "format " << c.format;
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QStringLiteral("|")).toStdString();
+}
+
+TEST_F(VerseCopyTest, PreviewStopsAfterFiftyVersesButTheCopyHoldsThemAll)
+{
+    auto dialog = open(19, 119, 1);
+    ASSERT_NE(dialog, nullptr);
     dialog->formatRadioButtonClicked(1);
-    set(o, {3}, true);
-    show("single with code");
-    dialog->formatRadioButtonClicked(3);
-    set(o, {3}, true);
-    dialog->toVerseParam = VerseParam(1, 2, 2, QStringLiteral("KJV"));
-    show("F3 cross chapter with code");
-    dialog->formatRadioButtonClicked(5);
-    show("F5 cross chapter");
-    dialog->formatRadioButtonClicked(1);
-    dialog->toVerseParam = VerseParam(1, 1, 1, QStringLiteral("KJV"));
-    set(o, {13}, true);
-    show("F1 strong");
-    set(o, {13}, false);
-    set(o, {15}, true);
-    show("F1 dict");
-    set(o, {13}, true);
-    show("F1 dict strong");
-    set(o, {13,15}, false);
-    o.verseNumberDelimiterBeforeTextField->setText("<b>&");
-    show("delim");
-    std::printf("label=[%s]\n", qPrintable(dialog->verseFromTextView->getText().value_or("none")));
-    std::printf("errors=%s\n", qPrintable(errors.join("|")));
+    extend(*dialog, 59);
+    const QString preview = dialog->fillFormatText();
+    EXPECT_TRUE(preview.contains(QStringLiteral("Psalm verse 50.")));
+    EXPECT_FALSE(preview.contains(QStringLiteral("Psalm verse 51.")));
+    EXPECT_TRUE(preview.contains(QStringLiteral(". . .")));
+    const QString copied = dialog->getVerseTextForCopy();
+    EXPECT_TRUE(copied.contains(QStringLiteral("Psalm verse 60.")));
+    EXPECT_FALSE(copied.contains(QStringLiteral(". . .")));
 }
