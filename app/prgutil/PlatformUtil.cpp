@@ -144,8 +144,9 @@ void SpecUtil::hideKeyboard()
     MyModalRoute* route = MyModalRoute::routeOf(context);
     if (route ? !route->isCurrent() : MyModalRoute::topRoute(context->window()) != nullptr)
         return;
+    // Only a text field has a keyboard to hide; a keyboard user keeps the focus on anything else.
     if (QWidget* focus = QApplication::focusWidget())
-        if (focus->window() == context->window())
+        if (focus->window() == context->window() && focus->testAttribute(Qt::WA_InputMethodEnabled))
             focus->clearFocus();
 }
 

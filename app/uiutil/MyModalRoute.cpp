@@ -3,7 +3,6 @@
 #include "uiutil/SlideTransitionRouteBuilder.h"
 
 #include <QApplication>
-#include <QDebug>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -103,7 +102,6 @@ void MyModalRoute::open()
     pruneRoutes();
     openRoutes().append(this);
     m_previousFocus = QApplication::focusWidget();
-    qWarning() << "OPENDBG" << objectName() << m_previousFocus.data();
     if (m_window)
         setGeometry(m_window->rect());
     raise();
