@@ -104,27 +104,5 @@ protected:
             lastUsed->lastUsedBibleTypeV.add(e);
     }
 
-    /// The dialog object shown on the top layer.
-    template <class D>
-    std::shared_ptr<D> topDialog()
-    {
-        MyModalRoute* route = top();
-        if (!route || !route->keepAlive)
-            return nullptr;
-        return std::dynamic_pointer_cast<D>(std::static_pointer_cast<MyDialog>(route->keepAlive));
-    }
-
-    /// Clicks the button with that label on the top layer.
-    void clickButton(const QString& label)
-    {
-        for (auto* b : top()->findChildren<ButtonWidget*>())
-            if (b->isVisible() && b->label()->text() == label) {
-                click(b);
-                flush();
-                return;
-            }
-        FAIL() << "no button " << label.toStdString();
-    }
-
     QStringList errors;
 };

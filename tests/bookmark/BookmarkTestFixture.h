@@ -119,28 +119,6 @@ protected:
         flush();
     }
 
-    /// The dialog of the top layer when it is of that class.
-    template <class D>
-    std::shared_ptr<D> topDialog()
-    {
-        MyModalRoute* route = top();
-        if (!route || !route->keepAlive)
-            return nullptr;
-        return std::dynamic_pointer_cast<D>(std::static_pointer_cast<MyDialog>(route->keepAlive));
-    }
-
-    void clickButton(const QString& label)
-    {
-        ASSERT_NE(top(), nullptr);
-        for (auto* b : top()->findChildren<ButtonWidget*>())
-            if (b->isVisible() && b->label()->text() == label) {
-                click(b);
-                flush();
-                return;
-            }
-        FAIL() << "no button " << label.toStdString();
-    }
-
     QString lastUsed() { return setting(QStringLiteral("CATEGORY_LAST_USED")); }
 
     std::shared_ptr<RecordingBookmarkListener> listener = std::make_shared<RecordingBookmarkListener>();

@@ -43,18 +43,6 @@ protected:
         return out;
     }
 
-    void clickButton(const QString& label)
-    {
-        ASSERT_NE(top(), nullptr);
-        for (auto* b : top()->findChildren<ButtonWidget*>())
-            if (b->isVisible() && b->label()->text() == label) {
-                click(b);
-                flush();
-                return;
-            }
-        FAIL() << "no button " << label.toStdString();
-    }
-
     int zeta = 0;
     int alpha = 0;
     int beta = 0;

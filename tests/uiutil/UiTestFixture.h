@@ -12,6 +12,7 @@
 #include "prgutil/MyDbUtil.h"
 #include "prgutil/PlatformUtil.h"
 #include "uiutil/MyBuildContext.h"
+#include "uiutil/MyDialog.h"
 #include "uiutil/MyErrorDialog.h"
 #include "uiutil/MyMessageBar.h"
 #include "uiutil/MyModalRoute.h"
@@ -111,6 +112,29 @@ protected:
         if (auto* b = qobject_cast<ButtonWidget*>(w))
             w = b->button();
         QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+    }
+
+    /// The dialog object shown on the top layer when it is of that class.
+    template <class D>
+    std::shared_ptr<D> topDialog()
+    {
+        MyModalRoute* route = top();
+        if (!route || !route->keepAlive)
+            return nullptr;
+        return std::dynamic_pointer_cast<D>(std::static_pointer_cast<MyDialog>(route->keepAlive));
+    }
+
+    /// Clicks the visible button with that label on the top layer.
+    void clickButton(const QString& label)
+    {
+        ASSERT_NE(top(), nullptr);
+        for (auto* b : top()->findChildren<ButtonWidget*>())
+            if (b->isVisible() && b->label()->text() == label) {
+                click(b);
+                flush();
+                return;
+            }
+        FAIL() << "no button " << label.toStdString();
     }
 
     void pressEscape() { QTest::keyClick(top() ? static_cast<QWidget*>(top()) : &window, Qt::Key_Escape); }
