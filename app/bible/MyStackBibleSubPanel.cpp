@@ -439,6 +439,10 @@ QWidget* MyStackBibleSubPanel::getStackSubPanelContentLayout(ViewState* state)
             beforeClick();
             translationChooser();
         });
+        shortcut(QKeySequence::ZoomIn, [this] { operation_BIBLE_ZOOM_IN(1); });
+        shortcut(QKeySequence(Qt::CTRL | Qt::Key_Equal), [this] { operation_BIBLE_ZOOM_IN(1); });
+        shortcut(QKeySequence::ZoomOut, [this] { operation_BIBLE_ZOOM_OUT(); });
+        installZoomInput();
         m_content->setFocusPolicy(Qt::StrongFocus);
         new TextAreaPointerTracker(m_textArea, [this](QWidget* w, QPointF at) {
             const auto origin = textScrollView->getDrawingRect();

@@ -7,6 +7,8 @@
 #include "bible/VerseParam.h"
 #include "stackpanel/MyStackSubPanelInterface.h"
 
+#include <QLabel>
+#include <QPixmap>
 #include <QPointF>
 #include <QPointer>
 #include <QVariant>
@@ -172,6 +174,10 @@ public:
     void operation_BIBLE_ZOOM_OUT();
     /// The font size a zoom step leads to: the step added, kept within 7 to 71.
     static int zoomedFontSize(int size, int step);
+    /// A running pinch: the text is drawn at that scale of its present size.
+    void pinchZoomUpdate(double scale);
+    /// The end of a pinch: the font size follows the scale when it changes by a whole point.
+    void pinchZoomEnd();
     void operation_BIBLE_PREV_TRANSLATION();
     void operation_PANEL_OTHER_MENU();
     void operation_BIBLE_HISTORY_PREV_REFERENCE();
@@ -244,10 +250,14 @@ private:
     void askVerseOrAll(const QString& title, const std::function<void()>& flip, const std::function<void()>& restore,
                        const std::function<void()>& all);
     void placeChapterButtons();
+    void installZoomInput();
     void setTitleVerseText(const QString& text);
 
     QPointer<QWidget> m_content;
     QPointer<QWidget> m_toolbarHost;
     QPointer<QWidget> m_textArea;
     QPointer<QWidget> m_titleHost;
+    // The picture of the text shown scaled while a pinch runs (widgets cannot be drawn scaled).
+    QPointer<QLabel> m_zoomPicture;
+    QPixmap m_zoomSource;
 };
