@@ -1,5 +1,8 @@
 #include "bible/BiblePanelFixture.h"
 
+#include "bible/MyBibleDictLayout.h"
+#include "bible/MyBibleDictText.h"
+
 #include "prgutil/FontProperty.h"
 #include "uiutilandroid/ScrollViewA.h"
 #include "uiutilandroid/ViewState.h"
@@ -15,11 +18,11 @@
 namespace {
 
 /// The reading panel on screen with a short chapter.
-class ZoomReader {
+class TextAreaReader {
 public:
-    ZoomReader()
+    TextAreaReader()
     {
-        f.addBible(QStringLiteral("A"), QStringLiteral("43.1.1 In the beginning\n43.1.2 The same was\n"));
+        f.addBible(QStringLiteral("A"), QStringLiteral("43.1.1 In the beginning\n43.1.2 The same was\n43.1.3 All things were made\n"));
         sub = f.subPanel();
         sub->setSelectedBible(0, QStringLiteral("A"));
         page = f.panel()->createPage(nullptr);
@@ -29,7 +32,7 @@ public:
         settle();
         FontProperty::setFontSize(20);
     }
-    ~ZoomReader() { delete page.data(); }
+    ~TextAreaReader() { delete page.data(); }
 
     void settle()
     {
@@ -59,9 +62,9 @@ public:
 
 } // namespace
 
-TEST(BibleZoom, APinchDrawsTheTextScaledAndItsEndSetsTheFontSize)
+TEST(BibleTextArea, APinchDrawsTheTextScaledAndItsEndSetsTheFontSize)
 {
-    ZoomReader r;
+    TextAreaReader r;
     r.sub->pinchZoomUpdate(1.26);
     QLabel* picture = r.picture();
     ASSERT_TRUE(picture);
@@ -75,9 +78,9 @@ TEST(BibleZoom, APinchDrawsTheTextScaledAndItsEndSetsTheFontSize)
     EXPECT_FALSE(r.picture());
 }
 
-TEST(BibleZoom, APinchBelowAWholePointKeepsTheSizeButNotThePicture)
+TEST(BibleTextArea, APinchBelowAWholePointKeepsTheSizeButNotThePicture)
 {
-    ZoomReader r;
+    TextAreaReader r;
     r.sub->pinchZoomUpdate(1.02);
     r.sub->pinchZoomEnd();
     EXPECT_EQ(FontProperty::getFontSize(), 20);
@@ -87,9 +90,9 @@ TEST(BibleZoom, APinchBelowAWholePointKeepsTheSizeButNotThePicture)
     EXPECT_FALSE(r.picture());
 }
 
-TEST(BibleZoom, TouchpadPinchAndControlWheelReachTheTextArea)
+TEST(BibleTextArea, TouchpadPinchAndControlWheelReachTheTextArea)
 {
-    ZoomReader r;
+    TextAreaReader r;
     r.pinchOnTouchpad(0.8);
     EXPECT_EQ(FontProperty::getFontSize(), 16);
 
@@ -109,5 +112,19 @@ TEST(BibleZoom, TouchpadPinchAndControlWheelReachTheTextArea)
                       Qt::NoScrollPhase, false);
         QApplication::sendEvent(r.text(), &e);
         EXPECT_EQ(FontProperty::getFontSize(), c.want) << c.delta << " " << int(c.modifiers);
+    }
+}
+
+TEST(BibleTextArea, APressOnAVerseMakesItTheCurrentOne)
+{
+    TextAreaReader r;
+    for (int verse : {3, 2, 1}) {
+        const auto view = r.sub->readingLayout->getBibleDictTextFromVerse(43, 1, verse);
+        ASSERT_TRUE(view && view->widget()) << verse;
+        QWidget* w = view->widget();
+        QTest::mousePress(w, Qt::LeftButton, {}, QPoint(w->width() / 2, w->height() / 2));
+        QTest::mouseRelease(w, Qt::LeftButton, {}, QPoint(w->width() / 2, w->height() / 2));
+        QTest::qWait(400); // no double click
+        EXPECT_EQ(r.f.util().currentVerse.verse, verse);
     }
 }
