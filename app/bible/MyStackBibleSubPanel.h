@@ -7,8 +7,6 @@
 #include "bible/VerseParam.h"
 #include "stackpanel/MyStackSubPanelInterface.h"
 
-#include <QLabel>
-#include <QPixmap>
 #include <QPointF>
 #include <QPointer>
 #include <QVariant>
@@ -258,6 +256,5 @@ private:
     QPointer<QWidget> m_textArea;
     QPointer<QWidget> m_titleHost;
     // The picture of the text shown scaled while a pinch runs (widgets cannot be drawn scaled).
-    QPointer<QLabel> m_zoomPicture;
-    QPixmap m_zoomSource;
+    QPointer<QWidget> m_zoomPicture;
 };

@@ -5,11 +5,38 @@
 
 #include <QApplication>
 #include <QGestureEvent>
+#include <QLabel>
 #include <QNativeGestureEvent>
 #include <QPinchGesture>
 #include <QWheelEvent>
 
 #include <cmath>
+
+namespace {
+
+/// The text area as it was when the pinch began, drawn at the pinch's scale.
+class ZoomPicture : public QLabel {
+public:
+    explicit ZoomPicture(QWidget* area) : QLabel(area), m_source(area->grab())
+    {
+        setObjectName(QStringLiteral("bibleZoomPicture"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAutoFillBackground(true);
+        setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    }
+    void showAt(double scale)
+    {
+        setGeometry(parentWidget()->rect());
+        setPixmap(m_source.scaled(m_source.size() * scale, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        show();
+        raise();
+    }
+
+private:
+    QPixmap m_source;
+};
+
+} // namespace
 
 void MyStackBibleSubPanel::pinchZoomUpdate(double scale)
 {
@@ -18,19 +45,9 @@ void MyStackBibleSubPanel::pinchZoomUpdate(double scale)
     zoomScale = scale;
     if (!m_textArea)
         return;
-    if (!m_zoomPicture) {
-        m_zoomSource = m_textArea->grab();
-        m_zoomPicture = new QLabel(m_textArea);
-        m_zoomPicture->setObjectName(QStringLiteral("bibleZoomPicture"));
-        m_zoomPicture->setAttribute(Qt::WA_TransparentForMouseEvents);
-        m_zoomPicture->setAutoFillBackground(true);
-        m_zoomPicture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    }
-    m_zoomPicture->setGeometry(m_textArea->rect());
-    const QSize size = m_zoomSource.size() * scale;
-    m_zoomPicture->setPixmap(m_zoomSource.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-    m_zoomPicture->show();
-    m_zoomPicture->raise();
+    if (!m_zoomPicture)
+        m_zoomPicture = new ZoomPicture(m_textArea);
+    static_cast<ZoomPicture*>(m_zoomPicture.data())->showAt(scale);
 }
 
 void MyStackBibleSubPanel::pinchZoomEnd()
@@ -39,7 +56,6 @@ void MyStackBibleSubPanel::pinchZoomEnd()
     if (m_zoomPicture)
         m_zoomPicture->deleteLater();
     m_zoomPicture = nullptr;
-    m_zoomSource = QPixmap();
     const int size = FontProperty::getFontSize();
     const int newSize = static_cast<int>(std::trunc(size * zoomScale));
     if (newSize == size)
