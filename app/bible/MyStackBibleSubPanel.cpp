@@ -7,6 +7,7 @@
 #include "bible/MyBibleDictLayoutInterface2.h"
 #include "bible/MyBibleDictText.h"
 #include "bible/MyBibleDictTextUtil.h"
+#include "bible/MyBibleHighlightUtil.h"
 #include "bible/MyBiblePanel.h"
 #include "bible/MyBiblePanelUtil.h"
 #include "bible/MyBibleTranslationChooserDialog.h"
@@ -124,6 +125,9 @@ MyStackBibleSubPanel::MyStackBibleSubPanel(MyStackMainPanel* owner) : mainPanel(
         },
         [this](const std::shared_ptr<MyBibleDictLayout>&) {
             handleTouchPositionChange();
+            // While highlighting, a double tap is part of marking words, not a scroll toggle.
+            if (myHighlightUtil->isPopupOpen())
+                return;
             if (mainPanel->state)
                 myScrollUtil->operation_START_STOP_SCROLL(mainPanel->state);
         },
@@ -341,7 +345,20 @@ void MyStackBibleSubPanel::onMyBibleVerseChooserListener(int mode, const QString
 
 // ---- Sub-panel interface ----
 
-void MyStackBibleSubPanel::changeOrientation() { myScrollUtil->stopScroll(); }
+void MyStackBibleSubPanel::changeOrientation()
+{
+    myScrollUtil->stopScroll();
+    if (!myHighlightUtil->isPopupOpen())
+        return;
+    // The pop-up is placed for the old window shape; close it rather than leave it misplaced.
+    MyUtil::post([this] {
+        try {
+            myHighlightUtil->closeHighlightPopupWindow();
+        } catch (const std::exception& e) {
+            MyUtil::msgError(e);
+        }
+    });
+}
 
 void MyStackBibleSubPanel::changeNightMode()
 {

@@ -3,6 +3,7 @@
 #include "bible/MyBibleHighlightUtil.h"
 #include "bible/MyQuickActionItemView.h"
 #include "bible/MyQuickPopupWindow.h"
+#include "bible/MyScrollUtil.h"
 #include "highlight/MyHighlight.h"
 #include "textstyle/MyDocument.h"
 #include "textstyle/MyDocumentSpan.h"
@@ -234,4 +235,32 @@ TEST_F(BibleHighlightPopupTest, ClosingEndsHighlightMode)
     choose(3);
     sub->beforeClick();
     EXPECT_FALSE(tool().isPopupOpen()) << "the sub-panel's own clicks close it";
+}
+
+TEST_F(BibleHighlightPopupTest, DoubleTapAndTurningTheScreenWhileHighlighting)
+{
+    // Scrolling needs the panel on screen.
+    std::unique_ptr<QWidget> page(panel()->createPage(nullptr));
+    page->resize(700, 500);
+    page->show();
+    flush();
+    auto view = verseView();
+    ASSERT_NE(view, nullptr);
+
+    choose(3);
+    view->handleDoubleTap();
+    flush();
+    EXPECT_FALSE(sub->myScrollUtil->isScrolling()) << "a double tap while highlighting is not a scroll toggle";
+    EXPECT_TRUE(tool().isPopupOpen());
+
+    sub->changeOrientation();
+    flush();
+    EXPECT_FALSE(tool().isPopupOpen()) << "turning the screen closes the pop-up";
+
+    view->handleDoubleTap();
+    flush();
+    EXPECT_TRUE(sub->myScrollUtil->isScrolling()) << "without the pop-up a double tap starts scrolling";
+    sub->changeOrientation();
+    EXPECT_FALSE(sub->myScrollUtil->isScrolling());
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
