@@ -81,10 +81,11 @@ std::shared_ptr<MySearchDataStore> MyBibleDictTextUtil::getDictStrongRows(const 
         return nullptr;
     }
 
-    const SimpleAttributeSet font = MyBibleDictTextUtilToolTip::getDefaultFontASet(dictionary);
-    const QString fontOpen = MyBibleDictTextUtilToolTip::getStartHTMLofSimpleAttributeSet(font);
-    const QString fontClose = MyBibleDictTextUtilToolTip::getEndHTMLofSimpleAttributeSet(font);
-    MyDictTextFormat entryFormat(MyDictPanelUtil(), -4, dictionary);
+    const MyDictPanelUtil dictState;
+    const SimpleAttributeSet font = MyDictPanelUtil::getDefaultFontASet(dictState, dictionary, false);
+    const QString fontOpen = MyDictPanelUtil::getStartHTMLofSimpleAttributeSet(font);
+    const QString fontClose = MyDictPanelUtil::getEndHTMLofSimpleAttributeSet(font);
+    MyDictTextFormat entryFormat(dictState, -4, dictionary);
     holder.value2 = QVariant::fromValue(dictionary);
     const QString code = dict->getDictModuleCode();
     const int wordIndex = holder.value.isValid() ? holder.value.toInt() : -1;

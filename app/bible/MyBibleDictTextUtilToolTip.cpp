@@ -275,24 +275,24 @@ private:
                      std::shared_ptr<MySearching> search)
     {
         const bool limited = frame == EntryFrame::DictRef || frame == EntryFrame::Commentary || frame == EntryFrame::Word;
-        const SimpleAttributeSet font = Tip::getDefaultFontASet(dict);
+        const SimpleAttributeSet font = MyDictPanelUtil::getDefaultFontASet(*tooltiptext::dictPanelUtil(), dict, false);
         const QString html = entryHtml(dict, row, limited ? 15000 : -1, font, std::move(search));
         const QString shortName = dict->getModuleShortName();
         switch (frame) {
         case EntryFrame::Strong:
             separate();
-            tipText += Tip::getStartHTMLofSimpleAttributeSet(font) + html;
+            tipText += MyDictPanelUtil::getStartHTMLofSimpleAttributeSet(font) + html;
             if (!MyUtil::endsWithBr(tipText))
                 tipText += QStringLiteral("<br>");
             tipText += QStringLiteral("<br>(") + shortName + QStringLiteral(")<br>") +
-                       Tip::getEndHTMLofSimpleAttributeSet(font);
+                       MyDictPanelUtil::getEndHTMLofSimpleAttributeSet(font);
             break;
         case EntryFrame::DictRef:
             separate();
             [[fallthrough]];
         case EntryFrame::FootnoteDict:
-            tipText += Tip::getStartHTMLofSimpleAttributeSet(font) + html + QStringLiteral("<br><br>(") + shortName +
-                       QStringLiteral(")") + Tip::getEndHTMLofSimpleAttributeSet(font);
+            tipText += MyDictPanelUtil::getStartHTMLofSimpleAttributeSet(font) + html + QStringLiteral("<br><br>(") + shortName +
+                       QStringLiteral(")") + MyDictPanelUtil::getEndHTMLofSimpleAttributeSet(font);
             break;
         case EntryFrame::Commentary:
             tipText += html + QStringLiteral("<br><br>(") + shortName + QStringLiteral(")<br>");
@@ -389,9 +389,9 @@ private:
         MyDictTextFormat format(dictState(), -1, nullptr, tap.mySearching);
         format.setHtmlSB(std::make_shared<StringBuilder>());
         format.setHtmlTagV(std::make_shared<MyVector<MyTextFormatHtmlTag>>());
-        const SimpleAttributeSet font = Tip::getDefaultFontASet(nullptr);
+        const SimpleAttributeSet font = MyDictPanelUtil::getDefaultFontASet(*tooltiptext::dictPanelUtil(), nullptr, false);
         format.dictTextDescription(false, true, t, -1, -1, &font);
-        return Tip::getStartHTMLofSimpleAttributeSet(font) + format.getHtml() + Tip::getEndHTMLofSimpleAttributeSet(font);
+        return MyDictPanelUtil::getStartHTMLofSimpleAttributeSet(font) + format.getHtml() + MyDictPanelUtil::getEndHTMLofSimpleAttributeSet(font);
     }
 
     // ---- Steps ----
@@ -925,12 +925,12 @@ void Composer::verseSearchAll(const MyVector<QString>& op)
             format.initDict(db, 0);
             format.setHtmlSB(std::make_shared<StringBuilder>());
             format.setHtmlTagV(std::make_shared<MyVector<MyTextFormatHtmlTag>>());
-            const SimpleAttributeSet font = Tip::getDefaultFontASet(db);
+            const SimpleAttributeSet font = MyDictPanelUtil::getDefaultFontASet(*tooltiptext::dictPanelUtil(), db, false);
             format.dictTextDescription(false, dict->isHtmlText(),
                                        QStringLiteral("... ") + MyUtil::htmlNormalize(text.trimmed()) + QStringLiteral(" ..."),
                                        -1, -1, &font);
-            tipText += Tip::getStartHTMLofSimpleAttributeSet(font) + format.getHtml() +
-                       Tip::getEndHTMLofSimpleAttributeSet(font) + QStringLiteral("<br>");
+            tipText += MyDictPanelUtil::getStartHTMLofSimpleAttributeSet(font) + format.getHtml() +
+                       MyDictPanelUtil::getEndHTMLofSimpleAttributeSet(font) + QStringLiteral("<br>");
         }
     }
     tipText += QStringLiteral("<br>");
@@ -982,7 +982,7 @@ void Composer::plainWord()
             tap.addTooltipDb(dict, term, row);
             if (row != -1) {
                 separate();
-                const SimpleAttributeSet font = Tip::getDefaultFontASet(dict);
+                const SimpleAttributeSet font = MyDictPanelUtil::getDefaultFontASet(*tooltiptext::dictPanelUtil(), dict, false);
                 tipText += entryHtml(dict, row, -1, font, tap.mySearching) + QStringLiteral("<br><br>(") +
                            dict->getModuleShortName() + QStringLiteral(")");
             }
@@ -1102,32 +1102,3 @@ std::shared_ptr<MyBiblePanelUtil> MyBibleDictTextUtilToolTip::mainBiblePanelUtil
 }
 
 bool MyBibleDictTextUtilToolTip::isDictPanelExisting() { return tooltiptext::dictPanelExists(); }
-
-SimpleAttributeSet MyBibleDictTextUtilToolTip::getDefaultFontASet(const std::shared_ptr<MyDb>& dictionary)
-{
-    const MyDictTextFormat format(*tooltiptext::dictPanelUtil(), 0, dictionary);
-    SimpleAttributeSet set;
-    for (const QString& name : {StyleConstants::Family, StyleConstants::Size})
-        if (format.dictDescriptionASet.isDefined(name))
-            set.addAttribute(name, format.dictDescriptionASet.getAttribute(name));
-    return set;
-}
-
-namespace tooltiptext {
-// A character no text of the writer contains: the tags around it are the set's.
-const QString kMarker = QStringLiteral("\u0001");
-} // namespace tooltiptext
-
-QString MyBibleDictTextUtilToolTip::getStartHTMLofSimpleAttributeSet(const SimpleAttributeSet& set)
-{
-    const QString html = MyBibleDictTextFormatParent::attributedStringToHtml(tooltiptext::kMarker, &set);
-    const qsizetype at = html.indexOf(tooltiptext::kMarker);
-    return at < 0 ? QString() : html.left(at);
-}
-
-QString MyBibleDictTextUtilToolTip::getEndHTMLofSimpleAttributeSet(const SimpleAttributeSet& set)
-{
-    const QString html = MyBibleDictTextFormatParent::attributedStringToHtml(tooltiptext::kMarker, &set);
-    const qsizetype at = html.indexOf(tooltiptext::kMarker);
-    return at < 0 ? QString() : html.mid(at + 1);
-}

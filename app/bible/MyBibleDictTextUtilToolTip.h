@@ -60,12 +60,4 @@ public:
     static std::shared_ptr<MyBiblePanelUtil> mainBiblePanelUtil();
     /// Whether the dictionary panel exists, as the sources tell.
     static bool isDictPanelExisting();
-
-    // ---- The dictionary panel's fonts ----
-
-    /// Font family and size of the dictionary's description text (none: of no module).
-    static SimpleAttributeSet getDefaultFontASet(const std::shared_ptr<MyDb>& dictionary);
-    /// The HTML the writer puts before, and after, a text written with the set.
-    static QString getStartHTMLofSimpleAttributeSet(const SimpleAttributeSet& set);
-    static QString getEndHTMLofSimpleAttributeSet(const SimpleAttributeSet& set);
 };

@@ -509,8 +509,19 @@ std::shared_ptr<MyToolBarManager> MyStackBibleSubPanel::getToolbarButtons()
     const bool created = !toolbarManager;
     if (created)
         toolbarManager = std::make_shared<MyToolBarManager>();
-    toolbarManager->changeNightMode();
     const bool night = SpecUtil::isNightMode();
+    // Recolouring re-lays the whole bar: only when something it uses changed.
+    const QList<double> managerLook{double(night),
+                                    double(FontProperty::getProgramBackgroundBrighterColor(5)),
+                                    double(FontProperty::getButtonPressedBackgroundColor()),
+                                    SpecUtil::getIconSizeMultiplier(),
+                                    double(toolbarManager->portrait),
+                                    double(toolbarManager->getChildCount())};
+    if (created || managerLook != m_toolbarManagerLook) {
+        toolbarManager->changeNightMode();
+        m_toolbarManagerLook = managerLook;
+    }
+    const quint32 tint = FontProperty::getNavBarIconForeground(night);
     // Nothing after the colon while no previous selection was ever stored.
     const QString stored = myBiblePanelUtil->getPrevSelectedParallelType();
     const QString previous =
@@ -563,21 +574,36 @@ std::shared_ptr<MyToolBarManager> MyStackBibleSubPanel::getToolbarButtons()
         {&zoomInButton, subPanelText("Increase_fonts_size"), &SpecUtil::getZoomInIcon, [this] { operation_BIBLE_ZOOM_IN(1); }},
         {&zoomOutButton, subPanelText("Decrease_fonts_size"), &SpecUtil::getZoomOutIcon, [this] { operation_BIBLE_ZOOM_OUT(); }},
     };
-    for (const Entry& e : entries) {
+    static_assert(std::size(entries) == std::tuple_size_v<decltype(m_toolbarLooks)>);
+    for (std::size_t i = 0; i < std::size(entries); ++i) {
+        const Entry& e = entries[i];
+        ToolbarLook& look = m_toolbarLooks[i];
         auto& button = *e.field;
-        if (!button)
+        const bool fresh = !button;
+        if (fresh) {
             button = std::make_shared<MyToolBarButton>();
-        button->setMyTooltipText(e.tooltip);
-        button->setImageDrawable(e.icon(button.get()));
-        // The scroll button stops a running scroll itself, so it must not stop it first.
-        const bool isScroll = e.field == &scrollButton;
-        button->setOnClickListener([this, action = e.action, isScroll] {
-            subPanelGuarded([&] {
-                if (!isScroll)
-                    beforeClick();
-                action();
+            // The actions read the panel's state when they run, so they are set once.
+            // The scroll button stops a running scroll itself, so it must not stop it first.
+            const bool isScroll = e.field == &scrollButton;
+            button->setOnClickListener([this, action = e.action, isScroll] {
+                subPanelGuarded([&] {
+                    if (!isScroll)
+                        beforeClick();
+                    action();
+                });
             });
-        });
+            look = ToolbarLook{};
+        }
+        // Each setter rebuilds the button's widget: only what changed is set.
+        if (fresh || look.tooltip != e.tooltip) {
+            button->setMyTooltipText(e.tooltip);
+            look.tooltip = e.tooltip;
+        }
+        if (fresh || look.icon != e.icon || look.tint != tint) {
+            button->setImageDrawable(e.icon(button.get()));
+            look.icon = e.icon;
+            look.tint = tint;
+        }
         if (created)
             toolbarManager->addToolBarButton(button, 0.7);
     }

@@ -7,6 +7,8 @@
 #include "bible/VerseParam.h"
 #include "stackpanel/MyStackSubPanelInterface.h"
 
+#include <QIcon>
+#include <QList>
 #include <QPointF>
 #include <QPointer>
 #include <QVariant>
@@ -35,6 +37,7 @@ class MyToolBarManager;
 class PopupWindow;
 class ScrollViewA;
 class QWidget;
+class View;
 
 /// The sub-panel that shows Bible text: the chapter of the one to four
 /// selected Bibles in a scrolling reading layout under the Bible title bar
@@ -250,6 +253,16 @@ private:
     void placeChapterButtons();
     void installZoomInput();
     void setTitleVerseText(const QString& text);
+
+    /// What a toolbar button shows, as last set: a refresh sets only what changed.
+    struct ToolbarLook {
+        QString tooltip;
+        QIcon (*icon)(View*) = nullptr;
+        quint32 tint = 0;
+    };
+    std::array<ToolbarLook, 16> m_toolbarLooks;
+    /// The colours, sizes and form the toolbar was last recoloured for.
+    QList<double> m_toolbarManagerLook;
 
     QPointer<QWidget> m_content;
     QPointer<QWidget> m_toolbarHost;

@@ -80,8 +80,14 @@ void MyStackBibleSubPanel::operation_BIBLE_READING_POPUP2()
 {
     auto& r = *myReadingUtil;
     r.openReadingPopupWindow(mainPanel->state, textScrollView);
-    readingVerse.reset();
-    readingBible.reset();
+    // A paused chapter file resumes: its verse stays the one being read, so
+    // that its end leads on to the next chapter, not to this one again.
+    const bool resumes = r.myPlayMp3 && r.myPlayMp3->pauseFlag && !r.myPlayMp3->isPlaying()
+        && r.selectedAudioBible.isMp3WithChapters();
+    if (!resumes) {
+        readingVerse.reset();
+        readingBible.reset();
+    }
     r.lastWarnedChapter = 0;
     if (r.myPlayMp3 && r.myPlayMp3->isStopped())
         r.selectedAudioBible = MySelectedAudioBibleObj(MySelectedAudioBibleObj::NONE);
@@ -184,10 +190,14 @@ void MyStackBibleSubPanel::playNextPlus()
     int row = readingBible->searchStartRowID(start.book, start.chapter, start.verse);
     if (previous) {
         if (r.selectedAudioBible.isMp3WithChapters()) {
-            // One file per chapter: on to the first verse of the next chapter.
-            const int first = readingBible->searchStartRowID(start.book, start.chapter, 1);
-            const int count = readingBible->getLastVerse(start.book, start.chapter);
-            row = first >= 0 && count > 0 ? first + count : row + 1;
+            // One file per chapter: on to the first row of the next chapter,
+            // also where the chapter's numbering has gaps.
+            if (row >= 0) {
+                VerseParam v;
+                do
+                    v = readingBible->getVerseParam(++row);
+                while (v.book == start.book && v.chapter == start.chapter);
+            }
         } else {
             row = row + 1;
         }

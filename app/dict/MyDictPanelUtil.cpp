@@ -5,7 +5,11 @@
 #include "db/MySysDataDbSQL.h"
 #include "prgutil/AppUtil.h"
 #include "prgutil/MyDbUtil.h"
+#include "prgutil/FontProperty.h"
 #include "prgutil/MyLanguageUtil.h"
+#include "textstyle/MyBibleDictTextFormatParent.h"
+#include "textstyle/MyDictTextFormat.h"
+#include "textstyle/StyleConstants.h"
 
 namespace {
 
@@ -173,4 +177,40 @@ std::shared_ptr<MyDb> MyDictPanelUtil::getDefaultDict2nd(const QString& strong)
         return nullptr;
     auto db = MyDbUtil::getDictDb(chosen);
     return holds(db, strong) ? db : nullptr;
+}
+
+SimpleAttributeSet MyDictPanelUtil::getDefaultFontASet(const MyDictPanelUtil& state,
+                                                      const std::shared_ptr<MyDb>& dictionary, bool withColors)
+{
+    const MyDictTextFormat format(state, 0, dictionary);
+    SimpleAttributeSet set;
+    for (const QString& name : {StyleConstants::Family, StyleConstants::Size})
+        if (format.dictDescriptionASet.isDefined(name))
+            set.addAttribute(name, format.dictDescriptionASet.getAttribute(name));
+    if (withColors) {
+        if (format.dictDescriptionASet.isDefined(StyleConstants::Foreground))
+            set.addAttribute(StyleConstants::Foreground,
+                             format.dictDescriptionASet.getAttribute(StyleConstants::Foreground));
+        StyleConstants::setBackground(set, FontProperty::getProgramBackground());
+    }
+    return set;
+}
+
+namespace {
+// A character no text of the writer contains: the tags around it are the set's.
+const QString kMarker = QStringLiteral("\u0001");
+} // namespace
+
+QString MyDictPanelUtil::getStartHTMLofSimpleAttributeSet(const SimpleAttributeSet& set)
+{
+    const QString html = MyBibleDictTextFormatParent::attributedStringToHtml(kMarker, &set);
+    const qsizetype at = html.indexOf(kMarker);
+    return at < 0 ? QString() : html.left(at);
+}
+
+QString MyDictPanelUtil::getEndHTMLofSimpleAttributeSet(const SimpleAttributeSet& set)
+{
+    const QString html = MyBibleDictTextFormatParent::attributedStringToHtml(kMarker, &set);
+    const qsizetype at = html.indexOf(kMarker);
+    return at < 0 ? QString() : html.mid(at + 1);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "textstyle/SimpleAttributeSet.h"
+
 #include <QString>
 
 #include <memory>
@@ -37,4 +39,12 @@ public:
                                                   const std::shared_ptr<MyDb>& skip);
     /// The second lexicon for a Strong number, or none.
     static std::shared_ptr<MyDb> getDefaultDict2nd(const QString& strong);
+
+    /// Font family and size of the dictionary's description text (none: of
+    /// no module); with colours also its text colour and the program background.
+    static SimpleAttributeSet getDefaultFontASet(const MyDictPanelUtil& state, const std::shared_ptr<MyDb>& dictionary,
+                                                 bool withColors = true);
+    /// The HTML the writer puts before, and after, a text written with the set.
+    static QString getStartHTMLofSimpleAttributeSet(const SimpleAttributeSet& set);
+    static QString getEndHTMLofSimpleAttributeSet(const SimpleAttributeSet& set);
 };

@@ -53,13 +53,16 @@ void MyBibleDictTextFormatParent::addHtml(const QString& text, const SimpleAttri
     if (recordHtmlTags) {
         if (!htmlTagV)
             htmlTagV = std::make_shared<MyVector<MyTextFormatHtmlTag>>();
-        if (!isDocumentOutput)
-            written = MyUtilString::convertHTMLToPlain(written);
         MyTextFormatHtmlTag tag;
-        tag.text = written;
+        tag.text = isDocumentOutput ? text : MyUtilString::convertHTMLToPlain(text);
         if (set)
             tag.attributeSet = *set;
         htmlTagV->add(tag);
+        // Text that is HTML already goes out as it came: its decoded form
+        // would turn an escaped "<b>" or "#OP;" link of a module into markup.
+        // Plain text is written decoded and escaped again.
+        if (escape)
+            written = tag.text;
     }
     if (!htmlSB)
         htmlSB = std::make_shared<StringBuilder>();

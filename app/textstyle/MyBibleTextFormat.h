@@ -6,6 +6,7 @@
 #include "util/MyVector.h"
 
 #include <QIcon>
+#include <QHash>
 #include <QSet>
 #include <QString>
 
@@ -185,4 +186,7 @@ private:
     std::weak_ptr<MySearchDataStore> m_hitTable;
     int m_hitTableRows = -1;
     QSet<quint64> m_hitVerses;
+    /// The format style of each tag stack met in the verse texts, by the
+    /// stack's tags, the red-letter switch and the warning colour.
+    QHash<QString, std::shared_ptr<SimpleAttributeSet>> m_tagStyles;
 };

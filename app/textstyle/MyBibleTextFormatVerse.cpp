@@ -18,24 +18,62 @@
 #include "util/MyUtil.h"
 #include "util/MyUtilString.h"
 
+#include <QHash>
+
 #include <optional>
 
 namespace {
 
+/// Entries of a tab-separated column, read in place: only the entries
+/// asked for become strings of their own.
+class TabEntries {
+public:
+    explicit TabEntries(QString value) : m_value(std::move(value))
+    {
+        // As MyUtil::myTokenize: every tab ends an entry; a last empty entry is dropped.
+        const qsizetype size = m_value.size();
+        const QChar* data = m_value.constData();
+        qsizetype start = 0;
+        for (qsizetype i = 0; i < size; ++i) {
+            if (data[i] == QLatin1Char('\t')) {
+                m_bounds.append({start, i});
+                start = i + 1;
+            }
+        }
+        if (start < size)
+            m_bounds.append({start, size});
+    }
+    int size() const { return static_cast<int>(m_bounds.size()); }
+    QString at(int index) const
+    {
+        const auto [from, to] = m_bounds.at(index);
+        static const QString empty(QLatin1String(""));
+        if (from == to)
+            return empty;
+        return from == 0 && to == m_value.size() ? m_value : m_value.mid(from, to - from);
+    }
+
+private:
+    QString m_value;
+    QList<std::pair<qsizetype, qsizetype>> m_bounds;
+};
+
 /// Entries of a tab-separated column; none when the value is missing.
-std::optional<MyVector<QString>> tabEntries(MyDataStore* store, int row, const QString& column)
+std::optional<TabEntries> tabEntries(MyDataStore* store, int row, const QString& column)
 {
     if (!store || row >= store->getRowCount() || !store->isColumnExist(column))
         return std::nullopt;
-    const QString value = store->getStringValueAt(row, column);
+    QString value = store->getStringValueAt(row, column);
     if (value.isNull())
         return std::nullopt;
-    // As MyUtil::myTokenize: every tab ends an entry; a last empty entry is dropped.
-    MyVector<QString> entries;
-    entries.list = value.split(QLatin1Char('\t'));
-    if (!entries.list.isEmpty() && entries.list.constLast().isEmpty())
-        entries.list.removeLast();
-    return entries;
+    return TabEntries(std::move(value));
+}
+
+QString entryAt(const std::optional<TabEntries>& entries, int index)
+{
+    if (!entries || index < 0 || index >= entries->size())
+        return QString(QLatin1String(""));
+    return entries->at(index);
 }
 
 QString entryAt(const std::optional<MyVector<QString>>& entries, int index)
@@ -54,6 +92,36 @@ QString footnoteShown(MyBibleDb& bible, const QString& code)
             return code.mid(at + 1);
     }
     return code;
+}
+
+/// The elements of a verse text with stored markup, read and rewritten to
+/// HTML once: a chapter shown again, or in another panel, reads them from
+/// here. Nobody changes them afterwards.
+using ParsedVerse = std::shared_ptr<const QList<std::shared_ptr<MyHtmlElement>>>;
+
+ParsedVerse parsedVerse(const QString& text)
+{
+    static QHash<QString, ParsedVerse> cache;
+    if (const auto it = cache.constFind(text); it != cache.constEnd())
+        return *it;
+    MyHTMLParser parser;
+    parser.isConvertXMLToHtml = true;
+    parser.isFixElement = true;
+    parser.parse(text);
+    auto elements = std::make_shared<QList<std::shared_ptr<MyHtmlElement>>>();
+    elements->reserve(parser.elemV.size());
+    for (const auto& element : parser.elemV) {
+        if (!element)
+            continue;
+        if (!element->isText)
+            MyBibleTextFormat::fixBibleTaggingToHTML(*element);
+        elements->append(element);
+    }
+    // Enough for four translations of the longest chapter; then start afresh.
+    if (cache.size() >= 1024)
+        cache.clear();
+    cache.insert(text, elements);
+    return elements;
 }
 
 struct Piece {
@@ -208,8 +276,8 @@ void MyBibleTextFormat::bibleText(bool documentTarget, const std::shared_ptr<MyB
         titleWritten = writeTitles(*bible, row, book, chapter, verse);
 
     // Formatting text.
-    std::optional<MyVector<QString>> beforeWord;
-    std::optional<MyVector<QString>> afterWord;
+    std::optional<TabEntries> beforeWord;
+    std::optional<TabEntries> afterWord;
     if (bible->isFormatTextExist()) {
         beforeWord = tabEntries(bible->getFormatTextDS(), row, QStringLiteral("BEFOREWORD"));
         afterWord = tabEntries(bible->getFormatTextDS(), row, QStringLiteral("AFTERWORD"));
@@ -316,7 +384,7 @@ void MyBibleTextFormat::bibleText(bool documentTarget, const std::shared_ptr<MyB
     // Per-word data.
     std::optional<QList<qint64>> wordNumbers;
     MyVector<QString> strongCodes;
-    std::optional<MyVector<QString>> morphEntries;
+    std::optional<TabEntries> morphEntries;
     std::optional<MyVector<QString>> footnoteEntries;
     bool footnoteBeforeText = false;
     if (MyDataStore* strong = bible->getStrongDS()) {
@@ -361,20 +429,17 @@ void MyBibleTextFormat::bibleText(bool documentTarget, const std::shared_ptr<MyB
     const bool hitVerse = isHitVerse(book, chapter, verse);
 
     // Pieces of the verse text.
+    // Only the tag stack of this parser is used: the text is read by parsedVerse.
     MyHTMLParser parser;
     QList<Piece> pieces;
+    ParsedVerse parsed;
     if (!verseText.isEmpty() && verseText.contains(QLatin1Char('<'))) {
-        parser.isConvertXMLToHtml = true;
-        parser.isFixElement = true;
-        parser.parse(verseText);
-        for (const auto& element : parser.elemV) {
-            if (!element)
-                continue;
+        parsed = parsedVerse(verseText);
+        for (const auto& element : *parsed) {
             if (element->isText) {
                 pieces.append({false, element->textNonHtml, nullptr});
                 continue;
             }
-            fixBibleTaggingToHTML(*element);
             if (!keepLineBreaks && element->tagName == QLatin1String("br"))
                 continue;
             pieces.append({true, QString(), element});
@@ -399,6 +464,28 @@ void MyBibleTextFormat::bibleText(bool documentTarget, const std::shared_ptr<MyB
     std::shared_ptr<SimpleAttributeSet> formatStyle;
     bool unattached = false;
     QString plainText;
+
+    // In a document, the styles of plain words and shown Strong numbers are
+    // worked out once per verse and format style, not at every word.
+    static const QString kWordId = QStringLiteral("WORDID");
+    static const QString kBible = QStringLiteral("BIBLE");
+    static const QString kWordStartPos = QStringLiteral("WORDSTARTPOS");
+    static const QString kStrong = QStringLiteral("STRONG");
+    static const QString kMorph = QStringLiteral("MORPH");
+    static const QString kFootnote = QStringLiteral("FOOTNOTE");
+    const auto usable = [](const MyDocument::RunStyle& style) {
+        for (const auto& entry : style.keys)
+            for (const QString* key : {&kWordId, &kBible, &kWordStartPos, &kStrong, &kMorph, &kFootnote})
+                if (entry.first == *key)
+                    return false;
+        return true;
+    };
+    std::optional<MyDocument::RunStyle> wordRun;
+    std::shared_ptr<SimpleAttributeSet> wordRunFormat;
+    bool wordRunUsable = false;
+    std::optional<MyDocument::RunStyle> strongRun[2];
+    QString tagStyleKey;
+    bool strongRunUsable[2] = {false, false};
     for (const Piece& piece : pieces) {
         if (piece.isTag) {
             const MyHtmlElement& tag = *piece.element;
@@ -413,11 +500,23 @@ void MyBibleTextFormat::bibleText(bool documentTarget, const std::shared_ptr<MyB
                 }
                 continue;
             }
-            if (isDocumentOutput)
-                formatStyle = parser.pushPopV.empty() ? nullptr
-                                                      : std::make_shared<SimpleAttributeSet>(
-                                                            getHTMLToAttributeSetFromVector(parser.pushPopV));
-            else if (!(tag.tagName == QLatin1String("a") &&
+            if (isDocumentOutput) {
+                if (parser.pushPopV.empty()) {
+                    formatStyle = nullptr;
+                } else {
+                    // The same few stacks come back in every verse: build each style once.
+                    if (tagStyleKey.isNull())
+                        tagStyleKey = QString::number(displayRedLetters) + QLatin1Char('\t') +
+                                      QString::number(FontProperty::getWarningForeground());
+                    QString stack = tagStyleKey;
+                    for (const auto& open : parser.pushPopV)
+                        stack += QLatin1Char('\t') + open->tagName + QLatin1Char('\n') + open->tagText;
+                    auto& style = m_tagStyles[stack];
+                    if (!style)
+                        style = std::make_shared<SimpleAttributeSet>(getHTMLToAttributeSetFromVector(parser.pushPopV));
+                    formatStyle = style;
+                }
+            } else if (!(tag.tagName == QLatin1String("a") &&
                        tag.getAttributeValue(QStringLiteral("href")).trimmed().startsWith(QLatin1String("#OP;"))))
                 // A module's verse text must not bring command links.
                 write(tag.tagText, nullptr, Form::Html);
@@ -439,14 +538,15 @@ void MyBibleTextFormat::bibleText(bool documentTarget, const std::shared_ptr<MyB
             const qsizetype trailingStart = cursor;
             while (cursor < pieceSize && pieceText.at(cursor) == QLatin1Char(' '))
                 ++cursor;
-            const QString word = pieceText.mid(wordStart, trailingStart - wordStart);
-            const QString trailing = pieceText.mid(trailingStart, cursor - trailingStart);
-            const QString wordAndTrailing =
-                trailing.isEmpty() ? word : pieceText.mid(wordStart, cursor - wordStart);
+            const QString wordAndTrailing = pieceText.mid(wordStart, cursor - wordStart);
+            const QStringView wordView = QStringView(wordAndTrailing).left(trailingStart - wordStart);
+            const qsizetype wordSize = wordView.size();
+            const qsizetype trailingSize = cursor - trailingStart;
             const int n = i + 1;
 
-            bool hitWord = hitVerse && isHitWord(word, delims);
-            QList<std::pair<QString, SimpleAttributeSet>> keptStrong;
+            bool hitWord = hitVerse && isHitWord(wordView.toString(), delims);
+            // (code, hit) of the numbers of this word.
+            QList<std::pair<QString, bool>> keptStrong;
             if (hasStrong) {
                 for (int k = 0; k < wordNumbers->size() && k < strongCodes.size(); ++k) {
                     const int wn = static_cast<int>(wordNumbers->at(k) & 0xFF);
@@ -462,35 +562,29 @@ void MyBibleTextFormat::bibleText(bool documentTarget, const std::shared_ptr<MyB
                     const bool hit = hitVerse && isStrongHit(c);
                     if (hit)
                         hitWord = true;
-                    SimpleAttributeSet set = (hit ? strongSearchAttr : strongAttr).clone();
-                    set.addAttribute(QStringLiteral("STRONG"), prefix + c);
-                    keptStrong.append({c, set});
+                    keptStrong.append({c, hit});
                 }
             }
             const QString footnote = entryAt(footnoteEntries, footnoteBeforeText ? i + 1 : i);
             const QString morph = entryAt(morphEntries, i);
 
-            SimpleAttributeSet attrs = (hitWord ? searchStyle() : normalStyle()).clone();
-            if (!entryAt(beforeWord, n).isEmpty())
-                formatStyle = handleFormatText(&parser, formatStyle, entryAt(beforeWord, n), true);
-            mergeAttr(attrs, formatStyle.get());
-            mergeAttr(attrs, &verseAttrs);
-            attrs.addAttribute(QStringLiteral("WORDID"), i);
-            attrs.addAttribute(QStringLiteral("BIBLE"), bibleValue);
-            attrs.addAttribute(QStringLiteral("WORDSTARTPOS"), position);
+            {
+                const QString before = entryAt(beforeWord, n);
+                if (!before.isEmpty())
+                    formatStyle = handleFormatText(&parser, formatStyle, before, true);
+            }
+            QString strongValue;
             if (!displayBibleStrongNumbers && !keptStrong.isEmpty()) {
                 QStringList all;
                 for (const auto& kept : keptStrong)
                     all << prefix + kept.first;
-                attrs.addAttribute(QStringLiteral("STRONG"), all.join(QLatin1Char('\t')));
+                strongValue = all.join(QLatin1Char('\t'));
             }
-            if (!displayBibleMorph && !morph.isEmpty())
-                attrs.addAttribute(QStringLiteral("MORPH"), morph);
-            if (!displayFootnotes && !footnote.isEmpty())
-                attrs.addAttribute(QStringLiteral("FOOTNOTE"), footnote);
+            const bool withMorph = !displayBibleMorph && !morph.isEmpty();
+            const bool withFootnote = !displayFootnotes && !footnote.isEmpty();
 
             bool highlighted = false;
-            const int end = position + static_cast<int>(word.size()) + (i > 0 ? 1 : 0);
+            const int end = position + static_cast<int>(wordSize) + (i > 0 ? 1 : 0);
             for (const auto& h : wordHighlights) {
                 if (MyHighlight::isHighlightWord(*h, row, book, chapter, verse, position, end)) {
                     highlighted = true;
@@ -498,10 +592,48 @@ void MyBibleTextFormat::bibleText(bool documentTarget, const std::shared_ptr<MyB
                 }
             }
 
-            if (hitWord) {
+            const auto wordSet = [&] {
+                SimpleAttributeSet attrs = (hitWord ? searchStyle() : normalStyle()).clone();
+                mergeAttr(attrs, formatStyle.get());
+                mergeAttr(attrs, &verseAttrs);
+                attrs.addAttribute(QStringLiteral("WORDID"), i);
+                attrs.addAttribute(QStringLiteral("BIBLE"), bibleValue);
+                attrs.addAttribute(QStringLiteral("WORDSTARTPOS"), position);
+                if (!strongValue.isNull())
+                    attrs.addAttribute(QStringLiteral("STRONG"), strongValue);
+                if (withMorph)
+                    attrs.addAttribute(QStringLiteral("MORPH"), morph);
+                if (withFootnote)
+                    attrs.addAttribute(QStringLiteral("FOOTNOTE"), footnote);
+                return attrs;
+            };
+            if (isDocumentOutput && !hitWord && !highlighted && (!wordRun || wordRunFormat != formatStyle)) {
+                SimpleAttributeSet style = normalStyle().clone();
+                mergeAttr(style, formatStyle.get());
+                mergeAttr(style, &verseAttrs);
+                wordRun = myDocument->prepareRunStyle(style);
+                wordRunFormat = formatStyle;
+                wordRunUsable = usable(*wordRun);
+            }
+
+            if (isDocumentOutput && !hitWord && !highlighted && wordRunUsable) {
+                MyDocument::RunKey extra[6] = {{&kWordId, i}, {&kBible, bibleValue}, {&kWordStartPos, position}};
+                int count = 3;
+                if (!strongValue.isNull())
+                    extra[count++] = {&kStrong, strongValue};
+                if (withMorph)
+                    extra[count++] = {&kMorph, morph};
+                if (withFootnote)
+                    extra[count++] = {&kFootnote, footnote};
+                myDocument->addRun(wordAndTrailing, *wordRun, extra, count);
+                position += static_cast<int>(wordAndTrailing.size());
+            } else if (hitWord) {
+                SimpleAttributeSet attrs = wordSet();
+                const QString word = wordView.toString();
+                const QString trailing = wordAndTrailing.mid(wordSize);
                 write(word, &attrs, Form::EscapedBase);
-                position += static_cast<int>(word.size());
-                if (!trailing.isEmpty()) {
+                position += static_cast<int>(wordSize);
+                if (trailingSize > 0) {
                     SimpleAttributeSet blanks = normalStyle().clone();
                     blanks.addAttributes(verseAttrs);
                     const QString shown =
@@ -510,6 +642,7 @@ void MyBibleTextFormat::bibleText(bool documentTarget, const std::shared_ptr<MyB
                     position += static_cast<int>(trailing.size());
                 }
             } else if (highlighted) {
+                SimpleAttributeSet attrs = wordSet();
                 const MyHighlightSplit split(wordAndTrailing, position, wordHighlights);
                 for (int r = 0; r < split.wordPartV.size(); ++r) {
                     const SimpleAttributeSet run =
@@ -519,24 +652,37 @@ void MyBibleTextFormat::bibleText(bool documentTarget, const std::shared_ptr<MyB
                     attrs.addAttribute(QStringLiteral("WORDSTARTPOS"), position);
                 }
             } else {
+                const SimpleAttributeSet attrs = wordSet();
                 write(wordAndTrailing, &attrs, Form::EscapedBase);
-                position += static_cast<int>(word.size() + trailing.size());
+                position += static_cast<int>(wordSize + trailingSize);
             }
 
             if (displayGreekTransliterationWords && isGreek) {
                 write(QStringLiteral(" (") +
-                          MyTransliterationUtil::getGreekTransliteration(MyUtil::textTrim(word)) +
+                          MyTransliterationUtil::getGreekTransliteration(MyUtil::textTrim(wordView.toString())) +
                           QStringLiteral(") "),
                       &greekTransliterationAttr, Form::EscapedBase);
             }
             if (displayBibleStrongNumbers && wordNumbers) {
                 for (int k = 0; k < keptStrong.size(); ++k) {
-                    SimpleAttributeSet set = keptStrong.at(k).second;
-                    set.addAttribute(QStringLiteral("WORDID"), i);
-                    set.addAttribute(QStringLiteral("BIBLE"), bibleValue);
+                    const bool hit = keptStrong.at(k).second;
+                    const QString value = prefix + keptStrong.at(k).first;
                     QString text = (k > 0 ? QStringLiteral(", ") : QString(QLatin1String(""))) + keptStrong.at(k).first;
                     if (k + 1 == keptStrong.size())
                         text += QLatin1Char(' ');
+                    if (isDocumentOutput && !strongRun[hit]) {
+                        strongRun[hit] = myDocument->prepareRunStyle(hit ? strongSearchAttr : strongAttr);
+                        strongRunUsable[hit] = usable(*strongRun[hit]);
+                    }
+                    if (isDocumentOutput && strongRunUsable[hit]) {
+                        const MyDocument::RunKey extra[3] = {{&kStrong, value}, {&kWordId, i}, {&kBible, bibleValue}};
+                        myDocument->addRun(text, *strongRun[hit], extra, 3);
+                        continue;
+                    }
+                    SimpleAttributeSet set = (hit ? strongSearchAttr : strongAttr).clone();
+                    set.addAttribute(QStringLiteral("STRONG"), value);
+                    set.addAttribute(QStringLiteral("WORDID"), i);
+                    set.addAttribute(QStringLiteral("BIBLE"), bibleValue);
                     write(text, &set, Form::EscapedBase);
                 }
             }
@@ -556,8 +702,8 @@ void MyBibleTextFormat::bibleText(bool documentTarget, const std::shared_ptr<MyB
                     write(text, &set, Form::EscapedBase);
                 }
             }
-            if (!entryAt(afterWord, n).isEmpty())
-                formatStyle = handleFormatText(&parser, formatStyle, entryAt(afterWord, n), true);
+            if (const QString after = entryAt(afterWord, n); !after.isEmpty())
+                formatStyle = handleFormatText(&parser, formatStyle, after, true);
             ++i;
         }
     }

@@ -90,6 +90,49 @@ void MyDocument::addLineFeed(const SimpleAttributeSet* set)
     lastText = QStringLiteral("\n");
 }
 
+MyDocument::RunStyle MyDocument::prepareRunStyle(const SimpleAttributeSet& set)
+{
+    // createSpan records the ranges into mySpanV: let it write into a list of its own.
+    struct Swap {
+        QList<MySpanDocument>& ranges;
+        QList<MySpanDocument> saved;
+        explicit Swap(QList<MySpanDocument>& r) : ranges(r) { saved.swap(ranges); }
+        ~Swap() { saved.swap(ranges); }
+    } swap(mySpanV);
+    RunStyle style;
+    auto look = createSpan(QString(), &set, 0, 0);
+    look->hasHover = false;
+    look->hoverPosition = -1;
+    style.onePosition = set.isDefined(StyleConstants::Superscript) || set.isDefined(StyleConstants::Subscript);
+    style.hovers = look->kind != MyDocumentSpan::Kind::Picture;
+    style.keys.reserve(mySpanV.size());
+    for (MySpanDocument& range : mySpanV)
+        style.keys.append({std::move(range.key), std::move(range.value)});
+    style.look = std::move(look);
+    return style;
+}
+
+void MyDocument::addRun(const QString& text, const RunStyle& style, const RunKey* extra, int extraCount)
+{
+    flushLastText();
+    const int length = style.onePosition ? 1 : static_cast<int>(text.size());
+    const int start = textLen;
+    const int end = textLen + length;
+    auto span = std::make_shared<MyDocumentSpan>(*style.look);
+    span->text = text;
+    for (const auto& [key, value] : style.keys)
+        mySpanV.append(MySpanDocument{key, value, start, end});
+    for (int k = 0; k < extraCount; ++k)
+        mySpanV.append(MySpanDocument{*extra[k].key, extra[k].value, start, end});
+    if (style.hovers && (onSpanEnter || onSpanExit)) {
+        span->hasHover = true;
+        span->hoverPosition = textLen + (span->isEmbedded() ? 1 : 2);
+    }
+    appendSpan(std::move(span));
+    textLen = end;
+    lastText = text;
+}
+
 void MyDocument::appendSpan(std::shared_ptr<MyDocumentSpan> span) { textSpanList.append(std::move(span)); }
 
 std::shared_ptr<MyDocumentSpan> MyDocument::createSpan(const QString& text, const SimpleAttributeSet* set, int start,

@@ -70,6 +70,29 @@ public:
     void addInsertString(const QString& text, const SimpleAttributeSet* set);
     /// Appends a line feed run of one position.
     void addLineFeed(const SimpleAttributeSet* set);
+
+    /// The look of an attribute set worked out once for the many runs a
+    /// formatter writes in it (the words of a verse): what addInsertString
+    /// would make of the set, without going through its names at every run.
+    /// Valid for this document only.
+    struct RunStyle {
+        /// The span every run copies (its text left empty).
+        std::shared_ptr<const MyDocumentSpan> look;
+        /// The set's semantic entries, in its order.
+        QList<std::pair<QString, QVariant>> keys;
+        bool onePosition = false;
+        bool hovers = true;
+    };
+    /// A semantic entry added to one run only.
+    struct RunKey {
+        const QString* key;
+        QVariant value;
+    };
+    RunStyle prepareRunStyle(const SimpleAttributeSet& set);
+    /// addInsertString(text, set + extra) for the set the style was prepared
+    /// from, when no extra key is one of its own: the style's ranges first,
+    /// then the extra ones in their order.
+    void addRun(const QString& text, const RunStyle& style, const RunKey* extra = nullptr, int extraCount = 0);
     /// The span of one run; records the semantic keys of the set over [start, end).
     std::shared_ptr<MyDocumentSpan> createSpan(const QString& text, const SimpleAttributeSet* set, int start, int end);
     /// Emits the reader's pending text.

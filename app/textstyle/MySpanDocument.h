@@ -12,3 +12,5 @@ struct MySpanDocument {
     int start = 0;
     int end = 0;
 };
+// A document holds many: let its list grow by moving memory, not element by element.
+Q_DECLARE_TYPEINFO(MySpanDocument, Q_RELOCATABLE_TYPE);

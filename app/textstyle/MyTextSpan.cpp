@@ -33,10 +33,42 @@ void MyTextSpan::writeTo(QTextCursor& cursor, const QTextCharFormat& inherited) 
     }
     // One edit block: otherwise every run inserted lays the block out again.
     cursor.beginEditBlock();
-    for (const auto& span : children)
-        if (span)
+    // Neighbouring runs of one look (the words of a verse) go in as one
+    // insertion: every insertion costs the document a fragment and a format lookup.
+    const qsizetype count = children.size();
+    QString joined;
+    for (qsizetype i = 0; i < count;) {
+        const auto& span = children.at(i);
+        qsizetype next = i + 1;
+        if (!span) {
+            i = next;
+            continue;
+        }
+        if (!span->isEmbedded()) {
+            while (next < count && children.at(next) && sameLook(*span, *children.at(next)))
+                ++next;
+        }
+        if (next == i + 1) {
             writeSpan(cursor, *span, own, span);
+        } else {
+            joined.clear();
+            for (qsizetype k = i; k < next; ++k)
+                joined += children.at(k)->text;
+            MyDocumentSpan run = *span;
+            run.text = joined;
+            writeSpan(cursor, run, own, span);
+        }
+        i = next;
+    }
     cursor.endEditBlock();
+}
+
+bool MyTextSpan::sameLook(const MyDocumentSpan& a, const MyDocumentSpan& b)
+{
+    return !b.isEmbedded() && a.bold == b.bold && a.italic == b.italic && a.underline == b.underline &&
+           a.strikeThrough == b.strikeThrough && a.size == b.size && a.color == b.color &&
+           a.background == b.background && a.family == b.family && a.linkAddress.isNull() == b.linkAddress.isNull() &&
+           a.linkAddress == b.linkAddress;
 }
 
 void MyTextSpan::writeSpan(QTextCursor& cursor, const MyDocumentSpan& span, const QTextCharFormat& inherited,

@@ -31,4 +31,6 @@ public:
     /// Writes one span at the cursor over an inherited format.
     static void writeSpan(QTextCursor& cursor, const MyDocumentSpan& span, const QTextCharFormat& inherited,
                           const std::shared_ptr<const MyDocumentSpan>& keep);
+    /// Whether two text runs are drawn alike, so they can be written as one.
+    static bool sameLook(const MyDocumentSpan& a, const MyDocumentSpan& b);
 };

@@ -1,5 +1,7 @@
 #include "uiutilandroid/FocusNavigation.h"
 
+#include "uiutilandroid/ListViewWidget.h"
+
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QTimer>
@@ -68,6 +70,24 @@ qint64 minorDistance(const Edges& from, const Edges& to, FocusNavigation::Direct
     if (d == D::Up || d == D::Down)
         return std::abs((to.left + to.right) - (from.left + from.right));
     return std::abs((to.top + to.bottom) - (from.top + from.bottom));
+}
+
+ListViewWidget* innermostListOf(const QWidget* widget)
+{
+    for (QWidget* p = widget->parentWidget(); p; p = p->parentWidget())
+        if (auto* list = qobject_cast<ListViewWidget*>(p))
+            return list;
+    return nullptr;
+}
+
+/// The outermost list around the widget that does not hold `outside`.
+ListViewWidget* outermostListOf(const QWidget* widget, const QWidget* outside)
+{
+    ListViewWidget* found = nullptr;
+    for (QWidget* p = widget->parentWidget(); p; p = p->parentWidget())
+        if (auto* list = qobject_cast<ListViewWidget*>(p); list && !list->isAncestorOf(outside))
+            found = list;
+    return found;
 }
 
 /// The layers of the window the keyboard reaches, topmost first.
@@ -206,17 +226,39 @@ bool FocusNavigation::focusNextInScope(QWidget* from, bool next)
 {
     if (!from)
         return false;
+    // A list builds its rows only as they come into view, so the focus chain
+    // knows only some of them: the list walks its own rows.
+    ListViewWidget* leaving = innermostListOf(from);
+    if (leaving) {
+        const auto result = leaving->tabWithin(from, next);
+        if (result == ListViewWidget::TabResult::Moved)
+            return true;
+        if (result == ListViewWidget::TabResult::NotInARow && leaving->tabInto(next))
+            return true;
+    }
+    // Rows join the focus chain when they are built, out of the list's place
+    // in it: the list stands in the chain for all of them.
+    QWidget* start = leaving ? static_cast<QWidget*>(leaving) : from;
     const qsizetype limit = from->window()->findChildren<QWidget*>().size() + 2;
-    QWidget* w = from;
+    QWidget* w = start;
     for (qsizetype i = 0; i < limit; ++i) {
         w = next ? w->nextInFocusChain() : w->previousInFocusChain();
-        if (!w || w == from)
+        if (!w || w == start)
             break;
-        if (isKeyboardFocusable(w) && isReachable(w)) {
-            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-            ensureVisible(w);
-            return true;
+        if (leaving && leaving->isAncestorOf(w))
+            continue;
+        if (outermostListOf(w, from))
+            continue;
+        if (auto* list = qobject_cast<ListViewWidget*>(w)) {
+            if (list != leaving && !list->isAncestorOf(from) && isReachable(list) && list->tabInto(next))
+                return true;
+            continue;
         }
+        if (!isKeyboardFocusable(w) || !isReachable(w))
+            continue;
+        w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        ensureVisible(w);
+        return true;
     }
     return false;
 }

@@ -214,6 +214,9 @@ void ListViewWidget::syncContent(bool deep)
 }
 
 namespace {
+/// Rows with nothing to focus (lines, titles) are passed over, a few at most.
+constexpr int kMaxSkippedRows = 50;
+
 QList<QWidget*> tabStopsOf(QWidget* root)
 {
     QList<QWidget*> stops;
@@ -279,9 +282,7 @@ bool ListViewWidget::moveFocusWithin(QWidget* from, FocusNavigation::Direction d
     if (at < 0)
         return false;
     const int step = direction == D::Down ? 1 : -1;
-    // Rows with nothing to focus (lines, titles) are passed over, a few at most.
-    constexpr int kMaxSkipped = 50;
-    for (int target = at + step, tries = 0; target >= 0 && target < m_count && tries < kMaxSkipped;
+    for (int target = at + step, tries = 0; target >= 0 && target < m_count && tries < kMaxSkippedRows;
          target += step, ++tries) {
         showRow(target);
         if (QWidget* f = FocusNavigation::firstFocusableIn(rowWidget(target))) {
@@ -290,6 +291,71 @@ bool ListViewWidget::moveFocusWithin(QWidget* from, FocusNavigation::Direction d
         }
     }
     return false;
+}
+
+namespace {
+QList<QWidget*> keyboardStopsOf(QWidget* root)
+{
+    QList<QWidget*> stops;
+    if (!root)
+        return stops;
+    if (FocusNavigation::isKeyboardFocusable(root))
+        stops.append(root);
+    for (QWidget* w : root->findChildren<QWidget*>())
+        if (FocusNavigation::isKeyboardFocusable(w))
+            stops.append(w);
+    return stops;
+}
+} // namespace
+
+int ListViewWidget::rowOf(const QWidget* widget) const
+{
+    if (!widget)
+        return -1;
+    for (const auto& [i, w] : m_rows)
+        if (w && (w == widget || w->isAncestorOf(widget)))
+            return i;
+    return -1;
+}
+
+bool ListViewWidget::focusRowControl(int position, int step)
+{
+    for (int target = position, tries = 0; target >= 0 && target < m_count && tries < kMaxSkippedRows;
+         target += step, ++tries) {
+        showRow(target);
+        const QList<QWidget*> stops = keyboardStopsOf(rowWidget(target));
+        if (!stops.isEmpty()) {
+            FocusNavigation::focusByKeyboard(step > 0 ? stops.first() : stops.last());
+            return true;
+        }
+    }
+    return false;
+}
+
+ListViewWidget::TabResult ListViewWidget::tabWithin(QWidget* from, bool next)
+{
+    const int at = rowOf(from);
+    if (at < 0)
+        return TabResult::NotInARow;
+    const QList<QWidget*> stops = keyboardStopsOf(rowWidget(at));
+    qsizetype index = stops.indexOf(from);
+    for (qsizetype i = 0; index < 0 && i < stops.size(); ++i)
+        if (stops[i]->isAncestorOf(from))
+            index = i;
+    const int step = next ? 1 : -1;
+    if (index >= 0 && index + step >= 0 && index + step < stops.size()) {
+        FocusNavigation::focusByKeyboard(stops[index + step]);
+        return TabResult::Moved;
+    }
+    return focusRowControl(at + step, step) ? TabResult::Moved : TabResult::LeftTheList;
+}
+
+bool ListViewWidget::tabInto(bool next)
+{
+    const QList<int> rows = builtRows();
+    if (rows.isEmpty())
+        return false;
+    return next ? focusRowControl(rows.first(), 1) : focusRowControl(rows.last(), -1);
 }
 
 int ListViewWidget::rowHeightFor(ViewWidget* row, int width) const { return ViewLayout::heightAt(row, width); }

@@ -64,6 +64,17 @@ public:
     /// Up and Down go from row to row, building and scrolling to rows not in view.
     bool moveFocusWithin(QWidget* from, FocusNavigation::Direction direction) override;
 
+    enum class TabResult { Moved, LeftTheList, NotInARow };
+    /// Tab (next) or Shift+Tab from a control of a row: the row's next control,
+    /// else the first control of the next row (the last of the previous one),
+    /// built and scrolled into view. LeftTheList past the list's last (first) control.
+    TabResult tabWithin(QWidget* from, bool next);
+    /// Tab into the list from outside: the first control of the first row in
+    /// view, or backwards the last control of the last row in view.
+    bool tabInto(bool next);
+    /// The row whose widget is or holds the widget, -1 when none.
+    int rowOf(const QWidget* widget) const;
+
 protected:
     void syncContent(bool deep) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -79,6 +90,9 @@ private:
     bool restoreFocus(const FocusedRow& kept);
     /// Scrolls so that the row is in view and built.
     void showRow(int position);
+    /// The first (step 1) or last (step -1) control of the first row from
+    /// `position` on in that direction that has one; false when none does.
+    bool focusRowControl(int position, int step);
     class Area;
     friend class Area;
     void layoutRows(bool rebuildVisible);

@@ -4,7 +4,10 @@
 #include "uiutilandroid/TableLayout.h"
 #include "uiutilandroid/ViewLayout.h"
 
+#include <QHash>
 #include <QPainter>
+
+#include <optional>
 
 // Lays out a grid of cells: columns by the table's rule, each row as high as
 // its tallest cell, every cell as wide as its column and at the row's top.
@@ -38,10 +41,22 @@ public:
         }
         m_cells = cells;
         m_stretch = stretch;
-        for (QWidget* w : flat)
-            if (auto* vw = qobject_cast<ViewWidget*>(w))
-                vw->applyVisibility();
-        invalidate();
+        {
+            // Cells that come back after a shorter chapter would each lay out the whole table.
+            ShowBatch batch(parentWidget(), flat);
+            for (QWidget* w : flat)
+                if (auto* vw = qobject_cast<ViewWidget*>(w))
+                    vw->applyVisibility();
+            invalidate();
+        }
+    }
+
+    void invalidate() override
+    {
+        m_columnsAt.clear();
+        m_heightsAt.clear();
+        m_hint.reset();
+        QLayout::invalidate();
     }
 
     void addItem(QLayoutItem* item) override { m_items.append(item); }
@@ -49,20 +64,39 @@ public:
     QLayoutItem* takeAt(int i) override { return i >= 0 && i < m_items.size() ? m_items.takeAt(i) : nullptr; }
     int count() const override { return int(m_items.size()); }
 
+    // The layouts above ask for the hint, the height at a width and the
+    // geometry in turn, several times a pass: each answer is kept until a
+    // cell changes (its updateGeometry, show or hide invalidates this layout).
     QList<int> columns(int width) const
     {
-        QList<QList<int>> hints;
-        for (const auto& r : m_cells) {
-            QList<int> row;
-            for (QWidget* w : r)
-                row.append(w->isHidden() && !w->sizePolicy().retainSizeWhenHidden() ? 0 : ViewLayout::boundedHint(w).width());
-            hints.append(row);
+        if (auto it = m_columnsAt.constFind(width); it != m_columnsAt.constEnd())
+            return it.value();
+        QList<int> cols;
+        if (m_stretch) {
+            // Equal shares: no cell needs measuring.
+            int count = 0;
+            for (const auto& r : m_cells)
+                count = qMax(count, int(r.size()));
+            cols = ViewLayoutRules::tableColumnWidths({QList<int>(count, 0)}, true, width);
+        } else {
+            QList<QList<int>> hints;
+            for (const auto& r : m_cells) {
+                QList<int> row;
+                for (QWidget* w : r)
+                    row.append(w->isHidden() && !w->sizePolicy().retainSizeWhenHidden() ? 0
+                                                                                      : ViewLayout::boundedHint(w).width());
+                hints.append(row);
+            }
+            cols = ViewLayoutRules::tableColumnWidths(hints, m_stretch, width);
         }
-        return ViewLayoutRules::tableColumnWidths(hints, m_stretch, width);
+        m_columnsAt.insert(width, cols);
+        return cols;
     }
 
     QList<int> rowHeights(const QList<int>& cols) const
     {
+        if (auto it = m_heightsAt.constFind(cols); it != m_heightsAt.constEnd())
+            return it.value();
         QList<int> out;
         for (const auto& r : m_cells) {
             int h = 0;
@@ -71,11 +105,14 @@ public:
                     h = qMax(h, ViewLayout::heightAt(r[c], cols[c]));
             out.append(h);
         }
+        m_heightsAt.insert(cols, out);
         return out;
     }
 
     QSize sizeHint() const override
     {
+        if (m_hint)
+            return *m_hint;
         // The natural width is the sum of the widest cells, stretched or not.
         QList<QList<int>> hints;
         for (const auto& r : m_cells) {
@@ -91,7 +128,8 @@ public:
         int h = 0;
         for (int rh : rowHeights(natural))
             h += rh;
-        return QSize(w, h);
+        m_hint = QSize(w, h);
+        return *m_hint;
     }
     QSize minimumSize() const override { return QSize(0, 0); }
     bool hasHeightForWidth() const override { return true; }
@@ -136,6 +174,9 @@ private:
     QList<QLayoutItem*> m_items;
     QList<QList<QWidget*>> m_cells;
     bool m_stretch = false;
+    mutable QHash<int, QList<int>> m_columnsAt;
+    mutable QHash<QList<int>, QList<int>> m_heightsAt;
+    mutable std::optional<QSize> m_hint;
 };
 
 TableLayoutWidget::TableLayoutWidget(ViewState* state, TableLayout* view, QWidget* parent)

@@ -80,6 +80,7 @@ void ViewLayout::setWidgets(const QList<QWidget*>& ws)
         }
         invalidate();
     }
+    ShowBatch batch(host, ws);
     for (QWidget* w : ws) {
         if (auto* vw = qobject_cast<ViewWidget*>(w))
             vw->applyVisibility();
@@ -325,3 +326,40 @@ int ViewLayout::heightForWidth(int width) const
 }
 
 Qt::Orientations ViewLayout::expandingDirections() const { return {}; }
+
+ShowBatch::ShowBatch(QWidget* host, const QList<QWidget*>& widgets) : m_host(host)
+{
+    if (!host)
+        return;
+    for (QWidget* w : widgets)
+        if (w->isHidden())
+            m_hidden.append(w);
+    if (m_hidden.isEmpty())
+        return;
+    for (QWidget* p = host; p; p = p->isWindow() ? nullptr : p->parentWidget())
+        if (QLayout* l = p->layout(); l && l->isEnabled()) {
+            l->setEnabled(false);
+            m_paused.append(l);
+        }
+}
+
+ShowBatch::~ShowBatch()
+{
+    for (const auto& l : m_paused)
+        if (l)
+            l->setEnabled(true);
+    bool shown = false;
+    for (const auto& w : m_hidden)
+        shown = shown || (w && !w->isHidden());
+    if (!shown || !m_host)
+        return;
+    // What the last show would have done, innermost first.
+    for (QWidget* p = m_host; p && p->isVisible(); p = p->parentWidget()) {
+        if (QLayout* l = p->layout())
+            l->activate();
+        else
+            break;
+        if (p->isWindow())
+            break;
+    }
+}

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QLayout>
 #include <QList>
+#include <QPointer>
 
 /// The box layout of the view layer: a row, a column, a stack or a single
 /// filled box, following the program's size codes (fixed, MATCH_PARENT shared
@@ -61,4 +62,20 @@ private:
     bool m_stretch = false;
     QList<QLayoutItem*> m_items;
     mutable QHash<int, int> m_hfwCache;
+};
+
+/// Qt lays out every ancestor again each time a child is shown. While one of
+/// these lives, the layouts of the host and its ancestors wait; at its end
+/// they are laid out once if any of the widgets came up.
+class ShowBatch {
+public:
+    ShowBatch(QWidget* host, const QList<QWidget*>& widgets);
+    ~ShowBatch();
+    ShowBatch(const ShowBatch&) = delete;
+    ShowBatch& operator=(const ShowBatch&) = delete;
+
+private:
+    QPointer<QWidget> m_host;
+    QList<QPointer<QWidget>> m_hidden;
+    QList<QPointer<QLayout>> m_paused;
 };

@@ -106,6 +106,9 @@ ViewWidget::ViewWidget(ViewState* state, View* view, ViewWidgetParams params, QW
 ViewWidget::ViewWidget(ViewState* state, View* view, ViewWidgetParams params, QWidget* parent, Deferred)
     : QWidget(parent), m_view(view), m_state(state), m_params(std::move(params))
 {
+    // No safe areas on a desktop, and asking for them walks up to the window
+    // each time: the layouts read the margins of every cell many times a pass.
+    setAttribute(Qt::WA_ContentsMarginsRespectsSafeArea, false);
     if (m_params.gravity)
         m_params.gravity = ViewLayoutRules::withTrailingBar(*m_params.gravity);
     if (m_params.layout_gravity)

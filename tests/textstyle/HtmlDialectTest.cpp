@@ -262,20 +262,37 @@ TEST(HtmlWriter, OutsideValuesCannotAddMarkupOrKeys)
 TEST(HtmlWriter, RecordedTags)
 {
     struct Case {
+        const char* text;
         bool escape;
+        const char* recorded;
         const char* expected;
     };
-    const Case cases[] = {{true, "<b>a&nbsp;b</b>"}, {false, "<b>a b</b>"}};
+    // Recording keeps the decoded text; the HTML written stays what it is
+    // without recording, so escaped markup of a module never becomes markup.
+    const Case cases[] = {
+        {"a&nbsp;b", true, "a b", "<b>a&nbsp;b</b>"},
+        {"a&nbsp;b", false, "a b", "<b>a&nbsp;b</b>"},
+        {"&lt;b&gt;x&lt;/b&gt;", false, "<b>x</b>", "<b>&lt;b&gt;x&lt;/b&gt;</b>"},
+        {"&lt;b&gt;x&lt;/b&gt;", true, "<b>x</b>", "<b>&lt;b&gt;x&lt;/b&gt;</b>"},
+        {"&lt;a href=\"#OP;DELETE\"&gt;y", false, "<a href=\"#OP;DELETE\">y",
+         "<b>&lt;a href=\"#OP;DELETE\"&gt;y</b>"},
+        {"<br>", false, "\n", "<br>"},
+    };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
         MyBibleDictTextFormatParent f;
         f.recordHtmlTags = true;
         f.htmlSB = std::make_shared<StringBuilder>();
         SimpleAttributeSet bold;
         StyleConstants::setBold(bold, true);
-        f.addHtml(QStringLiteral("a&nbsp;b"), &bold, nullptr, c.escape);
+        f.addHtml(QString::fromLatin1(c.text), &bold, nullptr, c.escape);
         ASSERT_EQ(f.htmlTagV->size(), 1);
-        EXPECT_EQ(f.htmlTagV->elementAt(0).text, QStringLiteral("a b"));
+        EXPECT_EQ(f.htmlTagV->elementAt(0).text, QString::fromLatin1(c.recorded));
         EXPECT_EQ(f.getHtml(), QString::fromLatin1(c.expected));
+        auto doc = std::make_shared<MyDocument>();
+        doc->fromHtmlFull(nullptr, f.getHtml());
+        for (const MySpanDocument& range : doc->mySpanV)
+            EXPECT_NE(range.key, QStringLiteral("OPERATION"));
     }
     MyBibleDictTextFormatParent f;
     f.htmlSB = std::make_shared<StringBuilder>();

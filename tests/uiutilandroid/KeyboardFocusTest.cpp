@@ -75,6 +75,29 @@ public:
     }
 };
 
+// Rows of two tap texts, but every fifth row from the third on has only plain text.
+class PairRows : public MyListViewAdapter {
+public:
+    using MyListViewAdapter::MyListViewAdapter;
+    ViewWidget* getView(int position, ViewState* state) override
+    {
+        auto r = std::make_shared<LinearLayout>();
+        r->setOrientation(LinearLayout::HORIZONTAL);
+        r->layout_width = View::MATCH_PARENT;
+        r->layout_height = 30;
+        for (const char* name : {"a", "b"}) {
+            auto text = std::make_shared<TextView>();
+            text->id = QString::fromLatin1(name) + QString::number(position);
+            text->setText(*text->id);
+            text->layout_width = 60;
+            if (position % 5 != 2)
+                text->onClickListener = [] {};
+            r->addView(text);
+        }
+        return r->buildCustomWidget(state);
+    }
+};
+
 } // namespace
 
 TEST(FocusNavigation, NearestInDirection)
@@ -244,4 +267,74 @@ TEST(KeyboardFocus, ArrowsWalkAListPastItsBuiltRowsAndARebuildKeepsTheRow)
     w->rowWidget(0)->setFocus(Qt::TabFocusReason);
     press(Qt::Key_Up);
     EXPECT_EQ(focusedName(), QStringLiteral("row0"));
+}
+
+TEST(KeyboardFocus, TabWalksEveryRowOfAListLongerThanItsViewThenLeavesIt)
+{
+    constexpr int kRows = 20;
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<MyListViewAdapter>(ListViewA*)> adapter;
+        /// The tab stops of a row in order.
+        std::function<QStringList(int)> stops;
+    };
+    const Case cases[] = {
+        {"rows that take the focus", [](ListViewA* l) { return std::make_shared<TapRows>(l); },
+         [](int i) { return QStringList{QStringLiteral("row%1").arg(i)}; }},
+        {"two controls a row, every fifth row none",
+         [](ListViewA* l) { return std::make_shared<PairRows>(l); },
+         [](int i) {
+             return i % 5 == 2 ? QStringList() : QStringList{QStringLiteral("a%1").arg(i), QStringLiteral("b%1").arg(i)};
+         }},
+    };
+    for (const Case& c : cases) {
+        QStringList log;
+        auto before = tapText(QStringLiteral("before"), log);
+        auto after = tapText(QStringLiteral("after"), log);
+        auto list = std::make_shared<ListViewA>();
+        auto adapter = c.adapter(list.get());
+        for (int i = 0; i < kRows; ++i)
+            adapter->add(QStringLiteral("Item %1").arg(i));
+        list->adapter = adapter;
+        list->onItemClickListener = [](int) {};
+        list->layout_width = View::MATCH_PARENT;
+        list->layout_height = 150;
+        auto column = std::make_shared<LinearLayout>();
+        column->setOrientation(LinearLayout::VERTICAL);
+        column->addView(before);
+        column->addView(list);
+        column->addView(after);
+        TestScreen screen(column);
+        screen.activate();
+        auto* w = static_cast<ListViewWidget*>(list->widget());
+        ASSERT_FALSE(w->builtRows().contains(kRows - 1)) << c.name;
+
+        QStringList forward;
+        for (int i = 0; i < kRows; ++i)
+            forward << c.stops(i);
+        const QStringList backward(forward.crbegin(), forward.crend());
+        // Each step's focus, marked when it lies in the list but out of its view.
+        auto walk = [&](int key, Qt::KeyboardModifiers mods) {
+            QStringList names;
+            for (qsizetype i = 0; i <= forward.size(); ++i) {
+                press(key, mods);
+                const QWidget* f = QApplication::focusWidget();
+                QString name = focusedName();
+                if (f && w->isAncestorOf(f)) {
+                    const QWidget* vp = w->scrollArea()->viewport();
+                    if (!vp->rect().contains(QRect(f->mapTo(vp, QPoint(0, 0)), f->size())))
+                        name += QStringLiteral(" (hidden)");
+                }
+                names << name;
+            }
+            return names.join(QLatin1Char(' ')).toStdString();
+        };
+        auto joined = [](const QStringList& names) { return names.join(QLatin1Char(' ')).toStdString(); };
+
+        before->widget()->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(walk(Qt::Key_Tab, Qt::NoModifier), joined(forward + QStringList{QStringLiteral("after")})) << c.name;
+        EXPECT_EQ(walk(Qt::Key_Backtab, Qt::ShiftModifier), joined(backward + QStringList{QStringLiteral("before")}))
+            << c.name;
+        EXPECT_TRUE(log.isEmpty()) << c.name;
+    }
 }
