@@ -16,6 +16,8 @@
 #include "uiutilandroid/TextView.h"
 #include "util/MyUtil.h"
 
+#include <utility>
+
 namespace dictlayout_local {
 
 int installedDictCount()
@@ -90,7 +92,13 @@ int MyBibleDictLayout::runLazyLayout()
 
 ViewWidget* MyBibleDictLayout::buildCustomWidget(ViewState* state)
 {
-    ViewWidget* w = LinearLayout::buildCustomWidget(state);
+    ViewWidget* w = widget();
+    if (std::exchange(m_childrenInLine, false) && w && w->state() == state) {
+        w->rebuild(false);
+        requestLazyLayout();
+        return w;
+    }
+    w = LinearLayout::buildCustomWidget(state);
     // The rebuilt views are measured by estimate until a pass lays them out.
     requestLazyLayout();
     return w;

@@ -73,8 +73,14 @@ public:
     /// The short message of a Bible tap whose bubble text is empty ("" when none is shown).
     static QString emptyBubbleMessage(const MyTextInfo& tap);
 
+    /// Says that every view's widget is in line with its view (a fill has
+    /// just brought them in line): the next build brings only this layout's
+    /// own widget in line, not all of the chapter's views once more.
+    void childrenInLine() { m_childrenInLine = true; }
+
     ViewWidget* buildCustomWidget(ViewState* state) override;
 
 private:
     std::unique_ptr<MyBibleDictLayoutLazy> m_lazyPass;
+    bool m_childrenInLine = false;
 };

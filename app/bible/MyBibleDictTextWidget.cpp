@@ -118,13 +118,17 @@ void MyBibleDictTextWidget::syncContent(bool)
     setCursor(m_selectable ? Qt::IBeamCursor : Qt::ArrowCursor);
 }
 
-QTextDocument* MyBibleDictTextWidget::document() const
+QTextDocument* MyBibleDictTextWidget::document(int textWidth) const
 {
     if (m_doc)
         return m_doc.get();
     m_doc = std::make_unique<QTextDocument>();
     m_doc->setUndoRedoEnabled(false);
     m_doc->setDocumentMargin(0);
+    // The text goes in laid out at the width it is wanted at: laid out
+    // unwrapped first, it would be laid out twice.
+    if (textWidth > 0)
+        m_doc->setTextWidth(textWidth);
     m_doc->setDefaultFont(m_font);
     QTextOption opt = m_doc->defaultTextOption();
     opt.setAlignment(m_alignment & Qt::AlignHorizontal_Mask);
@@ -154,6 +158,11 @@ QTextDocument* MyBibleDictTextWidget::document() const
         }
     }
     m_docWidth = -1;
+    if (textWidth > 0) {
+        m_docWidth = textWidth;
+        m_lazyHint = QSize();
+        m_docHeight = int(std::ceil(m_doc->size().height()));
+    }
     return m_doc.get();
 }
 
@@ -187,7 +196,7 @@ int MyBibleDictTextWidget::verticalInsets() const
 
 int MyBibleDictTextWidget::layOutAt(int textWidth) const
 {
-    QTextDocument* doc = document();
+    QTextDocument* doc = document(textWidth);
     if (m_docWidth != textWidth) {
         doc->setTextWidth(textWidth);
         m_docWidth = textWidth;

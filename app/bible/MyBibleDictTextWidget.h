@@ -68,8 +68,8 @@ private:
 
     int textWidthFor(int width) const;
     int verticalInsets() const;
-    /// The document, made on first need.
-    QTextDocument* document() const;
+    /// The document, made on first need (laid out at the text width when one is given).
+    QTextDocument* document(int textWidth = -1) const;
     /// The document laid out at a text width; its height.
     int layOutAt(int textWidth) const;
     int estimatedTextHeight(int textWidth) const;

@@ -401,6 +401,7 @@ QCoro::Task<> MyBibleReadingUtil::playVerseMp3(std::shared_ptr<MyBibleDb> module
             }
         }
     }
+    lastVerseSpokenInstead = false;
     if (file && !QFileInfo::exists(*file)) {
         MyUtil::msgError2(QString(), MyUtil::fordit2(QStringLiteral("This_path_doesn_t_exist_")) +
                                          QStringLiteral("\n\n") + *file);
@@ -445,6 +446,7 @@ QCoro::Task<> MyBibleReadingUtil::playVerseMp3(std::shared_ptr<MyBibleDb> module
                             QStringLiteral(": ") + verse.getVerseParamText());
             lastWarnedChapter = static_cast<int>(verse.chapter);
         }
+        lastVerseSpokenInstead = true;
         MyUtil::launch(playVerseTTS(module, verse));
         co_return;
     }

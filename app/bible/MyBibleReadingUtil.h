@@ -66,6 +66,9 @@ public:
     MySelectedAudioBibleObj selectedAudioBible;
     /// The chapter of the last "cannot be played" message; owners reset it to 0 on a start.
     int lastWarnedChapter = 0;
+    /// Whether playVerseMp3 last spoke its verse for want of audio, so that an
+    /// owner reading whole chapter files goes on with the next verse, not the next chapter.
+    bool lastVerseSpokenInstead = false;
 
     /// Makes the player when there is none.
     void initMp3();

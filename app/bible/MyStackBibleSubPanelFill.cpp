@@ -25,6 +25,7 @@
 #include "util/MyUtil.h"
 
 #include <array>
+#include <optional>
 #include <vector>
 
 /// What a chapter fill keeps for the next one: its verse views (with their
@@ -312,6 +313,8 @@ void MyStackBibleSubPanel::fillBibleWithOneChapter(qint64 book, qint64 chapter, 
     for (int i = 0; i < 4; ++i)
         estimatedLength[i] = lengthCount[i] > 0 ? int(lengthSum[i] / lengthCount[i]) : kDefaultVerseLength;
 
+    // A reused view goes through several setters: its widget is brought in line once, at the end.
+    std::optional<View::UpdateBatch> batch(std::in_place);
     for (int r = 0; r < int(fillRows->rows.size()); ++r) {
         FillRows::Row& row = fillRows->rows[r];
         const int rowBook = row.book;
@@ -357,6 +360,7 @@ void MyStackBibleSubPanel::fillBibleWithOneChapter(qint64 book, qint64 chapter, 
     table.makeFooter(*footerDoc);
     auto footer = views.take(footerDoc, QString(), 0, 0, 0);
     footer->gravity = QStringLiteral("center|");
+    batch.reset();
     fillReuse->views = views.taken();
     if (mode == 0)
         shown.add(footer);
@@ -368,9 +372,13 @@ void MyStackBibleSubPanel::fillBibleWithOneChapter(qint64 book, qint64 chapter, 
         fillReuse->blankLine = std::make_shared<TextView>();
         fillReuse->blankLine->setText(QStringLiteral("\n"));
     }
+    // The table's rows were replaced, its cells are in line already.
+    if (ViewWidget* tableWidget = tableLayout->widget(); tableWidget && tableLayout->getChildCount() > 0)
+        tableWidget->rebuild(false);
     readingLayout->children = std::move(shown);
     // The one widget update of the fill.
     readingLayout->addView(fillReuse->blankLine);
+    readingLayout->childrenInLine();
     readingLayout->lazyFocus = scrollTarget;
 
     const QString selection = util.getSelectedParallelType();

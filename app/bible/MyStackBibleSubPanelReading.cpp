@@ -189,7 +189,8 @@ void MyStackBibleSubPanel::playNextPlus()
     }
     int row = readingBible->searchStartRowID(start.book, start.chapter, start.verse);
     if (previous) {
-        if (r.selectedAudioBible.isMp3WithChapters()) {
+        // A chapter without a recording is spoken verse by verse.
+        if (r.selectedAudioBible.isMp3WithChapters() && !r.lastVerseSpokenInstead) {
             // One file per chapter: on to the first row of the next chapter,
             // also where the chapter's numbering has gaps.
             if (row >= 0) {

@@ -75,6 +75,12 @@ MyPlayMp3::MyPlayMp3(MyPlayMp3Interface* owner) : myPlayMp3Interface(owner)
             mediaPlayer = service->createPlayer();
         if (!mediaPlayer)
             throw MyException(QStringLiteral("The audio player cannot be started."));
+        // A damaged file fails only once the platform reads it; the poller then moves on.
+        QObject::connect(mediaPlayer.get(), &native::AudioPlayer::errorOccurred, mediaPlayer.get(),
+                         [this](const QString& message) {
+                             MyUtil::msgError(MyException(QStringLiteral("The audio file cannot be played: ") +
+                                                          lastFile + QStringLiteral("\n\n") + message));
+                         });
     } catch (...) {
         MyUtil::msgError(std::current_exception());
     }

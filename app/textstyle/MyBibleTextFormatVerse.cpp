@@ -19,6 +19,7 @@
 #include "util/MyUtilString.h"
 
 #include <QHash>
+#include <QVarLengthArray>
 
 #include <optional>
 
@@ -33,6 +34,7 @@ public:
         // As MyUtil::myTokenize: every tab ends an entry; a last empty entry is dropped.
         const qsizetype size = m_value.size();
         const QChar* data = m_value.constData();
+        m_bounds.reserve(m_value.count(QLatin1Char('\t')) + 1);
         qsizetype start = 0;
         for (qsizetype i = 0; i < size; ++i) {
             if (data[i] == QLatin1Char('\t')) {
@@ -58,12 +60,35 @@ private:
     QList<std::pair<qsizetype, qsizetype>> m_bounds;
 };
 
+/// One row of a module table, read once for all the columns a verse needs:
+/// a file table decodes the whole row at every read.
+class RowReader {
+public:
+    RowReader(MyDataStore* store, int row) : m_store(store), m_row(row) {}
+    QVariant at(int column)
+    {
+        if (!m_values)
+            m_values = m_store->getFullRow(m_row);
+        if (!m_values || column < 0 || column >= m_values->size())
+            return m_store->getValueAt2(m_row, column); // reports the bad column as before
+        return m_values->list.at(column);
+    }
+
+private:
+    MyDataStore* m_store;
+    int m_row;
+    MyDataRowPtr m_values;
+};
+
 /// Entries of a tab-separated column; none when the value is missing.
-std::optional<TabEntries> tabEntries(MyDataStore* store, int row, const QString& column)
+std::optional<TabEntries> tabEntries(MyDataStore* store, int row, const QString& column,
+                                     std::optional<RowReader>& reader)
 {
     if (!store || row >= store->getRowCount() || !store->isColumnExist(column))
         return std::nullopt;
-    QString value = store->getStringValueAt(row, column);
+    if (!reader)
+        reader.emplace(store, row);
+    QString value = MyDataStoreBase::convertToString(reader->at(store->getColumnNumber(column)));
     if (value.isNull())
         return std::nullopt;
     return TabEntries(std::move(value));
@@ -279,8 +304,9 @@ void MyBibleTextFormat::bibleText(bool documentTarget, const std::shared_ptr<MyB
     std::optional<TabEntries> beforeWord;
     std::optional<TabEntries> afterWord;
     if (bible->isFormatTextExist()) {
-        beforeWord = tabEntries(bible->getFormatTextDS(), row, QStringLiteral("BEFOREWORD"));
-        afterWord = tabEntries(bible->getFormatTextDS(), row, QStringLiteral("AFTERWORD"));
+        std::optional<RowReader> formatRow;
+        beforeWord = tabEntries(bible->getFormatTextDS(), row, QStringLiteral("BEFOREWORD"), formatRow);
+        afterWord = tabEntries(bible->getFormatTextDS(), row, QStringLiteral("AFTERWORD"), formatRow);
     }
     if (!isDocumentOutput && titleWritten && isParagraphOpen)
         write(QStringLiteral("</p>"), nullptr, Form::Html);
@@ -388,14 +414,16 @@ void MyBibleTextFormat::bibleText(bool documentTarget, const std::shared_ptr<MyB
     std::optional<MyVector<QString>> footnoteEntries;
     bool footnoteBeforeText = false;
     if (MyDataStore* strong = bible->getStrongDS()) {
+        std::optional<RowReader> strongReader;
         if (bible->isStrongExist() && row < strong->getRowCount()) {
+            RowReader& strongRow = strongReader.emplace(strong, row);
             if (bible->getWordNumbersColumn() >= 0) {
                 const QList<qint64> numbers = bible->getIntegerList(
-                    strong->getValueAt2(row, bible->getWordNumbersColumn()), "the word numbers of a verse");
+                    strongRow.at(bible->getWordNumbersColumn()), "the word numbers of a verse");
                 if (!numbers.isEmpty())
                     wordNumbers = numbers;
             }
-            const QVariant codes = strong->getValueAt2(row, bible->getStrongCodesColumn());
+            const QVariant codes = strongRow.at(bible->getStrongCodesColumn());
             if (codes.metaType().id() == QMetaType::QStringList) {
                 for (const QString& c : codes.toStringList())
                     strongCodes.add(c.isNull() ? QString(QLatin1String("")) : c);
@@ -405,7 +433,7 @@ void MyBibleTextFormat::bibleText(bool documentTarget, const std::shared_ptr<MyB
             }
         }
         if (bible->isMorphExist())
-            morphEntries = tabEntries(strong, row, QStringLiteral("MORPHCODES"));
+            morphEntries = tabEntries(strong, row, QStringLiteral("MORPHCODES"), strongReader);
         if (bible->isFootNoteExist()) {
             footnoteEntries = bible->getFootNoteCodeV(row);
             footnoteBeforeText = bible->isFootNoteBeforeText();
@@ -480,9 +508,15 @@ void MyBibleTextFormat::bibleText(bool documentTarget, const std::shared_ptr<MyB
                     return false;
         return true;
     };
-    std::optional<MyDocument::RunStyle> wordRun;
-    std::shared_ptr<SimpleAttributeSet> wordRunFormat;
-    bool wordRunUsable = false;
+    // Word styles of this verse by format style (a tag stack opens and closes
+    // around a few words: the styles come back).
+    struct WordRun {
+        std::shared_ptr<SimpleAttributeSet> format;
+        MyDocument::RunStyle style;
+        bool usable = false;
+    };
+    QList<WordRun> wordRuns;
+    qsizetype wordRun = -1;
     std::optional<MyDocument::RunStyle> strongRun[2];
     QString tagStyleKey;
     bool strongRunUsable[2] = {false, false};
@@ -509,8 +543,12 @@ void MyBibleTextFormat::bibleText(bool documentTarget, const std::shared_ptr<MyB
                         tagStyleKey = QString::number(displayRedLetters) + QLatin1Char('\t') +
                                       QString::number(FontProperty::getWarningForeground());
                     QString stack = tagStyleKey;
-                    for (const auto& open : parser.pushPopV)
-                        stack += QLatin1Char('\t') + open->tagName + QLatin1Char('\n') + open->tagText;
+                    for (const auto& open : parser.pushPopV) {
+                        stack += QLatin1Char('\t');
+                        stack += open->tagName;
+                        stack += QLatin1Char('\n');
+                        stack += open->tagText;
+                    }
                     auto& style = m_tagStyles[stack];
                     if (!style)
                         style = std::make_shared<SimpleAttributeSet>(getHTMLToAttributeSetFromVector(parser.pushPopV));
@@ -546,7 +584,7 @@ void MyBibleTextFormat::bibleText(bool documentTarget, const std::shared_ptr<MyB
 
             bool hitWord = hitVerse && isHitWord(wordView.toString(), delims);
             // (code, hit) of the numbers of this word.
-            QList<std::pair<QString, bool>> keptStrong;
+            QVarLengthArray<std::pair<QString, bool>, 4> keptStrong;
             if (hasStrong) {
                 for (int k = 0; k < wordNumbers->size() && k < strongCodes.size(); ++k) {
                     const int wn = static_cast<int>(wordNumbers->at(k) & 0xFF);
@@ -562,7 +600,7 @@ void MyBibleTextFormat::bibleText(bool documentTarget, const std::shared_ptr<MyB
                     const bool hit = hitVerse && isStrongHit(c);
                     if (hit)
                         hitWord = true;
-                    keptStrong.append({c, hit});
+                    keptStrong.append(std::pair<QString, bool>(c, hit));
                 }
             }
             const QString footnote = entryAt(footnoteEntries, footnoteBeforeText ? i + 1 : i);
@@ -575,10 +613,16 @@ void MyBibleTextFormat::bibleText(bool documentTarget, const std::shared_ptr<MyB
             }
             QString strongValue;
             if (!displayBibleStrongNumbers && !keptStrong.isEmpty()) {
-                QStringList all;
+                qsizetype length = 0;
                 for (const auto& kept : keptStrong)
-                    all << prefix + kept.first;
-                strongValue = all.join(QLatin1Char('\t'));
+                    length += prefix.size() + kept.first.size() + 1;
+                strongValue.reserve(length);
+                for (qsizetype k = 0; k < keptStrong.size(); ++k) {
+                    if (k > 0)
+                        strongValue += QLatin1Char('\t');
+                    strongValue += prefix;
+                    strongValue += keptStrong.at(k).first;
+                }
             }
             const bool withMorph = !displayBibleMorph && !morph.isEmpty();
             const bool withFootnote = !displayFootnotes && !footnote.isEmpty();
@@ -607,16 +651,24 @@ void MyBibleTextFormat::bibleText(bool documentTarget, const std::shared_ptr<MyB
                     attrs.addAttribute(QStringLiteral("FOOTNOTE"), footnote);
                 return attrs;
             };
-            if (isDocumentOutput && !hitWord && !highlighted && (!wordRun || wordRunFormat != formatStyle)) {
-                SimpleAttributeSet style = normalStyle().clone();
-                mergeAttr(style, formatStyle.get());
-                mergeAttr(style, &verseAttrs);
-                wordRun = myDocument->prepareRunStyle(style);
-                wordRunFormat = formatStyle;
-                wordRunUsable = usable(*wordRun);
+            const bool plainWord = isDocumentOutput && !hitWord && !highlighted;
+            if (plainWord && (wordRun < 0 || wordRuns.at(wordRun).format != formatStyle)) {
+                wordRun = -1;
+                for (qsizetype k = 0; k < wordRuns.size() && wordRun < 0; ++k)
+                    if (wordRuns.at(k).format == formatStyle)
+                        wordRun = k;
+                if (wordRun < 0) {
+                    SimpleAttributeSet style = normalStyle().clone();
+                    mergeAttr(style, formatStyle.get());
+                    mergeAttr(style, &verseAttrs);
+                    WordRun made{formatStyle, myDocument->prepareRunStyle(style)};
+                    made.usable = usable(made.style);
+                    wordRuns.append(std::move(made));
+                    wordRun = wordRuns.size() - 1;
+                }
             }
 
-            if (isDocumentOutput && !hitWord && !highlighted && wordRunUsable) {
+            if (plainWord && wordRuns.at(wordRun).usable) {
                 MyDocument::RunKey extra[6] = {{&kWordId, i}, {&kBible, bibleValue}, {&kWordStartPos, position}};
                 int count = 3;
                 if (!strongValue.isNull())
@@ -625,7 +677,7 @@ void MyBibleTextFormat::bibleText(bool documentTarget, const std::shared_ptr<MyB
                     extra[count++] = {&kMorph, morph};
                 if (withFootnote)
                     extra[count++] = {&kFootnote, footnote};
-                myDocument->addRun(wordAndTrailing, *wordRun, extra, count);
+                myDocument->addRun(wordAndTrailing, wordRuns.at(wordRun).style, extra, count);
                 position += static_cast<int>(wordAndTrailing.size());
             } else if (hitWord) {
                 SimpleAttributeSet attrs = wordSet();
@@ -667,7 +719,11 @@ void MyBibleTextFormat::bibleText(bool documentTarget, const std::shared_ptr<MyB
                 for (int k = 0; k < keptStrong.size(); ++k) {
                     const bool hit = keptStrong.at(k).second;
                     const QString value = prefix + keptStrong.at(k).first;
-                    QString text = (k > 0 ? QStringLiteral(", ") : QString(QLatin1String(""))) + keptStrong.at(k).first;
+                    QString text;
+                    text.reserve(keptStrong.at(k).first.size() + 3);
+                    if (k > 0)
+                        text += QLatin1String(", ");
+                    text += keptStrong.at(k).first;
                     if (k + 1 == keptStrong.size())
                         text += QLatin1Char(' ');
                     if (isDocumentOutput && !strongRun[hit]) {

@@ -120,10 +120,11 @@ void MyDocument::addRun(const QString& text, const RunStyle& style, const RunKey
     const int end = textLen + length;
     auto span = std::make_shared<MyDocumentSpan>(*style.look);
     span->text = text;
+    // Built in place: a temporary range costs a copy and a destruction more.
     for (const auto& [key, value] : style.keys)
-        mySpanV.append(MySpanDocument{key, value, start, end});
+        mySpanV.emplaceBack(key, value, start, end);
     for (int k = 0; k < extraCount; ++k)
-        mySpanV.append(MySpanDocument{*extra[k].key, extra[k].value, start, end});
+        mySpanV.emplaceBack(*extra[k].key, extra[k].value, start, end);
     if (style.hovers && (onSpanEnter || onSpanExit)) {
         span->hasHover = true;
         span->hoverPosition = textLen + (span->isEmbedded() ? 1 : 2);

@@ -9,6 +9,7 @@
 #include "util/MyException.h"
 
 #include <atomic>
+#include <utility>
 
 namespace {
 std::atomic<quint64> g_nextId{1};
@@ -130,10 +131,45 @@ QList<ViewWidget*> View::getChildrenWidget(ViewState* state, const ViewList& vie
     return out;
 }
 
+namespace {
+int g_batchDepth = 0;
+QList<QPointer<ViewWidget>>& batchedWidgets()
+{
+    static QList<QPointer<ViewWidget>> list;
+    return list;
+}
+} // namespace
+
+View::UpdateBatch::UpdateBatch() { ++g_batchDepth; }
+
+View::UpdateBatch::~UpdateBatch()
+{
+    if (--g_batchDepth > 0)
+        return;
+    // Taken first: a rebuild may start a batch of its own.
+    const QList<QPointer<ViewWidget>> widgets = std::exchange(batchedWidgets(), {});
+    for (const auto& w : widgets) {
+        if (!w)
+            continue;
+        w->m_batched = false;
+        if (w->view())
+            ViewWidget::runGuarded([&] { w->rebuild(false); });
+    }
+}
+
 void View::updateWidget()
 {
-    if (ViewWidget* w = m_widget.data())
-        w->rebuild(false);
+    ViewWidget* w = m_widget.data();
+    if (!w)
+        return;
+    if (g_batchDepth > 0) {
+        if (!w->m_batched) {
+            w->m_batched = true;
+            batchedWidgets().append(w);
+        }
+        return;
+    }
+    w->rebuild(false);
 }
 
 int View::measure(bool width) const

@@ -107,6 +107,17 @@ public:
     /// The widget as it is, built first when there is none yet.
     ViewWidget* ensureBuilt(ViewState* state) { return m_widget ? m_widget.data() : buildCustomWidget(state); }
 
+    /// While one lives, a setter leaves the view's widget as it is; at its
+    /// end each widget whose view changed is brought in line once (a view
+    /// reused for a new verse goes through several setters).
+    class UpdateBatch {
+    public:
+        UpdateBatch();
+        ~UpdateBatch();
+        UpdateBatch(const UpdateBatch&) = delete;
+        UpdateBatch& operator=(const UpdateBatch&) = delete;
+    };
+
     // ---- Measuring without layout ----
 
     /// Estimated width from sizes and margins only (text and images are not measured).

@@ -217,6 +217,8 @@ private:
     bool m_longPressFired = false;
     bool m_plainDetector = false;
     bool m_inRebuild = false;
+    /// Waiting for the end of a View::UpdateBatch.
+    bool m_batched = false;
     bool m_tapFocus = false;
     QLabel* m_badge = nullptr;
     QWidget* m_focusFrame = nullptr;

@@ -92,6 +92,16 @@ TEST_F(PlayerTest, FileThatNeverStartsAsksForTheNextAfterTwentyOneChecks)
     EXPECT_EQ(owner.count("next"), 1);
 }
 
+TEST_F(PlayerTest, APlatformErrorOnAFileIsShownWithTheFile)
+{
+    awaitTask(player->playMp3File(kFile, 0, 0, false));
+    Q_EMIT audio()->errorOccurred(QStringLiteral("Unsupported format"));
+    clock.advance(100);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains(kFile)) << errors[0].toStdString();
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("Unsupported format"))) << errors[0].toStdString();
+}
+
 TEST_F(PlayerTest, ElapsedTimeTicksEvery500MsAlsoWhilePausedUntilStopped)
 {
     awaitTask(player->playMp3File(kFile, 0, 0, false));

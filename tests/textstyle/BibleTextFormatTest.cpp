@@ -427,6 +427,48 @@ TEST(BibleTextFormat, StoredTagsInHtmlAndDocument)
     EXPECT_EQ(v.valueAt(QStringLiteral("STRONG"), h), QStringLiteral("H430"));
     EXPECT_GE(v.find(QStringLiteral("note")), 0);
 }
+// Stored markup is read once per text and the style of each tag stack built
+// once per formatter: verses met again, or sharing stacks, must look the same.
+TEST(BibleTextFormat, StoredTagsMetAgain)
+{
+    ModuleKindWriter::Bible b = ModuleKindWriter::Bible::fromText(
+        QStringLiteral("param BIBLE_TYPE = KJV\n40.1.1 <FR>red <FI>both<Fi> red<Fr> plain\n"
+                       "40.1.2 <FI>lean<Fi> <FR>red <FI>both<Fi> red<Fr> plain\n"));
+    Fixture f(b);
+    f.format->displayVerseNumber = false;
+    const quint32 red = *MyColor::getColor(QStringLiteral("red"));
+    const auto runsAndRanges = [](const DocView& v) {
+        QStringList out;
+        for (const auto& s : v.doc->textSpanList)
+            out << s->text + QLatin1Char('|') + QString::number(s->color.value_or(0), 16) +
+                       QLatin1Char(s->italic ? 'i' : '-');
+        for (const MySpanDocument& r : v.doc->mySpanV)
+            out << r.key + QLatin1Char('=') + r.value.toString() + QLatin1Char('@') + QString::number(r.start) +
+                       QLatin1Char('-') + QString::number(r.end);
+        return out;
+    };
+    const QStringList first = runsAndRanges(f.document(0));
+    for (int row : {0, 1, 0}) {
+        SCOPED_TRACE(row);
+        DocView v = f.document(row);
+        const int both = v.find(QStringLiteral("both"));
+        ASSERT_GE(both, 0) << v.text().toStdString();
+        EXPECT_EQ(v.runAt(both)->color, std::optional<quint32>(red));
+        EXPECT_TRUE(v.runAt(both)->italic);
+        const int after = static_cast<int>(v.text().indexOf(QLatin1String("red"), both));
+        EXPECT_EQ(v.runAt(after)->color, std::optional<quint32>(red));
+        EXPECT_FALSE(v.runAt(after)->italic);
+        EXPECT_NE(v.runAt(v.find(QStringLiteral("plain")))->color, std::optional<quint32>(red));
+        EXPECT_FALSE(v.runAt(v.find(QStringLiteral("plain")))->italic);
+        if (row == 0) {
+            EXPECT_EQ(runsAndRanges(v), first);
+        }
+    }
+    DocView lean = f.document(1);
+    EXPECT_TRUE(lean.runAt(lean.find(QStringLiteral("lean")))->italic);
+    EXPECT_NE(lean.runAt(lean.find(QStringLiteral("lean")))->color, std::optional<quint32>(red));
+}
+
 TEST(BibleTextFormat, LayoutCodesOfTheFormattingText)
 {
     ModuleKindWriter::Bible b = john316();

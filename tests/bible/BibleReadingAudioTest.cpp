@@ -8,6 +8,7 @@
 #include "support/AwaitTask.h"
 #include "uiutil/MyMessageBar.h"
 #include "uiutil/MyToolBarButton.h"
+#include "uiutilandroid/FocusNode.h"
 #include "uiutilandroid/SeekBar.h"
 #include "uiutilandroid/TextView.h"
 
@@ -36,10 +37,12 @@ protected:
 
     /// An audio Bible of one file per chapter: chapter -> duration in ms of a
     /// file on disk; a duration below 0 names a file that is not there.
-    int chapterAudio(const QMap<int, qint64>& chapters)
+    /// With a descriptor code, the verse times come from that timing module.
+    int chapterAudio(const QMap<int, qint64>& chapters, const QString& descriptor = QString())
     {
         auto db = AppUtil::getSysDataDb();
-        const int id = db->setAudioBible(0, QStringLiteral("KJV read"), QStringLiteral("KJV"), folder(), QString(), 0);
+        const int id = db->setAudioBible(0, QStringLiteral("KJV read"), QStringLiteral("KJV"), folder(), descriptor,
+                                          descriptor.isEmpty() ? 0 : 1);
         for (auto it = chapters.cbegin(); it != chapters.cend(); ++it) {
             const QString path = fileOf(it.key());
             if (it.value() >= 0) {
@@ -97,7 +100,7 @@ protected:
 
 } // namespace
 
-TEST_F(BibleReadingAudioTest, DISABLED_ReadsTheChapterFileThenEachNextChapterAndStopsAtTheModulesEnd)
+TEST_F(BibleReadingAudioTest, ReadsTheChapterFileThenEachNextChapterAndStopsAtTheModulesEnd)
 {
     const int id = chapterAudio({{1, 60000}, {2, 30000}, {3, 10000}});
     auto sub = john(1, 2);
@@ -130,9 +133,10 @@ TEST_F(BibleReadingAudioTest, DISABLED_ReadsTheChapterFileThenEachNextChapterAnd
         EXPECT_EQ(r(*sub).seekBar->max, s.duration) << name;
         // The file may have played on for a tick of the position timer since it started.
         EXPECT_LE(r(*sub).seekBar->progress, 500) << name;
-        EXPECT_TRUE(r(*sub).lengthText->text.startsWith(s.length)) << r(*sub).lengthText->text.toStdString();
-        EXPECT_TRUE(r(*sub).positionText->text.startsWith(QStringLiteral("00:00")))
-            << r(*sub).positionText->text.toStdString();
+        const QString length = r(*sub).lengthText->text.value_or(QString());
+        const QString position = r(*sub).positionText->text.value_or(QString());
+        EXPECT_TRUE(length.startsWith(s.length)) << length.toStdString();
+        EXPECT_TRUE(position.startsWith(QStringLiteral("00:00"))) << position.toStdString();
         audio()->calls.clear();
         play(s.duration + 300);
     }
@@ -143,7 +147,7 @@ TEST_F(BibleReadingAudioTest, DISABLED_ReadsTheChapterFileThenEachNextChapterAnd
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
 
-TEST_F(BibleReadingAudioTest, DISABLED_AChapterWhoseNumberingHasGapsIsPlayedOnce)
+TEST_F(BibleReadingAudioTest, AChapterWhoseNumberingHasGapsIsPlayedOnce)
 {
     // John 1 lacks its verse 1, John 2 its verse 2.
     QString text = QStringLiteral("param BIBLE_TYPE = KJV\nparam LANGUAGE = en\n");
@@ -166,7 +170,7 @@ TEST_F(BibleReadingAudioTest, DISABLED_AChapterWhoseNumberingHasGapsIsPlayedOnce
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
 
-TEST_F(BibleReadingAudioTest, DISABLED_TheSeekBarFollowsTheFileWithAVerseEstimate)
+TEST_F(BibleReadingAudioTest, TheSeekBarFollowsTheFileWithAVerseEstimate)
 {
     const int id = chapterAudio({{1, 60000}});
     auto sub = john(1, 1);
@@ -197,10 +201,65 @@ TEST_F(BibleReadingAudioTest, DISABLED_TheSeekBarFollowsTheFileWithAVerseEstimat
         EXPECT_EQ(r(*sub).positionText->text, c.elapsed) << c.position;
         EXPECT_EQ(r(*sub).lengthText->text, QStringLiteral("01:00 (3)")) << c.position;
     }
+
+    // While the user holds the seek bar it is left alone.
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+    QWidget* slider = r(*sub).seekBar->focusNode->widget();
+    ASSERT_NE(slider, nullptr);
+    slider->setFocus(Qt::MouseFocusReason);
+    flush();
+    ASSERT_TRUE(r(*sub).seekBar->isPressed());
+    audio()->seek(30000);
+    awaitTask(sub->readingSeekBarElapsedTimeUpdate());
+    EXPECT_EQ(r(*sub).seekBar->progress, 60000);
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
 
-TEST_F(BibleReadingAudioTest, DISABLED_MovingTheSeekBarPlaysTheFileOnFromThere)
+TEST_F(BibleReadingAudioTest, VerseTimedAudioMovesTheSeekBarVerseByVerse)
+{
+    using V = ModuleKindWriter::AudioVerse;
+    ModuleKindWriter::AudioTiming timing;
+    timing.params = {{QStringLiteral("AUDIO_TYPE"), QStringLiteral("KJV_AUDIO")}};
+    timing.verses = {V{43, 1, 1, 0, 1000}, V{43, 1, 2, 2000, 3000}, V{43, 1, 3, 4000, 5000}};
+    timing.chapters = {{43, 1, QStringLiteral("john1.mp3")}};
+    ModuleKindWriter::audio(timing).write(MyDbUtil::getDatabasePath() + QStringLiteral("/kjv.audio"));
+    const int id = chapterAudio({{1, 60000}}, QStringLiteral("KJV_AUDIO"));
+    auto sub = john(1, 1);
+    awaitTask(sub->onMyMp3ChooserListener(id));
+    flush();
+    ASSERT_TRUE(audio());
+    auto shows = [&](int progress, const QString& position) {
+        EXPECT_EQ(r(*sub).seekBar->max, 2);
+        EXPECT_EQ(r(*sub).seekBar->progress, progress);
+        EXPECT_EQ(r(*sub).positionText->text, position);
+        EXPECT_EQ(r(*sub).lengthText->text, QStringLiteral("3"));
+    };
+    EXPECT_EQ(reading(*sub), QStringLiteral("43.1.1"));
+    shows(0, QStringLiteral("1"));
+
+    // At the verse's end the next one plays on in the same file.
+    play(1100);
+    EXPECT_EQ(reading(*sub), QStringLiteral("43.1.2"));
+    shows(1, QStringLiteral("2"));
+
+    // The verse being read: nothing happens.
+    audio()->calls.clear();
+    awaitTask(sub->readingSeekBarProgressChanged(1));
+    flush();
+    EXPECT_TRUE(audio()->calls.isEmpty()) << audio()->calls.join(QLatin1Char(',')).toStdString();
+
+    awaitTask(sub->readingSeekBarProgressChanged(2));
+    flush();
+    EXPECT_EQ(reading(*sub), QStringLiteral("43.1.3"));
+    EXPECT_EQ(util().currentVerse.verse, 3);
+    EXPECT_TRUE(audio()->calls.contains(QStringLiteral("seek 4000"))) << audio()->calls.join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(audio()->isPlaying());
+    shows(2, QStringLiteral("3"));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(BibleReadingAudioTest, MovingTheSeekBarPlaysTheFileOnFromThere)
 {
     const int id = chapterAudio({{1, 60000}});
     auto sub = john(1, 1);
@@ -236,7 +295,7 @@ TEST_F(BibleReadingAudioTest, DISABLED_MovingTheSeekBarPlaysTheFileOnFromThere)
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
 
-TEST_F(BibleReadingAudioTest, DISABLED_APausedChapterResumedFromAClosedPopupGoesOnWithTheNextChapter)
+TEST_F(BibleReadingAudioTest, APausedChapterResumedFromAClosedPopupGoesOnWithTheNextChapter)
 {
     const int id = chapterAudio({{1, 60000}, {2, 30000}});
     auto sub = john(1, 1);
@@ -266,30 +325,46 @@ TEST_F(BibleReadingAudioTest, DISABLED_APausedChapterResumedFromAClosedPopupGoes
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
 
-TEST_F(BibleReadingAudioTest, DISABLED_AChapterWithoutARecordingIsSpokenWithANotice)
+TEST_F(BibleReadingAudioTest, AChapterWithoutARecordingIsSpokenVerseByVerseWithOneNotice)
 {
     const int id = chapterAudio({{2, 30000}});
-    auto sub = john(1, 3);
+    auto sub = john(1, 2);
     awaitTask(sub->onMyMp3ChooserListener(id));
     flush();
-    const QString notice = toast();
-    EXPECT_TRUE(notice.contains(MyUtil::fordit2(QStringLiteral("The_following_verses_cannot_be_played_")))) << notice.toStdString();
-    EXPECT_TRUE(notice.contains(QStringLiteral("1:3"))) << notice.toStdString();
     ASSERT_TRUE(engine());
-    ASSERT_FALSE(engine()->spoken.isEmpty());
-    EXPECT_TRUE(engine()->spoken.last().contains(QStringLiteral("text of 43.1:3"))) << engine()->spoken.last().toStdString();
+    struct Step {
+        QString verse;
+        bool notice;
+    };
+    const Step steps[] = {{QStringLiteral("43.1.2"), true}, {QStringLiteral("43.1.3"), false}};
+    for (const Step& s : steps) {
+        const std::string name = s.verse.toStdString();
+        const QString notice = toast();
+        EXPECT_EQ(!notice.isEmpty(), s.notice) << name << " " << notice.toStdString();
+        if (s.notice) {
+            EXPECT_TRUE(notice.contains(MyUtil::fordit2(QStringLiteral("The_following_verses_cannot_be_played_"))))
+                << notice.toStdString();
+            EXPECT_TRUE(notice.contains(QStringLiteral("1:2"))) << notice.toStdString();
+        }
+        EXPECT_EQ(reading(*sub), s.verse) << name;
+        ASSERT_FALSE(engine()->spoken.isEmpty()) << name;
+        EXPECT_TRUE(engine()->spoken.last().contains(QStringLiteral("text of 43.1:") + s.verse.mid(5)))
+            << engine()->spoken.last().toStdString();
+        engine()->finish();
+        play(300);
+    }
 
-    // Spoken to its end, the reading goes on with the next chapter's recording.
-    engine()->finish();
-    play(300);
+    // The next chapter has its recording again: the whole file, then the chapter after it.
     EXPECT_EQ(reading(*sub), QStringLiteral("43.2.1"));
     ASSERT_TRUE(audio());
     EXPECT_EQ(audio()->source, fileOf(2));
     EXPECT_TRUE(audio()->isPlaying());
+    play(30300);
+    EXPECT_EQ(reading(*sub), QStringLiteral("43.3.1"));
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
 
-TEST_F(BibleReadingAudioTest, DISABLED_AMissingChapterFileStopsTheReadingWithAnError)
+TEST_F(BibleReadingAudioTest, AMissingChapterFileStopsTheReadingWithAnError)
 {
     const int id = chapterAudio({{1, 60000}, {2, -1}});
     auto sub = john(1, 1);
@@ -304,7 +379,7 @@ TEST_F(BibleReadingAudioTest, DISABLED_AMissingChapterFileStopsTheReadingWithAnE
     EXPECT_TRUE(!engine() || engine()->spoken.isEmpty());
 }
 
-TEST_F(BibleReadingAudioTest, DISABLED_AFileThePlayerCannotPlayIsPassedOverAfterTwoSeconds)
+TEST_F(BibleReadingAudioTest, AFileThePlayerCannotPlayIsPassedOverAfterTwoSeconds)
 {
     const int id = chapterAudio({{1, 60000}, {2, 30000}});
     auto sub = john(1, 1);
