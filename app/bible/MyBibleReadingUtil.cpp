@@ -17,6 +17,7 @@
 #include "uiutil/MyBuildContext.h"
 #include "uiutil/MyToolBarButton.h"
 #include "uiutilandroid/LinearLayout.h"
+#include "uiutilandroid/FocusNode.h"
 #include "uiutilandroid/PopupWindow.h"
 #include "uiutilandroid/SeekBar.h"
 #include "uiutilandroid/TextView.h"
@@ -29,6 +30,7 @@
 #include "util/MyUtil.h"
 #include "util/MyUtilString.h"
 
+#include <QAbstractSlider>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -130,8 +132,11 @@ void MyBibleReadingUtil::openReadingPopupWindow(const std::shared_ptr<ViewState>
             return;
         seekBar->progress = static_cast<int>(value);
         const int progress = static_cast<int>(value);
+        std::shared_ptr<int> pending = m_seekMovesPending;
+        ++*pending;
         // Every move is passed on, 400 ms later; none is merged.
-        m_seekRefresh->refreshAfter([life, owner, progress] {
+        m_seekRefresh->refreshAfter([life, owner, progress, pending] {
+            --*pending;
             if (!life.expired() && owner)
                 MyUtil::launch(owner->readingSeekBarProgressChanged(progress));
         });
@@ -220,6 +225,15 @@ QSize MyBibleReadingUtil::popupSize() const
     if (seekBarLayout->visibility.value_or(View::VISIBLE) == View::GONE)
         return QSize(110, 50);
     return QSize(170, 172);
+}
+
+bool MyBibleReadingUtil::isSeekBarHeld() const
+{
+    if (*m_seekMovesPending > 0)
+        return true;
+    // Not the slider's focus: it keeps that after a click, and the bar would stop following.
+    const auto* slider = qobject_cast<const QAbstractSlider*>(seekBar->focusNode->widget());
+    return slider && slider->isSliderDown();
 }
 
 void MyBibleReadingUtil::showPopupWindow()

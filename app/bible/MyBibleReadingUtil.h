@@ -102,6 +102,10 @@ public:
 
     /// The pop-up's size for the seek-bar group's visibility of this moment.
     QSize popupSize() const;
+    /// Whether the user holds the seek bar: drags its thumb, or has moved it
+    /// and the move is not passed on yet. The playing position must not
+    /// overwrite it then.
+    bool isSeekBarHeld() const;
 
 private:
     void setTimerText(const QString& text);
@@ -112,4 +116,6 @@ private:
     std::shared_ptr<int> m_life = std::make_shared<int>(0);
     std::shared_ptr<ViewState> m_popupState;
     std::unique_ptr<MyRefresh> m_seekRefresh;
+    /// Seek-bar moves waiting for their delayed call; shared with those calls.
+    std::shared_ptr<int> m_seekMovesPending = std::make_shared<int>(0);
 };

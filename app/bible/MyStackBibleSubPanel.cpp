@@ -41,6 +41,8 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 /// Runs an action of a button or callback; an error goes to the error dialog.
@@ -475,7 +477,12 @@ QWidget* MyStackBibleSubPanel::getStackSubPanelContentLayout(ViewState* state)
 
     const bool toolbar = AppUIUtil::getBibleToolbarVisibility();
     if (toolbar) {
-        QWidget* bar = getToolbarButtons()->buildCustomWidget(state);
+        const auto manager = getToolbarButtons();
+        // The buttons' setters keep their widgets in line; the whole bar is
+        // built again only after a recolouring or for another screen state.
+        ViewWidget* bar = manager->widget();
+        if (!bar || bar->state() != state || std::exchange(m_toolbarRebuild, false))
+            bar = manager->buildCustomWidget(state);
         if (bar && bar->parentWidget() != m_toolbarHost.data())
             m_toolbarHost->layout()->addWidget(bar);
     }
@@ -520,6 +527,7 @@ std::shared_ptr<MyToolBarManager> MyStackBibleSubPanel::getToolbarButtons()
     if (created || managerLook != m_toolbarManagerLook) {
         toolbarManager->changeNightMode();
         m_toolbarManagerLook = managerLook;
+        m_toolbarRebuild = true;
     }
     const quint32 tint = FontProperty::getNavBarIconForeground(night);
     // Nothing after the colon while no previous selection was ever stored.

@@ -263,6 +263,8 @@ private:
     std::array<ToolbarLook, 16> m_toolbarLooks;
     /// The colours, sizes and form the toolbar was last recoloured for.
     QList<double> m_toolbarManagerLook;
+    /// The bar's widgets must be built again from their views at the next content build.
+    bool m_toolbarRebuild = false;
 
     QPointer<QWidget> m_content;
     QPointer<QWidget> m_toolbarHost;

@@ -323,7 +323,7 @@ QCoro::Task<> MyStackBibleSubPanel::readingSeekBarProgressInitMax()
 QCoro::Task<> MyStackBibleSubPanel::readingSeekBarElapsedTimeUpdate()
 {
     auto& r = *myReadingUtil;
-    if (!r.selectedAudioBible.isMp3WithChapters() || !r.seekBar || r.seekBar->isPressed() || !r.myPlayMp3)
+    if (!r.selectedAudioBible.isMp3WithChapters() || !r.seekBar || r.isSeekBarHeld() || !r.myPlayMp3)
         co_return;
     std::weak_ptr<MyStackBibleSubPanel> weak = weak_from_this();
     MyPlayMp3* player = r.myPlayMp3.get();

@@ -549,6 +549,9 @@ void MyBibleTextFormat::bibleText(bool documentTarget, const std::shared_ptr<MyB
                         stack += QLatin1Char('\n');
                         stack += open->tagText;
                     }
+                    // A module with ever new stacks must not make the table grow without end.
+                    if (m_tagStyles.size() >= 256 && !m_tagStyles.contains(stack))
+                        m_tagStyles.clear();
                     auto& style = m_tagStyles[stack];
                     if (!style)
                         style = std::make_shared<SimpleAttributeSet>(getHTMLToAttributeSetFromVector(parser.pushPopV));

@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QPainter>
+#include <QSet>
 
 #include <optional>
 
@@ -29,14 +30,27 @@ public:
         for (QLayoutItem* it : m_items)
             old.append(it->widget());
         if (old != flat) {
-            clearItems();
-            for (QWidget* w : old)
-                if (!flat.contains(w) && w->parentWidget() == parentWidget())
+            // The items of cells that stay are kept: the next chapter mostly
+            // reuses the cells of the last one, in other places.
+            const QSet<QWidget*> wanted(flat.cbegin(), flat.cend());
+            QSet<QWidget*> held;
+            for (qsizetype i = m_items.size() - 1; i >= 0; --i) {
+                QWidget* w = m_items[i]->widget();
+                if (w && wanted.contains(w) && !held.contains(w)) {
+                    held.insert(w);
+                    continue;
+                }
+                delete m_items.takeAt(i);
+                if (w && !wanted.contains(w) && w->parentWidget() == parentWidget())
                     w->setParent(nullptr);
+            }
             for (QWidget* w : flat) {
+                if (held.contains(w))
+                    continue;
                 if (QWidget* p = w->parentWidget(); p && p != parentWidget() && p->layout())
                     p->layout()->removeWidget(w);
                 addWidget(w);
+                held.insert(w);
             }
         }
         m_cells = cells;
@@ -155,7 +169,10 @@ public:
             int x = r.x();
             for (qsizetype c = 0; c < m_cells[i].size() && c < cols.size(); ++c) {
                 QWidget* w = m_cells[i][c];
-                w->setGeometry(x, y, cols[c], ViewLayout::heightAt(w, cols[c]));
+                // Most cells of a pass stay where they are.
+                const QRect cell(x, y, cols[c], ViewLayout::heightAt(w, cols[c]));
+                if (w->geometry() != cell)
+                    w->setGeometry(cell);
                 x += cols[c];
             }
             m_rowRects.append(QRect(r.x(), y, tableWidth, heights[i]));

@@ -12,6 +12,7 @@
 #include "uiutilandroid/SeekBar.h"
 #include "uiutilandroid/TextView.h"
 
+#include <QAbstractSlider>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
@@ -202,17 +203,29 @@ TEST_F(BibleReadingAudioTest, TheSeekBarFollowsTheFileWithAVerseEstimate)
         EXPECT_EQ(r(*sub).lengthText->text, QStringLiteral("01:00 (3)")) << c.position;
     }
 
-    // While the user holds the seek bar it is left alone.
+    // While the user holds the seek bar, and until the move is passed on, it is left alone.
+    auto* slider = qobject_cast<QAbstractSlider*>(r(*sub).seekBar->focusNode->widget());
+    ASSERT_NE(slider, nullptr);
     window.activateWindow();
     QApplication::setActiveWindow(&window);
-    QWidget* slider = r(*sub).seekBar->focusNode->widget();
-    ASSERT_NE(slider, nullptr);
     slider->setFocus(Qt::MouseFocusReason);
-    flush();
-    ASSERT_TRUE(r(*sub).seekBar->isPressed());
+    slider->setSliderDown(true);
     audio()->seek(30000);
     awaitTask(sub->readingSeekBarElapsedTimeUpdate());
     EXPECT_EQ(r(*sub).seekBar->progress, 60000);
+    slider->setSliderDown(false);
+    r(*sub).seekBar->onSeekBarChange(10000.0);
+    clock.advance(300);
+    awaitTask(sub->readingSeekBarElapsedTimeUpdate());
+    EXPECT_EQ(r(*sub).seekBar->progress, 10000);
+
+    // Let go, the bar follows the file again, though the slider keeps the focus of the click.
+    clock.advance(100);
+    flush();
+    ASSERT_TRUE(slider->hasFocus());
+    play(1000);
+    EXPECT_GE(r(*sub).seekBar->progress, 10500);
+    EXPECT_LE(r(*sub).seekBar->progress, 11000);
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
 
