@@ -408,3 +408,20 @@ TEST_F(BibleReadingAudioTest, AFileThePlayerCannotPlayIsPassedOverAfterTwoSecond
     EXPECT_EQ(reading(*sub), QStringLiteral("43.2.1"));
     EXPECT_EQ(audio()->source, fileOf(2));
 }
+
+TEST_F(BibleReadingAudioTest, AFileThePlayerCannotOpenShowsTheErrorAndReadingStandsStill)
+{
+    const int id = chapterAudio({{1, 60000}, {2, 30000}});
+    auto sub = john(1, 1);
+    sub->myReadingUtil->initMp3();
+    ASSERT_TRUE(audio());
+    audio()->failSource = true;
+    awaitTask(sub->onMyMp3ChooserListener(id));
+    flush();
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains(fileOf(1))) << errors[0].toStdString();
+    play(61000);
+    EXPECT_EQ(errors.size(), 1) << "no second error and no move to the next chapter";
+    EXPECT_EQ(audio()->source, fileOf(1));
+    EXPECT_FALSE(audio()->isPlaying());
+}

@@ -231,3 +231,60 @@ TEST(SubPanelFillLazy, ScrollingToTheEndOfALongChapterShowsItsLastVerse)
 }
 
 } // namespace
+
+// A switch reuses the last chapter's views and widgets: after a shorter and
+// a longer chapter every verse of the new one is shown, in its own text, and
+// what is on screen has the height of that text.
+TEST(SubPanelFillLazy, ChaptersOfOtherLengthsShowTheirOwnVersesInTheReusedViews)
+{
+    for (int mode : {1, 2}) {
+        BiblePanelFixture f;
+        for (const char* code : {"A", "B"}) {
+            f.addChapters(QString::fromLatin1(code), {QStringLiteral("43.1")}, 30);
+            MyDbUtil::releaseInstance();
+        }
+        QString lines;
+        for (const auto& [chapter, verses] : {std::pair{1, 30}, {2, 4}, {3, 40}})
+            for (int v = 1; v <= verses; ++v)
+                lines += QStringLiteral("43.%1.%2 A text of 43.%1:%2\n").arg(chapter).arg(v);
+        f.addBible(QStringLiteral("A"), lines);
+        f.addBible(QStringLiteral("B"), QString(lines).replace(QStringLiteral(" A text"), QStringLiteral(" B text")));
+        auto sub = f.subPanel();
+        sub->setSelectedBible(mode, QStringLiteral("A"), QStringLiteral("B"));
+        QPointer<QWidget> page = f.panel()->createPage(nullptr);
+        page->resize(700, 500);
+        page->show();
+        sub->fillBibleWithOneChapter(43, 1, 1);
+        f.panel()->state->buildNow();
+        QTest::qWait(60);
+
+        for (const auto& [chapter, verses] : {std::pair{2, 4}, {3, 40}}) {
+            sub->operation_BIBLE_NEXT_CHAPTER();
+            f.panel()->state->buildNow();
+            QTest::qWait(60);
+            ASSERT_EQ(f.util().currentVerse.chapter, chapter) << mode;
+            auto* area = sub->textScrollView->widget()->findChild<QAbstractScrollArea*>();
+            ASSERT_TRUE(area);
+            const int h = area->viewport()->height();
+            int count = 0;
+            for (const auto& row : sub->readingLayout->getBibleDictTextVector())
+                for (const auto& v : row) {
+                    auto* w = dynamic_cast<MyBibleDictTextWidget*>(v->widget());
+                    ASSERT_TRUE(w) << mode;
+                    ++count;
+                    EXPECT_EQ(v->chapter, chapter) << mode;
+                    EXPECT_TRUE(w->isVisible()) << mode << " 43." << chapter << ":" << v->verse;
+                    const int top = w->mapTo(area->viewport(), QPoint(0, 0)).y();
+                    if (top >= h || top + w->height() <= 0)
+                        continue;
+                    EXPECT_TRUE(w->isLaidOut()) << mode << " 43." << chapter << ":" << v->verse;
+                    EXPECT_TRUE(w->plainText().contains(
+                        QStringLiteral("%1 text of 43.%2:%3").arg(v->moduleCode).arg(chapter).arg(v->verse)))
+                        << mode << " " << w->plainText().toStdString();
+                    EXPECT_EQ(w->height(), w->heightForWidth(w->width())) << mode;
+                }
+            EXPECT_EQ(count, verses * 2) << mode << " chapter " << chapter;
+        }
+        delete page.data();
+    }
+}

@@ -11,7 +11,7 @@ bool FakeAudioPlayer::setSource(const QString& path)
     source = path;
     m_position = 0;
     m_duration = m_durations->value(path, 0);
-    return true;
+    return !failSource;
 }
 
 void FakeAudioPlayer::release()

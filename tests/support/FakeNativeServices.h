@@ -36,6 +36,8 @@ public:
     QStringList calls;
     /// A player that never starts, as for a file the platform cannot play.
     bool refuseToPlay = false;
+    /// The file cannot even be opened: setSource fails.
+    bool failSource = false;
 
 private:
     void setState(State s);

@@ -180,3 +180,101 @@ TEST(TableLayout, LinearFormRowsAnswerTapsAnywhere)
     screen.rebuild();
     EXPECT_EQ(cell.widget()->parentWidget(), rowWidget);
 }
+
+// The table keeps its measurements between the layout passes of one change:
+// a cell changed afterwards must still get its new place.
+TEST(TableLayout, ACellChangedAfterALayoutGetsItsNewSize)
+{
+    auto table = std::make_shared<TableLayout>();
+    auto row = [](int a, int b) {
+        ViewList cells;
+        cells.add(box(a, 20));
+        cells.add(box(b, 20));
+        return std::make_shared<TableRowA>(cells);
+    };
+    table->rows.add(row(30, 50));
+    table->rows.add(row(40, 10));
+    TestScreen screen(table);
+    View& wide = *table->rows.get(0)->getChildAt(0);
+    View& below = *table->rows.get(1)->getChildAt(1);
+    EXPECT_EQ(screen.rectOf(below), QRect(40, 20, 10, 20));
+
+    struct Case {
+        const char* what;
+        int width;
+        int height;
+        QRect below;
+    };
+    const Case cases[] = {
+        {"wider", 70, 20, QRect(70, 20, 10, 20)},
+        {"taller", 70, 45, QRect(70, 45, 10, 20)},
+        {"narrower than the other row", 20, 45, QRect(40, 45, 10, 20)},
+    };
+    for (const Case& c : cases) {
+        wide.setLayoutParams(LayoutParams(c.width, c.height));
+        TestScreen::settle();
+        EXPECT_EQ(screen.rectOf(below), c.below) << c.what;
+    }
+
+    // A hidden cell takes no room; shown again it takes its room back.
+    table->rows.get(1)->getChildAt(0)->setVisibility(View::GONE);
+    TestScreen::settle();
+    EXPECT_EQ(screen.rectOf(below), QRect(20, 45, 10, 20));
+    table->rows.get(1)->getChildAt(0)->setVisibility(View::VISIBLE);
+    TestScreen::settle();
+    EXPECT_EQ(screen.rectOf(below), QRect(40, 45, 10, 20));
+
+    // Sharing the width, a cell that grows still pushes the next row down.
+    table->setStretchAllColumns();
+    wide.setLayoutParams(LayoutParams(20, 60));
+    TestScreen::settle();
+    EXPECT_EQ(screen.rectOf(below), QRect(200, 60, 10, 20));
+}
+
+// Cells taken out for a shorter table come back when it grows again: all of
+// them shown, in their places, and the layouts above them working.
+TEST(TableLayout, CellsThatComeBackAreShownInTheirPlaces)
+{
+    auto table = std::make_shared<TableLayout>();
+    table->setStretchAllColumns();
+    table->layout_width = View::MATCH_PARENT;
+    std::vector<std::shared_ptr<TableRowA>> rows;
+    for (int r = 0; r < 4; ++r) {
+        ViewList cells;
+        cells.add(box(View::MATCH_PARENT, 20));
+        cells.add(box(View::MATCH_PARENT, 20));
+        rows.push_back(std::make_shared<TableRowA>(cells));
+    }
+    const auto useRows = [&](int count) {
+        table->rows = MyVector<std::shared_ptr<TableRowA>>();
+        for (int r = 0; r < count; ++r)
+            table->rows.add(rows[r]);
+    };
+    auto column = std::make_shared<LinearLayout>();
+    column->setOrientation(LinearLayout::VERTICAL);
+    column->addView(table);
+    auto after = box(View::MATCH_PARENT, 10);
+    column->addView(after);
+    useRows(4);
+    TestScreen screen(column);
+
+    useRows(1);
+    screen.rebuild();
+    EXPECT_FALSE(rows[3]->getChildAt(1)->widget()->isVisible());
+    EXPECT_EQ(screen.rectOf(*after), QRect(0, 20, 400, 10));
+
+    useRows(4);
+    screen.rebuild();
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 2; ++c) {
+            QWidget* cell = rows[r]->getChildAt(c)->widget();
+            EXPECT_TRUE(cell->isVisible()) << r << "," << c;
+            EXPECT_EQ(screen.rectOf(cell), QRect(c * 200, r * 20, 200, 20)) << r << "," << c;
+        }
+    EXPECT_EQ(screen.rectOf(*after), QRect(0, 80, 400, 10));
+    for (QWidget* w = table->widget(); w; w = w->parentWidget()) {
+        if (QLayout* l = w->layout()) {
+            EXPECT_TRUE(l->isEnabled()) << w->objectName().toStdString();
+        }
+    }
+}

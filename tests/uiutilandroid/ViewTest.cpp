@@ -3,7 +3,12 @@
 #include "uiutilandroid/LinearLayout.h"
 #include "uiutilandroid/ScrollViewA.h"
 #include "uiutilandroid/TextView.h"
+#include "uiutilandroid/ViewState.h"
+#include "uiutilandroid/ViewWidget.h"
 #include "util/MyException.h"
+
+#include <QPointer>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -148,4 +153,32 @@ TEST(ViewGeometry, NotOnScreenGivesNothing)
     EXPECT_EQ(v.getWidth(), 0);
     View other;
     EXPECT_THROW(v.offsetDescendantRectToMyCoords(other), MyException);
+}
+
+TEST(View, AnUpdateBatchBringsTheWidgetsInLineAtItsEnd)
+{
+    ViewState state;
+    auto shown = std::make_shared<View>();
+    auto dropped = std::make_shared<View>();
+    QWidget host;
+    shown->buildCustomWidget(&state)->setParent(&host);
+    dropped->buildCustomWidget(&state)->setParent(&host);
+    host.show();
+    QPointer<ViewWidget> widget = shown->widget();
+    ASSERT_TRUE(widget->isVisible());
+    {
+        View::UpdateBatch outer;
+        {
+            View::UpdateBatch inner;
+            shown->setVisibility(View::GONE);
+            shown->setVisibility(View::GONE);
+            dropped->setVisibility(View::GONE);
+        }
+        // Only the outermost batch brings the widgets in line.
+        EXPECT_TRUE(widget->isVisible());
+        dropped.reset();
+    }
+    EXPECT_FALSE(widget->isVisible());
+    shown->setVisibility(View::VISIBLE);
+    EXPECT_TRUE(widget->isVisible());
 }
