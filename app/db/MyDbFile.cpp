@@ -81,6 +81,8 @@ void MyDbFile::closeStore(const std::unique_ptr<MyDataStore>& store)
 void MyDbFile::openChain(const QString& path)
 {
     setFileName(path);
+    // Words read from a file opened before are not this file's.
+    m_wordTexts.clear();
     // All tables are read before any is filed: every later table reads
     // through the first table's open file, whose handles must stay alive
     // until the chain is read, even when the first table is not kept.
@@ -243,6 +245,13 @@ MyDbWord MyDbFile::getWord(qint64 id)
 {
     if (!isValidWordIndex(id) || WORD_WORDSCRIPT < 0)
         return {};
+    return MyDbWord(id, *cachedWordText(id), 3);
+}
+
+QString* MyDbFile::cachedWordText(qint64 id)
+{
+    if (!isValidWordIndex(id) || WORD_WORDSCRIPT < 0)
+        return nullptr;
     // The module never changes, so each word is read from the file once:
     // rebuilding a verse would otherwise cost one file read per word.
     if (m_wordTexts.size() != static_cast<size_t>(getWordRowCount()))
@@ -250,7 +259,7 @@ MyDbWord MyDbFile::getWord(qint64 id)
     QString& text = m_wordTexts[static_cast<size_t>(id)];
     if (text.isNull())
         text = m_wordDS->getStringValueAt2(static_cast<int>(id), WORD_WORDSCRIPT);
-    return MyDbWord(id, text, 3);
+    return &text;
 }
 
 int MyDbFile::getWordUnaccentedRowCount() const
@@ -390,67 +399,84 @@ QString MyDbFile::cutOpenedHtml(const QString& text) { return MyDbItemSQL::cutOp
 
 QString MyDbFile::cutLineEnds(const QString& text) { return MyDbItemSQL::cutLineEnds(text); }
 
+const QString& MyDbFile::wordTextOfItem(int id, int item)
+{
+    if (const QString* text = cachedWordText(id); text && !text->isNull())
+        return *text;
+    damaged(QStringLiteral("item %1 refers to word %2, but the word index holds %3 words")
+                .arg(item)
+                .arg(id)
+                .arg(getWordRowCount()));
+}
+
 QString MyDbFile::getDbItemDescription(int item, int cutLength, MyDbVerseWordInfo* extender)
 {
     if (item == -1)
         return QString(QLatin1String(""));
     const QString delims = getDelimsStr();
     const bool version10 = getStruVersion() == QLatin1String("1.0");
-    const MyVector<int> ids = getWordIdListOfItemId(item);
-    QList<qint64> capitals;
-    // A module without the column has no capitalised words.
-    if (ITEM_CAPITALS >= 0)
-        capitals = getIntegerList(m_itemDS->getValueAt2(item, ITEM_CAPITALS), "the capitals list of an item");
-
-    QHash<int, QString> words;
-    const auto wordText = [&](int id) -> QString {
-        const auto it = words.constFind(id);
-        if (it != words.cend())
-            return *it;
-        const MyDbWord word = getWord(id);
-        if (word.text.isNull())
-            damaged(QStringLiteral("item %1 refers to word %2, but the word index holds %3 words")
-                        .arg(item)
-                        .arg(id)
-                        .arg(getWordRowCount()));
-        words.insert(id, word.text);
-        return word.text;
+    checkItemId(item, "item");
+    // Both lists live in the same row: read it once.
+    const MyDataRowPtr row = m_itemDS->getFullRow(item);
+    const int columns = row ? row->size() : 0;
+    const auto column = [&](int c, const char* what) -> QList<qint64> {
+        if (c < 0)
+            return {};
+        if (c >= columns)
+            damaged(QStringLiteral("item %1 has no %2").arg(item).arg(QLatin1String(what)));
+        return getIntegerList(row->list.at(c), what);
     };
-    const auto finish = [](QString text) { return text.replace(QLatin1String("&&"), QLatin1String("; ")); };
+    const QList<qint64> ids = column(ITEM_WORDIDS, "the word list of an item");
+    // A module without the column has no capitalised words.
+    const QList<qint64> capitals = column(ITEM_CAPITALS, "the capitals list of an item");
+
+    const auto finish = [](QString text) {
+        if (text.contains(QLatin1String("&&")))
+            text.replace(QLatin1String("&&"), QLatin1String("; "));
+        return text;
+    };
+    const QString space = QStringLiteral(" ");
+    const QString empty(QLatin1String(""));
 
     QString out;
+    out.reserve(ids.size() * 8);
     int previousId = 0;
-    QString previousText;
+    bool previousOpens = false;
     qsizetype capital = 0;
-    for (int i = 0; i < ids.size(); ++i) {
-        const int id = ids.get(i);
-        QString word = id == 0 ? QString(QLatin1String("")) : wordText(id);
-        const bool lonePunctuation = word.size() == 1 && delims.contains(word.at(0));
-        const bool afterOpening =
-            version10 && (previousText == QLatin1String("(") || previousText == QLatin1String("[") ||
-                          previousText == QLatin1String("{") || previousText == QLatin1String("-"));
-        if (i != 0 && id != 0 && previousId != 0 && !lonePunctuation && !afterOpening) {
+    QString capitalised;
+    for (qsizetype i = 0; i < ids.size(); ++i) {
+        const qint64 raw = ids.at(i);
+        const int id = static_cast<int>(raw < 0 ? (raw & 0xFFFF) : raw);
+        const QString* word = id == 0 ? &empty : &wordTextOfItem(id, item);
+        const bool lonePunctuation = word->size() == 1 && delims.contains(word->at(0));
+        if (i != 0 && id != 0 && previousId != 0 && !lonePunctuation && !previousOpens) {
             out += QLatin1Char(' ');
             if (extender)
-                extender->descriptionExtender(i, -1, QStringLiteral(" "), out);
+                extender->descriptionExtender(static_cast<int>(i), -1, space, out);
         }
         while (capital < capitals.size() && (capitals.at(capital) & 0xFFFF) < i)
             ++capital;
-        if (capital < capitals.size() && (capitals.at(capital) & 0xFFFF) == i && !word.isEmpty())
-            word[0] = word.at(0).toUpper();
-        out += word;
+        if (capital < capitals.size() && (capitals.at(capital) & 0xFFFF) == i && !word->isEmpty()) {
+            capitalised = *word;
+            capitalised[0] = capitalised.at(0).toUpper();
+            word = &capitalised;
+        }
+        out += *word;
         if (extender)
-            extender->descriptionExtender(i, id, word, out);
+            extender->descriptionExtender(static_cast<int>(i), id, *word, out);
         if (cutLength > 0 && out.size() > cutLength)
             return finish(cutLineEnds(cutOpenedHtml(out.left(cutLength))) + QStringLiteral("..."));
         previousId = id;
-        previousText = word;
+        previousOpens = version10 && word->size() == 1 &&
+                        (word->at(0) == u'(' || word->at(0) == u'[' || word->at(0) == u'{' || word->at(0) == u'-');
     }
     if (extender)
-        extender->descriptionExtender(-1, -1, QStringLiteral(" "), out);
-    out = finish(out);
-    out.remove(QStringLiteral("\u00B6 "));
-    out.remove(QChar(0x00B6));
+        extender->descriptionExtender(-1, -1, space, out);
+    out = finish(std::move(out));
+    if (out.contains(QChar(0x00B6))) {
+        out.remove(QStringLiteral("\u00B6 "));
+        out.remove(QChar(0x00B6));
+    }
     return out;
 }
 

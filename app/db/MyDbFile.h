@@ -168,6 +168,10 @@ protected:
 
 private:
     MyVector<MyDbWord> searchWordStore(MyDataStore* store, int column, const QString& text, int max);
+    /// The text of a word an item refers to; a missing word is a damaged module.
+    const QString& wordTextOfItem(int id, int item);
+    /// The kept text of a WORD row, read on first use; null for no such row.
+    QString* cachedWordText(qint64 id);
 
     /// Texts of the WORD rows read so far (null: not read yet).
     std::vector<QString> m_wordTexts;

@@ -203,13 +203,33 @@ void MyBibleHtmlTable::makeDetail(int rowId, int book, int chapter, int verse, b
             continue;
         if (parallelType == 1 || parallelType == 2)
             format->includeTranslationName = true;
-        const int row = module->searchStartRowID(book, chapter, verse);
+        const int row = rowOfVerse(i, module, book, chapter, verse);
         if (row < 0)
             continue;
         format->bibleText(true, module, row, false);
         if (close)
             format->closeParagraph();
     }
+}
+
+int MyBibleHtmlTable::rowOfVerse(int slot, const std::shared_ptr<MyBibleDb>& module, int book, int chapter,
+                                 int verse)
+{
+    ChapterStart& start = m_chapterStarts[slot];
+    if (start.module.lock() != module || start.book != book || start.chapter != chapter) {
+        start.module = module;
+        start.book = book;
+        start.chapter = chapter;
+        start.firstRow = module->searchStartRowID(book, chapter, 1);
+    }
+    if (start.firstRow >= 0) {
+        const int candidate = start.firstRow + verse - 1;
+        const VerseParam found = module->getVerseParam(candidate);
+        if (found.book == book && found.chapter == chapter && found.verse == verse)
+            return candidate;
+    }
+    // Gaps in the numbering.
+    return module->searchStartRowID(book, chapter, verse);
 }
 
 void MyBibleHtmlTable::makeDetailUnfinished(MyDocument& doc, int total, int pageSize, int firstRow)

@@ -69,4 +69,16 @@ public:
     /// The slots in order (module, formatter).
     std::shared_ptr<MyBibleDb>* moduleSlot(int index);
     std::shared_ptr<MyBibleTextFormat>* formatterSlot(int index);
+
+private:
+    /// The row of a verse in the translation of a slot. Verses mostly
+    /// follow one another, so the chapter is looked up once per chapter.
+    int rowOfVerse(int slot, const std::shared_ptr<MyBibleDb>& module, int book, int chapter, int verse);
+    struct ChapterStart {
+        std::weak_ptr<MyBibleDb> module;
+        int book = 0;
+        int chapter = 0;
+        int firstRow = -1;
+    };
+    ChapterStart m_chapterStarts[4];
 };

@@ -34,10 +34,15 @@ public:
         f.addBible(QStringLiteral("A"), lines);
         f.addBible(QStringLiteral("B"), lines);
         sub = f.subPanel();
-        sub->setSelectedBible(mode, QStringLiteral("A"), QStringLiteral("B"));
         page = f.panel()->createPage(nullptr);
         page->resize(700, 500);
         page->show();
+        // After the page, whose first build shows the stored selection; two
+        // translations are never shown singly.
+        if (mode == 0)
+            sub->setSelectedBible(0, QStringLiteral("A"));
+        else
+            sub->setSelectedBible(mode, QStringLiteral("A"), QStringLiteral("B"));
         settle();
     }
     ~LazyReader() { delete page.data(); }
@@ -239,10 +244,6 @@ TEST(SubPanelFillLazy, ChaptersOfOtherLengthsShowTheirOwnVersesInTheReusedViews)
 {
     for (int mode : {1, 2}) {
         BiblePanelFixture f;
-        for (const char* code : {"A", "B"}) {
-            f.addChapters(QString::fromLatin1(code), {QStringLiteral("43.1")}, 30);
-            MyDbUtil::releaseInstance();
-        }
         QString lines;
         for (const auto& [chapter, verses] : {std::pair{1, 30}, {2, 4}, {3, 40}})
             for (int v = 1; v <= verses; ++v)
@@ -250,13 +251,14 @@ TEST(SubPanelFillLazy, ChaptersOfOtherLengthsShowTheirOwnVersesInTheReusedViews)
         f.addBible(QStringLiteral("A"), lines);
         f.addBible(QStringLiteral("B"), QString(lines).replace(QStringLiteral(" A text"), QStringLiteral(" B text")));
         auto sub = f.subPanel();
-        sub->setSelectedBible(mode, QStringLiteral("A"), QStringLiteral("B"));
         QPointer<QWidget> page = f.panel()->createPage(nullptr);
         page->resize(700, 500);
         page->show();
+        sub->setSelectedBible(mode, QStringLiteral("A"), QStringLiteral("B"));
         sub->fillBibleWithOneChapter(43, 1, 1);
         f.panel()->state->buildNow();
         QTest::qWait(60);
+        ASSERT_EQ(f.util().getParallelType(), mode);
 
         for (const auto& [chapter, verses] : {std::pair{2, 4}, {3, 40}}) {
             sub->operation_BIBLE_NEXT_CHAPTER();
