@@ -156,12 +156,48 @@ void applyDefensiveSettings(sqlite3* db)
         fail(db, {});
 }
 
+/// How many prepared queries a connection keeps.
+constexpr std::size_t kCachedQueries = 16;
+
 } // namespace
 
 MyCon::~MyCon() noexcept
 {
+    finalizeCached();
     if (m_db)
         sqlite3_close_v2(m_db);
+}
+
+sqlite3_stmt* MyCon::takeCached(const QString& sql)
+{
+    for (auto it = m_cached.end(); it != m_cached.begin();) {
+        --it;
+        if (it->first == sql) {
+            sqlite3_stmt* stmt = it->second;
+            m_cached.erase(it);
+            return stmt;
+        }
+    }
+    return nullptr;
+}
+
+void MyCon::keep(const QString& sql, sqlite3_stmt* stmt)
+{
+    // Reset, it holds no lock and no values of this run.
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (m_cached.size() >= kCachedQueries) {
+        sqlite3_finalize(m_cached.front().second);
+        m_cached.erase(m_cached.begin());
+    }
+    m_cached.emplace_back(sql, stmt);
+}
+
+void MyCon::finalizeCached() noexcept
+{
+    for (auto& entry : m_cached)
+        sqlite3_finalize(entry.second);
+    m_cached.clear();
 }
 
 bool MyCon::getConnection(const QString& path, bool create, bool foreign)
@@ -174,6 +210,7 @@ bool MyCon::getConnection(const QString& path, bool create, bool foreign)
         if (cut > 0)
             QDir().mkpath(path.left(cut));
     }
+    finalizeCached();
     if (m_db) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
@@ -203,6 +240,8 @@ bool MyCon::getConnection(const QString& path, bool create, bool foreign)
 
 void MyCon::sqlExecute(const QString& sql, const QVariantList& params)
 {
+    // A change of the schema through this connection starts the kept queries afresh.
+    finalizeCached();
     const QByteArray text = sql.toUtf8();
     int offset = 0;
     bool first = true;
@@ -231,25 +270,45 @@ void MyCon::sqlExecute(const QString& sql, const QVariantList& params)
 
 MyResultSet MyCon::runQuery(const QString& sql, const QVariantList& params)
 {
-    const QByteArray text = sql.toUtf8();
-    Statement stmt(m_db, text, 0, sql);
-    if (!stmt.get())
-        throw MyException(QStringLiteral("SQL query is empty"));
-    bindAll(m_db, stmt.get(), params, sql);
+    // Owns the statement until it goes back to the cache; an error finalizes it.
+    struct Running {
+        sqlite3_stmt* stmt = nullptr;
+        ~Running() noexcept { sqlite3_finalize(stmt); }
+    } running;
+    running.stmt = m_db ? takeCached(sql) : nullptr;
+    if (!running.stmt) {
+        const QByteArray text = sql.toUtf8();
+        if (!m_db)
+            fail(nullptr, sql);
+        const char* tail = nullptr;
+        if (sqlite3_prepare_v2(m_db, text.constData(), static_cast<int>(text.size()), &running.stmt, &tail) !=
+            SQLITE_OK)
+            fail(m_db, sql);
+        if (!running.stmt)
+            throw MyException(QStringLiteral("SQL query is empty"));
+    }
+    sqlite3_stmt* stmt = running.stmt;
+    bindAll(m_db, stmt, params, sql);
     MyResultSet result;
-    const int columns = sqlite3_column_count(stmt.get());
-    for (int c = 0; c < columns; ++c)
-        result.columnNames << QString::fromUtf8(sqlite3_column_name(stmt.get(), c)).trimmed();
     int rc;
-    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        // Counted after the first step: a kept "SELECT *" is prepared anew
+        // there when the table has changed.
+        const int columns = sqlite3_column_count(stmt);
         QVariantList row;
         row.reserve(columns);
         for (int c = 0; c < columns; ++c)
-            row << columnValue(stmt.get(), c);
+            row << columnValue(stmt, c);
         result.rows << std::move(row);
     }
     if (rc != SQLITE_DONE)
         fail(m_db, sql);
+    const int columns = sqlite3_column_count(stmt);
+    for (int c = 0; c < columns; ++c)
+        result.columnNames << QString::fromUtf8(sqlite3_column_name(stmt, c)).trimmed();
+    // A pragma's answer is fixed when it is prepared.
+    if (sqlite3_stmt_readonly(stmt) && !sql.trimmed().startsWith(QLatin1String("PRAGMA"), Qt::CaseInsensitive))
+        keep(sql, std::exchange(running.stmt, nullptr));
     return result;
 }
 
@@ -264,6 +323,7 @@ std::unique_ptr<MyDataStore> MyCon::getFirstResultSet(const QString& sql, const 
 
 void MyCon::close()
 {
+    finalizeCached();
     if (m_db) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;

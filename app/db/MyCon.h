@@ -7,10 +7,13 @@
 #include <QVariant>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 class MyDataStore;
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 /// One connection to an SQLite file. Statements are prepared and every value
 /// they carry is bound, so no outside text becomes part of the SQL.
@@ -51,6 +54,16 @@ public:
     sqlite3* handle() const { return m_db; }
 
 private:
+    /// The prepared form of a query run before, taken out of the cache while
+    /// it runs; null when there is none.
+    sqlite3_stmt* takeCached(const QString& sql);
+    /// Keeps a finished query for the next run of the same text.
+    void keep(const QString& sql, sqlite3_stmt* stmt);
+    void finalizeCached() noexcept;
+
     sqlite3* m_db = nullptr;
     bool m_open = false;
+    /// The queries run last, newest at the end: the reader runs the same few
+    /// queries per chapter, and preparing them costs more than running them.
+    std::vector<std::pair<QString, sqlite3_stmt*>> m_cached;
 };

@@ -216,3 +216,38 @@ TEST_F(UserDbTest, BoolAndDoubleSettings)
     EXPECT_DOUBLE_EQ(db->getDoubleProperty(QStringLiteral("D")), 0.0);
     EXPECT_DOUBLE_EQ(db->getDoubleProperty(QStringLiteral("ABSENT")), 0.0);
 }
+
+TEST_F(UserDbTest, AQueryRunAgainSeesWhatChangedMeanwhile)
+{
+    db->execSQL(QStringLiteral("CREATE TABLE t (a INTEGER)"));
+    const QString all = QStringLiteral("SELECT * FROM t ORDER BY a");
+    const QString one = QStringLiteral("SELECT a FROM t WHERE a = ?");
+    EXPECT_TRUE(column(all).isEmpty());
+    db->execSQL(QStringLiteral("INSERT INTO t VALUES (1), (2)"));
+    EXPECT_EQ(column(all), QStringList({QStringLiteral("1"), QStringLiteral("2")}));
+    EXPECT_EQ(db->queryRows(one, {2}).rows.size(), 1);
+    // No value of the last run stays bound.
+    EXPECT_THROW(db->queryRows(one), MyException);
+    EXPECT_EQ(db->queryRows(one, {1}).rows.size(), 1);
+
+    // A column added through another connection shows in the same query, in its names and rows.
+    {
+        MyDictDbSQL other(path("MyNote.db"), false);
+        other.execSQL(QStringLiteral("ALTER TABLE t ADD COLUMN b TEXT DEFAULT 'x'"));
+    }
+    const MyResultSet widened = db->queryRows(all);
+    EXPECT_EQ(widened.columnNames, QStringList({QStringLiteral("a"), QStringLiteral("b")}));
+    ASSERT_EQ(widened.rows.size(), 2);
+    EXPECT_EQ(widened.rows[0].size(), 2);
+    // A kept query does not hold the table.
+    db->execSQL(QStringLiteral("DROP TABLE t"));
+    EXPECT_THROW(db->queryRows(all), MyException);
+    db->execSQL(QStringLiteral("CREATE TABLE t (a INTEGER)"));
+    db->execSQL(QStringLiteral("INSERT INTO t VALUES (7)"));
+    EXPECT_EQ(column(all), QStringList({QStringLiteral("7")}));
+
+    // More queries than are kept, then the first one again.
+    for (int i = 0; i < 40; ++i)
+        EXPECT_EQ(scalar(QStringLiteral("SELECT %1").arg(i)), QString::number(i));
+    EXPECT_EQ(column(all), QStringList({QStringLiteral("7")}));
+}
