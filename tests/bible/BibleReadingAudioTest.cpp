@@ -78,16 +78,6 @@ protected:
         }
     }
 
-    /// The text of the message bar after its 100 ms delay; empty when none shows.
-    QString toast()
-    {
-        clock.advance(100);
-        MyMessageBar* bar = MyMessageBar::current();
-        const QString text = bar ? textOf(bar->content()) : QString();
-        MyMessageBar::dismissCurrent();
-        return text;
-    }
-
     static QString reading(const MyStackBibleSubPanel& sub)
     {
         return sub.readingVerse ? sub.readingVerse->getVerseParamInternalString() : QStringLiteral("-");

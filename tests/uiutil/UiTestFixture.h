@@ -106,6 +106,16 @@ protected:
         return QString();
     }
 
+    /// The text of the message bar after its 100 ms delay; empty when none shows.
+    QString toast()
+    {
+        clock.advance(100);
+        MyMessageBar* bar = MyMessageBar::current();
+        const QString text = bar ? textOf(bar->content()) : QString();
+        MyMessageBar::dismissCurrent();
+        return text;
+    }
+
     static void click(QWidget* w)
     {
         ASSERT_NE(w, nullptr);
