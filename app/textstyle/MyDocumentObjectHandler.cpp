@@ -4,9 +4,12 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
+#include <QPointer>
 #include <QTextDocument>
 
+#include <utility>
 
 namespace {
 
@@ -37,6 +40,22 @@ QSizeF pictureSize(const MyDocumentSpan& span)
     return size;
 }
 
+/// The width of a short text drawn as an object (a verse number, a note
+/// mark). The same ones come back in every chapter and every relayout, and
+/// measuring one means shaping it.
+double objectTextWidth(const QFont& font, const QFontMetricsF& metrics, const QString& text)
+{
+    static QHash<std::pair<QFont, QString>, double> widths;
+    auto key = std::make_pair(font, text);
+    if (const auto it = widths.constFind(key); it != widths.cend())
+        return *it;
+    if (widths.size() >= 2048)
+        widths.clear();
+    const double width = metrics.horizontalAdvance(text);
+    widths.insert(std::move(key), width);
+    return width;
+}
+
 } // namespace
 
 void MyDocumentObjectHandler::install(QTextDocument* document)
@@ -44,8 +63,14 @@ void MyDocumentObjectHandler::install(QTextDocument* document)
     if (!document)
         return;
     QAbstractTextDocumentLayout* layout = document->documentLayout();
+    // A text is written run by run, and every raised run asks: the layout
+    // asked last already has the handler. The guard forgets a deleted layout.
+    static thread_local QPointer<QAbstractTextDocumentLayout> installedOn;
+    if (installedOn == layout)
+        return;
     if (layout->handlerForObject(ObjectType) == nullptr)
         layout->registerHandler(ObjectType, sharedHandler());
+    installedOn = layout;
 }
 
 QSizeF MyDocumentObjectHandler::intrinsicSize(QTextDocument*, int, const QTextFormat& format)
@@ -57,8 +82,9 @@ QSizeF MyDocumentObjectHandler::intrinsicSize(QTextDocument*, int, const QTextFo
         const QSizeF size = pictureSize(*span);
         return {size.width() + 2 * span->imageMargin, size.height() + 2 * span->imageMargin};
     }
-    const QFontMetricsF metrics(format.toCharFormat().font());
-    const double width = metrics.horizontalAdvance(span->text);
+    const QFont font = format.toCharFormat().font();
+    const QFontMetricsF metrics(font);
+    const double width = objectTextWidth(font, metrics, span->text);
     if (span->kind == MyDocumentSpan::Kind::Superscript)
         return {width, metrics.height() + qMax(0.0, span->baselineShift)};
     return {width, metrics.height() + qMax(0.0, -span->baselineShift)};
