@@ -124,10 +124,35 @@ void BM_NextChapterFourTranslations(benchmark::State& state)
     state.counters["translations"] = r.codes.size() >= 4 ? 4 : static_cast<double>(r.codes.size());
 }
 
+[[gnu::noinline]] void openPsalm119(Reader& r)
+{
+    r.sub->fillBibleWithOneChapter(19, 119, 1);
+    r.layOut();
+}
+
+// The longest chapter: Psalm 119 opened from Psalm 118, as the panel shows it.
+void BM_Psalm119FourTranslations(benchmark::State& state)
+{
+    Reader& r = reader();
+    r.select(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        r.sub->fillBibleWithOneChapter(19, 118, 1);
+        r.layOut();
+        r.idle();
+        state.ResumeTiming();
+        openPsalm119(r);
+        state.PauseTiming();
+        r.idle();
+        state.ResumeTiming();
+    }
+}
+
 } // namespace
 
 // 1: compared verse by verse, 2: parallel columns.
 BENCHMARK(BM_NextChapterFourTranslations)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Psalm119FourTranslations)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -41,8 +41,15 @@ public:
                     continue;
                 }
                 delete m_items.takeAt(i);
-                if (w && !wanted.contains(w) && w->parentWidget() == parentWidget())
-                    w->setParent(nullptr);
+                // Hidden, not unparented: taking a widget out of its window
+                // costs far more than hiding it, and a longer chapter brings
+                // it back.
+                if (w && !wanted.contains(w) && w->parentWidget() == parentWidget()) {
+                    if (auto* vw = qobject_cast<ViewWidget*>(w))
+                        vw->setOutOfLayout(true);
+                    else
+                        w->setParent(nullptr);
+                }
             }
             for (QWidget* w : flat) {
                 if (held.contains(w))
@@ -50,6 +57,8 @@ public:
                 if (QWidget* p = w->parentWidget(); p && p != parentWidget() && p->layout())
                     p->layout()->removeWidget(w);
                 addWidget(w);
+                if (auto* vw = qobject_cast<ViewWidget*>(w))
+                    vw->setOutOfLayout(false);
                 held.insert(w);
             }
         }

@@ -82,11 +82,13 @@ void ViewLayout::setWidgets(const QList<QWidget*>& ws)
     }
     ShowBatch batch(host, ws);
     for (QWidget* w : ws) {
-        if (auto* vw = qobject_cast<ViewWidget*>(w))
+        if (auto* vw = qobject_cast<ViewWidget*>(w)) {
+            vw->setOutOfLayout(false);
             vw->applyVisibility();
-        else if (host && w->isHidden()
-                 && (!w->testAttribute(Qt::WA_WState_ExplicitShowHide) || w->property(kDetached).toBool()))
+        } else if (host && w->isHidden()
+                 && (!w->testAttribute(Qt::WA_WState_ExplicitShowHide) || w->property(kDetached).toBool())) {
             w->show();
+        }
         w->setProperty(kDetached, QVariant());
     }
 }

@@ -429,12 +429,19 @@ void ViewWidget::applyVisibility()
         p.setRetainSizeWhenHidden(code == View::INVISIBLE);
         setSizePolicy(p);
     }
-    if (hidden) {
+    if (hidden || m_outOfLayout) {
         if (!isHidden())
             hide();
     } else if (parentWidget() && isHidden()) {
         show();
     }
+}
+
+void ViewWidget::setOutOfLayout(bool out)
+{
+    m_outOfLayout = out;
+    if (out && !isHidden())
+        hide();
 }
 
 void ViewWidget::setTextColour(QWidget* w, const QColor& colour)

@@ -106,6 +106,9 @@ public:
 
     /// Shows or hides the widget by its visibility code (4 keeps its room).
     void applyVisibility();
+    /// A layout took the widget out but left it with its parent: it stays
+    /// hidden whatever its view says until a layout holds it again.
+    void setOutOfLayout(bool out);
     /// Keeps the view alive as long as this widget: for rows whose views only
     /// the widget holds (list adapters build them afresh).
     void retainView(std::shared_ptr<View> view) { m_retained = std::move(view); }
@@ -217,6 +220,7 @@ private:
     bool m_longPressFired = false;
     bool m_plainDetector = false;
     bool m_inRebuild = false;
+    bool m_outOfLayout = false;
     /// Waiting for the end of a View::UpdateBatch.
     bool m_batched = false;
     bool m_tapFocus = false;

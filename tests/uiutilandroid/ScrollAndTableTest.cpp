@@ -262,6 +262,10 @@ TEST(TableLayout, CellsThatComeBackAreShownInTheirPlaces)
     screen.rebuild();
     EXPECT_FALSE(rows[3]->getChildAt(1)->widget()->isVisible());
     EXPECT_EQ(screen.rectOf(*after), QRect(0, 20, 400, 10));
+    // A dropped cell whose view changes stays out of sight: it is in no layout.
+    rows[2]->getChildAt(0)->setVisibility(View::VISIBLE);
+    screen.rebuild();
+    EXPECT_FALSE(rows[2]->getChildAt(0)->widget()->isVisible());
 
     useRows(4);
     screen.rebuild();
@@ -272,6 +276,16 @@ TEST(TableLayout, CellsThatComeBackAreShownInTheirPlaces)
             EXPECT_EQ(screen.rectOf(cell), QRect(c * 200, r * 20, 200, 20)) << r << "," << c;
         }
     EXPECT_EQ(screen.rectOf(*after), QRect(0, 80, 400, 10));
+
+    // A dropped cell can move on to another layout, and shows there.
+    useRows(1);
+    screen.rebuild();
+    auto moved = rows[3]->getChildAt(0);
+    rows[3]->children = ViewList();
+    column->addView(moved);
+    screen.rebuild();
+    EXPECT_TRUE(moved->widget()->isVisible());
+    EXPECT_EQ(screen.rectOf(moved->widget()), QRect(0, 30, 400, 20));
     for (QWidget* w = table->widget(); w; w = w->parentWidget()) {
         if (QLayout* l = w->layout()) {
             EXPECT_TRUE(l->isEnabled()) << w->objectName().toStdString();
