@@ -11,10 +11,12 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QFile>
 #include <QHash>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextStream>
 
 #include <algorithm>
 
@@ -87,11 +89,25 @@ Library& library()
 constexpr int kPanelWidth = 800;
 constexpr int kScreenHeight = 1200;
 
+/// Writes every run and semantic range of a document, to compare two builds' output.
+void dumpDocument(QTextStream& out, const MyDocument& doc)
+{
+    for (const auto& span : doc.textSpanList) {
+        out << int(span->kind) << '|' << span->text << '|' << span->family << '|' << span->size.value_or(-1) << '|'
+            << span->bold << span->italic << span->underline << '|' << span->color.value_or(0) << '|'
+            << span->background.value_or(0) << '|' << span->hasHover << span->hoverPosition << '\n';
+    }
+    for (const auto& range : doc.mySpanV)
+        out << range.key << '=' << range.value.toString() << '(' << range.value.typeName() << ')' << range.start
+            << '-' << range.end << '\n';
+    out << "----\n";
+}
+
 /// One fill of the reading panel as the panel really does it: every row of
 /// the chapter is formatted in all translations, but verse views are laid
 /// out lazily, so only the rows that fill the first screen (1200 px of an
 /// 800 px wide panel, four columns side by side) are laid out.
-void fillChapter(bool displayStrong, double& height)
+void fillChapter(bool displayStrong, double& height, QTextStream* dump = nullptr)
 {
     Library& lib = library();
     // The main panel's state: a whole chapter with the stored line layout,
@@ -132,6 +148,9 @@ void fillChapter(bool displayStrong, double& height)
         const int rowId = static_cast<int>(rows->getLongValueAt2(r, MySearchDataStore::COL_ROWID).value_or(-1));
         const int verse = static_cast<int>(rows->getLongValueAt2(r, MySearchDataStore::COL_VERSE).value_or(0));
         table.makeDetail(rowId, 19, 119, verse, false, false);
+        if (dump)
+            for (auto& d : docs)
+                dumpDocument(*dump, *d);
         if (laidOut >= kScreenHeight)
             continue;
         double rowHeight = 0;
@@ -169,6 +188,18 @@ int main(int argc, char** argv)
     // data directory.
     FakeNativeServices services;
     MyDbUtil::initPaths();
+    // With a file name, writes the documents of both fills there instead of timing.
+    if (const QString path = qEnvironmentVariable("CHAPTER_TABLE_DUMP"); !path.isEmpty()) {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+            return 1;
+        QTextStream out(&file);
+        double height = 0;
+        for (bool strong : {false, true, false})
+            fillChapter(strong, height, &out);
+        out << height << '\n';
+        return 0;
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -20,6 +20,7 @@
 #include "util/MyValue.h"
 
 #include <QHash>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cstdio>
@@ -431,12 +432,80 @@ QString MyDbFile::getDbItemDescription(int item, int cutLength, MyDbVerseWordInf
     const QList<qint64> capitals = column(ITEM_CAPITALS, "the capitals list of an item");
 
     const auto finish = [](QString text) {
-        if (text.contains(QLatin1String("&&")))
+        // A search for one character is far cheaper than for two: most texts have no '&'.
+        if (text.contains(QLatin1Char('&')) && text.contains(QLatin1String("&&")))
             text.replace(QLatin1String("&&"), QLatin1String("; "));
+        return text;
+    };
+    const auto tidy = [](QString text) {
+        if (text.contains(QChar(0x00B6))) {
+            text.remove(QStringLiteral("\u00B6 "));
+            text.remove(QChar(0x00B6));
+        }
         return text;
     };
     const QString space = QStringLiteral(" ");
     const QString empty(QLatin1String(""));
+    // Words read before are taken from the cache directly, without the checks of a first read.
+    const bool cacheFilled =
+        WORD_WORDSCRIPT >= 0 && m_wordTexts.size() == static_cast<size_t>(getWordRowCount());
+    const auto wordOf = [&](int id) -> const QString* {
+        if (id == 0)
+            return &empty;
+        const QString* cached = cacheFilled && id > 0 && static_cast<size_t>(id) < m_wordTexts.size()
+                                    ? &m_wordTexts[static_cast<size_t>(id)]
+                                    : nullptr;
+        return cached && !cached->isNull() ? cached : &wordTextOfItem(id, item);
+    };
+    const auto opens = [&](const QString& word) {
+        return version10 && word.size() == 1 &&
+               (word.at(0) == u'(' || word.at(0) == u'[' || word.at(0) == u'{' || word.at(0) == u'-');
+    };
+
+    // Without an extender or a cut the words are gathered first and the text
+    // is made in one allocation, not grown word by word.
+    if (!extender && cutLength <= 0) {
+        struct Part {
+            const QString* word;
+            bool spaceBefore;
+            bool capital;
+        };
+        QVarLengthArray<Part, 64> parts;
+        qsizetype length = 0;
+        int previousId = 0;
+        bool previousOpens = false;
+        qsizetype capital = 0;
+        for (qsizetype i = 0; i < ids.size(); ++i) {
+            const qint64 raw = ids.at(i);
+            const int id = static_cast<int>(raw < 0 ? (raw & 0xFFFF) : raw);
+            const QString* word = wordOf(id);
+            const bool lonePunctuation = word->size() == 1 && delims.contains(word->at(0));
+            const bool spaceBefore = i != 0 && id != 0 && previousId != 0 && !lonePunctuation && !previousOpens;
+            while (capital < capitals.size() && (capitals.at(capital) & 0xFFFF) < i)
+                ++capital;
+            const bool capitalised =
+                capital < capitals.size() && (capitals.at(capital) & 0xFFFF) == i && !word->isEmpty();
+            parts.append({word, spaceBefore, capitalised});
+            length += word->size() + (spaceBefore ? 1 : 0);
+            previousId = id;
+            // A capital changes no opening bracket or dash.
+            previousOpens = opens(*word);
+        }
+        if (length > 0) {
+            QString out(length, Qt::Uninitialized);
+            QChar* at = out.data();
+            for (const Part& part : parts) {
+                if (part.spaceBefore)
+                    *at++ = QLatin1Char(' ');
+                const qsizetype size = part.word->size();
+                std::copy_n(part.word->constData(), size, at);
+                if (part.capital)
+                    *at = at->toUpper();
+                at += size;
+            }
+            return tidy(finish(std::move(out)));
+        }
+    }
 
     QString out;
     out.reserve(ids.size() * 8);
@@ -447,7 +516,7 @@ QString MyDbFile::getDbItemDescription(int item, int cutLength, MyDbVerseWordInf
     for (qsizetype i = 0; i < ids.size(); ++i) {
         const qint64 raw = ids.at(i);
         const int id = static_cast<int>(raw < 0 ? (raw & 0xFFFF) : raw);
-        const QString* word = id == 0 ? &empty : &wordTextOfItem(id, item);
+        const QString* word = wordOf(id);
         const bool lonePunctuation = word->size() == 1 && delims.contains(word->at(0));
         if (i != 0 && id != 0 && previousId != 0 && !lonePunctuation && !previousOpens) {
             out += QLatin1Char(' ');
@@ -467,17 +536,11 @@ QString MyDbFile::getDbItemDescription(int item, int cutLength, MyDbVerseWordInf
         if (cutLength > 0 && out.size() > cutLength)
             return finish(cutLineEnds(cutOpenedHtml(out.left(cutLength))) + QStringLiteral("..."));
         previousId = id;
-        previousOpens = version10 && word->size() == 1 &&
-                        (word->at(0) == u'(' || word->at(0) == u'[' || word->at(0) == u'{' || word->at(0) == u'-');
+        previousOpens = opens(*word);
     }
     if (extender)
         extender->descriptionExtender(-1, -1, space, out);
-    out = finish(std::move(out));
-    if (out.contains(QChar(0x00B6))) {
-        out.remove(QStringLiteral("\u00B6 "));
-        out.remove(QChar(0x00B6));
-    }
-    return out;
+    return tidy(finish(std::move(out)));
 }
 
 // ------------------------------------------------------------------ search

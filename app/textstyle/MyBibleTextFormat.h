@@ -2,6 +2,7 @@
 
 #include "highlight/MyHighlightType.h"
 #include "textstyle/MyBibleDictTextFormatParent.h"
+#include "textstyle/MyDocument.h"
 #include "textstyle/SimpleAttributeSet.h"
 #include "util/MyVector.h"
 
@@ -189,4 +190,40 @@ private:
     /// The format style of each tag stack met in the verse texts, by the
     /// stack's tags, the red-letter switch and the warning colour.
     QHash<QString, std::shared_ptr<SimpleAttributeSet>> m_tagStyles;
+
+    /// One string of each morphology code met, keyed by its own text.
+    QHash<QStringView, QString> m_morphTexts;
+
+    /// The texts of one Strong number, made once per prefix.
+    struct StrongText {
+        QString code;
+        /// prefix + code, the STRONG key of a run.
+        QString value;
+        /// code + " ", the number shown alone after its word.
+        QString shown;
+    };
+    static const StrongText& strongText(int number, const QString& prefix);
+
+    /// A run style worked out from a style set, kept for the next verses and
+    /// documents: verse after verse writes in the same few styles. It is
+    /// found again by the set it was made from (held, so that a changed set
+    /// no longer matches), how it was made from it, the format style and the
+    /// document's defaults, which the look depends on.
+    struct PreparedStyle {
+        /// 0: the set with the format style merged in; 1 and 2: a verse
+        /// label made from the set, raised or not.
+        int kind = 0;
+        SimpleAttributeSet source;
+        std::shared_ptr<SimpleAttributeSet> format;
+        int fontSize = -1;
+        qint64 color = -1;
+        qint64 background = -1;
+        MyDocument::RunStyle style;
+    };
+    /// The kept style, or the one make() gives for the current document;
+    /// valid until the next call.
+    const MyDocument::RunStyle& preparedStyle(int kind, const SimpleAttributeSet& source,
+                                              const std::shared_ptr<SimpleAttributeSet>& format,
+                                              const std::function<SimpleAttributeSet()>& make);
+    QList<PreparedStyle> m_preparedStyles;
 };

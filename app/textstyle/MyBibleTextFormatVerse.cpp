@@ -21,6 +21,7 @@
 #include <QHash>
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -34,7 +35,6 @@ public:
         // As MyUtil::myTokenize: every tab ends an entry; a last empty entry is dropped.
         const qsizetype size = m_value.size();
         const QChar* data = m_value.constData();
-        m_bounds.reserve(m_value.count(QLatin1Char('\t')) + 1);
         qsizetype start = 0;
         for (qsizetype i = 0; i < size; ++i) {
             if (data[i] == QLatin1Char('\t')) {
@@ -46,6 +46,12 @@ public:
             m_bounds.append({start, size});
     }
     int size() const { return static_cast<int>(m_bounds.size()); }
+    bool isEmptyAt(int index) const { return m_bounds.at(index).first == m_bounds.at(index).second; }
+    QStringView view(int index) const
+    {
+        const auto [from, to] = m_bounds.at(index);
+        return QStringView(m_value).mid(from, to - from);
+    }
     QString at(int index) const
     {
         const auto [from, to] = m_bounds.at(index);
@@ -57,7 +63,8 @@ public:
 
 private:
     QString m_value;
-    QList<std::pair<qsizetype, qsizetype>> m_bounds;
+    // A verse's words fit in place: no allocation for the bounds.
+    QVarLengthArray<std::pair<qsizetype, qsizetype>, 48> m_bounds;
 };
 
 /// One row of a module table, read once for all the columns a verse needs:
@@ -84,11 +91,14 @@ private:
 std::optional<TabEntries> tabEntries(MyDataStore* store, int row, const QString& column,
                                      std::optional<RowReader>& reader)
 {
-    if (!store || row >= store->getRowCount() || !store->isColumnExist(column))
+    if (!store || row >= store->getRowCount())
+        return std::nullopt;
+    const int number = store->getColumnNumber(column);
+    if (number < 0)
         return std::nullopt;
     if (!reader)
         reader.emplace(store, row);
-    QString value = MyDataStoreBase::convertToString(reader->at(store->getColumnNumber(column)));
+    QString value = MyDataStoreBase::convertToString(reader->at(number));
     if (value.isNull())
         return std::nullopt;
     return TabEntries(std::move(value));
@@ -101,10 +111,32 @@ QString entryAt(const std::optional<TabEntries>& entries, int index)
     return entries->at(index);
 }
 
-QString entryAt(const std::optional<MyVector<QString>>& entries, int index)
+/// The parts as one string, made in one allocation; never null.
+QString joined(std::initializer_list<QStringView> parts)
 {
-    if (!entries || index < 0 || index >= entries->size())
+    qsizetype size = 0;
+    for (const QStringView part : parts)
+        size += part.size();
+    if (size == 0)
         return QString(QLatin1String(""));
+    QString out;
+    out.reserve(size);
+    for (const QStringView part : parts)
+        out += part;
+    return out;
+}
+
+/// Whether the entry is there and not empty, without making its string.
+bool hasEntry(const std::optional<TabEntries>& entries, int index)
+{
+    return entries && index >= 0 && index < entries->size() && !entries->isEmptyAt(index);
+}
+
+const QString& entryAt(const std::optional<MyVector<QString>>& entries, int index)
+{
+    static const QString empty(QLatin1String(""));
+    if (!entries || index < 0 || index >= entries->size())
+        return empty;
     return entries->elementAt(index);
 }
 
@@ -147,6 +179,24 @@ ParsedVerse parsedVerse(const QString& text)
         cache.clear();
     cache.insert(text, elements);
     return elements;
+}
+
+/// The entry as one string per distinct code of the table.
+const QString& morphAt(QHash<QStringView, QString>& texts, const std::optional<TabEntries>& entries, int index)
+{
+    static const QString empty(QLatin1String(""));
+    if (!hasEntry(entries, index))
+        return empty;
+    // The same few codes come back word after word: keep one string of each.
+    const QStringView code = entries->view(index);
+    if (const auto it = texts.constFind(code); it != texts.constEnd())
+        return *it;
+    if (texts.size() >= 4096)
+        texts.clear();
+    QString text = entries->at(index);
+    // The key looks into the stored string, which nobody changes.
+    const QStringView key(text);
+    return *texts.insert(key, std::move(text));
 }
 
 struct Piece {
@@ -203,6 +253,55 @@ bool MyBibleTextFormat::isStrongHit(const QString& code) const
         if (key && key->isStrongNumber && key->strongNumber == number)
             return true;
     return false;
+}
+
+const MyBibleTextFormat::StrongText& MyBibleTextFormat::strongText(int number, const QString& prefix)
+{
+    // Shared by all formatters: every translation and every chapter shown
+    // again brings the same numbers, and there are only so many of them.
+    static QHash<QString, QHash<int, StrongText>> byPrefix;
+    static qsizetype total = 0;
+    static QString lastPrefix;
+    static QHash<int, StrongText>* last = nullptr;
+    if (total >= 32768) {
+        byPrefix.clear();
+        total = 0;
+        last = nullptr;
+    }
+    if (!last || lastPrefix != prefix) {
+        last = &byPrefix[prefix];
+        lastPrefix = prefix;
+    }
+    auto it = last->constFind(number);
+    if (it == last->constEnd()) {
+        const QString code = QString::number(number);
+        it = last->insert(number, {code, prefix + code, code + QLatin1Char(' ')});
+        ++total;
+    }
+    return *it;
+}
+
+const MyDocument::RunStyle& MyBibleTextFormat::preparedStyle(int kind, const SimpleAttributeSet& source,
+                                                             const std::shared_ptr<SimpleAttributeSet>& format,
+                                                             const std::function<SimpleAttributeSet()>& make)
+{
+    const MyDocument& doc = *myDocument;
+    for (const PreparedStyle& p : m_preparedStyles)
+        if (p.kind == kind && p.format == format && p.fontSize == doc.fontSize && p.color == doc.color &&
+            p.background == doc.backgroundColor && p.source.sharesEntries(source))
+            return p.style;
+    if (m_preparedStyles.size() >= 64)
+        m_preparedStyles.clear();
+    PreparedStyle made;
+    made.kind = kind;
+    made.source = source;
+    made.format = format;
+    made.fontSize = doc.fontSize;
+    made.color = doc.color;
+    made.background = doc.backgroundColor;
+    made.style = myDocument->prepareRunStyle(make());
+    m_preparedStyles.append(std::move(made));
+    return m_preparedStyles.last().style;
 }
 
 SimpleAttributeSet MyBibleTextFormat::titleStyle(double above, double below, bool centred, int size) const
@@ -329,32 +428,54 @@ void MyBibleTextFormat::bibleText(bool documentTarget, const std::shared_ptr<MyB
     }
 
     // The verse label.
-    SimpleAttributeSet labelStyle = (selected ? verseNumberSelectedAttr : verseNumberAttr).clone();
-    StyleConstants::setBold(labelStyle, true);
-    if (verseNumberSuperscript) {
-        StyleConstants::setSuperscript(labelStyle);
-        StyleConstants::setFontSize(labelStyle, static_cast<int>(0.7 * StyleConstants::getFontSize(labelStyle)));
-    }
-    const QString namePart =
-        includeTranslationName ? translationNameStart + code + translationNameEnd : QString(QLatin1String(""));
+    const SimpleAttributeSet& labelSource = selected ? verseNumberSelectedAttr : verseNumberAttr;
+    const auto makeLabelStyle = [&] {
+        SimpleAttributeSet style = labelSource.clone();
+        StyleConstants::setBold(style, true);
+        if (verseNumberSuperscript) {
+            StyleConstants::setSuperscript(style);
+            StyleConstants::setFontSize(style, static_cast<int>(0.7 * StyleConstants::getFontSize(style)));
+        }
+        return style;
+    };
+    const QString namePart = includeTranslationName ? joined({translationNameStart, code, translationNameEnd})
+                                                    : QString(QLatin1String(""));
     QString labelText = QStringLiteral("");
     if (displayVerseNumber) {
         if (onlyShortVerseNumber)
-            labelText = verseNumberDelimiterBefore + QString::number(verse) + verseNumberDelimiterAfter +
-                        QLatin1Char(' ') + namePart;
+            labelText = joined({verseNumberDelimiterBefore, QString::number(verse), verseNumberDelimiterAfter, u" ",
+                                namePart});
         else
             labelText = verseNumberDelimiterBefore +
                         MyBookUtil::getBookVerseName(book, chapter, verse, abbreviateBookName, namePart) +
                         verseNumberDelimiterAfter;
     }
-    SimpleAttributeSet labelAttrs = labelStyle.clone();
-    if (bibleRefVerseNumber) {
-        labelAttrs.addAttribute(QStringLiteral("BIBLEREF"),
-                                VerseParam(book, chapter, verse).getVerseParamInternalString() + QLatin1Char('/') + code);
-    } else {
-        labelAttrs.addAttribute(QStringLiteral("BIBLE"), bibleValue);
-        labelAttrs.addAttribute(QStringLiteral("VERSENAME"), bibleValue);
-    }
+    static const QString kBibleRef = QStringLiteral("BIBLEREF");
+    static const QString kVerseName = QStringLiteral("VERSENAME");
+    static const QString kLabelBible = QStringLiteral("BIBLE");
+    const QVariant bibleVariant(bibleValue);
+    const QVariant bibleRefValue =
+        bibleRefVerseNumber
+            ? QVariant(VerseParam(book, chapter, verse).getVerseParamInternalString() + QLatin1Char('/') + code)
+            : QVariant();
+    const auto makeLabelAttrs = [&] {
+        SimpleAttributeSet attrs = makeLabelStyle();
+        if (bibleRefVerseNumber) {
+            attrs.addAttribute(kBibleRef, bibleRefValue);
+        } else {
+            attrs.addAttribute(kLabelBible, bibleVariant);
+            attrs.addAttribute(kVerseName, bibleVariant);
+        }
+        return attrs;
+    };
+    // Whether a prepared style can take these keys on top of its own.
+    const auto takesKeys = [](const MyDocument::RunStyle& style, std::initializer_list<const QString*> keys) {
+        for (const auto& entry : style.keys)
+            for (const QString* key : keys)
+                if (entry.first == *key)
+                    return false;
+        return true;
+    };
     // The label holds the module code: escaped in HTML like any module text.
     const auto labelHtml = [this](const QString& text) {
         return isDocumentOutput ? text : MyUtilString::convertPlainToHTML(text);
@@ -369,7 +490,21 @@ void MyBibleTextFormat::bibleText(bool documentTarget, const std::shared_ptr<MyB
             const QString indent = verseNumberIndent ? (isDocumentOutput ? QStringLiteral("  ")
                                                                          : QStringLiteral("&nbsp;&nbsp;"))
                                                      : QStringLiteral("");
-            write(indent + labelHtml(labelText + QLatin1Char(' ')), &labelAttrs, Form::Html);
+            const QString shown =
+                isDocumentOutput ? joined({indent, labelText, u" "}) : indent + labelHtml(labelText + QLatin1Char(' '));
+            const MyDocument::RunStyle* prepared =
+                isDocumentOutput ? &preparedStyle(verseNumberSuperscript ? 1 : 2, labelSource, nullptr, makeLabelStyle)
+                                 : nullptr;
+            if (prepared && bibleRefVerseNumber && takesKeys(*prepared, {&kBibleRef})) {
+                const MyDocument::RunKey extra[1] = {{&kBibleRef, bibleRefValue}};
+                myDocument->addRun(shown, *prepared, extra, 1);
+            } else if (prepared && !bibleRefVerseNumber && takesKeys(*prepared, {&kLabelBible, &kVerseName})) {
+                const MyDocument::RunKey extra[2] = {{&kLabelBible, bibleVariant}, {&kVerseName, bibleVariant}};
+                myDocument->addRun(shown, *prepared, extra, 2);
+            } else {
+                const SimpleAttributeSet labelAttrs = makeLabelAttrs();
+                write(shown, &labelAttrs, Form::Html);
+            }
             if (verseNumberOnOwnLine)
                 shortBreak(paragraphAttr);
         }
@@ -409,7 +544,8 @@ void MyBibleTextFormat::bibleText(bool documentTarget, const std::shared_ptr<MyB
 
     // Per-word data.
     std::optional<QList<qint64>> wordNumbers;
-    MyVector<QString> strongCodes;
+    QVarLengthArray<StrongText, 32> strongCodes;
+    const QString prefix = bible->getStrongPrefix(book);
     std::optional<TabEntries> morphEntries;
     std::optional<MyVector<QString>> footnoteEntries;
     bool footnoteBeforeText = false;
@@ -425,11 +561,16 @@ void MyBibleTextFormat::bibleText(bool documentTarget, const std::shared_ptr<MyB
             }
             const QVariant codes = strongRow.at(bible->getStrongCodesColumn());
             if (codes.metaType().id() == QMetaType::QStringList) {
-                for (const QString& c : codes.toStringList())
-                    strongCodes.add(c.isNull() ? QString(QLatin1String("")) : c);
+                for (const QString& c : codes.toStringList()) {
+                    const QString code = c.isNull() ? QString(QLatin1String("")) : c;
+                    QString value = prefix + code;
+                    if (value.isNull())
+                        value = QString(QLatin1String(""));
+                    strongCodes.append({code, value, code + QLatin1Char(' ')});
+                }
             } else if (codes.isValid()) {
                 for (qint64 c : bible->getIntegerList(codes, "the Strong codes of a verse"))
-                    strongCodes.add(QString::number(c & 0xFFFF));
+                    strongCodes.append(strongText(static_cast<int>(c & 0xFFFF), prefix));
             }
         }
         if (bible->isMorphExist())
@@ -439,8 +580,7 @@ void MyBibleTextFormat::bibleText(bool documentTarget, const std::shared_ptr<MyB
             footnoteBeforeText = bible->isFootNoteBeforeText();
         }
     }
-    const bool hasStrong = wordNumbers && !strongCodes.empty();
-    const QString prefix = bible->getStrongPrefix(book);
+    const bool hasStrong = wordNumbers && !strongCodes.isEmpty();
 
     // The base style of HTML output.
     const SimpleAttributeSet& base = normalStyle();
@@ -459,7 +599,7 @@ void MyBibleTextFormat::bibleText(bool documentTarget, const std::shared_ptr<MyB
     // Pieces of the verse text.
     // Only the tag stack of this parser is used: the text is read by parsedVerse.
     MyHTMLParser parser;
-    QList<Piece> pieces;
+    QVarLengthArray<Piece, 16> pieces;
     ParsedVerse parsed;
     if (!verseText.isEmpty() && verseText.contains(QLatin1Char('<'))) {
         parsed = parsedVerse(verseText);
@@ -491,7 +631,10 @@ void MyBibleTextFormat::bibleText(bool documentTarget, const std::shared_ptr<MyB
     int position = 0;
     std::shared_ptr<SimpleAttributeSet> formatStyle;
     bool unattached = false;
+    // Numbers before this index belong to no word or to earlier words only.
+    qsizetype strongFrom = 0;
     QString plainText;
+    const bool wantsPlainText = (displayHebrewTransliteration && isHebrew) || (displayGreekTransliteration && isGreek);
 
     // In a document, the styles of plain words and shown Strong numbers are
     // worked out once per verse and format style, not at every word.
@@ -520,6 +663,14 @@ void MyBibleTextFormat::bibleText(bool documentTarget, const std::shared_ptr<MyB
     std::optional<MyDocument::RunStyle> strongRun[2];
     QString tagStyleKey;
     bool strongRunUsable[2] = {false, false};
+    if (isDocumentOutput) {
+        const qsizetype words = std::count(verseText.cbegin(), verseText.cend(), QLatin1Char(' ')) + 1;
+        const qsizetype shownStrong = hasStrong && displayBibleStrongNumbers ? strongCodes.size() : 0;
+        const qsizetype keys = 3 + (hasStrong && !displayBibleStrongNumbers ? 1 : 0) +
+                               (morphEntries && !displayBibleMorph ? 1 : 0) +
+                               (footnoteEntries && !displayFootnotes ? 1 : 0);
+        myDocument->reserveRuns(words + shownStrong + 4, words * keys + shownStrong * 3 + 4);
+    }
     for (const Piece& piece : pieces) {
         if (piece.isTag) {
             const MyHtmlElement& tag = *piece.element;
@@ -563,7 +714,8 @@ void MyBibleTextFormat::bibleText(bool documentTarget, const std::shared_ptr<MyB
                 write(tag.tagText, nullptr, Form::Html);
             continue;
         }
-        plainText += piece.text;
+        if (wantsPlainText)
+            plainText += piece.text;
         // A word is a run of non-blanks, or a lone blank where no word precedes
         // it; its trailing blanks follow. Read in place: no token list per piece.
         const QString& pieceText = piece.text;
@@ -586,10 +738,19 @@ void MyBibleTextFormat::bibleText(bool documentTarget, const std::shared_ptr<MyB
             const int n = i + 1;
 
             bool hitWord = hitVerse && isHitWord(wordView.toString(), delims);
-            // (code, hit) of the numbers of this word.
-            QVarLengthArray<std::pair<QString, bool>, 4> keptStrong;
+            // (index in strongCodes, hit) of the numbers of this word.
+            QVarLengthArray<std::pair<int, bool>, 4> keptStrong;
             if (hasStrong) {
-                for (int k = 0; k < wordNumbers->size() && k < strongCodes.size(); ++k) {
+                const qsizetype strongCount = std::min<qsizetype>(wordNumbers->size(), strongCodes.size());
+                // Words come in order: what an earlier word passed over stays passed over.
+                for (; strongFrom < strongCount; ++strongFrom) {
+                    const int wn = static_cast<int>(wordNumbers->at(strongFrom) & 0xFF);
+                    if (wn == 0)
+                        unattached = true;
+                    else if (wn >= n)
+                        break;
+                }
+                for (int k = static_cast<int>(strongFrom); k < strongCount; ++k) {
                     const int wn = static_cast<int>(wordNumbers->at(k) & 0xFF);
                     if (wn == 0) {
                         unattached = true;
@@ -599,32 +760,29 @@ void MyBibleTextFormat::bibleText(bool documentTarget, const std::shared_ptr<MyB
                         break;
                     if (wn != n)
                         continue;
-                    const QString& c = strongCodes.elementAt(k);
-                    const bool hit = hitVerse && isStrongHit(c);
+                    const bool hit = hitVerse && isStrongHit(strongCodes.at(k).code);
                     if (hit)
                         hitWord = true;
-                    keptStrong.append(std::pair<QString, bool>(c, hit));
+                    keptStrong.append(std::pair<int, bool>(k, hit));
                 }
             }
-            const QString footnote = entryAt(footnoteEntries, footnoteBeforeText ? i + 1 : i);
-            const QString morph = entryAt(morphEntries, i);
+            const QString& footnote = entryAt(footnoteEntries, footnoteBeforeText ? i + 1 : i);
+            const QString& morph = morphAt(m_morphTexts, morphEntries, i);
 
-            {
-                const QString before = entryAt(beforeWord, n);
-                if (!before.isEmpty())
-                    formatStyle = handleFormatText(&parser, formatStyle, before, true);
-            }
+            if (hasEntry(beforeWord, n))
+                formatStyle = handleFormatText(&parser, formatStyle, entryAt(beforeWord, n), true);
             QString strongValue;
-            if (!displayBibleStrongNumbers && !keptStrong.isEmpty()) {
+            if (!displayBibleStrongNumbers && keptStrong.size() == 1) {
+                strongValue = strongCodes.at(keptStrong.at(0).first).value;
+            } else if (!displayBibleStrongNumbers && !keptStrong.isEmpty()) {
                 qsizetype length = 0;
                 for (const auto& kept : keptStrong)
-                    length += prefix.size() + kept.first.size() + 1;
+                    length += strongCodes.at(kept.first).value.size() + 1;
                 strongValue.reserve(length);
                 for (qsizetype k = 0; k < keptStrong.size(); ++k) {
                     if (k > 0)
                         strongValue += QLatin1Char('\t');
-                    strongValue += prefix;
-                    strongValue += keptStrong.at(k).first;
+                    strongValue += strongCodes.at(keptStrong.at(k).first).value;
                 }
             }
             const bool withMorph = !displayBibleMorph && !morph.isEmpty();
@@ -661,10 +819,16 @@ void MyBibleTextFormat::bibleText(bool documentTarget, const std::shared_ptr<MyB
                     if (wordRuns.at(k).format == formatStyle)
                         wordRun = k;
                 if (wordRun < 0) {
-                    SimpleAttributeSet style = normalStyle().clone();
-                    mergeAttr(style, formatStyle.get());
-                    mergeAttr(style, &verseAttrs);
-                    WordRun made{formatStyle, myDocument->prepareRunStyle(style)};
+                    const auto make = [&] {
+                        SimpleAttributeSet style = normalStyle().clone();
+                        mergeAttr(style, formatStyle.get());
+                        mergeAttr(style, &verseAttrs);
+                        return style;
+                    };
+                    // Markings of the verse make its styles its own.
+                    WordRun made{formatStyle, verseAttrs.getAttributeCount() == 0
+                                                  ? preparedStyle(0, normalStyle(), formatStyle, make)
+                                                  : myDocument->prepareRunStyle(make())};
                     made.usable = usable(made.style);
                     wordRuns.append(std::move(made));
                     wordRun = wordRuns.size() - 1;
@@ -672,7 +836,7 @@ void MyBibleTextFormat::bibleText(bool documentTarget, const std::shared_ptr<MyB
             }
 
             if (plainWord && wordRuns.at(wordRun).usable) {
-                MyDocument::RunKey extra[6] = {{&kWordId, i}, {&kBible, bibleValue}, {&kWordStartPos, position}};
+                MyDocument::RunKey extra[6] = {{&kWordId, i}, {&kBible, bibleVariant}, {&kWordStartPos, position}};
                 int count = 3;
                 if (!strongValue.isNull())
                     extra[count++] = {&kStrong, strongValue};
@@ -680,7 +844,7 @@ void MyBibleTextFormat::bibleText(bool documentTarget, const std::shared_ptr<MyB
                     extra[count++] = {&kMorph, morph};
                 if (withFootnote)
                     extra[count++] = {&kFootnote, footnote};
-                myDocument->addRun(wordAndTrailing, wordRuns.at(wordRun).style, extra, count);
+                myDocument->addRunTakingKeys(wordAndTrailing, wordRuns.at(wordRun).style, extra, count);
                 position += static_cast<int>(wordAndTrailing.size());
             } else if (hitWord) {
                 SimpleAttributeSet attrs = wordSet();
@@ -721,21 +885,28 @@ void MyBibleTextFormat::bibleText(bool documentTarget, const std::shared_ptr<MyB
             if (displayBibleStrongNumbers && wordNumbers) {
                 for (int k = 0; k < keptStrong.size(); ++k) {
                     const bool hit = keptStrong.at(k).second;
-                    const QString value = prefix + keptStrong.at(k).first;
+                    const StrongText& number = strongCodes.at(keptStrong.at(k).first);
+                    const QString& value = number.value;
+                    const bool last = k + 1 == keptStrong.size();
                     QString text;
-                    text.reserve(keptStrong.at(k).first.size() + 3);
-                    if (k > 0)
-                        text += QLatin1String(", ");
-                    text += keptStrong.at(k).first;
-                    if (k + 1 == keptStrong.size())
-                        text += QLatin1Char(' ');
+                    if (k == 0 && last) {
+                        text = number.shown;
+                    } else {
+                        text.reserve(number.code.size() + 3);
+                        if (k > 0)
+                            text += QLatin1String(", ");
+                        text += number.code;
+                        if (last)
+                            text += QLatin1Char(' ');
+                    }
                     if (isDocumentOutput && !strongRun[hit]) {
-                        strongRun[hit] = myDocument->prepareRunStyle(hit ? strongSearchAttr : strongAttr);
+                        const SimpleAttributeSet& source = hit ? strongSearchAttr : strongAttr;
+                        strongRun[hit] = preparedStyle(0, source, nullptr, [&] { return source; });
                         strongRunUsable[hit] = usable(*strongRun[hit]);
                     }
                     if (isDocumentOutput && strongRunUsable[hit]) {
-                        const MyDocument::RunKey extra[3] = {{&kStrong, value}, {&kWordId, i}, {&kBible, bibleValue}};
-                        myDocument->addRun(text, *strongRun[hit], extra, 3);
+                        MyDocument::RunKey extra[3] = {{&kStrong, value}, {&kWordId, i}, {&kBible, bibleVariant}};
+                        myDocument->addRunTakingKeys(text, *strongRun[hit], extra, 3);
                         continue;
                     }
                     SimpleAttributeSet set = (hit ? strongSearchAttr : strongAttr).clone();
@@ -761,8 +932,8 @@ void MyBibleTextFormat::bibleText(bool documentTarget, const std::shared_ptr<MyB
                     write(text, &set, Form::EscapedBase);
                 }
             }
-            if (const QString after = entryAt(afterWord, n); !after.isEmpty())
-                formatStyle = handleFormatText(&parser, formatStyle, after, true);
+            if (hasEntry(afterWord, n))
+                formatStyle = handleFormatText(&parser, formatStyle, entryAt(afterWord, n), true);
             ++i;
         }
     }
@@ -777,9 +948,9 @@ void MyBibleTextFormat::bibleText(bool documentTarget, const std::shared_ptr<MyB
                       &strongAttr, Form::Html);
             else
                 write(QStringLiteral(", "), &strongAttr, Form::EscapedBase);
-            const QString& c = strongCodes.elementAt(k);
+            const QString& c = strongCodes.at(k).code;
             SimpleAttributeSet set = (hitVerse && isStrongHit(c) ? strongSearchAttr : strongAttr).clone();
-            set.addAttribute(QStringLiteral("STRONG"), prefix + c);
+            set.addAttribute(QStringLiteral("STRONG"), strongCodes.at(k).value);
             set.addAttribute(QStringLiteral("BIBLE"), bibleValue);
             write(c, &set, Form::EscapedBase);
         }
@@ -792,6 +963,7 @@ void MyBibleTextFormat::bibleText(bool documentTarget, const std::shared_ptr<MyB
     if (!verseNumberBeforeText) {
         if (verseNumberOnOwnLine)
             fullBreak(paragraphAttr);
+        const SimpleAttributeSet labelAttrs = makeLabelAttrs();
         write((isDocumentOutput ? QStringLiteral("   ") : QStringLiteral("  &nbsp;")) + labelHtml(labelText),
               &labelAttrs, Form::Html);
     }

@@ -10,6 +10,9 @@
 
 #include <QHash>
 
+#include <algorithm>
+#include <type_traits>
+
 namespace {
 
 [[noreturn]] void wrongKind(const QString& name)
@@ -112,7 +115,35 @@ MyDocument::RunStyle MyDocument::prepareRunStyle(const SimpleAttributeSet& set)
     return style;
 }
 
+namespace {
+
+template <typename List> void makeRoom(List& list, qsizetype more)
+{
+    const qsizetype needed = list.size() + more;
+    if (needed > list.capacity())
+        list.reserve(std::max(needed, list.capacity() * 2));
+}
+
+} // namespace
+
+void MyDocument::reserveRuns(qsizetype runs, qsizetype ranges)
+{
+    makeRoom(textSpanList, runs);
+    makeRoom(mySpanV, ranges);
+}
+
 void MyDocument::addRun(const QString& text, const RunStyle& style, const RunKey* extra, int extraCount)
+{
+    addRunWith(text, style, extra, extraCount);
+}
+
+void MyDocument::addRunTakingKeys(const QString& text, const RunStyle& style, RunKey* extra, int extraCount)
+{
+    addRunWith(text, style, extra, extraCount);
+}
+
+template <typename Key>
+void MyDocument::addRunWith(const QString& text, const RunStyle& style, Key* extra, int extraCount)
 {
     flushLastText();
     const int length = style.onePosition ? 1 : static_cast<int>(text.size());
@@ -123,8 +154,12 @@ void MyDocument::addRun(const QString& text, const RunStyle& style, const RunKey
     // Built in place: a temporary range costs a copy and a destruction more.
     for (const auto& [key, value] : style.keys)
         mySpanV.emplaceBack(key, value, start, end);
-    for (int k = 0; k < extraCount; ++k)
-        mySpanV.emplaceBack(*extra[k].key, extra[k].value, start, end);
+    for (int k = 0; k < extraCount; ++k) {
+        if constexpr (std::is_const_v<Key>)
+            mySpanV.emplaceBack(*extra[k].key, extra[k].value, start, end);
+        else
+            mySpanV.emplaceBack(*extra[k].key, std::move(extra[k].value), start, end);
+    }
     if (style.hovers && (onSpanEnter || onSpanExit)) {
         span->hasHover = true;
         span->hoverPosition = textLen + (span->isEmbedded() ? 1 : 2);

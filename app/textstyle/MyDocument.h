@@ -89,10 +89,15 @@ public:
         QVariant value;
     };
     RunStyle prepareRunStyle(const SimpleAttributeSet& set);
+    /// Makes room for that many more runs and semantic ranges, keeping the
+    /// lists' growth geometric when a document is filled verse by verse.
+    void reserveRuns(qsizetype runs, qsizetype ranges);
     /// addInsertString(text, set + extra) for the set the style was prepared
     /// from, when no extra key is one of its own: the style's ranges first,
     /// then the extra ones in their order.
     void addRun(const QString& text, const RunStyle& style, const RunKey* extra = nullptr, int extraCount = 0);
+    /// addRun that moves the extra values into the ranges (they are left empty).
+    void addRunTakingKeys(const QString& text, const RunStyle& style, RunKey* extra, int extraCount);
     /// The span of one run; records the semantic keys of the set over [start, end).
     std::shared_ptr<MyDocumentSpan> createSpan(const QString& text, const SimpleAttributeSet* set, int start, int end);
     /// Emits the reader's pending text.
@@ -136,6 +141,7 @@ public:
     static void installAsHtmlSpanSource();
 
 private:
+    template <typename Key> void addRunWith(const QString& text, const RunStyle& style, Key* extra, int extraCount);
     void startHtmlTag(std::shared_ptr<MyDocumentMarkBase> mark);
     void endHtmlTag(MyDocumentMarkBase::Kind kind);
     void startA(const MyHtmlElement& element);

@@ -51,6 +51,13 @@ public:
     Entries::const_iterator begin() const { return m_entries.cbegin(); }
     Entries::const_iterator end() const { return m_entries.cend(); }
 
+    /// Whether both hold the very same entries (a copy that neither side
+    /// has changed since): cheaper than comparing them.
+    bool sharesEntries(const SimpleAttributeSet& other) const
+    {
+        return m_entries.size() == other.m_entries.size() && m_entries.constData() == other.m_entries.constData();
+    }
+
     SimpleAttributeSet clone() const { return *this; }
     SimpleAttributeSet copyAttributes() const { return *this; }
 

@@ -166,6 +166,89 @@ TEST(BibleTextFormat, StrongNumbersMorphologyAndFootnotes)
               (QStringList{QStringLiteral("    *("), QStringLiteral("3"), QStringLiteral(")")}));
 }
 
+// Numbers and codes of the words, met again verse after verse and in both
+// testaments: each word keeps its own, with its testament's prefix.
+TEST(BibleTextFormat, NumbersAndCodesOfEachVerseAcrossTestaments)
+{
+    ModuleKindWriter::Bible b = ModuleKindWriter::Bible::fromText(
+        QStringLiteral("param BIBLE_TYPE = KJV\nparam LANGUAGE = en\n1.1.1 In the beginning God\n"
+                       "43.3.16 For God so loved"));
+    b.strong = true;
+    b.verses[0].strongCodes = {430};
+    b.verses[0].wordNumbers = {4};
+    b.verses[0].morphCodes = QStringLiteral("PREP\tART\tN-NSF\tN-NPM");
+    b.verses[1].strongCodes = {430, 25};
+    b.verses[1].wordNumbers = {2, 4};
+    b.verses[1].morphCodes = QStringLiteral("CONJ\tN-NPM\tADV\tV-AAI-3S");
+    Fixture f(b);
+    f.format->displayVerseNumber = false;
+    struct Case {
+        int row;
+        const char* word;
+        const char* strong;
+        const char* morph;
+    };
+    const Case cases[] = {
+        {0, "In", nullptr, "PREP"},   {0, "beginning", nullptr, "N-NSF"}, {0, "God", "H430", "N-NPM"},
+        {1, "God", "G430", "N-NPM"},  {1, "so", nullptr, "ADV"},          {1, "loved", "G25", "V-AAI-3S"},
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "pass " << pass << " row " << c.row << ' ' << c.word);
+            DocView v = f.document(c.row);
+            const int at = v.find(QString::fromLatin1(c.word));
+            ASSERT_GE(at, 0) << v.text().toStdString();
+            EXPECT_EQ(v.valueAt(QStringLiteral("STRONG"), at),
+                      c.strong ? QString::fromLatin1(c.strong) : QString());
+            EXPECT_EQ(v.valueAt(QStringLiteral("MORPH"), at), QString::fromLatin1(c.morph));
+        }
+    }
+
+    f.format->displayBibleStrongNumbers = true;
+    for (const auto& [row, prefix] : {std::pair{0, "H"}, std::pair{1, "G"}, std::pair{0, "H"}}) {
+        SCOPED_TRACE(row);
+        DocView v = f.document(row);
+        const qsizetype run = v.runs().indexOf(QStringLiteral("430 "));
+        ASSERT_GE(run, 0) << v.runs().join(QLatin1Char('|')).toStdString();
+        int shown = 0;
+        for (qsizetype i = 0; i < run; ++i)
+            shown += v.doc->textSpanList.at(i)->length();
+        EXPECT_EQ(v.valueAt(QStringLiteral("STRONG"), shown), QLatin1String(prefix) + QStringLiteral("430"));
+    }
+}
+
+// The styles of words and labels are kept from verse to verse: a style
+// changed in between, or a document with other defaults, must still show.
+TEST(BibleTextFormat, WordAndLabelStylesFollowChangesBetweenVerses)
+{
+    Fixture f(john316());
+    const auto godRun = [](const DocView& v) { return v.runAt(v.find(QStringLiteral("God"))); };
+    DocView v = f.document(1);
+    ASSERT_NE(godRun(v), nullptr);
+    EXPECT_NE(godRun(v)->family, QStringLiteral("Cardo"));
+
+    StyleConstants::setFontFamily(f.format->textAttr, QStringLiteral("Cardo"));
+    StyleConstants::setFontSize(f.format->textAttr, 31);
+    StyleConstants::setForeground(f.format->verseNumberAttr, 0xFF123456u);
+    v = f.document(1);
+    EXPECT_EQ(godRun(v)->family, QStringLiteral("Cardo"));
+    EXPECT_EQ(godRun(v)->size, std::optional<double>(31));
+    const MyDocumentSpan* label = v.runAt(1);
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->bold);
+    EXPECT_EQ(label->color, std::optional<quint32>(0xFF123456u));
+
+    // A document whose default size is the words' leaves their size unset.
+    DocView sized{std::make_shared<MyDocument>()};
+    sized.doc->fontSize = 31;
+    f.format->myDocument = sized.doc;
+    f.format->bibleText(true, f.bible, 1, false);
+    ASSERT_NE(godRun(sized), nullptr);
+    EXPECT_FALSE(godRun(sized)->size.has_value());
+    EXPECT_EQ(godRun(sized)->family, QStringLiteral("Cardo"));
+    EXPECT_EQ(godRun(f.document(1))->size, std::optional<double>(31));
+}
+
 TEST(BibleTextFormat, HighlightSplitsAWordIntoRuns)
 {
     ModuleKindWriter::Bible b =

@@ -98,7 +98,9 @@ TEST(PreparedRuns, SameSpansAndRangesAsRunByRun)
         EXPECT_EQ(prepared->mySpanV.size(), 0) << "preparing records nothing";
         const MyDocument::RunKey extra[] = {{&wordId, 7}, {&bible, QStringLiteral("KJV\t3")}};
         prepared->addRun(QString::fromLatin1(c.text), run, extra, 2);
-        prepared->addRun(QString::fromLatin1(c.text), run, extra, 2);
+        // The second run is handed its values to keep.
+        MyDocument::RunKey taken[] = {{&wordId, 7}, {&bible, QStringLiteral("KJV\t3")}};
+        prepared->addRunTakingKeys(QString::fromLatin1(c.text), run, taken, 2);
 
         EXPECT_EQ(prepared->textLen, runByRun->textLen);
         EXPECT_EQ(prepared->lastText, runByRun->lastText);

@@ -1,12 +1,15 @@
 #include "prgutil/FontProperty.h"
 #include "textstyle/MyDocument.h"
+#include "textstyle/MyDocumentObjectHandler.h"
 #include "textstyle/MyTextSpan.h"
 #include "textstyle/SimpleAttributeSet.h"
 #include "textstyle/StyleConstants.h"
 #include "textstyle/Typeface.h"
 #include "util/MyException.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QPixmap>
+#include <QPlainTextDocumentLayout>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -256,6 +259,33 @@ TEST(MyDocument, RenderedPositionsMatchTheDocumentPositions)
     EXPECT_EQ(text.characterAt(11), QLatin1Char('a'));
     EXPECT_EQ(text.characterAt(14), QLatin1Char('b'));
     EXPECT_EQ(doc->getSpansAt(1).constFirst().key, QStringLiteral("WORDID"));
+}
+
+// Raised runs are measured by the program's object handler: every text
+// view gets it, also one written after another or in place of a deleted one.
+TEST(MyDocument, EveryTextViewMeasuresRaisedRuns)
+{
+    auto doc = std::make_shared<MyDocument>();
+    SimpleAttributeSet sup;
+    StyleConstants::setSuperscript(sup);
+    doc->addInsertString(QStringLiteral("2316"), &sup);
+    doc->addInsertString(QStringLiteral("God"), nullptr);
+    const auto write = [&](QTextDocument& text) {
+        QTextCursor cursor(&text);
+        doc->getSpannableText()->writeTo(cursor, QTextCharFormat());
+        return text.documentLayout()->handlerForObject(MyDocumentObjectHandler::ObjectType) != nullptr;
+    };
+    QTextDocument first;
+    QTextDocument second;
+    EXPECT_TRUE(write(first));
+    EXPECT_TRUE(write(second));
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        auto replaced = std::make_unique<QTextDocument>();
+        EXPECT_TRUE(write(*replaced));
+    }
+    first.setDocumentLayout(new QPlainTextDocumentLayout(&first));
+    EXPECT_TRUE(write(first)) << "a new layout of the same view";
 }
 
 TEST(MyDocument, SpannableTextFlushesPendingReaderText)
