@@ -251,12 +251,13 @@ MyDbWord MyDbFile::getWord(qint64 id)
 
 QString* MyDbFile::cachedWordText(qint64 id)
 {
-    if (!isValidWordIndex(id) || WORD_WORDSCRIPT < 0)
+    const int count = getWordRowCount();
+    if (id < 0 || id >= count || WORD_WORDSCRIPT < 0)
         return nullptr;
     // The module never changes, so each word is read from the file once:
     // rebuilding a verse would otherwise cost one file read per word.
-    if (m_wordTexts.size() != static_cast<size_t>(getWordRowCount()))
-        m_wordTexts.assign(static_cast<size_t>(getWordRowCount()), QString());
+    if (m_wordTexts.size() != static_cast<size_t>(count))
+        m_wordTexts.assign(static_cast<size_t>(count), QString());
     QString& text = m_wordTexts[static_cast<size_t>(id)];
     if (text.isNull())
         text = m_wordDS->getStringValueAt2(static_cast<int>(id), WORD_WORDSCRIPT);
@@ -446,50 +447,42 @@ QString MyDbFile::getDbItemDescription(int item, int cutLength, MyDbVerseWordInf
     };
     const QString space = QStringLiteral(" ");
     const QString empty(QLatin1String(""));
-    // Words read before are taken from the cache directly, without the checks of a first read.
-    const bool cacheFilled =
-        WORD_WORDSCRIPT >= 0 && m_wordTexts.size() == static_cast<size_t>(getWordRowCount());
-    const auto wordOf = [&](int id) -> const QString* {
-        if (id == 0)
-            return &empty;
-        const QString* cached = cacheFilled && id > 0 && static_cast<size_t>(id) < m_wordTexts.size()
-                                    ? &m_wordTexts[static_cast<size_t>(id)]
-                                    : nullptr;
-        return cached && !cached->isNull() ? cached : &wordTextOfItem(id, item);
+
+    // One word of the item: its text, whether a blank goes before it and
+    // whether its first letter is a capital.
+    struct Part {
+        int id;
+        const QString* word;
+        bool spaceBefore;
+        bool capital;
     };
-    const auto opens = [&](const QString& word) {
-        return version10 && word.size() == 1 &&
-               (word.at(0) == u'(' || word.at(0) == u'[' || word.at(0) == u'{' || word.at(0) == u'-');
+    int previousId = 0;
+    bool previousOpens = false;
+    qsizetype capital = 0;
+    const auto partAt = [&](qsizetype i) {
+        const qint64 raw = ids.at(i);
+        const int id = static_cast<int>(raw < 0 ? (raw & 0xFFFF) : raw);
+        const QString* word = id == 0 ? &empty : &wordTextOfItem(id, item);
+        const bool lonePunctuation = word->size() == 1 && delims.contains(word->at(0));
+        const bool spaceBefore = i != 0 && id != 0 && previousId != 0 && !lonePunctuation && !previousOpens;
+        while (capital < capitals.size() && (capitals.at(capital) & 0xFFFF) < i)
+            ++capital;
+        const bool capitalised = capital < capitals.size() && (capitals.at(capital) & 0xFFFF) == i && !word->isEmpty();
+        previousId = id;
+        // A capital changes no opening bracket or dash.
+        previousOpens = version10 && word->size() == 1 &&
+                        (word->at(0) == u'(' || word->at(0) == u'[' || word->at(0) == u'{' || word->at(0) == u'-');
+        return Part{id, word, spaceBefore, capitalised};
     };
 
     // Without an extender or a cut the words are gathered first and the text
     // is made in one allocation, not grown word by word.
     if (!extender && cutLength <= 0) {
-        struct Part {
-            const QString* word;
-            bool spaceBefore;
-            bool capital;
-        };
         QVarLengthArray<Part, 64> parts;
         qsizetype length = 0;
-        int previousId = 0;
-        bool previousOpens = false;
-        qsizetype capital = 0;
         for (qsizetype i = 0; i < ids.size(); ++i) {
-            const qint64 raw = ids.at(i);
-            const int id = static_cast<int>(raw < 0 ? (raw & 0xFFFF) : raw);
-            const QString* word = wordOf(id);
-            const bool lonePunctuation = word->size() == 1 && delims.contains(word->at(0));
-            const bool spaceBefore = i != 0 && id != 0 && previousId != 0 && !lonePunctuation && !previousOpens;
-            while (capital < capitals.size() && (capitals.at(capital) & 0xFFFF) < i)
-                ++capital;
-            const bool capitalised =
-                capital < capitals.size() && (capitals.at(capital) & 0xFFFF) == i && !word->isEmpty();
-            parts.append({word, spaceBefore, capitalised});
-            length += word->size() + (spaceBefore ? 1 : 0);
-            previousId = id;
-            // A capital changes no opening bracket or dash.
-            previousOpens = opens(*word);
+            parts.append(partAt(i));
+            length += parts.back().word->size() + (parts.back().spaceBefore ? 1 : 0);
         }
         if (length > 0) {
             QString out(length, Qt::Uninitialized);
@@ -505,38 +498,33 @@ QString MyDbFile::getDbItemDescription(int item, int cutLength, MyDbVerseWordInf
             }
             return tidy(finish(std::move(out)));
         }
+        // No text: as the word-by-word way gives it.
+        previousId = 0;
+        previousOpens = false;
+        capital = 0;
     }
 
     QString out;
     out.reserve(ids.size() * 8);
-    int previousId = 0;
-    bool previousOpens = false;
-    qsizetype capital = 0;
     QString capitalised;
     for (qsizetype i = 0; i < ids.size(); ++i) {
-        const qint64 raw = ids.at(i);
-        const int id = static_cast<int>(raw < 0 ? (raw & 0xFFFF) : raw);
-        const QString* word = wordOf(id);
-        const bool lonePunctuation = word->size() == 1 && delims.contains(word->at(0));
-        if (i != 0 && id != 0 && previousId != 0 && !lonePunctuation && !previousOpens) {
+        const Part part = partAt(i);
+        const QString* word = part.word;
+        if (part.spaceBefore) {
             out += QLatin1Char(' ');
             if (extender)
                 extender->descriptionExtender(static_cast<int>(i), -1, space, out);
         }
-        while (capital < capitals.size() && (capitals.at(capital) & 0xFFFF) < i)
-            ++capital;
-        if (capital < capitals.size() && (capitals.at(capital) & 0xFFFF) == i && !word->isEmpty()) {
+        if (part.capital) {
             capitalised = *word;
             capitalised[0] = capitalised.at(0).toUpper();
             word = &capitalised;
         }
         out += *word;
         if (extender)
-            extender->descriptionExtender(static_cast<int>(i), id, *word, out);
+            extender->descriptionExtender(static_cast<int>(i), part.id, *word, out);
         if (cutLength > 0 && out.size() > cutLength)
             return finish(cutLineEnds(cutOpenedHtml(out.left(cutLength))) + QStringLiteral("..."));
-        previousId = id;
-        previousOpens = opens(*word);
     }
     if (extender)
         extender->descriptionExtender(-1, -1, space, out);
