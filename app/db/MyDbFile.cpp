@@ -249,7 +249,7 @@ MyDbWord MyDbFile::getWord(qint64 id)
     return MyDbWord(id, *cachedWordText(id), 3);
 }
 
-QString* MyDbFile::cachedWordText(qint64 id)
+QString* MyDbFile::readWordText(qint64 id)
 {
     const int count = getWordRowCount();
     if (id < 0 || id >= count || WORD_WORDSCRIPT < 0)
@@ -401,10 +401,8 @@ QString MyDbFile::cutOpenedHtml(const QString& text) { return MyDbItemSQL::cutOp
 
 QString MyDbFile::cutLineEnds(const QString& text) { return MyDbItemSQL::cutLineEnds(text); }
 
-const QString& MyDbFile::wordTextOfItem(int id, int item)
+void MyDbFile::missingWord(int id, int item) const
 {
-    if (const QString* text = cachedWordText(id); text && !text->isNull())
-        return *text;
     damaged(QStringLiteral("item %1 refers to word %2, but the word index holds %3 words")
                 .arg(item)
                 .arg(id)

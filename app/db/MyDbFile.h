@@ -169,9 +169,22 @@ protected:
 private:
     MyVector<MyDbWord> searchWordStore(MyDataStore* store, int column, const QString& text, int max);
     /// The text of a word an item refers to; a missing word is a damaged module.
-    const QString& wordTextOfItem(int id, int item);
+    const QString& wordTextOfItem(int id, int item)
+    {
+        if (const QString* text = cachedWordText(id); text && !text->isNull())
+            return *text;
+        missingWord(id, item);
+    }
+    [[noreturn]] void missingWord(int id, int item) const;
     /// The kept text of a WORD row, read on first use; null for no such row.
-    QString* cachedWordText(qint64 id);
+    QString* cachedWordText(qint64 id)
+    {
+        // Read before: the cache holds one text per row of this file.
+        if (id >= 0 && static_cast<size_t>(id) < m_wordTexts.size() && !m_wordTexts[static_cast<size_t>(id)].isNull())
+            return &m_wordTexts[static_cast<size_t>(id)];
+        return readWordText(id);
+    }
+    QString* readWordText(qint64 id);
 
     /// Texts of the WORD rows read so far (null: not read yet).
     std::vector<QString> m_wordTexts;
