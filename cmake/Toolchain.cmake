@@ -15,7 +15,10 @@ if(MOLD_LINKER)
 endif()
 
 function(lumenverse_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual)
+  if(LUMENVERSE_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
   # A unity unit includes each .cpp like a header, so GCC warns about
   # coroutine frames holding file-local types; harmless there.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_UNITY_BUILD)
