@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextLayout>
 #include <QTextDocument>
 #include <QTimer>
 
@@ -348,6 +349,27 @@ int MyBibleDictTextWidget::positionInText(QPoint point)
 
 int MyBibleDictTextWidget::positionAt(QPoint point) { return positionInText(point); }
 
+QRect MyBibleDictTextWidget::characterRect(int position)
+{
+    ensureText();
+    const QRect r = contentsRect();
+    layOutAt(qMax(1, r.width()));
+    const QTextBlock block = m_doc->findBlock(position);
+    if (!block.isValid() || !block.layout())
+        return {};
+    const QTextLayout* layout = block.layout();
+    const int inBlock = position - block.position();
+    const QTextLine line = layout->lineForTextPosition(inBlock);
+    if (!line.isValid())
+        return {};
+    const QPointF origin = layout->position();
+    const qreal x1 = line.cursorToX(inBlock);
+    const qreal x2 = line.cursorToX(inBlock + 1);
+    return QRectF(origin.x() + qMin(x1, x2), origin.y() + line.y(), qMax<qreal>(1, qAbs(x2 - x1)), line.height())
+        .toAlignedRect()
+        .translated(r.topLeft());
+}
+
 void MyBibleDictTextWidget::select(int base, int extent, Cause)
 {
     const int n = int(plainText().size());
@@ -430,8 +452,12 @@ void MyBibleDictTextWidget::mouseReleaseEvent(QMouseEvent* event)
     case TextPressGesture::Release::Tap:
         break;
     }
-    // The caret goes to the tapped character before the view hears of the tap.
-    const int pos = positionInText(event->position().toPoint());
+    // The caret goes to the tapped character before the view hears of the tap:
+    // the nearest caret place lies after a character tapped on its right half.
+    const QPoint point = event->position().toPoint();
+    int pos = positionInText(point);
+    if (pos > 0 && characterRect(pos - 1).contains(point))
+        --pos;
     select(pos, pos, Cause::Tap);
     if (MyBibleDictText* v = getBibleDictText(); v && v->onTap)
         guarded([cb = v->onTap] { cb(); }); // may refill the layout: a copy, and no member after it
