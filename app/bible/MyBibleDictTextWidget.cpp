@@ -349,6 +349,15 @@ int MyBibleDictTextWidget::positionInText(QPoint point)
 
 int MyBibleDictTextWidget::positionAt(QPoint point) { return positionInText(point); }
 
+int MyBibleDictTextWidget::characterAt(QPoint point)
+{
+    // The nearest caret place lies after a character tapped on its right half.
+    int pos = positionInText(point);
+    if (pos > 0 && characterRect(pos - 1).contains(point))
+        --pos;
+    return pos;
+}
+
 QRect MyBibleDictTextWidget::characterRect(int position)
 {
     ensureText();
@@ -452,12 +461,8 @@ void MyBibleDictTextWidget::mouseReleaseEvent(QMouseEvent* event)
     case TextPressGesture::Release::Tap:
         break;
     }
-    // The caret goes to the tapped character before the view hears of the tap:
-    // the nearest caret place lies after a character tapped on its right half.
-    const QPoint point = event->position().toPoint();
-    int pos = positionInText(point);
-    if (pos > 0 && characterRect(pos - 1).contains(point))
-        --pos;
+    // The caret goes to the tapped character before the view hears of the tap.
+    const int pos = characterAt(event->position().toPoint());
     select(pos, pos, Cause::Tap);
     if (MyBibleDictText* v = getBibleDictText(); v && v->onTap)
         guarded([cb = v->onTap] { cb(); }); // may refill the layout: a copy, and no member after it

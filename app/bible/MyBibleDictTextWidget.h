@@ -41,6 +41,8 @@ public:
 
     /// The character index under a point of the widget, or -1 without text.
     int positionAt(QPoint point);
+    /// The character under the point (a tap's target), where positionAt gives the nearest caret place.
+    int characterAt(QPoint point);
     /// Where the character at that position is drawn, in widget coordinates; empty when out of range.
     QRect characterRect(int position);
     QString plainText() const;

@@ -17,12 +17,14 @@
 #include "support/FakeNativeServices.h"
 #include "support/ProgramReset.h"
 #include "uiutil/MyModalRoute.h"
+#include "uiutilandroid/ButtonWidget.h"
 #include "uiutilandroid/TextLabel.h"
 #include "util/MyUtil.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QHash>
 #include <QImage>
 #include <QTest>
 #include <QWidget>
@@ -242,6 +244,8 @@ protected:
     static void click(QWidget* w, QPoint at = QPoint(-1, -1))
     {
         ASSERT_NE(w, nullptr);
+        if (auto* b = qobject_cast<ButtonWidget*>(w))
+            w = b->button();
         if (at.x() < 0)
             at = w->rect().center();
         QTest::mouseClick(w, Qt::LeftButton, {}, at);
@@ -292,6 +296,12 @@ protected:
         QWidget* root = top() ? static_cast<QWidget*>(top()) : window();
         QWidget* target = button(label, root);
         if (!target)
+            for (auto* v : root->findChildren<ViewWidget*>())
+                if (v->isVisible() && v->view() && v->view()->tooltip == label) {
+                    target = v;
+                    break;
+                }
+        if (!target)
             for (auto* l : root->findChildren<TextLabel*>())
                 if (l->isVisible() && l->text() == label) {
                     target = l;
@@ -311,6 +321,38 @@ protected:
                     texts << w->plainText();
         return texts.join(QLatin1Char('\n'));
     }
+
+    /// The colour most pixels of a widget's picture have (its background).
+    static QColor dominantColour(QWidget* w)
+    {
+        const QImage image = w->grab().toImage();
+        QHash<QRgb, int> counts;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                ++counts[image.pixel(x, y) | 0xFF000000u];
+        QRgb best = 0;
+        int most = -1;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+            if (it.value() > most) {
+                most = it.value();
+                best = it.key();
+            }
+        return QColor::fromRgb(best);
+    }
+    /// How far the lightness of the pixels that differ from the background lies from it, at most (0-255).
+    static int contrastToBackground(QWidget* w) { return contrastTo(w, dominantColour(w)); }
+    /// How far the lightness of a widget's pixels lies from that colour's, at most.
+    static int contrastTo(QWidget* w, const QColor& colour)
+    {
+        const QImage image = w->grab().toImage();
+        const int background = colour.lightness();
+        int best = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                best = qMax(best, qAbs(QColor::fromRgb(image.pixel(x, y)).lightness() - background));
+        return best;
+    }
+    static bool isDark(const QColor& c) { return c.lightness() < 100; }
 
     void setting(const QString& name, const QString& value) { AppUtil::getSysDataDb()->setDbParameter(name, value); }
 
