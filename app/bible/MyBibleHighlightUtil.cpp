@@ -125,7 +125,15 @@ void MyBibleHighlightUtil::operation_BIBLE_HIGHLIGHT_POPUP()
         popup->actionItemList.add(item);
     }
     m_kindPopup = popup;
-    popup->showAtLocation(MyBuildContext::current(), view->getLeft(), view->getTop(), popup->getMeasuredWidth(),
+    // At the verse view as the window sees it: its own left and top are within the text.
+    QPoint at(view->getLeft(), view->getTop());
+    if (QWidget* w = view->widget(); w && w->isVisible()) {
+        at = w->mapTo(w->window(), QPoint(0, 0));
+        // A verse scrolled partly away: the pop-up stays on the text, off the toolbar.
+        if (QWidget* area = myBibleSubPanel->textScrollView ? myBibleSubPanel->textScrollView->widget() : nullptr)
+            at.setY(qMax(at.y(), area->mapTo(area->window(), QPoint(0, 0)).y()));
+    }
+    popup->showAtLocation(MyBuildContext::current(), at.x(), at.y(), popup->getMeasuredWidth(),
                           popup->getMeasuredHeight());
 }
 
