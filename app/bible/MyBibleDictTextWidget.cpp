@@ -2,6 +2,8 @@
 
 #include "bible/MyBibleDictLayout.h"
 #include "bible/MyBibleDictText.h"
+#include "db/MyDb.h"
+#include "prgutil/MyDbUtil.h"
 #include "uiutilandroid/SelectableText2.h"
 #include "uiutilandroid/TextViewWidget.h"
 #include "util/MyUtil.h"
@@ -38,6 +40,22 @@ void guarded(F&& f)
     }
 }
 } // namespace
+
+Qt::LayoutDirection MyBibleDictTextWidget::moduleDirection(const QString& moduleCode)
+{
+    if (moduleCode.isEmpty())
+        return Qt::LayoutDirectionAuto;
+    const std::shared_ptr<MyDb> db = MyDbUtil::getDb(moduleCode);
+    if (!db)
+        return Qt::LayoutDirectionAuto;
+    static const QStringList rightToLeft{QStringLiteral("he"), QStringLiteral("heb"), QStringLiteral("ar"),
+                                         QStringLiteral("ara"), QStringLiteral("fa"), QStringLiteral("ur"),
+                                         QStringLiteral("yi"), QStringLiteral("syr")};
+    const QString language = db->getLanguage().trimmed().toLower();
+    if (language.isEmpty())
+        return Qt::LayoutDirectionAuto;
+    return rightToLeft.contains(language) ? Qt::RightToLeft : Qt::LeftToRight;
+}
 
 MyBibleDictTextWidget::MyBibleDictTextWidget(ViewState* state, MyBibleDictText* view)
     : ViewWidget(state, view, ViewWidgetParams{}, nullptr, Deferred{})
@@ -83,6 +101,9 @@ void MyBibleDictTextWidget::syncContent(bool)
     const bool newText = span != m_span || text != m_text || pendingLength != m_pendingLength;
     const bool newLook =
         font != m_font || colour != m_color || alignment != m_alignment || lineHeight != m_lineHeight;
+    const Qt::LayoutDirection direction = moduleDirection(v ? v->moduleCode : QString());
+    const bool newDirection = direction != m_direction;
+    m_direction = direction;
     m_selectable = v && v->selectable;
     m_withSelection = v && v->withSelection.value_or(false);
     if (newText) {
@@ -103,7 +124,7 @@ void MyBibleDictTextWidget::syncContent(bool)
     m_color = colour;
     m_alignment = alignment;
     m_lineHeight = lineHeight;
-    if (newText || newLook) {
+    if (newText || newLook || newDirection) {
         m_estimateWidth = -1;
         m_estimateWidth2 = -1;
         m_lazyHint = QSize();
@@ -134,6 +155,9 @@ QTextDocument* MyBibleDictTextWidget::document(int textWidth) const
     QTextOption opt = m_doc->defaultTextOption();
     opt.setAlignment(m_alignment & Qt::AlignHorizontal_Mask);
     opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    // The module's language gives the direction: a line is not right to left
+    // because its first letter is Hebrew (a Psalm 119 stanza heading).
+    opt.setTextDirection(m_direction);
     m_doc->setDefaultTextOption(opt);
     QTextCharFormat base;
     base.setFont(m_font);
@@ -320,7 +344,9 @@ void MyBibleDictTextWidget::paintEvent(QPaintEvent* event)
         heightCorrected();
     QPainter p(this);
     p.translate(r.topLeft());
-    p.setClipRect(QRect(0, 0, r.width(), qMin(h, r.height())));
+    // Glyphs that reach past their advance (a Hebrew letter at a line's
+    // start) may draw into the padding rather than be cut off.
+    p.setClipRect(QRect(-r.left(), 0, width(), qMin(h, r.height())));
     QAbstractTextDocumentLayout::PaintContext ctx;
     ctx.palette.setColor(QPalette::Text, m_color);
     if (m_base >= 0 && m_base != m_extent) {
