@@ -186,7 +186,10 @@ void MyBibleHighlightUtil::openHighlightPopupWindow(const std::shared_ptr<ViewSt
         toolbar->addToolBarButton(swatch, 0.9);
     }
 
-    auto close = std::make_shared<MyToolBarButton>(MyHighlight::getHighlightName(kind));
+    // It closes the bar; the kind it names is what the bar sets.
+    const QString kindName = MyHighlight::getHighlightName(kind);
+    auto close = std::make_shared<MyToolBarButton>(
+        bhd::tr("Close") + (kindName.isEmpty() ? QString() : QStringLiteral(" (") + kindName + QStringLiteral(")")));
     close->id = QStringLiteral("highlightCloseButton");
     close->setImageDrawable(SpecUtil::getCancelIcon(close.get()));
     close->onClickListener = onClick([this] { closeHighlightPopupWindow(); });

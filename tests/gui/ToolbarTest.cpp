@@ -72,9 +72,24 @@ TEST_F(Toolbar, TheHighlightPopUpsLieOnTheTextBelowTheToolbar)
     // The highlight bar over the foot of the text, the toolbar above it as it was.
     QWidget* close = find(QStringLiteral("highlightCloseButton"), window());
     ASSERT_NE(close, nullptr);
+    auto* closeButton = close->findChild<QToolButton*>();
+    ASSERT_NE(closeButton, nullptr);
+    EXPECT_EQ(closeButton->toolTip(), QStringLiteral("Close (Bold)"));
     EXPECT_TRUE(inWindow(text).contains(inWindow(close)));
     EXPECT_GT(inWindow(close).top(), inWindow(text).center().y());
     EXPECT_NE(button(QStringLiteral("Copy verse"), bar), nullptr);
+}
+
+// Each title-row button's tooltip says what it does.
+TEST_F(Toolbar, TitleRowTooltipsNameTheirButtons)
+{
+    start();
+    QStringList rightPanel;
+    for (auto* b : window()->findChildren<QToolButton*>())
+        if (b->isVisible() && inWindow(b).top() < 50 && inWindow(b).left() > window()->width() / 2)
+            rightPanel << b->toolTip();
+    EXPECT_TRUE(rightPanel.contains(QStringLiteral("Close"))) << rightPanel.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(rightPanel.contains(QStringLiteral("Other"))) << rightPanel.join(QLatin1Char('|')).toStdString();
 }
 
 } // namespace gui
