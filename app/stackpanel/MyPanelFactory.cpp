@@ -61,6 +61,12 @@ void MyPanelFactory::clear()
     subPanelCreators().clear();
 }
 
+bool MyPanelFactory::hasSubPanel(const QString& className)
+{
+    const auto it = subPanelCreators().constFind(className);
+    return it != subPanelCreators().constEnd() && *it;
+}
+
 std::shared_ptr<MyStackMainPanel> MyPanelFactory::createPanel(const QString& className)
 {
     if (const auto it = panelCreators().constFind(className); it != panelCreators().constEnd() && *it)
@@ -80,5 +86,8 @@ std::shared_ptr<MyStackSubPanelInterface> MyPanelFactory::createSubPanel(const Q
 {
     if (const auto it = subPanelCreators().constFind(className); it != subPanelCreators().constEnd() && *it)
         return (*it)(mainPanel, args);
+    // The dictionary list in note mode is the note panel's root.
+    if (className == QLatin1String("MyStackDictDbListSubPanel") && args.value(0).toBool())
+        return std::make_shared<MyPlaceholderSubPanel>(className, MyUtil::fordit2(QStringLiteral("Note")));
     return std::make_shared<MyPlaceholderSubPanel>(className, titleOfSubPanel(className));
 }
