@@ -203,7 +203,7 @@ void MySearchResultAdapter::setSearchResultDSIntoGroups(std::shared_ptr<MyDb> mo
     };
     const QString bibles = srd::tr("Bibles") + QStringLiteral(", ") + srd::tr("Language") + QStringLiteral(": ");
     for (const QString& language : languages) {
-        const int group = addGroup(bibles + language);
+        const int group = addGroup((bibles + language).toHtmlEscaped());
         for (int i = 0; i < split.size(); ++i)
             if (labelOf.at(i) == QStringLiteral("B\t") + language)
                 addModuleChild(group, split.get(i));
@@ -216,7 +216,7 @@ void MySearchResultAdapter::setSearchResultDSIntoGroups(std::shared_ptr<MyDb> mo
             if (!bible || !bible->isStrongExist())
                 continue;
             if (group == -1)
-                group = addGroup(srd::tr("Search_analyzer"), QStringLiteral("ANALYZER"));
+                group = addGroup(srd::tr("Search_analyzer").toHtmlEscaped(), QStringLiteral("ANALYZER"));
             addModuleChild(group, split.get(i));
         }
     }
@@ -224,7 +224,7 @@ void MySearchResultAdapter::setSearchResultDSIntoGroups(std::shared_ptr<MyDb> mo
     if (kinds.removeOne(lookup))
         kinds.prepend(lookup);
     for (const QString& label : kinds) {
-        const int group = addGroup(label);
+        const int group = addGroup(label.toHtmlEscaped());
         for (int i = 0; i < split.size(); ++i)
             if (labelOf.at(i) == QStringLiteral("K\t") + label)
                 addModuleChild(group, split.get(i));
@@ -266,7 +266,7 @@ QVariant MySearchResultAdapter::getGroupTitle(int group)
         return (dict->getDictLookupCodeStr(id) + QStringLiteral(" - ")).toHtmlEscaped();
     }
     if (mode == QLatin1String("TYPEGROUP"))
-        return MyExpandableDatastore::textOf(stored).toHtmlEscaped();
+        return stored;
     if (mode == QLatin1String("DS")) {
         QString text = MyExpandableDatastore::textOf(stored);
         bool number = false;
