@@ -9,6 +9,8 @@
 #include "bible/MyBibleReadingUtil.h"
 #include "bible/MyBiblePanel.h"
 #include "bible/MyBiblePanelUtil.h"
+#include "bible/MyStackBibleSubPanel.h"
+#include "search/MySearching.h"
 #include "bubble/MyBubbleHooks.h"
 #include "db/MyBibleDb.h"
 #include "dict/MyDictSearchPanel.h"
@@ -95,6 +97,16 @@ void MyBibleSearchPanel::registerClasses()
             if (auto* search = dynamic_cast<MyBibleSearchPanel*>(panel.get()))
                 search->stopReading();
     };
+
+    // A hit opens at its verse in the Bible panel with the search's words marked.
+    if (!h.fillBibleWithOneChapter)
+        h.fillBibleWithOneChapter = [](int book, int chapter, int verse, std::shared_ptr<MySearching> searching) {
+            auto bible = AppUIUtil::myPanels().biblePanel;
+            auto sub = bible ? std::dynamic_pointer_cast<MyStackBibleSubPanel>(bible->getMyStackBibleSubPanel()) : nullptr;
+            if (sub)
+                sub->fillBibleWithOneChapter(book, chapter, verse,
+                                             searching ? QVariant::fromValue(searching) : QVariant());
+        };
 
     auto& b = myBubbleHooks();
     b.searchAll = [](const QString& text) {

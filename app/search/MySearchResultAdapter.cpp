@@ -383,7 +383,9 @@ QVariant MySearchResultAdapter::getSourceDSText(int row)
         }
         if (!rowId || *rowId == -1 || !target)
             throw std::runtime_error("A Bible row without a row id or a verse.");
-        myBibleTextFormat->initSearch(searching);
+        // A new search only: the formatter keeps its set of hit verses between rows.
+        if (myBibleTextFormat->mySearching != searching)
+            myBibleTextFormat->initSearch(searching);
         myBibleTextFormat->setIncludeTranslationName(true);
         myBibleTextFormat->myDocument = document;
         myBibleTextFormat->bibleText(true, target, *rowId, false);

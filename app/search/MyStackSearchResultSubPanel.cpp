@@ -67,11 +67,15 @@ MyStackSearchResultSubPanel::MyStackSearchResultSubPanel(MyStackMainPanel* panel
     contentLayout->layout_width = View::MATCH_PARENT;
     contentLayout->layout_height = View::MATCH_PARENT;
     contentLayout->backgroundColor = LegacyExtensions::toColor(FontProperty::getProgramBackground());
+    resultListView->backgroundColor = contentLayout->backgroundColor;
     resultListView->id = QStringLiteral("resultListView");
     resultListView->setPadding(0, 0, 0, 0);
     resultListView->layout_width = View::MATCH_PARENT;
     resultListView->layout_height = View::MATCH_PARENT;
     resultListView->layout_marginTop = 10;
+    // Never taller than the screen: laid out at the height of all its rows,
+    // the list would build every row before it settles.
+    resultListView->maxHeight = SpecUtil::getScreenHeightInPx(nullptr);
     resultListView->setOnChildClickListener([this](int group, int child) {
         guarded([&] {
             if (myReadingUtil)
@@ -80,7 +84,6 @@ MyStackSearchResultSubPanel::MyStackSearchResultSubPanel(MyStackMainPanel* panel
             doResultClick(group, child);
         });
     });
-    contentLayout->addView(resultListView);
     myReadingUtil = std::make_unique<MyBibleReadingUtil>(this, this);
 }
 
@@ -118,7 +121,9 @@ QString MyStackSearchResultSubPanel::queryPrefix(const MySearching* searching)
 
 QWidget* MyStackSearchResultSubPanel::getStackSubPanelContentLayout(ViewState* state)
 {
-    return contentLayout->buildCustomWidget(state);
+    // The list fills the sub-panel itself: inside a column it would first be
+    // laid out as tall as all its rows, and build every one of them.
+    return resultListView->buildCustomWidget(state);
 }
 
 QString MyStackSearchResultSubPanel::getStackSubPanelTitle()
@@ -166,6 +171,7 @@ void MyStackSearchResultSubPanel::fillStackSubPanelTitleLayout()
 void MyStackSearchResultSubPanel::changeNightMode()
 {
     contentLayout->backgroundColor = LegacyExtensions::toColor(FontProperty::getProgramBackground());
+    resultListView->backgroundColor = contentLayout->backgroundColor;
     resultListView->changeNightMode();
     resultListView->refreshWidget();
 }

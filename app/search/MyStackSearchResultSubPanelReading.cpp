@@ -31,7 +31,7 @@ void MyStackSearchResultSubPanel::operation_BIBLE_READING_POPUP(bool fromStart)
 void MyStackSearchResultSubPanel::operation_BIBLE_READING_POPUP2(bool fromStart)
 {
     auto& r = *myReadingUtil;
-    r.openReadingPopupWindow(mainPanel->state, contentLayout);
+    r.openReadingPopupWindow(mainPanel->state, resultListView);
     readingVerse.reset();
     readingBible.reset();
     r.lastWarnedChapter = 0;
@@ -184,7 +184,7 @@ QCoro::Task<> MyStackSearchResultSubPanel::onMyMp3ChooserListener(int sourceId)
     if (!self)
         co_return;
     if (!r.isPopupOpen()) {
-        r.openReadingPopupWindow(mainPanel->state, contentLayout);
+        r.openReadingPopupWindow(mainPanel->state, resultListView);
         r.selectedAudioBible = source;
         r.hideSeekBar();
     }

@@ -61,6 +61,12 @@ void addOnce(MyVector<std::shared_ptr<MyDb>>& list, const std::shared_ptr<MyDb>&
         list.add(db);
 }
 
+/// A toast of a text that may hold "<" (a query, "<<None>>"): shown as written.
+void toastPlain(const QString& text)
+{
+    MyUtil::myToast(text.contains(u'<') ? QStringLiteral("<html>") + text.toHtmlEscaped() + QStringLiteral("</html>") : text);
+}
+
 } // namespace searchstart_detail
 
 namespace ssd = searchstart_detail;
@@ -428,7 +434,7 @@ void MyStackSearchStartSubPanel::operation_DICT_LOOK_UP_ALL()
     SpecUtil::hideKeyboard();
     const QString text = getSearchEditText().trimmed();
     if (text.isEmpty()) {
-        MyUtil::myToast(ssd::tr("Search") + QStringLiteral(": <<") + ssd::tr("None") + QStringLiteral(">>"));
+        ssd::toastPlain(ssd::tr("Search") + QStringLiteral(": <<") + ssd::tr("None") + QStringLiteral(">>"));
         return;
     }
     // The entry each dictionary names by this text, as the search's look-up rows.
@@ -472,7 +478,7 @@ void MyStackSearchStartSubPanel::operation_DICT_LOOK_UP_ALL()
     const QString summary = text + QStringLiteral(" / ") + QString::number(table->getRowCount()) + QLatin1Char(' ')
         + ssd::tr("row(s)");
     initResults(modules.empty() ? nullptr : modules.get(0), table, summary, nullptr, -1);
-    MyUtil::myToast(summary);
+    ssd::toastPlain(summary);
 }
 
 // ---- Running a search ----
@@ -481,7 +487,7 @@ void MyStackSearchStartSubPanel::doSearching2(const MyVector<std::shared_ptr<MyD
                                               std::shared_ptr<MySearchParam> param)
 {
     if (text.isEmpty()) {
-        MyUtil::myToast(ssd::tr("Search") + QStringLiteral(": <<") + ssd::tr("None") + QStringLiteral(">>"));
+        ssd::toastPlain(ssd::tr("Search") + QStringLiteral(": <<") + ssd::tr("None") + QStringLiteral(">>"));
         return;
     }
     if (mySearchPanelThread) {
@@ -555,7 +561,7 @@ void MyStackSearchStartSubPanel::doAfterSearch(std::shared_ptr<MyDb> db, const Q
             AppUIUtil::addWindowHistory(entry);
         AppUIUtil::getBibleSearchHistory()->addHistoryMySearchParam(entry);
     }
-    MyUtil::myToast(summary);
+    ssd::toastPlain(summary);
     refreshView();
 }
 
