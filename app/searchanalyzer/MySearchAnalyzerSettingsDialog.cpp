@@ -96,7 +96,7 @@ void MySearchAnalyzerSettingsDialog::initState()
     setTitle(asd::tr("Search_analyzer"));
     okButton = std::make_shared<MyButtonBlue>();
     okButton->id = QStringLiteral("analyzerOkButton");
-    okButton->text = QStringLiteral("  ") + asd::tr("Ok") + QStringLiteral("  ");
+    okButton->text = asd::tr("Ok");
     okButton->onClickListener = [this] {
         asd::guarded([this] {
             if (applyAction)
@@ -106,7 +106,7 @@ void MySearchAnalyzerSettingsDialog::initState()
     };
     cancelButton = std::make_shared<MyButtonCream>();
     cancelButton->id = QStringLiteral("analyzerCancelButton");
-    cancelButton->text = QStringLiteral("  ") + asd::tr("Cancel") + QStringLiteral("  ");
+    cancelButton->text = asd::tr("Cancel");
     cancelButton->onClickListener = [this] { asd::guarded([this] { MyUtil::launch(dismiss()); }); };
     addDialogButton(okButton);
     addDialogButton(cancelButton);

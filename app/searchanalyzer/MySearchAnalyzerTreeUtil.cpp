@@ -16,6 +16,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -55,10 +56,12 @@ QStringList valuesOf(MySearchAnalyzerIconData& hit, const QString& key, bool& co
     if (key == QLatin1String("STRONG")) {
         if (!hit.strongV)
             hit.strongV = codes();
-        if (hit.strongV->isEmpty()) {
-            complete = false;
+        if (hit.strongV->isEmpty())
             hit.strongV->append(QString(QLatin1String("")));
-        }
+        // The empty code added on an earlier level still means "no code", so
+        // every group marks its values alike.
+        if (hit.strongV->size() == 1 && hit.strongV->first().isEmpty())
+            complete = false;
         return *hit.strongV;
     }
     if (key == QLatin1String("STRONG2")) {
@@ -272,6 +275,9 @@ void MySearchAnalyzerTreeUtil::initSearchResultData()
                 for (int n : piece.strongNumbers.list)
                     codes << prefix + QString::number(n);
             }
+            // The stored pieces keep the verse's markup (italics, red letters): the word is its text.
+            static const QRegularExpression tags(QStringLiteral("<[^>]*>"));
+            text.remove(tags);
             searchHitV.push_back(MySearchAnalyzerIconData::fromFull(QString(QLatin1String("")), QStringLiteral("@@"),
                                                                     MyUtilString::trim(text, delims), stu::codes(codes),
                                                                     stu::codes(codes), b, c, v));
