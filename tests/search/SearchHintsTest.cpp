@@ -2,6 +2,9 @@
 
 #include "search/MySearchHintAdapter.h"
 #include "search/MySearchHintSpaceTokenizer.h"
+#include "search/MySearchParam.h"
+#include "history/MyHistoryDialog.h"
+#include "history/MyHistoryItem.h"
 
 #include <gtest/gtest.h>
 
@@ -37,9 +40,9 @@ TEST_F(SearchWindowTest, HintsFromTheWordIndexThenWildcardsAndOperators)
         QStringList hints;
     };
     const Case cases[] = {
+        // The index words as it holds them (in lower case), then the wildcard forms.
         {"abra", 4, true, {"abraham", "abraham's", "abram", "abra*", "abra?", "abra+", "abra$", "abra <VERSE 2>",
                            "abra (", "abra )"}},
-        // As the index holds them (in lower case), then the wildcard forms.
         // No index word: the proximity and bracket forms only.
         {"zzz", 3, true, {"zzz <VERSE 2>", "zzz (", "zzz )"}},
         {"David ", 6, true, {"AND", "OR", "NOT", "(", ")", "<VERSE 2>"}},
@@ -63,4 +66,14 @@ TEST_F(SearchWindowTest, HelpTextFollowsTheInterfaceLanguage)
     const QString hu = MyStackSearchStartSubPanel::getHelpText();
     EXPECT_TRUE(hu.contains(QString::fromUtf8("<u>Példák:</u><br><b>Dávid</b><br>")));
     EXPECT_FALSE(hu.contains(QStringLiteral("Examples:")));
+}
+
+TEST(SearchHistoryRows, TheQueryIsShownAsTyped)
+{
+    MyHistoryItem entry;
+    entry.searchParam = MySearchParam::fromEmpty();
+    entry.searchParam->searchText = QStringLiteral("David <VERSE 2> Saul & co");
+    entry.searchParam->bibleType = QStringLiteral("KJV");
+    const QString html = MyHistoryDialog::getRowText(3, entry);
+    EXPECT_TRUE(html.contains(QStringLiteral("David &lt;VERSE 2&gt; Saul &amp; co"))) << html.toStdString();
 }
