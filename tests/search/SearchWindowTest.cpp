@@ -4,6 +4,7 @@
 #include "search/MySearching.h"
 #include "search/MyStackSearchGroupSubPanel.h"
 #include "uiutilandroid/ButtonWidget.h"
+#include "bubble/MyBubbleHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -239,4 +240,53 @@ TEST_F(SearchWindowTest, TheSecondWindowIsTitledAndSearchesOnItsOwn)
     auto startII = second->openMyStackSearchStartSubPanel();
     EXPECT_EQ(startII->getStackSubPanelTitle(), tr("Search") + QStringLiteral(" II."));
     EXPECT_NE(startII, panel->getMyStackSearchStartSubPanel());
+}
+
+TEST_F(SearchWindowTest, AHungarianBibleTakesTheHungarianLetter)
+{
+    addBible(QStringLiteral("HU"), QString::fromUtf8("1.1.1 A kő fénye.\n"), QStringLiteral("hu"));
+    search(QString::fromUtf8("kô"), QStringLiteral("ALL_BIBLES"));
+    ASSERT_TRUE(start()->mySearching);
+    EXPECT_EQ(start()->mySearching->searchDS->getRowCount(), 1);
+    EXPECT_EQ(start()->getSearchEditText(), QString::fromUtf8("kő"));
+}
+
+TEST_F(SearchWindowTest, NextFromAModulesOnlyRowOpensTheNextModule)
+{
+    addBible(QStringLiteral("A"), QStringLiteral("1.1.1 A lamp.\n"));
+    addBible(QStringLiteral("B"), QStringLiteral("1.1.1 A lamp.\n1.1.2 A lamp again.\n"));
+    search(QStringLiteral("lamp"), QStringLiteral("ALL_BIBLES"));
+    auto group = std::dynamic_pointer_cast<MyStackSearchGroupSubPanel>(top());
+    ASSERT_TRUE(group);
+    group->resultListView->setLastClickedPosition(0, 0);
+    group->doResultClick(0, 0);
+    auto first = result();
+    ASSERT_EQ(first->getSubPanelClassName(), "MyStackSearchResultSubPanel");
+    EXPECT_EQ(first->adapter()->sourceDS->getRowCount(), 1);
+    // The only row of A: next goes back to the groups and opens B's list.
+    first->resultListView->setLastClickedPosition(0, 0);
+    first->operation_SEARCH_RESULT_NEXT();
+    auto second = result();
+    ASSERT_EQ(second->getSubPanelClassName(), "MyStackSearchResultSubPanel");
+    EXPECT_EQ(second->adapter()->sourceDS->getRowCount(), 2);
+    EXPECT_EQ(panel->getStackSubPanelCount(), 3);
+    EXPECT_EQ(group->adapter()->lastClickedChild, 1);
+}
+
+TEST_F(SearchWindowTest, TheShellsSearchCommandsReachTheWindow)
+{
+    addBible(QStringLiteral("A"), QStringLiteral("1.1.1 A lamp.\n"));
+    start();
+    // As the bubble and the link operations ask: search everything for a text.
+    myBubbleHooks().searchAll(QStringLiteral("lamp"));
+    finishSearch();
+    ASSERT_TRUE(start()->mySearching);
+    EXPECT_EQ(start()->getSearchEditText(), "lamp");
+    EXPECT_EQ(start()->mySearching->searchDS->getRowCount(), 1);
+    // A table handed over by the shell shows as a result list.
+    auto rows = std::make_shared<MySearchDataStore>();
+    rows->addRow2(QStringLiteral("A"), std::nullopt, QString(), 1, 1, 1);
+    panel->operation_INIT_SEARCH_RESULT(MyDbUtil::getDb(QStringLiteral("A")), rows, QStringLiteral("given"), -1);
+    ASSERT_TRUE(result());
+    EXPECT_EQ(result()->title, "given");
 }
