@@ -1,6 +1,7 @@
 #include "entry/AppStartup.h"
 
 #include "bible/MyBiblePanel.h"
+#include "search/MyBibleSearchPanel.h"
 #include "db/MyDbFileModuleOpener.h"
 #include "db/MySysDataDbSQL.h"
 #include "entry/MyWindowListener.h"
@@ -79,6 +80,7 @@ QCoro::Task<> AppStartup::initAppPre(QWidget* context)
     ++AppUIUtil::generation;
     AppUIUtil::resetPanels();
     MyBiblePanel::registerClasses();
+    MyBibleSearchPanel::registerClasses();
     g_inflection = std::make_unique<MyInflection>();
     MyBookUtil::clearBookHashMap();
     MyUtil::setErrorLogName(MyDbUtil::getDataDirModePath() + QStringLiteral("/errorlog.txt"));
