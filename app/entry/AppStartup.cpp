@@ -6,6 +6,7 @@
 #include "entry/MyWindowListener.h"
 #include "entry/Native.h"
 #include "entry/SplashApp.h"
+#include "module/MyModule.h"
 #include "prgutil/AppUtil.h"
 #include "prgutil/MyBookUtil.h"
 #include "prgutil/MyDbUtil.h"
@@ -79,6 +80,7 @@ QCoro::Task<> AppStartup::initAppPre(QWidget* context)
     ++AppUIUtil::generation;
     AppUIUtil::resetPanels();
     MyBiblePanel::registerClasses();
+    MyModule::installHooks();
     g_inflection = std::make_unique<MyInflection>();
     MyBookUtil::clearBookHashMap();
     MyUtil::setErrorLogName(MyDbUtil::getDataDirModePath() + QStringLiteral("/errorlog.txt"));
