@@ -5,6 +5,7 @@
 #include "db/MySysDataDbSQL.h"
 #include "entry/MyWindowListener.h"
 #include "entry/Native.h"
+#include "download/MyDownloadPanel.h"
 #include "entry/SplashApp.h"
 #include "module/MyModule.h"
 #include "prgutil/AppUtil.h"
@@ -81,6 +82,7 @@ QCoro::Task<> AppStartup::initAppPre(QWidget* context)
     AppUIUtil::resetPanels();
     MyBiblePanel::registerClasses();
     MyModule::installHooks();
+    MyDownloadPanel::registerClasses();
     g_inflection = std::make_unique<MyInflection>();
     MyBookUtil::clearBookHashMap();
     MyUtil::setErrorLogName(MyDbUtil::getDataDirModePath() + QStringLiteral("/errorlog.txt"));
