@@ -81,12 +81,9 @@ void MyDownloadActivity::build()
     m_root = new QWidget;
     m_root->setObjectName(QStringLiteral("MyDownloadActivity"));
     m_root->setAutoFillBackground(true);
-    QPalette pal = m_root->palette();
-    pal.setColor(QPalette::Window, QColor::fromRgba(FontProperty::getProgramBackground()));
-    pal.setColor(QPalette::Base, QColor::fromRgba(FontProperty::getProgramBackground()));
-    pal.setColor(QPalette::WindowText, QColor::fromRgba(FontProperty::getProgramForeground()));
-    pal.setColor(QPalette::Text, QColor::fromRgba(FontProperty::getProgramForeground()));
-    m_root->setPalette(pal);
+    QFont font = m_root->font();
+    font.setPixelSize(qRound(AppUIUtil::defaultFontSize));
+    m_root->setFont(font);
     auto* column = new QVBoxLayout(m_root);
 
     auto* top = new QHBoxLayout;
@@ -132,6 +129,7 @@ void MyDownloadActivity::build()
     m_statusStrip->hide();
     column->addWidget(m_statusStrip);
 
+    changeNightMode();
     QObject::connect(m_refreshButton, &QPushButton::clicked, m_root, [this] { loadSiteModules(true); });
     QObject::connect(m_downloadButton, &QPushButton::clicked, m_root, [this] { queueSelected(); });
     QObject::connect(m_moduleTree, &QTreeWidget::itemActivated, m_root, [this](QTreeWidgetItem* item, int) {
@@ -147,6 +145,25 @@ void MyDownloadActivity::build()
                     r->stop();
             }, {});
     });
+}
+
+void MyDownloadActivity::changeNightMode()
+{
+    if (!m_root)
+        return;
+    // Stored colours without alpha are opaque.
+    const auto colour = [](quint32 argb) { return QColor::fromRgba((argb >> 24) == 0 ? argb | 0xFF000000u : argb); };
+    const QColor background = colour(FontProperty::getProgramBackground());
+    const QColor foreground = colour(FontProperty::getProgramForeground());
+    QPalette pal = m_root->palette();
+    for (const auto role : {QPalette::Window, QPalette::Base, QPalette::Button})
+        pal.setColor(role, background);
+    pal.setColor(QPalette::AlternateBase, colour(FontProperty::getProgramBackgroundBrighterColor()));
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        pal.setColor(role, foreground);
+    m_root->setPalette(pal);
+    for (QWidget* child : m_root->findChildren<QWidget*>())
+        child->setPalette(pal);
 }
 
 void MyDownloadActivity::loadSiteModules(bool forced)
@@ -188,6 +205,7 @@ void MyDownloadActivity::fillModuleList()
     m_moduleTree->setUpdatesEnabled(false);
     m_moduleTree->clear();
     QHash<QString, QTreeWidgetItem*> kindItems;
+    QHash<QString, int> kindCounts;
     QHash<QString, QTreeWidgetItem*> languageItems;
     for (const Kind& k : kinds) {
         auto* item = new QTreeWidgetItem(m_moduleTree, {t(k.label)});
@@ -199,6 +217,7 @@ void MyDownloadActivity::fillModuleList()
         QTreeWidgetItem* kind = kindItems.value(m.getDbXMLtype());
         if (!kind)
             continue;
+        ++kindCounts[m.getDbXMLtype()];
         const QString language = m.getLangWithAlt();
         const QString key = m.getDbXMLtype() + QLatin1Char('\t') + language;
         QTreeWidgetItem*& group = languageItems[key];
@@ -211,8 +230,9 @@ void MyDownloadActivity::fillModuleList()
         if (m.isModuleInstalled())
             row->setText(2, m.downloadSize + QStringLiteral("  ✓"));
     }
-    for (auto* kind : kindItems)
-        kind->setText(0, kind->text(0) + QStringLiteral(" (") + QString::number(kind->childCount()) + QLatin1Char(')'));
+    for (auto it = kindItems.cbegin(); it != kindItems.cend(); ++it)
+        (*it)->setText(0, (*it)->text(0) + QStringLiteral(" (") + QString::number(kindCounts.value(it.key())) +
+                              QLatin1Char(')'));
     if (auto* bibles = kindItems.value(QStringLiteral("BIBLE")))
         bibles->setExpanded(true);
     m_moduleTree->resizeColumnToContents(0);

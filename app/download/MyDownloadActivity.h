@@ -32,6 +32,7 @@ public:
     QWidget* getStackSubPanelContentLayout(ViewState* state) override;
     QString getStackSubPanelTitle() override;
     void closeSubPanel() override;
+    void changeNightMode() override;
 
     std::shared_ptr<MyDownloadSite> site;
     /// The queue, in queue order.

@@ -8,6 +8,7 @@
 #include "downloadsite/DownloadSiteBuilder.h"
 #include "downloadsite/DownloadSiteServer.h"
 
+#include "prgutil/MyLanguageUtil.h"
 #include "util/MyUtil.h"
 
 #include <QCommandLineParser>
@@ -33,6 +34,8 @@ int main(int argc, char** argv)
     parser.addOption({QStringLiteral("rate"), QStringLiteral("Send at most this many KB per second (0: no limit)."),
                       QStringLiteral("kbps"), QStringLiteral("0")});
     parser.process(app);
+    // Module names are read in English; the tool has no settings database.
+    MyLanguageUtil::setSettingStore({[](const QString&) { return QStringLiteral("en"); }, [](const QString&) {}});
     try {
         const QString site = parser.value(QStringLiteral("site"));
         QDir(site).removeRecursively();
