@@ -31,7 +31,7 @@ struct Kind {
 };
 const Kind kinds[] = {{"BIBLE", "Bible"},          {"DICT", "Dictionary"}, {"CMT", "Commentary"},
                       {"EBOOK", "E_book"},         {"REF", "Cross_references"}, {"AUDIOBIBLE", "Audio_Bible"},
-                      {"TRANSL", "Translation"},   {"MAP", "Map"}};
+                      {"TRANSL", "Word_translation"},   {"MAP", "Map"}};
 
 QString t(const char* key) { return MyUtil::fordit2(QString::fromLatin1(key)); }
 
