@@ -6,7 +6,9 @@
 #include "db/MySysDataDbSQL.h"
 #include "entry/MyWindowListener.h"
 #include "entry/Native.h"
+#include "download/MyDownloadPanel.h"
 #include "entry/SplashApp.h"
+#include "module/MyModule.h"
 #include "prgutil/AppUtil.h"
 #include "prgutil/MyBookUtil.h"
 #include "prgutil/MyDbUtil.h"
@@ -81,6 +83,8 @@ QCoro::Task<> AppStartup::initAppPre(QWidget* context)
     AppUIUtil::resetPanels();
     MyBiblePanel::registerClasses();
     MyBibleSearchPanel::registerClasses();
+    MyModule::installHooks();
+    MyDownloadPanel::registerClasses();
     g_inflection = std::make_unique<MyInflection>();
     MyBookUtil::clearBookHashMap();
     MyUtil::setErrorLogName(MyDbUtil::getDataDirModePath() + QStringLiteral("/errorlog.txt"));

@@ -74,8 +74,6 @@ std::shared_ptr<MyStackMainPanel> MyPanelFactory::createPanel(const QString& cla
     // Panels that open their own root sub-panel when they are made.
     if (className == QLatin1String("MyMapPanel"))
         panel->openMyStackMapSubPanel();
-    else if (className == QLatin1String("MyDownloadPanel"))
-        panel->openMyDownloadActivity();
     return panel;
 }
 
