@@ -2,6 +2,7 @@
 
 #include "bible/MyBiblePanel.h"
 #include "db/MyDbFileModuleOpener.h"
+#include "map/MyMapPanel.h"
 #include "db/MySysDataDbSQL.h"
 #include "entry/MyWindowListener.h"
 #include "entry/Native.h"
@@ -79,6 +80,7 @@ QCoro::Task<> AppStartup::initAppPre(QWidget* context)
     ++AppUIUtil::generation;
     AppUIUtil::resetPanels();
     MyBiblePanel::registerClasses();
+    MyMapPanel::registerClasses();
     g_inflection = std::make_unique<MyInflection>();
     MyBookUtil::clearBookHashMap();
     MyUtil::setErrorLogName(MyDbUtil::getDataDirModePath() + QStringLiteral("/errorlog.txt"));
