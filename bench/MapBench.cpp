@@ -71,12 +71,12 @@ struct MapScene {
         }
         view->svgDocV = {coast, places};
 
-        // Every tile of both zooms over the area, cached.
+        // The tiles of both zooms over the view and its surroundings, cached.
         QImage tile(256, 256, QImage::Format_ARGB32_Premultiplied);
         tile.fill(QColor(0xEE, 0xE5, 0xCC));
         for (int z : {7, 8}) {
-            const qint64 x0 = MyMapTileServer::lonX2position(18, z) / 256, x1 = MyMapTileServer::lonX2position(45, z) / 256;
-            const qint64 y0 = MyMapTileServer::latY2position(44, z) / 256, y1 = MyMapTileServer::latY2position(25, z) / 256;
+            const qint64 x0 = MyMapTileServer::lonX2position(22, z) / 256, x1 = MyMapTileServer::lonX2position(38, z) / 256;
+            const qint64 y0 = MyMapTileServer::latY2position(40, z) / 256, y1 = MyMapTileServer::latY2position(28, z) / 256;
             for (qint64 x = x0; x <= x1; ++x)
                 for (qint64 y = y0; y <= y1; ++y)
                     view->tileCache->put(*view->tileServer, x, y, z, tile);
@@ -138,6 +138,8 @@ BENCHMARK(BM_MapPanFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 void BM_MapZoomStepFrame(benchmark::State& state)
 {
     MapScene& s = scene();
+    s.view->setZoom(7);
+    s.centreOn(7);
     int z = 7;
     for (auto _ : state) {
         // One zoom step about the centre, then the frame at the new zoom.
@@ -153,6 +155,9 @@ void BM_MapZoomStepFrame(benchmark::State& state)
         s.paint();
     }
     state.counters["pending_loads"] = double(s.view->pendingLoads.size());
+    state.counters["paths_shown"] = s.shownPaths();
+    state.counters["labels"] = double(s.view->labelBoxes ? s.view->labelBoxes->size() : 0);
+    state.counters["zoom"] = s.view->zoom;
 }
 BENCHMARK(BM_MapZoomStepFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

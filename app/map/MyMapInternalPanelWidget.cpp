@@ -41,8 +41,21 @@ void MyMapCanvas::paintEvent(QPaintEvent*)
 void MyMapCanvas::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    takeSize();
+}
+
+void MyMapCanvas::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    takeSize();
+}
+
+void MyMapCanvas::takeSize()
+{
     auto* v = view();
-    if (!v)
+    // A hidden canvas passes through passing sizes while its screen is rebuilt; fitting the
+    // map to places must see the size the user sees.
+    if (!v || !isVisible())
         return;
     v->setLayoutSize(width(), height());
     if (auto* w = qobject_cast<MyMapInternalPanelWidget*>(parentWidget()))

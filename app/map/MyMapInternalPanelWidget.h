@@ -21,6 +21,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -29,6 +30,8 @@ protected:
 
 private:
     MyMapInternalPanel* view() const;
+    /// Hands the canvas's size to the view and loads the tiles of the new size.
+    void takeSize();
 
     std::weak_ptr<View> m_view;
     QTimer* m_longPress = nullptr;

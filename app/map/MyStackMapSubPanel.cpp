@@ -84,7 +84,12 @@ MyStackMapSubPanel::MyStackMapSubPanel(MyStackMainPanel* panel) : mainPanel(pane
     setTitleText();
 }
 
-MyStackMapSubPanel::~MyStackMapSubPanel() noexcept = default;
+MyStackMapSubPanel::~MyStackMapSubPanel() noexcept
+{
+    // A zoom step still running may hold the view past its sub-panel.
+    if (mapInternalPanel)
+        mapInternalPanel->mapSubPanel = nullptr;
+}
 
 void MyStackMapSubPanel::makeToolbar()
 {

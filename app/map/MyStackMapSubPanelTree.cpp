@@ -41,7 +41,7 @@ std::vector<std::shared_ptr<MyMapDb>> openMapModules()
     return modules;
 }
 
-int requiredInt(MyDataStore& store, int row, int column, const char* what)
+int mapElemInt(MyDataStore& store, int row, int column, const char* what)
 {
     const auto v = column >= 0 ? store.getIntegerValueAt(row, column) : std::nullopt;
     if (!v)
@@ -49,7 +49,7 @@ int requiredInt(MyDataStore& store, int row, int column, const char* what)
     return *v;
 }
 
-double requiredDouble(MyDataStore& store, int row, int column, const char* what)
+double mapElemDouble(MyDataStore& store, int row, int column, const char* what)
 {
     const auto v = column >= 0 ? store.getDoubleValueAt2(row, column) : std::nullopt;
     if (!v)
@@ -223,7 +223,7 @@ void MyStackMapSubPanel::initTreeSVGDocFromMapDb(const std::shared_ptr<MyMapDb>&
     for (int row = first; row < rows; ++row) {
         if (elems->getIntegerValueAt(row, db.SVGELEM_SVG_ID).value_or(-1) != layerId)
             break;
-        const int id = requiredInt(*elems, row, db.SVGELEM_SVG_ELEM_ID, "SVG_ELEM_ID");
+        const int id = mapElemInt(*elems, row, db.SVGELEM_SVG_ELEM_ID, "SVG_ELEM_ID");
         const int type = db.SVGELEM_TYPE >= 0 ? elems->getIntegerValueAt(row, db.SVGELEM_TYPE).value_or(0) : 0;
         QString name = db.SVGELEM_NAME >= 0 ? elems->getStringValueAt(row, db.SVGELEM_NAME) : QString();
         if (hungarian) {
@@ -231,12 +231,12 @@ void MyStackMapSubPanel::initTreeSVGDocFromMapDb(const std::shared_ptr<MyMapDb>&
             if (!hu.isEmpty())
                 name = withNameMarker(name, hu);
         }
-        const int minZoom = requiredInt(*elems, row, db.SVGELEM_MIN_ZOOM, "minimum zoom");
+        const int minZoom = mapElemInt(*elems, row, db.SVGELEM_MIN_ZOOM, "minimum zoom");
         int maxZoom = db.SVGELEM_MAX_ZOOM >= 0 ? elems->getIntegerValueAt(row, db.SVGELEM_MAX_ZOOM).value_or(99) : 99;
         if (maxZoom == -1)
             maxZoom = 99;
-        const double lon = requiredDouble(*elems, row, db.SVGELEM_LONX, "LONX");
-        const double lat = requiredDouble(*elems, row, db.SVGELEM_LATY, "LATY");
+        const double lon = mapElemDouble(*elems, row, db.SVGELEM_LONX, "LONX");
+        const double lat = mapElemDouble(*elems, row, db.SVGELEM_LATY, "LATY");
         const double maxLon =
             db.SVGELEM_MAX_LONX >= 0 ? elems->getDoubleValueAt2(row, db.SVGELEM_MAX_LONX).value_or(0) : 0;
         const double maxLat =

@@ -116,6 +116,7 @@ void SVGDoc::paintPaths(QPainter& canvas, QPen& paint, Point2DFloat mapPosition,
                 paint.setCapStyle(Qt::FlatCap);
                 paint.setJoinStyle(Qt::RoundJoin);
                 paint.setWidthF(g);
+                paint.setCosmetic(false);
                 if (d.lineOutlineColor) {
                     paint.setColor(LegacyExtensions::toColor(*d.lineOutlineColor));
                     canvas.strokePath(path, paint);
@@ -128,11 +129,14 @@ void SVGDoc::paintPaths(QPainter& canvas, QPen& paint, Point2DFloat mapPosition,
             paint.setCapStyle(Qt::FlatCap);
             paint.setJoinStyle(Qt::RoundJoin);
             paint.setWidthF(w);
+            // The canvas only shifts, so a thin cosmetic pen draws the same line, without the stroker.
+            paint.setCosmetic(w <= 1);
             if (d.lineColor) {
                 paint.setColor(LegacyExtensions::toColor(*d.lineColor));
                 canvas.strokePath(path, paint);
             }
             if (d.pathType != 0) {
+                paint.setCosmetic(false);
                 paint.setJoinStyle(Qt::MiterJoin);
                 el->fillArrowPath(canvas, paint, w);
             }

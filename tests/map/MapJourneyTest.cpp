@@ -96,8 +96,15 @@ TEST(MapJourney, FromActs27ToThePlacesAndBack)
     ASSERT_EQ(shell.start(), 0);
     ShellFixture::processEvents();
 
-    // The map button of the panel strip beside the Bible.
+    // The program's window on the test screen.
     spin([] { return findInApp(QStringLiteral("panelButtonMAP")) != nullptr; });
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->findChild<QWidget*>(QStringLiteral("panelButtonMAP"))) {
+            top->resize(1000, 700);
+            top->show();
+        }
+    ShellFixture::processEvents();
+    // The map button of the panel strip beside the Bible.
     QWidget* mapButton = findInApp(QStringLiteral("panelButtonMAP"));
     ASSERT_NE(mapButton, nullptr);
     QTest::mouseClick(mapButton, Qt::LeftButton, {}, mapButton->rect().center());
@@ -108,18 +115,23 @@ TEST(MapJourney, FromActs27ToThePlacesAndBack)
     EXPECT_EQ(chapterPlaceNames(*sub()), (QStringList{"Crete", "Myra", "Sidon"}));
     EXPECT_TRUE(shell.errors.isEmpty()) << shell.errors.join(u'\n').toStdString();
 
-    // The map beside the Bible, once laid out.
-    spin([] {
-        auto* c = findInApp<MyMapCanvas>(QStringLiteral("mapCanvas"));
-        return c && c->width() > 200 && c->height() > 200;
-    });
-    auto* canvas = findInApp<MyMapCanvas>(QStringLiteral("mapCanvas"));
-    ASSERT_NE(canvas, nullptr);
+    // The map beside the Bible, once laid out; the split view may build its page anew meanwhile.
+    const auto liveCanvas = [] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            for (auto* c : top->findChildren<MyMapCanvas*>(QStringLiteral("mapCanvas")))
+                if (c->isVisibleTo(top) && c->width() > 200 && c->height() > 200)
+                    return c;
+        return static_cast<MyMapCanvas*>(nullptr);
+    };
     MyMapInternalPanel& view = *sub()->mapInternalPanel;
     spin([&] {
-        canvas->grab();
-        return !view.isPreparing() && view.pendingLoads.empty() && view.labelBoxes && view.labelBoxes->size() >= 3;
+        if (auto* c = liveCanvas())
+            c->grab();
+        return liveCanvas() && !view.isPreparing() && view.pendingLoads.empty() && view.labelBoxes
+            && view.labelBoxes->size() >= 3;
     });
+    auto* canvas = liveCanvas();
+    ASSERT_NE(canvas, nullptr);
     ASSERT_TRUE(view.labelBoxes);
     EXPECT_GE(view.labelBoxes->size(), 3u);
 
@@ -139,6 +151,9 @@ TEST(MapJourney, FromActs27ToThePlacesAndBack)
     // The pop-up of Crete: its verse entry takes the Bible to Acts 27:7.
     std::optional<QPoint> crete;
     spin([&] {
+        canvas = liveCanvas();
+        if (!canvas)
+            return false;
         canvas->grab();
         for (const MyMapRectangle& box : *view.labelBoxes)
             if (auto p = box.owner.lock(); p && p->name == QLatin1String("Crete") && box.right - box.left > 8)

@@ -326,7 +326,7 @@ ModuleKindWriter::Module MapBuilder::reliefModule(const QList<GeoPolygon>& coars
                 for (const QPointF& p : part)
                     points.append(pathPoint(p));
                 addPath(1, part, pathText(points, false), 5,
-                        pathStyle(elem, QVariant(), QVariant(), argb(0xFF5C7E9E), 1.2));
+                        pathStyle(elem, QVariant(), QVariant(), argb(0xFF5C7E9E), 1.0));
             }
         }
     }
