@@ -21,8 +21,9 @@ void MyMapPainter::mapPainterPaint(QPainter* canvas, qint64 px, qint64 py)
         for (qint64 r = r0; r < r1; ++r)
             for (qint64 c = c0; c < c1; ++c)
                 paintTile(canvas, 256 * c - px, 256 * r - py, c, r);
-    } catch (...) {
-        MyUtil::msgError(std::current_exception());
+    } catch (const std::exception& e) {
+        // Painting shows no dialog: the next paint would raise it again.
+        MyUtil::errorLog(e);
     }
 }
 

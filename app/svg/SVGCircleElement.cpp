@@ -17,23 +17,20 @@ void SVGCircleElement::checkData()
         return;
     data = std::make_unique<SVGCircleElementData>();
     const auto doc = svgDoc.lock();
-    if (!doc || !doc->mapDb || svg_elem_id < 0)
+    auto cells = SVGStyleCells::ofElement(doc.get(), svg_elem_id);
+    if (!cells)
         return;
     MyMapDb& db = *doc->mapDb;
-    MyDataStore* store = db.getSvgElemOtherDS();
-    if (!store)
-        throw MyException(QStringLiteral("The map module has no element styles."));
-    SVGStyleCells cells(*store, svg_elem_id);
     SVGCircleElementData& d = *data;
-    d.widthZoom = cells.integer(db.SVGELEMOTHER_WIDTH_ZOOM, 0);
-    d.fillColor = cells.optionalColor(db.SVGELEMOTHER_FILL_COLOR);
-    d.fillColorAlpha = cells.optionalLong(db.SVGELEMOTHER_FILL_COLOR_ALPHA);
-    d.labelFontName = cells.optionalText(db.SVGELEMOTHER_LABEL_FONTNAME);
-    d.labelFontSize = cells.integer(db.SVGELEMOTHER_LABEL_FONTSIZE, 0);
-    d.labelColor = cells.optionalColor(db.SVGELEMOTHER_LABEL_COLOR);
-    d.labelColorAlpha = cells.optionalLong(db.SVGELEMOTHER_LABEL_COLOR_ALPHA);
-    d.labelOutlineColor = cells.optionalLong(db.SVGELEMOTHER_LABEL_OUTLINE_COLOR);
-    d.labelRotation = cells.integer(db.SVGELEMOTHER_LABEL_ROTATION, 0);
+    d.widthZoom = cells->integer(db.SVGELEMOTHER_WIDTH_ZOOM, 0);
+    d.fillColor = cells->optionalColor(db.SVGELEMOTHER_FILL_COLOR);
+    d.fillColorAlpha = cells->optionalLong(db.SVGELEMOTHER_FILL_COLOR_ALPHA);
+    d.labelFontName = cells->optionalText(db.SVGELEMOTHER_LABEL_FONTNAME);
+    d.labelFontSize = cells->integer(db.SVGELEMOTHER_LABEL_FONTSIZE, 0);
+    d.labelColor = cells->optionalColor(db.SVGELEMOTHER_LABEL_COLOR);
+    d.labelColorAlpha = cells->optionalLong(db.SVGELEMOTHER_LABEL_COLOR_ALPHA);
+    d.labelOutlineColor = cells->optionalLong(db.SVGELEMOTHER_LABEL_OUTLINE_COLOR);
+    d.labelRotation = cells->integer(db.SVGELEMOTHER_LABEL_ROTATION, 0);
     d.fillColor = SVGStyleCells::withAlpha(d.fillColor, d.fillColorAlpha);
     d.labelColor = SVGStyleCells::withAlpha(d.labelColor, d.labelColorAlpha);
     if (d.labelOutlineColor && *d.labelOutlineColor != -1)

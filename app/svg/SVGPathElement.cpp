@@ -153,26 +153,23 @@ void SVGPathElement::checkData()
         return;
     data = std::make_unique<SVGPathElementData>();
     const auto doc = svgDoc.lock();
-    if (!doc || !doc->mapDb || svg_elem_id < 0)
+    auto cells = SVGStyleCells::ofElement(doc.get(), svg_elem_id);
+    if (!cells)
         return;
     MyMapDb& db = *doc->mapDb;
-    MyDataStore* store = db.getSvgElemOtherDS();
-    if (!store)
-        throw MyException(QStringLiteral("The map module has no element styles."));
-    SVGStyleCells cells(*store, svg_elem_id);
     SVGPathElementData& d = *data;
-    d.widthZoom = cells.integer(db.SVGELEMOTHER_WIDTH_ZOOM, 0);
-    d.fillColor = cells.optionalColor(db.SVGELEMOTHER_FILL_COLOR);
-    d.fillColorAlpha = cells.optionalLong(db.SVGELEMOTHER_FILL_COLOR_ALPHA);
-    d.lineColor = cells.optionalColor(db.SVGELEMOTHER_LINE_COLOR);
-    d.lineColorAlpha = cells.optionalLong(db.SVGELEMOTHER_LINE_COLOR_ALPHA);
-    d.lineWidth = cells.requiredDouble(db.SVGELEMOTHER_LINE_WIDTH, "line width");
-    d.maxLineWidth = cells.requiredDouble(db.SVGELEMOTHER_MAX_LINE_WIDTH, "maximum line width");
-    d.lineType = int(cells.requiredDouble(db.SVGELEMOTHER_LINE_TYPE, "line type"));
-    d.lineOutlineColor = cells.optionalColor(db.SVGELEMOTHER_LINE_OUTLINE_COLOR);
-    d.lineOutlineWidth = cells.requiredDouble(db.SVGELEMOTHER_LINE_OUTLINE_WIDTH, "outline width");
-    d.pathType = cells.integer(db.SVGELEMOTHER_PATH_TYPE, 0);
-    d.pathArrowRotation = cells.integer(db.SVGELEMOTHER_PATH_ARROW_ROTATION, 0);
+    d.widthZoom = cells->integer(db.SVGELEMOTHER_WIDTH_ZOOM, 0);
+    d.fillColor = cells->optionalColor(db.SVGELEMOTHER_FILL_COLOR);
+    d.fillColorAlpha = cells->optionalLong(db.SVGELEMOTHER_FILL_COLOR_ALPHA);
+    d.lineColor = cells->optionalColor(db.SVGELEMOTHER_LINE_COLOR);
+    d.lineColorAlpha = cells->optionalLong(db.SVGELEMOTHER_LINE_COLOR_ALPHA);
+    d.lineWidth = cells->requiredDouble(db.SVGELEMOTHER_LINE_WIDTH, "line width");
+    d.maxLineWidth = cells->requiredDouble(db.SVGELEMOTHER_MAX_LINE_WIDTH, "maximum line width");
+    d.lineType = int(cells->requiredDouble(db.SVGELEMOTHER_LINE_TYPE, "line type"));
+    d.lineOutlineColor = cells->optionalColor(db.SVGELEMOTHER_LINE_OUTLINE_COLOR);
+    d.lineOutlineWidth = cells->requiredDouble(db.SVGELEMOTHER_LINE_OUTLINE_WIDTH, "outline width");
+    d.pathType = cells->integer(db.SVGELEMOTHER_PATH_TYPE, 0);
+    d.pathArrowRotation = cells->integer(db.SVGELEMOTHER_PATH_ARROW_ROTATION, 0);
     d.fillColor = SVGStyleCells::withAlpha(d.fillColor, d.fillColorAlpha);
     d.lineColor = SVGStyleCells::withAlpha(d.lineColor, d.lineColorAlpha);
     d.lineOutlineColor = SVGStyleCells::withAlpha(d.lineOutlineColor, d.lineColorAlpha);

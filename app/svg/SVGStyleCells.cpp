@@ -1,7 +1,19 @@
 #include "svg/SVGStyleCells.h"
 
+#include "db/MyMapDb.h"
+#include "svg/SVGDoc.h"
 #include "util/MyDataStore.h"
 #include "util/MyException.h"
+
+std::optional<SVGStyleCells> SVGStyleCells::ofElement(SVGDoc* doc, int elemId)
+{
+    if (!doc || !doc->mapDb || elemId < 0)
+        return std::nullopt;
+    MyDataStore* store = doc->mapDb->getSvgElemOtherDS();
+    if (!store)
+        throw MyException(QStringLiteral("The map module has no element styles."));
+    return SVGStyleCells(*store, elemId);
+}
 
 QVariant SVGStyleCells::cell(int column) { return m_store.getValueAt(m_row, column); }
 

@@ -6,12 +6,17 @@
 #include <optional>
 
 class MyDataStore;
+class SVGDoc;
 
 /// Reads the cells of one row of a module's style table; a column the table
 /// lacks or a row out of range raises the table's error.
 class SVGStyleCells {
 public:
     SVGStyleCells(MyDataStore& store, int row) : m_store(store), m_row(row) {}
+
+    /// The style row of an element of the layer; none without a layer, module or id
+    /// (the element keeps its defaults). Throws for a module without a style table.
+    static std::optional<SVGStyleCells> ofElement(SVGDoc* doc, int elemId);
 
     /// None for an empty cell. Colours may be stored as numbers or as "#RRGGBB" / "#AARRGGBB" texts.
     std::optional<qint64> optionalLong(int column);

@@ -40,15 +40,36 @@ QPointF worldPoint(const QPointF& lonLat)
     return {(lonLat.x() + 180.0) / 360.0 * 256.0, (1.0 - std::log(std::tan(r) + 1.0 / std::cos(r)) / M_PI) / 2.0 * 256.0};
 }
 
-/// A ring that jumps from one side of the world to the other would be drawn
-/// straight across it; only a few islands on the date line have one.
-bool crossesAntimeridian(const GeoPolygon& polygon)
+/// The ring with its longitudes made continuous: a ring that crosses the date line
+/// jumps from one side of the world to the other and would be drawn straight across it.
+GeoRing unwrapped(const GeoRing& ring)
 {
-    for (const GeoRing& ring : polygon)
-        for (qsizetype i = 1; i < ring.size(); ++i)
-            if (std::abs(ring[i].x() - ring[i - 1].x()) > 180)
-                return true;
-    return false;
+    GeoRing out;
+    out.reserve(ring.size());
+    double shift = 0;
+    for (qsizetype i = 0; i < ring.size(); ++i) {
+        if (i > 0) {
+            const double step = ring[i].x() - ring[i - 1].x();
+            if (step < -180)
+                shift += 360;
+            else if (step > 180)
+                shift -= 360;
+        }
+        out.append(QPointF(ring[i].x() + shift, ring[i].y()));
+    }
+    return out;
+}
+
+/// The runs of a ring between its jumps across the date line.
+QList<GeoRing> runsOf(const GeoRing& ring)
+{
+    QList<GeoRing> runs{GeoRing()};
+    for (qsizetype i = 0; i < ring.size(); ++i) {
+        if (i > 0 && std::abs(ring[i].x() - ring[i - 1].x()) > 180)
+            runs.append(GeoRing());
+        runs.last().append(ring[i]);
+    }
+    return runs;
 }
 
 struct WorldPolygon {
@@ -60,8 +81,6 @@ QList<WorldPolygon> worldPolygons(const QList<GeoPolygon>& land)
 {
     QList<WorldPolygon> out;
     for (const GeoPolygon& polygon : land) {
-        if (crossesAntimeridian(polygon))
-            continue;
         WorldPolygon w;
         w.path.setFillRule(Qt::OddEvenFill);
         for (const GeoRing& ring : polygon) {
@@ -69,11 +88,18 @@ QList<WorldPolygon> worldPolygons(const QList<GeoPolygon>& land)
                 continue;
             QPolygonF points;
             points.reserve(ring.size());
-            for (const QPointF& p : ring)
+            for (const QPointF& p : unwrapped(ring))
                 points.append(worldPoint(p));
             w.path.addPolygon(points);
             w.path.closeSubpath();
         }
+        // What lies past the date line shows again on the world's other side.
+        const QRectF box = w.path.boundingRect();
+        const QPainterPath once = w.path;
+        if (box.right() > 256)
+            w.path.addPath(once.translated(-256, 0));
+        if (box.left() < 0)
+            w.path.addPath(once.translated(256, 0));
         w.box = w.path.boundingRect();
         if (!w.path.isEmpty())
             out.append(w);
@@ -296,13 +322,11 @@ ModuleKindWriter::Module MapBuilder::reliefModule(const QList<GeoPolygon>& coars
         ++elem;
     };
     for (const GeoPolygon& polygon : coarseLand) {
-        if (crossesAntimeridian(polygon))
-            continue;
         QString text;
         QVector<QPointF> all;
         for (const GeoRing& ring : polygon) {
             QVector<QPoint> points;
-            for (const QPointF& p : ring)
+            for (const QPointF& p : unwrapped(ring))
                 points.append(pathPoint(p));
             text += pathText(points, true) + QLatin1Char(' ');
             all += ring;
@@ -313,20 +337,21 @@ ModuleKindWriter::Module MapBuilder::reliefModule(const QList<GeoPolygon>& coars
     }
     const QRectF region = options.region;
     for (const GeoPolygon& polygon : detailedLand) {
-        for (const GeoRing& ring : polygon) {
-            for (int from = 0; from + 1 < ring.size(); from += kCoastChunk) {
-                const int to = std::min<int>(int(ring.size()) - 1, from + kCoastChunk);
-                const QVector<QPointF> part = ring.mid(from, to - from + 1);
-                QRectF box;
-                for (const QPointF& p : part)
-                    box = box.isNull() ? QRectF(p, QSizeF(1e-9, 1e-9)) : box.united(QRectF(p, QSizeF(1e-9, 1e-9)));
-                if (!box.intersects(region))
-                    continue;
-                QVector<QPoint> points;
-                for (const QPointF& p : part)
-                    points.append(pathPoint(p));
-                addPath(1, part, pathText(points, false), 5,
-                        pathStyle(elem, QVariant(), QVariant(), argb(0xFF5C7E9E), 1.0));
+        for (const GeoRing& whole : polygon) {
+            for (const GeoRing& ring : runsOf(whole)) {
+                for (int from = 0; from + 1 < ring.size(); from += kCoastChunk) {
+                    const int to = std::min<int>(int(ring.size()) - 1, from + kCoastChunk);
+                    const QVector<QPointF> part = ring.mid(from, to - from + 1);
+                    const QRectF box = QPolygonF(part).boundingRect();
+                    // A run along a parallel or a meridian has no area but still lies somewhere.
+                    if (!box.adjusted(-1e-9, -1e-9, 1e-9, 1e-9).intersects(region))
+                        continue;
+                    QVector<QPoint> points;
+                    for (const QPointF& p : part)
+                        points.append(pathPoint(p));
+                    addPath(1, part, pathText(points, false), 5,
+                            pathStyle(elem, QVariant(), QVariant(), argb(0xFF5C7E9E), 1.0));
+                }
             }
         }
     }
