@@ -3,6 +3,7 @@
 #include "bible/MyBiblePanel.h"
 #include "search/MyBibleSearchPanel.h"
 #include "db/MyDbFileModuleOpener.h"
+#include "map/MyMapPanel.h"
 #include "db/MySysDataDbSQL.h"
 #include "entry/MyWindowListener.h"
 #include "entry/Native.h"
@@ -85,6 +86,7 @@ QCoro::Task<> AppStartup::initAppPre(QWidget* context)
     MyBibleSearchPanel::registerClasses();
     MyModule::installHooks();
     MyDownloadPanel::registerClasses();
+    MyMapPanel::registerClasses();
     g_inflection = std::make_unique<MyInflection>();
     MyBookUtil::clearBookHashMap();
     MyUtil::setErrorLogName(MyDbUtil::getDataDirModePath() + QStringLiteral("/errorlog.txt"));

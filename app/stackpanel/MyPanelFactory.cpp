@@ -72,8 +72,6 @@ std::shared_ptr<MyStackMainPanel> MyPanelFactory::createPanel(const QString& cla
         return (*it)();
     auto panel = std::make_shared<MyPlaceholderPanel>(className, routeOfClass(className));
     // Panels that open their own root sub-panel when they are made.
-    if (className == QLatin1String("MyMapPanel"))
-        panel->openMyStackMapSubPanel();
     return panel;
 }
 
