@@ -70,9 +70,7 @@ std::shared_ptr<MyStackMainPanel> MyPanelFactory::createPanel(const QString& cla
 {
     if (const auto it = panelCreators().constFind(className); it != panelCreators().constEnd() && *it)
         return (*it)();
-    auto panel = std::make_shared<MyPlaceholderPanel>(className, routeOfClass(className));
-    // Panels that open their own root sub-panel when they are made.
-    return panel;
+    return std::make_shared<MyPlaceholderPanel>(className, routeOfClass(className));
 }
 
 std::shared_ptr<MyStackSubPanelInterface> MyPanelFactory::createSubPanel(const QString& className,
