@@ -2,6 +2,8 @@
 
 #include "bible/MyBiblePanel.h"
 #include "db/MyDbFileModuleOpener.h"
+#include "dialogs/MyAboutDialog.h"
+#include "dialogs/MyFeedbackDialog.h"
 #include "db/MySysDataDbSQL.h"
 #include "entry/MyWindowListener.h"
 #include "entry/Native.h"
@@ -11,6 +13,7 @@
 #include "prgutil/MyDbUtil.h"
 #include "prgutil/MyInflection.h"
 #include "prgutil/PlatformUtil.h"
+#include "setting/MySettingsActivity.h"
 #include "stackpanel/AppUIUtil.h"
 #include "stackpanel/MyAppActivity.h"
 #include "uiutil/MyBuildContext.h"
@@ -79,6 +82,9 @@ QCoro::Task<> AppStartup::initAppPre(QWidget* context)
     ++AppUIUtil::generation;
     AppUIUtil::resetPanels();
     MyBiblePanel::registerClasses();
+    MySettingsActivity::registerClasses();
+    MyAboutDialog::installHooks();
+    MyFeedbackDialog::installHooks();
     g_inflection = std::make_unique<MyInflection>();
     MyBookUtil::clearBookHashMap();
     MyUtil::setErrorLogName(MyDbUtil::getDataDirModePath() + QStringLiteral("/errorlog.txt"));
