@@ -136,6 +136,7 @@ void MyAboutDialog::initState()
     textView->layout_width = View::MATCH_PARENT;
     textView->setTextColor(LegacyExtensions::toColor(FontProperty::getProgramForeground()));
     textView->onLinkTap = aboutOpenLink;
+    textView->backgroundColor = LegacyExtensions::toColor(FontProperty::getProgramBackground());
     scrollView->id = QStringLiteral("aboutScroll");
     scrollView->layout_width = View::MATCH_PARENT;
     scrollView->layout_height = View::MATCH_PARENT;
@@ -158,7 +159,16 @@ void MyAboutDialog::initState()
     deleteButton->setLayoutParams(deleteParams);
     topRow->children = {moduleSpinner, deleteButton};
     addDialogContent([topRow] { return std::static_pointer_cast<View>(topRow); });
-    addDialogContent([this] { return std::static_pointer_cast<View>(scrollView); });
+    // The scroll area itself paints nothing: its frame carries the background.
+    auto textFrame = std::make_shared<LinearLayout>();
+    textFrame->id = QStringLiteral("aboutTextFrame");
+    textFrame->orientation = LinearLayout::VERTICAL;
+    textFrame->layout_width = View::MATCH_PARENT;
+    textFrame->layout_height = View::MATCH_PARENT;
+    textFrame->layout_weight = 1;
+    textFrame->backgroundColor = scrollView->backgroundColor;
+    textFrame->children = {scrollView};
+    addDialogContent([textFrame] { return std::static_pointer_cast<View>(textFrame); });
 }
 
 std::shared_ptr<MyDb> MyAboutDialog::dbOf(const std::shared_ptr<MyCodeString>& item) const

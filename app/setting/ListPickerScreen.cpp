@@ -23,7 +23,12 @@ ListPickerScreen::ListPickerScreen(std::shared_ptr<ListPreference> list,
     scroll->layout_width = View::MATCH_PARENT;
     scroll->layout_height = View::MATCH_PARENT;
     scroll->layout_weight = 1;
-    scroll->addView(section.column);
+    body = std::make_shared<LinearLayout>();
+    body->orientation = LinearLayout::VERTICAL;
+    body->layout_width = View::MATCH_PARENT;
+    body->layout_height = View::WRAP_CONTENT;
+    body->addView(section.column);
+    scroll->addView(body);
     root->children = {appBar.bar, scroll};
 }
 
@@ -36,6 +41,7 @@ QWidget* ListPickerScreen::buildCustomWidget(ViewState* state)
     const QColor background = LegacyExtensions::toColor(FontProperty::getProgramBackground());
     root->backgroundColor = background;
     scroll->backgroundColor = background;
+    body->backgroundColor = background;
     if (rows.size() != items.size()) {
         rows.clear();
         std::weak_ptr<NavigationPage> weak = weak_from_this();

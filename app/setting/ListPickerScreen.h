@@ -28,5 +28,6 @@ public:
     std::shared_ptr<LinearLayout> root;
     SettingsAppBar appBar;
     std::shared_ptr<ScrollViewA> scroll;
+    std::shared_ptr<LinearLayout> body;
     SettingsSection section;
 };
