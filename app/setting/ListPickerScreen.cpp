@@ -11,25 +11,11 @@
 
 ListPickerScreen::ListPickerScreen(std::shared_ptr<ListPreference> list,
                                    std::vector<std::pair<QString, QString>> entries)
-    : preference(std::move(list)), items(std::move(entries))
+    : preference(std::move(list)),
+      items(std::move(entries)),
+      frame(QStringLiteral("listPickerPage"), QStringLiteral("listPickerList"))
 {
-    root = std::make_shared<LinearLayout>();
-    root->id = QStringLiteral("listPickerPage");
-    root->orientation = LinearLayout::VERTICAL;
-    root->layout_width = View::MATCH_PARENT;
-    root->layout_height = View::MATCH_PARENT;
-    scroll = std::make_shared<ScrollViewA>();
-    scroll->id = QStringLiteral("listPickerList");
-    scroll->layout_width = View::MATCH_PARENT;
-    scroll->layout_height = View::MATCH_PARENT;
-    scroll->layout_weight = 1;
-    body = std::make_shared<LinearLayout>();
-    body->orientation = LinearLayout::VERTICAL;
-    body->layout_width = View::MATCH_PARENT;
-    body->layout_height = View::WRAP_CONTENT;
-    body->addView(section.column);
-    scroll->addView(body);
-    root->children = {appBar.bar, scroll};
+    frame.body->addView(section.column);
 }
 
 ListPickerScreen::~ListPickerScreen() noexcept = default;
@@ -37,11 +23,7 @@ ListPickerScreen::~ListPickerScreen() noexcept = default;
 QWidget* ListPickerScreen::buildCustomWidget(ViewState* state)
 {
     const QString title = preference ? preference->dialogTitle.value_or(QString()) : QString();
-    appBar.update(title, {});
-    const QColor background = LegacyExtensions::toColor(FontProperty::getProgramBackground());
-    root->backgroundColor = background;
-    scroll->backgroundColor = background;
-    body->backgroundColor = background;
+    frame.update(title, {});
     if (rows.size() != items.size()) {
         rows.clear();
         std::weak_ptr<NavigationPage> weak = weak_from_this();
@@ -70,5 +52,5 @@ QWidget* ListPickerScreen::buildCustomWidget(ViewState* state)
         tiles.push_back(rows[i]->row);
     }
     section.set(title, tiles);
-    return root->buildCustomWidget(state);
+    return frame.root->buildCustomWidget(state);
 }

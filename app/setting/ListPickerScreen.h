@@ -25,9 +25,6 @@ public:
     /// The row of each item, in order (made on the first build).
     std::vector<std::unique_ptr<SettingsTile>> rows;
 
-    std::shared_ptr<LinearLayout> root;
-    SettingsAppBar appBar;
-    std::shared_ptr<ScrollViewA> scroll;
-    std::shared_ptr<LinearLayout> body;
+    SettingsPageFrame frame;
     SettingsSection section;
 };

@@ -8,6 +8,8 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <span>
+#include <utility>
 
 class ListPreference;
 class MyColorListPreference;
@@ -79,4 +81,10 @@ private:
     void addGeneralSettings(PreferenceScreen& root, const QStringList& fontNames);
     void addDefaultDictionaries(PreferenceScreen& root);
     std::shared_ptr<Preference> fontItem(const QString& element, const QStringList& fontNames);
+    /// A click-function list starting at the entry of that position.
+    static std::shared_ptr<ListPreference> clickList(const MyVector<QString>& names, const MyVector<QString>& codes,
+                                                     int start);
+    /// One section per (title, element): the element's font item, then its colour item.
+    void addFontAndColorSections(PreferenceScreen& page, std::span<const std::pair<const char*, const char*>> sections,
+                                 const QStringList& fontNames);
 };

@@ -57,7 +57,49 @@ void storeSwitches(std::initializer_list<std::pair<const char*, bool>> switches)
         sys()->setDbParameter(QString::fromLatin1(key), on ? QStringLiteral("YES") : QStringLiteral("NO"));
 }
 
+/// A titled section appended to a pane page.
+std::shared_ptr<PreferenceCategory> paneSection(PreferenceScreen& page, const char* title)
+{
+    auto s = std::make_shared<PreferenceCategory>();
+    s->title = t(title);
+    page.addPreference(s);
+    return s;
+}
+
+/// The root's section that leads to a pane page.
+void addPaneHolder(PreferenceScreen& root, const char* title, std::shared_ptr<PreferenceScreen> page)
+{
+    auto holder = std::make_shared<PreferenceCategory>();
+    holder->title = t(title);
+    holder->addPreference(std::move(page));
+    root.addPreference(holder);
+}
+
 } // namespace
+
+std::shared_ptr<ListPreference> MySettingsActivity::clickList(const MyVector<QString>& names,
+                                                              const MyVector<QString>& codes, int start)
+{
+    auto click = std::make_shared<ListPreference>();
+    click->title = t("Click function");
+    click->dialogTitle = t("Click function");
+    click->entries = names.list;
+    click->entryKeys = codes.list;
+    click->value = codes.get(start);
+    click->summary = names.get(start);
+    return click;
+}
+
+void MySettingsActivity::addFontAndColorSections(PreferenceScreen& page,
+                                                 std::span<const std::pair<const char*, const char*>> sections,
+                                                 const QStringList& fontNames)
+{
+    for (const auto& [title, element] : sections) {
+        auto s = paneSection(page, title);
+        s->addPreference(fontItem(QString::fromLatin1(element), fontNames));
+        addColorItem(*s, QString::fromLatin1(element));
+    }
+}
 
 QString MySettingsActivity::getFontNameSummary(const QString& fontName, const QString& defaultFontName)
 {
@@ -105,17 +147,11 @@ void MySettingsActivity::addBiblePreference(PreferenceScreen& root, const QStrin
     bibleClickCodeV = MyVector<QString>({QStringLiteral("DISPLAY_BIBLE_BUBBLE_ON"), QStringLiteral("BIBLE_CLICK_LOOKUP_ON"),
                                          QStringLiteral("DISPLAY_BIBLE_TRANSLATE_ON"),
                                          QStringLiteral("DISPLAY_BIBLE_BUBBLE_ALL_OFF")});
-    auto click = std::make_shared<ListPreference>();
-    click->title = t("Click function");
-    click->dialogTitle = t("Click function");
-    click->entries = bibleClickNameV.list;
-    click->entryKeys = bibleClickCodeV.list;
     const int start = settingIsOn("DISPLAY_READER_BUBBLE")        ? 0
                       : settingIsOn("DISPLAY_BIBLE_LOOKUP_MOUSE") ? 1
                       : settingIsOn("DISPLAY_READER_TRANSLATE")   ? 2
                                                                   : 3;
-    click->value = bibleClickCodeV.get(start);
-    click->summary = bibleClickNameV.get(start);
+    auto click = clickList(bibleClickNameV, bibleClickCodeV, start);
     click->onPreferenceChangeListener = guardedListener([this](Preference& p, const QVariant& v) {
         const QString key = v.toString();
         const int position = std::max(0, bibleClickCodeV.indexOf(key));
@@ -132,12 +168,7 @@ void MySettingsActivity::addBiblePreference(PreferenceScreen& root, const QStrin
 
     auto panePage = std::make_shared<PreferenceScreen>();
     panePage->title = t("Bible_pane_settings") + QStringLiteral(" >");
-    const auto section = [&](const char* title) {
-        auto s = std::make_shared<PreferenceCategory>();
-        s->title = t(title);
-        panePage->addPreference(s);
-        return s;
-    };
+    const auto section = [&](const char* title) { return paneSection(*panePage, title); };
     section("Click function")->addPreference(click);
     section("Bible_text_font_and_color")->addPreference(fontItem(QStringLiteral("BIBLE"), fontNames));
     addColorItem(*section("Verse_numbers_color"), QStringLiteral("BIBLE_BOOK"));
@@ -150,15 +181,8 @@ void MySettingsActivity::addBiblePreference(PreferenceScreen& root, const QStrin
         {"Morphological_tags_font_and_color", "BIBLE_MORPH"},
         {"Hebrew_transliteration_font_and_color", "BIBLE_HEBREW_TRANSLITERATION"},
         {"Greek_transliteration_font_and_color", "BIBLE_GREEK_TRANSLITERATION"}};
-    for (const auto& [title, element] : fontAndColor) {
-        auto s = section(title);
-        s->addPreference(fontItem(QString::fromLatin1(element), fontNames));
-        addColorItem(*s, QString::fromLatin1(element));
-    }
-    auto holder = std::make_shared<PreferenceCategory>();
-    holder->title = t("Bible_pane_settings");
-    holder->addPreference(panePage);
-    root.addPreference(holder);
+    addFontAndColorSections(*panePage, fontAndColor, fontNames);
+    addPaneHolder(root, "Bible_pane_settings", panePage);
 }
 
 void MySettingsActivity::addDictPreference(PreferenceScreen& root, const QStringList& fontNames)
@@ -167,14 +191,8 @@ void MySettingsActivity::addDictPreference(PreferenceScreen& root, const QString
         MyVector<QString>({t("Show bubble help"), t("Turn on/off translation help displaying"), t("Turn off")});
     dictClickCodeV = MyVector<QString>({QStringLiteral("DISPLAY_DICT_BUBBLE_ON"), QStringLiteral("DISPLAY_DICT_TRANSLATE_ON"),
                                         QStringLiteral("DISPLAY_DICT_BUBBLE_ALL_OFF")});
-    auto click = std::make_shared<ListPreference>();
-    click->title = t("Click function");
-    click->dialogTitle = t("Click function");
-    click->entries = dictClickNameV.list;
-    click->entryKeys = dictClickCodeV.list;
     const int start = settingIsOn("DISPLAY_DICT_BUBBLE") ? 0 : settingIsOn("DISPLAY_DICT_TRANSLATE") ? 1 : 2;
-    click->value = dictClickCodeV.get(start);
-    click->summary = dictClickNameV.get(start);
+    auto click = clickList(dictClickNameV, dictClickCodeV, start);
     click->onPreferenceChangeListener = guardedListener([this](Preference& p, const QVariant& v) {
         const QString key = v.toString();
         const int position = std::max(0, dictClickCodeV.indexOf(key));
@@ -194,12 +212,7 @@ void MySettingsActivity::addDictPreference(PreferenceScreen& root, const QString
 
     auto panePage = std::make_shared<PreferenceScreen>();
     panePage->title = t("Dictionary_pane_settings") + QStringLiteral(" >");
-    const auto section = [&](const char* title) {
-        auto s = std::make_shared<PreferenceCategory>();
-        s->title = t(title);
-        panePage->addPreference(s);
-        return s;
-    };
+    const auto section = [&](const char* title) { return paneSection(*panePage, title); };
     section("Click function")->addPreference(click);
     section("Description_font_and_color")->addPreference(fontItem(QStringLiteral("DICT_DESCRIPTION"), fontNames));
     const std::pair<const char*, const char*> fontAndColor[] = {
@@ -209,13 +222,6 @@ void MySettingsActivity::addDictPreference(PreferenceScreen& root, const QString
         {"Greek_entry_font_and_color", "DICT_GREEK_WORD"},
         {"Hebrew_transliteration_font_and_color", "DICT_HEBREW_TRANSLITERATION"},
         {"Greek_transliteration_font_and_color", "DICT_GREEK_TRANSLITERATION"}};
-    for (const auto& [title, element] : fontAndColor) {
-        auto s = section(title);
-        s->addPreference(fontItem(QString::fromLatin1(element), fontNames));
-        addColorItem(*s, QString::fromLatin1(element));
-    }
-    auto holder = std::make_shared<PreferenceCategory>();
-    holder->title = t("Dictionary_pane_settings");
-    holder->addPreference(panePage);
-    root.addPreference(holder);
+    addFontAndColorSections(*panePage, fontAndColor, fontNames);
+    addPaneHolder(root, "Dictionary_pane_settings", panePage);
 }

@@ -49,17 +49,15 @@ void SettingsAppBar::update(const QString& title, std::function<void()> onClose)
     }
 }
 
-SettingsPreferenceScreen::SettingsPreferenceScreen(std::shared_ptr<PreferenceScreen> screen,
-                                                   std::function<void()> closeAction)
-    : preferenceScreen(std::move(screen)), onClose(std::move(closeAction))
+SettingsPageFrame::SettingsPageFrame(const QString& rootId, const QString& listId)
 {
     root = std::make_shared<LinearLayout>();
-    root->id = QStringLiteral("settingsPage");
+    root->id = rootId;
     root->orientation = LinearLayout::VERTICAL;
     root->layout_width = View::MATCH_PARENT;
     root->layout_height = View::MATCH_PARENT;
     scroll = std::make_shared<ScrollViewA>();
-    scroll->id = QStringLiteral("settingsList");
+    scroll->id = listId;
     scroll->layout_width = View::MATCH_PARENT;
     scroll->layout_height = View::MATCH_PARENT;
     scroll->layout_weight = 1;
@@ -69,6 +67,23 @@ SettingsPreferenceScreen::SettingsPreferenceScreen(std::shared_ptr<PreferenceScr
     body->layout_height = View::WRAP_CONTENT;
     scroll->addView(body);
     root->children = {appBar.bar, scroll};
+}
+
+void SettingsPageFrame::update(const QString& title, std::function<void()> onClose)
+{
+    appBar.update(title, std::move(onClose));
+    // The scroll area paints nothing itself: the column under it carries the colour.
+    const QColor background = LegacyExtensions::toColor(FontProperty::getProgramBackground());
+    root->backgroundColor = background;
+    body->backgroundColor = background;
+}
+
+SettingsPreferenceScreen::SettingsPreferenceScreen(std::shared_ptr<PreferenceScreen> screen,
+                                                   std::function<void()> closeAction)
+    : preferenceScreen(std::move(screen)),
+      onClose(std::move(closeAction)),
+      frame(QStringLiteral("settingsPage"), QStringLiteral("settingsList"))
+{
 }
 
 SettingsPreferenceScreen::~SettingsPreferenceScreen() noexcept = default;
@@ -106,11 +121,7 @@ SettingsTile* SettingsPreferenceScreen::findTile(const Preference& preference) c
 
 QWidget* SettingsPreferenceScreen::buildCustomWidget(ViewState* state)
 {
-    appBar.update(pageTitle(preferenceScreen ? preferenceScreen->title : std::nullopt), onClose);
-    const QColor background = LegacyExtensions::toColor(FontProperty::getProgramBackground());
-    root->backgroundColor = background;
-    scroll->backgroundColor = background;
-    body->backgroundColor = background;
+    frame.update(pageTitle(preferenceScreen ? preferenceScreen->title : std::nullopt), onClose);
     ViewList sections;
     if (preferenceScreen) {
         for (const auto& child : preferenceScreen->preferences) {
@@ -126,6 +137,6 @@ QWidget* SettingsPreferenceScreen::buildCustomWidget(ViewState* state)
             }
         }
     }
-    body->children = sections;
-    return root->buildCustomWidget(state);
+    frame.body->children = sections;
+    return frame.root->buildCustomWidget(state);
 }

@@ -30,6 +30,20 @@ public:
     void update(const QString& title, std::function<void()> onClose);
 };
 
+/// The frame of a settings page: the bar over a scrolling column.
+class SettingsPageFrame {
+public:
+    SettingsPageFrame(const QString& rootId, const QString& listId);
+
+    std::shared_ptr<LinearLayout> root;
+    SettingsAppBar appBar;
+    std::shared_ptr<ScrollViewA> scroll;
+    std::shared_ptr<LinearLayout> body;
+
+    /// Takes the bar's title and close action and the program's background.
+    void update(const QString& title, std::function<void()> onClose);
+};
+
 /// Shows one page of the settings tree as a list of sections. The tiles are
 /// kept per preference, so rebuilding the page brings them in line in place.
 class SettingsPreferenceScreen : public NavigationPage {
@@ -53,10 +67,7 @@ public:
     /// The tile shown for the preference, or null when this page has not shown it.
     SettingsTile* findTile(const Preference& preference) const;
 
-    std::shared_ptr<LinearLayout> root;
-    SettingsAppBar appBar;
-    std::shared_ptr<ScrollViewA> scroll;
-    std::shared_ptr<LinearLayout> body;
+    SettingsPageFrame frame;
 
 private:
     std::unordered_map<const Preference*, std::unique_ptr<SettingsTile>> m_tiles;
