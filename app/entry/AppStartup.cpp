@@ -2,9 +2,9 @@
 
 #include "bible/MyBiblePanel.h"
 #include "db/MyDbFileModuleOpener.h"
+#include "db/MySysDataDbSQL.h"
 #include "dialogs/MyAboutDialog.h"
 #include "dialogs/MyFeedbackDialog.h"
-#include "db/MySysDataDbSQL.h"
 #include "entry/MyWindowListener.h"
 #include "entry/Native.h"
 #include "entry/SplashApp.h"

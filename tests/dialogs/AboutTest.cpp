@@ -248,10 +248,27 @@ TEST_F(AboutTest, UserDatabasesAreRefusedSilently)
 
 TEST_F(AboutTest, ModuleLinksOpenOnlyWebPages)
 {
-    bible(QStringLiteral("LNK"), QStringLiteral("param LICENSE_TEXT = <a href=\"https://example.org/terms\">terms</a>\n"));
+    bible(QStringLiteral("LNK"), QStringLiteral("param LICENSE_TEXT = <a href=\"https://example.org/terms\">Terms of "
+                                                "use</a><br><a href=\"file:///etc/passwd\">Local file</a>\n"));
     auto d = open();
     choose(*d, 1);
-    EXPECT_TRUE(shownText(*d).contains("terms"));
+    EXPECT_TRUE(shownText(*d).contains("Terms of use"));
+    // A click on each link of the shown text, as the user makes it.
+    auto* text = find<TextViewWidget>("aboutText");
+    ASSERT_NE(text, nullptr);
+    ASSERT_NE(text->label(), nullptr);
+    for (const char* href : {"https://example.org/terms", "file:///etc/passwd"}) {
+        std::optional<QPoint> at;
+        for (int y = 0; y < text->label()->height() && !at; y += 3)
+            for (int x = 0; x < text->label()->width() && !at; x += 6)
+                if (text->label()->anchorAt(QPointF(x, y)) == QLatin1String(href))
+                    at = text->label()->mapTo(text, QPoint(x, y));
+        ASSERT_TRUE(at) << href;
+        QTest::mouseClick(text, Qt::LeftButton, {}, *at);
+        flush();
+    }
+    EXPECT_EQ(services.urlOpener.opened, QStringList{"https://example.org/terms"});
+    services.urlOpener.opened.clear();
     ASSERT_TRUE(d->textView->onLinkTap);
     for (const char* address : {"https://example.org/terms", "http://example.org/a", "file:///etc/passwd",
                                 "mailto:someone@example.org", "javascript:alert(1)", "  ftp://example.org/x"})
