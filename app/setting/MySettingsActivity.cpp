@@ -247,12 +247,12 @@ QString SettingsText::toolbarVisibilitySummary(const QString& value)
 
 void MySettingsActivity::addDefaultDictionaries(PreferenceScreen& root)
 {
-    QStringList hebrewNames{t("Default")}, hebrewKeys{QString()};
-    QStringList greekNames{t("Default")}, greekKeys{QString()};
-    QStringList wordNames{t("Default")}, wordKeys{QString()};
-    QStringList cmtNames{t("Default")}, cmtKeys{QString()};
-    // An empty stored code is the program's own choice; the default entry stores it.
-    hebrewKeys[0] = greekKeys[0] = wordKeys[0] = cmtKeys[0] = QLatin1String("");
+    // An empty stored code (not none) is the program's own choice; the default entry stores it.
+    const QString programsChoice = QStringLiteral("");
+    QStringList hebrewNames{t("Default")}, hebrewKeys{programsChoice};
+    QStringList greekNames{t("Default")}, greekKeys{programsChoice};
+    QStringList wordNames{t("Default")}, wordKeys{programsChoice};
+    QStringList cmtNames{t("Default")}, cmtKeys{programsChoice};
     for (const auto& db : MyDbUtil::getInstance()->dictDbV.list) {
         if (!db)
             continue;

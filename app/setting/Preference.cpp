@@ -5,12 +5,13 @@
 #include "setting/SettingsPreferenceScreen.h"
 #include "setting/SettingsTile.h"
 
+#include "prgutil/FontProperty.h"
 #include "uiutilandroid/LinearLayout.h"
 #include "uiutilandroid/TextView.h"
 #include "uiutilandroid/View.h"
+#include "util/LegacyExtensions.h"
 #include "util/MyColor.h"
 #include "util/MyException.h"
-#include "util/LegacyExtensions.h"
 #include "util/MyUtil.h"
 
 #include <QPointer>
@@ -179,13 +180,16 @@ std::shared_ptr<View> MyFontListPreference::fontSample(const QString& family, co
     column->orientation = LinearLayout::VERTICAL;
     column->layout_width = View::MATCH_PARENT;
     column->layout_height = View::WRAP_CONTENT;
+    const QColor fg = LegacyExtensions::toColor(FontProperty::getProgramForeground());
     auto name = std::make_shared<TextView>();
     name->setText(displayText);
     name->setTextSize(16);
+    name->setTextColor(fg);
     name->typeface = QFont(family);
     auto sample = std::make_shared<TextView>();
     sample->setText(QStringLiteral("abcdefghijklmnopqrst ABCDEFGHIJKLMNOPQRST"));
     sample->setTextSize(12);
+    sample->setTextColor(fg);
     sample->typeface = QFont(family);
     column->children = {name, sample};
     return column;
