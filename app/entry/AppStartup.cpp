@@ -5,6 +5,8 @@
 #include "db/MyDbFileModuleOpener.h"
 #include "map/MyMapPanel.h"
 #include "db/MySysDataDbSQL.h"
+#include "dialogs/MyAboutDialog.h"
+#include "dialogs/MyFeedbackDialog.h"
 #include "entry/MyWindowListener.h"
 #include "entry/Native.h"
 #include "download/MyDownloadPanel.h"
@@ -15,6 +17,7 @@
 #include "prgutil/MyDbUtil.h"
 #include "prgutil/MyInflection.h"
 #include "prgutil/PlatformUtil.h"
+#include "setting/MySettingsActivity.h"
 #include "stackpanel/AppUIUtil.h"
 #include "stackpanel/MyAppActivity.h"
 #include "uiutil/MyBuildContext.h"
@@ -87,6 +90,9 @@ QCoro::Task<> AppStartup::initAppPre(QWidget* context)
     MyModule::installHooks();
     MyDownloadPanel::registerClasses();
     MyMapPanel::registerClasses();
+    MySettingsActivity::registerClasses();
+    MyAboutDialog::installHooks();
+    MyFeedbackDialog::installHooks();
     g_inflection = std::make_unique<MyInflection>();
     MyBookUtil::clearBookHashMap();
     MyUtil::setErrorLogName(MyDbUtil::getDataDirModePath() + QStringLiteral("/errorlog.txt"));
