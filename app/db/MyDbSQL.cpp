@@ -9,6 +9,8 @@
 #include "util/MyException.h"
 
 #include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <cstdio>
@@ -207,6 +209,8 @@ void MyDbSQL::createDb(const QString& dictType, const QString& moduleName,
     const QList<MyDbSQLTable> defs = getTableDefs();
     MyDbTransaction transaction(*this);
     for (const MyDbSQLTable& def : defs) {
+        if (isTableExist(def.getName()))
+            continue;
         execSQL(def.getCreateTable());
         for (int i = 0; i < def.getIndexCount(); ++i)
             execSQL(def.getCreateIndex(i));
@@ -219,6 +223,19 @@ void MyDbSQL::createDb(const QString& dictType, const QString& moduleName,
         for (const auto& [name, value] : extraParameters->map)
             setDbParameter(name, value);
     transaction.commit();
+}
+
+bool MyDbSQL::isCreationFinished()
+{
+    return isTableExist(QStringLiteral("dbparameter")) && !getDbParameter(QStringLiteral("DICT_TYPE")).isNull();
+}
+
+bool MyDbSQL::hasOwnDbFile(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.exists() && info.isFile() && info.size() == 0)
+        QFile::remove(path);
+    return QFileInfo::exists(path);
 }
 
 void MyDbSQL::updateDb()

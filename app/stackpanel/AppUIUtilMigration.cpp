@@ -25,17 +25,8 @@ std::shared_ptr<MyDbSQL> openHighlightDb()
         return AppUIUtil::highlightDbSource();
     if (g_highlightDb && !g_highlightDb->isClosed())
         return g_highlightDb;
-    const QString path = MyDbUtil::getConfigPath() + QStringLiteral("MyHighlight.db");
-    QFileInfo info(path);
-    if (info.exists() && info.isFile() && info.size() == 0)
-        QFile::remove(path);
-    if (QFileInfo::exists(path)) {
-        g_highlightDb = std::make_shared<MyDictDbSQL>(path, false);
-    } else {
-        auto db = std::make_shared<MyDictDbSQL>(path, true);
-        db->createDb(QStringLiteral("MyHighlight"), QStringLiteral("MyHighlight"));
-        g_highlightDb = db;
-    }
+    g_highlightDb = MyDbSQL::openOwnDb<MyDictDbSQL>(MyDbUtil::getConfigPath() + QStringLiteral("MyHighlight.db"),
+                                                    QStringLiteral("MyHighlight"));
     return g_highlightDb;
 }
 
