@@ -1,0 +1,23 @@
+# LUMENVERSE_SANITIZE: every target with AddressSanitizer and
+# UndefinedBehaviorSanitizer. LUMENVERSE_FUZZ: coverage for libFuzzer on
+# every target, and the fuzz_<Name> programs (clang only).
+option(LUMENVERSE_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+option(LUMENVERSE_FUZZ "Build the libFuzzer harnesses (needs clang)" OFF)
+
+if(LUMENVERSE_FUZZ AND NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  message(FATAL_ERROR "LUMENVERSE_FUZZ needs clang (CC=clang CXX=clang++)")
+endif()
+
+if(LUMENVERSE_SANITIZE OR LUMENVERSE_FUZZ)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    # clang 14 cannot emit coroutine frames with both coverage and the
+    # function-type check; the check is of little use on this code anyway.
+    add_compile_options(-fno-sanitize=function)
+  endif()
+endif()
+
+if(LUMENVERSE_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
