@@ -21,3 +21,16 @@ endif()
 if(LUMENVERSE_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
+
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  # Boost.Stacktrace's libbacktrace header ships with GCC only: give clang
+  # that one header, not GCC's whole include folder.
+  execute_process(COMMAND gcc -print-file-name=include OUTPUT_VARIABLE _gcc_include
+                  OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  if(EXISTS "${_gcc_include}/backtrace.h")
+    foreach(_h backtrace.h backtrace-supported.h)
+      configure_file("${_gcc_include}/${_h}" "${CMAKE_BINARY_DIR}/gcc-backtrace/${_h}" COPYONLY)
+    endforeach()
+    include_directories(SYSTEM "${CMAKE_BINARY_DIR}/gcc-backtrace")
+  endif()
+endif()

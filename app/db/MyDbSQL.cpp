@@ -7,6 +7,7 @@
 #include "util/MyClock.h"
 #include "prgutil/MyLanguageUtil.h"
 #include "util/MyException.h"
+#include "util/MyUtil.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -230,12 +231,51 @@ bool MyDbSQL::isCreationFinished()
     return isTableExist(QStringLiteral("dbparameter")) && !getDbParameter(QStringLiteral("DICT_TYPE")).isNull();
 }
 
-bool MyDbSQL::hasOwnDbFile(const QString& path)
+namespace {
+
+/// Moves a damaged file and its journal to a free name beside it; returns that name.
+QString keepAside(const QString& path)
+{
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString aside = path + QStringLiteral(".damaged-") + stamp;
+    for (int n = 2; QFileInfo::exists(aside); ++n)
+        aside = path + QStringLiteral(".damaged-") + stamp + QLatin1Char('-') + QString::number(n);
+    if (!QFile::rename(path, aside))
+        throw MyException(QStringLiteral("The damaged database file cannot be moved aside: ") + path);
+    const QString journal = path + QStringLiteral("-journal");
+    // A journal left beside the new file would be played into it.
+    if (QFileInfo::exists(journal) && !QFile::rename(journal, aside + QStringLiteral("-journal")))
+        QFile::remove(journal);
+    return aside;
+}
+
+} // namespace
+
+std::shared_ptr<MyDbSQL> MyDbSQL::openOwnDbWith(const QString& path, const QString& name,
+                                                const MyHashMap<QString, QString>* extraParameters,
+                                                const OwnDbMaker& make)
 {
     const QFileInfo info(path);
     if (info.exists() && info.isFile() && info.size() == 0)
         QFile::remove(path);
-    return QFileInfo::exists(path);
+    bool exists = QFileInfo::exists(path);
+    if (exists) {
+        const QString damage = MyCon::findDamage(path);
+        if (!damage.isEmpty()) {
+            const QString aside = keepAside(path);
+            exists = false;
+            MyUtil::msgError2(QString(), MyUtil::fordit2(QStringLiteral("This database file may be damaged:")) +
+                                             QLatin1Char(' ') + path + QStringLiteral("\n(") + damage +
+                                             QStringLiteral(")\n") +
+                                             MyUtil::fordit2(QStringLiteral("It was kept aside as:")) +
+                                             QLatin1Char(' ') + aside + QLatin1Char('\n') +
+                                             MyUtil::fordit2(QStringLiteral("A new, empty database was started.")));
+        }
+    }
+    auto db = make(path, !exists);
+    if (!db->isCreationFinished())
+        db->createDb(name, name, extraParameters);
+    return db;
 }
 
 void MyDbSQL::updateDb()

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -78,18 +79,20 @@ public:
     /// Opens one of the program's own databases, creating it when missing
     /// (DICT_TYPE and MODULE_NAME both name, then the extra settings). A file
     /// whose creation was cut off (an empty database, or tables without
-    /// those settings) is finished here, its rows kept.
+    /// those settings) is finished here, its rows kept. A damaged file is
+    /// kept aside under a new name, the user is told, and a new one is made.
     template <class Db>
     static std::shared_ptr<Db> openOwnDb(const QString& path, const QString& name,
                                          const MyHashMap<QString, QString>* extraParameters = nullptr)
     {
-        auto db = std::make_shared<Db>(path, !hasOwnDbFile(path));
-        if (!db->isCreationFinished())
-            db->createDb(name, name, extraParameters);
-        return db;
+        return std::static_pointer_cast<Db>(openOwnDbWith(
+            path, name, extraParameters,
+            [](const QString& p, bool create) -> std::shared_ptr<MyDbSQL> { return std::make_shared<Db>(p, create); }));
     }
-    /// Whether a file is there to open; a file of length 0 is removed first.
-    static bool hasOwnDbFile(const QString& path);
+    using OwnDbMaker = std::function<std::shared_ptr<MyDbSQL>(const QString& path, bool create)>;
+    static std::shared_ptr<MyDbSQL> openOwnDbWith(const QString& path, const QString& name,
+                                                  const MyHashMap<QString, QString>* extraParameters,
+                                                  const OwnDbMaker& make);
     /// Brings an existing file to the declared tables; a changed table is
     /// rebuilt through a temporary copy. One transaction; throws on failure.
     virtual void updateDb();

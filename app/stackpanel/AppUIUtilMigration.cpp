@@ -7,6 +7,7 @@
 #include "prgutil/FontProperty.h"
 #include "prgutil/MyDbUtil.h"
 #include "prgutil/MyLanguageUtil.h"
+#include "prgutil/MyVersionUtil.h"
 #include "util/MyDataStore.h"
 #include "util/MyException.h"
 #include "util/MyUtil.h"
@@ -38,7 +39,7 @@ bool isOn(MyDbSQL& db, const QString& key)
 
 bool atMost(const QString& version, const char* bound)
 {
-    return MyUtil::compare(version, QString::fromLatin1(bound)) <= 0;
+    return MyVersionUtil::compare(version, QString::fromLatin1(bound)) <= 0;
 }
 
 struct ColorMap {

@@ -1,4 +1,5 @@
 #include "DbTestSupport.h"
+#include "OwnDbs.h"
 
 #include "db/MySysDataDbSQL.h"
 #include "highlight/MyHighlight.h"
@@ -21,28 +22,6 @@
 #include <unistd.h>
 
 namespace {
-
-/// One database the program creates for itself, and how the program reaches it.
-struct OwnDb {
-    const char* file;
-    const char* name;
-    bool commentary;
-    std::function<std::shared_ptr<MyDbSQL>()> open;
-};
-
-const OwnDb kOwnDbs[] = {
-    {"MySysData.db", "MySysData", false, [] { return std::shared_ptr<MyDbSQL>(AppUtil::getSysDataDb()); }},
-    {"MyNote.db", "MyNote", false, [] { return std::shared_ptr<MyDbSQL>(AppUtil::getNoteDb()); }},
-    {"MyCommentary.db", "MyCommentary", true, [] { return std::shared_ptr<MyDbSQL>(AppUtil::getCommentaryDb()); }},
-    {"MyBookmark.db", "MyBookmark", false, [] { return std::shared_ptr<MyDbSQL>(MyHighlight::getBookmarkDb()); }},
-    {"MyHighlight.db", "MyHighlight", false, [] { return std::shared_ptr<MyDbSQL>(MyHighlight::getHighlightDb()); }},
-};
-
-void releaseAll()
-{
-    MyHighlight::releaseDatabases();
-    AppUtil::releaseDatabases();
-}
 
 /// What a reader of the file sees: its schema and its settings.
 struct Snapshot {
