@@ -199,11 +199,8 @@ TEST_F(RegistryTest, DamagedFileIsReportedAndTheScanGoesOn)
 
 TEST_F(RegistryTest, FailingNoteDatabaseIsSkipped)
 {
-    QDir().mkpath(MyDbUtil::getConfigPath());
-    QFile junk(MyDbUtil::getConfigPath() + QStringLiteral("MyNote.db"));
-    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
-    junk.write(QByteArray(4096, 'x'));
-    junk.close();
+    // A folder in its place: it cannot be opened, nor kept aside as a damaged file.
+    QDir().mkpath(MyDbUtil::getConfigPath() + QStringLiteral("MyNote.db"));
     module(QStringLiteral("d.dic"), QStringLiteral("CODE=D"));
     MyDbUtil* registry = MyDbUtil::getInstance();
     EXPECT_EQ(codes(registry->dictCodeV), (QStringList{"D", "MyCommentary"}));
