@@ -13,6 +13,7 @@
 #include "prgutil/PlatformUtil.h"
 #include "stackpanel/AppUIUtil.h"
 #include "stackpanel/MyAppActivity.h"
+#include "sync/MySyncDisplayThread.h"
 #include "uiutil/MyBuildContext.h"
 #include "util/MyException.h"
 #include "util/MyUtil.h"
@@ -79,6 +80,7 @@ QCoro::Task<> AppStartup::initAppPre(QWidget* context)
     ++AppUIUtil::generation;
     AppUIUtil::resetPanels();
     MyBiblePanel::registerClasses();
+    MySyncDisplayThread::registerHooks();
     g_inflection = std::make_unique<MyInflection>();
     MyBookUtil::clearBookHashMap();
     MyUtil::setErrorLogName(MyDbUtil::getDataDirModePath() + QStringLiteral("/errorlog.txt"));
