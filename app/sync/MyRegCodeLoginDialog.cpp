@@ -129,6 +129,7 @@ void MyRegCodeLoginDialog::initState()
             d->setState([] {});
         }
     };
+    layout_regcode_login();
     addDialogContent([this] { return layout_regcode_login(); });
     newPasswordLayout->collapse();
     setOtherButtonBackground();

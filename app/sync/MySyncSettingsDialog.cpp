@@ -51,6 +51,7 @@ void MySyncSettingsDialog::initState()
             d->okButtonClicked();
     };
     addDialogButton(okButton, true);
+    layout_sync_settings();
     addDialogContent([this] { return layout_sync_settings(); });
     const auto action = [weak](void (MySyncSettingsDialog::*member)()) {
         return [weak, member] {
