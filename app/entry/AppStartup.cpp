@@ -20,6 +20,7 @@
 #include "setting/MySettingsActivity.h"
 #include "stackpanel/AppUIUtil.h"
 #include "stackpanel/MyAppActivity.h"
+#include "sync/MySyncDisplayThread.h"
 #include "uiutil/MyBuildContext.h"
 #include "util/MyException.h"
 #include "util/MyUtil.h"
@@ -93,6 +94,7 @@ QCoro::Task<> AppStartup::initAppPre(QWidget* context)
     MySettingsActivity::registerClasses();
     MyAboutDialog::installHooks();
     MyFeedbackDialog::installHooks();
+    MySyncDisplayThread::registerHooks();
     g_inflection = std::make_unique<MyInflection>();
     MyBookUtil::clearBookHashMap();
     MyUtil::setErrorLogName(MyDbUtil::getDataDirModePath() + QStringLiteral("/errorlog.txt"));
