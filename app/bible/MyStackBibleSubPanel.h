@@ -128,6 +128,9 @@ public:
     void fillBibleWithOneChapter2();
     void fillBibleWithOneChapterWithLast();
     void operation_BIBLE_NEXT_CHAPTER();
+    /// Gives the Bible text the keyboard focus once the screen settles, unless a dialog or a text field has it.
+    void focusText();
+    static void focusTextWhenShown(QWidget* textArea, int tries);
     void operation_BIBLE_PREV_CHAPTER();
     /// Where next chapter goes from the verse in the Bible; none: stay.
     static std::optional<VerseParam> nextChapterOf(MyBibleDb& bible, const VerseParam& current);
