@@ -438,7 +438,10 @@ QWidget* MyStackBibleSubPanel::getStackSubPanelContentLayout(ViewState* state)
         m_textArea->setObjectName(QStringLiteral("bibleTextArea"));
         (new QVBoxLayout(m_textArea))->setContentsMargins(0, 0, 0, 0);
         column->addWidget(m_textArea, 1);
-        new ChapterButtonPlacer(m_textArea, [this] { placeChapterButtons(); });
+        new ChapterButtonPlacer(m_textArea, [this] {
+            placeChapterButtons();
+            keepVerseOnWidthChange();
+        });
         // Keyboard paths to the chapter and the choosers, while the focus is in the panel.
         const auto shortcut = [this](const QKeySequence& keys, std::function<void()> action) {
             auto* s = new QShortcut(keys, m_content);
@@ -496,6 +499,7 @@ QWidget* MyStackBibleSubPanel::getStackSubPanelContentLayout(ViewState* state)
     QWidget* text = textScrollView->buildCustomWidget(state);
     if (text && text->parentWidget() != m_textArea.data())
         m_textArea->layout()->addWidget(text);
+    followTextScrolledByHand(text);
     myChapterChangeUtil->prevChapterButton->buildCustomWidget(state);
     myChapterChangeUtil->nextChapterButton->buildCustomWidget(state);
     placeChapterButtons();

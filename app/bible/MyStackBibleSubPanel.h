@@ -272,6 +272,11 @@ private:
     QPointer<QWidget> m_content;
     QPointer<QWidget> m_toolbarHost;
     QPointer<QWidget> m_textArea;
+    QPointer<QWidget> m_followedArea;
+    int m_keptWidth = -1;
+    bool m_keepVersePending = false;
+    void followTextScrolledByHand(QWidget* text);
+    void keepVerseOnWidthChange();
     QPointer<QWidget> m_titleHost;
     // The picture of the text shown scaled while a pinch runs (widgets cannot be drawn scaled).
     QPointer<QWidget> m_zoomPicture;
