@@ -6,6 +6,7 @@
 #include "bible/MyLastUsedBible.h"
 
 #include "db/MyBibleDb.h"
+#include "module/MyModule.h"
 #include "prgutil/MyDbUtil.h"
 #include "prgutil/MyLanguageUtil.h"
 #include "prgutil/PlatformUtil.h"
@@ -20,8 +21,6 @@
 #include "util/MyReturnInteger.h"
 #include "util/MyReturnString.h"
 #include "util/MyUtil.h"
-
-#include <QLocale>
 
 namespace translationchooser_detail {
 
@@ -103,15 +102,7 @@ QWidget* MyBibleTranslationChooserDialog::currentRowWidget()
 
 QString MyBibleTranslationChooserDialog::getLangFordit(const QString& languageCode)
 {
-    if (languageNameSource)
-        return languageNameSource(languageCode);
-    if (languageCode.isEmpty())
-        return QString(QLatin1String(""));
-    // The code table knows languages that have no locale data ("grc").
-    const QLocale::Language language = QLocale::codeToLanguage(languageCode);
-    if (language == QLocale::AnyLanguage || language == QLocale::C)
-        return QString(QLatin1String(""));
-    return QLocale::languageToString(language);
+    return MyModule::getLangFordit(languageCode);
 }
 
 QStringList MyBibleTranslationChooserDialog::orderedLanguageCodes()

@@ -29,9 +29,7 @@ public:
     openMyBibleTranslationChooserDialog(std::shared_ptr<MyBibleTranslationParallelChooserListener> listener,
                                         const QString& selection, bool offerParallel, bool listMultiSelections);
 
-    /// The display name of a language code ("" for an unknown one); the
-    /// module catalogue may install its own.
-    static inline std::function<QString(const QString& languageCode)> languageNameSource;
+    /// The display name of a language code from the module catalogue ("" for an unknown one).
     static QString getLangFordit(const QString& languageCode);
 
     std::shared_ptr<MyBibleTranslationParallelChooserListener> chooserListener;

@@ -601,6 +601,12 @@ QCoro::Task<> AppUIUtil::setMapOnlyOneChapterVerseParam(bool flag)
     co_await map->setMapOnlyOneChapterVerseParam(*verse, flag);
 }
 
+void AppUIUtil::followChapterOnMap()
+{
+    if (auto* map = mapSubPanel(); map && map->isMapBuilt())
+        MyUtil::launch(setMapOnlyOneChapterVerseParam(true));
+}
+
 QCoro::Task<> AppUIUtil::mapTask()
 {
     try {
@@ -612,7 +618,7 @@ QCoro::Task<> AppUIUtil::mapTask()
                 co_await map->initTree();
                 co_await setMapOnlyOneChapterVerseParam(true);
             }
-            if (map->getMapPosition() == QPoint(0, 0)) {
+            if (!map->isMapPositioned()) {
                 map->setZoom(6);
                 map->setMapPosition2(QPoint(9400, 6400));
                 map->invalidate();

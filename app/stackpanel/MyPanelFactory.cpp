@@ -32,7 +32,6 @@ QString titleOfSubPanel(const QString& className)
 {
     static const QHash<QString, QString> titles{
         {QStringLiteral("MyStackBibleSubPanel"), QStringLiteral("Bible")},
-        {QStringLiteral("MyStackSearchStartSubPanel"), QStringLiteral("Search")},
         {QStringLiteral("MyStackDictDbListSubPanel"), QStringLiteral("Dictionary")},
         {QStringLiteral("MyStackBookmarkCategoryListSubPanel"), QStringLiteral("Verse_list")},
         {QStringLiteral("MyStackHighlightCategoryListSubPanel"), QStringLiteral("Highlight")},
@@ -71,13 +70,7 @@ std::shared_ptr<MyStackMainPanel> MyPanelFactory::createPanel(const QString& cla
 {
     if (const auto it = panelCreators().constFind(className); it != panelCreators().constEnd() && *it)
         return (*it)();
-    auto panel = std::make_shared<MyPlaceholderPanel>(className, routeOfClass(className));
-    // Panels that open their own root sub-panel when they are made.
-    if (className == QLatin1String("MyMapPanel"))
-        panel->openMyStackMapSubPanel();
-    else if (className == QLatin1String("MyDownloadPanel"))
-        panel->openMyDownloadActivity();
-    return panel;
+    return std::make_shared<MyPlaceholderPanel>(className, routeOfClass(className));
 }
 
 std::shared_ptr<MyStackSubPanelInterface> MyPanelFactory::createSubPanel(const QString& className,

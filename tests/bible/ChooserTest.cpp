@@ -128,7 +128,7 @@ TEST_F(TranslationChooserTest, GroupsListLastUsedThenEachLanguage)
     const QStringList expected = {
         QStringLiteral("Last used: HUN,2|KJV|GerLut,KJV"),
         QStringLiteral("en  (English): KJV,NOLANG"),
-        QStringLiteral("grc  (Ancient Greek): LXX"),
+        QStringLiteral("grc  (Greek): LXX"),
         QStringLiteral("he  (Hebrew): WLC"),
         QStringLiteral("de  (German): GerLut"),
         QStringLiteral("hu  (Hungarian): HUN"),

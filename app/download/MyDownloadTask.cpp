@@ -1,0 +1,217 @@
+#include "download/MyDownloadTask.h"
+
+#include "download/MyDownloadHost.h"
+#include "download/MyDownloadingItemLayout.h"
+#include "download/MyModulePackage.h"
+
+#include "module/MyModule.h"
+#include "prgutil/MyDbUtil.h"
+#include "prgutil/MyLanguageUtil.h"
+#include "prgutil/PlatformUtil.h"
+#include "stackpanel/MyHomePageUtil.h"
+#include "util/MyException.h"
+#include "util/MyUtil.h"
+#include "util/MyUtilHttp.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+#include <qcoro/qcoronetworkreply.h>
+
+namespace downloadtask_detail {
+
+/// A failure of the network or of the transfer, as opposed to a bad package.
+class NetworkFailure : public MyException {
+public:
+    using MyException::MyException;
+};
+
+QNetworkAccessManager& manager()
+{
+    static QPointer<QNetworkAccessManager> nam;
+    if (!nam)
+        nam = new QNetworkAccessManager(QCoreApplication::instance());
+    return *nam;
+}
+
+QString downloadFailureText()
+{
+    return MyUtil::fordit2(QStringLiteral("An_error_has_occurred_while_downloading_this_file_")) + QLatin1Char('\n') +
+           MyUtil::fordit2(QStringLiteral("Please_check_your_internet_connection_and_try_it_again_"));
+}
+
+} // namespace downloadtask_detail
+
+using namespace downloadtask_detail;
+
+MyDownloadTask::MyDownloadTask(std::weak_ptr<MyDownloadingItemLayout> row, std::shared_ptr<MyModule> record,
+                               const QString& database)
+    : downloadingLayout(std::move(row)), databasePath(database), tempPath(database + QStringLiteral("/temp")),
+      module(std::move(record))
+{
+}
+
+MyDownloadTask::~MyDownloadTask() noexcept
+{
+    if (m_reply)
+        m_reply->abort();
+}
+
+QString MyDownloadTask::getPackageUrl(const QString& downloadUrl) { return MyDownloadHost::resolve(downloadUrl); }
+
+QString MyDownloadTask::getCounterUrl(const QString& downloadUrl)
+{
+    const QString fileName =
+        MyDownloadHost::isAbsoluteUrl(downloadUrl) ? downloadUrl : downloadUrl.section(QLatin1Char('/'), -1);
+    const QString root = MyLanguageUtil::getCurLanguageCode() == QLatin1String("hu")
+                             ? MyHomePageUtil::getSiteRoot(QStringLiteral("hu"))
+                             : MyDownloadHost::getRoot();
+    // The file name is encoded: a catalogue value must not add query fields.
+    return root + QStringLiteral("/downloads.php?mobile=") + SpecUtil::getHtmlDeviceId() +
+           QStringLiteral("&tmpl=component&filename=") + MyUtilHttp::getURLEncoded(fileName);
+}
+
+void MyDownloadTask::cancel()
+{
+    cancelled = true;
+    if (m_reply)
+        m_reply->abort();
+}
+
+void MyDownloadTask::publishProgress(qint64 received, qint64 total)
+{
+    const auto row = downloadingLayout.lock();
+    if (!row)
+        return;
+    const int percent = total > 0 ? static_cast<int>(qBound(qint64(0), received * 100 / total, qint64(100))) : 0;
+    row->setStatusProgress(MyUtil::fordit2(QStringLiteral("Download")) + QStringLiteral(": ") +
+                               QString::number(received / 1024.0, 'f', 1) + QStringLiteral(" KB ") +
+                               QString::number(percent) + QStringLiteral("% "),
+                           percent);
+}
+
+QCoro::Task<bool> MyDownloadTask::download(QString url)
+{
+    const auto self = shared_from_this();
+    publishProgress(0, 0);
+    const QString dataDir = MyDbUtil::getDataDirModePath(QStringLiteral("RUNDIR"));
+    if (!QDir().mkpath(dataDir))
+        throw NetworkFailure(QStringLiteral("The data folder cannot be made: ") + dataDir);
+    tempZipFileName = dataDir + QStringLiteral("/downloadtemp.temp");
+    QFile::remove(tempZipFileName);
+    const QUrl address(url);
+    const QString scheme = address.scheme().toLower();
+    if (!address.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+        throw MyException(MyUtil::fordit2(QStringLiteral("Only http and https addresses can be opened")));
+
+    auto file = std::make_shared<QFile>(tempZipFileName);
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw NetworkFailure(QStringLiteral("The file cannot be written: ") + tempZipFileName);
+    QNetworkRequest request(address);
+    request.setTransferTimeout(MyUtilHttp::getTransferTimeout());
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    QNetworkReply* reply = manager().get(request);
+    m_reply = reply;
+    auto writeFailed = std::make_shared<bool>(false);
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, file, writeFailed] {
+        const QByteArray bytes = reply->readAll();
+        if (file->write(bytes) != bytes.size())
+            *writeFailed = true;
+    });
+    std::weak_ptr<MyDownloadTask> weak = self;
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [weak](qint64 received, qint64 total) {
+        if (const auto task = weak.lock())
+            task->publishProgress(received, total);
+    });
+    if (!reply->isFinished())
+        co_await qCoro(reply).waitForFinished();
+    file->write(reply->readAll());
+    const bool flushed = file->flush();
+    file->close();
+    reply->deleteLater();
+    m_reply = nullptr;
+    if (cancelled)
+        co_return false;
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (reply->error() != QNetworkReply::NoError && (status < 200 || status > 299))
+        throw NetworkFailure(reply->errorString());
+    if (status < 200 || status > 299)
+        throw MyException(QStringLiteral("The server answered with status ") + QString::number(status) +
+                          QStringLiteral(" instead of the package."));
+    if (reply->error() != QNetworkReply::NoError)
+        throw NetworkFailure(reply->errorString());
+    if (*writeFailed || !flushed)
+        throw NetworkFailure(QStringLiteral("The file cannot be written: ") + tempZipFileName);
+    co_return true;
+}
+
+bool MyDownloadTask::unzipAndMove(const QString& zipFile, const QString& temp, const QString& database)
+{
+    try {
+        const std::weak_ptr<MyDownloadTask> weak = weak_from_this();
+        MyModulePackage::install(zipFile, temp, database, [weak] {
+            const auto task = weak.lock();
+            return !task || task->cancelled;
+        });
+        return true;
+    } catch (...) {
+        MyUtil::msgError(std::current_exception());
+        return false;
+    }
+}
+
+QCoro::Task<> MyDownloadTask::run()
+{
+    const auto self = shared_from_this();
+    const auto setRow = [this](void (MyDownloadingItemLayout::*set)()) {
+        if (const auto row = downloadingLayout.lock())
+            (row.get()->*set)();
+    };
+    setRow(&MyDownloadingItemLayout::setStatusRunning);
+    try {
+        const QString url = getPackageUrl(module->downloadUrl);
+        bool arrived = false;
+        if (!cancelled)
+            arrived = co_await download(url);
+        if (!cancelled && arrived) {
+            try {
+                co_await MyUtil::getHttpUrlData(getCounterUrl(module->downloadUrl));
+            } catch (...) {
+                // The counter is only statistics.
+            }
+        }
+        if (!cancelled && arrived) {
+            if (!unzipAndMove(tempZipFileName, tempPath, databasePath)) {
+                setRow(&MyDownloadingItemLayout::setStatusError);
+                cancelled = false;
+                co_return;
+            }
+        }
+        if (!cancelled && arrived) {
+            QFile::remove(tempZipFileName);
+            if (afterInstall)
+                afterInstall();
+            else
+                MyDbUtil::openDatabases();
+            setRow(&MyDownloadingItemLayout::setStatusOk);
+        }
+        if (cancelled)
+            setRow(&MyDownloadingItemLayout::setStatusError);
+    } catch (const NetworkFailure& e) {
+        setRow(&MyDownloadingItemLayout::setStatusError);
+        if (const auto row = downloadingLayout.lock(); row && row->networkFailed)
+            row->networkFailed();
+        MyUtil::printStackTrace(e.message());
+        MyUtil::msgError2(QString(), downloadFailureText());
+    } catch (const std::exception& e) {
+        setRow(&MyDownloadingItemLayout::setStatusError);
+        MyUtil::msgError2(QString(), downloadFailureText() + QStringLiteral("\n\n(") + MyUtil::getExceptionMessage(
+                                                                                          std::current_exception()) +
+                                         QStringLiteral(")"));
+    }
+    cancelled = false;
+}
