@@ -438,21 +438,26 @@ QWidget* MyStackBibleSubPanel::getStackSubPanelContentLayout(ViewState* state)
         m_textArea->setObjectName(QStringLiteral("bibleTextArea"));
         (new QVBoxLayout(m_textArea))->setContentsMargins(0, 0, 0, 0);
         column->addWidget(m_textArea, 1);
-        new ChapterButtonPlacer(m_textArea, [this] { placeChapterButtons(); });
+        new ChapterButtonPlacer(m_textArea, [this] {
+            placeChapterButtons();
+            keepVerseOnWidthChange();
+        });
         // Keyboard paths to the chapter and the choosers, while the focus is in the panel.
         const auto shortcut = [this](const QKeySequence& keys, std::function<void()> action) {
             auto* s = new QShortcut(keys, m_content);
             s->setContext(Qt::WidgetWithChildrenShortcut);
             QObject::connect(s, &QShortcut::activated, m_content, [action = std::move(action)] { subPanelGuarded(action); });
         };
-        shortcut(QKeySequence(Qt::ALT | Qt::Key_Right), [this] {
-            beforeClick();
-            operation_BIBLE_NEXT_CHAPTER();
-        });
-        shortcut(QKeySequence(Qt::ALT | Qt::Key_Left), [this] {
-            beforeClick();
-            operation_BIBLE_PREV_CHAPTER();
-        });
+        for (const QKeySequence& keys : {QKeySequence(Qt::ALT | Qt::Key_Right), QKeySequence(Qt::CTRL | Qt::Key_PageDown)})
+            shortcut(keys, [this] {
+                beforeClick();
+                operation_BIBLE_NEXT_CHAPTER();
+            });
+        for (const QKeySequence& keys : {QKeySequence(Qt::ALT | Qt::Key_Left), QKeySequence(Qt::CTRL | Qt::Key_PageUp)})
+            shortcut(keys, [this] {
+                beforeClick();
+                operation_BIBLE_PREV_CHAPTER();
+            });
         shortcut(QKeySequence(Qt::CTRL | Qt::Key_G), [this] { operation_BIBLE_VERSE_CHOOSER(); });
         shortcut(QKeySequence(Qt::CTRL | Qt::Key_T), [this] {
             beforeClick();
@@ -462,7 +467,10 @@ QWidget* MyStackBibleSubPanel::getStackSubPanelContentLayout(ViewState* state)
         shortcut(QKeySequence(Qt::CTRL | Qt::Key_Equal), [this] { operation_BIBLE_ZOOM_IN(1); });
         shortcut(QKeySequence::ZoomOut, [this] { operation_BIBLE_ZOOM_OUT(); });
         installZoomInput();
-        m_content->setFocusPolicy(Qt::StrongFocus);
+        // A click keeps the keys in the panel; Tab passes by, the panel itself shows nothing to focus.
+        m_content->setFocusPolicy(Qt::ClickFocus);
+        // The first chapter was filled before there was a text to focus.
+        focusText();
         new TextAreaPointerTracker(m_textArea, [this](QWidget* w, QPointF at) {
             const auto origin = textScrollView->getDrawingRect();
             if (!origin)
@@ -491,6 +499,7 @@ QWidget* MyStackBibleSubPanel::getStackSubPanelContentLayout(ViewState* state)
     QWidget* text = textScrollView->buildCustomWidget(state);
     if (text && text->parentWidget() != m_textArea.data())
         m_textArea->layout()->addWidget(text);
+    followTextScrolledByHand(text);
     myChapterChangeUtil->prevChapterButton->buildCustomWidget(state);
     myChapterChangeUtil->nextChapterButton->buildCustomWidget(state);
     placeChapterButtons();

@@ -128,6 +128,9 @@ public:
     void fillBibleWithOneChapter2();
     void fillBibleWithOneChapterWithLast();
     void operation_BIBLE_NEXT_CHAPTER();
+    /// Gives the Bible text the keyboard focus once the screen settles, unless a dialog or a text field has it.
+    void focusText();
+    static void focusTextWhenShown(QWidget* textArea, int tries);
     void operation_BIBLE_PREV_CHAPTER();
     /// Where next chapter goes from the verse in the Bible; none: stay.
     static std::optional<VerseParam> nextChapterOf(MyBibleDb& bible, const VerseParam& current);
@@ -269,6 +272,11 @@ private:
     QPointer<QWidget> m_content;
     QPointer<QWidget> m_toolbarHost;
     QPointer<QWidget> m_textArea;
+    QPointer<QWidget> m_followedArea;
+    int m_keptWidth = -1;
+    bool m_keepVersePending = false;
+    void followTextScrolledByHand(QWidget* text);
+    void keepVerseOnWidthChange();
     QPointer<QWidget> m_titleHost;
     // The picture of the text shown scaled while a pinch runs (widgets cannot be drawn scaled).
     QPointer<QWidget> m_zoomPicture;

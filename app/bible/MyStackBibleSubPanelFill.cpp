@@ -16,6 +16,7 @@
 #include "textstyle/MyBibleHtmlTable.h"
 #include "textstyle/MyDocument.h"
 #include "textstyle/MyTextSpan.h"
+#include "uiutil/MyModalRoute.h"
 #include "uiutil/MyTitleLayout.h"
 #include "uiutilandroid/GlobalKey.h"
 #include "uiutilandroid/ScrollViewA.h"
@@ -23,6 +24,14 @@
 #include "uiutilandroid/TableRowA.h"
 #include "uiutilandroid/TextView.h"
 #include "util/MyUtil.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QTextEdit>
+#include <QTimer>
 
 #include <array>
 #include <optional>
@@ -192,6 +201,8 @@ int chapterUpperBound(MyBibleDb& bible, qint64 book, qint64 chapter)
 
 void MyStackBibleSubPanel::fillBibleWithOneChapter(qint64 book, qint64 chapter, qint64 verse, const QVariant& payload)
 {
+    // The keys that page and step through the text work at once after the chapter moved.
+    const auto focusAfter = qScopeGuard([this] { focusText(); });
     auto& util = *myBiblePanelUtil;
     filledOnce = true;
     util.chapterMode = true;
@@ -444,6 +455,34 @@ std::optional<VerseParam> MyStackBibleSubPanel::prevChapterOf(MyBibleDb& bible, 
     if (first.book == current.book && first.chapter == current.chapter && current.verse > first.verse)
         return VerseParam(current.book, current.chapter, 1);
     return std::nullopt;
+}
+
+void MyStackBibleSubPanel::focusText()
+{
+    focusTextWhenShown(m_textArea.data(), 20);
+}
+
+void MyStackBibleSubPanel::focusTextWhenShown(QWidget* textArea, int tries)
+{
+    QPointer<QWidget> area = textArea;
+    QTimer::singleShot(tries == 20 ? 0 : 100, area, [area, tries] {
+        if (!area || MyModalRoute::topRoute(area->window()))
+            return;
+        // At start the window shows after the first chapter is filled.
+        if (!area->isVisible()) {
+            if (tries > 0)
+                focusTextWhenShown(area, tries - 1);
+            return;
+        }
+        QWidget* focus = QApplication::focusWidget();
+        // Typing elsewhere (a search field of the side panel) keeps its focus.
+        if (focus && !area->window()->isAncestorOf(focus))
+            return;
+        if (focus && (qobject_cast<QLineEdit*>(focus) || qobject_cast<QTextEdit*>(focus)))
+            return;
+        if (auto* scroll = area->findChild<QAbstractScrollArea*>())
+            scroll->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 void MyStackBibleSubPanel::operation_BIBLE_NEXT_CHAPTER() { stepChapter(true); }

@@ -11,6 +11,10 @@
 #include "uiutilandroid/ViewState.h"
 #include "util/MyUtil.h"
 
+#include <QAbstractScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+
 void MyStackBibleSubPanel::checkScrollVisibleObject()
 {
     const double y = textScrollView->getScrollY();
@@ -56,4 +60,54 @@ void MyStackBibleSubPanel::setTouchedVisibleObject2(double left, double top, dou
     } catch (...) {
         MyUtil::msgError(std::current_exception());
     }
+}
+
+void MyStackBibleSubPanel::followTextScrolledByHand(QWidget* text)
+{
+    auto* area = text ? (qobject_cast<QAbstractScrollArea*>(text) ? qobject_cast<QAbstractScrollArea*>(text)
+                                                                  : text->findChild<QAbstractScrollArea*>())
+                      : nullptr;
+    if (!area || area == m_followedArea)
+        return;
+    m_followedArea = area;
+    // Once the text rests, the verse at its top is the current one (the header
+    // shows it, and a refill or a new width keeps it).
+    auto* settle = new QTimer(area);
+    settle->setSingleShot(true);
+    settle->setInterval(250);
+    QObject::connect(settle, &QTimer::timeout, area, [this] {
+        if (myScrollUtil->isScrolling() || m_keepVersePending)
+            return;
+        const double y = textScrollView->getScrollY();
+        // A sliver of the verse above is left over by the scroll to a verse.
+        setTouchedVisibleObject2(0, y + 12, textScrollView->getWidth(), y + textScrollView->getHeight());
+    });
+    QObject::connect(area->verticalScrollBar(), &QScrollBar::valueChanged, settle, [settle] { settle->start(); });
+}
+
+void MyStackBibleSubPanel::keepVerseOnWidthChange()
+{
+    if (!m_textArea)
+        return;
+    const int width = m_textArea->width();
+    if (width == m_keptWidth)
+        return;
+    const bool first = m_keptWidth < 0;
+    m_keptWidth = width;
+    if (first || !filledOnce)
+        return;
+    // The text flows anew at another width: the current verse stays at the top.
+    const auto view = readingLayout->getBibleDictTextFromIndex(myBiblePanelUtil->currentViewIndex);
+    if (!view)
+        return;
+    m_keepVersePending = true;
+    std::weak_ptr<MyStackBibleSubPanel> weak = weak_from_this();
+    MyUtil::postDelayed(
+        [weak, view] {
+            if (auto self = weak.lock()) {
+                self->m_keepVersePending = false;
+                self->scrollToMyView(view, true);
+            }
+        },
+        50);
 }

@@ -23,7 +23,7 @@ std::shared_ptr<MyStackMainPanel> currentPanel() { return AppUIUtil::getCurrentW
 /// An entry whose screen is still to come says so rather than open an empty page.
 void notAvailableYet(const QString& what)
 {
-    MyUtil::myToast(what + QStringLiteral(": ") + tr("Not_available_yet"), false);
+    MyUtil::myToast(what + QStringLiteral(": ") + tr("This_part_of_the_program_is_not_available_yet_"), false);
 }
 
 } // namespace

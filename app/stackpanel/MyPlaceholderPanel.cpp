@@ -105,7 +105,8 @@ QWidget* MyPlaceholderSubPanel::getStackSubPanelContentLayout(ViewState*)
 {
     if (!m_label) {
         // A page of a screen that is still to come says so.
-        m_label = new QLabel(m_title + QStringLiteral("\n\n") + MyUtil::fordit2(QStringLiteral("Not_available_yet")));
+        m_label = new QLabel(m_title + QStringLiteral("\n\n")
+                             + MyUtil::fordit2(QStringLiteral("This_part_of_the_program_is_not_available_yet_")));
         m_label->setWordWrap(true);
         m_label->setObjectName(m_className);
         m_label->setAlignment(Qt::AlignCenter);

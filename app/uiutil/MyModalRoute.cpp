@@ -248,7 +248,11 @@ bool MyModalRoute::eventFilter(QObject* watched, QEvent* event)
 void MyModalRoute::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.fillRect(rect(), barrierColor());
+    // A layer over another layer leaves the dimming to the lowest one: each
+    // chooser opened from a dialog would darken the window once more.
+    const QList<MyModalRoute*> routes = routesOf(m_window);
+    if (routes.isEmpty() || routes.first() == this || !routes.contains(this))
+        p.fillRect(rect(), barrierColor());
     if (m_pageScale >= 1 || !m_page || m_pageScale <= 0)
         return;
     const QRect target = pageRect();

@@ -207,6 +207,9 @@ void ScrollViewWidget::syncContent(bool deep)
         bar->setStyleSheet(QString());
     }
     m_area->wheelTranslation = !vertical && m_singleChild;
+    // A row that scrolls sideways (a toolbar) is no stop of its own: its
+    // buttons take the focus and bring themselves into view.
+    m_area->setFocusPolicy(vertical ? Qt::StrongFocus : Qt::NoFocus);
     const EdgeInsets inner = m_singleChild ? m_options.scrollInnerPadding.value_or(EdgeInsets{}) : EdgeInsets{};
     layout()->setContentsMargins(inner.toMargins());
 

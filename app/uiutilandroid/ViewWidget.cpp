@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QEnterEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -634,6 +635,23 @@ void ViewWidget::takeKeyboardOf(QAbstractButton* control)
 
 bool ViewWidget::eventFilter(QObject* watched, QEvent* event)
 {
+    // A control without a frame of its own (an icon button) shows the ring
+    // while it has the focus from the keyboard.
+    if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+        && watched->property(kKeyboardControl).toBool()) {
+        auto* control = static_cast<QWidget*>(watched);
+        const auto* focus = static_cast<QFocusEvent*>(event);
+        if (event->type() == QEvent::FocusIn && focus->reason() != Qt::MouseFocusReason) {
+            if (!m_focusFrame)
+                m_focusFrame = new FocusFrame(this);
+            m_focusFrame->setGeometry(QRect(control->mapTo(this, QPoint(0, 0)), control->size()).adjusted(-2, -2, 2, 2)
+                                      & rect());
+            m_focusFrame->show();
+            m_focusFrame->raise();
+        } else if (m_focusFrame && !hasFocus()) {
+            m_focusFrame->hide();
+        }
+    }
     if (event->type() == QEvent::KeyPress && watched->property(kKeyboardControl).toBool()) {
         auto* control = static_cast<QAbstractButton*>(watched);
         auto* key = static_cast<QKeyEvent*>(event);

@@ -65,7 +65,7 @@ inline void strongs(ModuleKindWriter::Verse& v, std::initializer_list<std::pair<
     }
 }
 
-/// Psalm 119, John 1:1-51 and John 3:1-36 in the given words; KJV-like with
+/// Psalm 119 and John 1 to 4 in the given words; KJV-like with
 /// Strong numbers and stanza headings when `kjv`.
 inline ModuleKindWriter::Bible bible(const QString& code, const QString& language, bool kjv)
 {
@@ -96,6 +96,8 @@ inline ModuleKindWriter::Bible bible(const QString& code, const QString& languag
             x.bookTitle = QStringLiteral("THE GOSPEL ACCORDING TO ST. JOHN");
         b.verses.append(x);
     }
+    for (int v = 1; v <= 25; ++v)
+        b.verses.append(verse(43, 2, v, QStringLiteral("The %1 of John two verse %2 goes on.").arg(word).arg(v)));
     for (int v = 1; v <= 36; ++v) {
         auto x = verse(43, 3, v, v == 16 ? QStringLiteral("For God so loved the world, that he gave his only begotten Son.")
                                          : QStringLiteral("The %1 of John three verse %2 goes on.").arg(word).arg(v));
@@ -103,6 +105,8 @@ inline ModuleKindWriter::Bible bible(const QString& code, const QString& languag
             strongs(x, {{1, 1063}, {2, 2316}, {3, 3779}, {4, 25}, {6, 2889}});
         b.verses.append(x);
     }
+    for (int v = 1; v <= 54; ++v)
+        b.verses.append(verse(43, 4, v, QStringLiteral("The %1 of John four verse %2 goes on.").arg(word).arg(v)));
     b.strong = true;
     b.titles = kjv;
     return b;

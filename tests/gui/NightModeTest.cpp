@@ -51,3 +51,27 @@ TEST_F(NightMode, ToolbarAndDialogTitlesAreReadableInDayAndNight)
 }
 
 } // namespace gui
+
+namespace gui {
+
+// A chooser opened from a dialog does not darken the window a second time.
+TEST_F(NightMode, ALayerOverADialogDimsTheWindowOnce)
+{
+    start();
+    const auto dimmedLightness = [this] {
+        settle(400);
+        return QColor::fromRgb(window()->grab().toImage().pixel(5, window()->height() - 5)).lightness();
+    };
+    auto* first = new MyModalRoute(window());
+    first->setPage(new QWidget);
+    first->open();
+    const int once = dimmedLightness();
+    auto* second = new MyModalRoute(window());
+    second->setPage(new QWidget);
+    second->open();
+    EXPECT_EQ(dimmedLightness(), once);
+    second->pop();
+    first->pop();
+}
+
+} // namespace gui
