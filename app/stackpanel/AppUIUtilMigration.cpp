@@ -1,5 +1,7 @@
 // Settings and highlight data brought up to the running program version.
 #include "stackpanel/AppUIUtil.h"
+#include "uiutilandroid/ViewWidget.h"
+#include "util/LegacyExtensions.h"
 
 #include "db/MyDictDbSQL.h"
 #include "db/MySysDataDbSQL.h"
@@ -189,4 +191,6 @@ void AppUIUtil::initSysProperties()
     MyLanguageUtil::initCurLocale();
     programTextColor = FontProperty::getProgramForeground();
     programBackgroundColor = FontProperty::getProgramBackground();
+    // Text without a colour of its own follows the day or night colours.
+    ViewWidget::setProgramColors(LegacyExtensions::toColor(*programTextColor), LegacyExtensions::toColor(*programBackgroundColor));
 }

@@ -3,9 +3,14 @@
 
 #include "SyncShellFixture.h"
 
-#include "sync/MyRegCodeLoginDialog.h"
-#include "sync/MySyncAskStartDialog.h"
-#include "sync/MySyncSettingsDialog.h"
+#include "bible/MyStackBibleSubPanel.h"
+#include "stackpanel/MyPanels.h"
+#include "stackpanel/MyStackMainPanel.h"
+#include "uiutil/MyToolBarButton.h"
+#include "uiutilandroid/ButtonWidget.h"
+#include "uiutilandroid/ImageButtonWidget.h"
+
+#include <QToolButton>
 
 #include <functional>
 
@@ -99,8 +104,7 @@ TEST_F(SyncShellTest, AnotherEmailOnTheSameComputerAsksAboutTheLocalDataAtItsFir
     storeLogin(QStringLiteral("reader@example.org"), QStringLiteral("s3cret"));
     registerElsewhere(QStringLiteral("other@example.org"), QStringLiteral("pw2"));
     addNote(QStringLiteral("Mine"));
-    openSyncMenu(2);
-    ASSERT_TRUE(waitFor([&] { return syncFinished() && !setting("LAST_SYNC_DATETIME").isEmpty(); }));
+    ASSERT_NO_FATAL_FAILURE(syncFromMenu());
 
     // The account dialog opens on the stored account; the user switches to another one.
     openSyncMenu(0);
@@ -130,8 +134,7 @@ TEST_F(SyncShellTest, TheLocalDataQuestionDeletesOnlyWithTheRightCode)
 {
     storeLogin(QStringLiteral("reader@example.org"), QStringLiteral("s3cret"));
     addNote(QStringLiteral("In the cloud"));
-    openSyncMenu(2);
-    ASSERT_TRUE(waitFor([&] { return syncFinished() && !setting("LAST_SYNC_DATETIME").isEmpty(); }));
+    ASSERT_NO_FATAL_FAILURE(syncFromMenu());
     // The same data directory as a new computer of the account, with a note of its own.
     setSetting("DEV_ID", QStringLiteral("0"));
     setSetting("SYNC_ASK_FOR_DELETE", QStringLiteral(""));
@@ -205,8 +208,7 @@ TEST_F(SyncShellTest, BothDeletionsNeedTheirCode)
 {
     storeLogin(QStringLiteral("reader@example.org"), QStringLiteral("s3cret"));
     addNote(QStringLiteral("Kept"));
-    openSyncMenu(2);
-    ASSERT_TRUE(waitFor([&] { return syncFinished() && !setting("LAST_SYNC_DATETIME").isEmpty(); }));
+    ASSERT_NO_FATAL_FAILURE(syncFromMenu());
     ASSERT_GT(setting("DEV_UP_ID").toLongLong(), 0);
 
     struct Case {
@@ -294,4 +296,34 @@ TEST_F(SyncShellTest, TheDrawerCountsTheChangesWaitingAndMarksARunningSync)
     openDrawer();
     EXPECT_EQ(syncEntryText(), QStringLiteral("Synchronization"));
     EXPECT_EQ(shell.errors, QStringList());
+}
+
+TEST_F(SyncShellTest, TheMenuAndTheAccountDialogAreReadableAtNight)
+{
+    // The reading panel's own night switch.
+    auto sub = std::dynamic_pointer_cast<MyStackBibleSubPanel>(AppUIUtil::myPanels().biblePanel->getMyStackBibleSubPanel());
+    ASSERT_NE(sub, nullptr);
+    auto* night = dynamic_cast<ImageButtonWidget*>(sub->nightModeButton->widget());
+    ASSERT_NE(night, nullptr);
+    clickWidget(night->button());
+    ASSERT_TRUE(SpecUtil::isNightMode());
+
+    // Light text on a dark ground, for the menu's buttons and the dialog's labels and fields.
+    const auto lightness = [](const QColor& c) { return c.lightnessF(); };
+    openDrawer();
+    clickWidget(syncEntry());
+    ASSERT_EQ(topName(), QStringLiteral("MyAlert"));
+    auto* button = control<ButtonWidget>(QStringLiteral("alertButton0"));
+    ASSERT_NE(button, nullptr);
+    const QImage face = button->grab().toImage();
+    EXPECT_GT(lightness(button->label()->textColor()), 0.6);
+    EXPECT_LT(lightness(face.pixelColor(4, face.height() / 2)), 0.4) << "the button's ground";
+    clickAlertButton(0);
+    ASSERT_EQ(topName(), QStringLiteral("MyRegCodeLoginDialog"));
+    for (const char* name : {"emailTextView", "nameTextView", "dialogTitleTextView"}) {
+        auto* label = control<TextViewWidget>(QLatin1String(name));
+        ASSERT_NE(label, nullptr) << name;
+        EXPECT_GT(lightness(label->label()->textColor()), 0.6) << name;
+    }
+    EXPECT_GT(lightness(field(QStringLiteral("emailEditText"))->palette().color(QPalette::Text)), 0.6);
 }

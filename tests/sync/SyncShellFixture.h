@@ -52,11 +52,7 @@ protected:
                                     QStringLiteral("param BIBLE_TYPE = KJV\nparam LANGUAGE = en\n43.1.1 In the beginning was the Word\n")))
             .write(MyDbUtil::getDatabasePath() + QStringLiteral("/KJV.bbl"));
         ASSERT_EQ(shell.start(), 0);
-        window = shell.services.windowControl.contentParent();
-        window->resize(1000, 700);
-        window->show();
-        window->activateWindow();
-        QApplication::setActiveWindow(window);
+        window = shell.showWindow();
         settle();
         // The start-up tasks, the sync check among them (nothing is due yet).
         clock.advance(1500);
@@ -244,6 +240,13 @@ protected:
     }
     int serverCount(const QString& sql) const { return server->store().value(sql).toInt(); }
     bool syncFinished() const { return !MySyncDisplayThread::isRunning(); }
+    /// "Start synchronization" of the menu, waited for until the run is done.
+    void syncFromMenu() const
+    {
+        openSyncMenu(2);
+        ASSERT_TRUE(waitFor([&] { return syncFinished() && !setting("LAST_SYNC_DATETIME").isEmpty(); }))
+            << shell.errors.join(QLatin1Char('\n')).toStdString();
+    }
 
     // The start-up check and the toasts wait on this clock: nothing opens by itself.
     VirtualClock clock;
