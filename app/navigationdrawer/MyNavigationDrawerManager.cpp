@@ -103,7 +103,9 @@ void MyNavigationDrawerManager::fillSlidingMenu()
                     [] { AppUIUtil::openBlogWindow(); });
     m.addButtonView(icon("icon_history"), tr("History"), [] { AppUIUtil::openWindowHistoryDialog(); });
     const bool syncing = AppUIUtil::hooks.isSyncRunning && AppUIUtil::hooks.isSyncRunning();
-    m.addButtonView(icon("icon_sync"), tr("Synchronization") + (syncing ? QStringLiteral(" ..!!..") : QString()),
+    const int waiting = AppUIUtil::hooks.getSyncUploadCount ? AppUIUtil::hooks.getSyncUploadCount() : 0;
+    m.addButtonView(icon("icon_sync"), tr("Synchronization") + (waiting > 0 ? QStringLiteral(" (%1)").arg(waiting) : QString())
+                        + (syncing ? QStringLiteral(" ..!!..") : QString()),
                     [] { AppUIUtil::syncChooser(); });
     m.addButtonView(icon("icon_reading"), tr("Audio_Bible_import"), [] {
         if (AppUIUtil::hooks.audioBibleImport)

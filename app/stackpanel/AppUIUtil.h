@@ -92,6 +92,8 @@ struct AppUIUtilHooks {
     std::function<void()> openBubbleHelpDialog;
     std::function<bool()> isBubbleDialogCreated;
     std::function<bool()> isSyncRunning;
+    /// Local changes waiting for upload, shown beside the drawer's synchronisation entry.
+    std::function<int()> getSyncUploadCount;
     // The synchronisation menu's commands.
     /// The e-mail of the stored account; empty when there is none.
     std::function<QString()> getAccountEmail;

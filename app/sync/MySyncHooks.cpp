@@ -40,6 +40,14 @@ void MySyncDisplayThread::registerHooks()
     hooks.openSyncSettingsDialog = [] { std::make_shared<MySyncSettingsDialog>()->show(); };
     hooks.startSync = [](bool silent) { startSync(silent); };
     hooks.isSyncRunning = [] { return isRunning(); };
+    hooks.getSyncUploadCount = [] {
+        // The drawer is drawn whatever the state of the user databases.
+        try {
+            return getSyncUploadCount();
+        } catch (...) {
+            return 0;
+        }
+    };
     hooks.checkSync = [] {
         afterSync();
         checkSync();

@@ -188,7 +188,7 @@ std::shared_ptr<View> MySyncAskStartDialog::layout_sync_ask_start()
     captchaEditText = syncviews::field(QStringLiteral("captchaEditText"));
     captchaEditText->keyboardType = TextInputType::Number;
     m_content = syncviews::column(QStringLiteral("syncAskStartLayout"),
-                                  {syncviews::label(QStringLiteral("syncAssyncutil::title()TextView"), syncviews::tr(QStringLiteral("Synchronization")), 22, true),
+                                  {syncviews::label(QStringLiteral("syncAskTitleTextView"), syncviews::tr(QStringLiteral("Synchronization")), 22, true),
                                    syncInfoTextView, preserveLocalRadioButton, syncWithDownloadLocalRadioButton,
                                    deleteLocalRadioButton, captcha1TextView, captcha2TextView, captchaEditText});
     showCode(false);

@@ -2,6 +2,8 @@
 
 #include "uiutil/SlideTransitionRouteBuilder.h"
 
+#include "uiutilandroid/FocusNavigation.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -106,7 +108,10 @@ void MyModalRoute::open()
         setGeometry(m_window->rect());
     raise();
     show();
-    setFocus(Qt::OtherFocusReason);
+    // A page that asks for text takes the keys at once; else the layer holds
+    // them, so nothing behind the barrier is typed into.
+    QWidget* target = firstTextField();
+    (target ? target : this)->setFocus(Qt::OtherFocusReason);
 
     auto* slide = new QVariantAnimation(this);
     slide->setStartValue(0.0);
@@ -160,6 +165,27 @@ void MyModalRoute::pop(PopReason reason)
     onWindowResized = nullptr;
     if (popped)
         popped(reason);
+}
+
+QWidget* MyModalRoute::firstTextField() const
+{
+    if (!m_page)
+        return nullptr;
+    for (QWidget* w = m_page->nextInFocusChain(); w && w != m_page; w = w->nextInFocusChain())
+        if (m_page->isAncestorOf(w) && FocusNavigation::isKeyboardFocusable(w) && w->testAttribute(Qt::WA_InputMethodEnabled))
+            return w;
+    return nullptr;
+}
+
+bool MyModalRoute::focusNextPrevChild(bool next)
+{
+    // From the layer itself too (nothing of the page focused yet): the
+    // window's own traversal would walk on to the screen behind the barrier.
+    QWidget* from = QApplication::focusWidget();
+    if (!from || (from != this && !isAncestorOf(from)))
+        from = this;
+    FocusNavigation::focusNextInScope(from, next);
+    return true;
 }
 
 bool MyModalRoute::isCurrent() const { return !m_popped && topRoute(m_window) == this; }

@@ -74,9 +74,13 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool event(QEvent* event) override;
+    /// Tab from the layer itself goes into its page, never behind it.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     QRect pageRect() const;
+    /// The first control of the page that takes typed text, or null.
+    QWidget* firstTextField() const;
 
     QPointer<QWidget> m_window;
     QPointer<QWidget> m_page;

@@ -42,11 +42,7 @@ protected:
         for (const char* code : {"KJV", "ASV", "WEB", "YLT", "DBY"})
             addBible(QString::fromLatin1(code));
         ASSERT_EQ(shell.start(), 0);
-        window = shell.services.windowControl.contentParent();
-        window->resize(1000, 700);
-        window->show();
-        window->activateWindow();
-        QApplication::setActiveWindow(window);
+        window = shell.showWindow();
         settle();
         ASSERT_NE(subPanel(), nullptr);
         ASSERT_EQ(util().currentVerse.book, 1);

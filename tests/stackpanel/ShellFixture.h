@@ -20,6 +20,7 @@
 #include "uiutil/MyBuildContext.h"
 #include "util/MyUtil.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QStringList>
 
@@ -61,6 +62,17 @@ public:
     }
 
     int start() { return lumenverse_app_main(&services.registry); }
+
+    /// The started program's window, shown and active, so keys reach its focus.
+    QWidget* showWindow()
+    {
+        QWidget* window = services.windowControl.contentParent();
+        window->resize(1000, 700);
+        window->show();
+        window->activateWindow();
+        QApplication::setActiveWindow(window);
+        return window;
+    }
 
     static void processEvents(int times = 3)
     {

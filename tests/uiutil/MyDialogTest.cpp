@@ -3,8 +3,12 @@
 #include "uiutil/MyButtonBlue.h"
 #include "uiutil/MyDialog.h"
 #include "uiutil/MyToolBarButton.h"
+#include "uiutilandroid/EditText.h"
+#include "uiutilandroid/EditTextWidget.h"
 #include "uiutilandroid/TextView.h"
 #include "util/LegacyExtensions.h"
+
+#include <QLineEdit>
 
 namespace {
 
@@ -38,6 +42,27 @@ public:
     int initCount = 0;
     int dismissCount = 0;
     std::shared_ptr<TextView> text = std::make_shared<TextView>();
+};
+
+// Two fields and a button, as the account and deletion dialogs have.
+class FieldsDialog : public MyDialog {
+public:
+    FieldsDialog() { setDesignedDialog(); }
+    void initState() override
+    {
+        MyDialog::initState();
+        setTitle(QStringLiteral("Fields"));
+        for (const auto& [field, id] : {std::pair{first, "firstField"}, std::pair{second, "secondField"}}) {
+            field->id = QLatin1String(id);
+            field->setSingleLine();
+            addDialogContent([f = field] { return std::static_pointer_cast<View>(f); });
+        }
+        auto ok = std::make_shared<MyButtonBlue>();
+        ok->text = QStringLiteral("Ok");
+        addDialogButton(ok);
+    }
+    std::shared_ptr<EditText> first = std::make_shared<EditText>();
+    std::shared_ptr<EditText> second = std::make_shared<EditText>();
 };
 
 class MyDialogTest : public UiTest {
@@ -176,4 +201,48 @@ TEST_F(MyDialogTest, TheSharedShowAndDismissCloseTheTopDialogOnly)
     LegacyExtensions::dismiss(&window);
     LegacyExtensions::dismiss(nullptr);
     EXPECT_TRUE(window.isVisible());
+}
+
+TEST_F(MyDialogTest, TheKeyboardStaysInsideTheDialog)
+{
+    auto* behind = new QLineEdit(&window);
+    behind->show();
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+    behind->setFocus();
+    flush();
+    ASSERT_EQ(QApplication::focusWidget(), behind);
+
+    // A dialog that asks for text is typed into at once.
+    auto dialog = std::make_shared<FieldsDialog>();
+    dialog->show();
+    flush();
+    QLineEdit* first = find<EditTextWidget>(QStringLiteral("firstField"))->lineEdit();
+    ASSERT_EQ(QApplication::focusWidget(), first);
+    QTest::keyClicks(first, QStringLiteral("abc"));
+    EXPECT_EQ(dialog->first->getText(), QStringLiteral("abc"));
+    // Tab goes round the dialog's controls and never behind the barrier; so does Backtab.
+    int steps = 0;
+    do {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_TRUE(top()->isAncestorOf(QApplication::focusWidget())) << steps;
+        ++steps;
+    } while (QApplication::focusWidget() != first && steps < 12);
+    EXPECT_EQ(QApplication::focusWidget(), first);
+    EXPECT_GE(steps, 3) << "the second field and the button lie on the way";
+    QTest::keyClick(first, Qt::Key_Backtab);
+    EXPECT_TRUE(top()->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_NE(QApplication::focusWidget(), first);
+    MyUtil::launch(dialog->dismiss());
+    flush();
+    EXPECT_EQ(QApplication::focusWidget(), behind) << "the focus comes back when the dialog closes";
+
+    // Without a field the layer takes the keys: nothing behind it is typed into.
+    auto plain = std::make_shared<SampleDialog>();
+    plain->show();
+    flush();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("xyz"));
+    EXPECT_TRUE(top()->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == top());
+    EXPECT_EQ(behind->text(), QString());
 }
