@@ -3,6 +3,7 @@
 #include "download/MyDownloadSite.h"
 #include "download/MyDownloadTask.h"
 #include "download/MyDownloadingItemLayout.h"
+#include "download/MyModuleDescriptionView.h"
 
 #include "module/MyModule.h"
 #include "prgutil/FontProperty.h"
@@ -106,7 +107,9 @@ void MyDownloadActivity::build()
     m_moduleTree->header()->setSectionResizeMode(1, QHeaderView::Stretch);
     m_moduleTree->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_moduleTree->setUniformRowHeights(true);
-    categoryColumn->addWidget(m_moduleTree, 1);
+    categoryColumn->addWidget(m_moduleTree, 3);
+    m_description = new MyModuleDescriptionView;
+    categoryColumn->addWidget(m_description, 1);
     m_downloadButton = new QPushButton(t("Download"));
     m_downloadButton->setObjectName(QStringLiteral("downloadSelected"));
     categoryColumn->addWidget(m_downloadButton);
@@ -132,6 +135,19 @@ void MyDownloadActivity::build()
     changeNightMode();
     QObject::connect(m_refreshButton, &QPushButton::clicked, m_root, [this] { loadSiteModules(true); });
     QObject::connect(m_downloadButton, &QPushButton::clicked, m_root, [this] { queueSelected(); });
+    QObject::connect(m_moduleTree, &QTreeWidget::currentItemChanged, m_root, [this](QTreeWidgetItem* item) {
+        const QVariant index = item ? item->data(0, Qt::UserRole) : QVariant();
+        if (!m_description)
+            return;
+        if (!index.isValid() || index.toInt() >= shownModules.size()) {
+            m_description->clear();
+            return;
+        }
+        const MyModule& m = *shownModules.elementAt(index.toInt());
+        // A site's description is shown as rich text, never as the program's own markup.
+        m_description->setHtml(QStringLiteral("<b>") + m.getModuleNameWithAlt().toHtmlEscaped() +
+                               QStringLiteral("</b><br>") + m.getModuleDescriptionWithAlt());
+    });
     QObject::connect(m_moduleTree, &QTreeWidget::itemActivated, m_root, [this](QTreeWidgetItem* item, int) {
         if (item && item->childCount() == 0 && item->parent())
             queueSelected();

@@ -11,6 +11,7 @@
 class MyDownloadSite;
 class MyDownloadingItemLayout;
 class MyModule;
+class MyModuleDescriptionView;
 class QLabel;
 class QListWidget;
 class QProgressBar;
@@ -66,6 +67,7 @@ private:
     QPointer<QTabWidget> m_tabs;
     QPointer<QTreeWidget> m_moduleTree;
     QPointer<QListWidget> m_queueList;
+    QPointer<MyModuleDescriptionView> m_description;
     QPointer<QPushButton> m_downloadButton;
     QPointer<QPushButton> m_refreshButton;
     QPointer<QWidget> m_statusStrip;

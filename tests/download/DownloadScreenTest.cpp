@@ -1,6 +1,7 @@
 #include "DownloadFixture.h"
 
 #include "download/MyDownloadActivity.h"
+#include "download/MyModuleDescriptionView.h"
 
 #include <QPushButton>
 #include <QTreeWidget>
@@ -46,4 +47,24 @@ TEST_F(DownloadTest, ScreenListsTheSiteAndDownloadsTheChosenModule)
     screen.reset();
     QTest::qWait(50);
     EXPECT_TRUE(readable(QStringLiteral("WEB")));
+}
+
+TEST_F(DownloadTest, SiteDescriptionsOpenOnlyWebLinksAndLoadNothing)
+{
+    MyModuleDescriptionView view;
+    view.setHtml(QStringLiteral("<a href='https://example.org/a'>web</a> <a href='#OP;DELETE;KJV'>op</a> "
+                                "<a href='file:///etc/passwd'>file</a> <img src='file:///etc/hostname'>"));
+    struct Case {
+        const char* url;
+        bool opens;
+    };
+    const Case cases[] = {{"https://example.org/a", true}, {"http://example.org/", true},
+                          {"#OP;DELETE;KJV", false},      {"file:///etc/passwd", false},
+                          {"javascript:alert(1)", false}, {"mailto:a@example.org", false}};
+    for (const Case& c : cases) {
+        services.urlOpener.opened.clear();
+        emit view.anchorClicked(QUrl(QString::fromLatin1(c.url)));
+        EXPECT_EQ(services.urlOpener.opened.size(), c.opens ? 1 : 0) << c.url;
+    }
+    EXPECT_FALSE(view.loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("file:///etc/hostname"))).isValid());
 }
