@@ -6,6 +6,11 @@
 
 QString AppLoader::libraryPath(const QString& executableDir)
 {
+    // An installed program keeps its library in a folder of its own (lib/lumenverse);
+    // the build tree has it in lib/ beside bin/.
+    const QString installed = QDir::cleanPath(executableDir + QStringLiteral("/../lib/lumenverse/libApp.so"));
+    if (QFileInfo(installed).isFile())
+        return installed;
     return QDir::cleanPath(executableDir + QStringLiteral("/../lib/libApp.so"));
 }
 

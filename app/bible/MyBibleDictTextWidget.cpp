@@ -2,6 +2,8 @@
 
 #include "bible/MyBibleDictLayout.h"
 #include "bible/MyBibleDictText.h"
+#include "db/MyDb.h"
+#include "prgutil/MyDbUtil.h"
 #include "uiutilandroid/SelectableText2.h"
 #include "uiutilandroid/TextViewWidget.h"
 #include "util/MyUtil.h"
@@ -15,6 +17,7 @@
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextLayout>
 #include <QTextDocument>
 #include <QTimer>
 
@@ -37,6 +40,22 @@ void guarded(F&& f)
     }
 }
 } // namespace
+
+Qt::LayoutDirection MyBibleDictTextWidget::moduleDirection(const QString& moduleCode)
+{
+    if (moduleCode.isEmpty())
+        return Qt::LayoutDirectionAuto;
+    const std::shared_ptr<MyDb> db = MyDbUtil::getDb(moduleCode);
+    if (!db)
+        return Qt::LayoutDirectionAuto;
+    static const QStringList rightToLeft{QStringLiteral("he"), QStringLiteral("heb"), QStringLiteral("ar"),
+                                         QStringLiteral("ara"), QStringLiteral("fa"), QStringLiteral("ur"),
+                                         QStringLiteral("yi"), QStringLiteral("syr")};
+    const QString language = db->getLanguage().trimmed().toLower();
+    if (language.isEmpty())
+        return Qt::LayoutDirectionAuto;
+    return rightToLeft.contains(language) ? Qt::RightToLeft : Qt::LeftToRight;
+}
 
 MyBibleDictTextWidget::MyBibleDictTextWidget(ViewState* state, MyBibleDictText* view)
     : ViewWidget(state, view, ViewWidgetParams{}, nullptr, Deferred{})
@@ -82,6 +101,9 @@ void MyBibleDictTextWidget::syncContent(bool)
     const bool newText = span != m_span || text != m_text || pendingLength != m_pendingLength;
     const bool newLook =
         font != m_font || colour != m_color || alignment != m_alignment || lineHeight != m_lineHeight;
+    const Qt::LayoutDirection direction = moduleDirection(v ? v->moduleCode : QString());
+    const bool newDirection = direction != m_direction;
+    m_direction = direction;
     m_selectable = v && v->selectable;
     m_withSelection = v && v->withSelection.value_or(false);
     if (newText) {
@@ -102,7 +124,7 @@ void MyBibleDictTextWidget::syncContent(bool)
     m_color = colour;
     m_alignment = alignment;
     m_lineHeight = lineHeight;
-    if (newText || newLook) {
+    if (newText || newLook || newDirection) {
         m_estimateWidth = -1;
         m_estimateWidth2 = -1;
         m_lazyHint = QSize();
@@ -133,6 +155,9 @@ QTextDocument* MyBibleDictTextWidget::document(int textWidth) const
     QTextOption opt = m_doc->defaultTextOption();
     opt.setAlignment(m_alignment & Qt::AlignHorizontal_Mask);
     opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    // The module's language gives the direction: a line is not right to left
+    // because its first letter is Hebrew (a Psalm 119 stanza heading).
+    opt.setTextDirection(m_direction);
     m_doc->setDefaultTextOption(opt);
     QTextCharFormat base;
     base.setFont(m_font);
@@ -319,7 +344,9 @@ void MyBibleDictTextWidget::paintEvent(QPaintEvent* event)
         heightCorrected();
     QPainter p(this);
     p.translate(r.topLeft());
-    p.setClipRect(QRect(0, 0, r.width(), qMin(h, r.height())));
+    // Glyphs that reach past their advance (a Hebrew letter at a line's
+    // start) may draw into the padding rather than be cut off.
+    p.setClipRect(QRect(-r.left(), 0, width(), qMin(h, r.height())));
     QAbstractTextDocumentLayout::PaintContext ctx;
     ctx.palette.setColor(QPalette::Text, m_color);
     if (m_base >= 0 && m_base != m_extent) {
@@ -347,6 +374,36 @@ int MyBibleDictTextWidget::positionInText(QPoint point)
 }
 
 int MyBibleDictTextWidget::positionAt(QPoint point) { return positionInText(point); }
+
+int MyBibleDictTextWidget::characterAt(QPoint point)
+{
+    // The nearest caret place lies after a character tapped on its right half.
+    int pos = positionInText(point);
+    if (pos > 0 && characterRect(pos - 1).contains(point))
+        --pos;
+    return pos;
+}
+
+QRect MyBibleDictTextWidget::characterRect(int position)
+{
+    ensureText();
+    const QRect r = contentsRect();
+    layOutAt(qMax(1, r.width()));
+    const QTextBlock block = m_doc->findBlock(position);
+    if (!block.isValid() || !block.layout())
+        return {};
+    const QTextLayout* layout = block.layout();
+    const int inBlock = position - block.position();
+    const QTextLine line = layout->lineForTextPosition(inBlock);
+    if (!line.isValid())
+        return {};
+    const QPointF origin = layout->position();
+    const qreal x1 = line.cursorToX(inBlock);
+    const qreal x2 = line.cursorToX(inBlock + 1);
+    return QRectF(origin.x() + qMin(x1, x2), origin.y() + line.y(), qMax<qreal>(1, qAbs(x2 - x1)), line.height())
+        .toAlignedRect()
+        .translated(r.topLeft());
+}
 
 void MyBibleDictTextWidget::select(int base, int extent, Cause)
 {
@@ -431,7 +488,7 @@ void MyBibleDictTextWidget::mouseReleaseEvent(QMouseEvent* event)
         break;
     }
     // The caret goes to the tapped character before the view hears of the tap.
-    const int pos = positionInText(event->position().toPoint());
+    const int pos = characterAt(event->position().toPoint());
     select(pos, pos, Cause::Tap);
     if (MyBibleDictText* v = getBibleDictText(); v && v->onTap)
         guarded([cb = v->onTap] { cb(); }); // may refill the layout: a copy, and no member after it

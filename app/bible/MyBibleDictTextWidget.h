@@ -41,6 +41,10 @@ public:
 
     /// The character index under a point of the widget, or -1 without text.
     int positionAt(QPoint point);
+    /// The character under the point (a tap's target), where positionAt gives the nearest caret place.
+    int characterAt(QPoint point);
+    /// Where the character at that position is drawn, in widget coordinates; empty when out of range.
+    QRect characterRect(int position);
     QString plainText() const;
     /// The selection on screen (collapsed while no visible range is wanted).
     int selectionBase() const { return m_base; }
@@ -67,6 +71,8 @@ private:
     enum class Cause { Tap, LongPress, Drag, Keyboard };
 
     int textWidthFor(int width) const;
+    /// Left to right or right to left by the module's language; automatic when unknown.
+    static Qt::LayoutDirection moduleDirection(const QString& moduleCode);
     int verticalInsets() const;
     /// The document, made on first need (laid out at the text width when one is given).
     QTextDocument* document(int textWidth = -1) const;
@@ -96,6 +102,7 @@ private:
     Qt::Alignment m_alignment = Qt::AlignLeft;
     std::optional<double> m_lineHeight;
     QFontMetricsF m_metrics{QFont()};
+    Qt::LayoutDirection m_direction = Qt::LayoutDirectionAuto;
     // Asked of the font engine once per font: the layouts measure every
     // estimated view many times a pass.
     double m_averageCharWidth = 1;

@@ -125,7 +125,15 @@ void MyBibleHighlightUtil::operation_BIBLE_HIGHLIGHT_POPUP()
         popup->actionItemList.add(item);
     }
     m_kindPopup = popup;
-    popup->showAtLocation(MyBuildContext::current(), view->getLeft(), view->getTop(), popup->getMeasuredWidth(),
+    // At the verse view as the window sees it: its own left and top are within the text.
+    QPoint at(view->getLeft(), view->getTop());
+    if (QWidget* w = view->widget(); w && w->isVisible()) {
+        at = w->mapTo(w->window(), QPoint(0, 0));
+        // A verse scrolled partly away: the pop-up stays on the text, off the toolbar.
+        if (QWidget* area = myBibleSubPanel->textScrollView ? myBibleSubPanel->textScrollView->widget() : nullptr)
+            at.setY(qMax(at.y(), area->mapTo(area->window(), QPoint(0, 0)).y()));
+    }
+    popup->showAtLocation(MyBuildContext::current(), at.x(), at.y(), popup->getMeasuredWidth(),
                           popup->getMeasuredHeight());
 }
 
@@ -178,7 +186,10 @@ void MyBibleHighlightUtil::openHighlightPopupWindow(const std::shared_ptr<ViewSt
         toolbar->addToolBarButton(swatch, 0.9);
     }
 
-    auto close = std::make_shared<MyToolBarButton>(MyHighlight::getHighlightName(kind));
+    // It closes the bar; the kind it names is what the bar sets.
+    const QString kindName = MyHighlight::getHighlightName(kind);
+    auto close = std::make_shared<MyToolBarButton>(
+        bhd::tr("Close") + (kindName.isEmpty() ? QString() : QStringLiteral(" (") + kindName + QStringLiteral(")")));
     close->id = QStringLiteral("highlightCloseButton");
     close->setImageDrawable(SpecUtil::getCancelIcon(close.get()));
     close->onClickListener = onClick([this] { closeHighlightPopupWindow(); });

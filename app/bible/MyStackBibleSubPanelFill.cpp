@@ -385,6 +385,7 @@ void MyStackBibleSubPanel::fillBibleWithOneChapter(qint64 book, qint64 chapter, 
     VerseParam windowEntry = util.currentVerse;
     windowEntry.moduleCode = selection;
     AppUIUtil::addWindowHistory(windowEntry);
+    AppUIUtil::followChapterOnMap();
     MyLastUsedBible::getInstance()->addLastUsedBibleType(selection);
     if (scrollTarget)
         textPaneScrollToMyView(scrollTarget, true);

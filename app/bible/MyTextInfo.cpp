@@ -138,7 +138,17 @@ void MyTextInfo::myInit2(int start, int end)
         const auto minus2 = neighbour(p - 2);
         const std::optional<SimpleAttributeSet> own = attributeSet;
         int move = 0;
-        if (!mytextinfo_local::carriesAny(own, {mytextinfo_local::kFootnote, mytextinfo_local::kVerseName, mytextinfo_local::kSourceObj, mytextinfo_local::kCrossRefOpen, mytextinfo_local::kNextChapter})) {
+        // A shown Strong number or morphology code is drawn as one embedded
+        // character, which reads as a separator: it is a target of its own.
+        const bool ownTarget = mytextinfo_local::carriesAny(own, {QStringLiteral("STRONG"), QStringLiteral("MORPH")})
+            && textView && textView->getTextAt(p, p + 1) == QString(QChar(0xFFFC));
+        if (ownTarget) {
+            // The tap names what the embedded character shows.
+            const auto strong = MyBibleDictTextUtil::getMyAttributeTexts(&attributeSet, QStringLiteral("STRONG"));
+            const auto morph = MyBibleDictTextUtil::getMyAttributeTexts(&attributeSet, QStringLiteral("MORPH"));
+            caretStr = !strong.empty() ? strong.get(0).mid(1) : morph.get(0).trimmed();
+        }
+        if (!ownTarget && !mytextinfo_local::carriesAny(own, {mytextinfo_local::kFootnote, mytextinfo_local::kVerseName, mytextinfo_local::kSourceObj, mytextinfo_local::kCrossRefOpen, mytextinfo_local::kNextChapter})) {
             if (mytextinfo_local::carriesAny(minus1, {mytextinfo_local::kFootnote, mytextinfo_local::kVerseName, mytextinfo_local::kSourceObj, mytextinfo_local::kCrossRefOpen, mytextinfo_local::kNextChapter}))
                 move = -1;
             else if (mytextinfo_local::carriesAny(plus1, {mytextinfo_local::kFootnote, mytextinfo_local::kSourceObj, mytextinfo_local::kNextChapter}))

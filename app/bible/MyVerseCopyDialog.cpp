@@ -1,5 +1,7 @@
 #include "bible/MyVerseCopyDialog.h"
 
+#include <QKeyEvent>
+
 #include "bible/MyBibleDictTextUtil.h"
 #include "bible/MyBibleDictTextUtilToolTip.h"
 #include "bible/MyBiblePanel.h"
@@ -259,6 +261,15 @@ void MyVerseCopyDialog::initState()
         verseCopyParametersLayout->setEnabledProperties();
         fillFormatText();
     });
+}
+
+bool MyVerseCopyDialog::keyPressed(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->matches(QKeySequence::Copy)) {
+        copyButtonClicked();
+        return true;
+    }
+    return false;
 }
 
 std::shared_ptr<View> MyVerseCopyDialog::layout_copy_dialog()

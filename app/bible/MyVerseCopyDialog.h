@@ -68,6 +68,8 @@ public:
     static void installHooks();
 
     void initState() override;
+    /// Enter and the copy shortcut copy, as the copy button does.
+    bool keyPressed(QKeyEvent* event) override;
     std::shared_ptr<View> layout_copy_dialog();
     void displayToVerseName();
 

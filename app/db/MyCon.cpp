@@ -10,9 +10,36 @@
 
 namespace {
 
+int g_busyTimeoutMs = 3000;
+
+/// Failures of the file rather than of the statement, which the user can only
+/// understand with the file named.
+bool isFileFailure(int code)
+{
+    switch (code & 0xff) {
+    case SQLITE_FULL:
+    case SQLITE_READONLY:
+    case SQLITE_IOERR:
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+        return true;
+    default:
+        return false;
+    }
+}
+
 [[noreturn]] void fail(sqlite3* db, const QString& sql)
 {
     QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("no database connection");
+    if (db && isFileFailure(sqlite3_extended_errcode(db))) {
+        const char* file = sqlite3_db_filename(db, "main");
+        if (file && *file)
+            message += QStringLiteral(": ") + QFile::decodeName(file);
+    }
     if (!sql.isEmpty())
         message += QStringLiteral(" [") + sql.simplified() + QStringLiteral("]");
     throw MyException(message);
@@ -224,6 +251,7 @@ bool MyCon::getConnection(const QString& path, bool create, bool foreign)
         throw MyException(message + QStringLiteral(": ") + path);
     }
     sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, g_busyTimeoutMs);
     sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
     if (foreign) {
         try {
@@ -236,6 +264,33 @@ bool MyCon::getConnection(const QString& path, bool create, bool foreign)
     m_db = db;
     m_open = true;
     return true;
+}
+
+void MyCon::setBusyTimeout(int milliseconds) { g_busyTimeoutMs = std::max(0, milliseconds); }
+
+QString MyCon::findDamage(const QString& path)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        return {};
+    }
+    sqlite3_busy_timeout(db, g_busyTimeoutMs);
+    QString damage;
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &stmt, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) {
+        const auto* answer = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        if (!answer || qstrcmp(answer, "ok") != 0)
+            damage = answer ? QString::fromUtf8(answer) : QStringLiteral("no answer from the check");
+    } else if ((rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB) {
+        damage = QString::fromUtf8(sqlite3_errmsg(db));
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close_v2(db);
+    return damage;
 }
 
 void MyCon::sqlExecute(const QString& sql, const QVariantList& params)

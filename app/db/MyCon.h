@@ -31,6 +31,15 @@ public:
     /// its schema, no untrusted functions, no extension loading.
     bool getConnection(const QString& path, bool create, bool foreign = false);
 
+    /// What is wrong with an existing database file: the engine's answer when
+    /// it is no database or its quick check finds damage; empty when it is
+    /// whole, and also when it cannot be checked now (locked, unreadable),
+    /// since opening it then gives the error.
+    static QString findDamage(const QString& path);
+
+    /// How long a statement waits for another program's lock before it fails.
+    static void setBusyTimeout(int milliseconds);
+
     /// Runs a statement (or several, separated by semicolons, when no values
     /// are given); "?" placeholders take the values in order.
     void sqlExecute(const QString& sql, const QVariantList& params = {});

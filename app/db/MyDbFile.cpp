@@ -731,7 +731,11 @@ void MyDbFile::search(MySearchParam& param, const MyVector<std::shared_ptr<MySea
                 continue;
             key->isSearched = true;
             const MyVector<MyDbWord> found = searchWords(key->word, 1);
-            const qint64 start = found.empty() ? 0 : found.get(0).id;
+            qint64 start = found.empty() ? 0 : found.get(0).id;
+            // king’s sorts among kings and kings’: walk from where it would stand.
+            if (found.empty() && m_wordDS && m_wordDS->getRowCount() > 0)
+                start = std::max(0, MyUtilSort::binaryFindDS(*m_wordDS, WORD_WORDSCRIPT, key->word, false, true,
+                                                             getComparator()));
             const QString keyKey = ekezetRendezeshez(key->word);
             const ReadWindow window(m_wordDS.get());
             const int count = getWordRowCount();
@@ -745,8 +749,13 @@ void MyDbFile::search(MySearchParam& param, const MyVector<std::shared_ptr<MySea
                     continue;
                 }
                 const QString formKey = ekezetRendezeshez(compared);
-                if (param.searchType == QLatin1String("WORDEXACT") || key->isStrongNumber) {
+                if (key->isStrongNumber) {
                     if (formKey != keyKey)
+                        break;
+                } else if (param.searchType == QLatin1String("WORDEXACT")) {
+                    // The order ignores apostrophes: king’s stands among the
+                    // forms that begin with king.
+                    if (!formKey.startsWith(keyKey))
                         break;
                 } else if (param.searchType == QLatin1String("WORDSTART")) {
                     if (!formKey.startsWith(keyKey))

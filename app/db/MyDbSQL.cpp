@@ -7,8 +7,11 @@
 #include "util/MyClock.h"
 #include "prgutil/MyLanguageUtil.h"
 #include "util/MyException.h"
+#include "util/MyUtil.h"
 
 #include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <cstdio>
@@ -207,6 +210,8 @@ void MyDbSQL::createDb(const QString& dictType, const QString& moduleName,
     const QList<MyDbSQLTable> defs = getTableDefs();
     MyDbTransaction transaction(*this);
     for (const MyDbSQLTable& def : defs) {
+        if (isTableExist(def.getName()))
+            continue;
         execSQL(def.getCreateTable());
         for (int i = 0; i < def.getIndexCount(); ++i)
             execSQL(def.getCreateIndex(i));
@@ -219,6 +224,58 @@ void MyDbSQL::createDb(const QString& dictType, const QString& moduleName,
         for (const auto& [name, value] : extraParameters->map)
             setDbParameter(name, value);
     transaction.commit();
+}
+
+bool MyDbSQL::isCreationFinished()
+{
+    return isTableExist(QStringLiteral("dbparameter")) && !getDbParameter(QStringLiteral("DICT_TYPE")).isNull();
+}
+
+namespace {
+
+/// Moves a damaged file and its journal to a free name beside it; returns that name.
+QString keepAside(const QString& path)
+{
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString aside = path + QStringLiteral(".damaged-") + stamp;
+    for (int n = 2; QFileInfo::exists(aside); ++n)
+        aside = path + QStringLiteral(".damaged-") + stamp + QLatin1Char('-') + QString::number(n);
+    if (!QFile::rename(path, aside))
+        throw MyException(QStringLiteral("The damaged database file cannot be moved aside: ") + path);
+    const QString journal = path + QStringLiteral("-journal");
+    // A journal left beside the new file would be played into it.
+    if (QFileInfo::exists(journal) && !QFile::rename(journal, aside + QStringLiteral("-journal")))
+        QFile::remove(journal);
+    return aside;
+}
+
+} // namespace
+
+std::shared_ptr<MyDbSQL> MyDbSQL::openOwnDbWith(const QString& path, const QString& name,
+                                                const MyHashMap<QString, QString>* extraParameters,
+                                                const OwnDbMaker& make)
+{
+    const QFileInfo info(path);
+    if (info.exists() && info.isFile() && info.size() == 0)
+        QFile::remove(path);
+    bool exists = QFileInfo::exists(path);
+    if (exists) {
+        const QString damage = MyCon::findDamage(path);
+        if (!damage.isEmpty()) {
+            const QString aside = keepAside(path);
+            exists = false;
+            MyUtil::msgError2(QString(), MyUtil::fordit2(QStringLiteral("This database file may be damaged:")) +
+                                             QLatin1Char(' ') + path + QStringLiteral("\n(") + damage +
+                                             QStringLiteral(")\n") +
+                                             MyUtil::fordit2(QStringLiteral("It was kept aside as:")) +
+                                             QLatin1Char(' ') + aside + QLatin1Char('\n') +
+                                             MyUtil::fordit2(QStringLiteral("A new, empty database was started.")));
+        }
+    }
+    auto db = make(path, !exists);
+    if (!db->isCreationFinished())
+        db->createDb(name, name, extraParameters);
+    return db;
 }
 
 void MyDbSQL::updateDb()

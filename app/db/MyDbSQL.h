@@ -12,6 +12,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -68,8 +69,30 @@ public:
     static MyDbSQLTable getSyncDeletedTable();
     /// Fills a newly created file: all tables and indexes, DICT_TYPE,
     /// MODULE_NAME, STRU_VERSION and the extra settings, in one transaction.
+    /// Tables that are there already are kept, so a creation that was cut off
+    /// can be finished without losing rows.
     void createDb(const QString& dictType, const QString& moduleName,
                   const MyHashMap<QString, QString>* extraParameters = nullptr);
+    /// Whether the file holds what createDb writes; its DICT_TYPE is written
+    /// in the same transaction as the tables, so it marks a finished creation.
+    bool isCreationFinished();
+    /// Opens one of the program's own databases, creating it when missing
+    /// (DICT_TYPE and MODULE_NAME both name, then the extra settings). A file
+    /// whose creation was cut off (an empty database, or tables without
+    /// those settings) is finished here, its rows kept. A damaged file is
+    /// kept aside under a new name, the user is told, and a new one is made.
+    template <class Db>
+    static std::shared_ptr<Db> openOwnDb(const QString& path, const QString& name,
+                                         const MyHashMap<QString, QString>* extraParameters = nullptr)
+    {
+        return std::static_pointer_cast<Db>(openOwnDbWith(
+            path, name, extraParameters,
+            [](const QString& p, bool create) -> std::shared_ptr<MyDbSQL> { return std::make_shared<Db>(p, create); }));
+    }
+    using OwnDbMaker = std::function<std::shared_ptr<MyDbSQL>(const QString& path, bool create)>;
+    static std::shared_ptr<MyDbSQL> openOwnDbWith(const QString& path, const QString& name,
+                                                  const MyHashMap<QString, QString>* extraParameters,
+                                                  const OwnDbMaker& make);
     /// Brings an existing file to the declared tables; a changed table is
     /// rebuilt through a temporary copy. One transaction; throws on failure.
     virtual void updateDb();

@@ -1,8 +1,12 @@
 #include "entry/AppStartup.h"
 
 #include "bible/MyBiblePanel.h"
+#include "search/MyBibleSearchPanel.h"
 #include "db/MyDbFileModuleOpener.h"
+#include "map/MyMapPanel.h"
 #include "db/MySysDataDbSQL.h"
+#include "dialogs/MyAboutDialog.h"
+#include "dialogs/MyFeedbackDialog.h"
 #include "entry/MyWindowListener.h"
 #include "entry/Native.h"
 #include "download/MyDownloadPanel.h"
@@ -13,8 +17,10 @@
 #include "prgutil/MyDbUtil.h"
 #include "prgutil/MyInflection.h"
 #include "prgutil/PlatformUtil.h"
+#include "setting/MySettingsActivity.h"
 #include "stackpanel/AppUIUtil.h"
 #include "stackpanel/MyAppActivity.h"
+#include "sync/MySyncDisplayThread.h"
 #include "uiutil/MyBuildContext.h"
 #include "util/MyException.h"
 #include "util/MyUtil.h"
@@ -81,8 +87,14 @@ QCoro::Task<> AppStartup::initAppPre(QWidget* context)
     ++AppUIUtil::generation;
     AppUIUtil::resetPanels();
     MyBiblePanel::registerClasses();
+    MyBibleSearchPanel::registerClasses();
     MyModule::installHooks();
     MyDownloadPanel::registerClasses();
+    MyMapPanel::registerClasses();
+    MySettingsActivity::registerClasses();
+    MyAboutDialog::installHooks();
+    MyFeedbackDialog::installHooks();
+    MySyncDisplayThread::registerHooks();
     g_inflection = std::make_unique<MyInflection>();
     MyBookUtil::clearBookHashMap();
     MyUtil::setErrorLogName(MyDbUtil::getDataDirModePath() + QStringLiteral("/errorlog.txt"));

@@ -46,16 +46,7 @@ std::shared_ptr<MyDictDbSQL> openUserDb(std::shared_ptr<MyDictDbSQL>& held, cons
     if (held && !held->isClosed() && held->getFilePath() == path)
         return held;
     closeQuietly(held);
-    const QFileInfo info(path);
-    if (info.exists() && info.isFile() && info.size() == 0)
-        QFile::remove(path);
-    if (QFileInfo::exists(path)) {
-        held = std::make_shared<MyDictDbSQL>(path, false);
-    } else {
-        auto db = std::make_shared<MyDictDbSQL>(path, true);
-        db->createDb(code, code);
-        held = db;
-    }
+    held = MyDbSQL::openOwnDb<MyDictDbSQL>(path, code);
     return held;
 }
 

@@ -59,7 +59,7 @@ QString MyHistoryDialog::getRowText(int historyType, const MyHistoryItem& entry)
     const auto verseText = [&] {
         return QStringLiteral("<b>") + entry.getBookName() + QStringLiteral("</b> / ") + entry.verseParam->moduleCode;
     };
-    const auto query = [&] { return QStringLiteral("<b>") + entry.searchParam->searchText + QStringLiteral("</b>"); };
+    const auto query = [&] { return QStringLiteral("<b>") + entry.searchParam->searchText.toHtmlEscaped() + QStringLiteral("</b>"); };
     if (historyType == 1)
         return entry.verseParam ? verseText() : QString();
     if (historyType == 3)

@@ -5,6 +5,7 @@
 #include "prgutil/AppUtil.h"
 #include "prgutil/PlatformUtil.h"
 #include "stackpanel/AppUIUtil.h"
+#include "stackpanel/MyPanelFactory.h"
 #include "stackpanel/MyPanels.h"
 #include "stackpanel/MyStackMainPanel.h"
 #include "util/MyUtil.h"
@@ -18,6 +19,12 @@ QString tr(const char* key) { return MyUtil::fordit2(QString::fromLatin1(key)); 
 QIcon icon(const char* name) { return SpecUtil::getAssetImage(QString::fromLatin1(name)); }
 
 std::shared_ptr<MyStackMainPanel> currentPanel() { return AppUIUtil::getCurrentWindow(); }
+
+/// An entry whose screen is still to come says so rather than open an empty page.
+void notAvailableYet(const QString& what)
+{
+    MyUtil::myToast(what + QStringLiteral(": ") + tr("Not_available_yet"), false);
+}
 
 } // namespace
 
@@ -86,7 +93,12 @@ void MyNavigationDrawerManager::fillSlidingMenu()
     m.addGroupView(QStringLiteral("<b>") + tr("Tools") + QStringLiteral(", ") + tr("Settings").toLower()
                    + QStringLiteral("</b>"));
     m.addButtonView(icon("icon_download"), tr("Download"), [] { AppUIUtil::openDownloadWindow(); });
-    m.addButtonView(icon("icon_settings"), tr("Settings"), [] { AppUIUtil::openSettingsWindow(); });
+    m.addButtonView(icon("icon_settings"), tr("Settings"), [] {
+        if (MyPanelFactory::hasSubPanel(QStringLiteral("MySettingsActivity")))
+            AppUIUtil::openSettingsWindow();
+        else
+            notAvailableYet(tr("Settings"));
+    });
     m.addButtonView(icon("icon_blog"), tr("Blog") + QStringLiteral(", ") + tr("News").toLower(),
                     [] { AppUIUtil::openBlogWindow(); });
     m.addButtonView(icon("icon_history"), tr("History"), [] { AppUIUtil::openWindowHistoryDialog(); });
@@ -102,6 +114,8 @@ void MyNavigationDrawerManager::fillSlidingMenu()
     m.addButtonView(icon("icon_about"), tr("About"), [] {
         if (AppUIUtil::hooks.openAboutDialog)
             AppUIUtil::hooks.openAboutDialog();
+        else
+            notAvailableYet(tr("About"));
     });
     m.addButtonView(icon("icon_feedback"), tr("Feedback"), [] {
         if (AppUIUtil::hooks.openFeedbackDialog)

@@ -57,7 +57,9 @@ void MySlidingMenuScrollView::addButtonView(const QIcon& icon, const QString& la
     auto text = std::make_shared<TextView>();
     text->setText(label);
     text->textSize = 18;
-    text->maxLines = 1;
+    // A long entry ("Show bubble help (Last used)") wraps rather than lose its end.
+    text->maxLines = 2;
+    text->layout_width = View::MATCH_PARENT;
     text->textColor = QColor::fromRgba(FontProperty::getMenuForeground());
     text->layout_gravity = QStringLiteral("center_vertical|");
     text->setLayoutMargin(10, 0, 10, 0);

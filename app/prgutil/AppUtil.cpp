@@ -6,30 +6,11 @@
 #include "util/MyException.h"
 #include "util/MyHashMap.h"
 
-#include <QFile>
-#include <QFileInfo>
-
 namespace {
 
 std::shared_ptr<MySysDataDbSQL> g_sysDataDb;
 std::shared_ptr<MyDictDbSQL> g_noteDb;
 std::shared_ptr<MyDictDbSQL> g_commentaryDb;
-
-/// Opens a standard database of the configuration folder, creating and filling
-/// it when it is missing; a file of length 0 counts as missing.
-template <class Db>
-std::shared_ptr<Db> openStandard(const QString& path, const QString& name,
-                                 const MyHashMap<QString, QString>* extraParameters)
-{
-    QFileInfo info(path);
-    if (info.exists() && info.isFile() && info.size() == 0)
-        QFile::remove(path);
-    if (QFileInfo::exists(path))
-        return std::make_shared<Db>(path, false);
-    auto db = std::make_shared<Db>(path, true);
-    db->createDb(name, name, extraParameters);
-    return db;
-}
 
 } // namespace
 
@@ -39,7 +20,7 @@ std::shared_ptr<MySysDataDbSQL> AppUtil::getSysDataDb()
         return g_sysDataDb;
     const QString path = MyDbUtil::getConfigPath() + QStringLiteral("MySysData.db");
     try {
-        g_sysDataDb = openStandard<MySysDataDbSQL>(path, QStringLiteral("MySysData"), nullptr);
+        g_sysDataDb = MyDbSQL::openOwnDb<MySysDataDbSQL>(path, QStringLiteral("MySysData"), nullptr);
     } catch (const std::exception& e) {
         const auto* own = dynamic_cast<const MyException*>(&e);
         const QString cause = own ? own->message() : QString::fromUtf8(e.what());
@@ -53,7 +34,7 @@ bool AppUtil::isSysDataDbOpen() { return g_sysDataDb && !g_sysDataDb->isClosed()
 std::shared_ptr<MyDictDbSQL> AppUtil::getNoteDb()
 {
     if (!g_noteDb || g_noteDb->isClosed())
-        g_noteDb = openStandard<MyDictDbSQL>(MyDbUtil::getConfigPath() + QStringLiteral("MyNote.db"),
+        g_noteDb = MyDbSQL::openOwnDb<MyDictDbSQL>(MyDbUtil::getConfigPath() + QStringLiteral("MyNote.db"),
                                              QStringLiteral("MyNote"), nullptr);
     return g_noteDb;
 }
@@ -63,7 +44,7 @@ std::shared_ptr<MyDictDbSQL> AppUtil::getCommentaryDb()
     if (!g_commentaryDb || g_commentaryDb->isClosed()) {
         MyHashMap<QString, QString> extra;
         extra.put(QStringLiteral("COMMENTARY"), QStringLiteral("true"));
-        g_commentaryDb = openStandard<MyDictDbSQL>(MyDbUtil::getConfigPath() + QStringLiteral("MyCommentary.db"),
+        g_commentaryDb = MyDbSQL::openOwnDb<MyDictDbSQL>(MyDbUtil::getConfigPath() + QStringLiteral("MyCommentary.db"),
                                                    QStringLiteral("MyCommentary"), &extra);
     }
     return g_commentaryDb;

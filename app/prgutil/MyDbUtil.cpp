@@ -13,6 +13,7 @@
 #include "util/MyException.h"
 #include "util/MyUtil.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -212,6 +213,8 @@ void MyDbUtil::openDatabases2()
 {
     closeDatabases();
     const QString folder = getDatabasePath();
+    if (!QFileInfo::exists(folder))
+        installDefaultContent(defaultContentFolder(), folder);
     if (!QDir().mkpath(folder))
         throw MyException(QStringLiteral("The module folder cannot be created: ") + folder);
     const QStringList entries =
@@ -221,6 +224,38 @@ void MyDbUtil::openDatabases2()
         scanEntry(folder, entry, fontFamilies);
     addNoteAndCommentary();
     orderAndReadVisibility();
+}
+
+QString MyDbUtil::defaultContentFolder()
+{
+    // An installed program keeps the default modules in share/lumenverse/content
+    // beside its bin/ folder; the build tree has none there.
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/lumenverse/content"));
+}
+
+int MyDbUtil::installDefaultContent(const QString& source, const QString& folder)
+{
+    const QDir from(source);
+    if (source.isEmpty() || !from.exists())
+        return 0;
+    const QFileInfoList files = from.entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+    if (files.isEmpty() || !QDir().mkpath(folder))
+        return 0;
+    int copied = 0;
+    for (const QFileInfo& file : files) {
+        // A half-copied module must never be taken for a whole one.
+        const QString target = folder + QLatin1Char('/') + file.fileName();
+        const QString part = target + QStringLiteral(".part");
+        QFile::remove(part);
+        if (QFile::copy(file.filePath(), part) && QFile::rename(part, target)) {
+            ++copied;
+            continue;
+        }
+        QFile::remove(part);
+        MyUtil::errorLog2(QStringLiteral("Default module not installed"),
+                          QStringLiteral("%1 cannot be copied into %2").arg(file.filePath(), folder), nullptr);
+    }
+    return copied;
 }
 
 void MyDbUtil::scanEntry(const QString& folder, const QString& entry, const QStringList& fontFamilies)

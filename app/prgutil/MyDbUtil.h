@@ -57,6 +57,11 @@ public:
     static void openDatabases();
     /// Closes every registered module and scans the module folder again.
     void openDatabases2();
+    /// Where an installed program keeps its default modules.
+    static QString defaultContentFolder();
+    /// Copies the default modules from source into a new module folder (the
+    /// first start of a user); returns how many were copied.
+    static int installDefaultContent(const QString& source, const QString& folder);
     /// Closes every registered module and empties the lists.
     void closeDatabases();
     /// Closes the modules and forgets the registry (at shutdown, between tests).

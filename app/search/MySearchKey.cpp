@@ -11,6 +11,13 @@
 
 namespace {
 
+/// The optional possessive ending of a whole-word pattern.
+const QString& possessiveEnd()
+{
+    static const QString end = QStringLiteral("(?:['\u2019]S?)?");
+    return end;
+}
+
 /// The converters and transliterators every key shares; prepared once.
 struct Converters {
     MyUnicodeConverter preGreekConverter;
@@ -130,8 +137,17 @@ void MySearchKey::setPatterns(const QString& searchType)
     const auto build = [&](const QString& text, bool unaccented) {
         QString re = toRegularExpressionText(text);
         const bool anchoredEnd = text.endsWith(u'$');
-        if (exact)
-            re = QLatin1Char('^') + re + (anchoredEnd ? QString() : (unaccented ? QStringLiteral(".*") : QStringLiteral("$")));
+        if (exact) {
+            // A whole word also stands with its possessive ending (king’s,
+            // kings’), which the texts write on the word itself; a query that
+            // holds an apostrophe already means that form alone.
+            const bool possessive = !anchoredEnd && !unaccented && !isStrongNumber && !text.contains(u'\'')
+                && !text.contains(u'\u2019');
+            re = QLatin1Char('^') + re
+                + (anchoredEnd ? QString()
+                               : (unaccented ? QStringLiteral(".*")
+                                             : (possessive ? possessiveEnd() + u'$' : QStringLiteral("$"))));
+        }
         else
             re = (portion ? QStringLiteral(".*") : QString()) + re + (anchoredEnd ? QString() : QStringLiteral(".*"));
         if (unaccented)
@@ -190,7 +206,9 @@ bool MySearchKey::isGreekWord(const QString& text)
 
 QString MySearchKey::getSQLPattern() const
 {
-    const QString source = pattern.pattern();
+    QString source = pattern.pattern();
+    // LIKE has no optional group; the user databases match the word anywhere anyway.
+    source.replace(possessiveEnd(), QString());
     QString out;
     out.reserve(source.size() + 4);
     for (qsizetype i = 0; i < source.size(); ++i) {

@@ -1,4 +1,6 @@
 #include "stackpanel/AppUIUtil.h"
+#include "uiutilandroid/ViewWidget.h"
+#include "util/LegacyExtensions.h"
 #include "bible/MyBibleTranslationChooserDialog.h"
 #include "bible/MyBibleTranslationParallelChooserDialog.h"
 
@@ -105,6 +107,7 @@ void AppUIUtil::resetForTests()
     initComplete = false;
     programTextColor.reset();
     programBackgroundColor.reset();
+    ViewWidget::setProgramColors(std::nullopt, std::nullopt);
     defaultFontSize = 16;
     downloadStartParameters = DownloadStartParameters();
     pendingMapVerse.reset();
@@ -598,6 +601,12 @@ QCoro::Task<> AppUIUtil::setMapOnlyOneChapterVerseParam(bool flag)
     co_await map->setMapOnlyOneChapterVerseParam(*verse, flag);
 }
 
+void AppUIUtil::followChapterOnMap()
+{
+    if (auto* map = mapSubPanel(); map && map->isMapBuilt())
+        MyUtil::launch(setMapOnlyOneChapterVerseParam(true));
+}
+
 QCoro::Task<> AppUIUtil::mapTask()
 {
     try {
@@ -609,7 +618,7 @@ QCoro::Task<> AppUIUtil::mapTask()
                 co_await map->initTree();
                 co_await setMapOnlyOneChapterVerseParam(true);
             }
-            if (map->getMapPosition() == QPoint(0, 0)) {
+            if (!map->isMapPositioned()) {
                 map->setZoom(6);
                 map->setMapPosition2(QPoint(9400, 6400));
                 map->invalidate();
@@ -640,6 +649,8 @@ void AppUIUtil::setNightMode(bool on)
     AppUtil::getSysDataDb()->setDbParameter(QStringLiteral("NIGHTMODE"), on ? QStringLiteral("Y") : QStringLiteral("N"));
     programTextColor = FontProperty::getProgramForeground();
     programBackgroundColor = FontProperty::getProgramBackground();
+    // Text without a colour of its own follows the day or night colours.
+    ViewWidget::setProgramColors(LegacyExtensions::toColor(*programTextColor), LegacyExtensions::toColor(*programBackgroundColor));
     if (auto b = myPanels().bookmarkPanel)
         b->refreshPending = true;
     for (const QString& code : {QStringLiteral("BIBLE"), QStringLiteral("DICT"), QStringLiteral("SEARCH"),

@@ -217,6 +217,8 @@ public:
     /// Hands the Bible panel's verse to the map when the map is on screen,
     /// else keeps it pending for the map's next showing.
     static QCoro::Task<> setMapOnlyOneChapterVerseParam(bool flag);
+    /// After the Bible panel filled a chapter: the map follows it once its layers are built.
+    static void followChapterOnMap();
     /// Builds the map on its first showing, places it and hands it the pending verse.
     static QCoro::Task<> mapTask();
 

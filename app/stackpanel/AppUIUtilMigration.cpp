@@ -1,5 +1,7 @@
 // Settings and highlight data brought up to the running program version.
 #include "stackpanel/AppUIUtil.h"
+#include "uiutilandroid/ViewWidget.h"
+#include "util/LegacyExtensions.h"
 
 #include "db/MyDictDbSQL.h"
 #include "db/MySysDataDbSQL.h"
@@ -7,6 +9,7 @@
 #include "prgutil/FontProperty.h"
 #include "prgutil/MyDbUtil.h"
 #include "prgutil/MyLanguageUtil.h"
+#include "prgutil/MyVersionUtil.h"
 #include "util/MyDataStore.h"
 #include "util/MyException.h"
 #include "util/MyUtil.h"
@@ -25,17 +28,8 @@ std::shared_ptr<MyDbSQL> openHighlightDb()
         return AppUIUtil::highlightDbSource();
     if (g_highlightDb && !g_highlightDb->isClosed())
         return g_highlightDb;
-    const QString path = MyDbUtil::getConfigPath() + QStringLiteral("MyHighlight.db");
-    QFileInfo info(path);
-    if (info.exists() && info.isFile() && info.size() == 0)
-        QFile::remove(path);
-    if (QFileInfo::exists(path)) {
-        g_highlightDb = std::make_shared<MyDictDbSQL>(path, false);
-    } else {
-        auto db = std::make_shared<MyDictDbSQL>(path, true);
-        db->createDb(QStringLiteral("MyHighlight"), QStringLiteral("MyHighlight"));
-        g_highlightDb = db;
-    }
+    g_highlightDb = MyDbSQL::openOwnDb<MyDictDbSQL>(MyDbUtil::getConfigPath() + QStringLiteral("MyHighlight.db"),
+                                                    QStringLiteral("MyHighlight"));
     return g_highlightDb;
 }
 
@@ -47,7 +41,7 @@ bool isOn(MyDbSQL& db, const QString& key)
 
 bool atMost(const QString& version, const char* bound)
 {
-    return MyUtil::compare(version, QString::fromLatin1(bound)) <= 0;
+    return MyVersionUtil::compare(version, QString::fromLatin1(bound)) <= 0;
 }
 
 struct ColorMap {
@@ -189,4 +183,6 @@ void AppUIUtil::initSysProperties()
     MyLanguageUtil::initCurLocale();
     programTextColor = FontProperty::getProgramForeground();
     programBackgroundColor = FontProperty::getProgramBackground();
+    // Text without a colour of its own follows the day or night colours.
+    ViewWidget::setProgramColors(LegacyExtensions::toColor(*programTextColor), LegacyExtensions::toColor(*programBackgroundColor));
 }

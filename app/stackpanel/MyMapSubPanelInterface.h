@@ -22,6 +22,8 @@ public:
     // The map canvas.
     /// The top-left point of the view.
     virtual QPoint getMapPosition() const = 0;
+    /// Whether the view was ever placed; a view at (0, 0) may well be placed.
+    virtual bool isMapPositioned() const { return getMapPosition() != QPoint(0, 0); }
     virtual void setZoom(int level) = 0;
     virtual void setMapPosition2(QPoint position) = 0;
     virtual void invalidate() = 0;

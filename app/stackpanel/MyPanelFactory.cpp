@@ -32,7 +32,6 @@ QString titleOfSubPanel(const QString& className)
 {
     static const QHash<QString, QString> titles{
         {QStringLiteral("MyStackBibleSubPanel"), QStringLiteral("Bible")},
-        {QStringLiteral("MyStackSearchStartSubPanel"), QStringLiteral("Search")},
         {QStringLiteral("MyStackDictDbListSubPanel"), QStringLiteral("Dictionary")},
         {QStringLiteral("MyStackBookmarkCategoryListSubPanel"), QStringLiteral("Verse_list")},
         {QStringLiteral("MyStackHighlightCategoryListSubPanel"), QStringLiteral("Highlight")},
@@ -61,15 +60,17 @@ void MyPanelFactory::clear()
     subPanelCreators().clear();
 }
 
+bool MyPanelFactory::hasSubPanel(const QString& className)
+{
+    const auto it = subPanelCreators().constFind(className);
+    return it != subPanelCreators().constEnd() && *it;
+}
+
 std::shared_ptr<MyStackMainPanel> MyPanelFactory::createPanel(const QString& className)
 {
     if (const auto it = panelCreators().constFind(className); it != panelCreators().constEnd() && *it)
         return (*it)();
-    auto panel = std::make_shared<MyPlaceholderPanel>(className, routeOfClass(className));
-    // Panels that open their own root sub-panel when they are made.
-    if (className == QLatin1String("MyMapPanel"))
-        panel->openMyStackMapSubPanel();
-    return panel;
+    return std::make_shared<MyPlaceholderPanel>(className, routeOfClass(className));
 }
 
 std::shared_ptr<MyStackSubPanelInterface> MyPanelFactory::createSubPanel(const QString& className,
@@ -78,5 +79,8 @@ std::shared_ptr<MyStackSubPanelInterface> MyPanelFactory::createSubPanel(const Q
 {
     if (const auto it = subPanelCreators().constFind(className); it != subPanelCreators().constEnd() && *it)
         return (*it)(mainPanel, args);
+    // The dictionary list in note mode is the note panel's root.
+    if (className == QLatin1String("MyStackDictDbListSubPanel") && args.value(0).toBool())
+        return std::make_shared<MyPlaceholderSubPanel>(className, MyUtil::fordit2(QStringLiteral("Note")));
     return std::make_shared<MyPlaceholderSubPanel>(className, titleOfSubPanel(className));
 }

@@ -22,6 +22,8 @@ public:
     static void registerSubPanel(const QString& className, SubPanelCreator creator);
     /// Forgets every registration (tests).
     static void clear();
+    /// Whether a subsystem registered that sub-panel class (else a placeholder stands for it).
+    static bool hasSubPanel(const QString& className);
 
     /// A new main panel of the class (registered, else a placeholder).
     static std::shared_ptr<MyStackMainPanel> createPanel(const QString& className);

@@ -104,7 +104,9 @@ MyPlaceholderSubPanel::~MyPlaceholderSubPanel() noexcept { delete m_label.data()
 QWidget* MyPlaceholderSubPanel::getStackSubPanelContentLayout(ViewState*)
 {
     if (!m_label) {
-        m_label = new QLabel(m_title);
+        // A page of a screen that is still to come says so.
+        m_label = new QLabel(m_title + QStringLiteral("\n\n") + MyUtil::fordit2(QStringLiteral("Not_available_yet")));
+        m_label->setWordWrap(true);
         m_label->setObjectName(m_className);
         m_label->setAlignment(Qt::AlignCenter);
         m_label->setAutoFillBackground(true);

@@ -83,7 +83,8 @@ MyStackMainPanel::MyStackMainPanel() : scaffoldKey(QUuid::createUuid().toString(
         }
     });
     titleBar->titleLogoButton->setOnLongClickListener([] {});
-    titleBar->titlePreviousButton->setMyTooltipText(MyUtil::fordit2(QStringLiteral("Other")));
+    // It closes the panel: "Other" named a different button.
+    titleBar->titlePreviousButton->setMyTooltipText(MyUtil::fordit2(QStringLiteral("Close")));
     titleBar->setTitlePreviousImageDrawable(SpecUtil::getCancelIcon(titleBar->titlePreviousButton.get()));
     closeButtonAction = [self] {
         try {

@@ -45,6 +45,9 @@ public:
     int count() const override { return int(m_items.size()); }
     Qt::Orientations expandingDirections() const override { return {}; }
 
+    /// Flat buttons have no frame: without a gap their labels run into one text.
+    static constexpr int kSpacing = 24;
+
     QSize rowSize() const
     {
         int w = 0, h = 0;
@@ -53,6 +56,8 @@ public:
             w += s.width();
             h = qMax(h, s.height());
         }
+        if (m_items.size() > 1)
+            w += kSpacing * int(m_items.size() - 1);
         return {w, h};
     }
     QSize columnSize() const
@@ -83,7 +88,7 @@ public:
             for (QLayoutItem* item : m_items) {
                 const QSize s = item->sizeHint();
                 item->setGeometry(QRect(x, rect.top(), s.width(), row.height()));
-                x += s.width();
+                x += s.width() + kSpacing;
             }
         } else {
             int y = rect.top();

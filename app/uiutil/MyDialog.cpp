@@ -11,6 +11,7 @@
 #include "uiutilandroid/InnerView.h"
 #include "uiutilandroid/LinearLayout.h"
 #include "uiutilandroid/TextView.h"
+#include "uiutilandroid/ViewLayout.h"
 #include "uiutilandroid/ViewWidget.h"
 #include "util/LegacyExtensions.h"
 #include "util/MyException.h"
@@ -280,6 +281,7 @@ QWidget* MyDialog::build()
     dialogContentLayout->children = getContents();
     dialogButtonLayout->children = getButtons();
     ViewWidget* frame = dialogFrameLayout->buildCustomWidget(this);
+    keepTitleAndButtonsInView();
     if (!qobject_cast<QGraphicsDropShadowEffect*>(frame->graphicsEffect())) {
         auto* shadow = new QGraphicsDropShadowEffect(frame);
         shadow->setColor(decoration.shadowColor);
@@ -288,6 +290,23 @@ QWidget* MyDialog::build()
         frame->setGraphicsEffect(shadow);
     }
     return frame;
+}
+
+void MyDialog::keepTitleAndButtonsInView()
+{
+    // The frame stops at its maximum height: the content gives way, never
+    // the title or the buttons below it.
+    const int width = getDialogMaxWidth();
+    int fixed = 0;
+    for (View* v : {static_cast<View*>(dialogTitleLayout.get()), static_cast<View*>(dialogButtonExternalLayout.get())})
+        if (v->visibility.value_or(View::VISIBLE) == View::VISIBLE && v->widget())
+            fixed += ViewLayout::heightAt(v->widget(), width);
+    const std::optional<int> room = std::max(0, getDialogMaxHeight() - fixed);
+    if (dialogContentLayout->maxHeight == room)
+        return;
+    dialogContentLayout->maxHeight = room;
+    if (ViewWidget* content = dialogContentLayout->widget())
+        content->rebuild(false);
 }
 
 void MyDialog::refresh()
@@ -315,11 +334,17 @@ void MyDialog::show()
     m_route = route;
     stateText = QStringLiteral("DIDPUSH");
     route->onPopped = [this](MyModalRoute::PopReason reason) {
-        if (reason != MyModalRoute::PopReason::Code)
-            MyUtil::println(QStringLiteral("close outside?"));
         stateText = QStringLiteral("DIDPOP");
     };
     route->onWindowResized = [this] { requestRefresh(); };
+    route->onKeyPressed = [this](QKeyEvent* event) {
+        try {
+            return keyPressed(event);
+        } catch (...) {
+            MyUtil::msgError(std::current_exception());
+            return true;
+        }
+    };
     try {
         if (!m_opened) {
             m_opened = true;

@@ -80,6 +80,8 @@ public:
     virtual void initState();
     /// The dialog's frame, brought in line with its views.
     virtual QWidget* build();
+    /// A key pressed while the dialog is on top; true when the dialog used it.
+    virtual bool keyPressed(QKeyEvent*) { return false; }
 
     /// Shows the dialog over the current screen; a dialog already showing stays as it is.
     void show();
@@ -98,6 +100,7 @@ protected:
     void refresh() override;
 
 private:
+    void keepTitleAndButtonsInView();
     QWidget* contextWidget() const;
 
     std::shared_ptr<LinearLayout> m_frameInner;

@@ -168,8 +168,13 @@ ViewWidget* MyExpandableListAdapter::getChildView(int group, int child, ViewStat
             if (image.metaType().id() == QMetaType::QString) {
                 if (moduleImageFiller())
                     moduleImageFiller()(*imageView, image.toString(), state);
-                else
+                else {
                     imageView->image = SpecUtil::getDefDownloadImageIcon(image.toString(), QString());
+                    // The default pictures are black line icons: unreadable on the night background.
+                    imageView->tint = SpecUtil::isNightMode()
+                        ? std::optional<QColor>(LegacyExtensions::toColor(FontProperty::getNavBarIconForeground(true)))
+                        : std::nullopt;
+                }
             } else if (image.metaType().id() == QMetaType::QIcon) {
                 imageView->image = image.value<QIcon>();
             } else if (image.metaType() == QMetaType::fromType<std::shared_ptr<ImageView>>()) {

@@ -218,9 +218,9 @@ ViewWidget* MyExpandableListViewWidget::buildRow(int row, ViewState* rowState)
         p.backgroundColor = background;
         p.onClickedWithGestureDetector = true;
         QPointer<MyExpandableListViewWidget> self(this);
-        p.onClicked = [self, group] {
+        p.onClicked = [self, toggled = group] {
             if (self)
-                self->toggleGroup(group);
+                self->toggleGroup(toggled);
         };
         LinearLayoutWidgetOptions o;
         if (title)

@@ -275,6 +275,10 @@ void MyModalRoute::mousePressEvent(QMouseEvent* event)
 
 void MyModalRoute::keyPressEvent(QKeyEvent* event)
 {
+    if (onKeyPressed && isCurrent() && onKeyPressed(event)) {
+        event->accept();
+        return;
+    }
     if (event->key() == Qt::Key_Escape) {
         event->accept();
         if (barrierDismissible && isCurrent())

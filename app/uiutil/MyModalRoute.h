@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+class QKeyEvent;
 class QVariantAnimation;
 
 /// One modal layer over a window: a barrier that covers the window and the
@@ -43,6 +44,8 @@ public:
     std::shared_ptr<void> keepAlive;
     /// Runs once when the layer closes, however it closes.
     std::function<void(PopReason)> onPopped;
+    /// Sees the keys pressed on the layer first; true when it used the key.
+    std::function<bool(QKeyEvent*)> onKeyPressed;
     /// Runs when the window changes its size while the layer is open.
     std::function<void()> onWindowResized;
 

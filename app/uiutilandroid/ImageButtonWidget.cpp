@@ -52,7 +52,15 @@ void ImageButtonWidget::syncContent(bool)
     ImageButton* v = getImageButton();
     QIcon image = v && !v->image.isNull() ? v->image : m_options.image;
     const std::optional<QColor> tint = v && v->tint ? v->tint : m_options.tint;
-    const QSize size = ImageViewWidget::pictureSize(getWidthConstraint(), getHeightConstraint());
+    QSize size = ImageViewWidget::pictureSize(getWidthConstraint(), getHeightConstraint());
+    // A given size holds the padding, which lies around the picture.
+    {
+        const EdgeInsets pad = getPaddingEdgeInsets().value_or(EdgeInsets{});
+        if (getWidthConstraint() >= 0)
+            size.setWidth(qMax(1, size.width() - (pad.left + pad.right)));
+        if (getHeightConstraint() >= 0)
+            size.setHeight(qMax(1, size.height() - (pad.top + pad.bottom)));
+    }
     if (image.isNull())
         image = crossIcon();
     m_button->setIcon(QIcon(tintedPixmap(image, size, tint)));

@@ -60,10 +60,10 @@ void PopupWindowWidget::setBackground(std::optional<QColor> colour)
 
 QPoint PopupWindowWidget::referencePoint() const
 {
-    // The box sits at (x, y) of the overlay, and the point is taken in the
-    // box's own coordinates: the reference is the box's origin plus (x, y).
-    const QPoint box(int(std::lround(m_x)), int(std::lround(m_y)));
-    return box + box;
+    // The box sits at (x, y) of the overlay: the on-screen test starts there.
+    // Counting (x, y) twice pushed every pop-up asked for right of or below
+    // the middle of the window off its place.
+    return QPoint(int(std::lround(m_x)), int(std::lround(m_y)));
 }
 
 void PopupWindowWidget::place()

@@ -118,6 +118,9 @@ ScrollViewWidget::ScrollViewWidget(ViewState* state, ScrollViewA* view, ViewWidg
     m_holderLayout = new ViewLayout(ViewLayout::Mode::Column, m_holder);
     m_holderLayout->setStretchChildren(true);
     m_area->setWidget(m_holder);
+    // The scroll area fills its content with the toolkit's light window colour:
+    // the views' own day or night backgrounds must show through.
+    m_holder->setAutoFillBackground(false);
     rebuild(true);
 }
 

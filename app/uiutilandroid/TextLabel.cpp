@@ -234,6 +234,14 @@ bool TextLabel::isElided() const
     return l.shown > 0 && m_layout->lineAt(l.shown - 1).naturalTextWidth() > width() + 0.5;
 }
 
+QString TextLabel::anchorAt(const QPointF& point) const
+{
+    if (!m_span || !m_doc)
+        return QString();
+    layoutRich(width());
+    return m_doc->documentLayout()->anchorAt(point);
+}
+
 void TextLabel::paintEvent(QPaintEvent*)
 {
     QPainter p(this);

@@ -54,6 +54,8 @@ public:
     int visibleLineCount() const;
     /// Whether the last shown line ends in an ellipsis at the current width.
     bool isElided() const;
+    /// The link address under the point of a styled text; empty when none.
+    QString anchorAt(const QPointF& point) const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -37,6 +37,8 @@ public:
     std::optional<int> selectionEnd;
     /// Run after a single tap on a selectable text.
     std::function<void()> onTap;
+    /// A tap on a link of the styled text, with its address; unset: links are plain text.
+    std::function<void(const QString& address)> onLinkTap;
     /// Run after each selection change of a selectable text, once the selection fields are updated.
     std::function<void()> onSelectionChanged;
     /// Run when a long press on a selectable text ends.

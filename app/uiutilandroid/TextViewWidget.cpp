@@ -1,10 +1,14 @@
 #include "uiutilandroid/TextViewWidget.h"
 
 #include "uiutilandroid/SelectableText2.h"
+#include "uiutilandroid/TextLabel.h"
 #include "uiutilandroid/TextView.h"
 #include "uiutilandroid/ViewLayout.h"
 
 #include <QLabel>
+#include <QMouseEvent>
+
+#include <utility>
 
 TextViewWidget::TextViewWidget(ViewState* state, TextView* view, ViewWidgetParams params, Options options,
                                QWidget* parent)
@@ -140,4 +144,44 @@ void TextViewWidget::syncContent(bool)
     // The text alone fills the box; with an image both sit at the start.
     m_layout->setMode(row.size() == 1 ? ViewLayout::Mode::Fill : ViewLayout::Mode::Row);
     m_layout->setWidgets(row);
+}
+
+namespace {
+
+QString linkUnder(TextLabel* label, QWidget* from, const QPointF& position)
+{
+    if (!label)
+        return QString();
+    return label->anchorAt(label->mapFrom(from, position));
+}
+
+} // namespace
+
+void TextViewWidget::mousePressEvent(QMouseEvent* event)
+{
+    TextView* v = getTextView();
+    m_pressedLink.clear();
+    if (v && v->onLinkTap && event->button() == Qt::LeftButton) {
+        m_pressedLink = linkUnder(m_label, this, event->position());
+        if (!m_pressedLink.isEmpty()) {
+            event->accept();
+            return;
+        }
+    }
+    ViewWidget::mousePressEvent(event);
+}
+
+void TextViewWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    TextView* v = getTextView();
+    const QString pressed = std::exchange(m_pressedLink, QString());
+    if (!pressed.isEmpty()) {
+        event->accept();
+        if (v && v->onLinkTap && linkUnder(m_label, this, event->position()) == pressed) {
+            auto onLink = v->onLinkTap;
+            state_setState([onLink, pressed] { onLink(pressed); });
+        }
+        return;
+    }
+    ViewWidget::mouseReleaseEvent(event);
 }

@@ -52,12 +52,16 @@ public:
 
 protected:
     void syncContent(bool deep) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     Options m_options;
     Qt::Alignment m_gravityAlign;
     ViewLayout* m_layout = nullptr;
     TextLabel* m_label = nullptr;
+    /// The link pressed on, until the release.
+    QString m_pressedLink;
     SelectableText2* m_selectable = nullptr;
     QLabel* m_image = nullptr;
     double m_fontSize = 0;

@@ -167,7 +167,7 @@ TEST(SubPanelFillLazy, ATapOnAVerseLaidOutLateFindsTheSameCharacterAsAnEagerView
         for (const QPoint& p : points) {
             QTest::mouseClick(w, Qt::LeftButton, {}, p);
             ASSERT_TRUE(view->selectionStart) << mode;
-            EXPECT_EQ(*view->selectionStart, reference->positionAt(p)) << mode << " " << p.x() << "," << p.y();
+            EXPECT_EQ(*view->selectionStart, reference->characterAt(p)) << mode << " " << p.x() << "," << p.y();
             EXPECT_EQ(r.sub->readingLayout->lastTouchedText, view) << mode;
             QTest::qWait(400); // no double click
         }

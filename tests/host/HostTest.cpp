@@ -6,6 +6,8 @@
 #include "QtUrlOpener.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QScreen>
 #include <QSysInfo>
 #include <QSignalSpy>
@@ -133,6 +135,15 @@ TEST(AppLoader, FindsTheLibraryBesideTheExecutableNeverInTheWorkingDirectory)
     QString error;
     EXPECT_EQ(AppLoader::load(dir.path() + QStringLiteral("/bin"), &error), nullptr);
     EXPECT_TRUE(error.contains(QStringLiteral("missing"))) << error.toStdString();
+
+    // Installed: bin/ beside lib/lumenverse/, which wins over lib/.
+    QDir(dir.path()).mkpath(QStringLiteral("lib/lumenverse"));
+    for (const char* name : {"lib/libApp.so", "lib/lumenverse/libApp.so"}) {
+        QFile file(dir.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    EXPECT_EQ(AppLoader::libraryPath(dir.path() + QStringLiteral("/bin")),
+              dir.filePath(QStringLiteral("lib/lumenverse/libApp.so")));
 }
 
 TEST(QtUrlOpener, OpensOnlyWebAndMailAddresses)

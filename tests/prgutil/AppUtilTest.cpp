@@ -70,17 +70,14 @@ TEST_F(AppUtilTest, HeldDatabaseIsReopenedAfterClose)
     EXPECT_EQ(second->getItemRowCount(), 1);
 }
 
-TEST_F(AppUtilTest, DamagedSystemDatabaseGivesOneClearError)
+TEST_F(AppUtilTest, AnUnopenableSystemDatabaseGivesOneClearError)
 {
-    QDir().mkpath(config());
+    // A damaged file is kept aside and started anew; a folder in its place cannot be.
     const QString path = config() + QStringLiteral("MySysData.db");
-    QFile junk(path);
-    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
-    junk.write(QByteArray(4096, 'x'));
-    junk.close();
+    QDir().mkpath(path);
     try {
         AppUtil::getSysDataDb();
-        FAIL() << "a file that is no database must not open";
+        FAIL() << "a folder must not open as a database";
     } catch (const MyException& e) {
         EXPECT_TRUE(e.message().startsWith(QStringLiteral("No system data database.\n\n") + path)) << e.message().toStdString();
         EXPECT_GT(e.message().size(), (QStringLiteral("No system data database.\n\n") + path).size());

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 
 #include <gmock/gmock.h>
@@ -198,11 +199,8 @@ TEST_F(RegistryTest, DamagedFileIsReportedAndTheScanGoesOn)
 
 TEST_F(RegistryTest, FailingNoteDatabaseIsSkipped)
 {
-    QDir().mkpath(MyDbUtil::getConfigPath());
-    QFile junk(MyDbUtil::getConfigPath() + QStringLiteral("MyNote.db"));
-    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
-    junk.write(QByteArray(4096, 'x'));
-    junk.close();
+    // A folder in its place: it cannot be opened, nor kept aside as a damaged file.
+    QDir().mkpath(MyDbUtil::getConfigPath() + QStringLiteral("MyNote.db"));
     module(QStringLiteral("d.dic"), QStringLiteral("CODE=D"));
     MyDbUtil* registry = MyDbUtil::getInstance();
     EXPECT_EQ(codes(registry->dictCodeV), (QStringList{"D", "MyCommentary"}));
@@ -396,4 +394,21 @@ TEST_F(PathsTest, PathsFailWhileTheDocumentsFolderIsUnknown)
     EXPECT_THROW(MyDbUtil::initPaths(), MyException);
     EXPECT_THROW(MyDbUtil::getConfigPath(), MyException);
     EXPECT_THROW(MyDbUtil::getSdcardPath(), MyException);
+}
+
+TEST_F(PathsTest, DefaultModulesAreCopiedWholeIntoANewModuleFolder)
+{
+    QTemporaryDir source;
+    for (const char* name : {"KJV.bbl", "StrongG.dic"}) {
+        QFile file(source.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(1000, 'x'));
+    }
+    const QString folder = MyDbUtil::getDatabasePath();
+    EXPECT_EQ(MyDbUtil::installDefaultContent(source.path(), folder), 2);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name), (QStringList{"KJV.bbl", "StrongG.dic"}));
+    EXPECT_EQ(QFileInfo(folder + QStringLiteral("/KJV.bbl")).size(), 1000);
+    // No source (the build tree, the tests): nothing happens.
+    EXPECT_EQ(MyDbUtil::installDefaultContent(source.path() + QStringLiteral("/missing"), folder), 0);
+    EXPECT_EQ(MyDbUtil::installDefaultContent(QString(), folder), 0);
 }

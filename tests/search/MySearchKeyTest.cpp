@@ -52,23 +52,24 @@ TEST(MySearchKey, PatternsPerWordMode)
         const char* unaccented;
     };
     const Case cases[] = {
-        {"LOVE", "WORDEXACT", "^LOVE$", "^love.*"},
+        {"LOVE", "WORDEXACT", "^LOVE(?:['’]S?)?$", "^love.*"}, // with its possessive ending
+        {"LOVE’S", "WORDEXACT", "^LOVE’S$", "^loves.*"},
         {"LOVE", "WORDSTART", "LOVE.*", "love.*"},
         {"LOVE", "WORDPORTION", ".*LOVE.*", ".*love.*"},
         {"LOV*", "WORDSTART", "LOV.*.*", "lov.*.*"},
-        {"LO?E", "WORDEXACT", "^LO.?E$", "^lo.?e.*"},
+        {"LO?E", "WORDEXACT", "^LO.?E(?:['’]S?)?$", "^lo.?e.*"},
         {"LO+E", "WORDSTART", "LO.+E.*", "lo.+e.*"},
         {"LOVE$", "WORDSTART", "LOVE$", "love$"},   // a closing anchor gets nothing after it
         {"LOVE$", "WORDEXACT", "^LOVE$", "^love$"},
-        {"[?]", "WORDEXACT", "^[?]$", "^[?].*"},   // the ? of a class stays literal
+        {"[?]", "WORDEXACT", "^[?](?:['’]S?)?$", "^[?].*"},   // the ? of a class stays literal
         {"A(B", "WORDSTART", "A\\(B.*", "a\\(b.*"}, // other regular-expression characters are literal
         {"A\\B", "WORDSTART", "A\\\\B.*", "a\\\\b.*"},
         {"A{2}", "WORDSTART", "A\\{2\\}.*", "a\\{2\\}.*"},
     };
     for (const auto& c : cases) {
-        const MySearchKey key = keyFor(QString::fromLatin1(c.word), c.type);
-        EXPECT_EQ(key.pattern.pattern(), QString::fromLatin1(c.pattern)) << c.word << ' ' << c.type;
-        EXPECT_EQ(key.patternUnaccented.pattern(), QString::fromLatin1(c.unaccented)) << c.word << ' ' << c.type;
+        const MySearchKey key = keyFor(QString::fromUtf8(c.word), c.type);
+        EXPECT_EQ(key.pattern.pattern(), QString::fromUtf8(c.pattern)) << c.word << ' ' << c.type;
+        EXPECT_EQ(key.patternUnaccented.pattern(), QString::fromUtf8(c.unaccented)) << c.word << ' ' << c.type;
     }
 }
 

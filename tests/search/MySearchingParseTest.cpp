@@ -138,7 +138,7 @@ TEST(MySearchingParse, KeysFollowTheParameters)
     ASSERT_EQ(p.words, (QStringList{"DAVID", "LOV*"}));
     const auto& david = *p.searching->searchKeys.elementAt(0);
     EXPECT_EQ(david.wordUnaccented, "david");
-    EXPECT_EQ(david.pattern.pattern(), "^DAVID$");
+    EXPECT_EQ(david.pattern.pattern(), QString::fromUtf8("^DAVID(?:['’]S?)?$"));
     EXPECT_FALSE(david.hasWildcard);
     EXPECT_TRUE(p.searching->searchKeys.elementAt(1)->hasWildcard);
     // The record now carries the query.

@@ -80,12 +80,21 @@ TEST_F(Migration, UpgradeFrom840RemapsHighlightColoursOfBothKinds)
     EXPECT_TRUE(setting(QStringLiteral("DISPLAY_READER_BUBBLE")).isEmpty());
 }
 
-TEST_F(Migration, NewerVersionsRemapNothing)
+TEST_F(Migration, OnlyVersionsUpTo840RemapInNumericOrder)
 {
-    installed(QStringLiteral("8.5.0"));
-    highlightRow(1, 1, 1, QStringLiteral("#ffff00"));
-    AppUIUtil::initSysProperties();
-    EXPECT_EQ(highlightValue(1), QStringLiteral("#ffff00"));
+    // As text "10.0" and "8.10" sort before "8.4.0".
+    const struct {
+        const char* last;
+        bool remapped;
+    } cases[] = {{"8.3.9", true}, {"8.4", true}, {"8.4.0", true}, {"8.4.1", false}, {"8.5.0", false},
+                 {"8.10", false}, {"9.6", false}, {"9.10", false}, {"10.0", false}, {"10.0.1", false}};
+    int id = 0;
+    for (const auto& c : cases) {
+        installed(QString::fromLatin1(c.last));
+        highlightRow(++id, 1, 1, QStringLiteral("#ffff00"));
+        AppUIUtil::initSysProperties();
+        EXPECT_EQ(highlightValue(id), c.remapped ? QStringLiteral("#fffc7e") : QStringLiteral("#ffff00")) << c.last;
+    }
 }
 
 TEST_F(Migration, LookupDefaultsCountOnlyYesAndTrueAsOn)
@@ -99,7 +108,7 @@ TEST_F(Migration, LookupDefaultsCountOnlyYesAndTrueAsOn)
     const Case cases[] = {
         {"4.3.2", "TRUE", nullptr, nullptr},
         {"4.3.2", nullptr, "yes", "YES"},
-        {"10.0.0", nullptr, nullptr, "YES"}, // two-digit majors compare lower than "4.3.2" as text
+        {"10.0.0", nullptr, nullptr, nullptr}, // newer than 4.3.2, though lower as text
     };
     for (const auto& c : cases) {
         for (const char* key : {"DISPLAY_READER_BUBBLE", "DISPLAY_BIBLE_LOOKUP_MOUSE", "DISPLAY_READER_TRANSLATE"})

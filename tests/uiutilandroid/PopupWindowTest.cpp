@@ -59,20 +59,26 @@ TEST(PopupWindow, ContentIsKeptOnScreen)
 {
     Host host;
     PopupWindow popup;
-    // Requested at x = 150: the reference point is 300, leaving 95: narrowed to 150, moved 55 left and 10 down.
+    // Requested at x = 300, leaving 95: narrowed to 150, moved 55 left and 10 down.
     popup._overlayEntryWidgetRunnable = [] { return fixedContent(QSize(200, 40)); };
-    popup.showAtLocation(&host.window, 150, 0);
+    popup.showAtLocation(&host.window, 300, 0);
     ASSERT_NE(popup.overlayEntry, nullptr);
     EXPECT_EQ(popup.overlayEntry->referencePoint(), QPoint(300, 0));
     EXPECT_EQ(popup.overlayEntry->offset(), QPoint(-55, 10));
     popup.dismiss();
 
-    // At y = 200 on a screen 500 high, content 150 high moves up by 160.
+    // At y = 400 on a screen 500 high, content 150 high moves up by 160.
     PopupWindow low;
     low._overlayEntryWidgetRunnable = [] { return fixedContent(QSize(100, 150)); };
-    low.showAtLocation(&host.window, 0, 200);
+    low.showAtLocation(&host.window, 0, 400);
     EXPECT_EQ(low.overlayEntry->offset(), QPoint(0, -160));
-    EXPECT_EQ(low.overlayEntry->geometry(), QRect(0, 40, 100, 150));
+    EXPECT_EQ(low.overlayEntry->geometry(), QRect(0, 240, 100, 150));
+
+    // Content that fits where it is asked for stays there, right or low as it may be.
+    PopupWindow fits;
+    fits._overlayEntryWidgetRunnable = [] { return fixedContent(QSize(100, 40)); };
+    fits.showAtLocation(&host.window, 250, 400);
+    EXPECT_EQ(fits.overlayEntry->geometry(), QRect(250, 400, 100, 40));
 }
 
 TEST(PopupWindow, OutsideTapRunsTheCallbackClosesAndStillReachesBeneath)

@@ -64,7 +64,7 @@ ModuleInstaller::Result ModuleInstaller::install(const QString& builtFolder, con
 {
     const QDir built(builtFolder);
     const QStringList files =
-        built.entryList({QStringLiteral("*.bbl"), QStringLiteral("*.dic"), QStringLiteral("*.cmt")}, QDir::Files,
+        built.entryList({QStringLiteral("*.bbl"), QStringLiteral("*.dic"), QStringLiteral("*.cmt"), QStringLiteral("*.map")}, QDir::Files,
                         QDir::Name);
     if (files.isEmpty())
         throw MyException(QStringLiteral("%1 holds no module files.").arg(builtFolder));

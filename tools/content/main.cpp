@@ -3,6 +3,7 @@
 
 #include "BookNames.h"
 #include "ContentReader.h"
+#include "MapBuilder.h"
 #include "ModuleBuilder.h"
 #include "ModuleCheck.h"
 #include "ModuleInstaller.h"
@@ -170,8 +171,9 @@ BuiltModule buildModule(const ContentReader& reader, const QString& name)
     throw MyException(QStringLiteral("Unknown module kind of %1").arg(name));
 }
 
-int build(const ContentReader& reader, const QString& folder, QStringList names)
+int build(const ContentReader& reader, const QString& folder, QStringList names, const QString& atlas)
 {
+    const bool withMaps = names.isEmpty();
     if (names.isEmpty())
         names = kDefaultModules;
     if (!QDir().mkpath(folder))
@@ -193,6 +195,14 @@ int build(const ContentReader& reader, const QString& folder, QStringList names)
         out().flush();
         failures += differences.isEmpty() ? 0 : 1;
     }
+    if (withMaps) {
+        QElapsedTimer timer;
+        timer.start();
+        for (const QString& file : MapBuilder::build(reader.readBible(QStringLiteral("engKJV2006eb")), atlas, folder))
+            out() << file << ": " << QFileInfo(QDir(folder).filePath(file)).size() << " bytes\n";
+        out() << "maps built in " << timer.elapsed() << " ms\n";
+        out().flush();
+    }
     return failures == 0 ? 0 : 1;
 }
 
@@ -209,8 +219,13 @@ int verify(const QString& folder)
         out() << "FAILED: " << failure << "\n";
     if (failures.isEmpty())
         out() << "KJV: 66 books, 1189 chapters, 31102 verses, Genesis 1:1 and its Strong numbers as expected\n";
+    const QStringList mapFailures = MapBuilder::verify(folder);
+    for (const QString& failure : mapFailures)
+        out() << "FAILED: " << failure << "\n";
+    if (mapFailures.isEmpty())
+        out() << "maps: relief tiles, coastlines and the places of Acts 27 as expected\n";
     out().flush();
-    return failures.isEmpty() ? 0 : 1;
+    return failures.isEmpty() && mapFailures.isEmpty() ? 0 : 1;
 }
 
 int install(const QString& folder, const QString& databases)
@@ -233,12 +248,12 @@ int install(const QString& folder, const QString& databases)
 
 int usage()
 {
-    QTextStream(stderr) << "usage: lumenverse-content [--library DIR] [--mod2imp PROGRAM] build OUTDIR [MODULE...]\n"
+    QTextStream(stderr) << "usage: lumenverse-content [--library DIR] [--mod2imp PROGRAM] [--world-atlas DIR] build OUTDIR [MODULE...]\n"
                            "       lumenverse-content verify OUTDIR\n"
                            "       lumenverse-content install OUTDIR [MODULE_FOLDER]\n"
                            "       lumenverse-content [--library DIR] [--mod2imp PROGRAM] summary MODULE...\n"
                            "       lumenverse-content [--library DIR] [--mod2imp PROGRAM] show MODULE KEY\n"
-                           "build writes the default Bibles, Strong's dictionaries and commentary (or the\n"
+                           "build writes the default Bibles, Strong's dictionaries, commentary and maps (or the\n"
                            "MODULEs named) and reads each back; verify checks the built KJV; install puts\n"
                            "the built modules into the program's module folder.\n"
                            "KEY: a verse (\"Genesis 1:1\"), a Strong number (\"430\") or a commentary verse.\n";
@@ -253,12 +268,16 @@ int main(int argc, char* argv[])
     QStringList args = app.arguments().mid(1);
     QString library = SwordLibrary::defaultRoot();
     QString mod2imp = QStringLiteral("mod2imp");
+    // Natural Earth's land from the npm package world-atlas, as scripts/setup fetches it.
+    QString atlas = QDir(app.applicationDirPath()).filePath(QStringLiteral("../../build-deps/npm/node_modules/world-atlas"));
     while (args.size() >= 2 && args.first().startsWith(QLatin1String("--"))) {
         const QString option = args.takeFirst();
         if (option == u"--library")
             library = args.takeFirst();
         else if (option == u"--mod2imp")
             mod2imp = args.takeFirst();
+        else if (option == u"--world-atlas")
+            atlas = args.takeFirst();
         else
             return usage();
     }
@@ -269,7 +288,7 @@ int main(int argc, char* argv[])
         const QString command = args.takeFirst();
         if (command == u"build") {
             const QString folder = args.takeFirst();
-            return build(reader, folder, args);
+            return build(reader, folder, args, atlas);
         }
         if (command == u"verify" && args.size() == 1)
             return verify(args.first());

@@ -1,0 +1,137 @@
+#pragma once
+
+#include "map/MapCustomPainter.h"
+#include "map/MyMapRectangle.h"
+#include "uiutilandroid/View.h"
+
+#include <QPointF>
+
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class MyMapTileCache;
+class MyMapTileServer;
+class MyMenuItem;
+class MyStackMapSubPanel;
+class SVGCircleElement;
+class SVGDoc;
+
+/// The canvas of the map: zoom and map position, the tile sources and the
+/// tile cache, the vector layers, and the paint of relief, paths, places,
+/// scale bar and credit line.
+class MyMapInternalPanel : public View {
+public:
+    explicit MyMapInternalPanel(MyStackMapSubPanel* mapSubPanel);
+    ~MyMapInternalPanel() noexcept override;
+
+    std::vector<std::shared_ptr<SVGDoc>> svgDocV;
+    std::vector<std::shared_ptr<MyMapTileServer>> tileServerV;
+    int zoom = 0;
+    std::shared_ptr<MyMapTileServer> tileServer;
+    std::unique_ptr<MyMapTileCache> tileCache;
+    MyStackMapSubPanel* mapSubPanel = nullptr;
+    /// Boxes of the labels and dots drawn by the last paint; none before the first.
+    std::optional<std::vector<MyMapRectangle>> labelBoxes;
+    std::optional<std::vector<MyMapRectangle>> occupiedBoxes;
+    std::shared_ptr<MyMenuItem> popupMenu;
+    MapCustomPainter painter;
+    int repaintCounter = 0;
+    quint32 mainColor = 0xFF000000;
+    quint32 outlineColor = 0xFF9E9E9E;
+    QString scaleFont;
+    quint32 creditColor = 0xFFFFFFFF;
+    QString creditFont;
+    QPointF touchStart;
+    QPointF touchCurrent;
+    /// The size of the last layout; none before it.
+    std::optional<int> layoutWidth;
+    std::optional<int> layoutHeight;
+    /// The text of the credit line.
+    static inline QString creditText = QStringLiteral("Natural Earth");
+
+    struct PendingLoad {
+        std::shared_ptr<MyMapTileServer> source;
+        qint64 x = 0;
+        qint64 y = 0;
+        int zoom = 0;
+    };
+    std::vector<PendingLoad> pendingLoads;
+
+    int getWidth() const { return layoutWidth.value_or(400); }
+    int getHeight() const { return layoutHeight.value_or(300); }
+    qint64 getXTilecount() const { return qint64(1) << zoom; }
+    qint64 getXMax() const { return (qint64(1) << zoom) * 256; }
+    QPoint getMapPosition() const { return QPoint(int(m_x), int(m_y)); }
+    qint64 mapPositionX() const { return m_x; }
+    qint64 mapPositionY() const { return m_y; }
+    /// Whether the map was ever placed; the point (0, 0) is a place like any other.
+    bool isPositioned() const { return m_positioned; }
+    /// Sets the map position; a view that would leave the world is held so its centre stays on it.
+    void setMapPosition(qint64 x, qint64 y);
+    void setMapPosition2(QPoint point) { setMapPosition(point.x(), point.y()); }
+    /// Zoom 0 to 19, not above the current source's maximum; the position stays.
+    void setZoom(int level);
+    QCoro::Task<> setTileServer(std::shared_ptr<MyMapTileServer> source);
+    /// A new empty cache and no current source.
+    void clearCache();
+    void invalidate();
+    QCoro::Task<> zoomIn(QPointF anchor);
+    QCoro::Task<> zoomOut(QPointF anchor);
+    /// Loads every tile the present view lacks, one at a time, yielding to
+    /// the event loop between tiles; a second call waits for the first.
+    QCoro::Task<bool> preparePaintInternalPanel();
+    bool isPreparing() const { return m_preparing; }
+    /// Paints the map; without a canvas only decides what is visible and collects the missing tiles.
+    void paintInternalPanel(QPainter* canvas);
+    void drawDistance(QPainter& canvas);
+    void drawDistanceString(QPainter& canvas, const QString& text, int x, int y);
+    void drawWWW(QPainter& canvas);
+    /// The scale bar's step in km for a zoom; 0 where none is drawn.
+    static double distanceStep(int zoom);
+    /// The scale bar of a view: the width of the view in km along its bottom edge, and the
+    /// lengths in pixels of one step in km (K) and in miles (M).
+    struct ScaleBar {
+        double widthKm = 0;
+        int kmPixels = 0;
+        int milePixels = 0;
+    };
+    static ScaleBar scaleBar(int zoom, qint64 x, qint64 y, int width, int height);
+    /// The step's label: "500.0 km", "0.5 mi".
+    static QString distanceLabel(double step, const QString& unit);
+
+    void addPendingLoad(const std::shared_ptr<MyMapTileServer>& source, qint64 x, qint64 y, int z);
+    /// The load of one missing tile: the tile itself, else built from an ancestor.
+    void addImageCreateFunction(const PendingLoad& load);
+
+    // Gestures (view coordinates).
+    static double getTouchDistance(double x1, double y1, double x2, double y2);
+    void onDragStart(QPointF position);
+    void onDragUpdate(QPointF position);
+    void onDragEnd();
+    void onWheel(QPointF position, double deltaY);
+    void onDoubleTap(QPointF position);
+    void onLongPress(QPointF position);
+    /// Picks the places under a point and opens their pop-up.
+    void popup2(int x, int y);
+    void popupSearch(const std::shared_ptr<SVGCircleElement>& place);
+    /// The places whose label or dot boxes the pick box at (x, y) hits, in drawing order, each once.
+    std::vector<std::shared_ptr<SVGCircleElement>> pickPlaces(int x, int y) const;
+
+    /// Called when the map's control got a new size.
+    void setLayoutSize(int width, int height);
+    /// Runs when a preparation ends (the control hides its progress).
+    std::function<void()> onPrepared;
+
+    ViewWidget* buildCustomWidget(ViewState* state) override;
+
+private:
+    void dragStep();
+
+    qint64 m_x = 0;
+    qint64 m_y = 0;
+    bool m_positioned = false;
+    bool m_preparing = false;
+};

@@ -1,0 +1,176 @@
+#include "map/MyMapInternalPanelWidget.h"
+
+#include "map/MyMapInternalPanel.h"
+#include "uiutilandroid/ProgressIndicator.h"
+#include "uiutilandroid/ViewLayout.h"
+#include "util/MyUtil.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+#include <QWheelEvent>
+
+MyMapCanvas::MyMapCanvas(MyMapInternalPanel* mapView, QWidget* parent)
+    : QWidget(parent), m_view(mapView->weak_from_this())
+{
+    setObjectName(QStringLiteral("mapCanvas"));
+    setMouseTracking(false);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    m_longPress = new QTimer(this);
+    m_longPress->setSingleShot(true);
+    m_longPress->setInterval(kLongPressMs);
+    connect(m_longPress, &QTimer::timeout, this, [this] {
+        m_pressed = false;
+        if (auto* v = view())
+            v->onLongPress(m_pressPosition);
+    });
+}
+
+MyMapInternalPanel* MyMapCanvas::view() const { return static_cast<MyMapInternalPanel*>(m_view.lock().get()); }
+
+void MyMapCanvas::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    // Outside the world the map stays blank.
+    p.fillRect(rect(), QColor(0xB0, 0xB8, 0xC0));
+    if (auto* v = view())
+        v->painter.paint(p, size());
+}
+
+void MyMapCanvas::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    takeSize();
+}
+
+void MyMapCanvas::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    takeSize();
+}
+
+void MyMapCanvas::takeSize()
+{
+    auto* v = view();
+    // A hidden canvas passes through passing sizes while its screen is rebuilt; fitting the
+    // map to places must see the size the user sees.
+    if (!v || !isVisible())
+        return;
+    v->setLayoutSize(width(), height());
+    if (auto* w = qobject_cast<MyMapInternalPanelWidget*>(parentWidget()))
+        w->showProgress(true);
+    std::weak_ptr<View> weak = m_view;
+    MyUtil::launch([weak]() -> QCoro::Task<> {
+        if (auto map = std::static_pointer_cast<MyMapInternalPanel>(weak.lock()))
+            co_await map->preparePaintInternalPanel();
+    });
+}
+
+void MyMapCanvas::mousePressEvent(QMouseEvent* event)
+{
+    auto* v = view();
+    if (!v)
+        return;
+    if (event->button() == Qt::RightButton) {
+        v->touchStart = event->position();
+        v->popup2(int(event->position().x()), int(event->position().y()));
+        return;
+    }
+    if (event->button() != Qt::LeftButton)
+        return;
+    m_pressed = true;
+    m_dragging = false;
+    m_pressPosition = event->position();
+    m_longPress->start();
+}
+
+void MyMapCanvas::mouseMoveEvent(QMouseEvent* event)
+{
+    auto* v = view();
+    if (!v || !m_pressed)
+        return;
+    if (!m_dragging) {
+        if ((event->position() - m_pressPosition).manhattanLength() < QApplication::startDragDistance())
+            return;
+        m_longPress->stop();
+        m_dragging = true;
+        v->onDragStart(m_pressPosition);
+    }
+    v->onDragUpdate(event->position());
+}
+
+void MyMapCanvas::mouseReleaseEvent(QMouseEvent* event)
+{
+    m_longPress->stop();
+    auto* v = view();
+    if (v && m_pressed && m_dragging && event->button() == Qt::LeftButton)
+        v->onDragEnd();
+    m_pressed = false;
+    m_dragging = false;
+}
+
+void MyMapCanvas::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    m_longPress->stop();
+    m_pressed = false;
+    if (event->button() != Qt::LeftButton)
+        return;
+    if (auto* v = view())
+        v->onDoubleTap(event->position());
+}
+
+void MyMapCanvas::wheelEvent(QWheelEvent* event)
+{
+    auto* v = view();
+    if (!v)
+        return;
+    // Qt counts a turn toward the user as negative; the map zooms out on it.
+    v->onWheel(event->position(), -event->angleDelta().y());
+    event->accept();
+}
+
+MyMapInternalPanelWidget::MyMapInternalPanelWidget(MyMapInternalPanel* mapView, ViewState* state)
+    : ViewWidget(state, mapView, {}, nullptr, Deferred{})
+{
+    setBuildOptions(BuildOptions::of(false, false, false));
+    auto* l = new ViewLayout(ViewLayout::Mode::Fill, this);
+    m_canvas = new MyMapCanvas(mapView, this);
+    l->setWidgets({m_canvas});
+    m_progress = new ProgressIndicator(this);
+    m_progress->setObjectName(QStringLiteral("mapProgress"));
+    m_progress->setCircular(true);
+    m_progress->setValue(std::nullopt);
+    m_progress->resize(48, 48);
+    m_progress->hide();
+    std::weak_ptr<View> weak = mapView->weak_from_this();
+    QPointer<MyMapInternalPanelWidget> self(this);
+    mapView->onPrepared = [self] {
+        if (self)
+            self->showProgress(false);
+    };
+    rebuild(true);
+}
+
+MyMapInternalPanelWidget::~MyMapInternalPanelWidget() noexcept = default;
+
+void MyMapInternalPanelWidget::repaintMap()
+{
+    if (m_canvas)
+        m_canvas->update();
+}
+
+void MyMapInternalPanelWidget::showProgress(bool on)
+{
+    if (!m_progress)
+        return;
+    if (on) {
+        m_progress->move((width() - m_progress->width()) / 2, (height() - m_progress->height()) / 2);
+        m_progress->show();
+        m_progress->raise();
+    } else {
+        m_progress->hide();
+    }
+}
+
+void MyMapInternalPanelWidget::syncContent(bool) {}

@@ -1,0 +1,62 @@
+#include "map/MyMapPanel.h"
+
+#include "bible/MyBibleDictTextHooks.h"
+#include "map/MyStackMapSubPanel.h"
+#include "stackpanel/AppUIUtil.h"
+#include "stackpanel/MyPanelFactory.h"
+#include "stackpanel/MyPanels.h"
+#include "uiutil/MyTitleStackLayout.h"
+#include "uiutil/MyToolBarButton.h"
+#include "util/MyUtil.h"
+
+MyMapPanel::MyMapPanel() = default;
+
+MyMapPanel::~MyMapPanel() noexcept = default;
+
+void MyMapPanel::fillTitleStackLayout()
+{
+    titleBar->titleStackButton->setMyTooltipText(AppUIUtil::getProgramNameStr() + QStringLiteral("  v")
+                                                 + AppUIUtil::getProgramVersion() + QStringLiteral(" - ")
+                                                 + MyUtil::fordit2(QStringLiteral("Map")));
+    if (auto sub = std::dynamic_pointer_cast<MyStackMapSubPanel>(getMyStackMapSubPanel()))
+        sub->fillStackSubPanelTitleLayout();
+    setTitleLayoutIcons();
+}
+
+std::shared_ptr<MyStackMapSubPanel> MyMapPanel::ofMapPanel()
+{
+    const auto panel = AppUIUtil::myPanels().mapPanel;
+    return panel ? std::dynamic_pointer_cast<MyStackMapSubPanel>(panel->getMyStackMapSubPanel()) : nullptr;
+}
+
+void MyMapPanel::registerClasses()
+{
+    MyPanelFactory::registerPanel(QStringLiteral("MyMapPanel"), [] {
+        // The shell files the panel it makes for the map in the registry; one that a
+        // route builds stays out of it.
+        auto panel = std::make_shared<MyMapPanel>();
+        if (!panel->getMyStackMapSubPanel())
+            panel->openMyStackMapSubPanel();
+        return std::static_pointer_cast<MyStackMainPanel>(panel);
+    });
+    MyPanelFactory::registerSubPanel(QStringLiteral("MyStackMapSubPanel"),
+                                     [](MyStackMainPanel* mainPanel, const QVariantList&) {
+                                         return std::static_pointer_cast<MyStackSubPanelInterface>(
+                                             std::make_shared<MyStackMapSubPanel>(mainPanel));
+                                     });
+    AppUIUtil::hooks.initMapToolbar = [] {
+        if (auto sub = ofMapPanel())
+            sub->initMapToolbar();
+    };
+    myBibleDictTextHooks().passVerseToMap = [] {
+        auto sub = ofMapPanel();
+        if (sub && sub->isTreeInited)
+            MyUtil::launch(AppUIUtil::setMapOnlyOneChapterVerseParam(false));
+    };
+}
+
+void MyMapPanel::releaseHooks()
+{
+    AppUIUtil::hooks.initMapToolbar = nullptr;
+    myBibleDictTextHooks().passVerseToMap = nullptr;
+}

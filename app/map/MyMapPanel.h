@@ -1,0 +1,23 @@
+#pragma once
+
+#include "stackpanel/MyStackMainPanel.h"
+
+class MyStackMapSubPanel;
+
+/// The main panel behind "/map": its stack holds the map sub-panel.
+class MyMapPanel : public MyStackMainPanel {
+public:
+    MyMapPanel();
+    ~MyMapPanel() noexcept override;
+
+    /// Registers the map panel and sub-panel classes and sets the shell's map hooks.
+    static void registerClasses();
+    /// Removes the hooks registerClasses set outside the shell's table (tests).
+    static void releaseHooks();
+    /// The map sub-panel of the registry's map panel, or null.
+    static std::shared_ptr<MyStackMapSubPanel> ofMapPanel();
+
+    QString getClassName() const override { return QStringLiteral("MyMapPanel"); }
+    QString getRouteName() const override { return QStringLiteral("/map"); }
+    void fillTitleStackLayout() override;
+};

@@ -1,0 +1,83 @@
+#include "map/MyStackMapSubPanel.h"
+
+#include "db/MyMapDb.h"
+#include "map/MyMapDialog.h"
+#include "map/MyMapExpandableListAdapter.h"
+#include "map/MyMapInternalPanel.h"
+#include "prgutil/MyLanguageUtil.h"
+#include "prgutil/PlatformUtil.h"
+#include "svg/SVGCircleElement.h"
+#include "svg/SVGDoc.h"
+#include "uiutil/MyExpandableListView.h"
+#include "uiutilandroid/EditText.h"
+#include "util/MyDataStore.h"
+#include "util/MyException.h"
+#include "util/MyUtil.h"
+
+#include <QRegularExpression>
+
+std::shared_ptr<MyDataStore> MyStackMapSubPanel::searchPlaces(const QString& expression,
+                                                              const std::vector<std::shared_ptr<SVGDoc>>& layers,
+                                                              const std::shared_ptr<SVGDoc>& chapterLayer,
+                                                              const QString& languageCode)
+{
+    auto table = getMapDataStore();
+    if (expression.isEmpty())
+        return table;
+    QString word = expression.toLower();
+    if (!word.endsWith(QLatin1Char('$')))
+        word += QStringLiteral(".*");
+    const QRegularExpression pattern = MyUtil::myRegularExpressionPattern(word);
+    if (!pattern.isValid())
+        throw MyException(pattern.errorString() + QStringLiteral(": ") + expression);
+    const bool hungarian = languageCode == QLatin1String("hu");
+    const auto matches = [&pattern](const QString& name) { return pattern.match(name.toLower()).hasMatch(); };
+    for (const auto& layer : layers) {
+        if (layer == chapterLayer || !layer->mapDb || !layer->mapDb->getSvgElemDS())
+            continue;
+        MyMapDb& db = *layer->mapDb;
+        MyDataStore& elems = *db.getSvgElemDS();
+        for (const auto& place : layer->svgCircleElementV) {
+            if (place->name.isEmpty() || place->latY == 0 || !elems.isValidRowDS(place->svg_elem_id))
+                continue;
+            const int n = place->svg_elem_id;
+            const QString name = db.SVGELEM_NAME >= 0 ? elems.getStringValueAt(n, db.SVGELEM_NAME) : QString();
+            const QString hu = hungarian && db.SVGELEM_NAME_HU >= 0 ? elems.getStringValueAt(n, db.SVGELEM_NAME_HU)
+                                                                   : QString();
+            QString label;
+            if (!hu.isEmpty() && matches(hu))
+                label = hu + QStringLiteral(" (") + name + QLatin1Char(')');
+            else if (!name.isEmpty() && matches(name))
+                label = hu.isEmpty() ? name : hu + QStringLiteral(" (") + name + QLatin1Char(')');
+            else
+                continue;
+            label += QStringLiteral(" / ") + layer->name;
+            const int r = table->addRowWithNulls();
+            table->setValueAt(false, r, QStringLiteral("VISIBLE"));
+            table->setValueAt(label, r, QStringLiteral("TEXT"));
+            table->setValueAt(QVariant::fromValue(layer), r, QStringLiteral("SVGDOC"));
+            table->setValueAt(QVariant::fromValue(place), r, QStringLiteral("SVGCIRCLEELEMENT"));
+            table->setValueAt(place->svg_elem_id, r, QStringLiteral("SVG_ELEM_ID"));
+        }
+    }
+    return table;
+}
+
+void MyStackMapSubPanel::doSearch()
+{
+    SpecUtil::hideKeyboard();
+    const auto table = searchPlaces(searchEditText->getText(), mapInternalPanel->svgDocV, oneChapterSVGDoc,
+                                    MyLanguageUtil::getCurLanguageCode());
+    searchDS = table;
+    searchAdapter->removeAll();
+    const int group = searchAdapter->addGroup(MyUtil::fordit2(QStringLiteral("Search_results")));
+    for (int r = 0; r < table->getRowCount(); ++r) {
+        const auto place = table->getValueAt(r, QStringLiteral("SVGCIRCLEELEMENT")).value<std::shared_ptr<SVGCircleElement>>();
+        const QString text = table->getStringValueAt(r, QStringLiteral("TEXT"));
+        searchAdapter->addChild(group, text,
+                                MyMapExpandableListAdapter::makeRow(QVariant::fromValue(place), text, place->isVisible, r));
+    }
+    searchListView->expandAllGroups();
+    if (lastDialog)
+        lastDialog->setState([] {});
+}

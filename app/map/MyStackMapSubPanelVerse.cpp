@@ -1,0 +1,336 @@
+#include "map/MyStackMapSubPanel.h"
+
+#include "bible/MyBiblePanel.h"
+#include "bible/MyBiblePanelUtil.h"
+#include "db/MyBibleDb.h"
+#include "db/MyMapDb.h"
+#include "map/MyMapExpandableListAdapter.h"
+#include "map/MyMapInternalPanel.h"
+#include "map/MyMapTileServer.h"
+#include "prgutil/MyBookUtil.h"
+#include "stackpanel/AppUIUtil.h"
+#include "stackpanel/MyStackMainPanel.h"
+#include "svg/SVGCircleElement.h"
+#include "svg/SVGDoc.h"
+#include "uiutil/MyExpandableListView.h"
+#include "uiutil/MyTitleStackLayout.h"
+#include "uiutilandroid/TextView.h"
+#include "util/MyDataStore.h"
+#include "util/MyUtil.h"
+
+#include <QHash>
+
+#include <cmath>
+
+namespace {
+
+constexpr quint32 kVersePlaceGreen = 0xFF4CAF50;
+constexpr quint32 kSearchHitRed = 0xFFF44336;
+
+std::shared_ptr<SVGCircleElement> chapterCopy(const SVGCircleElement& place)
+{
+    auto copy = place.clone();
+    copy->checkData();
+    copy->isVisible = true;
+    copy->minZoom = 0;
+    return copy;
+}
+
+/// PLACEVERSEINDEX rows are used only below the row count of PLACEVERSE.
+int placeRowLimit(MyMapDb& db)
+{
+    const int rows = db.getPlaceVerseIndexDS() ? db.getPlaceVerseIndexDS()->getRowCount() : 0;
+    return db.getPlaceVerseDS() ? std::min(rows, db.getPlaceVerseDS()->getRowCount()) : rows;
+}
+
+} // namespace
+
+QCoro::Task<> MyStackMapSubPanel::setMapOnlyOneChapterVerseParam(VerseParam v, bool flag)
+{
+    auto self = shared_from_this();
+    try {
+        auto& view = *self->mapInternalPanel;
+        const bool changed = !self->verseParam || v.book != self->verseParam->book
+                          || v.chapter != self->verseParam->chapter || !view.occupiedBoxes
+                          || view.occupiedBoxes->empty();
+        self->verseParam = v.clone();
+        self->setTitleText();
+        if (!self->isTreeInited)
+            co_await self->initTree();
+
+        std::vector<std::shared_ptr<SVGDoc>> fitting;
+        std::shared_ptr<SVGDoc> verseLayer;
+        bool needsFitting = false;
+        const auto chapter = self->oneChapterSVGDoc;
+        if (chapter && chapter->mapDb) {
+            if (changed) {
+                fitting.push_back(chapter);
+            } else {
+                verseLayer = std::make_shared<SVGDoc>(MyUtil::fordit2(QStringLiteral("Verse")), chapter->mapDb, -1);
+                fitting.push_back(verseLayer);
+            }
+            auto& places = chapter->svgCircleElementV;
+            places.clear();
+            MyMapDb& db = *chapter->mapDb;
+            int row = db.getPlaceVerseIndex(chapter->svgId, v.book, v.chapter, -1);
+            if (row >= 0 && self->placesSVGDoc) {
+                MyDataStore& index = *db.getPlaceVerseIndexDS();
+                const int limit = placeRowLimit(db);
+                QHash<int, std::shared_ptr<SVGCircleElement>> copies;
+                QSet<int> marked;
+                for (; row < limit; ++row) {
+                    if (index.getIntegerValueAt(row, db.PLACEVERSEINDEX_SVG_ID).value_or(-1) != chapter->svgId
+                        || index.getIntegerValueAt(row, db.PLACEVERSEINDEX_BOOK).value_or(0) != v.book
+                        || index.getIntegerValueAt(row, db.PLACEVERSEINDEX_CHAPTER).value_or(0) != v.chapter)
+                        break;
+                    const int elemId = index.getIntegerValueAt(row, db.PLACEVERSEINDEX_SVG_ELEM_ID).value_or(-1);
+                    auto copy = copies.value(elemId);
+                    if (!copy) {
+                        for (const auto& place : self->placesSVGDoc->svgCircleElementV)
+                            if (place->svg_elem_id == elemId) {
+                                copy = chapterCopy(*place);
+                                break;
+                            }
+                        if (!copy)
+                            continue;
+                        copies.insert(elemId, copy);
+                        places.push_back(copy);
+                    }
+                    if (index.getIntegerValueAt(row, db.PLACEVERSEINDEX_VERSE).value_or(0) == v.verse
+                        && !marked.contains(elemId)) {
+                        marked.insert(elemId);
+                        copy->data->fillColor = kVersePlaceGreen;
+                        places.erase(std::find(places.begin(), places.end(), copy));
+                        places.insert(places.begin(), copy);
+                        if (verseLayer)
+                            verseLayer->svgCircleElementV.push_back(copy);
+                    }
+                }
+            }
+            MyDataStore& hits = *self->searchDS;
+            const int visible = hits.getColumnNumber(QStringLiteral("VISIBLE"));
+            const int placeColumn = hits.getColumnNumber(QStringLiteral("SVGCIRCLEELEMENT"));
+            for (int r = 0; r < hits.getRowCount(); ++r) {
+                if (!hits.getValueAt(r, visible).toBool())
+                    continue;
+                const auto place = hits.getValueAt(r, placeColumn).value<std::shared_ptr<SVGCircleElement>>();
+                if (!place)
+                    continue;
+                auto copy = chapterCopy(*place);
+                copy->data->fillColor = kSearchHitRed;
+                places.insert(places.begin(), copy);
+                if (verseLayer)
+                    verseLayer->svgCircleElementV.push_back(copy);
+            }
+            needsFitting = true;
+        }
+
+        for (const auto& layer : view.svgDocV) {
+            if (layer == chapter || layer == self->placesSVGDoc || !layer->autoSelect)
+                continue;
+            if (flag) {
+                bool named = false;
+                if (layer->mapDb && layer->mapDb->getPlaceVerseIndexDS()) {
+                    const int found = layer->mapDb->getPlaceVerseIndex(layer->svgId, v.book, v.chapter, -1);
+                    named = found >= 0 && found < placeRowLimit(*layer->mapDb);
+                }
+                layer->isVisible = named;
+                if (named && !verseLayer)
+                    fitting.push_back(layer);
+                needsFitting = true;
+            } else if (layer->isVisible) {
+                fitting.push_back(layer);
+            }
+        }
+        if (needsFitting) {
+            self->setZoomAndPosition(fitting, !changed);
+            view.invalidate();
+        }
+        self->fillchapterTable();
+    } catch (...) {
+        MyUtil::msgError(std::current_exception());
+    }
+}
+
+void MyStackMapSubPanel::setZoomAndPosition(const std::vector<std::shared_ptr<SVGDoc>>& layers, bool keepView)
+{
+    auto& view = *mapInternalPanel;
+    const int w = view.getWidth();
+    const int h = view.getHeight();
+    if (w == 0)
+        return;
+    int n = 0;
+    std::optional<Point2DDouble> mn;
+    std::optional<Point2DDouble> mx;
+    for (const auto& layer : layers) {
+        n += int(layer->svgCircleElementV.size());
+        const Point2DDouble a = layer->getSvgCircleMinGPS();
+        const Point2DDouble b = layer->getSvgCircleMaxGPS();
+        if (a.x != 0 && a.y != 0)
+            mn = mn ? Point2DDouble{std::min(mn->x, a.x), std::min(mn->y, a.y)} : a;
+        if (b.x != 0 && b.y != 0)
+            mx = mx ? Point2DDouble{std::max(mx->x, b.x), std::max(mx->y, b.y)} : b;
+    }
+    if (!mn || !mx || !view.tileServer)
+        return;
+    const int zmin = n == 1 ? 6 : n == 2 ? 4 : (AppUIUtil::splitType.isEmpty() ? 4 : 3);
+    int zmax = std::min(view.tileServer->maxZoom - 1, 11);
+    if (n < 3 && !keepView)
+        zmax = 8;
+    if (view.zoom < zmin)
+        view.setZoom(zmin);
+    if (view.zoom > zmax)
+        view.setZoom(zmax);
+
+    qint64 x1 = MyMapTileServer::lonX2position(mn->x, view.zoom);
+    qint64 y1 = MyMapTileServer::latY2position(mn->y, view.zoom);
+    qint64 x2 = MyMapTileServer::lonX2position(mx->x, view.zoom);
+    qint64 y2 = MyMapTileServer::latY2position(mx->y, view.zoom);
+    if (x1 > x2)
+        std::swap(x1, x2);
+    if (y1 > y2)
+        std::swap(y1, y2);
+    const qint64 px = view.mapPositionX();
+    const qint64 py = view.mapPositionY();
+    if (keepView && x1 > px && x2 < px + w && y1 > py && y2 < py + h)
+        return;
+    qint64 bw = x2 - x1;
+    qint64 bh = y2 - y1;
+    qint64 cx = qint64(x1 + bw / 2.0);
+    qint64 cy = qint64(y1 + bh / 2.0);
+    for (int pass = 0; pass < 10 && (!keepView || bw > w || bh > h); ++pass) {
+        if (w < bw + 80 || h < bh + 80) {
+            if (view.zoom > zmin) {
+                const int before = view.zoom;
+                view.setZoom(view.zoom - 1);
+                if (view.zoom != before) {
+                    cx /= 2;
+                    cy /= 2;
+                    bw /= 2;
+                    bh /= 2;
+                }
+            }
+        } else if (2 * (bw + 80) < w && 2 * (bh + 80) < h) {
+            if (view.zoom < zmax) {
+                const int before = view.zoom;
+                view.setZoom(view.zoom + 1);
+                if (view.zoom != before) {
+                    cx *= 2;
+                    cy *= 2;
+                    bw *= 2;
+                    bh *= 2;
+                }
+            }
+        }
+    }
+    view.setMapPosition(qint64(cx - w / 2.0 - 10), qint64(cy - h / 2.0));
+}
+
+std::shared_ptr<MyDataStore> MyStackMapSubPanel::getMapDataStore()
+{
+    auto ds = std::make_shared<MyDataStore>();
+    using T = MyDataStoreBase::ColumnType;
+    ds->addColumn2(MyUtil::fordit2(QStringLiteral("Visible")), QStringLiteral("VISIBLE"), T::Boolean);
+    ds->addColumn2(MyUtil::fordit2(QStringLiteral("Name")), QStringLiteral("TEXT"), T::Text);
+    ds->addColumn2(QStringLiteral("SVGDOC"), QStringLiteral("SVGDOC"), T::Any);
+    ds->addColumn2(QStringLiteral("SVGCIRCLEELEMENT"), QStringLiteral("SVGCIRCLEELEMENT"), T::Any);
+    ds->addColumn2(QStringLiteral("SVG_ELEM_ID"), QStringLiteral("SVG_ELEM_ID"), T::Integer);
+    return ds;
+}
+
+void MyStackMapSubPanel::fillchapterTable()
+{
+    auto table = getMapDataStore();
+    if (const auto chapter = oneChapterSVGDoc) {
+        for (const auto& place : chapter->svgCircleElementV) {
+            if (place->name.isEmpty() || place->latY == 0)
+                continue;
+            const int r = table->addRowWithNulls();
+            table->setValueAt(place->isVisible, r, QStringLiteral("VISIBLE"));
+            table->setValueAt(place->name + QStringLiteral(" / ") + chapter->name, r, QStringLiteral("TEXT"));
+            table->setValueAt(QVariant::fromValue(chapter), r, QStringLiteral("SVGDOC"));
+            table->setValueAt(QVariant::fromValue(place), r, QStringLiteral("SVGCIRCLEELEMENT"));
+            table->setValueAt(place->svg_elem_id, r, QStringLiteral("SVG_ELEM_ID"));
+        }
+        table->sort2(1);
+    }
+    chapterAdapter->removeAll();
+    const int group = chapterAdapter->addGroup(MyUtil::fordit2(QStringLiteral("Chapter")));
+    for (int r = 0; r < table->getRowCount(); ++r) {
+        const auto place = table->getValueAt(r, QStringLiteral("SVGCIRCLEELEMENT")).value<std::shared_ptr<SVGCircleElement>>();
+        const QString text = table->getStringValueAt(r, QStringLiteral("TEXT"));
+        chapterAdapter->addChild(group, text,
+                                 MyMapExpandableListAdapter::makeRow(QVariant::fromValue(place), text, place->isVisible));
+    }
+}
+
+QString MyStackMapSubPanel::titleTextOf(const std::optional<VerseParam>& verse)
+{
+    if (!verse)
+        return QStringLiteral("  -  ");
+    return MyBookUtil::getBookName(verse->book) + QLatin1Char(' ') + QString::number(verse->chapter)
+         + QStringLiteral(": (") + QString::number(verse->verse) + QStringLiteral(")   ");
+}
+
+void MyStackMapSubPanel::setTitleText()
+{
+    if (mainPanel && mainPanel->titleBar && mainPanel->titleBar->titleStackTextView)
+        mainPanel->titleBar->titleStackTextView->setText(titleTextOf(verseParam));
+}
+
+std::optional<VerseParam> MyStackMapSubPanel::chapterStep(MyBibleDb& bible, const VerseParam& verse, bool next)
+{
+    const int r0 = bible.searchStartRowID(verse.book, verse.chapter, 1);
+    if (r0 < 0)
+        return std::nullopt;
+    const int count = bible.getItemRowCount();
+    const auto differs = [&](const VerseParam& row) { return row.book != verse.book || row.chapter != verse.chapter; };
+    VerseParam target = verse.clone();
+    target.verse = 1;
+    if (next) {
+        int i = r0 + int(verse.verse);
+        if (i < 0 || i >= count)
+            return std::nullopt;
+        for (; i < count; ++i) {
+            const VerseParam row = bible.getVerseParam(i);
+            if (differs(row)) {
+                target.book = row.book;
+                target.chapter = row.chapter;
+                return target;
+            }
+        }
+        return target;
+    }
+    int i = r0 + int(verse.verse) - 2;
+    if (i < 0)
+        return std::nullopt;
+    for (; i >= 0; --i) {
+        const VerseParam row = bible.getVerseParam(i);
+        if (differs(row)) {
+            target.book = row.book;
+            target.chapter = row.chapter;
+            return target;
+        }
+    }
+    return target;
+}
+
+void MyStackMapSubPanel::operation_BIBLE_NEXT_CHAPTER()
+{
+    auto* panel = MyBiblePanel::getInstance();
+    const auto bible = panel ? panel->myBiblePanelUtil->getSelectedBible() : nullptr;
+    if (!bible || !verseParam)
+        return;
+    if (const auto target = chapterStep(*bible, *verseParam, true))
+        MyUtil::launch(setMapOnlyOneChapterVerseParam(*target, true));
+}
+
+void MyStackMapSubPanel::operation_BIBLE_PREV_CHAPTER()
+{
+    auto* panel = MyBiblePanel::getInstance();
+    const auto bible = panel ? panel->myBiblePanelUtil->getSelectedBible() : nullptr;
+    if (!bible || !verseParam)
+        return;
+    if (const auto target = chapterStep(*bible, *verseParam, false))
+        MyUtil::launch(setMapOnlyOneChapterVerseParam(*target, true));
+}

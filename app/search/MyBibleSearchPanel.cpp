@@ -1,0 +1,141 @@
+#include "search/MyBibleSearchPanel.h"
+
+#include "search/MySearchDataStore.h"
+#include "search/MyStackSearchGroupSubPanel.h"
+#include "search/MyStackSearchResultSubPanel.h"
+#include "search/MyStackSearchStartSubPanel.h"
+#include "searchanalyzer/MyStackSearchAnalyzerSubPanel.h"
+
+#include "bible/MyBibleReadingUtil.h"
+#include "bible/MyBiblePanel.h"
+#include "bible/MyBiblePanelUtil.h"
+#include "bible/MyStackBibleSubPanel.h"
+#include "search/MySearching.h"
+#include "bubble/MyBubbleHooks.h"
+#include "db/MyBibleDb.h"
+#include "dict/MyDictSearchPanel.h"
+#include "history/MyHistory.h"
+#include "history/MyHistoryDialog.h"
+#include "mp3/MyPlayMp3.h"
+#include "stackpanel/AppUIUtil.h"
+#include "stackpanel/MyPanelFactory.h"
+#include "stackpanel/MyPanels.h"
+#include "uiutil/MyTitleStackLayout.h"
+#include "uiutil/MyToolBarButton.h"
+#include "util/MyUtil.h"
+
+void MyBibleSearchPanel::fillTitleStackLayout()
+{
+    if (titleBar)
+        titleBar->titleLogoButton->setMyTooltipText(AppUIUtil::getProgramNameStr() + QStringLiteral("  v")
+                                                    + AppUIUtil::getProgramVersion() + QStringLiteral(" - ")
+                                                    + MyUtil::fordit2(QStringLiteral("Search")));
+    if (currentSubPanel)
+        currentSubPanel->fillStackSubPanelTitleLayout();
+    setTitleLayoutIcons();
+}
+
+void MyBibleSearchPanel::stopReading()
+{
+    try {
+        auto result = std::dynamic_pointer_cast<MyStackSearchResultSubPanel>(getMyStackSearchResultSubPanel());
+        if (result && result->myReadingUtil && result->myReadingUtil->myPlayMp3)
+            MyUtil::launch(result->myReadingUtil->myPlayMp3->stopPlay());
+    } catch (...) {
+    }
+}
+
+namespace searchpanel_detail {
+
+template <class Sub>
+void registerSub(const char* name)
+{
+    MyPanelFactory::registerSubPanel(QString::fromLatin1(name), [](MyStackMainPanel* mainPanel, const QVariantList&) {
+        return std::static_pointer_cast<MyStackSubPanelInterface>(std::make_shared<Sub>(mainPanel));
+    });
+}
+
+template <class Panel>
+void registerPanel(const char* name, std::shared_ptr<MyStackMainPanel> MyPanels::*slot)
+{
+    MyPanelFactory::registerPanel(QString::fromLatin1(name), [slot] {
+        auto panel = std::make_shared<Panel>();
+        auto& s = AppUIUtil::myPanels().*slot;
+        if (!s)
+            s = panel;
+        return std::static_pointer_cast<MyStackMainPanel>(panel);
+    });
+}
+
+/// The search window, made when missing.
+std::shared_ptr<MyStackMainPanel> searchPanel()
+{
+    AppUIUtil::initPanel(QStringLiteral("SEARCH"));
+    return AppUIUtil::myPanels().bibleSearchPanel;
+}
+
+} // namespace searchpanel_detail
+
+namespace spd_ = searchpanel_detail;
+
+void MyBibleSearchPanel::registerClasses()
+{
+    spd_::registerPanel<MyBibleSearchPanel>("MyBibleSearchPanel", &MyPanels::bibleSearchPanel);
+    spd_::registerPanel<MyDictSearchPanel>("MyDictSearchPanel", &MyPanels::dictSearchPanel);
+    spd_::registerSub<MyStackSearchStartSubPanel>("MyStackSearchStartSubPanel");
+    spd_::registerSub<MyStackSearchResultSubPanel>("MyStackSearchResultSubPanel");
+    spd_::registerSub<MyStackSearchGroupSubPanel>("MyStackSearchGroupSubPanel");
+    spd_::registerSub<MyStackSearchAnalyzerSubPanel>("MyStackSearchAnalyzerSubPanel");
+
+    // Reading aloud stops everywhere: the Bible panel's and both result lists'.
+    auto& h = AppUIUtil::hooks;
+    auto before = h.stopReading;
+    h.stopReading = [before] {
+        if (before)
+            before();
+        for (const auto& panel : {AppUIUtil::myPanels().bibleSearchPanel, AppUIUtil::myPanels().dictSearchPanel})
+            if (auto* search = dynamic_cast<MyBibleSearchPanel*>(panel.get()))
+                search->stopReading();
+    };
+
+    // A hit opens at its verse in the Bible panel with the search's words marked.
+    if (!h.fillBibleWithOneChapter)
+        h.fillBibleWithOneChapter = [](int book, int chapter, int verse, std::shared_ptr<MySearching> searching) {
+            auto bible = AppUIUtil::myPanels().biblePanel;
+            auto sub = bible ? std::dynamic_pointer_cast<MyStackBibleSubPanel>(bible->getMyStackBibleSubPanel()) : nullptr;
+            if (sub)
+                sub->fillBibleWithOneChapter(book, chapter, verse,
+                                             searching ? QVariant::fromValue(searching) : QVariant());
+        };
+
+    auto& b = myBubbleHooks();
+    b.searchAll = [](const QString& text) {
+        if (auto panel = spd_::searchPanel())
+            panel->operation_SEARCH_ALL(text);
+    };
+    b.showSearchResults = [](const std::shared_ptr<MyBibleDb>& bible, const std::shared_ptr<MySearchDataStore>& rows,
+                             const QString& caption) {
+        auto panel = spd_::searchPanel();
+        if (!panel)
+            return;
+        auto result = std::dynamic_pointer_cast<MyStackSearchResultSubPanel>(panel->openMyStackSearchResultSubPanel());
+        if (result)
+            result->initResults(bible, rows, caption, nullptr, -1);
+    };
+    // A day of the Bible history as a result list of the search window.
+    MyHistoryDialog::addToResultList = [](const std::shared_ptr<MyHistory>& history, int group) {
+        MyBiblePanel* biblePanel = MyBiblePanel::getInstance();
+        auto bible = biblePanel ? biblePanel->myBiblePanelUtil->getSelectedBible() : nullptr;
+        const QString code = bible ? bible->getBibleModuleCode() : QString();
+        auto table = std::make_shared<MySearchDataStore>();
+        if (history && group >= 0 && group < history->categoryV.size())
+            for (const auto& item : history->categoryV.get(group).itemV.list)
+                if (item.verseParam)
+                    table->addRow2(code, std::nullopt, QString(), int(item.verseParam->book),
+                                   int(item.verseParam->chapter), int(item.verseParam->verse));
+        MyUtil::launch(AppUIUtil::selectBibleSearchPanel([bible, table] {
+            if (auto panel = AppUIUtil::myPanels().bibleSearchPanel)
+                panel->operation_INIT_SEARCH_RESULT(bible, table, QString(), -1);
+        }));
+    };
+}

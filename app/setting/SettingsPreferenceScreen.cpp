@@ -1,0 +1,142 @@
+#include "setting/SettingsPreferenceScreen.h"
+
+#include "setting/Preference.h"
+
+#include "prgutil/FontProperty.h"
+#include "prgutil/PlatformUtil.h"
+#include "uiutilandroid/ImageButton.h"
+#include "uiutilandroid/LinearLayout.h"
+#include "uiutilandroid/ScrollViewA.h"
+#include "uiutilandroid/TextView.h"
+#include "util/LegacyExtensions.h"
+
+SettingsAppBar::SettingsAppBar()
+{
+    bar = std::make_shared<LinearLayout>();
+    bar->id = QStringLiteral("settingsAppBar");
+    bar->orientation = LinearLayout::HORIZONTAL;
+    bar->layout_width = View::MATCH_PARENT;
+    bar->layout_height = View::WRAP_CONTENT;
+    bar->setGravity(QStringLiteral("center_vertical"));
+    bar->setPadding(16, 12, 6, 12);
+    titleView = std::make_shared<TextView>();
+    titleView->id = QStringLiteral("settingsTitle");
+    titleView->layout_width = View::MATCH_PARENT;
+    titleView->layout_weight = 1;
+    titleView->typeface = QFont(QString(), -1, 700);
+    titleView->setSingleLine();
+    closeButton = std::make_shared<ImageButton>();
+    closeButton->id = QStringLiteral("settingsCloseButton");
+    closeButton->setLayoutMargin(0, 0, 10, 0);
+    bar->children = {titleView, closeButton};
+}
+
+void SettingsAppBar::update(const QString& title, std::function<void()> onClose)
+{
+    bar->backgroundColor = LegacyExtensions::toColor(FontProperty::getNavBarBackground());
+    titleView->setText(title);
+    titleView->setTextColor(LegacyExtensions::toColor(FontProperty::getNavBarForeground()));
+    titleView->setTextSize(SpecUtil::getIconFontSize());
+    if (onClose) {
+        closeButton->image = SpecUtil::getAssetImage(QStringLiteral("icon_cancel"));
+        closeButton->tint = LegacyExtensions::toColor(FontProperty::getNavBarIconForeground());
+        closeButton->tooltipText = QString();
+        closeButton->onClickListener = std::move(onClose);
+        closeButton->setVisibility(View::VISIBLE);
+    } else {
+        closeButton->onClickListener = nullptr;
+        closeButton->setVisibility(View::GONE);
+    }
+}
+
+SettingsPageFrame::SettingsPageFrame(const QString& rootId, const QString& listId)
+{
+    root = std::make_shared<LinearLayout>();
+    root->id = rootId;
+    root->orientation = LinearLayout::VERTICAL;
+    root->layout_width = View::MATCH_PARENT;
+    root->layout_height = View::MATCH_PARENT;
+    scroll = std::make_shared<ScrollViewA>();
+    scroll->id = listId;
+    scroll->layout_width = View::MATCH_PARENT;
+    scroll->layout_height = View::MATCH_PARENT;
+    scroll->layout_weight = 1;
+    body = std::make_shared<LinearLayout>();
+    body->orientation = LinearLayout::VERTICAL;
+    body->layout_width = View::MATCH_PARENT;
+    body->layout_height = View::WRAP_CONTENT;
+    scroll->addView(body);
+    root->children = {appBar.bar, scroll};
+}
+
+void SettingsPageFrame::update(const QString& title, std::function<void()> onClose)
+{
+    appBar.update(title, std::move(onClose));
+    // The scroll area paints nothing itself: the column under it carries the colour.
+    const QColor background = LegacyExtensions::toColor(FontProperty::getProgramBackground());
+    root->backgroundColor = background;
+    body->backgroundColor = background;
+}
+
+SettingsPreferenceScreen::SettingsPreferenceScreen(std::shared_ptr<PreferenceScreen> screen,
+                                                   std::function<void()> closeAction)
+    : preferenceScreen(std::move(screen)),
+      onClose(std::move(closeAction)),
+      frame(QStringLiteral("settingsPage"), QStringLiteral("settingsList"))
+{
+}
+
+SettingsPreferenceScreen::~SettingsPreferenceScreen() noexcept = default;
+
+QString SettingsPreferenceScreen::pageTitle(const std::optional<QString>& title)
+{
+    QString t = title.value_or(QString());
+    if (t.endsWith(QLatin1String(" >")))
+        t.chop(2);
+    return t;
+}
+
+SettingsTile& SettingsPreferenceScreen::tileFor(const Preference& preference, SettingsTile::Kind kind)
+{
+    auto& slot = m_tiles[&preference];
+    if (!slot || slot->kind != kind)
+        slot = std::make_unique<SettingsTile>(kind);
+    slot->applyColors();
+    return *slot;
+}
+
+SettingsSection& SettingsPreferenceScreen::sectionFor(const Preference& preference)
+{
+    auto& slot = m_sections[&preference];
+    if (!slot)
+        slot = std::make_unique<SettingsSection>();
+    return *slot;
+}
+
+SettingsTile* SettingsPreferenceScreen::findTile(const Preference& preference) const
+{
+    const auto it = m_tiles.find(&preference);
+    return it == m_tiles.end() ? nullptr : it->second.get();
+}
+
+QWidget* SettingsPreferenceScreen::buildCustomWidget(ViewState* state)
+{
+    frame.update(pageTitle(preferenceScreen ? preferenceScreen->title : std::nullopt), onClose);
+    ViewList sections;
+    if (preferenceScreen) {
+        for (const auto& child : preferenceScreen->preferences) {
+            if (!child)
+                continue;
+            std::shared_ptr<View> shown = child->buildCustomSettings(*this);
+            if (dynamic_cast<PreferenceCategory*>(child.get())) {
+                sections.add(shown);
+            } else {
+                SettingsSection& wrap = sectionFor(*child);
+                wrap.set(std::nullopt, {shown});
+                sections.add(wrap.column);
+            }
+        }
+    }
+    frame.body->children = sections;
+    return frame.root->buildCustomWidget(state);
+}

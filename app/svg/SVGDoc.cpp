@@ -1,0 +1,326 @@
+#include "svg/SVGDoc.h"
+
+#include "db/MyMapDb.h"
+#include "map/MyMapTileServer.h"
+#include "prgutil/FontProperty.h"
+#include "svg/SVGCircleElement.h"
+#include "svg/SVGPathElement.h"
+#include "util/LegacyExtensions.h"
+#include "util/MyUtil.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+namespace {
+
+constexpr quint32 kSvgDefaultLineRed = 0xFFF44336;
+constexpr quint32 kSvgBibleDotYellow = 0xFFFFEB3B;
+constexpr quint32 kSvgDotGrey = 0xFF9E9E9E;
+
+QFont svgLabelFont(const QString& family, int size)
+{
+    QFont font(family);
+    font.setPixelSize(std::max(1, size));
+    return font;
+}
+
+} // namespace
+
+SVGDoc::SVGDoc(QString layerName, std::shared_ptr<MyMapDb> db, int id)
+    : mapDb(std::move(db)), svgId(id), name(std::move(layerName)), labelTypeface(FontProperty::getArial())
+{
+}
+
+SVGDoc::~SVGDoc() noexcept = default;
+
+QString SVGDoc::mapModuleCode()
+{
+    if (!m_mapModuleCode)
+        m_mapModuleCode = mapDb ? mapDb->getMapModuleCode() : QString();
+    return *m_mapModuleCode;
+}
+
+void SVGDoc::markFailed(bool& failed, const QString& what, const std::exception& e)
+{
+    failed = true;
+    MyUtil::errorLog2(QStringLiteral("Map"), what, &e);
+}
+
+void SVGDoc::paintInternal(QPainter* canvas, Point2DFloat mapPosition, int zoom,
+                           std::vector<MyMapRectangle>& labelBoxes, std::vector<MyMapRectangle>& occupiedBoxes,
+                           bool drawPaths, bool drawPlaces)
+{
+    if (!isVisible)
+        return;
+    const double scale = viewBoxW != 0 ? MyMapTileServer::worldSize(zoom) / viewBoxW : 1.0;
+    scaleX = scaleY = scale;
+    worldTranslateX = -viewBoxX * scale;
+    worldTranslateY = -viewBoxY * scale;
+    translateX = worldTranslateX - mapPosition.x;
+    translateY = worldTranslateY - mapPosition.y;
+    if (!canvas)
+        return;
+    QPen paint;
+    LegacyExtensions::setStrokeWidth(paint, 1);
+    paint.setCapStyle(Qt::RoundCap);
+    paint.setJoinStyle(Qt::RoundJoin);
+    canvas->setRenderHint(QPainter::Antialiasing, true);
+    if (drawPaths)
+        paintPaths(*canvas, paint, mapPosition, zoom);
+    if (drawPlaces)
+        paintPlaces(*canvas, paint, mapPosition, zoom, labelBoxes, occupiedBoxes);
+}
+
+void SVGDoc::paintPaths(QPainter& canvas, QPen& paint, Point2DFloat mapPosition, int zoom)
+{
+    canvas.save();
+    // Paths are built in world pixels; the map position only shifts them.
+    canvas.translate(-mapPosition.x, -mapPosition.y);
+    for (const auto& el : svgPathElementV) {
+        if (!el->isVisible || el->failed)
+            continue;
+        try {
+            el->checkData();
+            SVGPathElementData& d = *el->data;
+            double w = d.lineWidth;
+            double g = d.lineOutlineWidth;
+            if (!(w > 0) || w >= 20) {
+                w = 1;
+                g = 0;
+            }
+            if (d.widthZoom > 0) {
+                const double f = std::pow(2.0, zoom - d.widthZoom);
+                w *= f;
+                if (g != 0)
+                    g *= f;
+            }
+            if (d.maxLineWidth != 0) {
+                w = std::min(w, d.maxLineWidth);
+                g = std::min(g, d.maxLineWidth);
+            }
+            el->buildPath2(w);
+            if (!d.fillColor && !d.lineColor)
+                d.lineColor = kSvgDefaultLineRed;
+            const QPainterPath& path = *el->generalPath;
+            if (d.fillColor) {
+                const QColor fill = LegacyExtensions::toColor(*d.fillColor);
+                paint.setColor(fill);
+                canvas.fillPath(path, fill);
+            }
+            if (w <= 0.2)
+                continue;
+            if (g != 0 && g - w > 1) {
+                paint.setCapStyle(Qt::FlatCap);
+                paint.setJoinStyle(Qt::RoundJoin);
+                paint.setWidthF(g);
+                paint.setCosmetic(false);
+                if (d.lineOutlineColor) {
+                    paint.setColor(LegacyExtensions::toColor(*d.lineOutlineColor));
+                    canvas.strokePath(path, paint);
+                }
+                if (d.pathType != 0 && g > w) {
+                    paint.setJoinStyle(Qt::MiterJoin);
+                    el->fillArrowPath(canvas, paint, w);
+                }
+            }
+            paint.setCapStyle(Qt::FlatCap);
+            paint.setJoinStyle(Qt::RoundJoin);
+            paint.setWidthF(w);
+            // The canvas only shifts, so a thin cosmetic pen draws the same line, without the stroker.
+            paint.setCosmetic(w <= 1);
+            if (d.lineColor) {
+                paint.setColor(LegacyExtensions::toColor(*d.lineColor));
+                canvas.strokePath(path, paint);
+            }
+            if (d.pathType != 0) {
+                paint.setCosmetic(false);
+                paint.setJoinStyle(Qt::MiterJoin);
+                el->fillArrowPath(canvas, paint, w);
+            }
+        } catch (const std::exception& e) {
+            markFailed(el->failed, QStringLiteral("The path %1 of the layer %2 cannot be drawn.").arg(el->svg_elem_id).arg(name), e);
+        }
+    }
+    canvas.restore();
+}
+
+void SVGDoc::paintPlaces(QPainter& canvas, QPen& paint, Point2DFloat mapPosition, int zoom,
+                         std::vector<MyMapRectangle>& labelBoxes, std::vector<MyMapRectangle>& occupiedBoxes)
+{
+    const auto isFree = [&occupiedBoxes](const MyMapRectangle& box) {
+        for (const MyMapRectangle& o : occupiedBoxes)
+            if (o.hits(box))
+                return false;
+        return true;
+    };
+    for (const auto& place : svgCircleElementV) {
+        if (!place->isVisible || place->failed)
+            continue;
+        try {
+            const int x = int(double(MyMapTileServer::lonX2position(place->lonX, zoom)) - mapPosition.x);
+            const int y = int(double(MyMapTileServer::latY2position(place->latY, zoom)) - mapPosition.y);
+            const MyMapRectangle dotBox(x - 3, y - 3, 6, 6, place);
+            const bool dotFree = isFree(dotBox);
+            place->checkData();
+            SVGCircleElementData& d = *place->data;
+            if (d.widthZoom <= 0 && !dotFree)
+                continue;
+            if (!d.fillColor)
+                d.fillColor = mapModuleCode() == QLatin1String("BibleMaps") ? kSvgBibleDotYellow : kSvgDotGrey;
+
+            int size = 20;
+            double outlineWidth = 5;
+            if (d.labelFontSize == 0 && !d.labelFontName) {
+            } else if (d.widthZoom > 0) {
+                const double f = std::pow(2.0, zoom - d.widthZoom);
+                size = std::clamp(int(d.labelFontSize * f), 3, 300);
+                // The halo grows with the label but is held with its size: unheld, a label
+                // of zoom 15 would ask for a halo thousands of pixels wide.
+                const double held = d.labelFontSize > 0 ? std::min(f, double(size) / d.labelFontSize) : f;
+                outlineWidth = 3 * std::min(held, 100.0);
+            } else {
+                size = d.labelFontSize == 0 ? 20 : d.labelFontSize;
+            }
+
+            QString text = place->name;
+            bool capital = false;
+            if (text.endsWith(QLatin1Char('>'))) {
+                text.chop(1);
+                text = text.toUpper();
+                capital = true;
+            }
+            int width = 0;
+            int height = 0;
+            auto& cache = place->labelImage;
+            if (!text.isEmpty()) {
+                if (cache.text == text && cache.size == size) {
+                    width = cache.width;
+                    height = cache.height;
+                } else {
+                    const QFontMetrics metrics(svgLabelFont(labelTypeface, size));
+                    width = int(metrics.horizontalAdvance(text));
+                    height = int(metrics.height());
+                }
+            }
+
+            if (d.widthZoom == 0 && !capital) {
+                canvas.setPen(Qt::NoPen);
+                canvas.setBrush(QColor(0, 0, 0));
+                canvas.drawEllipse(QRectF(x - 2, y - 2, 8, 8));
+                canvas.setBrush(LegacyExtensions::toColor(*d.fillColor));
+                canvas.drawEllipse(QRectF(x, y, 4, 4));
+                canvas.setBrush(Qt::NoBrush);
+            }
+            if (!text.isEmpty()) {
+                const int left = int(x - 1 - width / 2.0);
+                const int bottom = y - 3;
+                const MyMapRectangle labelBox(left, bottom - height, width, height, place);
+                const bool withOutline = !(d.labelOutlineColor && *d.labelOutlineColor == -1);
+                const std::optional<quint32> outline =
+                    d.labelOutlineColor ? std::optional<quint32>(quint32(*d.labelOutlineColor)) : std::nullopt;
+                const bool draw = d.widthZoom > 0 || isFree(labelBox);
+                if (draw) {
+                    const quint32 color = d.labelColor.value_or(labelColor);
+                    const quint32 outlineColor = outline.value_or(labelOutlineColor);
+                    if (cache.image.isNull() || cache.text != text || cache.size != size
+                        || cache.outlineWidth != outlineWidth || cache.color != color
+                        || cache.outlineColor != outlineColor || cache.withOutline != withOutline
+                        || cache.underline != capital) {
+                        const int pad = int(std::ceil(outlineWidth)) + 2;
+                        QImage image(width + 2 * pad, height + 2 * pad, QImage::Format_ARGB32_Premultiplied);
+                        image.fill(Qt::transparent);
+                        QPainter p(&image);
+                        p.setRenderHint(QPainter::Antialiasing, true);
+                        QPen pen;
+                        drawMapString(p, pen, text, pad, pad + height, width, withOutline, outlineWidth, capital, size,
+                                      color, outlineColor, 0);
+                        p.end();
+                        cache = {image, text, size, outlineWidth, color, outlineColor, withOutline, capital, width,
+                                 height};
+                    }
+                    const int pad = (cache.image.width() - width) / 2;
+                    canvas.save();
+                    if (d.labelRotation != 0) {
+                        canvas.translate(left + width / 2.0, bottom);
+                        canvas.rotate(d.labelRotation);
+                        canvas.translate(-(left + width / 2.0), -bottom);
+                    }
+                    canvas.drawImage(QPointF(left - pad, bottom - height - pad), cache.image);
+                    canvas.restore();
+                    if (d.widthZoom <= 0) {
+                        occupiedBoxes.push_back(labelBox);
+                        labelBoxes.push_back(labelBox);
+                    }
+                }
+                occupiedBoxes.push_back(dotBox);
+            }
+            labelBoxes.push_back(dotBox);
+        } catch (const std::exception& e) {
+            markFailed(place->failed,
+                       QStringLiteral("The place %1 of the layer %2 cannot be drawn.").arg(place->svg_elem_id).arg(name), e);
+        }
+    }
+    (void)paint;
+}
+
+void SVGDoc::drawMapString(QPainter& canvas, QPen& paint, const QString& text, int left, int bottom, int width,
+                           bool withOutline, double outlineWidth, bool underline, int fontSize,
+                           std::optional<quint32> color, std::optional<quint32> outlineColor, int rotation)
+{
+    const QFont font = svgLabelFont(labelTypeface, fontSize);
+    const QFontMetrics metrics(font);
+    const double top = bottom - int(metrics.height());
+    QPainterPath glyphs;
+    glyphs.addText(QPointF(left, top + metrics.ascent()), font, text);
+    canvas.save();
+    if (rotation != 0) {
+        canvas.translate(left + width / 2.0, bottom);
+        canvas.rotate(rotation);
+        canvas.translate(-(left + width / 2.0), -bottom);
+    }
+    if (withOutline) {
+        paint.setColor(LegacyExtensions::toColor(outlineColor.value_or(labelOutlineColor)));
+        paint.setWidthF(outlineWidth);
+        paint.setCapStyle(Qt::RoundCap);
+        paint.setJoinStyle(Qt::RoundJoin);
+        canvas.strokePath(glyphs, paint);
+    }
+    if (underline) {
+        QPen line(QColor(255, 255, 255), 1, Qt::SolidLine, Qt::RoundCap);
+        canvas.setPen(line);
+        canvas.drawLine(QPointF(left, bottom - 2), QPointF(left + width, bottom - 2));
+    }
+    canvas.fillPath(glyphs, LegacyExtensions::toColor(color.value_or(labelColor)));
+    canvas.restore();
+}
+
+Point2DDouble SVGDoc::getSvgCircleMinGPS() const
+{
+    Point2DDouble p;
+    bool any = false;
+    for (const auto& c : svgCircleElementV) {
+        if (c->latY == 0)
+            continue;
+        p.x = any ? std::min(p.x, c->lonX) : c->lonX;
+        p.y = any ? std::min(p.y, c->latY) : c->latY;
+        any = true;
+    }
+    return p;
+}
+
+Point2DDouble SVGDoc::getSvgCircleMaxGPS() const
+{
+    Point2DDouble p;
+    bool any = false;
+    for (const auto& c : svgCircleElementV) {
+        if (c->latY == 0)
+            continue;
+        p.x = any ? std::max(p.x, c->lonX) : c->lonX;
+        p.y = any ? std::max(p.y, c->latY) : c->latY;
+        any = true;
+    }
+    return p;
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "map/MyMapRectangle.h"
+#include "svg/Point2DDouble.h"
+#include "svg/Point2DFloat.h"
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class MyMapDb;
+class QPainter;
+class QPen;
+class SVGCircleElement;
+class SVGPathElement;
+
+/// One vector layer of a map module: its paths and places, painted in a
+/// paths pass and a places pass. Made with std::make_shared (its elements
+/// link back to it weakly).
+class SVGDoc : public std::enable_shared_from_this<SVGDoc> {
+public:
+    SVGDoc(QString name, std::shared_ptr<MyMapDb> mapDb, int svgId);
+    ~SVGDoc() noexcept;
+
+    std::vector<std::shared_ptr<SVGPathElement>> svgPathElementV;
+    std::vector<std::shared_ptr<SVGCircleElement>> svgCircleElementV;
+    bool isVisible = true;
+    bool autoSelect = false;
+    int sortOrder = 5;
+    double viewBoxX = 0;
+    double viewBoxY = 0;
+    double viewBoxW = 0;
+    /// Path coordinates to view pixels, as of the last visible paint.
+    double translateX = 0;
+    double translateY = 0;
+    double scaleX = 1;
+    double scaleY = 1;
+    /// The same translation without the map position: paths are built in world
+    /// pixels once per zoom and only shifted while the map pans.
+    double worldTranslateX = 0;
+    double worldTranslateY = 0;
+    std::shared_ptr<MyMapDb> mapDb;
+    int svgId = 0;
+    QString name;
+    quint32 labelColor = 0xFFFFFFFF;
+    quint32 labelOutlineColor = 0xFF000000;
+    QString labelTypeface;
+
+    /// Paints the visible paths and/or places; boxes of drawn labels go to both lists.
+    void paintInternal(QPainter* canvas, Point2DFloat mapPosition, int zoom, std::vector<MyMapRectangle>& labelBoxes,
+                       std::vector<MyMapRectangle>& occupiedBoxes, bool drawPaths, bool drawPlaces);
+    /// One label with its bottom-left corner at (left, bottom).
+    void drawMapString(QPainter& canvas, QPen& paint, const QString& text, int left, int bottom, int width,
+                       bool withOutline, double outlineWidth, bool underline, int fontSize,
+                       std::optional<quint32> labelColor, std::optional<quint32> outlineColor, int rotation);
+    /// The smallest longitude and latitude of the places with a latitude; (0, 0) for none.
+    Point2DDouble getSvgCircleMinGPS() const;
+    Point2DDouble getSvgCircleMaxGPS() const;
+
+    /// The map code of the layer's module, read once.
+    QString mapModuleCode();
+
+private:
+    void paintPaths(QPainter& canvas, QPen& paint, Point2DFloat mapPosition, int zoom);
+    void paintPlaces(QPainter& canvas, QPen& paint, Point2DFloat mapPosition, int zoom,
+                     std::vector<MyMapRectangle>& labelBoxes, std::vector<MyMapRectangle>& occupiedBoxes);
+    /// Logs a broken element once; it is skipped from then on.
+    static void markFailed(bool& failed, const QString& what, const std::exception& e);
+
+    std::optional<QString> m_mapModuleCode;
+};

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "uiutil/MyDialog.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class EditText;
+class LinearLayout;
+class MyButtonBlue;
+class MyButtonCream;
+class MyCollapseLinearLayout;
+class MyRegWeb;
+class TextView;
+
+/// The account dialog: e-mail, name and the password of an existing account
+/// or a new password twice; it asks the account service whether the e-mail
+/// is known while the user types, and saves the account with it.
+class MyRegCodeLoginDialog : public MyDialog {
+public:
+    explicit MyRegCodeLoginDialog(std::function<void()> callback);
+    ~MyRegCodeLoginDialog() noexcept override;
+
+    /// Builds and shows the dialog; callback runs after a successful save.
+    static void open(std::function<void()> callback);
+    /// Asks the service to send the password mail to the stored e-mail.
+    static void forgotPassword();
+
+    std::shared_ptr<MyButtonBlue> saveButton;
+    std::shared_ptr<MyButtonCream> cancelButton;
+    std::shared_ptr<EditText> nameEditText;
+    std::shared_ptr<EditText> emailEditText;
+    std::shared_ptr<EditText> passwordEditText;
+    std::shared_ptr<EditText> newPasswordEditText;
+    std::shared_ptr<EditText> newPassword2EditText;
+    std::shared_ptr<LinearLayout> passwordLabelLayout;
+    std::function<void()> callback;
+    std::shared_ptr<MyCollapseLinearLayout> newPasswordLayout;
+    std::shared_ptr<MyButtonCream> newPasswordButton;
+    std::optional<QString> emailAtOpening;
+    std::shared_ptr<TextView> infoTextView;
+    std::optional<QString> lastQueriedEmail;
+
+    void initState() override;
+    std::shared_ptr<View> layout_regcode_login();
+    void setTitle2();
+    /// Runs the account check for a text other than the last one asked about.
+    void emailChanged(const QString& text);
+    void checkAndSave();
+    void checkAndSave2(const MyRegWeb& record);
+    void setOtherButtonBackground();
+    void setOtherButtonBackground2(bool open);
+    /// The layout of an existing account (password field) or of a new one (new password twice).
+    void switchLayout(bool existing);
+    bool isNewPasswordOpen() const;
+
+private:
+    std::shared_ptr<View> m_content;
+    std::weak_ptr<MyRegCodeLoginDialog> self() const;
+    void setPasswordHint(bool stored);
+};

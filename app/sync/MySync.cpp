@@ -1,0 +1,317 @@
+#include "sync/MySync.h"
+
+#include "sync/MySyncUtil.h"
+
+#include "sync/MyIOException.h"
+#include "sync/MyRegLoginStore.h"
+#include "sync/MyRegWeb.h"
+#include "sync/MySyncConfig.h"
+#include "sync/MySyncDisplayThread.h"
+#include "sync/MySyncTables.h"
+
+#include "db/MyDictDbSQL.h"
+#include "db/MySysDataDbSQL.h"
+#include "prgutil/AppUtil.h"
+#include "prgutil/MyLanguageUtil.h"
+#include "stackpanel/AppUIUtil.h"
+#include "util/MyUtil.h"
+#include "util/MyUtilHttp.h"
+
+namespace {
+
+} // namespace
+
+MySync::MySync(MyVector<std::shared_ptr<MySyncTable>> tables, MySyncDisplayThread* runner)
+    : syncTableV(std::move(tables)), displayThread(runner)
+{
+    email = property(QStringLiteral("USEREMAIL"));
+    pwbc = MyRegLoginStore::get();
+    const QString random = property(QStringLiteral("EMAIL_RANDOM"));
+    if (!random.isNull())
+        email_random = random;
+    dev_id = syncutil::toLong(property(QStringLiteral("DEV_ID"), QStringLiteral("0")));
+    start_dev_id = dev_id;
+    dev_up_id = syncutil::toLong(property(QStringLiteral("DEV_UP_ID"), QStringLiteral("0")));
+}
+
+QString MySync::property(const QString& name, const QString& def)
+{
+    return AppUtil::getSysDataDb()->getProperty(name, def);
+}
+
+void MySync::storeProperty(const QString& name, const QString& value)
+{
+    AppUtil::getSysDataDb()->setProperty(name, value);
+}
+
+void MySync::event(const QString& name, const QString& value, const MySyncTable* table)
+{
+    if (displayThread)
+        displayThread->displayMessage(QStringLiteral("Sync"), name, value, table);
+}
+
+void MySync::showError(const QString& text) { MyUtil::msgError2(MyUtil::fordit(syncutil::title()), text); }
+
+MyHashMap<QString, qint64> MySync::getLocalTablesCount()
+{
+    MyHashMap<QString, qint64> counts;
+    for (const auto& table : syncTableV) {
+        const QVariant v = table->db->queryValue(QStringLiteral("SELECT count(*) FROM ") + table->tableName);
+        counts.put(table->shortTableName, v.isValid() ? v.toLongLong() : 0);
+    }
+    return counts;
+}
+
+std::shared_ptr<MySyncTable> MySync::findTable(const QString& shortName) const
+{
+    for (const auto& table : syncTableV)
+        if (table->shortTableName.compare(shortName, Qt::CaseInsensitive) == 0)
+            return table;
+    return nullptr;
+}
+
+QCoro::Task<> MySync::request(const QString& operation, const QList<std::pair<QString, QString>>& keys,
+                              const QString& tail)
+{
+    // Every request is a form post: the account and the run's token travel
+    // in the body, never in the address.
+    QString url = MySyncConfig::getSyncBaseUrl() +
+                  QStringLiteral("index.php?option=ror_izazerorod&tmpl=component&code=prgsync&operation=") + operation;
+    for (const auto& [key, value] : keys)
+        url += QLatin1Char('&') + key + QLatin1Char('=') + MyUtilHttp::getURLEncoded(value.isNull() ? QString(QLatin1String("")) : value);
+    url += tail;
+    QString answer;
+    try {
+        answer = co_await MyUtilHttp::getHttpUrlData(url, QStringLiteral("UTF-8"), true);
+    } catch (const MyException& e) {
+        throw MyIOException(e.message());
+    }
+    importXML(answer);
+}
+
+QCoro::Task<> MySync::sync(bool fullUpload)
+{
+    if (email.isEmpty()) {
+        showError(MyUtil::fordit(QStringLiteral("You must fill in the e-mail field.")));
+        co_return;
+    }
+    bool restarted = false;
+    if (!co_await connectAndPrepare(fullUpload, restarted) || restarted)
+        co_return;
+    if (!co_await reserveIds())
+        co_return;
+    const bool marked = markChanges();
+    storeProperty(QStringLiteral("DEV_ID"), syncutil::num(dev_id));
+    storeProperty(QStringLiteral("DEV_UP_ID"), syncutil::num(dev_up_id));
+    if (!marked)
+        co_return;
+    if (!co_await uploadDeletions())
+        co_return;
+    if (!co_await uploadRows())
+        co_return;
+    co_await download();
+}
+
+QCoro::Task<bool> MySync::connectAndPrepare(bool fullUpload, bool& restarted)
+{
+    event(QStringLiteral("CONNECT"), MyUtil::fordit(QStringLiteral("E-mail")) + QStringLiteral(": ") + email);
+    QStringList shortNames;
+    for (const auto& table : syncTableV)
+        shortNames << table->shortTableName;
+    const QList<std::pair<QString, QString>> keys{{QStringLiteral("email"), email},
+                      {QStringLiteral("pwbc"), pwbc},
+                      {QStringLiteral("email_random"), email_random.value_or(QString())},
+                      {QStringLiteral("all_short_table_names"), shortNames.join(QLatin1Char('|'))},
+                      {QStringLiteral("dev_id"), syncutil::num(dev_id)},
+                      {QStringLiteral("dev_up_id"), syncutil::num(dev_up_id)},
+                      {QStringLiteral("host1"), MyUtil::getHostName()},
+                      {QStringLiteral("host2"), MyUtil::getHostName2()},
+                      {QStringLiteral("language"), MyLanguageUtil::getCurLanguageCode()},
+                      {QStringLiteral("hostlanguage"), MyLanguageUtil::getLocaleLanguage()},
+                      {QStringLiteral("platform"), MyRegWeb::getPlatformStr()},
+                      {QStringLiteral("programversion"), QStringLiteral("9.5.0")},
+                      {QStringLiteral("programtype"), QString()},
+                      {QStringLiteral("computer"), MyUtil::getComputerName()},
+                      {QStringLiteral("dbstruversion"), AppUtil::getSysDataDb()->getDefStruVersion()}};
+    co_await request(QStringLiteral("CONNECT"), keys,
+                     fullUpload ? QStringLiteral("&full_upload=Y") : QString());
+    if (isError()) {
+        if (getErrors().contains(QLatin1String("Incorrect password")))
+            postOpenAccountDialog();
+        else
+            showError(getErrors());
+        co_return false;
+    }
+
+    if (dev_up_id == DEV_UP_ID_RESTORE_WITH_NO_UPLOAD_FULL_DOWNLOAD) {
+        if (import_dev_id != 0 && import_dev_id != dev_id)
+            dev_id = import_dev_id;
+        for (const auto& table : syncTableV) {
+            table->db->execSQL(QStringLiteral("DELETE FROM sync_deleted"));
+            table->db->execSQL(QStringLiteral("UPDATE ") + table->tableName + QStringLiteral(" SET mod_dev_id = ") +
+                               syncutil::num(dev_id) + QStringLiteral(" WHERE mod_dev_id = 0"));
+        }
+    }
+
+    if (import_full_upload && !fullUpload) {
+        if (dev_up_id > 0) {
+            dev_up_id = 0;
+            storeProperty(QStringLiteral("DEV_UP_ID"), QStringLiteral("0"));
+        }
+        try {
+            for (const auto& table : syncTableV)
+                table->db->execSQL(QStringLiteral("UPDATE ") + table->tableName + QStringLiteral(" SET mod_dev_id = ") +
+                                   syncutil::num(dev_id) + QStringLiteral(" WHERE mod_dev_id <> ") + syncutil::num(dev_id));
+        } catch (...) {
+            MyUtil::msgError(syncutil::title(), std::current_exception());
+            co_return false;
+        }
+        restarted = true;
+        co_await sync(true);
+        co_return true;
+    }
+
+    if (import_dev_id <= 0) {
+        showError(QStringLiteral("ERROR: imported dev_id can not be 0"));
+        co_return false;
+    }
+    if (import_reg_email_id == 0) {
+        showError(QStringLiteral("ERROR: imported reg_email_id can not be 0"));
+        co_return false;
+    }
+    if (import_server_up_id <= 0) {
+        showError(QStringLiteral("ERROR: imported server_up_id can not be 0"));
+        co_return false;
+    }
+    // Every later request carries the run's token; without one nothing could be sent.
+    if (import_server_up_id_random.isEmpty() && !server_up_id_random) {
+        showError(QStringLiteral("ERROR: imported server_up_id_random can not be empty"));
+        co_return false;
+    }
+
+    if (dev_id != import_dev_id)
+        dev_id = import_dev_id;
+    if (import_dev_up_id != 0 && import_dev_up_id != dev_up_id)
+        dev_up_id = import_dev_up_id;
+    storeProperty(QStringLiteral("REG_EMAIL_ID"), syncutil::num(import_reg_email_id));
+    server_up_id = import_server_up_id;
+    if (!import_server_up_id_random.isEmpty())
+        server_up_id_random = import_server_up_id_random;
+    if (!import_email_random.isEmpty()) {
+        email_random = import_email_random;
+        storeProperty(QStringLiteral("EMAIL_RANDOM"), import_email_random);
+    }
+
+    const QString ask = property(QStringLiteral("SYNC_ASK_FOR_DELETE"), QStringLiteral(""));
+    if (ask == QLatin1String("ASK") || ask.isEmpty()) {
+        qint64 serverCount = 0;
+        if (ask == QLatin1String("ASK"))
+            import_ask_for_delete = true;
+        else
+            for (const auto& [name, count] : import_tablecount.map)
+                serverCount += count;
+        if (import_ask_for_delete || (start_dev_id == 0 && serverCount > 0)) {
+            const auto local = getLocalTablesCount();
+            storeProperty(QStringLiteral("SYNC_ASK_FOR_DELETE"), QStringLiteral("ASK"));
+            MySyncDisplayThread::showSyncAskForDelete(import_tablecount, local);
+            co_return false;
+        }
+    }
+    storeProperty(QStringLiteral("SYNC_ASK_FOR_DELETE"), QStringLiteral(""));
+    co_return true;
+}
+
+void MySync::postOpenAccountDialog()
+{
+    MyUtil::post([] {
+        try {
+            if (!AppUIUtil::hooks.openLoginDialog)
+                throw MyException(MyUtil::fordit2(QStringLiteral("Incorrect_password")));
+            AppUIUtil::hooks.openLoginDialog({});
+        } catch (...) {
+            MyUtil::msgError(std::current_exception());
+        }
+    });
+}
+
+QCoro::Task<bool> MySync::reserveIds()
+{
+    for (const auto& table : syncTableV) {
+        if (!table->hasOwnId)
+            continue;
+        if (table->uniqueColumnV.size() != 1) {
+            showError(QStringLiteral("Internal ERROR: ") + table->tableName + QStringLiteral(" : too many UNIQUE fields!"));
+            co_return false;
+        }
+        const QString column = table->uniqueColumnV.first();
+        QList<qint64> newIds;
+        for (const QVariantList& row :
+             table->db->queryRows(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM ") + table->tableName +
+                                  QStringLiteral(" WHERE mod_dev_id=0  ORDER by ") + column)
+                 .rows)
+            newIds << row.value(0).toLongLong();
+        if (newIds.isEmpty())
+            continue;
+        const QVariant maxValue = table->db->queryValue(QStringLiteral("SELECT max(") + column + QStringLiteral(") FROM ") +
+                                                        table->tableName + QStringLiteral(" WHERE mod_dev_id=0"));
+        const qint64 maxId = maxValue.isValid() ? maxValue.toLongLong() : 0;
+        const QList<std::pair<QString, QString>> keys{{QStringLiteral("server_up_id"), syncutil::num(server_up_id)},
+                          {QStringLiteral("server_up_id_random"), server_up_id_random.value_or(QString())},
+                          {QStringLiteral("programtype"), QString()},
+                          {QStringLiteral("table_max_id"), syncutil::num(maxId)},
+                          {QStringLiteral("reserve_count"), syncutil::num(newIds.size())},
+                          {QStringLiteral("short_table_name"), table->shortTableName}};
+        co_await request(QStringLiteral("PREPARE_UPLOAD_RESERVE"), keys);
+        if (isError()) {
+            showError(getErrors());
+            co_return false;
+        }
+        if (import_reserve_from == 0) {
+            showError(QStringLiteral("Internal ERROR: import_reserve_from == 0"));
+            co_return false;
+        }
+        if (import_reserve_to == 0) {
+            showError(QStringLiteral("Internal ERROR: import_reserve_to == 0"));
+            co_return false;
+        }
+        // A range smaller than asked for would leave rows on ids nobody reserved.
+        if (import_reserve_to - import_reserve_from + 1 < newIds.size() || import_reserve_from <= 0) {
+            showError(QStringLiteral("Internal ERROR: the reserved range is too small for ") + table->tableName);
+            co_return false;
+        }
+        for (qsizetype i = newIds.size() - 1; i >= 0; --i) {
+            const qint64 newId = import_reserve_from + i;
+            if (newId == newIds.at(i))
+                continue;
+            // Claiming a row that kept its local id would clash with another device's rows.
+            if (!MySyncTables::renumberTableID(*table, newIds.at(i), newId)) {
+                showError(QStringLiteral("ERROR: ") + table->tableName + QStringLiteral(" ") + syncutil::num(newIds.at(i)) +
+                          QStringLiteral(" -> ") + syncutil::num(newId) + QStringLiteral(": the row could not be renumbered"));
+                co_return false;
+            }
+        }
+        table->db->execSQL(QStringLiteral("UPDATE ") + table->tableName + QStringLiteral(" SET mod_dev_id = ") +
+                           syncutil::num(dev_id) + QStringLiteral(" WHERE mod_dev_id = 0"));
+    }
+    co_return true;
+}
+
+bool MySync::markChanges()
+{
+    try {
+        for (const auto& table : syncTableV) {
+            const QString& name = table->tableName;
+            table->db->execSQL(QStringLiteral("UPDATE ") + name + QStringLiteral(" SET mod_up_id = ") + syncutil::num(server_up_id) +
+                               QStringLiteral(", mod_dev_id = ") + syncutil::num(dev_id) +
+                               QStringLiteral(" WHERE mod_up_id = 0 and mod_up_id <> ") + syncutil::num(MOD_UP_ID_DONOTSEND));
+            table->db->execSQL(QStringLiteral("UPDATE ") + name + QStringLiteral(" SET mod_up_id = ") + syncutil::num(server_up_id) +
+                               QStringLiteral(" WHERE mod_up_id > ") + syncutil::num(server_up_id));
+            table->db->execSQL(QStringLiteral("UPDATE ") + name + QStringLiteral(" SET mod_dev_id = ") + syncutil::num(dev_id) +
+                               QStringLiteral(" WHERE mod_dev_id = 0"));
+        }
+    } catch (...) {
+        MyUtil::msgError(syncutil::title(), std::current_exception());
+        return false;
+    }
+    return true;
+}

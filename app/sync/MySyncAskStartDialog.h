@@ -1,0 +1,46 @@
+#pragma once
+
+#include "uiutil/MyDialog.h"
+
+#include "util/MyHashMap.h"
+
+#include <QString>
+
+#include <memory>
+
+class EditText;
+class MyButtonBlue;
+class MyButtonCream;
+class RadioButton;
+class TextView;
+
+/// The local-data question of a first synchronisation with a cloud that
+/// already holds data: keep the local data, keep it and refresh it from the
+/// cloud, or delete it (confirmed with a code).
+class MySyncAskStartDialog : public MyDialog {
+public:
+    MySyncAskStartDialog(MyHashMap<QString, qint64> cloudCounts, MyHashMap<QString, qint64> localCounts);
+    ~MySyncAskStartDialog() noexcept override;
+
+    std::shared_ptr<MyButtonBlue> okButton;
+    std::shared_ptr<MyButtonCream> cancelButton;
+    std::shared_ptr<TextView> syncInfoTextView;
+    std::shared_ptr<TextView> captcha1TextView;
+    std::shared_ptr<TextView> captcha2TextView;
+    std::shared_ptr<EditText> captchaEditText;
+    std::shared_ptr<RadioButton> preserveLocalRadioButton;
+    std::shared_ptr<RadioButton> syncWithDownloadLocalRadioButton;
+    std::shared_ptr<RadioButton> deleteLocalRadioButton;
+    QString confirmCode;
+    MyHashMap<QString, qint64> cloudCounts;
+    MyHashMap<QString, qint64> localCounts;
+
+    void initState() override;
+    std::shared_ptr<View> layout_sync_ask_start();
+    static qint64 getCount(const MyHashMap<QString, qint64>& counts, const QString& shortTableName);
+    void okButtonClicked();
+
+private:
+    void showCode(bool show);
+    std::shared_ptr<View> m_content;
+};

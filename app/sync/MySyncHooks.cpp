@@ -1,0 +1,56 @@
+// The shell's synchronisation menu, drawer mark and start-up check.
+#include "sync/MyRegCodeLoginDialog.h"
+#include "sync/MyRegWeb.h"
+#include "sync/MySyncDisplayThread.h"
+#include "sync/MySyncSettingsDialog.h"
+#include "sync/MySyncStartDialog.h"
+
+#include "db/MySysDataDbSQL.h"
+#include "prgutil/AppUtil.h"
+#include "stackpanel/AppUIUtil.h"
+#include "util/MyUtil.h"
+
+namespace {
+
+// While automatic sync is on, changes made later are picked up too: the
+// check looks again now and then (its own pause keeps syncs apart).
+void recheckLater()
+{
+    AppUIUtil::postDelayed(
+        [] {
+            try {
+                if (AppUtil::getSysDataDb()->getProperty(QStringLiteral("SYNC_AUTO"), QStringLiteral("OFF")) ==
+                    QLatin1String("ON"))
+                    MySyncDisplayThread::checkSync();
+            } catch (...) {
+            }
+            recheckLater();
+        },
+        MySyncDisplayThread::kRecheckMs);
+}
+
+} // namespace
+
+void MySyncDisplayThread::registerHooks()
+{
+    auto& hooks = AppUIUtil::hooks;
+    hooks.getAccountEmail = [] { return AppUtil::getSysDataDb()->getProperty(QStringLiteral("USEREMAIL")); };
+    hooks.openLoginDialog = [](std::function<void()> afterSaved) { MyRegCodeLoginDialog::open(std::move(afterSaved)); };
+    hooks.openSyncStartDialog = [](bool autoCheck) { std::make_shared<MySyncStartDialog>(autoCheck)->show(); };
+    hooks.openSyncSettingsDialog = [] { std::make_shared<MySyncSettingsDialog>()->show(); };
+    hooks.startSync = [](bool silent) { startSync(silent); };
+    hooks.isSyncRunning = [] { return isRunning(); };
+    hooks.checkSync = [] {
+        afterSync();
+        checkSync();
+        recheckLater();
+    };
+    hooks.decryptOldPassword = [](const QString& stored) -> std::optional<QString> {
+        try {
+            return MyRegWeb::getDecryptedEmailPassword(stored);
+        } catch (...) {
+            return std::nullopt;
+        }
+    };
+    hooks.hashPassword = [](const QString& password) { return MyRegWeb::getBCryptHashedEmailPassword(password); };
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "uiutil/MyDialog.h"
+
+#include <memory>
+
+class CheckBox;
+class MyButtonBlue;
+class MyButtonCream;
+class TextView;
+
+/// The offer to synchronise, with the switch for automatic synchronisation
+/// and, when the automatic check opened it, for offering it again.
+class MySyncStartDialog : public MyDialog {
+public:
+    explicit MySyncStartDialog(bool fromAutoCheck);
+    ~MySyncStartDialog() noexcept override;
+
+    bool fromAutoCheck;
+    std::shared_ptr<TextView> syncEmailTextView;
+    std::shared_ptr<CheckBox> syncOnCheckBox;
+    std::shared_ptr<CheckBox> syncAutoAskCheckBox;
+    std::shared_ptr<MyButtonBlue> okButton;
+    std::shared_ptr<MyButtonCream> cancelButton;
+
+    void initState() override;
+    std::shared_ptr<View> layout_sync_start();
+    /// Stores both check boxes, shown or not.
+    void save();
+
+private:
+    std::shared_ptr<View> m_content;
+};

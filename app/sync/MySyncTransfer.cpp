@@ -1,0 +1,465 @@
+// The answers of the sync service, the forms rows travel in, the upload and the download.
+
+#include "sync/MySyncUtil.h"
+#include "sync/MySync.h"
+
+#include "sync/MySyncDisplayThread.h"
+
+#include "db/MyDictDbSQL.h"
+#include "db/MySysDataDbSQL.h"
+#include "prgutil/AppUtil.h"
+#include "util/MyHTMLParser.h"
+#include "util/MyUtil.h"
+#include "util/MyUtilBase64.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QSet>
+
+namespace {
+
+bool needsCdata(const QString& text)
+{
+    for (QChar c : text)
+        switch (c.unicode()) {
+        case '=': case '<': case '>': case '&': case '\n': case '\r': case '"': case '\'':
+            return true;
+        default:
+            break;
+        }
+    return false;
+}
+
+bool isTextItem(const MyHTMLParser::Element& e) { return e && e->isText; }
+
+/// The text that follows the start tag at index i: consecutive text and CDATA
+/// items joined (a value split over two CDATA sections comes back whole).
+/// last is left on the last item taken; the empty text when a tag follows.
+QString valueAfter(const MyHTMLParser& parser, int i, int& last)
+{
+    QString value;
+    last = i;
+    const int n = parser.elemV.size();
+    while (last + 1 < n && isTextItem(parser.elemV.get(last + 1))) {
+        value += parser.elemV.get(last + 1)->text;
+        ++last;
+    }
+    return value;
+}
+
+void parseRowForm(const QString& form, ImportRow& row, bool& found)
+{
+    MyHTMLParser parser;
+    parser.isDecodeText = true;
+    parser.parse(form);
+    const int n = parser.elemV.size();
+    for (int i = 0; i < n; ++i) {
+        const auto& e = parser.elemV.get(i);
+        if (e->isText || !e->isStartTag)
+            continue;
+        int last = i;
+        if (e->tagName == QLatin1String("c")) {
+            row.columnV << e->getAttributeValue(QStringLiteral("n"));
+            row.sqlValueV << valueAfter(parser, i, last);
+            found = true;
+        } else if (e->tagName == QLatin1String("short_table")) {
+            row.short_table = valueAfter(parser, i, last);
+            found = true;
+        } else if (e->tagName == QLatin1String("unique")) {
+            row.unique = valueAfter(parser, i, last);
+            found = true;
+        }
+        i = last;
+    }
+}
+
+} // namespace
+
+// ---- Answers ----
+
+void MySync::importXML(const QString& answer)
+{
+    errorV.clear();
+    import_dev_id = import_dev_up_id = import_reg_email_id = import_server_up_id = 0;
+    import_email_random.clear();
+    import_server_up_id_random.clear();
+    import_full_upload = import_mustcontinue = import_ask_for_delete = false;
+    importRowV.clear();
+    import_reserve_from = import_reserve_to = 0;
+    import_tablecount = MyHashMap<QString, qint64>();
+
+    if ((answer.contains(QLatin1String("Fatal error")) && answer.contains(QLatin1String(".php"))) ||
+        (answer.contains(QLatin1String("Parse error")) && answer.contains(QLatin1String(".php"))) ||
+        answer.contains(QLatin1String("error was encountered while trying to use an ErrorDocument")) ||
+        answer.contains(QLatin1String("414 Request-URI Too Long")) || answer.contains(QLatin1String("503 Service Unavailable")))
+        errorV << MyUtil::fordit(QStringLiteral("Please check your internet connection and try it again.")) +
+                      QStringLiteral("\n\n") + MyUtil::htmlToPlain(answer);
+
+    MyHTMLParser parser;
+    parser.isDecodeText = true;
+    parser.isDecodeAttribute = true;
+    parser.parse(answer);
+    event(QStringLiteral("IMPORTSTART"));
+    const int n = parser.elemV.size();
+    for (int i = 0; i < n; ++i) {
+        const auto& e = parser.elemV.get(i);
+        if (e->isText || !e->isStartTag)
+            continue;
+        const QString& tag = e->tagName;
+        int last = i;
+        if (tag == QLatin1String("dev_id"))
+            import_dev_id = syncutil::toLong(valueAfter(parser, i, last));
+        else if (tag == QLatin1String("dev_up_id"))
+            import_dev_up_id = syncutil::toLong(valueAfter(parser, i, last));
+        else if (tag == QLatin1String("reg_email_id"))
+            import_reg_email_id = syncutil::toLong(valueAfter(parser, i, last));
+        else if (tag == QLatin1String("server_up_id"))
+            import_server_up_id = syncutil::toLong(valueAfter(parser, i, last));
+        else if (tag == QLatin1String("server_up_id_random"))
+            import_server_up_id_random = valueAfter(parser, i, last);
+        else if (tag == QLatin1String("email_random"))
+            import_email_random = valueAfter(parser, i, last);
+        else if (tag == QLatin1String("full_upload"))
+            import_full_upload = true;
+        else if (tag == QLatin1String("mustcontinue"))
+            import_mustcontinue = true;
+        else if (tag == QLatin1String("ask_for_delete"))
+            import_ask_for_delete = true;
+        else if (tag == QLatin1String("reserve")) {
+            import_reserve_from = syncutil::toLong(e->getAttributeValue(QStringLiteral("from")));
+            import_reserve_to = syncutil::toLong(e->getAttributeValue(QStringLiteral("to")));
+        } else if (tag == QLatin1String("tablecount")) {
+            import_tablecount.put(e->getAttributeValue(QStringLiteral("short_table")),
+                                  syncutil::toLong(e->getAttributeValue(QStringLiteral("count"))));
+        } else if (tag == QLatin1String("error")) {
+            const QString text = e->getAttributeValue(QStringLiteral("error"));
+            if (!text.isEmpty())
+                errorV << text;
+        } else if (tag == QLatin1String("xml_data")) {
+            ImportRow row;
+            row.del = e->getAttributeValue(QStringLiteral("del")).compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0;
+            if (i + 1 >= n) {
+                importRowV << row;
+                continue;
+            }
+            const QString text = valueAfter(parser, i, last);
+            i = last;
+            if (text.isEmpty())
+                continue;
+            bool found = false;
+            parseRowForm(MyUtilBase64::officialBase64ToString(text.trimmed()), row, found);
+            if (!found)
+                errorV << QStringLiteral("xml_data parse error");
+            importRowV << row;
+            continue;
+        }
+        i = last;
+    }
+    event(QStringLiteral("IMPORTEND"));
+}
+
+// ---- Forms ----
+
+QString MySync::cdataIfNeeded(const QString& text)
+{
+    if (!needsCdata(text))
+        return text;
+    QString inner = text;
+    inner.replace(QLatin1String("]]>"), QLatin1String("]]]]><![CDATA[>"));
+    return QStringLiteral("<![CDATA[") + inner + QStringLiteral("]]>");
+}
+
+QString MySync::getLiteral(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return QStringLiteral("null");
+    switch (value.typeId()) {
+    case QMetaType::QByteArray:
+        return QStringLiteral("x'") + QString::fromLatin1(value.toByteArray().toHex().toUpper()) + QLatin1Char('\'');
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::ULongLong:
+    case QMetaType::UInt:
+        return QString::number(value.toLongLong());
+    case QMetaType::Double:
+        return QString::number(value.toDouble(), 'g', 17);
+    default: {
+        const QString text = value.toString();
+        const QString quoted = MyDbSQL::quote2(text);
+        return needsCdata(text) ? cdataIfNeeded(quoted) : quoted;
+    }
+    }
+}
+
+QString MySync::getRowForm(const MySyncTable& table, const QVariantList& values)
+{
+    QString form;
+    QStringList key;
+    for (int i = 0; i < table.columnV.size(); ++i) {
+        const QVariant value = values.value(i);
+        form += QStringLiteral("<c n=\"") + table.columnV.at(i) + QStringLiteral("\">") + getLiteral(value) +
+                QStringLiteral("</c>\n");
+        if (table.isUniqueColumn(table.columnV.at(i)))
+            key << (value.isValid() && !value.isNull() ? value.toString() : QStringLiteral("null"));
+    }
+    form += QStringLiteral("<short_table>") + table.shortTableName + QStringLiteral("</short_table>\n");
+    form += QStringLiteral("<unique>") + cdataIfNeeded(key.join(QLatin1Char('|'))) + QStringLiteral("</unique>");
+    return form;
+}
+
+QString MySync::getDeletionForm(const QString& shortTableName, const QString& code)
+{
+    return QStringLiteral("<short_table>") + shortTableName + QStringLiteral("</short_table><unique>") +
+           cdataIfNeeded(code) + QStringLiteral("</unique>");
+}
+
+QString MySync::encodeBatch(const QString& batch)
+{
+    return MyUtilBase64::officialStringToBase64(batch).replace(QLatin1Char('+'), QLatin1Char('.'));
+}
+
+std::optional<QString> MySync::checkedLiteral(const QString& literal)
+{
+    static const QRegularExpression number(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?$"));
+    static const QRegularExpression hex(QStringLiteral("^[xX]'([0-9A-Fa-f]{2})*'$"));
+    static const QRegularExpression text(QStringLiteral("^'((?:[^']|'')*)'$"), QRegularExpression::DotMatchesEverythingOption);
+    if (literal.compare(QLatin1String("null"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("null");
+    if (number.match(literal).hasMatch() || hex.match(literal).hasMatch())
+        return literal;
+    const auto m = text.match(literal);
+    if (!m.hasMatch())
+        return std::nullopt;
+    QString inner = m.captured(1);
+    inner.replace(QLatin1String("''"), QLatin1String("'"));
+    return MyDbSQL::quote2(inner);
+}
+
+// ---- Upload ----
+
+QCoro::Task<bool> MySync::uploadDeletions()
+{
+    for (const auto& table : syncTableV) {
+        const MyResultSet rows = table->db->queryRows(
+            QStringLiteral("SELECT table_unique_code FROM sync_deleted WHERE table_name=") + MyDbSQL::quote2(table->tableName));
+        QString batch;
+        QStringList pending;
+        const auto send = [&]() -> QCoro::Task<bool> {
+            const QList<std::pair<QString, QString>> keys{{QStringLiteral("server_up_id"), syncutil::num(server_up_id)},
+                                                               {QStringLiteral("server_up_id_random"), server_up_id_random.value_or(QString())},
+                                                               {QStringLiteral("xml_data"), encodeBatch(batch)},
+                                                               {QStringLiteral("programtype"), QString()}};
+            co_await request(QStringLiteral("DELETE_UPLOAD"), keys);
+            if (isError()) {
+                showError(getErrors());
+                co_return false;
+            }
+            for (const QString& statement : pending)
+                table->db->execSQL(statement);
+            pending.clear();
+            batch.clear();
+            co_return true;
+        };
+        for (int r = 0; r < rows.rowCount(); ++r) {
+            if (r == 0)
+                event(QStringLiteral("DELETE"), syncutil::num(rows.rowCount()));
+            const QString code = rows.value(r, 0).toString();
+            if (!batch.isEmpty())
+                batch += QLatin1Char('|');
+            batch += MyUtilBase64::officialStringToBase64(getDeletionForm(table->shortTableName, code));
+            pending << QStringLiteral("DELETE FROM sync_deleted WHERE table_name=") + MyDbSQL::quote2(table->tableName) +
+                           QStringLiteral(" and table_unique_code=") + MyDbSQL::quote2(code);
+            if (batch.size() > 9999 && !co_await send())
+                co_return false;
+        }
+        if (!batch.isEmpty() && !co_await send())
+            co_return false;
+    }
+    co_return true;
+}
+
+QCoro::Task<bool> MySync::uploadRows()
+{
+    if (dev_up_id == DEV_UP_ID_RESTORE_WITH_NO_UPLOAD_FULL_DOWNLOAD)
+        co_return true;
+    QString batch;
+    int rowCount = 0;
+    const auto send = [&](const QString& progress) -> QCoro::Task<bool> {
+        event(QStringLiteral("UPLOAD"), progress);
+        const QList<std::pair<QString, QString>> keys{{QStringLiteral("server_up_id"), syncutil::num(server_up_id)},
+                                                    {QStringLiteral("server_up_id_random"), server_up_id_random.value_or(QString())},
+                                                    {QStringLiteral("xml_data"), encodeBatch(batch)},
+                                                    {QStringLiteral("programtype"), QString()}};
+        co_await request(QStringLiteral("UPLOAD"), keys);
+        if (isError()) {
+            storeProperty(QStringLiteral("SYNC_WAS_FIXITEMINCONSISTENCY2"), QStringLiteral("N"));
+            showError(getErrors());
+            co_return false;
+        }
+        batch.clear();
+        rowCount = 0;
+        co_return true;
+    };
+    for (int t = 0; t < syncTableV.size(); ++t) {
+        const auto& table = syncTableV.get(t);
+        const MyResultSet rows =
+            table->db->queryRows(QStringLiteral("SELECT ") + table->columnV.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
+                                 table->tableName + QStringLiteral(" WHERE mod_up_id >= ") + syncutil::num(dev_up_id + 1));
+        const bool lastTable = t == syncTableV.size() - 1;
+        for (int r = 0; r < rows.rowCount(); ++r) {
+            if (!batch.isEmpty())
+                batch += QLatin1Char('|');
+            batch += MyUtilBase64::officialStringToBase64(getRowForm(*table, rows.rows.at(r)));
+            if (batch.size() > 39999 || (lastTable && r == rows.rowCount() - 1)) {
+                if (!co_await send(syncutil::num(r + 1) + QLatin1Char('/') + syncutil::num(rows.rowCount())))
+                    co_return false;
+            } else {
+                ++rowCount;
+            }
+        }
+    }
+    if (!batch.isEmpty() && !co_await send(syncutil::num(rowCount)))
+        co_return false;
+    co_return true;
+}
+
+// ---- Download ----
+
+QString MySync::checkRow(const ImportRow& row, const MySyncTable* table) const
+{
+    if (!table)
+        return QStringLiteral("ERROR: missing short_table in imported row");
+    const QString refused = QStringLiteral("ERROR: refused imported row of ") + table->shortTableName + QStringLiteral(": ");
+    if (row.columnV.isEmpty() || row.columnV.size() != row.sqlValueV.size())
+        return refused + QStringLiteral("no columns");
+    QSet<QString> seen;
+    int uniques = 0;
+    for (int i = 0; i < row.columnV.size(); ++i) {
+        const QString own = table->findColumn(row.columnV.at(i));
+        if (own.isNull())
+            return refused + QStringLiteral("unknown column");
+        if (seen.contains(own))
+            return refused + QStringLiteral("repeated column");
+        seen.insert(own);
+        if (table->isUniqueColumn(own))
+            ++uniques;
+        if (!checkedLiteral(row.sqlValueV.at(i)))
+            return refused + QStringLiteral("a value is not one literal");
+    }
+    if (uniques != table->uniqueColumnV.size())
+        return refused + QStringLiteral("the key is missing");
+    return QString();
+}
+
+void MySync::applyRow(const ImportRow& row, const MySyncTable& table)
+{
+    QStringList assignments, names, values, condition;
+    for (int i = 0; i < row.columnV.size(); ++i) {
+        const QString column = table.findColumn(row.columnV.at(i));
+        const QString value = *checkedLiteral(row.sqlValueV.at(i));
+        names << column;
+        values << value;
+        if (table.isUniqueColumn(column))
+            condition << (value == QLatin1String("null") ? column + QStringLiteral(" is null") : column + QLatin1Char('=') + value);
+        else
+            assignments << column + QLatin1Char('=') + value;
+    }
+    const QString where = QStringLiteral(" WHERE ") + condition.join(QStringLiteral(" and "));
+    MyDictDbSQL& db = *table.db;
+    if (row.del) {
+        db.execSQL(QStringLiteral("DELETE FROM ") + table.tableName + where);
+        return;
+    }
+    const QVariant count = db.queryValue(QStringLiteral("SELECT count(*) FROM ") + table.tableName + where);
+    if (count.isValid() && count.toLongLong() != 0) {
+        if (!assignments.isEmpty())
+            db.execSQL(QStringLiteral("UPDATE ") + table.tableName + QStringLiteral(" SET ") +
+                       assignments.join(QStringLiteral(", ")) + where);
+    } else {
+        db.execSQL(QStringLiteral("INSERT INTO ") + table.tableName + QStringLiteral(" (") + names.join(QStringLiteral(", ")) +
+                   QStringLiteral(") VALUES (") + values.join(QStringLiteral(", ")) + QLatin1Char(')'));
+    }
+}
+
+QCoro::Task<bool> MySync::download()
+{
+    QString lastShort, lastUnique;
+    qint64 total = 0;
+    QSet<const MySyncTable*> reported;
+    QSet<MyDictDbSQL*> touched;
+    for (;;) {
+        QList<std::pair<QString, QString>> keys{{QStringLiteral("server_up_id"), syncutil::num(server_up_id)},
+                                                {QStringLiteral("server_up_id_random"), server_up_id_random.value_or(QString())},
+                                                {QStringLiteral("programtype"), QString()}};
+        if (!lastUnique.isEmpty()) {
+            keys.append({QStringLiteral("last_short_table_name"), lastShort});
+            keys.append({QStringLiteral("last_table_unique_code"), lastUnique});
+        }
+        co_await request(QStringLiteral("DOWNLOAD"), keys);
+        if (isError()) {
+            showError(getErrors());
+            co_return false;
+        }
+        total += importRowV.size();
+
+        // The whole page is checked before any of it is written, so an answer
+        // that is partly nonsense leaves the local rows as they were.
+        QList<std::shared_ptr<MySyncTable>> tables;
+        for (const ImportRow& row : importRowV) {
+            auto table = findTable(row.short_table);
+            const QString problem = checkRow(row, table.get());
+            if (!problem.isEmpty()) {
+                showError(problem);
+                co_return false;
+            }
+            tables << table;
+        }
+
+        MyDictDbSQL* current = nullptr;
+        const auto commitCurrent = [&current] {
+            if (current)
+                current->commitTransaction();
+            current = nullptr;
+        };
+        try {
+            for (int i = 0; i < importRowV.size(); ++i) {
+                const ImportRow& row = importRowV.at(i);
+                const MySyncTable& table = *tables.at(i);
+                if (i == 0)
+                    event(QStringLiteral("DOWNLOAD"), syncutil::num(total));
+                if (!reported.contains(&table)) {
+                    reported.insert(&table);
+                    event(QStringLiteral("CHANGEDTABLE"), table.tableName, &table);
+                }
+                if (table.db.get() != current) {
+                    commitCurrent();
+                    current = table.db.get();
+                    current->beginTransaction();
+                    touched.insert(current);
+                }
+                lastShort = row.short_table;
+                lastUnique = row.unique;
+                applyRow(row, table);
+            }
+            commitCurrent();
+        } catch (...) {
+            try {
+                commitCurrent();
+            } catch (...) {
+            }
+            for (MyDictDbSQL* db : touched)
+                db->initCache();
+            throw;
+        }
+        // Rows written behind the stores' backs: their cached ids and counts are stale.
+        for (MyDictDbSQL* db : touched)
+            db->initCache();
+        if (!import_mustcontinue)
+            break;
+    }
+    dev_up_id = server_up_id;
+    storeProperty(QStringLiteral("DEV_UP_ID"), syncutil::num(dev_up_id));
+    event(QStringLiteral("END"));
+    storeProperty(QStringLiteral("LAST_SYNC_DATETIME"), MyUtil::getInstallDateTimeString(MyUtil::getTodayNow()));
+    co_return true;
+}

@@ -1,0 +1,171 @@
+// The default maps: Natural Earth's land read from TopoJSON, relief tiles
+// drawn from it, and the places of the Bible with the verses that name them.
+
+#include "ContentFixtures.h"
+
+#include "content/MapBuilder.h"
+#include "content/TopoJson.h"
+#include "db/MyMapDb.h"
+#include "map/MyMapTileServer.h"
+#include "util/MyDataStore.h"
+
+#include <QImage>
+#include <QTemporaryDir>
+
+using namespace content;
+
+namespace {
+
+/// A quantized topology of one square island from (10, 10) to (30, 30) degrees, with a lake.
+QByteArray islandTopology()
+{
+    // Arcs in steps of 1 degree (scale 1, translate 0), delta-encoded; the lake is arc 1 reversed (-2, that is ~1).
+    return R"({"type":"Topology","transform":{"scale":[1,1],"translate":[0,0]},
+      "objects":{"land":{"type":"GeometryCollection","geometries":[
+        {"type":"MultiPolygon","arcs":[[[0],[-2]]]}]}},
+      "arcs":[[[10,10],[20,0],[0,20],[-20,0],[0,-20]],
+              [[18,18],[4,0],[0,4],[-4,0],[0,-4]]]})";
+}
+
+BibleWord word(const QString& text, const QStringList& strongs = {})
+{
+    BibleWord w;
+    w.text = text;
+    w.strongs = strongs;
+    return w;
+}
+
+BibleVerse verse(int book, int chapter, int v, const QList<BibleWord>& words)
+{
+    BibleVerse out;
+    out.book = book;
+    out.chapter = chapter;
+    out.verse = v;
+    out.words = words;
+    return out;
+}
+
+} // namespace
+
+TEST(TopoJson, ReadsQuantizedArcsIntoRings)
+{
+    const QList<GeoPolygon> land = TopoJson::parsePolygons(islandTopology(), QStringLiteral("land"));
+    ASSERT_EQ(land.size(), 1);
+    ASSERT_EQ(land[0].size(), 2);
+    EXPECT_EQ(land[0][0].first(), QPointF(10, 10));
+    EXPECT_EQ(land[0][0][2], QPointF(30, 30));
+    // The reversed arc runs backwards.
+    EXPECT_EQ(land[0][1][1], QPointF(18, 22));
+}
+
+TEST(TopoJson, DamagedTopologiesGiveAClearError)
+{
+    const char* damaged[] = {
+        "", "[]", R"({"type":"FeatureCollection"})",
+        R"({"type":"Topology","objects":{}})",
+        R"({"type":"Topology","transform":{"scale":[1]},"objects":{"land":{}},"arcs":[]})",
+        R"({"type":"Topology","objects":{"land":{"type":"Polygon","arcs":[[5]]}},"arcs":[]})",
+        R"({"type":"Topology","objects":{"land":{"type":"Polygon","arcs":[[0]]}},"arcs":[[[1]]]})",
+    };
+    for (const char* json : damaged)
+        EXPECT_THROW(TopoJson::parsePolygons(QByteArray(json), QStringLiteral("land")), MyException) << json;
+}
+
+TEST(MapBuilder, ReliefTileShowsLandSeaAndTheLake)
+{
+    const QList<GeoPolygon> land = TopoJson::parsePolygons(islandTopology(), QStringLiteral("land"));
+    const QImage tile = QImage::fromData(MapBuilder::tilePng(land, 0, 0, 0));
+    ASSERT_EQ(tile.size(), QSize(256, 256));
+    const auto at = [&](double lon, double lat) {
+        return tile.pixelColor(int(MyMapTileServer::lonX2position(lon, 0)), int(MyMapTileServer::latY2position(lat, 0)));
+    };
+    const QColor landColour = at(12, 26);
+    const QColor sea = at(-100, -30);
+    EXPECT_NE(landColour, sea);
+    EXPECT_GT(landColour.red(), landColour.blue());
+    EXPECT_GT(sea.blue(), sea.red());
+    // The lake is water (at this zoom all of it near the shore).
+    EXPECT_GT(at(20, 20).blue(), at(20, 20).red());
+}
+
+TEST(MapBuilder, FindsThePlacesOfEachVerseAndTheirStrongNumbers)
+{
+    BibleText bible;
+    bible.verses = {
+        verse(44, 27, 3, {word(QStringLiteral("we touched at")), word(QStringLiteral("Sidon."), {QStringLiteral("G4605")})}),
+        verse(44, 27, 8, {word(QStringLiteral("a place which is called")), word(QStringLiteral("The fair")),
+                          word(QStringLiteral("havens;")), word(QStringLiteral("Sidon"), {QStringLiteral("G4605")})}),
+        verse(44, 27, 9, {word(QStringLiteral("fair weather"))}),
+        verse(1, 12, 8, {word(QStringLiteral("Bethel"), {QStringLiteral("H1008")}),
+                         word(QStringLiteral("and Hai"), {QStringLiteral("H5857")})}),
+    };
+    QList<BiblePlace> places;
+    places.append({QStringLiteral("Sidon"), 33.56, 35.37, BiblePlace::Kind::City, {QStringLiteral("Sidon"), QStringLiteral("Zidon")}});
+    places.append({QStringLiteral("Fair Havens"), 34.93, 24.8, BiblePlace::Kind::City, {QStringLiteral("fair havens")}});
+    places.append({QStringLiteral("Bethel"), 31.93, 35.22, BiblePlace::Kind::City, {QStringLiteral("Bethel")}});
+    QList<QStringList> strongs;
+    const auto found = MapBuilder::findPlaceVerses(bible, places, &strongs);
+    QStringList text;
+    for (const auto& f : found)
+        text << QStringLiteral("%1.%2.%3 %4").arg(f.book).arg(f.chapter).arg(f.verse).arg(places[f.place].name);
+    // A name in two words across word elements; "fair" alone names nothing; one row per verse and place.
+    EXPECT_EQ(text, (QStringList{"44.27.3 Sidon", "44.27.8 Fair Havens", "44.27.8 Sidon", "1.12.8 Bethel"}));
+    EXPECT_EQ(strongs[0], QStringList{"G4605"});
+    EXPECT_EQ(strongs[2], QStringList{"H1008"});
+}
+
+TEST(MapBuilder, PlacesModuleReadsBackWithItsIndex)
+{
+    BibleText bible;
+    bible.verses = {verse(44, 27, 7, {word(QStringLiteral("over against Cnidus, under Crete"))}),
+                    verse(44, 28, 1, {word(QStringLiteral("the island was called Melita."))})};
+    QList<BiblePlace> places;
+    places.append({QStringLiteral("Crete"), 35.2, 24.9, BiblePlace::Kind::Region, {QStringLiteral("Crete")}});
+    places.append({QStringLiteral("Cnidus"), 36.69, 27.37, BiblePlace::Kind::City, {QStringLiteral("Cnidus")}});
+    places.append({QStringLiteral("Rome"), 41.89, 12.49, BiblePlace::Kind::Capital, {QStringLiteral("Rome")}});
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("BibleMaps.map"));
+    MapBuilder::placesModule(bible, places).write(path);
+    MyMapDb db(path);
+    EXPECT_EQ(db.getMapModuleCode(), QStringLiteral("BibleMaps"));
+    MyDataStore& elems = *db.getSvgElemDS();
+    ASSERT_EQ(elems.getRowCount(), 3);
+    // A capital carries the mark its label is drawn by.
+    EXPECT_EQ(elems.getStringValueAt(2, db.SVGELEM_NAME), QStringLiteral("Rome>"));
+    EXPECT_DOUBLE_EQ(*elems.getDoubleValueAt2(0, db.SVGELEM_LATY), 35.2);
+    const int row = db.getPlaceVerseIndex(0, 44, 27, -1);
+    ASSERT_GE(row, 0);
+    MyDataStore& index = *db.getPlaceVerseIndexDS();
+    EXPECT_EQ(index.getRowCount(), 2);
+    EXPECT_EQ(db.getPlaceVerseIndex(0, 44, 28, -1), -1);
+    // Regions have no dot, towns do.
+    EXPECT_EQ(db.getSvgElemOtherDS()->getIntegerValueAt(0, db.SVGELEMOTHER_WIDTH_ZOOM), -1);
+    EXPECT_EQ(db.getSvgElemOtherDS()->getIntegerValueAt(1, db.SVGELEMOTHER_WIDTH_ZOOM), 0);
+    db.close();
+}
+
+TEST(MapBuilder, ReliefModuleHoldsTilesAndCoastlinesInLookupOrder)
+{
+    const QList<GeoPolygon> land = TopoJson::parsePolygons(islandTopology(), QStringLiteral("land"));
+    MapBuilder::ReliefOptions options;
+    options.worldZoomTo = 1;
+    options.regionZoomTo = 2;
+    options.coreZoomTo = 2;
+    options.region = QRectF(QPointF(5, 5), QPointF(35, 35));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("relief.map"));
+    MapBuilder::reliefModule(land, land, options).write(path);
+    MyMapDb db(path);
+    EXPECT_EQ(db.getMapModuleCode(), QStringLiteral("NaturalEarth"));
+    EXPECT_EQ(db.getDbParameter(QStringLiteral("RELIEF_MAX_ZOOM")), QStringLiteral("11"));
+    auto source = MyMapTileServer::fromShort(QStringLiteral("db://NaturalEarth/"), 11, QString(),
+                                             std::shared_ptr<MyMapDb>(&db, [](MyMapDb*) {}));
+    // Every world tile of zooms 0 and 1, and the region's tile at zoom 2.
+    for (const auto& [z, x, y] : {std::tuple{0, 0, 0}, {1, 0, 1}, {1, 1, 0}, {2, 2, 1}})
+        EXPECT_EQ(source->getTileImage(x, y, z).size(), QSize(256, 256)) << z << " " << x << " " << y;
+    EXPECT_TRUE(source->getTileImage(0, 3, 2).isNull());
+    // The land layer (off) and the coastline layer with the island's two rings.
+    EXPECT_EQ(db.getSvgDS()->getRowCount(), 2);
+    EXPECT_GE(db.getSVGElem(1), 0);
+    db.close();
+}

@@ -1,0 +1,367 @@
+#pragma once
+// The real program started through its entry point on a shown window, with
+// generated modules like the default content: a KJV-like Bible with Strong
+// numbers and the Psalm 119 stanza headings, a WEB-like and an RV1909-like
+// one, and the two Strong's dictionaries. Events go through QTest to widgets
+// found by object name; a failing test leaves a picture of the window.
+
+#include "bible/MyBibleDictText.h"
+#include "bible/MyBibleDictTextWidget.h"
+#include "db/MySysDataDbSQL.h"
+#include "textstyle/MyDocument.h"
+#include "modulefixtures/ModuleKindWriter.h"
+#include "prgutil/AppUtil.h"
+#include "prgutil/MyDbUtil.h"
+#include "prgutil/MyLanguageUtil.h"
+#include "stackpanel/AppUIUtil.h"
+#include "support/FakeNativeServices.h"
+#include "support/ProgramReset.h"
+#include "uiutil/MyModalRoute.h"
+#include "uiutilandroid/ButtonWidget.h"
+#include "uiutilandroid/TextLabel.h"
+#include "util/MyUtil.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QHash>
+#include <QImage>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <iostream>
+#include <optional>
+#include <ostream>
+
+extern "C" int lumenverse_app_main(native::Registry* registry);
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace gui {
+
+inline const char* const kStanzas[] = {"ALEPH", "BETH", "GIMEL", "DALETH", "HE",    "VAU",    "ZAIN", "CHETH",
+                                       "TETH",  "JOD",  "CAPH",  "LAMED",  "MEM",   "NUN",    "SAMECH", "AIN",
+                                       "PE",    "TZADDI", "KOPH", "RESH",  "SCHIN", "TAU"};
+
+inline ModuleKindWriter::Verse verse(int book, int chapter, int number, const QString& text)
+{
+    ModuleKindWriter::Verse v;
+    v.book = book;
+    v.chapter = chapter;
+    v.verse = number;
+    v.text = text;
+    return v;
+}
+
+/// Strong numbers on the words of a verse: word number (1-based) and number.
+inline void strongs(ModuleKindWriter::Verse& v, std::initializer_list<std::pair<int, int>> pairs)
+{
+    for (const auto& [word, number] : pairs) {
+        v.wordNumbers.append(word);
+        v.strongCodes.append(number);
+    }
+}
+
+/// Psalm 119, John 1:1-51 and John 3:1-36 in the given words; KJV-like with
+/// Strong numbers and stanza headings when `kjv`.
+inline ModuleKindWriter::Bible bible(const QString& code, const QString& language, bool kjv)
+{
+    ModuleKindWriter::Bible b;
+    b.params = {{QStringLiteral("BIBLE_TYPE"), code}, {QStringLiteral("LANGUAGE"), language},
+                {QStringLiteral("MODULE_NAME"), code + QStringLiteral(" test Bible")}};
+    const QString word = language == QLatin1String("es") ? QStringLiteral("palabra") : QStringLiteral("word");
+    for (int v = 1; v <= 176; ++v) {
+        auto x = verse(19, 119, v, v == 1 ? QStringLiteral("Blessed are the undefiled in the way, who walk in the law of the LORD.")
+                                          : QStringLiteral("Psalm %1 of the long psalm, with his testimonies and statutes, verse %2.")
+                                                .arg(word)
+                                                .arg(v));
+        if (kjv && v == 1)
+            strongs(x, {{1, 835}, {4, 8549}, {7, 1870}, {9, 1980}});
+        if (kjv && (v - 1) % 8 == 0) {
+            const int stanza = (v - 1) / 8;
+            x.sectionTitle = QString::fromUtf8("אבגדהוזחטיכלמנסעפצקרשת").mid(stanza, 1)
+                + QLatin1Char(' ') + QString::fromLatin1(kStanzas[stanza]) + QLatin1Char('.');
+        }
+        b.verses.append(x);
+    }
+    for (int v = 1; v <= 51; ++v) {
+        auto x = verse(43, 1, v, v == 1 ? QStringLiteral("In the beginning was the Word, and the Word was with God.")
+                                        : QStringLiteral("The %1 of John one verse %2 goes on.").arg(word).arg(v));
+        if (kjv && v == 1)
+            strongs(x, {{1, 1722}, {3, 746}, {4, 2258}, {6, 3056}});
+        if (kjv && v == 1)
+            x.bookTitle = QStringLiteral("THE GOSPEL ACCORDING TO ST. JOHN");
+        b.verses.append(x);
+    }
+    for (int v = 1; v <= 36; ++v) {
+        auto x = verse(43, 3, v, v == 16 ? QStringLiteral("For God so loved the world, that he gave his only begotten Son.")
+                                         : QStringLiteral("The %1 of John three verse %2 goes on.").arg(word).arg(v));
+        if (v == 16)
+            strongs(x, {{1, 1063}, {2, 2316}, {3, 3779}, {4, 25}, {6, 2889}});
+        b.verses.append(x);
+    }
+    b.strong = true;
+    b.titles = kjv;
+    return b;
+}
+
+inline ModuleKindWriter::Dictionary strongDictionary(bool hebrew)
+{
+    using Entry = ModuleKindWriter::Entry;
+    ModuleKindWriter::Dictionary d;
+    d.params = {{QStringLiteral("DICT_TYPE"), hebrew ? QStringLiteral("StrongsHebrew") : QStringLiteral("StrongsGreek")},
+                {QStringLiteral("HEBREW_DICT_START_ID"), hebrew ? 0 : -1},
+                {QStringLiteral("GREEK_DICT_START_ID"), hebrew ? -1 : 0},
+                {QStringLiteral("IS_HTML_TEXT"), QStringLiteral("Y")}};
+    if (hebrew) {
+        d.entries = {Entry{QString::fromUtf8("אֶשֶׁר"), 835, QStringLiteral("happiness, blessed"), {}},
+                     Entry{QString::fromUtf8("דֶּרֶךְ"), 1870, QStringLiteral("a road, a course of life"), {}},
+                     Entry{QString::fromUtf8("הָלַךְ"), 1980, QStringLiteral("to walk"), {}},
+                     Entry{QString::fromUtf8("תָּמִים"), 8549, QStringLiteral("entire, without blemish, undefiled"), {}}};
+    } else {
+        d.entries = {Entry{QString::fromUtf8("ἀγαπάω"), 25, QStringLiteral("to love, in a social or moral sense"), {}},
+                     Entry{QString::fromUtf8("ἀρχή"), 746, QStringLiteral("a commencement, beginning"), {}},
+                     Entry{QString::fromUtf8("γάρ"), 1063, QStringLiteral("for, indeed"), {}},
+                     Entry{QString::fromUtf8("ἐν"), 1722, QStringLiteral("in, a primary preposition"), {}},
+                     Entry{QString::fromUtf8("ἦν"), 2258, QStringLiteral("I was"), {}},
+                     Entry{QString::fromUtf8("θεός"), 2316, QStringLiteral("a deity, God"), {}},
+                     Entry{QString::fromUtf8("κόσμος"), 2889, QStringLiteral("world"), {}},
+                     Entry{QString::fromUtf8("λόγος"), 3056, QStringLiteral("something said, the Word"), {}},
+                     Entry{QString::fromUtf8("οὕτω"), 3779, QStringLiteral("in this way"), {}}};
+    }
+    return d;
+}
+
+class GuiTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testsupport::resetProgramState();
+        // A fresh home each time: a case run after another is a new user.
+        m_services.reset();
+        m_services.emplace();
+        MyLanguageUtil::setSettingStore({[](const QString&) { return QStringLiteral("en"); }, [](const QString&) {}});
+        MyLanguageUtil::clearCurLanguageCode();
+        MyUtil::setErrorPresenter([this](const QString& title, const QString& message, bool) {
+            errors << title + QStringLiteral("|") + message;
+        });
+        AppUIUtil::hooks.exitProcess = [](int) {};
+        MyDbUtil::initPaths();
+        const QString folder = MyDbUtil::getDatabasePath();
+        QDir().mkpath(folder);
+        ModuleKindWriter::bible(bible(QStringLiteral("KJV"), QStringLiteral("en"), true)).write(folder + QStringLiteral("/KJV.bbl"));
+        ModuleKindWriter::bible(bible(QStringLiteral("WEB"), QStringLiteral("en"), false)).write(folder + QStringLiteral("/WEB.bbl"));
+        ModuleKindWriter::bible(bible(QStringLiteral("RV1909"), QStringLiteral("es"), false))
+            .write(folder + QStringLiteral("/RV1909.bbl"));
+        ModuleKindWriter::dictionary(strongDictionary(false)).write(folder + QStringLiteral("/StrongsGreek.dic"));
+        ModuleKindWriter::dictionary(strongDictionary(true)).write(folder + QStringLiteral("/StrongsHebrew.dic"));
+    }
+
+    /// Starts the program as a user whose last reading was that verse of that selection.
+    void start(const QString& selection = QStringLiteral("KJV"), int book = 43, int chapter = 1, int number = 1)
+    {
+        auto db = AppUtil::getSysDataDb();
+        db->setDbParameter(QStringLiteral("LAST_BIBLE_TYPE"), selection);
+        db->setDbParameter(QStringLiteral("LAST_BOOK"), QString::number(book));
+        db->setDbParameter(QStringLiteral("LAST_CHAPTER"), QString::number(chapter));
+        db->setDbParameter(QStringLiteral("LAST_VERSE"), QString::number(number));
+        ASSERT_EQ(lumenverse_app_main(&services().registry), 0);
+        window()->resize(1024, 700);
+        window()->show();
+        settle(300);
+    }
+
+    void TearDown() override
+    {
+        if (HasFailure())
+            shot(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                 QStringLiteral("-failure"));
+        for (MyModalRoute* r : MyModalRoute::routesOf(window()))
+            r->pop();
+        settle();
+        testsupport::resetProgramState();
+        MyUtil::setErrorPresenter(nullptr);
+        MyUtil::setErrorLogName(QString());
+        MyLanguageUtil::setSettingStore({});
+        MyLanguageUtil::clearCurLanguageCode();
+    }
+
+    QWidget* window() { return services().windowControl.contentParent(); }
+
+    /// Lets posted work, layouts and short timers run.
+    static void settle(int ms = 150)
+    {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        QTest::qWait(ms);
+        QCoreApplication::processEvents();
+    }
+
+    /// The picture of the window with its dialogs, saved under GUI_TEST_SHOTS (else the temp folder).
+    QImage shot(const QString& name)
+    {
+        const QImage image = window()->grab().toImage();
+        QString folder = qEnvironmentVariable("GUI_TEST_SHOTS");
+        if (folder.isEmpty())
+            folder = QDir::tempPath() + QStringLiteral("/lumenverse-gui-shots");
+        QDir().mkpath(folder);
+        const QString file = folder + QLatin1Char('/') + name + QStringLiteral(".png");
+        image.save(file);
+        std::cout << "screenshot: " << file.toStdString() << std::endl;
+        return image;
+    }
+
+    MyModalRoute* top() { return MyModalRoute::topRoute(window()); }
+
+    template <class W = QWidget>
+    W* find(const QString& name, QWidget* root = nullptr)
+    {
+        if (!root)
+            root = top() ? static_cast<QWidget*>(top()) : window();
+        for (W* w : root->findChildren<W*>(name))
+            if (w->isVisible())
+                return w;
+        return nullptr;
+    }
+
+    /// The shown verse text of the main Bible panel (the first one of that verse).
+    MyBibleDictTextWidget* verseWidget(int book, int chapter, int number, const QString& module = QString())
+    {
+        for (auto* w : window()->findChildren<MyBibleDictTextWidget*>()) {
+            MyBibleDictText* v = w->getBibleDictText();
+            if (v && w->isVisible() && v->book == book && v->chapter == chapter && v->verse == number &&
+                (module.isEmpty() || v->moduleCode == module))
+                return w;
+        }
+        return nullptr;
+    }
+
+    static void click(QWidget* w, QPoint at = QPoint(-1, -1))
+    {
+        ASSERT_NE(w, nullptr);
+        if (auto* b = qobject_cast<ButtonWidget*>(w))
+            w = b->button();
+        if (at.x() < 0)
+            at = w->rect().center();
+        QTest::mouseClick(w, Qt::LeftButton, {}, at);
+        settle();
+    }
+
+    /// Clicks the text `text` inside a verse text, at its character `offset`.
+    void clickText(MyBibleDictTextWidget* w, const QString& text, int offset = 0)
+    {
+        ASSERT_NE(w, nullptr);
+        const int at = w->plainText().indexOf(text);
+        ASSERT_GE(at, 0) << text.toStdString() << " not in " << w->plainText().toStdString();
+        const QRect r = w->characterRect(at + offset);
+        ASSERT_FALSE(r.isEmpty());
+        ASSERT_EQ(w->positionAt(r.center()) / 2, (at + offset) / 2) << "the text is not drawn where it was looked for";
+        click(w, r.center());
+    }
+
+    /// Clicks the shown Strong number of a verse text, on its right half where a caret would go after it.
+    void clickStrong(MyBibleDictTextWidget* w, const QString& number)
+    {
+        ASSERT_NE(w, nullptr);
+        int at = -1;
+        for (const auto& r : w->getBibleDictText()->getMyDocument()->mySpanV)
+            if (r.key == QLatin1String("STRONG") && r.value.toString().mid(1) == number)
+                at = r.start;
+        ASSERT_GE(at, 0) << "no shown number " << number.toStdString();
+        const QRect r = w->characterRect(at);
+        ASSERT_FALSE(r.isEmpty());
+        click(w, QPoint(r.right() - r.width() / 4, r.center().y()));
+    }
+
+    /// The visible push button or tool button of a layer whose text or tooltip is `label`.
+    QWidget* button(const QString& label, QWidget* root = nullptr)
+    {
+        if (!root)
+            root = top() ? static_cast<QWidget*>(top()) : window();
+        for (auto* b : root->findChildren<QAbstractButton*>())
+            if (b->isVisible() && (b->text() == label || b->toolTip() == label))
+                return b;
+        return nullptr;
+    }
+
+    /// Clicks the visible control of the top layer that shows or explains `label`: a button's text or
+    /// tooltip, or a label's text (the click then reaches the row that holds it).
+    void tap(const QString& label)
+    {
+        QWidget* root = top() ? static_cast<QWidget*>(top()) : window();
+        QWidget* target = button(label, root);
+        if (!target)
+            for (auto* v : root->findChildren<ViewWidget*>())
+                if (v->isVisible() && v->view() && v->view()->tooltip == label) {
+                    target = v;
+                    break;
+                }
+        if (!target)
+            for (auto* l : root->findChildren<TextLabel*>())
+                if (l->isVisible() && l->text() == label) {
+                    target = l;
+                    break;
+                }
+        ASSERT_NE(target, nullptr) << "nothing shows " << label.toStdString();
+        click(target);
+    }
+
+    /// The texts of the bubble or dialog on top, joined.
+    QString topText()
+    {
+        QStringList texts;
+        if (MyModalRoute* route = top())
+            for (auto* w : route->findChildren<MyBibleDictTextWidget*>())
+                if (w->isVisible())
+                    texts << w->plainText();
+        return texts.join(QLatin1Char('\n'));
+    }
+
+    /// The colour most pixels of a widget's picture have (its background).
+    static QColor dominantColour(QWidget* w)
+    {
+        const QImage image = w->grab().toImage();
+        QHash<QRgb, int> counts;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                ++counts[image.pixel(x, y) | 0xFF000000u];
+        QRgb best = 0;
+        int most = -1;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+            if (it.value() > most) {
+                most = it.value();
+                best = it.key();
+            }
+        return QColor::fromRgb(best);
+    }
+    /// How far the lightness of the pixels that differ from the background lies from it, at most (0-255).
+    static int contrastToBackground(QWidget* w) { return contrastTo(w, dominantColour(w)); }
+    /// How far the lightness of a widget's pixels lies from that colour's, at most.
+    static int contrastTo(QWidget* w, const QColor& colour)
+    {
+        const QImage image = w->grab().toImage();
+        const int background = colour.lightness();
+        int best = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                best = qMax(best, qAbs(QColor::fromRgb(image.pixel(x, y)).lightness() - background));
+        return best;
+    }
+    static bool isDark(const QColor& c) { return c.lightness() < 100; }
+
+    void setting(const QString& name, const QString& value) { AppUtil::getSysDataDb()->setDbParameter(name, value); }
+
+    FakeNativeServices& services() { return *m_services; }
+
+    QStringList errors;
+
+private:
+    std::optional<FakeNativeServices> m_services;
+};
+
+} // namespace gui

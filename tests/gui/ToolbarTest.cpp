@@ -1,0 +1,95 @@
+#include "gui/GuiFixture.h"
+
+#include <QToolButton>
+
+namespace gui {
+
+class Toolbar : public GuiTest {
+protected:
+    /// Where a widget lies in the window.
+    QRect inWindow(QWidget* w) { return QRect(w->mapTo(window(), QPoint(0, 0)), w->size()); }
+    /// The part of a widget that its parents let show.
+    QRect visiblePart(QWidget* w)
+    {
+        QRect r = inWindow(w);
+        for (QWidget* p = w->parentWidget(); p && p != window(); p = p->parentWidget())
+            r &= inWindow(p);
+        return r & window()->rect();
+    }
+    /// Every icon of the bar shows whole; a scrolling bar may hide icons beyond its ends.
+    void expectWholeIcons(QWidget* bar, const char* what, bool scrolls)
+    {
+        int icons = 0;
+        for (auto* b : bar->findChildren<QToolButton*>()) {
+            const QRect shown = visiblePart(b);
+            if (!b->isVisible() || (scrolls && shown.isEmpty()))
+                continue;
+            ++icons;
+            if (scrolls)
+                EXPECT_EQ(shown.height(), b->height()) << what << " " << b->toolTip().toStdString();
+            else
+                EXPECT_EQ(shown, inWindow(b)) << what << " " << b->toolTip().toStdString();
+        }
+        EXPECT_GE(icons, 2) << what;
+    }
+};
+
+TEST_F(Toolbar, IconsShowWholeAndTheTextStartsBelowThem)
+{
+    start();
+    for (const bool night : {false, true}) {
+        SCOPED_TRACE(night ? "night" : "day");
+        if (night)
+            tap(QStringLiteral("Night mode: On"));
+        QWidget* bar = find(QStringLiteral("bibleToolbarHost"));
+        QWidget* title = find(QStringLiteral("bibleTitleHost"));
+        QWidget* text = find(QStringLiteral("bibleTextArea"));
+        ASSERT_TRUE(bar && title && text);
+        expectWholeIcons(bar, "toolbar", true);
+        expectWholeIcons(title, "title row", false);
+        EXPECT_GE(inWindow(text).top(), inWindow(bar).bottom());
+        for (auto* b : bar->findChildren<QToolButton*>())
+            if (b->isVisible())
+                EXPECT_LE(inWindow(b).bottom(), inWindow(text).top()) << b->toolTip().toStdString();
+    }
+}
+
+TEST_F(Toolbar, TheHighlightPopUpsLieOnTheTextBelowTheToolbar)
+{
+    start();
+    QWidget* bar = find(QStringLiteral("bibleToolbarHost"));
+    QWidget* text = find(QStringLiteral("bibleTextArea"));
+    ASSERT_TRUE(bar && text);
+    const int toolbarBottom = inWindow(bar).bottom();
+    tap(QStringLiteral("Highlight"));
+    // The five kinds, at the current verse.
+    QWidget* bold = button(QStringLiteral("Bold"), window());
+    ASSERT_NE(bold, nullptr);
+    EXPECT_GT(inWindow(bold).top(), toolbarBottom);
+    EXPECT_TRUE(inWindow(text).contains(inWindow(bold)));
+    click(bold);
+    shot(QStringLiteral("highlight-bar"));
+    // The highlight bar over the foot of the text, the toolbar above it as it was.
+    QWidget* close = find(QStringLiteral("highlightCloseButton"), window());
+    ASSERT_NE(close, nullptr);
+    auto* closeButton = close->findChild<QToolButton*>();
+    ASSERT_NE(closeButton, nullptr);
+    EXPECT_EQ(closeButton->toolTip(), QStringLiteral("Close (Bold)"));
+    EXPECT_TRUE(inWindow(text).contains(inWindow(close)));
+    EXPECT_GT(inWindow(close).top(), inWindow(text).center().y());
+    EXPECT_NE(button(QStringLiteral("Copy verse"), bar), nullptr);
+}
+
+// Each title-row button's tooltip says what it does.
+TEST_F(Toolbar, TitleRowTooltipsNameTheirButtons)
+{
+    start();
+    QStringList rightPanel;
+    for (auto* b : window()->findChildren<QToolButton*>())
+        if (b->isVisible() && inWindow(b).top() < 50 && inWindow(b).left() > window()->width() / 2)
+            rightPanel << b->toolTip();
+    EXPECT_TRUE(rightPanel.contains(QStringLiteral("Close"))) << rightPanel.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(rightPanel.contains(QStringLiteral("Other"))) << rightPanel.join(QLatin1Char('|')).toStdString();
+}
+
+} // namespace gui

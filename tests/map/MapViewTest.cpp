@@ -1,0 +1,250 @@
+// The map view: zoom and position rules, what a paint draws and what the visibility pass keeps.
+
+#include "map/MapModuleFixture.h"
+
+#include "db/MyMapDb.h"
+#include "map/MyMapInternalPanel.h"
+#include "map/MyMapTileCache.h"
+#include "map/MyMapTileServer.h"
+#include "support/AwaitTask.h"
+#include "support/ModuleTestScope.h"
+#include "svg/SVGCircleElement.h"
+#include "svg/SVGDoc.h"
+#include "svg/SVGPathElement.h"
+
+#include <gtest/gtest.h>
+
+#include <QPainter>
+
+namespace {
+
+std::shared_ptr<MyMapTileServer> sourceOfMaxZoom(int maxZoom)
+{
+    return MyMapTileServer::fromShort(QStringLiteral("db://X/"), maxZoom, QStringLiteral("X"), nullptr);
+}
+
+QImage paintView(MyMapInternalPanel& view)
+{
+    QImage image(view.getWidth(), view.getHeight(), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    view.paintInternalPanel(&p);
+    p.end();
+    return image;
+}
+
+double lonOfPixel(double x, int z) { return (x + 0.5) / MyMapTileServer::worldSize(z) * 360.0 - 180.0; }
+
+} // namespace
+
+TEST(MapView, ZoomRules)
+{
+    auto view = std::make_shared<MyMapInternalPanel>(nullptr);
+    EXPECT_EQ(view->getWidth(), 400);
+    EXPECT_EQ(view->getHeight(), 300);
+    view->setZoom(5);
+    view->setZoom(20);
+    view->setZoom(-1);
+    EXPECT_EQ(view->zoom, 5);
+    view->setZoom(17);
+    EXPECT_EQ(view->zoom, 17);
+    // Without a current source the new one is taken as it is; the next zoom change clamps.
+    awaitTask(view->setTileServer(sourceOfMaxZoom(16)));
+    EXPECT_EQ(view->zoom, 17);
+    view->setZoom(3);
+    view->setZoom(17);
+    EXPECT_EQ(view->zoom, 16);
+    // Over a current source, a source of a lower maximum zooms out step by step to it.
+    view->setMapPosition(20000, 20000);
+    awaitTask(view->setTileServer(sourceOfMaxZoom(10)));
+    EXPECT_EQ(view->zoom, 10);
+}
+
+TEST(MapView, ZoomStepsKeepThePointUnderTheAnchor)
+{
+    auto view = std::make_shared<MyMapInternalPanel>(nullptr);
+    view->setZoom(10);
+    view->setMapPosition(1000, 800);
+    awaitTask(view->zoomIn(QPointF(200.7, 150.2)));
+    EXPECT_EQ(view->zoom, 11);
+    EXPECT_EQ(view->getMapPosition(), QPoint(2200, 1750));
+    awaitTask(view->zoomOut(QPointF(200, 150)));
+    EXPECT_EQ(view->zoom, 10);
+    EXPECT_EQ(view->getMapPosition(), QPoint(1000, 800));
+
+    view->setZoom(1);
+    view->setMapPosition(10, 20);
+    awaitTask(view->zoomOut(QPointF(5, 5)));
+    EXPECT_EQ(view->zoom, 1);
+    EXPECT_EQ(view->getMapPosition(), QPoint(10, 20));
+
+    view->setZoom(19);
+    view->setMapPosition(300, 400);
+    awaitTask(view->zoomIn(QPointF(5, 5)));
+    EXPECT_EQ(view->zoom, 19);
+    awaitTask(view->setTileServer(sourceOfMaxZoom(12)));
+    view->setZoom(12);
+    const QPoint before = view->getMapPosition();
+    awaitTask(view->zoomIn(QPointF(5, 5)));
+    EXPECT_EQ(view->zoom, 12);
+    EXPECT_EQ(view->getMapPosition(), before);
+}
+
+TEST(MapView, PositionIsItsOwnFlagAndViewsStayOnTheWorld)
+{
+    auto view = std::make_shared<MyMapInternalPanel>(nullptr);
+    EXPECT_FALSE(view->isPositioned());
+    view->setZoom(2);
+    view->setMapPosition(0, 0);
+    EXPECT_TRUE(view->isPositioned());
+    // The world is 1024 pixels: the view's centre stays on it.
+    view->setMapPosition(-5000, 9000);
+    EXPECT_EQ(view->getMapPosition(), QPoint(-200, 1024 - 150));
+}
+
+TEST(MapView, UnpositionedViewPaintsAndLoadsNothing)
+{
+    auto view = std::make_shared<MyMapInternalPanel>(nullptr);
+    view->tileServer = sourceOfMaxZoom(16);
+    view->setZoom(6);
+    const QImage image = paintView(*view);
+    EXPECT_EQ(image.pixelColor(30, 270), QColor(Qt::white));
+    EXPECT_TRUE(view->pendingLoads.empty());
+    EXPECT_FALSE(view->labelBoxes);
+}
+
+TEST(MapView, ScaleBarAtZoomTen)
+{
+    EXPECT_EQ(MyMapInternalPanel::distanceStep(4), 0);
+    EXPECT_EQ(MyMapInternalPanel::distanceLabel(MyMapInternalPanel::distanceStep(13), QStringLiteral("km")),
+              QStringLiteral("1.0 km"));
+    EXPECT_EQ(MyMapInternalPanel::distanceLabel(MyMapInternalPanel::distanceStep(14), QStringLiteral("mi")),
+              QStringLiteral("1.0 mi"));
+    EXPECT_EQ(MyMapInternalPanel::distanceLabel(MyMapInternalPanel::distanceStep(18), QStringLiteral("km")),
+              QStringLiteral("0.1 km"));
+    EXPECT_EQ(MyMapInternalPanel::distanceLabel(MyMapInternalPanel::distanceStep(5), QStringLiteral("km")),
+              QStringLiteral("500.0 km"));
+
+    const auto bar = MyMapInternalPanel::scaleBar(10, 156213, 106353, 1000, 600);
+    EXPECT_NEAR(bar.widthKm, 130.31, 0.01);
+    EXPECT_EQ(bar.kmPixels, 76);
+    EXPECT_EQ(bar.milePixels, 122);
+
+    auto view = std::make_shared<MyMapInternalPanel>(nullptr);
+    view->setLayoutSize(1000, 600);
+    view->setZoom(10);
+    view->setMapPosition(156213, 106353);
+    const QImage image = paintView(*view);
+    // A column's darkest pixel near a line.
+    const auto dark = [&](int x, int y) {
+        int lightest = 255;
+        for (int dy = -1; dy <= 1; ++dy)
+            lightest = std::min(lightest, image.pixelColor(x, y + dy).lightness());
+        return lightest < 160;
+    };
+    // The bar from x 20 to x 142 at H - 35; the km tick at 96 above it, the mile tick at 142 below it.
+    EXPECT_TRUE(dark(30, 565));
+    EXPECT_TRUE(dark(138, 565));
+    EXPECT_FALSE(dark(150, 565));
+    EXPECT_TRUE(dark(96, 556));
+    EXPECT_FALSE(dark(100, 556));
+    EXPECT_TRUE(dark(142, 574));
+    EXPECT_FALSE(dark(120, 574));
+}
+
+TEST(MapView, NoScaleBarAtZoomFour)
+{
+    auto view = std::make_shared<MyMapInternalPanel>(nullptr);
+    view->setZoom(4);
+    view->setMapPosition(0, 0);
+    const QImage image = paintView(*view);
+    for (int x = 15; x < 100; ++x)
+        ASSERT_GT(image.pixelColor(x, 265).lightness(), 200) << x;
+}
+
+TEST(MapView, TilesAreLoadedAfterThePaintThatMissedThemAndMissingOnesRemembered)
+{
+    ModuleTestScope scope;
+    MapModuleBuilder b(QStringLiteral("T"));
+    b.addTile(1, 0, 0, MapModuleBuilder::solidPng(Qt::red));
+    b.addTile(1, 1, 0, MapModuleBuilder::solidPng(Qt::blue));
+    b.write(scope.path(QStringLiteral("t.map")));
+    auto db = std::make_shared<MyMapDb>(scope.path(QStringLiteral("t.map")));
+    auto view = std::make_shared<MyMapInternalPanel>(nullptr);
+    view->setLayoutSize(512, 512);
+    awaitTask(view->setTileServer(MyMapTileServer::fromShort(QStringLiteral("db://T/"), 16, QStringLiteral("T"), db)));
+    view->setZoom(1);
+    view->setMapPosition(0, 0);
+    QImage image = paintView(*view);
+    EXPECT_EQ(image.pixelColor(10, 10), QColor(Qt::white));
+    EXPECT_EQ(view->pendingLoads.size(), 4u);
+    EXPECT_TRUE(awaitTask(view->preparePaintInternalPanel()));
+    image = paintView(*view);
+    EXPECT_EQ(image.pixelColor(10, 10), QColor(Qt::red));
+    EXPECT_EQ(image.pixelColor(300, 10), QColor(Qt::blue));
+    // The lower row exists at no level: remembered, not asked for again.
+    EXPECT_TRUE(view->tileCache->isMissing(*view->tileServer, 0, 1, 1));
+    EXPECT_EQ(image.pixelColor(10, 300), QColor(Qt::white));
+    EXPECT_TRUE(view->pendingLoads.empty());
+    // A tile column outside the world is neither drawn nor loaded.
+    view->setMapPosition(-200, 0);
+    paintView(*view);
+    for (const auto& load : view->pendingLoads)
+        EXPECT_GE(load.x, 0);
+}
+
+TEST(MapView, VisibilityPassReleasesPathsFarFromTheScreen)
+{
+    auto view = std::make_shared<MyMapInternalPanel>(nullptr);
+    view->setZoom(2);
+    view->setMapPosition(100, 100);
+    auto doc = std::make_shared<SVGDoc>(QStringLiteral("L"), nullptr, 0);
+    const auto pathAt = [&](double x1, double x2) {
+        auto e = std::make_shared<SVGPathElement>();
+        e->svgDoc = doc;
+        e->pathData = QStringLiteral("M 0 0 L 1 1");
+        e->lonX = lonOfPixel(x1, 2);
+        e->maxLonX = lonOfPixel(x2, 2);
+        e->latY = MyMapTileServer::position2latY(150, 2);
+        e->maxLatY = MyMapTileServer::position2latY(200, 2);
+        doc->svgPathElementV.push_back(e);
+        return e;
+    };
+    const auto inside = pathAt(200, 250);
+    const auto nearby = pathAt(510, 520);   // just right of the view (100 to 500), inside the margin
+    const auto far = pathAt(700, 720);
+    view->svgDocV.push_back(doc);
+    view->paintInternalPanel(nullptr);
+    EXPECT_TRUE(inside->isVisible);
+    EXPECT_FALSE(nearby->isVisible);
+    EXPECT_TRUE(nearby->pathData);
+    EXPECT_FALSE(far->pathData);
+    // A layer switched off drops its paths' data at once.
+    doc->isVisible = false;
+    view->paintInternalPanel(nullptr);
+    EXPECT_FALSE(inside->pathData);
+}
+
+TEST(MapView, PlaceOnTheViewEdgeIsVisibleButOneTouchingItFromOutsideIsNot)
+{
+    auto view = std::make_shared<MyMapInternalPanel>(nullptr);
+    view->setZoom(3);
+    view->setMapPosition(100, 100);
+    auto doc = std::make_shared<SVGDoc>(QStringLiteral("L"), nullptr, 0);
+    const auto placeAt = [&](double x) {
+        auto c = std::make_shared<SVGCircleElement>(doc, -1, QStringLiteral("p"));
+        c->lonX = lonOfPixel(x, 3);
+        c->latY = MyMapTileServer::position2latY(200, 3);
+        doc->svgCircleElementV.push_back(c);
+        return c;
+    };
+    const auto onEdge = placeAt(100);
+    const auto outside = placeAt(98);
+    const auto unshown = placeAt(200);
+    unshown->isShown = false;
+    view->svgDocV.push_back(doc);
+    view->paintInternalPanel(nullptr);
+    EXPECT_TRUE(onEdge->isVisible);
+    EXPECT_FALSE(outside->isVisible);
+    EXPECT_FALSE(unshown->isVisible);
+}

@@ -1,0 +1,261 @@
+// Painting of a layer's paths and places, checked at known pixels of a QImage.
+
+#include "map/MapModuleFixture.h"
+
+#include "db/MyMapDb.h"
+#include "map/MyStackMapSubPanel.h"
+#include "svg/SVGCircleElement.h"
+#include "svg/SVGDoc.h"
+#include "svg/SVGPathElement.h"
+#include "support/ModuleTestScope.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+
+#include <cmath>
+
+namespace {
+
+const QColor kBackground(255, 255, 255);
+
+MapPathStyle zoomedLine(double width, int widthZoom, double maxWidth)
+{
+    MapPathStyle s = lineStyle(0xFF000000, width);
+    s.widthZoom = widthZoom;
+    s.maxWidth = maxWidth;
+    return s;
+}
+
+MapPathStyle outlined(double width, double outlineWidth)
+{
+    MapPathStyle s = lineStyle(0xFF000000, width);
+    s.outline = 0xFF000000;
+    s.outlineWidth = outlineWidth;
+    return s;
+}
+
+class LayerPaint : public ::testing::Test {
+protected:
+    /// The first layer of a module written from the builder.
+    std::shared_ptr<SVGDoc> layer(const MapModuleBuilder& builder, int id = 0)
+    {
+        const QString path = scope.path(QStringLiteral("m%1.map").arg(++m_count));
+        builder.write(path);
+        db = std::make_shared<MyMapDb>(path);
+        auto doc = std::make_shared<SVGDoc>(QStringLiteral("layer"), db, id);
+        MyDataStore* svg = db->getSvgDS();
+        doc->viewBoxW = svg->getDoubleValueAt2(id, svg->getColumnNumber(QStringLiteral("VIEWBOXW"))).value_or(0);
+        MyStackMapSubPanel::initTreeSVGDocFromMapDb(db, doc, id, QStringLiteral("en"));
+        return doc;
+    }
+    QImage paint(SVGDoc& doc, int zoom, Point2DFloat position = {}, const QColor& background = kBackground)
+    {
+        QImage image(256, 256, QImage::Format_ARGB32);
+        image.fill(background);
+        QPainter p(&image);
+        labels.clear();
+        occupied.clear();
+        doc.paintInternal(&p, position, zoom, labels, occupied, true, false);
+        occupied.clear();
+        doc.paintInternal(&p, position, zoom, labels, occupied, false, true);
+        p.end();
+        return image;
+    }
+    /// How many pixels thick the colour is along a column: the coverage of each pixel added up.
+    static double thickness(const QImage& image, int x, const QColor& colour)
+    {
+        double sum = 0;
+        const double full = std::abs(colour.redF() - kBackground.redF()) + std::abs(colour.greenF() - kBackground.greenF())
+                          + std::abs(colour.blueF() - kBackground.blueF());
+        for (int y = 0; y < image.height(); ++y) {
+            const QColor c = image.pixelColor(x, y);
+            sum += (std::abs(c.redF() - kBackground.redF()) + std::abs(c.greenF() - kBackground.greenF())
+                    + std::abs(c.blueF() - kBackground.blueF()))
+                 / full;
+        }
+        return sum;
+    }
+
+    ModuleTestScope scope;
+    std::shared_ptr<MyMapDb> db;
+    std::vector<MyMapRectangle> labels;
+    std::vector<MyMapRectangle> occupied;
+
+private:
+    int m_count = 0;
+};
+
+} // namespace
+
+TEST_F(LayerPaint, FillsAreaAndUsesRedForAPathWithoutColours)
+{
+    MapModuleBuilder b(QStringLiteral("Test"));
+    const int l = b.addLayer(QStringLiteral("Areas"));
+    b.addPath(l, QStringLiteral("M 10 10 L 100 10 L 100 100 L 10 100 Z"), fillStyle(0xFF0000FF, 0));
+    b.addPath(l, QStringLiteral("M 150 200 L 250 200"), lineStyle(std::nullopt, 3));
+    auto doc = layer(b);
+    const QImage image = paint(*doc, 0);
+    EXPECT_EQ(image.pixelColor(50, 50), QColor(0, 0, 255));
+    EXPECT_EQ(image.pixelColor(120, 50), kBackground);
+    EXPECT_EQ(image.pixelColor(200, 200), QColor(0xF4, 0x43, 0x36));
+    // The default stays in the style record.
+    EXPECT_EQ(doc->svgPathElementV[1]->data->lineColor, 0xFFF44336u);
+}
+
+TEST_F(LayerPaint, LineWidthsFollowTheZoomAndTheirLimits)
+{
+    struct Case {
+        double width;
+        int widthZoom;
+        double maxWidth;
+        int zoom;
+        double drawn;
+    };
+    const Case cases[] = {
+        {2, 10, 0, 12, 8}, {2, 10, 0, 9, 1}, {2, 10, 5, 12, 5}, {25, 0, 0, 12, 1}, {0, 0, 0, 12, 1}, {3, 0, 0, 12, 3},
+    };
+    for (const Case& c : cases) {
+        MapModuleBuilder b(QStringLiteral("Test"));
+        // One path unit per pixel at the case's zoom.
+        const int l = b.addLayer(QStringLiteral("Lines"), true, false, 5, 256.0 * std::pow(2.0, c.zoom));
+        b.addPath(l, QStringLiteral("M 10 100 L 240 100"),
+                  zoomedLine(c.width, c.widthZoom, c.maxWidth));
+        auto doc = layer(b);
+        EXPECT_NEAR(thickness(paint(*doc, c.zoom), 120, Qt::black), c.drawn, 0.35)
+            << c.width << " " << c.widthZoom << " " << c.maxWidth << " " << c.zoom;
+    }
+}
+
+TEST_F(LayerPaint, OutlineOnlyWhenClearlyWiderThanTheLine)
+{
+    for (const auto& [outline, drawn] : {std::pair{6.0, 6.0}, std::pair{3.5, 3.0}}) {
+        MapModuleBuilder b(QStringLiteral("Test"));
+        const int l = b.addLayer(QStringLiteral("Lines"));
+        b.addPath(l, QStringLiteral("M 10 100 L 240 100"),
+                  outlined(3, outline));
+        auto doc = layer(b);
+        EXPECT_NEAR(thickness(paint(*doc, 0), 120, Qt::black), drawn, 0.35) << outline;
+    }
+}
+
+TEST_F(LayerPaint, HiddenLayerDrawsNothingAndKeepsItsTransform)
+{
+    MapModuleBuilder b(QStringLiteral("Test"));
+    const int l = b.addLayer(QStringLiteral("Areas"), true, false, 5, 0);
+    b.addPath(l, QStringLiteral("M 10 10 L 100 10 L 100 100 Z"), fillStyle(0xFF0000FF));
+    auto doc = layer(b);
+    paint(*doc, 3, {5, 7});
+    // A view box of width 0 uses the scale 1.
+    EXPECT_EQ(doc->scaleX, 1);
+    EXPECT_EQ(doc->translateX, -5);
+    doc->isVisible = false;
+    const QImage image = paint(*doc, 4, {50, 70});
+    EXPECT_EQ(image.pixelColor(60, 30), kBackground);
+    EXPECT_EQ(doc->translateX, -5);
+}
+
+TEST_F(LayerPaint, PlaceDotAndLabelAndTheCollisionRule)
+{
+    MapModuleBuilder b(QStringLiteral("BibleMaps"));
+    const int l = b.addLayer(QStringLiteral("Places"));
+    b.addPlace(l, QStringLiteral("Centre"), 0, 0);
+    b.addPlace(l, QStringLiteral("Twin"), 0, 0);
+    b.addPlace(l, QString(), 40, 40);
+    b.addPlace(l, QStringLiteral("AfterUnnamed"), 40, 40);
+    auto doc = layer(b);
+    const QImage image = paint(*doc, 0, {}, QColor(0, 128, 0));
+    // Latitude 0 and longitude 0 lie at (128, 128): a black rim and a yellow centre.
+    EXPECT_LT(image.pixelColor(127, 130).lightness(), 50);
+    EXPECT_EQ(image.pixelColor(130, 130), QColor(0xFF, 0xEB, 0x3B));
+    // The white label with its black halo stands above the dot.
+    bool white = false;
+    for (int x = 100; x < 160; ++x)
+        for (int y = 100; y < 125; ++y)
+            white = white || image.pixelColor(x, y) == QColor(255, 255, 255, 255);
+    EXPECT_TRUE(white);
+    // The twin collides and is skipped; an unnamed place occupies nothing, so the one after it is drawn.
+    int centre = 0, twin = 0, after = 0;
+    for (const MyMapRectangle& box : labels) {
+        const auto owner = box.owner.lock();
+        centre += owner == doc->svgCircleElementV[0];
+        twin += owner == doc->svgCircleElementV[1];
+        after += owner == doc->svgCircleElementV[3];
+    }
+    EXPECT_EQ(centre, 2);  // label and dot
+    EXPECT_EQ(twin, 0);
+    EXPECT_EQ(after, 2);
+}
+
+TEST_F(LayerPaint, CapitalLabelIsUpperCaseWithoutDot)
+{
+    MapModuleBuilder b(QStringLiteral("Other"));
+    const int l = b.addLayer(QStringLiteral("Places"));
+    b.addPlace(l, QStringLiteral("rome>"), 0, 0, placeStyle(0, 12));
+    b.addPlace(l, QStringLiteral("town"), 60, -90);
+    auto doc = layer(b);
+    const QImage image = paint(*doc, 0, {}, QColor(0, 128, 0));
+    EXPECT_EQ(image.pixelColor(130, 131), QColor(0, 128, 0));
+    EXPECT_EQ(doc->svgCircleElementV[0]->labelImage.text, QStringLiteral("ROME"));
+    // Without the BibleMaps code a dot is grey.
+    EXPECT_EQ(doc->svgCircleElementV[1]->data->fillColor, 0xFF9E9E9Eu);
+}
+
+TEST_F(LayerPaint, GrowingLabelsAreHeldBetweenLimits)
+{
+    MapModuleBuilder b(QStringLiteral("Test"));
+    const int l = b.addLayer(QStringLiteral("Regions"));
+    b.addPlace(l, QStringLiteral("Region"), 0, 0, placeStyle(3, 12));
+    auto doc = layer(b);
+    paint(*doc, 5);
+    EXPECT_EQ(doc->svgCircleElementV[0]->labelImage.size, 48);
+    EXPECT_DOUBLE_EQ(doc->svgCircleElementV[0]->labelImage.outlineWidth, 12);
+    paint(*doc, 15, {4194304 - 128, 4194304 - 128});
+    EXPECT_EQ(doc->svgCircleElementV[0]->labelImage.size, 300);
+    // Growing labels record no boxes of their own, only the dot box.
+    EXPECT_EQ(labels.size(), 1u);
+}
+
+TEST_F(LayerPaint, BoxOfPlacesIgnoresLatitudeZero)
+{
+    MapModuleBuilder b(QStringLiteral("Test"));
+    const int l = b.addLayer(QStringLiteral("Places"));
+    b.addPlace(l, QStringLiteral("A"), 31, 35);
+    b.addPlace(l, QStringLiteral("B"), 0, 50);
+    b.addPlace(l, QStringLiteral("C"), 33, 34);
+    auto doc = layer(b);
+    EXPECT_EQ(doc->getSvgCircleMinGPS().x, 34);
+    EXPECT_EQ(doc->getSvgCircleMinGPS().y, 31);
+    EXPECT_EQ(doc->getSvgCircleMaxGPS().x, 35);
+    EXPECT_EQ(doc->getSvgCircleMaxGPS().y, 33);
+    SVGDoc empty(QStringLiteral("e"), nullptr, 0);
+    EXPECT_EQ(empty.getSvgCircleMinGPS().x, 0);
+    EXPECT_EQ(empty.getSvgCircleMaxGPS().y, 0);
+}
+
+TEST_F(LayerPaint, BrokenElementIsLoggedOnceAndSkipped)
+{
+    MapModuleBuilder b(QStringLiteral("Test"));
+    const int l = b.addLayer(QStringLiteral("Areas"));
+    b.addPath(l, QStringLiteral("M 10 10 L 100 10 L 100 100 Z"), fillStyle(0xFF0000FF));
+    b.addPath(l, QStringLiteral("M 150 150 L 250 150 L 250 250 Z"), fillStyle(0xFF00FF00));
+    ModuleKindWriter::Module m = b.module();
+    m.removeColumn(QStringLiteral("SVGELEMOTHER"), QStringLiteral("LINE_WIDTH"));
+    const QString path = scope.path(QStringLiteral("broken.map"));
+    m.write(path);
+    db = std::make_shared<MyMapDb>(path);
+    auto doc = std::make_shared<SVGDoc>(QStringLiteral("layer"), db, 0);
+    doc->viewBoxW = 256;
+    MyStackMapSubPanel::initTreeSVGDocFromMapDb(db, doc, 0, QStringLiteral("en"));
+    EXPECT_NO_THROW(paint(*doc, 0));
+    EXPECT_TRUE(doc->svgPathElementV[0]->failed);
+    EXPECT_TRUE(doc->svgPathElementV[1]->failed);
+    QFile log(scope.path(QStringLiteral("errorlog.txt")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const int logged = int(log.readAll().count("cannot be drawn"));
+    EXPECT_NO_THROW(paint(*doc, 0));
+    log.seek(0);
+    EXPECT_EQ(int(log.readAll().count("cannot be drawn")), logged);
+    EXPECT_EQ(logged, 2);
+}

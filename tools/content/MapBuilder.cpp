@@ -1,0 +1,534 @@
+#include "MapBuilder.h"
+
+#include "db/MyMapDb.h"
+#include "map/MyMapTileServer.h"
+#include "util/MyDataStore.h"
+#include "util/MyException.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QHash>
+#include <QImage>
+#include <QMap>
+#include <QPainter>
+#include <QPainterPath>
+#include <QSet>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+#include <tuple>
+
+namespace content {
+
+namespace {
+
+constexpr double kPathScale = 1024;   // path coordinates: world pixels at zoom 10
+constexpr int kViewBox = 262144;      // 256 * 1024
+constexpr int kCoastChunk = 300;      // points per coastline element, so each is culled on its own
+const QColor kSea(0xA7, 0xC8, 0xE2);
+const QColor kShallow(0xBD, 0xD8, 0xEC);
+const QColor kLand(0xEE, 0xE5, 0xCC);
+const QColor kCoast(0x6E, 0x8F, 0xAE);
+
+/// A world pixel at zoom 0 (256 wide) of a longitude and latitude.
+QPointF worldPoint(const QPointF& lonLat)
+{
+    const double lat = std::clamp(lonLat.y(), -MyMapTileServer::kMaxLatitude, MyMapTileServer::kMaxLatitude);
+    const double r = lat / 180.0 * M_PI;
+    return {(lonLat.x() + 180.0) / 360.0 * 256.0, (1.0 - std::log(std::tan(r) + 1.0 / std::cos(r)) / M_PI) / 2.0 * 256.0};
+}
+
+/// The ring with its longitudes made continuous: a ring that crosses the date line
+/// jumps from one side of the world to the other and would be drawn straight across it.
+GeoRing unwrapped(const GeoRing& ring)
+{
+    GeoRing out;
+    out.reserve(ring.size());
+    double shift = 0;
+    for (qsizetype i = 0; i < ring.size(); ++i) {
+        if (i > 0) {
+            const double step = ring[i].x() - ring[i - 1].x();
+            if (step < -180)
+                shift += 360;
+            else if (step > 180)
+                shift -= 360;
+        }
+        out.append(QPointF(ring[i].x() + shift, ring[i].y()));
+    }
+    return out;
+}
+
+/// The runs of a ring between its jumps across the date line.
+QList<GeoRing> runsOf(const GeoRing& ring)
+{
+    QList<GeoRing> runs{GeoRing()};
+    for (qsizetype i = 0; i < ring.size(); ++i) {
+        if (i > 0 && std::abs(ring[i].x() - ring[i - 1].x()) > 180)
+            runs.append(GeoRing());
+        runs.last().append(ring[i]);
+    }
+    return runs;
+}
+
+struct WorldPolygon {
+    QPainterPath path;  // zoom 0 world pixels, holes by odd-even fill
+    QRectF box;
+};
+
+QList<WorldPolygon> worldPolygons(const QList<GeoPolygon>& land)
+{
+    QList<WorldPolygon> out;
+    for (const GeoPolygon& polygon : land) {
+        WorldPolygon w;
+        w.path.setFillRule(Qt::OddEvenFill);
+        for (const GeoRing& ring : polygon) {
+            if (ring.size() < 3)
+                continue;
+            QPolygonF points;
+            points.reserve(ring.size());
+            for (const QPointF& p : unwrapped(ring))
+                points.append(worldPoint(p));
+            w.path.addPolygon(points);
+            w.path.closeSubpath();
+        }
+        // What lies past the date line shows again on the world's other side.
+        const QRectF box = w.path.boundingRect();
+        const QPainterPath once = w.path;
+        if (box.right() > 256)
+            w.path.addPath(once.translated(-256, 0));
+        if (box.left() < 0)
+            w.path.addPath(once.translated(256, 0));
+        w.box = w.path.boundingRect();
+        if (!w.path.isEmpty())
+            out.append(w);
+    }
+    return out;
+}
+
+/// Tiles (tx, ty) of zoom z from x0, y0 over nx, ny, drawn in one picture.
+QImage drawBlock(const QList<WorldPolygon>& land, int z, int x0, int y0, int nx, int ny)
+{
+    QImage image(nx * 256, ny * 256, QImage::Format_RGB32);
+    image.fill(kSea);
+    const double f = std::ldexp(1.0, z);
+    const QRectF box(x0 * 256.0 / f, y0 * 256.0 / f, nx * 256.0 / f, ny * 256.0 / f);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.translate(-x0 * 256.0, -y0 * 256.0);
+    p.scale(f, f);
+    QList<const WorldPolygon*> shown;
+    for (const WorldPolygon& w : land)
+        if (w.box.intersects(box.adjusted(-1, -1, 1, 1)))
+            shown.append(&w);
+    QPen shallow(kShallow, 7);
+    shallow.setCosmetic(true);
+    shallow.setJoinStyle(Qt::RoundJoin);
+    for (const WorldPolygon* w : shown)
+        p.strokePath(w->path, shallow);
+    for (const WorldPolygon* w : shown)
+        p.fillPath(w->path, kLand);
+    QPen coast(kCoast, 1);
+    coast.setCosmetic(true);
+    for (const WorldPolygon* w : shown)
+        p.strokePath(w->path, coast);
+    p.end();
+    return image;
+}
+
+QByteArray png(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG"))
+        throw MyException(QStringLiteral("A relief tile cannot be written as PNG."));
+    return bytes;
+}
+
+struct TileRange {
+    int z, x0, y0, x1, y1;  // inclusive
+};
+
+TileRange rangeOf(const QRectF& lonLat, int z)
+{
+    const qint64 last = MyMapTileServer::getXTilecount(z) - 1;
+    const auto clampTile = [last](qint64 v) { return int(std::clamp<qint64>(v, 0, last)); };
+    return {z, clampTile(MyMapTileServer::lonX2position(lonLat.left(), z) / 256),
+            clampTile(MyMapTileServer::latY2position(lonLat.bottom(), z) / 256),
+            clampTile(MyMapTileServer::lonX2position(lonLat.right(), z) / 256),
+            clampTile(MyMapTileServer::latY2position(lonLat.top(), z) / 256)};
+}
+
+/// "M x y l dx dy ..." of a run of points in path coordinates; rounded points that repeat are dropped.
+QString pathText(const QVector<QPoint>& points, bool closed)
+{
+    QString text;
+    QPoint last;
+    for (int i = 0; i < points.size(); ++i) {
+        const QPoint p = points[i];
+        if (i == 0) {
+            text += QStringLiteral("M%1 %2l").arg(p.x()).arg(p.y());
+        } else {
+            const QPoint d = p - last;
+            if (d.isNull())
+                continue;
+            text += QString::number(d.x());
+            if (d.y() >= 0)
+                text += QLatin1Char(' ');
+            text += QString::number(d.y());
+            text += QLatin1Char(' ');
+        }
+        last = p;
+    }
+    if (closed)
+        text += QLatin1Char('z');
+    return text.trimmed();
+}
+
+QPoint pathPoint(const QPointF& lonLat)
+{
+    const QPointF w = worldPoint(lonLat);
+    return QPoint(int(std::lround(w.x() * kPathScale)), int(std::lround(w.y() * kPathScale)));
+}
+
+ModuleTable elemTable()
+{
+    return ModuleKindWriter::typedTable(
+        QStringLiteral("SVGELEM"),
+        QStringLiteral("SVG_ELEM_ID:I SVG_ID:I NAME:) NAME_HU:) TYPE:I MIN_ZOOM:I MAX_ZOOM:I LONX:D LATY:D MAX_LONX:D "
+                       "MAX_LATY:D"),
+        {});
+}
+
+ModuleTable styleTable()
+{
+    return ModuleKindWriter::typedTable(
+        QStringLiteral("SVGELEMOTHER"),
+        QStringLiteral("SVG_ELEM_ID:I WIDTH_ZOOM:I STRONG:) FILL_COLOR:L FILL_COLOR_ALPHA:I LINE_COLOR:L "
+                       "LINE_COLOR_ALPHA:I LINE_WIDTH:D MAX_LINE_WIDTH:D LINE_TYPE:I LINE_OUTLINE_COLOR:L "
+                       "LINE_OUTLINE_WIDTH:D LABEL_MIN_ZOOM:I LABEL_FONTNAME:) LABEL_FONTSIZE:I LABEL_COLOR:L "
+                       "LABEL_COLOR_ALPHA:I LABEL_OUTLINE_COLOR:L LABEL_ROTATION:I PATH_TYPE:I PATH_ARROW_ROTATION:I"),
+        {});
+}
+
+ModuleTable layerTable()
+{
+    return ModuleKindWriter::typedTable(
+        QStringLiteral("SVG"),
+        QStringLiteral("SVG_ID:I NAME:) NAME_HU:) VIEWBOXX:I VIEWBOXY:I VIEWBOXW:I VIEWBOXH:I DEF_VISIBLE:B "
+                       "AUTO_SELECT:B SORT_ORDER:I SVG_GROUP_ID:I"),
+        {});
+}
+
+void addLayer(ModuleTable& layers, int id, const QString& name, const QString& hungarian, bool visible)
+{
+    layers.addRow({id, name, hungarian, 0, 0, kViewBox, kViewBox, visible, false, 5, -1});
+}
+
+/// A path's style row: fill or line.
+QVariantList pathStyle(int id, QVariant fill, QVariant fillAlpha, QVariant line, double width)
+{
+    return {id, 0, QVariant(), fill, fillAlpha, line, QVariant(), width, 0.0, 0, QVariant(), 0.0, QVariant(),
+            QVariant(), 0, QVariant(), QVariant(), QVariant(), 0, 0, 0};
+}
+
+QVariant argb(quint32 v) { return QVariant(qint64(v)); }
+
+} // namespace
+
+QByteArray MapBuilder::tilePng(const QList<GeoPolygon>& land, int zoom, int x, int y)
+{
+    return png(drawBlock(worldPolygons(land), zoom, x, y, 1, 1));
+}
+
+ModuleKindWriter::Module MapBuilder::reliefModule(const QList<GeoPolygon>& coarseLand,
+                                                  const QList<GeoPolygon>& detailedLand, const ReliefOptions& options)
+{
+    ModuleKindWriter::Map map;
+    map.params = {{QStringLiteral("MAP_TYPE"), QStringLiteral("NaturalEarth")},
+                  {QStringLiteral("MODULE_NAME"), QStringLiteral("Natural Earth relief")},
+                  {QStringLiteral("MODULE_NAME_HU"), QStringLiteral("Natural Earth domborzat")},
+                  {QStringLiteral("LANGUAGE"), QStringLiteral("en")},
+                  {QStringLiteral("VERSION"), QStringLiteral("1.0")},
+                  {QStringLiteral("RELIEF_MAX_ZOOM"), QString::number(options.maxZoom)},
+                  {QStringLiteral("LICENSE_TEXT"),
+                   QStringLiteral("Made with Natural Earth. Free vector and raster map data @ naturalearthdata.com "
+                                  "(public domain).")}};
+
+    const QList<WorldPolygon> coarse = worldPolygons(coarseLand);
+    const QList<WorldPolygon> detailed = worldPolygons(detailedLand);
+    std::vector<TileRange> ranges;
+    for (int z = 0; z <= options.worldZoomTo; ++z) {
+        const int last = int(MyMapTileServer::getXTilecount(z)) - 1;
+        ranges.push_back({z, 0, 0, last, last});
+    }
+    for (int z = options.worldZoomTo + 1; z <= options.regionZoomTo; ++z)
+        ranges.push_back(rangeOf(options.region, z));
+    for (int z = options.regionZoomTo + 1; z <= options.coreZoomTo; ++z)
+        ranges.push_back(rangeOf(options.core, z));
+
+    // Sorted by relief, zoom, x and y, as the lookup's binary search needs.
+    std::map<std::tuple<int, int, int>, QByteArray> tiles;
+    constexpr int kBlock = 8;
+    for (const TileRange& r : ranges) {
+        const QList<WorldPolygon>& land = r.z <= options.worldZoomTo ? coarse : detailed;
+        for (int by = r.y0; by <= r.y1; by += kBlock)
+            for (int bx = r.x0; bx <= r.x1; bx += kBlock) {
+                const int nx = std::min(kBlock, r.x1 - bx + 1);
+                const int ny = std::min(kBlock, r.y1 - by + 1);
+                const QImage block = drawBlock(land, r.z, bx, by, nx, ny);
+                for (int j = 0; j < ny; ++j)
+                    for (int i = 0; i < nx; ++i)
+                        tiles[{r.z, bx + i, by + j}] = png(block.copy(i * 256, j * 256, 256, 256));
+            }
+    }
+    ModuleTable relief =
+        ModuleKindWriter::typedTable(QStringLiteral("RELIEF"), QStringLiteral("RELIEF_ID:I NAME:)"), {});
+    relief.addRow({0, QStringLiteral("Natural Earth")});
+    ModuleTable elems = ModuleKindWriter::typedTable(
+        QStringLiteral("RELIEFELEM"), QStringLiteral("RELIEF_ID:I ZOOM:I X:I Y:I RELIEF_ELEM_ID:I"), {});
+    ModuleTable images = ModuleKindWriter::typedTable(QStringLiteral("RELIEFIMAGE"),
+                                                      QStringLiteral("RELIEF_ELEM_ID:I IMAGE:y"), {});
+    int id = 0;
+    for (const auto& [key, bytes] : tiles) {
+        elems.addRow({0, std::get<0>(key), std::get<1>(key), std::get<2>(key), id});
+        images.addRow({id, bytes});
+        ++id;
+    }
+
+    // Vector layers: the land as areas (off at first), the coasts of the Bible lands as lines.
+    ModuleTable layers = layerTable();
+    addLayer(layers, 0, QStringLiteral("Land"), QStringLiteral("Szárazföld"), false);
+    addLayer(layers, 1, QStringLiteral("Coastlines"), QStringLiteral("Partvonalak"), true);
+    ModuleTable svgElems = elemTable();
+    ModuleTable styles = styleTable();
+    ModuleTable paths =
+        ModuleKindWriter::typedTable(QStringLiteral("SVGELEMPATHDATA"), QStringLiteral("PATHDATA:)"), {});
+    int elem = 0;
+    const auto addPath = [&](int layer, const QVector<QPointF>& lonLats, const QString& text, int minZoom,
+                             const QVariantList& style) {
+        double minLon = 180, maxLon = -180, minLat = 90, maxLat = -90;
+        for (const QPointF& p : lonLats) {
+            minLon = std::min(minLon, p.x());
+            maxLon = std::max(maxLon, p.x());
+            minLat = std::min(minLat, p.y());
+            maxLat = std::max(maxLat, p.y());
+        }
+        svgElems.addRow({elem, layer, QString(), QString(), 1, minZoom, 99, minLon, maxLat, maxLon, minLat});
+        styles.addRow(style);
+        paths.addRow({text});
+        ++elem;
+    };
+    for (const GeoPolygon& polygon : coarseLand) {
+        QString text;
+        QVector<QPointF> all;
+        for (const GeoRing& ring : polygon) {
+            QVector<QPoint> points;
+            for (const QPointF& p : unwrapped(ring))
+                points.append(pathPoint(p));
+            text += pathText(points, true) + QLatin1Char(' ');
+            all += ring;
+        }
+        if (all.size() < 3)
+            continue;
+        addPath(0, all, text.trimmed(), 0, pathStyle(elem, argb(0xFFE6D8B0), 0xB0, QVariant(), 0));
+    }
+    const QRectF region = options.region;
+    for (const GeoPolygon& polygon : detailedLand) {
+        for (const GeoRing& whole : polygon) {
+            for (const GeoRing& ring : runsOf(whole)) {
+                for (int from = 0; from + 1 < ring.size(); from += kCoastChunk) {
+                    const int to = std::min<int>(int(ring.size()) - 1, from + kCoastChunk);
+                    const QVector<QPointF> part = ring.mid(from, to - from + 1);
+                    const QRectF box = QPolygonF(part).boundingRect();
+                    // A run along a parallel or a meridian has no area but still lies somewhere.
+                    if (!box.adjusted(-1e-9, -1e-9, 1e-9, 1e-9).intersects(region))
+                        continue;
+                    QVector<QPoint> points;
+                    for (const QPointF& p : part)
+                        points.append(pathPoint(p));
+                    addPath(1, part, pathText(points, false), 5,
+                            pathStyle(elem, QVariant(), QVariant(), argb(0xFF5C7E9E), 1.0));
+                }
+            }
+        }
+    }
+    map.stores = {relief, elems, images, layers, svgElems, styles, paths};
+    return ModuleKindWriter::map(map);
+}
+
+QList<MapBuilder::PlaceVerse> MapBuilder::findPlaceVerses(const BibleText& bible, const QList<BiblePlace>& places,
+                                                          QList<QStringList>* strongs)
+{
+    struct Spelling {
+        int place;
+        QStringList words;
+    };
+    QHash<QString, QList<Spelling>> byFirstWord;
+    for (int i = 0; i < places.size(); ++i)
+        for (const QString& s : places[i].spellings) {
+            const QStringList words = s.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            if (!words.isEmpty())
+                byFirstWord[words.first()].append({i, words});
+        }
+    QList<QMap<QString, int>> strongCounts(places.size());
+    QList<int> matchCounts(places.size(), 0);
+    QList<PlaceVerse> found;
+    for (const BibleVerse& verse : bible.verses) {
+        QStringList tokens;
+        QList<const QStringList*> tokenStrongs;
+        for (const BibleWord& word : verse.words)
+            for (const QString& part : word.text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                qsizetype a = 0, b = part.size();
+                while (a < b && !part.at(a).isLetterOrNumber())
+                    ++a;
+                while (b > a && !part.at(b - 1).isLetterOrNumber())
+                    --b;
+                if (a < b) {
+                    tokens.append(part.mid(a, b - a));
+                    tokenStrongs.append(&word.strongs);
+                }
+            }
+        QSet<int> named;
+        for (int t = 0; t < tokens.size(); ++t) {
+            const auto it = byFirstWord.constFind(tokens[t]);
+            if (it == byFirstWord.constEnd())
+                continue;
+            for (const Spelling& s : *it) {
+                bool match = t + s.words.size() <= tokens.size();
+                for (int k = 1; match && k < s.words.size(); ++k)
+                    match = tokens[t + k] == s.words[k];
+                if (!match)
+                    continue;
+                ++matchCounts[s.place];
+                for (const QString& strong : *tokenStrongs[t])
+                    ++strongCounts[s.place][strong];
+                if (!named.contains(s.place)) {
+                    named.insert(s.place);
+                    found.append({verse.book, verse.chapter, verse.verse, s.place});
+                }
+            }
+        }
+    }
+    if (strongs) {
+        strongs->clear();
+        for (int i = 0; i < places.size(); ++i) {
+            QStringList list;
+            // A number that stands for the name in most of its verses, not one of a neighbouring word.
+            for (auto it = strongCounts[i].cbegin(); it != strongCounts[i].cend(); ++it)
+                if (it.value() * 2 >= matchCounts[i])
+                    list.append(it.key());
+            strongs->append(list);
+        }
+    }
+    return found;
+}
+
+ModuleKindWriter::Module MapBuilder::placesModule(const BibleText& bible, const QList<BiblePlace>& places)
+{
+    ModuleKindWriter::Map map;
+    map.params = {{QStringLiteral("MAP_TYPE"), QStringLiteral("BibleMaps")},
+                  {QStringLiteral("MODULE_NAME"), QStringLiteral("Places of the Bible")},
+                  {QStringLiteral("MODULE_NAME_HU"), QStringLiteral("Bibliai helyek")},
+                  {QStringLiteral("LANGUAGE"), QStringLiteral("en")},
+                  {QStringLiteral("VERSION"), QStringLiteral("1.0")},
+                  {QStringLiteral("LICENSE_TEXT"),
+                   QStringLiteral("The places are placed by this program's authors; the verses are those of the "
+                                  "King James Version that name them.")}};
+    QList<QStringList> strongs;
+    const QList<PlaceVerse> verses = findPlaceVerses(bible, places, &strongs);
+
+    ModuleTable layers = layerTable();
+    addLayer(layers, 0, QStringLiteral("Places"), QStringLiteral("Helyek"), false);
+    ModuleTable elems = elemTable();
+    ModuleTable styles = styleTable();
+    ModuleTable paths =
+        ModuleKindWriter::typedTable(QStringLiteral("SVGELEMPATHDATA"), QStringLiteral("PATHDATA:)"), {});
+    for (int i = 0; i < places.size(); ++i) {
+        const BiblePlace& p = places[i];
+        const bool region = p.kind == BiblePlace::Kind::Region;
+        const QString name = p.kind == BiblePlace::Kind::Capital ? p.name + QLatin1Char('>') : p.name;
+        elems.addRow({i, 0, name, QString(), 2, 0, 99, p.longitude, p.latitude, QVariant(), QVariant()});
+        styles.addRow({i, region ? -1 : 0, strongs[i].isEmpty() ? QVariant() : QVariant(strongs[i].join(u',')),
+                       QVariant(), QVariant(), QVariant(), QVariant(), 0.0, 0.0, 0, QVariant(), 0.0, QVariant(),
+                       QVariant(), region ? 15 : 14, region ? argb(0xFFFFF2C2) : QVariant(), QVariant(), QVariant(), 0,
+                       0, 0});
+        paths.addRow({QString()});
+    }
+    QList<PlaceVerse> sorted = verses;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const PlaceVerse& a, const PlaceVerse& b) {
+        return std::tie(a.book, a.chapter, a.verse, a.place) < std::tie(b.book, b.chapter, b.verse, b.place);
+    });
+    ModuleTable index = ModuleKindWriter::typedTable(
+        QStringLiteral("PLACEVERSEINDEX"), QStringLiteral("SVG_ID:I BOOK:I CHAPTER:I VERSE:I VERSE_END:I SVG_ELEM_ID:I"),
+        {});
+    ModuleTable placeVerse = ModuleKindWriter::typedTable(
+        QStringLiteral("PLACEVERSE"), QStringLiteral("SVG_ELEM_ID:I BOOK:I CHAPTER:I VERSE:I"), {});
+    for (const PlaceVerse& v : sorted) {
+        index.addRow({0, v.book, v.chapter, v.verse, 0, v.place});
+        placeVerse.addRow({v.place, v.book, v.chapter, v.verse});
+    }
+    map.stores = {layers, elems, styles, paths, placeVerse, index};
+    return ModuleKindWriter::map(map);
+}
+
+QStringList MapBuilder::build(const BibleText& kjv, const QString& atlasFolder, const QString& folder)
+{
+    const QDir atlas(atlasFolder);
+    const QList<GeoPolygon> coarse = TopoJson::readPolygons(atlas.filePath(QStringLiteral("land-50m.json")),
+                                                            QStringLiteral("land"));
+    const QList<GeoPolygon> detailed = TopoJson::readPolygons(atlas.filePath(QStringLiteral("land-10m.json")),
+                                                              QStringLiteral("land"));
+    const QDir out(folder);
+    reliefModule(coarse, detailed, ReliefOptions()).write(out.filePath(reliefFileName()));
+    placesModule(kjv, biblePlaces()).write(out.filePath(placesFileName()));
+    return {reliefFileName(), placesFileName()};
+}
+
+QStringList MapBuilder::verify(const QString& folder)
+{
+    QStringList failures;
+    const QDir dir(folder);
+    try {
+        MyMapDb relief(dir.filePath(reliefFileName()));
+        if (relief.getMapModuleCode() != QLatin1String("NaturalEarth"))
+            failures << QStringLiteral("%1: map code %2").arg(reliefFileName(), relief.getMapModuleCode());
+        // The tile under Jerusalem at zoom 6 and 8 reads back as a 256-pixel image.
+        for (const int z : {0, 6, 8}) {
+            const qint64 x = MyMapTileServer::lonX2position(35.23, z) / 256;
+            const qint64 y = MyMapTileServer::latY2position(31.78, z) / 256;
+            MyMapTileServer source;
+            source.module = std::shared_ptr<MyMapDb>(&relief, [](MyMapDb*) {});
+            const QImage tile = source.getTileImage(x, y, z);
+            if (tile.size() != QSize(256, 256))
+                failures << QStringLiteral("%1: no relief tile %2/%3/%4").arg(reliefFileName()).arg(z).arg(x).arg(y);
+        }
+        if (!relief.getSvgElemDS() || relief.getSVGElem(1) < 0)
+            failures << QStringLiteral("%1: no coastlines").arg(reliefFileName());
+        relief.close();
+
+        MyMapDb places(dir.filePath(placesFileName()));
+        if (places.getMapModuleCode() != QLatin1String("BibleMaps"))
+            failures << QStringLiteral("%1: map code %2").arg(placesFileName(), places.getMapModuleCode());
+        // Acts 27 names Crete, Cnidus and Lasea among others.
+        QSet<QString> acts27;
+        MyDataStore* index = places.getPlaceVerseIndexDS();
+        for (int row = places.getPlaceVerseIndex(0, 44, 27, -1); index && row >= 0 && row < index->getRowCount(); ++row) {
+            if (index->getIntegerValueAt(row, places.PLACEVERSEINDEX_CHAPTER).value_or(0) != 27)
+                break;
+            const int elem = index->getIntegerValueAt(row, places.PLACEVERSEINDEX_SVG_ELEM_ID).value_or(-1);
+            acts27.insert(places.getSvgElemDS()->getStringValueAt(elem, places.SVGELEM_NAME));
+        }
+        for (const char* name : {"Crete", "Cnidus", "Lasea", "Myra", "Sidon"})
+            if (!acts27.contains(QLatin1String(name)))
+                failures << QStringLiteral("%1: Acts 27 lacks %2").arg(placesFileName(), QLatin1String(name));
+        places.close();
+    } catch (const MyException& e) {
+        failures << e.message();
+    }
+    return failures;
+}
+
+} // namespace content
