@@ -199,7 +199,7 @@ void MyDownloadActivity::build()
         tab->setOnClickListener([this, index] { activityGuarded([this, index] { selectTab(index); }); });
         return tab;
     };
-    m_categoryTab = makeTab("downloadCategoryTab", "Category", "icon_list", 0);
+    m_categoryTab = makeTab("downloadCategoryTab", "Category", "icon_open", 0);
     m_downloadTab = makeTab("downloadQueueTab", "Download", "icon_download", 1);
     m_tabBar = std::make_shared<LinearLayout>();
     m_tabBar->id = QStringLiteral("downloadTabBar");
@@ -269,7 +269,9 @@ void MyDownloadActivity::buildPage()
     const QColor selected = LegacyExtensions::toColor(FontProperty::getNavBarButtonPressedBackgroundColor());
     m_categoryTab->backgroundColor = currentTab == 0 ? std::optional<QColor>(selected) : std::nullopt;
     m_downloadTab->backgroundColor = currentTab == 1 ? std::optional<QColor>(selected) : std::nullopt;
-    rootLayout->children = {titleLayout, m_tabBar, contentLayout, m_statusLayout};
+    rootLayout->children = {titleLayout, m_tabBar, contentLayout};
+    if (m_statusLayout->visibility != View::GONE)
+        rootLayout->children.add(m_statusLayout);
 }
 
 void MyDownloadActivity::changeNightMode()

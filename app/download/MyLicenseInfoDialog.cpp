@@ -84,8 +84,8 @@ void MyLicenseInfoDialog::openLink(const QString& address)
 QString MyLicenseInfoDialog::getInfoHtml() const
 {
     const MyModule& m = *module;
-    QString html = QStringLiteral("<h3>") + m.getModuleShortNameWithAlt().toHtmlEscaped() + QStringLiteral(" - ") +
-                   m.getModuleNameWithAlt().toHtmlEscaped() + QStringLiteral("</h3>");
+    QString html = QStringLiteral("<h3><b>") + m.getModuleShortNameWithAlt().toHtmlEscaped() + QStringLiteral(" - ") +
+                   m.getModuleNameWithAlt().toHtmlEscaped() + QStringLiteral("</b></h3>");
     if (!m.author.isEmpty()) {
         html += QStringLiteral("<font color=\"") +
                 infoHex(MyColor::darkerOrBrighter(FontProperty::getNavBarButtonPressedBackgroundColor(), 30)) +
@@ -103,7 +103,7 @@ QString MyLicenseInfoDialog::getInfoHtml() const
 
 QString MyLicenseInfoDialog::getDescriptionHtml() const
 {
-    return QStringLiteral("<h1>") + ltr("Information") + QStringLiteral("</h1><br>") + module->getModuleDescriptionWithAlt();
+    return QStringLiteral("<h1><b>") + ltr("Information") + QStringLiteral("</b></h1><br>") + module->getModuleDescriptionWithAlt();
 }
 
 QString MyLicenseInfoDialog::getInstallHtml() const

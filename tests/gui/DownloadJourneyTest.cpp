@@ -78,7 +78,7 @@ protected:
         for (auto* w : window()->findChildren<ViewWidget*>(QStringLiteral("downloadItemLayout")))
             if (w->isVisible())
                 for (auto* l : w->findChildren<TextLabel*>())
-                    if (l->text().startsWith(code + QStringLiteral("  -  ")))
+                    if (l->text().startsWith(code + QLatin1Char(' ')))
                         return w;
         return nullptr;
     }
