@@ -97,6 +97,7 @@ ViewWidget* MyDownloadRecommendedExpandableListAdapter::getChildView(int group, 
         tick->enabled = false;
         tick->color = colour;
         tick->layout_gravity = QStringLiteral("center_vertical");
+        tick->layout_width = 36;
         row->addView(image);
         row->addView(texts);
         row->addView(tick);
