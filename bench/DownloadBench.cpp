@@ -1,6 +1,8 @@
 #include "support/FakeNativeServices.h"
 
 #include "download/MyDownloadActivity.h"
+#include "download/MyDownloadExpandableListAdapter.h"
+#include "uiutilandroid/ViewState.h"
 #include "download/MyDownloadHost.h"
 #include "download/MyDownloadSite.h"
 #include "module/MyModule.h"
@@ -63,16 +65,17 @@ void BM_DownloadScreenFirstPage(benchmark::State& state)
     MyDownloadSite site(-1, QStringLiteral("bench"), MyVector<QString>());
     site.importModuleXML(catalogueOf300());
     for (auto _ : state) {
-        MyDownloadActivity screen;
-        screen.site = std::make_shared<MyDownloadSite>(site);
-        QWidget* root = screen.getStackSubPanelContentLayout(nullptr);
-        screen.site = std::make_shared<MyDownloadSite>(site);
-        screen.fillModuleList();
+        auto screen = std::make_shared<MyDownloadActivity>();
+        screen->currentSite = std::make_shared<MyDownloadSite>(site);
+        // The end of a load: the Bible list of the site opens.
+        screen->loadSiteModules2(false, false, false, false, false, false);
+        ViewState viewState;
+        QWidget* root = screen->getStackSubPanelContentLayout(&viewState);
         root->resize(900, 700);
         root->show();
         QApplication::processEvents();
         root->repaint();
-        benchmark::DoNotOptimize(screen.shownModules.size());
+        benchmark::DoNotOptimize(screen->moduleAdapter->getGroupCount());
     }
     MyDbUtil::releaseInstance();
     AppUtil::releaseDatabases();

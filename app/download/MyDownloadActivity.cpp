@@ -1,288 +1,771 @@
 #include "download/MyDownloadActivity.h"
 
+#include "download/MyDownloadExpandableListAdapter.h"
+#include "download/MyDownloadHost.h"
+#include "download/MyDownloadItemLayout.h"
+#include "download/MyDownloadMakeDbOrderComparator.h"
+#include "download/MyDownloadNewsiteDialog.h"
+#include "download/MyDownloadRecommendedDialog.h"
+#include "download/MyDownloadRefreshDialog.h"
 #include "download/MyDownloadSite.h"
 #include "download/MyDownloadTask.h"
 #include "download/MyDownloadingItemLayout.h"
+#include "download/MyLicenseInfoDialog.h"
 
+#include "db/MySysDataDbSQL.h"
 #include "module/MyModule.h"
+#include "prgutil/AppUtil.h"
 #include "prgutil/FontProperty.h"
 #include "prgutil/MyDbUtil.h"
+#include "prgutil/MyLanguageUtil.h"
+#include "prgutil/PlatformUtil.h"
 #include "stackpanel/AppUIUtil.h"
+#include "stackpanel/MyHomePageUtil.h"
+#include "stackpanel/MyMapSubPanelInterface.h"
 #include "stackpanel/MyPanelFactory.h"
+#include "stackpanel/MyPanels.h"
+#include "stackpanel/MyStackMainPanel.h"
+#include "uiutil/MyAlert.h"
+#include "uiutil/MyExpandableListView.h"
+#include "uiutil/MyTitleLayout.h"
+#include "uiutil/MyToolBarButton.h"
+#include "uiutilandroid/CircularProgress.h"
+#include "uiutilandroid/ImageView.h"
+#include "uiutilandroid/LinearLayout.h"
+#include "uiutilandroid/ProgressBar.h"
+#include "uiutilandroid/TextView.h"
+#include "util/LegacyExtensions.h"
 #include "util/MyException.h"
 #include "util/MyUtil.h"
+#include "util/MyUtilConvert.h"
 
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QLabel>
-#include <QListWidget>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QTabWidget>
-#include <QTimer>
-#include <QTreeWidget>
-#include <QVBoxLayout>
+#include <QScopeGuard>
+#include <QUrl>
 
 namespace downloadactivity_detail {
 
-struct Kind {
-    const char* type;
-    const char* label;
+QString dtr(const char* key) { return MyUtil::fordit2(QString::fromLatin1(key)); }
+
+struct DownloadCategory {
+    const char* code;
+    const char* title;
+    QIcon (*picture)();
 };
-const Kind kinds[] = {{"BIBLE", "Bible"},          {"DICT", "Dictionary"}, {"CMT", "Commentary"},
-                      {"EBOOK", "E_book"},         {"REF", "Cross_references"}, {"AUDIOBIBLE", "Audio_Bible"},
-                      {"TRANSL", "Word_translation"},   {"MAP", "Map"}};
+const DownloadCategory downloadCategories[] = {{"BIBLE", "Bible", &SpecUtil::getDownloadImageBibleIcon},
+                               {"DICT", "Dictionary", &SpecUtil::getDownloadImageDictIcon},
+                               {"CMT", "Commentary", &SpecUtil::getDownloadImageCmtIcon},
+                               {"EBOOK", "E_book", &SpecUtil::getDownloadImageEBookIcon},
+                               {"CROSSREF", "Cross_references", &SpecUtil::getDownloadImageCrossRefIcon},
+                               {"MAP", "Map", &SpecUtil::getDownloadImageMapIcon},
+                               {"AUDIOBIBLE", "Audio_Bible_import", &SpecUtil::getDownloadImageAudioBibleIcon},
+                               {"TRANSL", "Translate", &SpecUtil::getDownloadImageTranslIcon}};
 
-QString t(const char* key) { return MyUtil::fordit2(QString::fromLatin1(key)); }
+QString activitySiteKey(int number) { return QStringLiteral("DOWNLOADURL0") + QString::number(number); }
 
-QString languageTitle(const QString& code)
+QString activitySetting(const QString& key, const QString& fallback = QString())
 {
-    const QString name = MyModule::getLangFordit(code);
-    return name.isEmpty() ? code : code + QStringLiteral("  (") + name + QLatin1Char(')');
+    return AppUtil::getSysDataDb()->getProperty(key, fallback);
+}
+
+void activitySetSetting(const QString& key, const QString& value) { AppUtil::getSysDataDb()->setProperty(key, value); }
+
+template <class F>
+void activityGuarded(F&& action)
+{
+    try {
+        action();
+    } catch (...) {
+        MyUtil::msgError(std::current_exception());
+    }
 }
 
 } // namespace downloadactivity_detail
 
 using namespace downloadactivity_detail;
 
-MyDownloadActivity::MyDownloadActivity() = default;
+MyDownloadActivity::MyDownloadActivity(MyStackMainPanel* panel) : mainPanel(panel)
+{
+    startCategory = AppUIUtil::downloadStartParameters.category;
+    activityGuarded([&] {
+        if (MyUtilConvert::stringToBoolean(activitySetting(QStringLiteral("FULL_SCREEN"), QStringLiteral("N"))))
+            SpecUtil::addFlagFullScreen();
+        build();
+        siteComboBoxCodeString = MyCodeString(QString(), MyDownloadHost::getName());
+        fillSiteComboBox();
+    });
+}
 
 MyDownloadActivity::~MyDownloadActivity() noexcept
 {
-    try {
-        closeSubPanel();
-    } catch (const std::exception& e) {
-        MyUtil::errorLog(e);
-    }
-    delete m_root.data();
+    if (downloadingCheckThread)
+        downloadingCheckThread->stopped = true;
+    for (const auto& row : getMyDownloadingLayouts().list)
+        if (row->downloadTask)
+            row->downloadTask->cancel();
 }
 
 void MyDownloadActivity::registerClasses()
 {
-    MyPanelFactory::registerSubPanel(QStringLiteral("MyDownloadActivity"),
-                                     [](MyStackMainPanel*, const QVariantList&) {
-                                         return std::make_shared<MyDownloadActivity>();
-                                     });
+    MyPanelFactory::registerSubPanel(QStringLiteral("MyDownloadActivity"), [](MyStackMainPanel* panel, const QVariantList&) {
+        auto screen = std::make_shared<MyDownloadActivity>(panel);
+        lastOpened = screen;
+        return screen;
+    });
 }
 
-QString MyDownloadActivity::getStackSubPanelTitle() { return t("Download"); }
+QString MyDownloadActivity::getStackSubPanelTitle() { return dtr("Download"); }
 
-QWidget* MyDownloadActivity::getStackSubPanelContentLayout(ViewState*)
+QWidget* MyDownloadActivity::getStackSubPanelContentLayout(ViewState* state)
 {
-    if (!m_root) {
-        build();
-        loadSiteModules(false);
+    m_state = state;
+    if (!m_loadStarted && loading) {
+        const DownloadStartParameters r = AppUIUtil::downloadStartParameters;
+        loadSiteModules(false, r.ask, r.bibles, r.dictionaries, r.crossReferences, r.wordTranslations, r.maps);
     }
-    return m_root;
+    buildPage();
+    return rootLayout->buildCustomWidget(state);
 }
+
+void MyDownloadActivity::redraw()
+{
+    if (mainPanel) {
+        if (mainPanel->state && mainPanel->state->isMounted())
+            mainPanel->state->redraw();
+    } else if (m_state)
+        m_state->requestRefresh();
+}
+
+// ---------------------------------------------------------------- page
 
 void MyDownloadActivity::build()
 {
-    m_root = new QWidget;
-    m_root->setObjectName(QStringLiteral("MyDownloadActivity"));
-    m_root->setAutoFillBackground(true);
-    QFont font = m_root->font();
-    font.setPixelSize(qRound(AppUIUtil::defaultFontSize));
-    m_root->setFont(font);
-    auto* column = new QVBoxLayout(m_root);
+    rootLayout = std::make_shared<LinearLayout>();
+    rootLayout->id = QStringLiteral("MyDownloadActivity");
+    rootLayout->orientation = LinearLayout::VERTICAL;
+    rootLayout->layout_width = View::MATCH_PARENT;
+    rootLayout->layout_height = View::MATCH_PARENT;
 
-    auto* top = new QHBoxLayout;
-    m_siteLabel = new QLabel;
-    m_siteLabel->setObjectName(QStringLiteral("downloadSiteName"));
-    m_refreshButton = new QPushButton(t("Refresh"));
-    m_refreshButton->setObjectName(QStringLiteral("downloadRefresh"));
-    top->addWidget(m_siteLabel, 1);
-    top->addWidget(m_refreshButton);
-    column->addLayout(top);
+    m_spinner = std::make_shared<CircularProgress>();
+    m_spinner->id = QStringLiteral("downloadLoading");
+    m_spinner->layout_width = 48;
+    m_spinner->layout_height = 48;
+    m_spinnerLayout = std::make_shared<LinearLayout>();
+    m_spinnerLayout->orientation = LinearLayout::VERTICAL;
+    m_spinnerLayout->layout_width = View::MATCH_PARENT;
+    m_spinnerLayout->layout_height = View::MATCH_PARENT;
+    m_spinnerLayout->layout_weight = 1;
+    m_spinnerLayout->gravity = QStringLiteral("center|");
+    m_spinnerLayout->addView(m_spinner);
 
-    m_tabs = new QTabWidget;
-    m_tabs->setObjectName(QStringLiteral("downloadTabs"));
-    auto* categoryPage = new QWidget;
-    auto* categoryColumn = new QVBoxLayout(categoryPage);
-    m_moduleTree = new QTreeWidget;
-    m_moduleTree->setObjectName(QStringLiteral("downloadModuleTree"));
-    m_moduleTree->setColumnCount(3);
-    m_moduleTree->setHeaderLabels({t("Module"), t("Title"), t("Size")});
-    m_moduleTree->header()->setSectionResizeMode(1, QHeaderView::Stretch);
-    m_moduleTree->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_moduleTree->setUniformRowHeights(true);
-    categoryColumn->addWidget(m_moduleTree, 1);
-    m_downloadButton = new QPushButton(t("Download"));
-    m_downloadButton->setObjectName(QStringLiteral("downloadSelected"));
-    categoryColumn->addWidget(m_downloadButton);
-    m_tabs->addTab(categoryPage, t("Category"));
-    m_queueList = new QListWidget;
-    m_queueList->setObjectName(QStringLiteral("downloadQueue"));
-    m_tabs->addTab(m_queueList, t("Download"));
-    column->addWidget(m_tabs, 1);
+    titleLayout = std::make_shared<MyTitleLayout>();
+    titleLayout->id = QStringLiteral("downloadTitleLayout");
+    titleLayout->myInit();
+    titleLayout->initTitleFontName();
+    auto& back = titleLayout->titleLogoButton;
+    back->setMyTooltipText(dtr("Back"));
+    back->setOnClickListener([this] { activityGuarded([this] { showTree(); }); });
+    titleLayout->titleDatabaseTextView->visibility = View::GONE;
+    titleLayout->titleCurrentTextView->tooltip = dtr("URL");
+    titleLayout->titleCurrentTextView->setOnClickListener([this] {
+        activityGuarded([this] {
+            fillSiteComboBox();
+            siteSettingsMenuChooser();
+        });
+    });
+    titleLayout->titleStackButton->setVisibility(View::VISIBLE);
+    titleLayout->titleStackButton->setMyTooltipText(dtr("Other"));
+    titleLayout->titleStackButton->setOnClickListener([this] { activityGuarded([this] { otherMenuChooser(); }); });
+    titleLayout->titlePreviousButton->setMyTooltipText(dtr("Close"));
+    titleLayout->titlePreviousButton->setOnClickListener([this] { activityGuarded([this] { windowClosing(); }); });
 
-    m_statusStrip = new QWidget;
-    m_statusStrip->setObjectName(QStringLiteral("downloadingLinearLayout"));
-    auto* strip = new QVBoxLayout(m_statusStrip);
-    strip->setContentsMargins(0, 0, 0, 0);
-    m_statusBar = new QProgressBar;
-    m_statusBar->setRange(0, 100);
-    m_statusLine = new QLabel;
-    m_statusLine->setObjectName(QStringLiteral("downloadStatusLine"));
-    strip->addWidget(m_statusBar);
-    strip->addWidget(m_statusLine);
-    m_statusStrip->hide();
-    column->addWidget(m_statusStrip);
+    const auto makeTab = [this](const char* viewId, const char* label, const char* icon, int index) {
+        auto tab = std::make_shared<LinearLayout>();
+        tab->id = QString::fromLatin1(viewId);
+        tab->orientation = LinearLayout::HORIZONTAL;
+        tab->layout_width = View::MATCH_PARENT;
+        tab->layout_weight = 1;
+        tab->gravity = QStringLiteral("center|");
+        tab->setPadding(4, 8, 4, 8);
+        tab->tooltip = dtr(label);
+        auto image = std::make_shared<ImageView>();
+        image->layout_width = 24;
+        image->layout_height = 24;
+        image->image = SpecUtil::getAssetImage(QString::fromLatin1(icon));
+        auto text = std::make_shared<TextView>();
+        text->setText(dtr(label));
+        text->setLayoutMargin(6, 0, 0, 0);
+        tab->addView(image);
+        tab->addView(text);
+        tab->setOnClickListener([this, index] { activityGuarded([this, index] { selectTab(index); }); });
+        return tab;
+    };
+    m_categoryTab = makeTab("downloadCategoryTab", "Category", "icon_open", 0);
+    m_downloadTab = makeTab("downloadQueueTab", "Download", "icon_download", 1);
+    m_tabBar = std::make_shared<LinearLayout>();
+    m_tabBar->id = QStringLiteral("downloadTabBar");
+    m_tabBar->orientation = LinearLayout::HORIZONTAL;
+    m_tabBar->layout_width = View::MATCH_PARENT;
+    m_tabBar->addView(m_categoryTab);
+    m_tabBar->addView(m_downloadTab);
 
+    categoryListView = std::make_shared<MyExpandableListView>();
+    categoryListView->id = QStringLiteral("categoryListView");
+    categoryListView->myInit();
+    categoryListView->layout_width = View::MATCH_PARENT;
+    categoryListView->layout_height = View::MATCH_PARENT;
+    categoryListView->layout_weight = 1;
+    categoryListView->setOnChildClickListener([this](int g, int c) { onCategoryListViewChildClick(g, c); });
+    categoryAdapter = getMyCategoryListAdapter(categoryListView.get());
+    categoryListView->setAdapter(categoryAdapter);
+    categoryListView->expandAllGroups();
+
+    downloadListView = std::make_shared<MyExpandableListView>();
+    downloadListView->id = QStringLiteral("downloadListView");
+    downloadListView->myInit();
+    downloadListView->layout_width = View::MATCH_PARENT;
+    downloadListView->layout_height = View::MATCH_PARENT;
+    downloadListView->layout_weight = 1;
+    downloadAdapter = std::make_shared<MyDownloadExpandableListAdapter>(downloadListView.get());
+    downloadAdapter->myDownloadActivity = this;
+    downloadAdapter->addGroup(dtr("Download"));
+    downloadListView->setAdapter(downloadAdapter);
+    downloadListView->expandAllGroups();
+
+    m_statusBar = std::make_shared<ProgressBar>();
+    m_statusBar->id = QStringLiteral("downloadProgressBar");
+    m_statusBar->isCircular = false;
+    m_statusBar->layout_width = View::MATCH_PARENT;
+    m_statusBar->layout_height = 10;
+    m_statusBar->value = 0.0;
+    m_statusText = std::make_shared<TextView>();
+    m_statusText->id = QStringLiteral("downloadStatusLine");
+    m_statusText->setText(dtr("Waiting"));
+    m_statusLayout = std::make_shared<LinearLayout>();
+    m_statusLayout->id = QStringLiteral("downloadingLinearLayout");
+    m_statusLayout->orientation = LinearLayout::VERTICAL;
+    m_statusLayout->layout_width = View::MATCH_PARENT;
+    m_statusLayout->setPadding(8, 4, 8, 6);
+    m_statusLayout->addView(m_statusBar);
+    m_statusLayout->addView(m_statusText);
+    m_statusLayout->visibility = View::GONE;
+
+    contentLayout = std::make_shared<LinearLayout>();
+    contentLayout->id = QStringLiteral("downloadContentLayout");
+    contentLayout->orientation = LinearLayout::VERTICAL;
+    contentLayout->layout_width = View::MATCH_PARENT;
+    contentLayout->layout_height = View::MATCH_PARENT;
+    contentLayout->layout_weight = 1;
     changeNightMode();
-    QObject::connect(m_refreshButton, &QPushButton::clicked, m_root, [this] { loadSiteModules(true); });
-    QObject::connect(m_downloadButton, &QPushButton::clicked, m_root, [this] { queueSelected(); });
-    QObject::connect(m_moduleTree, &QTreeWidget::itemActivated, m_root, [this](QTreeWidgetItem* item, int) {
-        if (item && item->childCount() == 0 && item->parent())
-            queueSelected();
-    });
-    QObject::connect(m_queueList, &QListWidget::itemActivated, m_root, [this](QListWidgetItem* item) {
-        const int row = m_queueList->row(item);
-        if (row >= 0 && row < downloadingLayouts.size() &&
-            downloadingLayouts.elementAt(row)->status == QLatin1String("RUNNING"))
-            MyUtil::msgYesNo(QString(), t("Stop"), [weak = std::weak_ptr(downloadingLayouts.elementAt(row))] {
-                if (const auto r = weak.lock())
-                    r->stop();
-            }, {});
-    });
+}
+
+void MyDownloadActivity::buildPage()
+{
+    if (loading) {
+        rootLayout->children = {m_spinnerLayout};
+        return;
+    }
+    titleLayout->titleLogoButton->visibility = m_treeShown ? View::INVISIBLE : View::VISIBLE;
+    contentLayout->children = {currentTab == 0 ? categoryListView : downloadListView};
+    const QColor selected = LegacyExtensions::toColor(FontProperty::getNavBarButtonPressedBackgroundColor());
+    m_categoryTab->backgroundColor = currentTab == 0 ? std::optional<QColor>(selected) : std::nullopt;
+    m_downloadTab->backgroundColor = currentTab == 1 ? std::optional<QColor>(selected) : std::nullopt;
+    rootLayout->children = {titleLayout, m_tabBar, contentLayout};
+    if (m_statusLayout->visibility != View::GONE)
+        rootLayout->children.add(m_statusLayout);
 }
 
 void MyDownloadActivity::changeNightMode()
 {
-    if (!m_root)
+    if (!rootLayout)
         return;
-    // Stored colours without alpha are opaque.
-    const auto colour = [](quint32 argb) { return QColor::fromRgba((argb >> 24) == 0 ? argb | 0xFF000000u : argb); };
-    const QColor background = colour(FontProperty::getProgramBackground());
-    const QColor foreground = colour(FontProperty::getProgramForeground());
-    QPalette pal = m_root->palette();
-    for (const auto role : {QPalette::Window, QPalette::Base, QPalette::Button})
-        pal.setColor(role, background);
-    pal.setColor(QPalette::AlternateBase, colour(FontProperty::getProgramBackgroundBrighterColor()));
-    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        pal.setColor(role, foreground);
-    m_root->setPalette(pal);
-    for (QWidget* child : m_root->findChildren<QWidget*>())
-        child->setPalette(pal);
+    const QColor background = LegacyExtensions::toColor(FontProperty::getProgramBackground());
+    const QColor foreground = LegacyExtensions::toColor(FontProperty::getProgramForeground());
+    rootLayout->backgroundColor = background;
+    m_spinnerLayout->backgroundColor = background;
+    m_tabBar->backgroundColor = LegacyExtensions::toColor(FontProperty::getNavBarBackground());
+    for (const auto& tab : {m_categoryTab, m_downloadTab}) {
+        auto image = std::static_pointer_cast<ImageView>(tab->children.get(0));
+        image->image = SpecUtil::getColorizedIcon(image->image, image.get());
+        std::static_pointer_cast<TextView>(tab->children.get(1))->textColor = foreground;
+    }
+    m_statusLayout->backgroundColor = background;
+    m_statusText->textColor = foreground;
+    titleLayout->changeNightMode();
+    titleLayout->setTitleLogoImageDrawable(SpecUtil::getBackIcon(titleLayout->titleLogoButton.get()));
+    titleLayout->setTitleStackImageDrawable(SpecUtil::getOtherIcon(titleLayout->titleStackButton.get()));
+    titleLayout->setTitlePreviousImageDrawable(SpecUtil::getCancelIcon(titleLayout->titlePreviousButton.get()));
+    categoryListView->changeNightMode();
+    downloadListView->changeNightMode();
 }
 
-void MyDownloadActivity::loadSiteModules(bool forced)
+void MyDownloadActivity::selectTab(int tab)
 {
-    site = MyDownloadSite::getDefSite();
-    if (m_siteLabel)
-        m_siteLabel->setText(site->name + QStringLiteral(" - ") + t("Loading") + QStringLiteral("..."));
-    const std::weak_ptr<int> alive = m_alive;
-    const auto current = site;
-    MyUtil::launch([this, alive, current, forced]() -> QCoro::Task<> {
-        try {
-            co_await current->downloadModuleXML(forced);
-        } catch (const std::exception& e) {
-            if (!alive.expired())
-                MyUtil::msgError2(t("Refresh"), MyUtil::getExceptionMessage(e));
+    currentTab = tab;
+    redraw();
+}
+
+bool MyDownloadActivity::isTreeShown() const { return m_treeShown; }
+
+void MyDownloadActivity::showTree()
+{
+    categoryListView->setAdapter(categoryAdapter);
+    categoryListView->expandAllGroups();
+    m_treeShown = true;
+    redraw();
+}
+
+// ---------------------------------------------------------------- sites
+
+MyVector<std::shared_ptr<MyCodeString>> MyDownloadActivity::getSiteV(bool withDefault)
+{
+    MyVector<std::shared_ptr<MyCodeString>> v;
+    if (withDefault)
+        v.add(std::make_shared<MyCodeString>(QString(), MyDownloadHost::getName()));
+    for (int number = 1; number <= 5; ++number) {
+        const QString address = activitySetting(activitySiteKey(number));
+        if (!address.isEmpty())
+            v.add(std::make_shared<MyCodeString>(number, address));
+    }
+    return v;
+}
+
+void MyDownloadActivity::zipSite()
+{
+    const auto sites = getSiteV(false);
+    for (int p = 1; p <= sites.size(); ++p) {
+        const auto& entry = sites.elementAt(p - 1);
+        if (entry->code.toInt() != p)
+            activitySetSetting(activitySiteKey(p), entry->text);
+    }
+    for (int number = sites.size() + 1; number <= 5; ++number)
+        activitySetSetting(activitySiteKey(number), QStringLiteral(""));
+}
+
+int MyDownloadActivity::getMaxSiteIndex()
+{
+    int most = 0;
+    for (const auto& entry : getSiteV(false).list)
+        most = std::max(most, entry->code.toInt());
+    return most;
+}
+
+void MyDownloadActivity::fillSiteComboBox()
+{
+    zipSite();
+    for (const auto& entry : getSiteV(true).list)
+        if (entry->text == siteComboBoxCodeString.text) {
+            siteComboBoxCodeString = *entry;
+            break;
         }
-        // The screen may have closed while the site answered.
-        if (alive.expired() || current != site)
-            co_return;
-        try {
-            current->loadModuleXML();
-        } catch (...) {
-            MyUtil::msgError(std::current_exception());
-        }
-        fillModuleList();
+    titleLayout->titleCurrentTextView->setText(siteComboBoxCodeString.text);
+}
+
+void MyDownloadActivity::siteSettingsMenuChooser()
+{
+    auto alert = std::make_shared<MyAlert>(dtr("Please_select_an_operation"), QString());
+    std::weak_ptr<MyDownloadActivity> weak = weak_from_this();
+    const auto with = [weak](void (MyDownloadActivity::*action)()) {
+        return [weak, action] {
+            if (auto self = weak.lock())
+                activityGuarded([&] { (self.get()->*action)(); });
+        };
+    };
+    if (getSiteV(true).size() > 1)
+        alert->addButton(dtr("Select"), with(&MyDownloadActivity::siteDownloadMenuChooser));
+    alert->addButton(dtr("New"), [weak] {
+        if (auto self = weak.lock())
+            activityGuarded([&] { MyDownloadNewsiteDialog::open(self); });
     });
+    if (!siteComboBoxCodeString.code.toString().isEmpty())
+        alert->addButton(dtr("Delete"), with(&MyDownloadActivity::deleteCurrentSite));
+    alert->addButton(dtr("Help"), [] {
+        activityGuarded([] {
+            const bool hu = MyLanguageUtil::getCurLanguageCode().compare(QLatin1String("hu"), Qt::CaseInsensitive) == 0;
+            MyUtil::callInternetBrowser(MyHomePageUtil::getSiteRoot(hu ? QStringLiteral("hu") : QStringLiteral("en")) +
+                                        (hu ? QStringLiteral("/alternativ-letoltes.php")
+                                            : QStringLiteral("/alternative-download.php")));
+        });
+    });
+    alert->addCancelButton();
+    alert->show();
 }
 
-void MyDownloadActivity::fillModuleList()
+void MyDownloadActivity::deleteCurrentSite()
 {
-    shownModules = site ? site->moduleV : MyVector<std::shared_ptr<MyModule>>();
-    if (shownModules.empty())
-        for (const QString& code : MyModule::getAllDownloadableModuleTypes().list)
-            shownModules.add(std::make_shared<MyModule>(code));
-    if (m_siteLabel && site)
-        m_siteLabel->setText(site->name);
-    if (!m_moduleTree)
+    const int number = siteComboBoxCodeString.code.toInt();
+    std::weak_ptr<MyDownloadActivity> weak = weak_from_this();
+    MyUtil::msgYesNo(dtr("Delete"),
+                     dtr("URL") + QStringLiteral(": ") + siteComboBoxCodeString.text + QStringLiteral("\n\n") +
+                         dtr("Are_you_sure_you_want_to_delete_this_item_"),
+                     [weak, number] {
+                         auto self = weak.lock();
+                         if (!self)
+                             return;
+                         activityGuarded([&] {
+                             activitySetSetting(activitySiteKey(number), QStringLiteral(""));
+                             self->siteComboBoxCodeString = MyCodeString(QString(), MyDownloadHost::getName());
+                             self->loadSiteModules(true);
+                             self->fillSiteComboBox();
+                         });
+                     },
+                     {});
+}
+
+void MyDownloadActivity::siteDownloadMenuChooser()
+{
+    zipSite();
+    auto alert = std::make_shared<MyAlert>(dtr("Please_select_an_operation"), QString());
+    std::weak_ptr<MyDownloadActivity> weak = weak_from_this();
+    for (const auto& entry : getSiteV(true).list)
+        alert->addButton(dtr("Select") + QStringLiteral(": ") + entry->text, [weak, entry] {
+            if (auto self = weak.lock())
+                activityGuarded([&] {
+                    self->siteComboBoxCodeString = *entry;
+                    self->fillSiteComboBox();
+                    self->loadSiteModules(true);
+                });
+        });
+    alert->addCancelButton();
+    alert->show();
+}
+
+void MyDownloadActivity::addSite(const QString& address)
+{
+    if (address.isEmpty())
         return;
-    m_moduleTree->setUpdatesEnabled(false);
-    m_moduleTree->clear();
-    QHash<QString, QTreeWidgetItem*> kindItems;
-    QHash<QString, int> kindCounts;
-    QHash<QString, QTreeWidgetItem*> languageItems;
-    for (const Kind& k : kinds) {
-        auto* item = new QTreeWidgetItem(m_moduleTree, {t(k.label)});
-        item->setFlags(Qt::ItemIsEnabled);
-        kindItems.insert(QLatin1String(k.type), item);
-    }
-    for (int i = 0; i < shownModules.size(); ++i) {
-        const MyModule& m = *shownModules.elementAt(i);
-        QTreeWidgetItem* kind = kindItems.value(m.getDbXMLtype());
-        if (!kind)
-            continue;
-        ++kindCounts[m.getDbXMLtype()];
-        const QString language = m.getLangWithAlt();
-        const QString key = m.getDbXMLtype() + QLatin1Char('\t') + language;
-        QTreeWidgetItem*& group = languageItems[key];
-        if (!group) {
-            group = new QTreeWidgetItem(kind, {languageTitle(language)});
-            group->setFlags(Qt::ItemIsEnabled);
+    const int number = getMaxSiteIndex() + 1;
+    // Only five user sites are kept: a sixth replaces the last one.
+    const int stored = std::min(number, 5);
+    activitySetSetting(activitySiteKey(stored), address);
+    siteComboBoxCodeString = MyCodeString(stored, address);
+    loadSiteModules(true);
+    fillSiteComboBox();
+}
+
+// ---------------------------------------------------------------- loading
+
+void MyDownloadActivity::loadSiteModules(bool forced, bool question, bool bible, bool dict, bool ref, bool transl,
+                                         bool map)
+{
+    try {
+        m_loadStarted = true;
+        loading = true;
+        redraw();
+        if (siteComboBoxCodeString.code.toString().isEmpty()) {
+            currentSite = MyDownloadSite::getDefSite();
+        } else {
+            const QString address = siteComboBoxCodeString.text;
+            currentSite = std::make_shared<MyDownloadSite>(AppUtil::getSysDataDb()->getDownloadId(address), address,
+                                                           MyVector<QString>{address});
         }
-        auto* row = new QTreeWidgetItem(group, {m.getModuleShortNameWithAlt(), m.getModuleNameWithAlt(), m.downloadSize});
-        row->setData(0, Qt::UserRole, i);
-        if (m.isModuleInstalled())
-            row->setText(2, m.downloadSize + QStringLiteral("  ✓"));
+        std::weak_ptr<MyDownloadActivity> weak = weak_from_this();
+        const auto site = currentSite;
+        const auto after = [weak, site, question, bible, dict, ref, transl, map] {
+            auto self = weak.lock();
+            // A screen that closed, or moved on to another site, ignores the answer.
+            if (!self || self->currentSite != site)
+                return;
+            self->loadSiteModules2(question, bible, dict, ref, transl, map);
+        };
+        if (!forced && site->rowId > 0 && site->isTodayFreshedModule()) {
+            MyUtil::launch([site, after]() -> QCoro::Task<> {
+                try {
+                    co_await site->downloadModuleXML(false);
+                    site->loadModuleXML();
+                } catch (...) {
+                    MyUtil::msgError(std::current_exception());
+                }
+                after();
+            });
+            return;
+        }
+        auto task = std::make_shared<MyDownloadRefreshDialog>(site, forced, after);
+        task->show();
+    } catch (const MyDownloadNetworkFailure&) {
+        MyUtil::msgError2(dtr("Please_check_your_internet_connection_and_try_it_again_"));
+    } catch (...) {
+        MyUtil::msgError(std::current_exception());
     }
-    for (auto it = kindItems.cbegin(); it != kindItems.cend(); ++it)
-        (*it)->setText(0, (*it)->text(0) + QStringLiteral(" (") + QString::number(kindCounts.value(it.key())) +
-                              QLatin1Char(')'));
-    if (auto* bibles = kindItems.value(QStringLiteral("BIBLE")))
-        bibles->setExpanded(true);
-    m_moduleTree->resizeColumnToContents(0);
-    m_moduleTree->setUpdatesEnabled(true);
 }
 
-void MyDownloadActivity::queueSelected()
+MyVector<std::shared_ptr<MyModule>> MyDownloadActivity::getSiteModules() const
 {
-    if (!m_moduleTree)
-        return;
-    for (QTreeWidgetItem* item : m_moduleTree->selectedItems()) {
-        const QVariant index = item->data(0, Qt::UserRole);
-        if (index.isValid() && index.toInt() < shownModules.size())
-            addDownloadingLayout(shownModules.elementAt(index.toInt()));
+    return currentSite ? currentSite->moduleV : MyVector<std::shared_ptr<MyModule>>();
+}
+
+void MyDownloadActivity::loadSiteModules2(bool question, bool bible, bool dict, bool ref, bool transl, bool map)
+{
+    try {
+        if (currentSite && currentSite->moduleV.empty())
+            for (const QString& code : MyModule::getAllDownloadableModuleTypes().list)
+                currentSite->moduleV.add(std::make_shared<MyModule>(code));
+        categoryAdapter = getMyCategoryListAdapter(categoryListView.get());
+        categoryListView->setAdapter(categoryAdapter);
+        categoryListView->expandAllGroups();
+        m_treeShown = true;
+        if (!firstLoadDone) {
+            firstLoadDone = true;
+            openCurrentTab(startCategory);
+        }
+        if (bible || dict || ref || transl || map)
+            displayRecommendedDownloads(question, bible, dict, ref, transl, map, false);
+    } catch (...) {
+        MyUtil::msgError(std::current_exception());
     }
-    if (m_tabs && !downloadingLayouts.empty())
-        m_tabs->setCurrentIndex(1);
+    // Never left on the spinner: it has no way out.
+    loading = false;
+    redraw();
+}
+
+void MyDownloadActivity::displayRecommendedDownloads(bool question, bool bible, bool dict, bool ref, bool transl,
+                                                     bool map, bool toastWhenNone)
+{
+    try {
+        const QString key = QStringLiteral("QUESTION_MESSAGE_DOWNLOAD_") + MyDownloadSite::programVersion();
+        if (question && activitySetting(key, QStringLiteral("YES")) != QLatin1String("YES"))
+            return;
+        const MyVector<QString> codes = MyModule::getRecommendedModuleTypes(currentSite ? &currentSite->moduleV : nullptr,
+                                                                           bible, dict, ref, transl, map);
+        if (!codes.empty()) {
+            auto dialog = std::make_shared<MyDownloadRecommendedDialog>(currentSite, codes, weak_from_this());
+            dialog->show();
+        } else if (toastWhenNone) {
+            MyUtil::myToast(QStringLiteral("(") + dtr("None") + QStringLiteral(")"));
+        }
+    } catch (...) {
+        MyUtil::msgError(std::current_exception());
+    }
+}
+
+// ---------------------------------------------------------------- lists
+
+std::shared_ptr<MyExpandableListAdapter> MyDownloadActivity::getMyCategoryListAdapter(MyExpandableListView* listView)
+{
+    auto adapter = std::make_shared<MyExpandableListAdapter>(listView);
+    adapter->setChildIconVisible();
+    adapter->setChildIcon2Visible();
+    const int group = adapter->addGroup(dtr("Categories"));
+    ImageView tinted;
+    for (const DownloadCategory& c : downloadCategories) {
+        const int child = adapter->addChild(group, dtr(c.title), QString::fromLatin1(c.code), QVariant(), c.picture());
+        adapter->groupDS->setChildImage2Id(group, child, SpecUtil::getArrowNextIcon(&tinted));
+    }
+    return adapter;
+}
+
+MyVector<std::shared_ptr<MyModule>> MyDownloadActivity::getModuleV(const MyVector<std::shared_ptr<MyModule>>& records,
+                                                                   bool isBible, bool isDict, bool isCmt, bool isEbook,
+                                                                   bool isRef, bool isAudio, bool isTransl, bool isMap)
+{
+    MyVector<std::shared_ptr<MyModule>> v;
+    for (const auto& m : records.list)
+        if (m && m->isBible == isBible && m->isDict == isDict && m->isCmt == isCmt && m->isEbook == isEbook &&
+            m->isRef == isRef && m->isAudioBible == isAudio && m->isTransl == isTransl && m->isMap == isMap)
+            v.add(m);
+    return v;
+}
+
+void MyDownloadActivity::openCurrentTab(const QString& category)
+{
+    if (category == QLatin1String("DOWNLOAD") || !currentSite)
+        return;
+    const DownloadCategory* found = nullptr;
+    for (const DownloadCategory& c : downloadCategories)
+        if (category == QLatin1String(c.code))
+            found = &c;
+    if (!found)
+        return;
+    const QString code = QString::fromLatin1(found->code);
+    const auto records = getModuleV(currentSite->moduleV, code == QLatin1String("BIBLE"), code == QLatin1String("DICT"),
+                                    code == QLatin1String("CMT"), code == QLatin1String("EBOOK"),
+                                    code == QLatin1String("CROSSREF"), code == QLatin1String("AUDIOBIBLE"),
+                                    code == QLatin1String("TRANSL"), code == QLatin1String("MAP"));
+    if (code == QLatin1String("AUDIOBIBLE") && !audioHelpShown) {
+        audioHelpShown = true;
+        QString html = QStringLiteral("<html><body>") +
+                       dtr("Various_audio_Bible_sound_files_can_be_downloaded_or_purchased_on_different_websites_that_can_"
+                          "even_be_used_in_Lumenverse_software__if_they_have_the_proper_format_") +
+                       QStringLiteral("<br><br>") + dtr("Here_are_some_websites_where_audio_Bible_sound_files_can_be_downloaded_");
+        QStringList sites = MyDownloadHost::audioBibleSites();
+        if (MyLanguageUtil::getCurLanguageCode() == QLatin1String("hu"))
+            sites << MyDownloadHost::audioBibleSiteHu();
+        for (const QString& address : sites)
+            html += QStringLiteral("<br>&nbsp;&nbsp;&nbsp;<a href=\"") + address + QStringLiteral("\">") +
+                    QUrl(address).host() + QStringLiteral("</a>");
+        html += QStringLiteral("<br><br><b>") + dtr("Audio_Bible_import") + QStringLiteral(" (") +
+                dtr("With_the_help_of_file_descriptor") + QStringLiteral(") :</b><br><br>") +
+                dtr("File_descriptors_determine_the_starting_position_of_chapters_and_verses_that_are_involved_in_the_mp3_file_") +
+                QStringLiteral("<br></body></html>");
+        MyUtil::msgInfo(QString(), html);
+    }
+    MyVector<int> expandGroups;
+    moduleAdapter = getMyDownloadListAdapter(records, expandGroups);
+    categoryListView->setAdapter(moduleAdapter);
+    if (expandGroups.empty())
+        categoryListView->expandAllGroups();
+    else
+        for (int g : expandGroups.list)
+            categoryListView->expandGroup(g);
+    m_treeShown = false;
+    currentTab = 0;
+    redraw();
+}
+
+std::shared_ptr<MyDownloadExpandableListAdapter> MyDownloadActivity::getMyDownloadListAdapter(
+    MyVector<std::shared_ptr<MyModule>> records, MyVector<int>& expandGroups)
+{
+    const MyDownloadMakeDbOrderComparator order;
+    if (!records.empty())
+        MyUtil::sortVectorOneDimension(records, -1, false, &order);
+    QStringList keys;
+    QHash<QString, QList<std::shared_ptr<MyModule>>> byKey;
+    QList<std::shared_ptr<MyModule>> newer;
+    for (const auto& m : records.list) {
+        const QString key = m->getLangWithAlt();
+        if (!byKey.contains(key))
+            keys << key;
+        byKey[key] << m;
+        if (m->isThereANewerOne())
+            newer << m;
+    }
+    std::sort(keys.begin(), keys.end());
+    const QString locale = MyLanguageUtil::getLocaleLanguage();
+    const QString ui = MyLanguageUtil::getCurLanguageCode();
+    for (const QString& front : {QStringLiteral("he"), QStringLiteral("grc"), QStringLiteral("en"), locale, ui})
+        if (keys.removeOne(front))
+            keys.prepend(front);
+    if (!newer.isEmpty())
+        keys.prepend(QStringLiteral("NEWER"));
+
+    auto adapter = std::make_shared<MyDownloadExpandableListAdapter>(categoryListView.get());
+    adapter->myDownloadActivity = this;
+    for (const QString& key : keys) {
+        const int group = adapter->addGroup(key);
+        const QList<std::shared_ptr<MyModule>>& children = key == QLatin1String("NEWER") ? newer : byKey.value(key);
+        for (const auto& m : children)
+            adapter->addChild(group, m->moduleCode,
+                              QVariant::fromValue(key == QLatin1String("NEWER") ? m->clone() : m));
+        if (key == ui || key == locale)
+            expandGroups.add(group);
+    }
+    return adapter;
+}
+
+bool MyDownloadActivity::onCategoryListViewChildClick(int group, int child)
+{
+    try {
+        if (m_treeShown) {
+            openCurrentTab(categoryAdapter->getChildObj(group, child).toString());
+            return false;
+        }
+        if (!moduleAdapter)
+            return false;
+        const auto record = moduleAdapter->getChildModule(group, child);
+        if (!record || isQueued(record->moduleCode))
+            return false;
+        std::weak_ptr<MyDownloadActivity> weak = weak_from_this();
+        auto download = [weak, record] {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            activityGuarded([&] {
+                // The open module keeps working until the new file takes its place.
+                if (auto row = std::dynamic_pointer_cast<MyDownloadItemLayout>(record->rowView))
+                    row->stateImageView->image = SpecUtil::getDownloadIcon(row->stateImageView.get());
+                self->addDownloadingLayout(record);
+            });
+        };
+        auto remove = [weak, record] {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            activityGuarded([&] {
+                if (auto row = std::dynamic_pointer_cast<MyDownloadItemLayout>(record->rowView))
+                    row->stateImageView->image = SpecUtil::getDeleteIcon(row->stateImageView.get());
+                self->anyQueued = true;
+                self->redraw();
+            });
+        };
+        MyLicenseInfoDialog::fromFull(record, download, remove)->myShow();
+    } catch (...) {
+        MyUtil::msgError(std::current_exception());
+    }
+    return false;
+}
+
+void MyDownloadActivity::otherMenuChooser()
+{
+    auto alert = std::make_shared<MyAlert>(dtr("Please_select_an_operation"), QString());
+    std::weak_ptr<MyDownloadActivity> weak = weak_from_this();
+    alert->addButton(dtr("Refresh"), [weak] {
+        if (auto self = weak.lock())
+            activityGuarded([&] { self->loadSiteModules(true); });
+    });
+    alert->addButton(dtr("Recommended_downloads"), [weak] {
+        if (auto self = weak.lock())
+            activityGuarded([&] { self->displayRecommendedDownloads(false, true, true, true, true, true, true); });
+    });
+    alert->addCancelButton();
+    alert->show();
+}
+
+// ---------------------------------------------------------------- queue
+
+MyVector<std::shared_ptr<MyDownloadingItemLayout>> MyDownloadActivity::getMyDownloadingLayouts() const
+{
+    MyVector<std::shared_ptr<MyDownloadingItemLayout>> v;
+    if (!downloadAdapter)
+        return v;
+    for (int c = 0; c < downloadAdapter->getChildrenCount(0); ++c)
+        if (auto row = downloadAdapter->getChildDownloading(0, c))
+            v.add(row);
+    return v;
+}
+
+bool MyDownloadActivity::isQueued(const QString& moduleCode) const
+{
+    for (const auto& row : getMyDownloadingLayouts().list)
+        if (row->module && row->module->moduleCode == moduleCode && row->status != QLatin1String("ERROR") &&
+            !row->status.isEmpty())
+            return true;
+    return false;
 }
 
 void MyDownloadActivity::addDownloadingLayout(const std::shared_ptr<MyModule>& module)
 {
-    for (const auto& row : downloadingLayouts.list)
-        if (row->module->moduleCode == module->moduleCode && row->status != QLatin1String("ERROR"))
-            return;
     auto row = std::make_shared<MyDownloadingItemLayout>(module);
-    const std::weak_ptr<int> alive = m_alive;
-    row->changed = [this, alive] {
-        if (!alive.expired())
-            refreshQueue();
+    std::weak_ptr<MyDownloadActivity> weak = weak_from_this();
+    row->changed = [weak] {
+        if (auto self = weak.lock())
+            self->refreshQueue();
     };
-    row->networkFailed = [this, alive] {
-        if (!alive.expired())
-            stopAllWaiting();
+    row->networkFailed = [weak] {
+        if (auto self = weak.lock())
+            self->stopAllWaiting();
     };
-    downloadingLayouts.add(row);
-    m_anyQueued = true;
+    downloadAdapter->addChild(0, module->moduleCode, QVariant::fromValue(row));
+    downloadListView->expandAllGroups();
+    anyQueued = true;
     refreshQueue();
-    if (!m_checkTimer && m_root) {
-        m_checkTimer = new QTimer(m_root);
-        m_checkTimer->setInterval(1000);
-        QObject::connect(m_checkTimer, &QTimer::timeout, m_root, [this] {
-            try {
-                checkActive();
-            } catch (...) {
-                MyUtil::msgError(std::current_exception());
+    openCurrentTab(QStringLiteral("DOWNLOAD"));
+    if (!downloadingCheckThread) {
+        downloadingCheckThread = std::make_shared<DownloadingCheckThread>();
+        const std::weak_ptr<DownloadingCheckThread> loop = downloadingCheckThread;
+        MyUtil::launch([weak, loop]() -> QCoro::Task<> {
+            while (true) {
+                {
+                    auto self = weak.lock();
+                    auto flag = loop.lock();
+                    if (!self || !flag || flag->stopped)
+                        co_return;
+                    activityGuarded([&] { self->checkActive(); });
+                    if (flag->stopped)
+                        co_return;
+                }
+                co_await MyUtil::sleep(1000);
             }
         });
-        m_checkTimer->start();
     }
-    checkActive();
 }
 
 void MyDownloadActivity::checkActive()
@@ -291,65 +774,119 @@ void MyDownloadActivity::checkActive()
         return;
     checkActiveBusy = true;
     const auto done = qScopeGuard([this] { checkActiveBusy = false; });
-    for (const auto& row : downloadingLayouts.list)
+    const auto rows = getMyDownloadingLayouts();
+    for (const auto& row : rows.list)
         if (row->status == QLatin1String("RUNNING"))
             return;
-    for (const auto& row : downloadingLayouts.list)
+    for (const auto& row : rows.list)
         if (row->status == QLatin1String("WAITING")) {
             row->startDownload(MyDbUtil::getDatabasePath());
             return;
         }
-    if (downloadingLayouts.size() != finishedCount) {
-        finishedCount = downloadingLayouts.size();
-        MyUtil::myToast(t("Finish"));
-        fillModuleList();
+    if (rows.size() != finishedCount) {
+        finishedCount = rows.size();
+        MyUtil::myToast(dtr("Finish"));
     }
 }
 
 void MyDownloadActivity::stopAllWaiting()
 {
-    for (const auto& row : downloadingLayouts.list)
-        if (row->status == QLatin1String("WAITING"))
-            row->setStatusError();
+    try {
+        for (const auto& row : getMyDownloadingLayouts().list)
+            if (row->status == QLatin1String("WAITING"))
+                row->setStatusError();
+    } catch (...) {
+        MyUtil::msgError(std::current_exception());
+    }
 }
 
 void MyDownloadActivity::refreshQueue()
 {
-    if (!m_queueList)
-        return;
-    while (m_queueList->count() < downloadingLayouts.size())
-        m_queueList->addItem(new QListWidgetItem);
-    const std::shared_ptr<MyDownloadingItemLayout>* running = nullptr;
-    for (int i = 0; i < downloadingLayouts.size(); ++i) {
-        const auto& row = downloadingLayouts.elementAt(i);
-        const QString mark = row->status == QLatin1String("OK")      ? QStringLiteral("✓ ")
-                             : row->status == QLatin1String("ERROR") ? QStringLiteral("✗ ")
-                                                                      : QStringLiteral("… ");
-        m_queueList->item(i)->setText(mark + row->module->moduleCode + QStringLiteral(" - ") +
-                                      row->module->getModuleNameWithAlt() + QStringLiteral("\n    ") + row->statusText);
+    std::shared_ptr<MyDownloadingItemLayout> running;
+    for (const auto& row : getMyDownloadingLayouts().list)
         if (row->status == QLatin1String("RUNNING"))
-            running = &downloadingLayouts.list[i];
-    }
+            running = row;
     if (running) {
-        m_statusStrip->show();
-        m_statusBar->setValue((*running)->percent);
-        m_statusLine->setText((*running)->screenStatusText);
+        m_statusLayout->visibility = View::VISIBLE;
+        m_statusBar->value = running->percent / 100.0;
+        m_statusText->setText(running->screenStatusText);
     } else {
-        m_statusStrip->hide();
+        m_statusLayout->visibility = View::GONE;
+    }
+    redraw();
+}
+
+// ---------------------------------------------------------------- closing
+
+void MyDownloadActivity::windowClosing()
+{
+    bool busy = false;
+    for (const auto& row : getMyDownloadingLayouts().list)
+        busy = busy || row->status == QLatin1String("WAITING") || row->status == QLatin1String("RUNNING");
+    if (!busy) {
+        returnBack2();
+        return;
+    }
+    std::weak_ptr<MyDownloadActivity> weak = weak_from_this();
+    MyUtil::msgYesNo(QString(), dtr("Are_you_sure_that_you_want_to_abort_the_download_"), [weak] {
+        if (auto self = weak.lock())
+            self->returnBack2();
+    }, {});
+}
+
+QCoro::Task<> MyDownloadActivity::closingWork()
+{
+    const auto self = shared_from_this();
+    if (downloadingCheckThread)
+        downloadingCheckThread->stopped = true;
+    for (const auto& row : getMyDownloadingLayouts().list)
+        if (row->status == QLatin1String("RUNNING") && row->downloadTask)
+            row->downloadTask->cancel();
+    auto* registry = MyDbUtil::getInstance();
+    const int biblesBefore = registry->bibleCodeV.size();
+    const int dictsBefore = registry->dictCodeV.size();
+    auto& panels = AppUIUtil::myPanels();
+    if (anyQueued) {
+        MyDbUtil::openDatabases();
+        if (panels.dictPanel)
+            panels.dictPanel->closeMyStackNoteItemEditSubPanel();
+        if (panels.mapPanel)
+            if (auto* map = dynamic_cast<MyMapSubPanelInterface*>(panels.mapPanel->getMyStackMapSubPanel().get()))
+                co_await map->initTree();
+    }
+    registry = MyDbUtil::getInstance();
+    if (biblesBefore == 0 && !registry->bibleCodeV.empty()) {
+        QString code = AppUIUtil::hooks.getDefaultBible ? AppUIUtil::hooks.getDefaultBible() : QString();
+        if (code.isEmpty())
+            code = registry->bibleCodeV.get(0);
+        if (AppUIUtil::hooks.setSelectedBible)
+            AppUIUtil::hooks.setSelectedBible(code);
+        if (AppUIUtil::hooks.fillBibleWithOneChapterWithLast)
+            AppUIUtil::hooks.fillBibleWithOneChapterWithLast();
+    }
+    if (dictsBefore == 0 && panels.dictPanel)
+        panels.dictPanel->closeMyStackDictItemSubPanel();
+    try {
+        for (const auto& panel : {panels.biblePanel, panels.dictPanel, panels.highlightPanel})
+            if (panel)
+                panel->refreshPending = true;
+        AppUIUtil::refreshPanels();
+    } catch (...) {
+        MyUtil::msgError(std::current_exception());
     }
 }
 
-void MyDownloadActivity::closeSubPanel()
+void MyDownloadActivity::returnBack2()
 {
-    if (m_checkTimer)
-        m_checkTimer->stop();
-    for (const auto& row : downloadingLayouts.list)
-        if (row->downloadTask)
-            row->downloadTask->cancel();
-    m_alive.reset();
-    if (m_anyQueued) {
-        m_anyQueued = false;
-        MyDbUtil::openDatabases();
-        AppUIUtil::refreshPanels();
-    }
+    std::weak_ptr<MyDownloadActivity> weak = weak_from_this();
+    MyUtil::post([weak] {
+        MyUtil::launch([weak]() -> QCoro::Task<> {
+            auto self = weak.lock();
+            if (!self)
+                co_return;
+            co_await self->closingWork();
+            if (self->mainPanel)
+                co_await self->mainPanel->dismiss();
+        });
+    });
 }

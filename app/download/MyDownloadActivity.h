@@ -1,78 +1,144 @@
 #pragma once
 
 #include "stackpanel/MyStackSubPanelInterface.h"
+#include "util/MyCodeString.h"
 #include "util/MyVector.h"
 
-#include <QPointer>
 #include <QString>
 
 #include <memory>
 
+class CircularProgress;
+class LinearLayout;
+class MyDownloadExpandableListAdapter;
 class MyDownloadSite;
 class MyDownloadingItemLayout;
+class MyExpandableListAdapter;
+class MyExpandableListView;
 class MyModule;
-class QLabel;
-class QListWidget;
-class QProgressBar;
-class QPushButton;
-class QTabWidget;
-class QTimer;
-class QTreeWidget;
-class QWidget;
+class MyStackMainPanel;
+class MyTitleLayout;
+class ProgressBar;
+class TextView;
+
+/// The queue's check loop: starts the next waiting row once a second while
+/// none runs. It holds the screen weakly and ends when stopped or when the
+/// screen is gone.
+struct DownloadingCheckThread {
+    bool stopped = false;
+};
 
 /// The download screen: the current site's modules by kind and language on
 /// the "Category" tab, the download queue on the "Download" tab, and the
 /// status strip of the running download at the bottom.
-class MyDownloadActivity : public MyStackSubPanelInterface {
+class MyDownloadActivity : public MyStackSubPanelInterface, public std::enable_shared_from_this<MyDownloadActivity> {
 public:
-    MyDownloadActivity();
+    explicit MyDownloadActivity(MyStackMainPanel* mainPanel = nullptr);
     ~MyDownloadActivity() noexcept override;
 
     QString getSubPanelClassName() const override { return QStringLiteral("MyDownloadActivity"); }
     QWidget* getStackSubPanelContentLayout(ViewState* state) override;
     QString getStackSubPanelTitle() override;
-    void closeSubPanel() override;
     void changeNightMode() override;
 
-    std::shared_ptr<MyDownloadSite> site;
-    /// The queue, in queue order.
-    MyVector<std::shared_ptr<MyDownloadingItemLayout>> downloadingLayouts;
-    int finishedCount = 0;
+    MyStackMainPanel* mainPanel = nullptr;
+    std::shared_ptr<LinearLayout> rootLayout;
+    std::shared_ptr<MyExpandableListView> categoryListView;
+    std::shared_ptr<MyExpandableListAdapter> categoryAdapter;
+    /// The module list of the category opened last; null until one is opened.
+    std::shared_ptr<MyDownloadExpandableListAdapter> moduleAdapter;
+    std::shared_ptr<MyExpandableListView> downloadListView;
+    std::shared_ptr<MyDownloadExpandableListAdapter> downloadAdapter;
+    std::shared_ptr<LinearLayout> contentLayout;
+    std::shared_ptr<MyTitleLayout> titleLayout;
+    std::shared_ptr<DownloadingCheckThread> downloadingCheckThread;
+    bool anyQueued = false;
     bool checkActiveBusy = false;
+    int finishedCount = 0;
+    MyCodeString siteComboBoxCodeString{QString(), QString()};
+    bool audioHelpShown = false;
+    std::shared_ptr<MyDownloadSite> currentSite;
+    bool loading = true;
+    /// The category the first end of loading opens, and the recommendation request.
+    QString startCategory;
+    bool firstLoadDone = false;
+    /// 0: "Category", 1: "Download".
+    int currentTab = 0;
 
-    /// Refreshes the current site (forced: even when refreshed today) and shows its modules.
-    void loadSiteModules(bool forced);
-    /// Shows the site's records (the built-in catalogue when the site has none).
-    void fillModuleList();
-    /// Queues a module unless it waits, runs or was installed in this queue.
+    // ---- Sites ----
+    /// The default site (when withDefault) and the user sites 1 to 5 with an address.
+    static MyVector<std::shared_ptr<MyCodeString>> getSiteV(bool withDefault);
+    /// Renumbers the user sites so that they are 1..n without gaps, in order.
+    static void zipSite();
+    /// The largest user site number; 0 when there is none.
+    static int getMaxSiteIndex();
+    void fillSiteComboBox();
+    void siteSettingsMenuChooser();
+    void siteDownloadMenuChooser();
+    /// Deletes the current user site after the question.
+    void deleteCurrentSite();
+    /// Stores an address as a new user site, makes it current and loads it.
+    void addSite(const QString& address);
+
+    // ---- Loading ----
+    void loadSiteModules(bool forced, bool question = false, bool bible = false, bool dict = false, bool ref = false,
+                         bool transl = false, bool map = false);
+    void loadSiteModules2(bool question, bool bible, bool dict, bool ref, bool transl, bool map);
+    void displayRecommendedDownloads(bool question, bool bible, bool dict, bool ref, bool transl, bool map,
+                                     bool toastWhenNone);
+    /// The records of the current site (the built-in catalogue when it has none).
+    MyVector<std::shared_ptr<MyModule>> getSiteModules() const;
+
+    // ---- Lists ----
+    void openCurrentTab(const QString& category);
+    static MyVector<std::shared_ptr<MyModule>> getModuleV(const MyVector<std::shared_ptr<MyModule>>& records,
+                                                          bool isBible, bool isDict, bool isCmt, bool isEbook,
+                                                          bool isRef, bool isAudio, bool isTransl, bool isMap);
+    std::shared_ptr<MyDownloadExpandableListAdapter> getMyDownloadListAdapter(
+        MyVector<std::shared_ptr<MyModule>> records, MyVector<int>& expandGroups);
+    std::shared_ptr<MyExpandableListAdapter> getMyCategoryListAdapter(MyExpandableListView* listView);
+    bool onCategoryListViewChildClick(int group, int child);
+    /// Back from a category's list to the tree.
+    void showTree();
+    bool isTreeShown() const;
+    void selectTab(int tab);
+    void otherMenuChooser();
+
+    // ---- Queue ----
     void addDownloadingLayout(const std::shared_ptr<MyModule>& module);
-    MyVector<std::shared_ptr<MyDownloadingItemLayout>> getMyDownloadingLayouts() const { return downloadingLayouts; }
-    /// One check of the queue: starts the first waiting row while none runs.
+    MyVector<std::shared_ptr<MyDownloadingItemLayout>> getMyDownloadingLayouts() const;
+    /// Whether the queue holds the code waiting, running or installed.
+    bool isQueued(const QString& moduleCode) const;
     void checkActive();
     void stopAllWaiting();
-    /// The records shown, after a load (for tests and the list).
-    MyVector<std::shared_ptr<MyModule>> shownModules;
+
+    // ---- Closing ----
+    void windowClosing();
+    void returnBack2();
+    /// The closing work without the progress layer and the dismissal.
+    QCoro::Task<> closingWork();
 
     /// Registers the download screen's panel classes.
     static void registerClasses();
+    /// The screen shown last (for tests): the route builds a new one each time.
+    static inline std::weak_ptr<MyDownloadActivity> lastOpened;
 
 private:
     void build();
+    void buildPage();
     void refreshQueue();
-    void queueSelected();
+    void redraw();
 
-    QPointer<QWidget> m_root;
-    QPointer<QLabel> m_siteLabel;
-    QPointer<QTabWidget> m_tabs;
-    QPointer<QTreeWidget> m_moduleTree;
-    QPointer<QListWidget> m_queueList;
-    QPointer<QPushButton> m_downloadButton;
-    QPointer<QPushButton> m_refreshButton;
-    QPointer<QWidget> m_statusStrip;
-    QPointer<QProgressBar> m_statusBar;
-    QPointer<QLabel> m_statusLine;
-    QPointer<QTimer> m_checkTimer;
-    /// Shared with the tasks started here, which see it drop when the screen goes.
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
-    bool m_anyQueued = false;
+    ViewState* m_state = nullptr;
+    bool m_loadStarted = false;
+    std::shared_ptr<CircularProgress> m_spinner;
+    std::shared_ptr<LinearLayout> m_spinnerLayout;
+    std::shared_ptr<LinearLayout> m_pageLayout;
+    std::shared_ptr<LinearLayout> m_tabBar;
+    std::shared_ptr<LinearLayout> m_categoryTab;
+    std::shared_ptr<LinearLayout> m_downloadTab;
+    std::shared_ptr<LinearLayout> m_statusLayout;
+    std::shared_ptr<ProgressBar> m_statusBar;
+    std::shared_ptr<TextView> m_statusText;
+    bool m_treeShown = true;
 };

@@ -1,6 +1,7 @@
 #include "download/MyDownloadHost.h"
 
 #include "module/MyModule.h"
+#include "util/MyUtil.h"
 
 #include <QUrl>
 
@@ -62,3 +63,35 @@ QString MyDownloadHost::resolve(const QString& url)
 }
 
 void MyDownloadHost::install() { MyModule::imageSiteAddress = getRoot(); }
+
+QCoro::Task<QString> MyDownloadHost::fetchText(QString url)
+{
+    try {
+        co_return co_await MyUtil::getHttpUrlData(resolve(url));
+    } catch (const std::exception& e) {
+        throw MyDownloadNetworkFailure(QString::fromUtf8(e.what()));
+    }
+}
+
+QCoro::Task<QByteArray> MyDownloadHost::fetchBytes(QString url)
+{
+    try {
+        co_return co_await MyUtil::getHttpUrlFile(resolve(url));
+    } catch (const std::exception& e) {
+        throw MyDownloadNetworkFailure(QString::fromUtf8(e.what()));
+    }
+}
+
+QString MyDownloadHost::resolveBeside(const QString& base, const QString& url)
+{
+    if (base.isEmpty() || isAbsoluteUrl(url))
+        return url;
+    return QUrl(base).resolved(QUrl(url)).toString();
+}
+
+QStringList MyDownloadHost::audioBibleSites()
+{
+    return {QStringLiteral("https://www.faithcomesbyhearing.com"), QStringLiteral("https://www.audiotreasure.com")};
+}
+
+QString MyDownloadHost::audioBibleSiteHu() { return QStringLiteral("https://www.bibliatarsulat.hu"); }

@@ -1,6 +1,20 @@
 #pragma once
 
+#include "util/MyException.h"
+
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
+
+#include <qcoro/qcorotask.h>
+
+/// A request to the download host that failed for the network or the server
+/// (refused, timed out, an error status): the callers that stay silent about
+/// a missing network tell it from a bad answer by this type.
+class MyDownloadNetworkFailure : public MyException {
+public:
+    using MyException::MyException;
+};
 
 /// The web server of the module catalogue, the packages, the pictures and
 /// the news. Its root is a configuration value: the environment variable
@@ -23,6 +37,16 @@ public:
     static bool isAbsoluteUrl(const QString& url);
     /// Hands the root to the catalogue's picture addresses.
     static void install();
+    /// GET of an address (resolved on the host) as UTF-8 text or as bytes;
+    /// every failure of the request comes out as MyDownloadNetworkFailure.
+    static QCoro::Task<QString> fetchText(QString url);
+    static QCoro::Task<QByteArray> fetchBytes(QString url);
+    /// Web sites that offer audio Bible files (the audio help names them), and
+    /// the one added for Hungarian users.
+    static QStringList audioBibleSites();
+    static QString audioBibleSiteHu();
+    /// The address of a document named relative to another one.
+    static QString resolveBeside(const QString& base, const QString& url);
 
 private:
     static inline QString s_root;

@@ -1,10 +1,14 @@
 #include "download/MyDownloadPanel.h"
 
+#include "blog/MyBlogCheckThread.h"
+#include "blog/MyBlogDialog.h"
 #include "download/MyDownloadActivity.h"
 #include "download/MyDownloadHost.h"
+#include "download/MyDownloadModuleImage.h"
 
 #include "stackpanel/AppUIUtil.h"
 #include "stackpanel/MyPanelFactory.h"
+#include "uiutil/MyExpandableListAdapter.h"
 #include "uiutil/MyTitleStackLayout.h"
 #include "uiutilandroid/TextView.h"
 #include "util/MyUtil.h"
@@ -18,14 +22,22 @@ void MyDownloadPanel::fillTitleStackLayout()
 void MyDownloadPanel::registerClasses()
 {
     MyDownloadHost::install();
-    // The drawer's news entry until the news feed is built.
-    AppUIUtil::hooks.openBlogWindow = [] {
-        MyUtil::msgInfo(MyUtil::fordit2(QStringLiteral("The_news_feed_is_not_available_yet_")));
-    };
+    MyExpandableListAdapter::setModuleImageFiller([](ImageView& view, const QString& code, ViewState* state) {
+        MyDownloadModuleImage::fillImage(view, code, state);
+    });
+    AppUIUtil::hooks.startBlogCheck = [] { MyBlogCheckThread::launch(); };
+    AppUIUtil::hooks.openBlogWindow = [] { MyBlogDialog::openFromDrawer(); };
     MyDownloadActivity::registerClasses();
     MyPanelFactory::registerPanel(QStringLiteral("MyDownloadPanel"), [] {
         auto panel = std::make_shared<MyDownloadPanel>();
         panel->openMyDownloadActivity();
         return std::static_pointer_cast<MyStackMainPanel>(panel);
     });
+}
+
+QWidget* MyDownloadPanel::build(MyStackMainState* mainState)
+{
+    if (!currentSubPanel)
+        return emptyArea();
+    return currentSubPanel->getStackSubPanelContentLayout(mainState);
 }

@@ -102,10 +102,7 @@ QCoro::Task<> MyDownloadSite::downloadModuleXML(bool forced)
         QString joined;
         for (const QString& url : moduleUrlV.list) {
             // A catalogue named relative to the start document lies beside it.
-            const QString address = startUrl.isEmpty() || MyDownloadHost::isAbsoluteUrl(url)
-                                        ? url
-                                        : QUrl(startUrl).resolved(QUrl(url)).toString();
-            const QString text = co_await MyUtil::getHttpUrlData(address);
+            const QString text = co_await MyDownloadHost::fetchText(MyDownloadHost::resolveBeside(startUrl, url));
             if (!text.contains(QLatin1String("<source")))
                 throw MyException(QStringLiteral("Download error (module url)"));
             joined += QLatin1Char('\n') + text;
@@ -146,7 +143,7 @@ QCoro::Task<> MyDownloadSite::downloadStartModuleUrl()
 {
     moduleUrlV = {};
     moduleUrlDateV = {};
-    const QString text = co_await MyUtil::getHttpUrlData(startUrl);
+    const QString text = co_await MyDownloadHost::fetchText(startUrl);
     if (!text.contains(QLatin1String("<source")))
         throw MyException(QStringLiteral("Download error (start module url)"));
     importStartModuleUrl(text, moduleUrlV, moduleUrlDateV);

@@ -11,6 +11,8 @@
 #include <memory>
 #include <optional>
 
+class MyDownloadRefreshDialog;
+
 /// One download site with its catalogue: the default site (the download
 /// host's start document lists its catalogue documents) or a user site (its
 /// address is one catalogue document).
@@ -28,6 +30,8 @@ public:
     MyVector<QString> moduleUrlV;
     MyVector<std::optional<Date>> moduleUrlDateV;
     MyVector<bool> changeFlagV;
+    /// The refresh task last started for the site (held weakly: the task holds the site).
+    std::weak_ptr<MyDownloadRefreshDialog> refreshTask;
     /// The catalogue as read by the last import or load.
     MyVector<std::shared_ptr<MyModule>> moduleV;
 

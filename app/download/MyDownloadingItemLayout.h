@@ -5,8 +5,11 @@
 #include <functional>
 #include <memory>
 
+class LinearLayout;
 class MyDownloadTask;
 class MyModule;
+class ViewState;
+class ViewWidget;
 
 /// One row of the download queue: the module, its state and the progress
 /// of its transfer. The download screen draws it and is told of every change.
@@ -40,6 +43,15 @@ public:
     void setStatusProgress(const QString& text, int percentage);
     /// The stop question's Yes: the running transfer ends at once.
     void stop();
+    /// A click on the row: only a running row asks whether to stop.
+    void popupCancelDialog();
+    /// The row as the queue list draws it: busy indicator or result icon,
+    /// the module's code and title over the state text.
+    ViewWidget* buildCustomWidget(ViewState* state);
+    /// The HTML of the module text: code in bold, a line break and the title.
+    QString moduleHtml() const;
+
+    std::shared_ptr<LinearLayout> rowLayout;
 
 private:
     void notify();

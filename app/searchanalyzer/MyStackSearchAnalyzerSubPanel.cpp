@@ -4,6 +4,7 @@
 #include "searchanalyzer/MySearchAnalyzerSettingsDialog.h"
 #include "searchanalyzer/MySearchAnalyzerTreeUtil.h"
 
+#include "db/MyDb.h"
 #include "search/MySearchDataStore.h"
 #include "search/MySearchResultAdapter.h"
 #include "search/MySearchResultListView.h"

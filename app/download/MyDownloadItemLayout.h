@@ -1,0 +1,34 @@
+#pragma once
+
+#include "uiutilandroid/LinearLayout.h"
+
+#include <memory>
+
+class ImageView;
+class MyModule;
+class TextView;
+
+/// The row of one catalogue record in a module list: picture, title, author
+/// and a state icon (a tick when installed). The row itself is the outer
+/// layout: its click is the row's click.
+class MyDownloadItemLayout : public LinearLayout {
+public:
+    explicit MyDownloadItemLayout(ViewState* state = nullptr);
+
+    std::shared_ptr<TextView> titleTextView;
+    std::shared_ptr<TextView> authorTextView;
+    std::shared_ptr<ImageView> imageView;
+    std::shared_ptr<ImageView> stateImageView;
+    /// Held weakly: the record points back at its row.
+    std::weak_ptr<MyModule> module;
+    ViewState* state = nullptr;
+
+    /// Shows the record; nothing else happens without one.
+    void fill(const std::shared_ptr<MyModule>& record);
+    /// The title's HTML: "<b>" short name "  -  " title "</b>".
+    static QString titleHtml(const MyModule& record);
+    /// A blank for no author, else the author in italics.
+    static QString authorHtml(const MyModule& record);
+
+    ViewWidget* buildCustomWidget(ViewState* state) override;
+};

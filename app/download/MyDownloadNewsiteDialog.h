@@ -1,0 +1,25 @@
+#pragma once
+
+#include "uiutil/MyDialog.h"
+
+#include <memory>
+
+class EditText;
+class MyButtonBlue;
+class MyButtonCream;
+class MyDownloadActivity;
+
+/// Adds a user download site: one address field, Ok and Cancel.
+class MyDownloadNewsiteDialog : public MyDialog {
+public:
+    std::weak_ptr<MyDownloadActivity> myDownloadActivity;
+    std::shared_ptr<EditText> urlEditText;
+    std::shared_ptr<MyButtonBlue> okButton;
+    std::shared_ptr<MyButtonCream> cancelButton;
+
+    /// Shows a new dialog for the screen.
+    static std::shared_ptr<MyDownloadNewsiteDialog> open(const std::shared_ptr<MyDownloadActivity>& screen);
+    void initState() override;
+    /// Closes the dialog, then stores the typed address as it stands (nothing when empty).
+    void okButtonClicked();
+};

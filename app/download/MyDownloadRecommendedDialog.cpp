@@ -1,0 +1,196 @@
+#include "download/MyDownloadRecommendedDialog.h"
+
+#include "download/MyDownloadActivity.h"
+#include "download/MyDownloadExpandableListAdapter.h"
+#include "download/MyDownloadRecommendedExpandableListAdapter.h"
+#include "download/MyDownloadSite.h"
+
+#include "db/MySysDataDbSQL.h"
+#include "module/MyModule.h"
+#include "prgutil/AppUtil.h"
+#include "prgutil/FontProperty.h"
+#include "prgutil/PlatformUtil.h"
+#include "uiutil/MyButtonBlue.h"
+#include "uiutil/MyExpandableListView.h"
+#include "uiutil/MyToolBarButton.h"
+#include "uiutilandroid/CheckBox.h"
+#include "util/LegacyExtensions.h"
+#include "util/MyUtil.h"
+
+namespace recommended_detail {
+
+QString rtr(const char* key) { return MyUtil::fordit2(QString::fromLatin1(key)); }
+
+QString recommendedGroupTitle(const char* kind)
+{
+    return QStringLiteral("<b> ") + rtr(kind) + QStringLiteral("</b> - ") + rtr("Recommended");
+}
+
+} // namespace recommended_detail
+
+using namespace recommended_detail;
+
+MyDownloadRecommendedDialog::MyDownloadRecommendedDialog(std::shared_ptr<MyDownloadSite> currentSite,
+                                                         MyVector<QString> codes,
+                                                         std::weak_ptr<MyDownloadActivity> screen)
+    : myDownloadActivity(std::move(screen)), site(std::move(currentSite)), recommendedV(std::move(codes))
+{
+    setDesignedDialog();
+}
+
+QString MyDownloadRecommendedDialog::questionKey()
+{
+    return QStringLiteral("QUESTION_MESSAGE_DOWNLOAD_") + MyDownloadSite::programVersion();
+}
+
+QString MyDownloadRecommendedDialog::moduleKey(const QString& code) { return questionKey() + code; }
+
+void MyDownloadRecommendedDialog::initState()
+{
+    MyDialog::initState();
+    lastShown = std::static_pointer_cast<MyDownloadRecommendedDialog>(shared_from_this());
+    setTitle(rtr("Recommended_downloads"));
+    std::weak_ptr<MyDialog> weak = shared_from_this();
+    const auto self = [weak] { return std::static_pointer_cast<MyDownloadRecommendedDialog>(weak.lock()); };
+
+    cancelButton = std::make_shared<MyToolBarButton>(rtr("Cancel"));
+    cancelButton->id = QStringLiteral("recommendedCancelButton");
+    cancelButton->myInit();
+    cancelButton->setImageDrawable(SpecUtil::getCancelIcon(cancelButton.get()));
+    cancelButton->setOnClickListener([self] {
+        if (auto d = self())
+            MyUtil::launch(d->dismiss());
+    });
+    downloadButton = std::make_shared<MyButtonBlue>();
+    downloadButton->id = QStringLiteral("recommendedDownloadButton");
+    downloadButton->text = rtr("Download");
+    downloadButton->enabled = !recommendedV.empty();
+    downloadButton->setOnClickListener([self] {
+        if (auto d = self())
+            d->okButtonClicked();
+    });
+    addDialogButton(cancelButton);
+    addDialogButton(downloadButton);
+
+    // Groups in their fixed order; index 0 holds the newer versions of installed modules.
+    MyVector<std::shared_ptr<MyModule>> groups[9];
+    const auto db = AppUtil::getSysDataDb();
+    for (const QString& code : recommendedV.list) {
+        std::shared_ptr<MyModule> found = site ? site->getModule(code) : nullptr;
+        auto record = found ? found->clone() : std::make_shared<MyModule>(code);
+        record->rowView.reset();
+        record->isSelected.reset();
+        const QString stored = db->getProperty(moduleKey(code), QString());
+        if (!stored.isNull() && stored != QLatin1String("YES"))
+            record->isSelected = false;
+        if (record->title.isEmpty())
+            continue;
+        int index = -1;
+        if (record->isThereANewerOne())
+            index = 0;
+        else if (record->isBible)
+            index = 1;
+        else if (record->isDict)
+            index = 2;
+        else if (record->isCmt)
+            index = 3;
+        else if (record->isEbook)
+            index = 4;
+        else if (record->isRef)
+            index = 6;
+        else if (record->isMap)
+            index = 5;
+        else if (record->isTransl)
+            index = 7;
+        else if (record->isAudioBible)
+            index = 8;
+        if (index >= 0)
+            groups[index].add(record);
+    }
+    recommendedListView = std::make_shared<MyExpandableListView>();
+    recommendedListView->id = QStringLiteral("recommendedExpandableListView");
+    recommendedListView->myInit();
+    recommendedListView->layout_width = View::MATCH_PARENT;
+    recommendedListView->maxHeight = std::min(getDialogMaxHeight() - 160, 420);
+    recommendedAdapter = std::make_shared<MyDownloadRecommendedExpandableListAdapter>(recommendedListView.get());
+    const QString titles[9] = {QStringLiteral("<b> ") + rtr("Newer_modules") + QStringLiteral("</b>"),
+                               recommendedGroupTitle("Bible"),
+                               recommendedGroupTitle("Dictionary"),
+                               recommendedGroupTitle("Commentary"),
+                               recommendedGroupTitle("E_book"),
+                               recommendedGroupTitle("Map"),
+                               recommendedGroupTitle("Cross_references"),
+                               recommendedGroupTitle("Translate"),
+                               recommendedGroupTitle("Audio_Bible_import")};
+    for (int i = 0; i < 9; ++i) {
+        if (groups[i].empty())
+            continue;
+        const int group = recommendedAdapter->addGroup(titles[i]);
+        for (const auto& record : groups[i].list)
+            recommendedAdapter->addChild(group, record->moduleCode, QVariant::fromValue(record));
+    }
+    recommendedListView->setAdapter(recommendedAdapter);
+    recommendedListView->expandAllGroups();
+    recommendedListView->setOnChildClickListener([self](int g, int c) {
+        if (auto d = self())
+            d->toggle(g, c);
+    });
+
+    askCheckBox = std::make_shared<CheckBox>();
+    askCheckBox->id = QStringLiteral("askCheckBox");
+    askCheckBox->text = rtr("Show_this_dialog_in_the_future");
+    askCheckBox->color = LegacyExtensions::toColor(FontProperty::getProgramForeground());
+    askCheckBox->checked = db->getProperty(questionKey(), QStringLiteral("YES")) == QLatin1String("YES");
+    askCheckBox->onCheckedChanged = [self] {
+        auto d = self();
+        if (!d)
+            return;
+        try {
+            const auto sys = AppUtil::getSysDataDb();
+            const bool was = sys->getProperty(questionKey(), QStringLiteral("YES")) == QLatin1String("YES");
+            sys->setProperty(questionKey(), was ? QStringLiteral("NO") : QStringLiteral("YES"));
+            d->askCheckBox->checked = !was;
+        } catch (...) {
+            MyUtil::msgError(std::current_exception());
+        }
+    };
+    addDialogContent([this] { return std::static_pointer_cast<View>(recommendedListView); });
+    addDialogContent([this] { return std::static_pointer_cast<View>(askCheckBox); });
+}
+
+void MyDownloadRecommendedDialog::toggle(int group, int child)
+{
+    setState([&] {
+        try {
+            const auto record = recommendedAdapter->getChildModule(group, child);
+            if (!record)
+                return;
+            const bool ticked = !MyDownloadRecommendedExpandableListAdapter::isTicked(*record);
+            record->isSelected = ticked;
+            AppUtil::getSysDataDb()->setProperty(moduleKey(record->moduleCode),
+                                                 ticked ? QStringLiteral("YES") : QStringLiteral("NO"));
+        } catch (...) {
+            MyUtil::msgError(std::current_exception());
+        }
+    });
+}
+
+void MyDownloadRecommendedDialog::okButtonClicked()
+{
+    MyVector<std::shared_ptr<MyModule>> ticked;
+    for (int g = 0; g < recommendedAdapter->getGroupCount(); ++g)
+        for (int c = 0; c < recommendedAdapter->getChildrenCount(g); ++c)
+            if (auto record = recommendedAdapter->getChildModule(g, c);
+                record && MyDownloadRecommendedExpandableListAdapter::isTicked(*record))
+                ticked.add(record);
+    auto screen = myDownloadActivity;
+    MyUtil::launch(dismiss([screen, ticked] {
+        try {
+            if (auto s = screen.lock())
+                for (const auto& record : ticked.list)
+                    s->addDownloadingLayout(record);
+        } catch (...) {
+            MyUtil::msgError(std::current_exception());
+        }
+    }));
+}

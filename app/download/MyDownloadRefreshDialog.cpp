@@ -1,0 +1,51 @@
+#include "download/MyDownloadRefreshDialog.h"
+
+#include "download/MyDownloadHost.h"
+#include "download/MyDownloadSite.h"
+
+#include "util/MyUtil.h"
+
+MyDownloadRefreshDialog::MyDownloadRefreshDialog(std::shared_ptr<MyDownloadSite> refreshed, bool force,
+                                                 std::function<void()> after)
+    : site(std::move(refreshed)), forced(force), afterStep(std::move(after))
+{
+}
+
+void MyDownloadRefreshDialog::show()
+{
+    if (site)
+        site->refreshTask = weak_from_this();
+    MyUtil::launch([self = shared_from_this()]() -> QCoro::Task<> { co_await self->runRefreshThread(); });
+}
+
+QCoro::Task<> MyDownloadRefreshDialog::runRefreshThread()
+{
+    const auto self = shared_from_this();
+    try {
+        co_await site->downloadModuleXML(forced);
+    } catch (const MyDownloadNetworkFailure&) {
+        MyUtil::msgError2(MyUtil::fordit2(QStringLiteral("Refresh")),
+                          MyUtil::fordit2(QStringLiteral("An_error_has_occurred_while_downloading_this_file_")) +
+                              QLatin1Char('\n') +
+                              MyUtil::fordit2(QStringLiteral("Please_check_your_internet_connection_and_try_it_again_")));
+    } catch (...) {
+        MyUtil::msgError(std::current_exception());
+    }
+    end();
+}
+
+void MyDownloadRefreshDialog::end()
+{
+    try {
+        site->loadModuleXML();
+    } catch (...) {
+        MyUtil::msgError(std::current_exception());
+    }
+    if (!afterStep)
+        return;
+    try {
+        afterStep();
+    } catch (...) {
+        MyUtil::msgError(std::current_exception());
+    }
+}

@@ -1,0 +1,326 @@
+#include "uiutil/UiTestFixture.h"
+
+#include "blog/MyBlogCheckThread.h"
+#include "blog/MyBlogDialog.h"
+#include "blog/MyDownloadBlog.h"
+#include "db/MySysDataDbSQL.h"
+#include "download/MyDownloadHost.h"
+#include "prgutil/MyLanguageUtil.h"
+#include "stackpanel/AppUIUtil.h"
+#include "support/AwaitTask.h"
+#include "support/LoopbackHttpServer.h"
+#include "uiutilandroid/TextViewWidget.h"
+#include "util/MyDataStore.h"
+#include "util/MyHTMLParser.h"
+#include "util/MyHtmlElement.h"
+#include "util/MyUtilDate.h"
+
+namespace {
+
+QByteArray startDocument(const QList<QPair<QString, QString>>& feeds)
+{
+    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<source>\n";
+    for (const auto& [url, date] : feeds)
+        xml += "<blog url=\"" + url.toUtf8() + "\" date=\"" + date.toUtf8() + "\" />\n";
+    return xml + "</source>\n";
+}
+
+QByteArray item(const QString& code, const QString& inner)
+{
+    return ("<blog><code>" + code + "</code>" + inner + "</blog>\n").toUtf8();
+}
+
+QByteArray feed(const QByteArray& items) { return "<source>\n" + items + "</source>\n"; }
+
+/// A news server on loopback, the download host pointed at it, and a fixed language.
+class BlogTest : public UiTest {
+protected:
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        MyLanguageUtil::setSettingStore({[](const QString&) { return QStringLiteral("en"); }, [](const QString&) {}});
+        MyLanguageUtil::setLocaleNameSource([] { return QStringLiteral("en_US"); });
+        MyLanguageUtil::clearCurLanguageCode();
+        MyUtil::setErrorPresenter([this](const QString& title, const QString& message, bool) {
+            errors << title + QLatin1Char('|') + message;
+        });
+        MyDownloadHost::setRoot(server.url(QStringLiteral("")));
+    }
+    void TearDown() override
+    {
+        MyDownloadHost::setRoot(QString());
+        MyUtil::setErrorPresenter(nullptr);
+        MyLanguageUtil::setSettingStore({});
+        MyLanguageUtil::setLocaleNameSource(nullptr);
+        MyLanguageUtil::clearCurLanguageCode();
+        UiTest::TearDown();
+    }
+
+    void serve(const QList<QPair<QString, QString>>& feeds) { answer("/download/module/blogs.xml", startDocument(feeds)); }
+    void answer(const char* path, const QByteArray& body, int status = 200)
+    {
+        LoopbackHttpServer::Answer a;
+        a.status = status;
+        a.body = body;
+        server.setAnswer(QString::fromLatin1(path), a);
+    }
+    void refresh()
+    {
+        MyDownloadBlog feedObject = MyDownloadBlog::getDefSite();
+        awaitTask(feedObject.downloadXML());
+    }
+    QStringList storedCodes()
+    {
+        QStringList codes;
+        const auto rows = AppUtil::getSysDataDb()->getBlogs();
+        for (int r = 0; rows && r < rows->getRowCount(); ++r)
+            codes << rows->getStringValueAt2(r, 1);
+        codes.sort();
+        return codes;
+    }
+    MyBlog stored(const QString& code)
+    {
+        const auto rows = AppUtil::getSysDataDb()->getBlogs();
+        for (int r = 0; rows && r < rows->getRowCount(); ++r)
+            if (rows->getStringValueAt2(r, 1) == code)
+                return MyBlog::fromDS(*rows, r);
+        ADD_FAILURE() << "no item " << code.toStdString();
+        return {};
+    }
+    static QString stamp(qint64 daysFromNow)
+    {
+        return MyUtilDate::getInstallDateTimeString(QDateTime(MyUtilDate::getTodayNow()).addDays(daysFromNow));
+    }
+
+    LoopbackHttpServer server;
+    QStringList errors;
+};
+
+TEST_F(BlogTest, RefreshStoresTheFeedsItemsOncePerDayAndOnlyChangedFeedsAfterwards)
+{
+    serve({{"a.xml", "2026-01-01"}, {"b.xml", "2026-01-01"}});
+    answer("/download/module/a.xml",
+           feed(item("A1", "<title>First</title><title lang=\"hu\">Első</title><subtitle>sub</subtitle>"
+                           "<text><![CDATA[<p>Hello <b>you</b></p>]]></text>") +
+                item("A2", "<title>Twice</title>") + item("A2", "<title>Twice, later</title>")));
+    answer("/download/module/b.xml", feed(item("B1", "<title>Other feed</title><is_visible>no</is_visible>")));
+    refresh();
+    EXPECT_EQ(storedCodes(), (QStringList{"A1", "A2", "B1"})) << errors.join('\n').toStdString();
+    EXPECT_EQ(stored("A1").title, "First");
+    EXPECT_EQ(stored("A1").text, "<p>Hello <b>you</b></p>");
+    EXPECT_EQ(stored("A2").title, "Twice, later");
+    EXPECT_FALSE(stored("B1").is_visible);
+    EXPECT_TRUE(MyDownloadBlog::isTodayFreshed());
+
+    // Later the same day nothing is asked.
+    const int before = int(server.requests().size());
+    refresh();
+    EXPECT_EQ(int(server.requests().size()), before);
+
+    // Next day only the feed whose date moved is fetched, and nothing of the other is deleted.
+    AppUtil::getSysDataDb()->setBlogRead(stored("A1").id);
+    clock.advance(24 * 3600 * 1000);
+    serve({{"a.xml", "2026-01-01"}, {"b.xml", "2026-01-02"}});
+    answer("/download/module/b.xml", feed(item("B2", "<title>New</title>") + item("B1", "<is_visible>yes</is_visible>")));
+    const int aBefore = server.requestCount(QStringLiteral("/download/module/a.xml"));
+    refresh();
+    EXPECT_EQ(server.requestCount(QStringLiteral("/download/module/a.xml")), aBefore);
+    EXPECT_EQ(storedCodes(), (QStringList{"A1", "A2", "B1", "B2"}));
+    EXPECT_FALSE(stored("B1").is_visible) << "the feed can never show a hidden item again";
+
+    // A forced refresh fetches every feed and deletes what no feed holds.
+    MyDownloadBlog::markAllBlogsToRefresh();
+    EXPECT_FALSE(MyDownloadBlog::isTodayFreshed());
+    answer("/download/module/a.xml", feed(item("A1", "<title>First</title>")));
+    refresh();
+    EXPECT_EQ(storedCodes(), (QStringList{"A1", "B1", "B2"}));
+    EXPECT_TRUE(stored("A1").is_read) << "read flags survive every refresh";
+}
+
+TEST_F(BlogTest, BadAnswersStoreNothingAndKeepTheMarkers)
+{
+    struct Case {
+        const char* name;
+        QByteArray start;
+        int startStatus;
+        QByteArray feedBody;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"start document without source", "<html>moved</html>", 200, feed(item("X", "")), "Download error (start blog url)"},
+        {"feed without source", startDocument({{"a.xml", ""}}), 200, "<html>oops</html>", "Download error (blog url)"},
+        {"error status", "<source/>", 500, feed(item("X", "")), nullptr},
+    };
+    for (const Case& c : cases) {
+        AppUtil::getSysDataDb()->setProperty(QStringLiteral("BLOG_REFRESH_PRGVERSION"), QStringLiteral(""));
+        answer("/download/module/blogs.xml", c.start, c.startStatus);
+        answer("/download/module/a.xml", c.feedBody);
+        bool failed = false;
+        try {
+            refresh();
+        } catch (const MyDownloadNetworkFailure&) {
+            failed = c.error == nullptr;
+        } catch (const std::exception& e) {
+            failed = c.error && QString::fromUtf8(e.what()).contains(QLatin1String(c.error));
+        }
+        EXPECT_TRUE(failed) << c.name;
+        EXPECT_TRUE(storedCodes().isEmpty()) << c.name;
+        EXPECT_FALSE(MyDownloadBlog::isTodayFreshed()) << c.name;
+    }
+}
+
+TEST_F(BlogTest, ConditionsDecideWhetherAnItemIsStored)
+{
+    AppUtil::getSysDataDb()->setProperty(QStringLiteral("USEREMAIL"), QStringLiteral("me@example.org"));
+    struct Case {
+        const char* condition;
+        bool kept;
+    };
+    const Case cases[] = {{"lang=\"en|de\"", true},
+                          {"lang=\"hu\"", false},
+                          {"notlang=\"en\"", false},
+                          {"platform=\"Android|iOS\"", false},
+                          {"platform=\"PC\"", true},
+                          {"minimumprogramversion=\"10.0.0\"", true},
+                          {"minimumprogramversion=\"9.6.0\"", false},
+                          {"maximumprogramversion=\"9.4.0\"", false},
+                          {"email=\"me@example.org\"", true},
+                          {"notemail=\"me@example.org\"", false},
+                          {"emailempty=\"yes\"", false},
+                          {"emailempty=\"no\"", true},
+                          {"locale=\"en_US\"", true},
+                          {"country3=\"???\"", true},
+                          {"moduledownloaded=\"KJV\"", false},
+                          {"prglang=\"en\" hostlang=\"de\"", false}};
+    for (const Case& c : cases) {
+        MyHTMLParser parser;
+        parser.parse(QStringLiteral("<condition ") + QString::fromLatin1(c.condition) + QStringLiteral(" />"));
+        ASSERT_FALSE(parser.elemV.empty());
+        EXPECT_EQ(MyDownloadBlog::isImportedElemOk(*parser.elemV.elementAt(0)), c.kept) << c.condition;
+    }
+    // A failing condition drops its item whatever came before it.
+    MyDownloadBlog b;
+    b.importXML(QString::fromUtf8(feed(item("KEEP", "<title>k</title>") +
+                                       item("DROP", "<title>d</title><condition lang=\"hu\"/><text>t</text>"))));
+    ASSERT_EQ(b.myBlogV.size(), 1);
+    EXPECT_EQ(b.myBlogV.elementAt(0).code, "KEEP");
+}
+
+TEST_F(BlogTest, StartUpCheckHidesExpiredItemsAndPopsUpTheLastDueOne)
+{
+    AppUtil::getSysDataDb()->setProperty(QStringLiteral("INSTALL_DATETIME"), stamp(-3));
+    serve({{"a.xml", ""}});
+    answer("/download/module/a.xml",
+           feed(item("EXPIRED", "<title>Old</title><valid_to_datetime>" + stamp(-1) + "</valid_to_datetime>") +
+                item("NOPOP", "<title>No pop-up date</title>") +
+                item("WEEK", "<title>After a week</title><popup_from_datetime>" + stamp(-2) +
+                                 "</popup_from_datetime><popup_days_from_install>7</popup_days_from_install>") +
+                item("DUE1", "<title>Due one</title><popup_from_datetime>" + stamp(-2) + "</popup_from_datetime>") +
+                item("DUE2", "<title>Due two</title><popup_from_datetime>" + stamp(-1) + "</popup_from_datetime>") +
+                item("LATER", "<title>Later</title><popup_from_datetime>" + stamp(1) + "</popup_from_datetime>")));
+    MyBlogCheckThread check;
+    awaitTask(check.run());
+    flush();
+    ASSERT_TRUE(check.chosen);
+    EXPECT_EQ(check.chosen->code, "DUE2");
+    EXPECT_FALSE(stored("EXPIRED").is_visible);
+    auto dialog = MyBlogDialog::lastShown.lock();
+    ASSERT_TRUE(dialog && dialog->isShowing());
+    ASSERT_TRUE(dialog->shownItem);
+    EXPECT_EQ(dialog->shownItem->code, "DUE2");
+    EXPECT_TRUE(stored("DUE2").is_read) << "showing an item marks it read";
+
+    // A second start on the same day asks nothing and pops nothing up.
+    MyUtil::launch(dialog->dismiss());
+    flush();
+    const int before = int(server.requests().size());
+    MyBlogCheckThread again;
+    awaitTask(again.run());
+    EXPECT_EQ(int(server.requests().size()), before);
+    EXPECT_FALSE(again.chosen);
+}
+
+TEST_F(BlogTest, NoNetworkAtStartSaysNothing)
+{
+    MyDownloadHost::setRoot(QStringLiteral("http://127.0.0.1:1"));
+    MyBlogCheckThread check;
+    awaitTask(check.run());
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    EXPECT_FALSE(check.chosen);
+}
+
+TEST_F(BlogTest, PlaceholdersAreEncodedAndTheUsersDataGoesOnlyToTheDownloadHost)
+{
+    AppUtil::getSysDataDb()->setProperty(QStringLiteral("USERNAME"), QString::fromUtf8("Kis Ádám"));
+    AppUtil::getSysDataDb()->setProperty(QStringLiteral("USEREMAIL"), QStringLiteral("a@b.hu"));
+    const QString own = MyDownloadHost::getRoot();
+    struct Case {
+        QString text;
+        QString expected;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Hi [FULLNAME], [FULLNAME]!"), QStringLiteral("Hi Kis%20%C3%81d%C3%A1m, Kis%20%C3%81d%C3%A1m!")},
+        {QStringLiteral("<a href=\"") + own + QStringLiteral("/p?e=[EMAIL]&l=[SYSTEM_PRGLANG]\">x</a>"),
+         QStringLiteral("<a href=\"") + own + QStringLiteral("/p?e=a@b.hu&l=en\">x</a>")},
+        {QStringLiteral("<a href='https://elsewhere.example/p?e=[EMAIL]&n=[FULLNAME]&l=[SYSTEM_PRGLANG]'>x</a>"),
+         QStringLiteral("<a href='https://elsewhere.example/p?e=&n=&l=en'>x</a>")},
+        {QStringLiteral("[UNKNOWN] [SYSTEM_ISMACOSPLATFORM]"), QStringLiteral("[UNKNOWN] true")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MyBlogDialog::fillPlaceholders(c.text), c.expected) << c.text.toStdString();
+    EXPECT_EQ(MyBlogDialog::urlReplace(QStringLiteral("a [X] b"), QStringLiteral("[X]"), std::nullopt),
+              QStringLiteral("a [X] b"));
+}
+
+TEST_F(BlogTest, DialogListsItemsOpensOneAndGoesBackWithItMarkedRead)
+{
+    serve({{"a.xml", ""}});
+    answer("/download/module/a.xml",
+           feed(item("ONE", "<title>First news</title><subtitle>small print</subtitle>"
+                            "<text><![CDATA[<p>See <a href=\"#OP;DOWNLOADPANEL;DICT\">modules</a></p>]]></text>") +
+                item("TWO", "<title>Second news</title>")));
+    refresh();
+    auto dialog = MyBlogDialog::fromBlog(std::nullopt);
+    dialog->show();
+    flush();
+    const auto titles = [&] {
+        QStringList out;
+        for (auto* w : top()->findChildren<TextViewWidget*>(QStringLiteral("blogRowTitle")))
+            out << textOf(w);
+        return out;
+    };
+    EXPECT_EQ(titles(), (QStringList{"First news", "Second news"}));
+    EXPECT_EQ(textOf(find(QStringLiteral("blogTitle"))), "Blog, news");
+
+    auto rows = top()->findChildren<ViewWidget*>(QStringLiteral("blogRow"));
+    ASSERT_EQ(rows.size(), 2);
+    click(rows.at(0));
+    flush();
+    EXPECT_EQ(textOf(find(QStringLiteral("blogTitle"))), "First news");
+    EXPECT_TRUE(stored("ONE").is_read);
+    dialog->onLinkTap(QStringLiteral("#OP;DOWNLOADPANEL;DICT"));
+    EXPECT_EQ(AppUIUtil::downloadStartParameters.category, "BIBLE") << "the link opens the Bible category";
+    EXPECT_FALSE(AppUIUtil::downloadStartParameters.bibles);
+    services.urlOpener.opened.clear();
+    dialog->onLinkTap(QStringLiteral("mailto:a@b.hu"));
+    EXPECT_TRUE(services.urlOpener.opened.isEmpty());
+
+    click(find(QStringLiteral("blogBackRow")));
+    flush();
+    EXPECT_EQ(titles(), (QStringList{"First news", "Second news"}));
+}
+
+TEST_F(BlogTest, DialogWithoutItemsSaysSoAndTellsOnceThatTheNetworkIsMissing)
+{
+    MyDownloadHost::setRoot(QStringLiteral("http://127.0.0.1:1"));
+    MyBlogDialog::openFromDrawer();
+    for (int i = 0; i < 50 && errors.isEmpty(); ++i) {
+        QTest::qWait(20);
+        flush();
+    }
+    EXPECT_TRUE(find(QStringLiteral("blogNoNewMessage")));
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors.at(0).contains(MyUtil::fordit2(QStringLiteral("Please_check_your_internet_connection_and_try_it_again_"))));
+}
+
+} // namespace

@@ -1,0 +1,169 @@
+#include "gui/GuiFixture.h"
+
+#include "download/MyDownloadActivity.h"
+#include "download/MyDownloadHost.h"
+#include "download/MyDownloadRecommendedDialog.h"
+#include "download/MyDownloadingItemLayout.h"
+#include "download/MyLicenseInfoDialog.h"
+#include "uiutil/MyTitleLayout.h"
+#include "uiutil/MyToolBarButton.h"
+#include "db/MyBibleDb.h"
+#include "uiutil/MyDialog.h"
+#include "uiutilandroid/ViewWidget.h"
+
+#include "downloadsite/DownloadSiteBuilder.h"
+#include "downloadsite/DownloadSiteServer.h"
+
+#include <QTemporaryDir>
+
+namespace gui {
+
+/// The real program pointed at a local download site that offers one Bible
+/// the user does not have, served slowly enough to watch its progress.
+class DownloadJourney : public GuiTest {
+protected:
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        ModuleKindWriter::bible(bible(QStringLiteral("ASV"), QStringLiteral("en"), false))
+            .write(content.filePath(QStringLiteral("ASV.bbl")));
+        DownloadSiteBuilder::build(content.path(), siteDir.path());
+        server = std::make_unique<DownloadSiteServer>(siteDir.path(), 0, 60000);
+        MyDownloadHost::setRoot(server->url());
+    }
+    void TearDown() override
+    {
+        GuiTest::TearDown();
+        MyDownloadHost::setRoot(QString());
+    }
+
+    void openDrawerEntry(const QString& text)
+    {
+        for (auto* b : window()->findChildren<QAbstractButton*>())
+            if (b->isVisible() && b->toolTip().endsWith(QStringLiteral(" - Bible"))) {
+                click(b);
+                break;
+            }
+        settle(400);
+        for (auto* l : window()->findChildren<TextLabel*>())
+            if (l->isVisible() && l->text().startsWith(text)) {
+                click(l);
+                settle(600);
+                return;
+            }
+        ADD_FAILURE() << "no drawer entry " << text.toStdString();
+    }
+
+    /// Opens the download screen from the drawer and waits for the site's list.
+    std::shared_ptr<MyDownloadActivity> openScreen()
+    {
+        openDrawerEntry(QStringLiteral("Download"));
+        std::shared_ptr<MyDownloadActivity> screen;
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            screen = MyDownloadActivity::lastOpened.lock();
+            return screen && !screen->loading;
+        }, 15000));
+        settle(300);
+        // The offer of recommended modules comes first; not now.
+        if (auto offer = MyDownloadRecommendedDialog::lastShown.lock(); offer && offer->isShowing()) {
+            click(find(QStringLiteral("recommendedCancelButton")));
+            settle(300);
+        }
+        return screen;
+    }
+
+    /// The visible module row whose title names the code.
+    QWidget* moduleRow(const QString& code)
+    {
+        for (auto* w : window()->findChildren<ViewWidget*>(QStringLiteral("downloadItemLayout")))
+            if (w->isVisible())
+                for (auto* l : w->findChildren<TextLabel*>())
+                    if (l->text().startsWith(code + QLatin1Char(' ')))
+                        return w;
+        return nullptr;
+    }
+
+    /// The Close button of the screen's title bar.
+    void closeScreen(std::shared_ptr<MyDownloadActivity>& screen)
+    {
+        QWidget* close = screen->titleLayout->titlePreviousButton->widget();
+        screen.reset();
+        click(close);
+        settle(800);
+    }
+
+    QTemporaryDir content;
+    QTemporaryDir siteDir;
+    std::unique_ptr<DownloadSiteServer> server;
+};
+
+TEST_F(DownloadJourney, DownloadReadAndDeleteAModuleThroughTheScreen)
+{
+    start();
+    auto screen = openScreen();
+    ASSERT_TRUE(screen);
+    ASSERT_NE(find(QStringLiteral("categoryListView"), window()), nullptr);
+    // The first load opens the Bible list of the site.
+    QWidget* row = moduleRow(QStringLiteral("ASV"));
+    ASSERT_NE(row, nullptr);
+    shot(QStringLiteral("download-list"));
+
+    click(row);
+    settle(300);
+    auto info = MyLicenseInfoDialog::lastShown.lock();
+    ASSERT_TRUE(info && info->isShowing());
+    EXPECT_EQ(find(QStringLiteral("licenseDeleteButton")), nullptr) << "nothing to delete yet";
+    click(find(QStringLiteral("licenseDownloadButton")));
+    settle(200);
+
+    const auto rows = screen->getMyDownloadingLayouts();
+    ASSERT_EQ(rows.size(), 1);
+    const auto queued = rows.elementAt(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return queued->percent > 0 || queued->status != "RUNNING"; }, 10000));
+    settle(50);
+    if (queued->status == "RUNNING") {
+        QWidget* strip = find(QStringLiteral("downloadingLinearLayout"), window());
+        EXPECT_NE(strip, nullptr) << "the status strip shows while a download runs";
+        shot(QStringLiteral("download-running"));
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return queued->status == "OK" || queued->status == "ERROR"; }, 20000));
+    ASSERT_EQ(queued->status, "OK") << errors.join('\n').toStdString();
+    settle(300);
+    EXPECT_TRUE(MyDbUtil::getBibleDb(QStringLiteral("ASV")));
+
+    // A second click on the installed row in the queue does nothing.
+    click(moduleRow(QStringLiteral("ASV")));
+    settle(200);
+    EXPECT_FALSE(top() && std::dynamic_pointer_cast<MyLicenseInfoDialog>(std::static_pointer_cast<MyDialog>(top()->keepAlive)));
+
+    // Closing the screen brings the reader up to date: the new Bible reads at once.
+    closeScreen(screen);
+    EXPECT_TRUE(MyDownloadActivity::lastOpened.expired()) << "the screen is gone";
+    AppUIUtil::hooks.setSelectedBible(QStringLiteral("ASV"));
+    AppUIUtil::hooks.fillBibleWithOneChapterWithLast();
+    settle(300);
+    ASSERT_NE(verseWidget(43, 1, 1, QStringLiteral("ASV")), nullptr);
+
+    // Its information and deletion from a new screen.
+    screen = openScreen();
+    ASSERT_TRUE(screen);
+    click(moduleRow(QStringLiteral("ASV")));
+    settle(300);
+    info = MyLicenseInfoDialog::lastShown.lock();
+    ASSERT_TRUE(info && info->isShowing());
+    ASSERT_NE(find(QStringLiteral("licenseDeleteButton")), nullptr);
+    shot(QStringLiteral("download-information"));
+    click(find(QStringLiteral("licenseDeleteButton")));
+    settle(700);
+    tap(MyUtil::fordit2(QStringLiteral("Yes")));
+    settle(700);
+    EXPECT_FALSE(MyDbUtil::getBibleDb(QStringLiteral("ASV")));
+    EXPECT_FALSE(QFile::exists(MyDbUtil::getDatabasePath() + QStringLiteral("/ASV.bbl")));
+    EXPECT_FALSE(info->isShowing());
+    closeScreen(screen);
+    EXPECT_EQ(verseWidget(43, 1, 1, QStringLiteral("ASV")), nullptr) << "the reader moved off the deleted Bible";
+    EXPECT_NE(verseWidget(43, 1, 1), nullptr);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+} // namespace gui
