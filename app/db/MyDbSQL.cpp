@@ -8,6 +8,8 @@
 #include "prgutil/MyLanguageUtil.h"
 #include "util/MyException.h"
 
+#include <algorithm>
+
 #include <QDateTime>
 #include <QRegularExpression>
 
@@ -158,6 +160,17 @@ void MyDbSQL::rollbackTransaction() noexcept
     } catch (...) {
         // The failure that led here is the one the caller reports.
     }
+    const std::pair<const char*, const std::optional<int>*> handedOut[] = {
+        {"item", &m_caches.itemMaxId},
+        {"item_verse", &m_caches.itemVerseMaxId},
+        {"item_highlight", &m_caches.itemHighlightMaxId},
+        {"item_property", &m_caches.itemPropertyMaxId},
+        {"property", &m_caches.propertyTypeMaxId}};
+    for (const auto& [table, cached] : handedOut)
+        if (*cached)
+            m_idFloor[QString::fromLatin1(table)] = std::max(m_idFloor.value(QString::fromLatin1(table)), **cached);
+    // Counts, orders and the last item may describe rolled-back rows.
+    initCache();
 }
 
 int MyDbSQL::getOpenedTransactions() { return s_openedTransactions; }
@@ -524,7 +537,7 @@ int MyDbSQL::getChanges() const { return m_con ? m_con->changes() : 0; }
 int MyDbSQL::maxId(const QString& table, std::optional<int>& cache)
 {
     if (!cache)
-        cache = intOr(queryValue(QStringLiteral("SELECT max(id) FROM ") + table), 0);
+        cache = std::max(intOr(queryValue(QStringLiteral("SELECT max(id) FROM ") + table), 0), m_idFloor.value(table));
     return *cache;
 }
 

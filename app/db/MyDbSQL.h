@@ -237,6 +237,9 @@ private:
         std::optional<int> itemVerseMaxOrderNum;
     } m_caches;
     std::shared_ptr<MyDbItemSQL> m_lastItem;
+    /// The largest ids handed out before a rollback, by table: a retry takes
+    /// new ids, so nothing that kept a rolled-back id meets another row under it.
+    QHash<QString, int> m_idFloor;
 
     friend class MyDbTransaction;
 };

@@ -1,6 +1,10 @@
 #include "entry/AppStartup.h"
 
 #include "bible/MyBiblePanel.h"
+#include "bookmark/MyBookmarkPanel.h"
+#include "dict/MyDictPanel.h"
+#include "highlight/MyHighlightPanel.h"
+#include "mp3/MyImportMp3BibleActivity.h"
 #include "db/MyDbFileModuleOpener.h"
 #include "db/MySysDataDbSQL.h"
 #include "entry/MyWindowListener.h"
@@ -79,6 +83,10 @@ QCoro::Task<> AppStartup::initAppPre(QWidget* context)
     ++AppUIUtil::generation;
     AppUIUtil::resetPanels();
     MyBiblePanel::registerClasses();
+    MyDictPanel::registerClasses();
+    MyBookmarkPanel::registerClasses();
+    MyHighlightPanel::registerClasses();
+    MyImportMp3BibleActivity::registerClasses();
     g_inflection = std::make_unique<MyInflection>();
     MyBookUtil::clearBookHashMap();
     MyUtil::setErrorLogName(MyDbUtil::getDataDirModePath() + QStringLiteral("/errorlog.txt"));
