@@ -4,6 +4,7 @@
 
 #include "bible/MyBibleDictLayout.h"
 #include "bible/MyBibleDictTextEdit.h"
+#include "bible/_MyQuillController.h"
 #include "db/MyDbItem.h"
 #include "db/MyDbTransaction.h"
 #include "db/MyDictDbSQL.h"
@@ -198,7 +199,8 @@ void MyStackNoteItemEditSubPanel::operation_DICT_NOTE_DELETE()
     const auto item = db->getDbItem(entryId);
     const bool storedEmpty = !item || item->getDbItemDescription().trimmed().isEmpty();
     // What the editor holds counts too: unsaved text is not thrown away unasked.
-    const bool editorEmpty = editor->getText().value_or(QString()).trimmed().isEmpty();
+    const bool editorEmpty =
+        !editor->editorController || editor->editorController->toPlainText().trimmed().isEmpty();
     if (storedEmpty && editorEmpty) {
         deleteEntry(entryId, code);
         return;

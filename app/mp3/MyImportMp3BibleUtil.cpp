@@ -45,7 +45,11 @@ int bookOf(const QString& text)
 {
     VerseParam verse;
     verse.setVerseParamText(text);
-    return int(verse.book);
+    // A book name alone is no reference to the reader, but names a book here.
+    if (verse.book != 0)
+        return int(verse.book);
+    const int found = MyBookUtil::searchInBookHashMap(text.trimmed());
+    return found > 0 ? found : 0;
 }
 
 bool isOneChapterBook(int book) { return book == 31 || book == 57 || book == 63 || book == 64 || book == 65; }
