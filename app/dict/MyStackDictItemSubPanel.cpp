@@ -91,6 +91,27 @@ std::function<void()> guarded(std::function<void()> action)
     };
 }
 
+/// The horizontally scrolling strip of the note editor's toolbar, in the
+/// program background a little brighter, day or night.
+QScrollArea* toolbarStrip(QWidget* row, QWidget* toolbar)
+{
+    auto* strip = new QScrollArea(row);
+    strip->setObjectName(QStringLiteral("noteToolbarStrip"));
+    strip->setWidgetResizable(true);
+    strip->setFrameShape(QFrame::NoFrame);
+    strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    strip->setWidget(toolbar);
+    QPalette pal = strip->palette();
+    pal.setColor(QPalette::Window, QColor::fromRgba(FontProperty::getProgramBackgroundBrighterColor(15)));
+    strip->setPalette(pal);
+    strip->setAutoFillBackground(true);
+    strip->viewport()->setPalette(pal);
+    strip->viewport()->setAutoFillBackground(true);
+    toolbar->setPalette(pal);
+    toolbar->setAutoFillBackground(true);
+    return strip;
+}
+
 } // namespace dict_item_detail
 
 namespace did = dict_item_detail;
@@ -255,14 +276,8 @@ void MyStackDictItemSubPanel::fillDictWithThisId3(const std::shared_ptr<MyBibleD
             view = editor;
             delete m_toolbar.data();
             if (m_toolbarRow) {
-                auto* strip = new QScrollArea(m_toolbarRow);
-                strip->setObjectName(QStringLiteral("noteToolbarStrip"));
-                strip->setWidgetResizable(true);
-                strip->setFrameShape(QFrame::NoFrame);
-                strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-                strip->setWidget(editor->getQuillToolbar());
-                m_toolbarRow->layout()->addWidget(strip);
-                m_toolbar = strip;
+                m_toolbar = did::toolbarStrip(m_toolbarRow, editor->getQuillToolbar());
+                m_toolbarRow->layout()->addWidget(m_toolbar);
             }
         }
     }
@@ -385,14 +400,8 @@ QWidget* MyStackDictItemSubPanel::getStackSubPanelContentLayout(ViewState* state
         new did::CornerPlacer(m_textArea, [this] { placeChapterButtons(); });
         // A toolbar made by a filling before the screen existed.
         if (auto editor = std::dynamic_pointer_cast<MyBibleDictTextEdit>(getCurrentDictText())) {
-            auto* strip = new QScrollArea(m_toolbarRow);
-            strip->setObjectName(QStringLiteral("noteToolbarStrip"));
-            strip->setWidgetResizable(true);
-            strip->setFrameShape(QFrame::NoFrame);
-            strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-            strip->setWidget(editor->getQuillToolbar());
-            m_toolbarRow->layout()->addWidget(strip);
-            m_toolbar = strip;
+            m_toolbar = did::toolbarStrip(m_toolbarRow, editor->getQuillToolbar());
+            m_toolbarRow->layout()->addWidget(m_toolbar);
         }
     }
     QPalette pal = m_content->palette();

@@ -106,10 +106,13 @@ TEST_F(DictWindowTest, LastUsedShowsTheNewestEntryOfEachModuleAndOpensItAtItsPos
     EXPECT_EQ(entry->myDictParam.moduleCode, QStringLiteral("STRONGS"));
     EXPECT_EQ(entry->myDictParam.entryId, idOf("STRONGS", "H430"));
 
-    // The history keeps today's items in a file across starts.
+    // The history is written at shutdown and read at the next start.
+    AppUIUtil::saveSysProperties();
+    MyDictPanelUtil::releaseLastDictHistory();
     const auto history = MyDictPanelUtil::getLastDictHistory();
     ASSERT_FALSE(history->categoryV.empty());
     EXPECT_EQ(history->categoryV.get(0).getNewestItem()->dictParam->moduleCode, QStringLiteral("STRONGS"));
+    EXPECT_EQ(history->categoryV.get(0).size(), 2);
 }
 
 TEST_F(DictWindowTest, ChooserListsTheLastUsedCodesNewestFirstAndReportsThePick)
