@@ -33,9 +33,6 @@ QString titleOfSubPanel(const QString& className)
     static const QHash<QString, QString> titles{
         {QStringLiteral("MyStackBibleSubPanel"), QStringLiteral("Bible")},
         {QStringLiteral("MyStackSearchStartSubPanel"), QStringLiteral("Search")},
-        {QStringLiteral("MyStackDictDbListSubPanel"), QStringLiteral("Dictionary")},
-        {QStringLiteral("MyStackBookmarkCategoryListSubPanel"), QStringLiteral("Verse_list")},
-        {QStringLiteral("MyStackHighlightCategoryListSubPanel"), QStringLiteral("Highlight")},
         {QStringLiteral("MyStackMapSubPanel"), QStringLiteral("Map")},
         {QStringLiteral("MyDownloadActivity"), QStringLiteral("Download")},
         {QStringLiteral("MySettingsActivity"), QStringLiteral("Settings")},

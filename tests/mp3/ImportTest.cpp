@@ -7,6 +7,8 @@
 #include "db/MySysDataDbSQL.h"
 #include "prgutil/MyBookUtil.h"
 #include "support/ModuleTestScope.h"
+#include "uiutilandroid/Button.h"
+#include "uiutilandroid/EditText.h"
 #include "util/MyDataStore.h"
 
 #include <QFile>
@@ -177,4 +179,51 @@ TEST_F(ImportTest, NoWritesWhenTheUserSaysNo)
     answerYes = false;
     import();
     EXPECT_EQ(AppUtil::getSysDataDb()->getAudioBibles(0)->getRowCount(), 0);
+}
+
+TEST_F(ImportTest, TheWizardChecksEachPageBeforeTheNext)
+{
+    const auto next = [this](const QString& directory) {
+        screen->directoryField->setText(directory);
+        screen->beforeClick();
+        screen->operation_nextButton();
+    };
+    next(QString());
+    EXPECT_EQ(screen->currentPage, QStringLiteral("001"));
+    EXPECT_EQ(errors, QStringList{MyUtil::fordit2(QStringLiteral("You_must_fill_in_this_field_"))});
+    errors.clear();
+    next(folder.filePath(QStringLiteral("missing")));
+    EXPECT_EQ(screen->currentPage, QStringLiteral("001"));
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors.first().startsWith(MyUtil::fordit2(QStringLiteral("This_path_doesn_t_exist_"))));
+    // A folder typed in double quotes is taken without them.
+    const QString audio = folder.filePath(QStringLiteral("my audio"));
+    QDir().mkpath(audio);
+    next(QStringLiteral("\"") + audio + QStringLiteral("\""));
+    EXPECT_EQ(screen->currentPage, QStringLiteral("002"));
+    next(audio);
+    EXPECT_EQ(screen->currentPage, QStringLiteral("004"));
+    EXPECT_EQ(screen->nameField->getText(), QStringLiteral("My audio")) << "proposed from the folder";
+    screen->nameField->setText(QString());
+    next(audio);
+    EXPECT_EQ(screen->currentPage, QStringLiteral("004"));
+    screen->nameField->setText(QStringLiteral("Audio"));
+    next(audio);
+    EXPECT_EQ(screen->currentPage, QStringLiteral("099"));
+    EXPECT_EQ(screen->nextButton->text.value_or(QString()), MyUtil::fordit2(QStringLiteral("Import")));
+
+    // A folder that an audio Bible already has is refused for a new one.
+    screen->directory = audio;
+    screen->name = QStringLiteral("Audio");
+    screen->myImportMp3BibleUtil->importDb2(false, true);
+    flush();
+    auto again = std::make_shared<MyImportMp3BibleActivity>(nullptr);
+    errors.clear();
+    MyMp3ChooserDialog::editAudioBibleId = 0;
+    again->directoryField->setText(audio);
+    again->beforeClick();
+    again->operation_nextButton();
+    EXPECT_EQ(again->currentPage, QStringLiteral("001"));
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors.first().startsWith(MyUtil::fordit2(QStringLiteral("This_identification_already_exists_"))));
 }
