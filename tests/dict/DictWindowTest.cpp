@@ -2,6 +2,7 @@
 
 #include "dict/MyDictChooserDialog.h"
 #include "dict/MyDictChapterChangeUtil.h"
+#include "dict/MyDictReadingUtil.h"
 
 #include "bible/MyBibleDictTextHooks.h"
 #include "db/MyDictParam.h"
@@ -188,4 +189,31 @@ TEST_F(DictWindowTest, SentenceBoundsForReadingAloud)
             << c.text << " @" << c.offset;
     EXPECT_EQ(MyStackDictItemSubPanel::getEndOfSentence(QStringLiteral("One. Two"), 5), 8);
     EXPECT_EQ(MyStackDictItemSubPanel::getEndOfSentence(QStringLiteral("One. Two"), 0), 3);
+}
+
+TEST_F(DictWindowTest, ReadingAnEntrySpeaksItSentenceBySentenceFromTheChosenOne)
+{
+    auto panel = show("DICT");
+    panel->operation_DICT_DISPLAY(dict("EN"), idOf("EN", "love"));
+    build(panel);
+    auto entry = entryOf(panel);
+    const QString text = shownText(entry);
+    const int second = text.indexOf(QStringLiteral("see"));
+    ASSERT_GT(second, 0) << text.toStdString();
+    entry->operation_DICT_READING_POPUP(second + 1);
+    for (int i = 0; i < 10; ++i) {
+        clock.advance(100);
+        flush();
+    }
+    ASSERT_FALSE(services.speech.engines.empty());
+    QStringList spoken;
+    for (auto* engine : services.speech.engines)
+        spoken += engine->spoken;
+    ASSERT_FALSE(spoken.isEmpty());
+    // The sentence that holds the offset starts after the delimiter before it
+    // (a semicolon is none) and is spoken without its own.
+    EXPECT_EQ(spoken.first(), QStringLiteral("Affection; see charity")) << spoken.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(entry->myReadingUtil->isPopupOpen());
+    entry->operation_closePending();
+    EXPECT_FALSE(entry->myReadingUtil->isPopupOpen());
 }
