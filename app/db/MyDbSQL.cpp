@@ -148,6 +148,7 @@ void MyDbSQL::commitTransaction()
         trace("commitTransaction");
     execSQL(QStringLiteral("COMMIT;"));
     --s_openedTransactions;
+    m_handedOut.clear();
 }
 
 void MyDbSQL::rollbackTransaction() noexcept
@@ -160,15 +161,9 @@ void MyDbSQL::rollbackTransaction() noexcept
     } catch (...) {
         // The failure that led here is the one the caller reports.
     }
-    const std::pair<const char*, const std::optional<int>*> handedOut[] = {
-        {"item", &m_caches.itemMaxId},
-        {"item_verse", &m_caches.itemVerseMaxId},
-        {"item_highlight", &m_caches.itemHighlightMaxId},
-        {"item_property", &m_caches.itemPropertyMaxId},
-        {"property", &m_caches.propertyTypeMaxId}};
-    for (const auto& [table, cached] : handedOut)
-        if (*cached)
-            m_idFloor[QString::fromLatin1(table)] = std::max(m_idFloor.value(QString::fromLatin1(table)), **cached);
+    for (auto it = m_handedOut.cbegin(); it != m_handedOut.cend(); ++it)
+        m_idFloor[it.key()] = std::max(m_idFloor.value(it.key()), it.value());
+    m_handedOut.clear();
     // Counts, orders and the last item may describe rolled-back rows.
     initCache();
 }
@@ -547,11 +542,19 @@ int MyDbSQL::getItemHighlightMaxId() { return maxId(QStringLiteral("item_highlig
 int MyDbSQL::getItemPropertyMaxId() { return maxId(QStringLiteral("item_property"), m_caches.itemPropertyMaxId); }
 int MyDbSQL::getPropertyTypeMaxId() { return maxId(QStringLiteral("property"), m_caches.propertyTypeMaxId); }
 
-int MyDbSQL::getItemNextId() { return *(m_caches.itemMaxId = getItemMaxId() + 1); }
-int MyDbSQL::getItemVerseNextId() { return *(m_caches.itemVerseMaxId = getItemVerseMaxId() + 1); }
-int MyDbSQL::getItemHighlightNextId() { return *(m_caches.itemHighlightMaxId = getItemHighlightMaxId() + 1); }
-int MyDbSQL::getItemPropertyNextId() { return *(m_caches.itemPropertyMaxId = getItemPropertyMaxId() + 1); }
-int MyDbSQL::getPropertyTypeNextId() { return *(m_caches.propertyTypeMaxId = getPropertyTypeMaxId() + 1); }
+int MyDbSQL::nextId(const QString& table, std::optional<int>& cache)
+{
+    const int id = maxId(table, cache) + 1;
+    cache = id;
+    m_handedOut[table] = std::max(m_handedOut.value(table), id);
+    return id;
+}
+
+int MyDbSQL::getItemNextId() { return nextId(QStringLiteral("item"), m_caches.itemMaxId); }
+int MyDbSQL::getItemVerseNextId() { return nextId(QStringLiteral("item_verse"), m_caches.itemVerseMaxId); }
+int MyDbSQL::getItemHighlightNextId() { return nextId(QStringLiteral("item_highlight"), m_caches.itemHighlightMaxId); }
+int MyDbSQL::getItemPropertyNextId() { return nextId(QStringLiteral("item_property"), m_caches.itemPropertyMaxId); }
+int MyDbSQL::getPropertyTypeNextId() { return nextId(QStringLiteral("property"), m_caches.propertyTypeMaxId); }
 
 int MyDbSQL::getItemMaxOrderNum()
 {
