@@ -452,7 +452,10 @@ void MyBookmarkAddDialog::okButtonClicked()
     try {
         writeVerses(*id, collectVerses(true), true);
     } catch (...) {
+        // Nothing was written: the dialog stays open with its choice, so the
+        // user can try again or cancel.
         MyUtil::msgError(std::current_exception());
+        return;
     }
     finish(*id);
 }
@@ -468,6 +471,7 @@ void MyBookmarkAddDialog::deleteButtonClicked()
         writeVerses(*id, collectVerses(false), false);
     } catch (...) {
         MyUtil::msgError(std::current_exception());
+        return;
     }
     finish(*id);
 }

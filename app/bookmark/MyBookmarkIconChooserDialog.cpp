@@ -91,9 +91,13 @@ void MyBookmarkIconChooserDialog::initState()
 void MyBookmarkIconChooserDialog::childClicked(int group, int child)
 {
     try {
-        const QString value = adapter->getChild(group, child);
+        // The last group is "None": no icon, whatever the word reads in the
+        // user's language.
+        const bool none = group == adapter->getGroupCount() - 1;
+        const QString value = none ? QString() : adapter->getChild(group, child);
         dialog->setIconName(value);
-        dialog->iconButton->setImageDrawable(getBookmarkNoteIcon(value));
+        dialog->iconButton->setImageDrawable(none ? SpecUtil::getAssetImage(QStringLiteral("icon_empty"))
+                                                  : getBookmarkNoteIcon(value));
         dialog->requestRefresh();
         MyUtil::launch(dismiss());
     } catch (...) {

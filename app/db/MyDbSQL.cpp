@@ -9,6 +9,8 @@
 #include "util/MyException.h"
 #include "util/MyUtil.h"
 
+#include <algorithm>
+
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -149,6 +151,7 @@ void MyDbSQL::commitTransaction()
         trace("commitTransaction");
     execSQL(QStringLiteral("COMMIT;"));
     --s_openedTransactions;
+    m_handedOut.clear();
 }
 
 void MyDbSQL::rollbackTransaction() noexcept
@@ -161,6 +164,11 @@ void MyDbSQL::rollbackTransaction() noexcept
     } catch (...) {
         // The failure that led here is the one the caller reports.
     }
+    for (auto it = m_handedOut.cbegin(); it != m_handedOut.cend(); ++it)
+        m_idFloor[it.key()] = std::max(m_idFloor.value(it.key()), it.value());
+    m_handedOut.clear();
+    // Counts, orders and the last item may describe rolled-back rows.
+    initCache();
 }
 
 int MyDbSQL::getOpenedTransactions() { return s_openedTransactions; }
@@ -581,7 +589,7 @@ int MyDbSQL::getChanges() const { return m_con ? m_con->changes() : 0; }
 int MyDbSQL::maxId(const QString& table, std::optional<int>& cache)
 {
     if (!cache)
-        cache = intOr(queryValue(QStringLiteral("SELECT max(id) FROM ") + table), 0);
+        cache = std::max(intOr(queryValue(QStringLiteral("SELECT max(id) FROM ") + table), 0), m_idFloor.value(table));
     return *cache;
 }
 
@@ -591,11 +599,19 @@ int MyDbSQL::getItemHighlightMaxId() { return maxId(QStringLiteral("item_highlig
 int MyDbSQL::getItemPropertyMaxId() { return maxId(QStringLiteral("item_property"), m_caches.itemPropertyMaxId); }
 int MyDbSQL::getPropertyTypeMaxId() { return maxId(QStringLiteral("property"), m_caches.propertyTypeMaxId); }
 
-int MyDbSQL::getItemNextId() { return *(m_caches.itemMaxId = getItemMaxId() + 1); }
-int MyDbSQL::getItemVerseNextId() { return *(m_caches.itemVerseMaxId = getItemVerseMaxId() + 1); }
-int MyDbSQL::getItemHighlightNextId() { return *(m_caches.itemHighlightMaxId = getItemHighlightMaxId() + 1); }
-int MyDbSQL::getItemPropertyNextId() { return *(m_caches.itemPropertyMaxId = getItemPropertyMaxId() + 1); }
-int MyDbSQL::getPropertyTypeNextId() { return *(m_caches.propertyTypeMaxId = getPropertyTypeMaxId() + 1); }
+int MyDbSQL::nextId(const QString& table, std::optional<int>& cache)
+{
+    const int id = maxId(table, cache) + 1;
+    cache = id;
+    m_handedOut[table] = std::max(m_handedOut.value(table), id);
+    return id;
+}
+
+int MyDbSQL::getItemNextId() { return nextId(QStringLiteral("item"), m_caches.itemMaxId); }
+int MyDbSQL::getItemVerseNextId() { return nextId(QStringLiteral("item_verse"), m_caches.itemVerseMaxId); }
+int MyDbSQL::getItemHighlightNextId() { return nextId(QStringLiteral("item_highlight"), m_caches.itemHighlightMaxId); }
+int MyDbSQL::getItemPropertyNextId() { return nextId(QStringLiteral("item_property"), m_caches.itemPropertyMaxId); }
+int MyDbSQL::getPropertyTypeNextId() { return nextId(QStringLiteral("property"), m_caches.propertyTypeMaxId); }
 
 int MyDbSQL::getItemMaxOrderNum()
 {

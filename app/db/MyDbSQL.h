@@ -260,6 +260,12 @@ private:
         std::optional<int> itemVerseMaxOrderNum;
     } m_caches;
     std::shared_ptr<MyDbItemSQL> m_lastItem;
+    /// The largest ids handed out before a rollback, by table: a retry takes
+    /// new ids, so nothing that kept a rolled-back id meets another row under it.
+    QHash<QString, int> m_idFloor;
+    /// The ids handed out since the last commit or rollback, by table.
+    QHash<QString, int> m_handedOut;
+    int nextId(const QString& table, std::optional<int>& cache);
 
     friend class MyDbTransaction;
 };

@@ -2,7 +2,9 @@
 
 #include "db/MyDb.h"
 #include "db/MyDictDb.h"
+#include "db/MyDictParam.h"
 #include "db/MySysDataDbSQL.h"
+#include "history/MyHistory.h"
 #include "prgutil/AppUtil.h"
 #include "prgutil/MyDbUtil.h"
 #include "prgutil/FontProperty.h"
@@ -10,6 +12,7 @@
 #include "textstyle/MyBibleDictTextFormatParent.h"
 #include "textstyle/MyDictTextFormat.h"
 #include "textstyle/StyleConstants.h"
+#include "util/MyUtil.h"
 
 namespace {
 
@@ -50,6 +53,39 @@ bool isSwitchOn(const QString& value) { return value == QLatin1String("YES") || 
 } // namespace
 
 MyDictPanelUtil::MyDictPanelUtil() { loadSavedProperties(); }
+
+namespace {
+std::shared_ptr<MyHistory>& lastDictHistory()
+{
+    static std::shared_ptr<MyHistory> history;
+    return history;
+}
+} // namespace
+
+std::shared_ptr<MyHistory> MyDictPanelUtil::getLastDictHistory()
+{
+    auto& history = lastDictHistory();
+    if (!history) {
+        history = std::make_shared<MyHistory>(6);
+        history->maxChildCount = 7;
+        try {
+            history->readXML();
+        } catch (...) {
+            // What was read before the damage stays in use.
+            MyUtil::msgError(std::current_exception());
+        }
+    }
+    return history;
+}
+
+void MyDictPanelUtil::releaseLastDictHistory() { lastDictHistory().reset(); }
+
+void MyDictPanelUtil::addLastUsedDictType(const MyDictParam& param)
+{
+    if (param.moduleCode.isEmpty())
+        return;
+    getLastDictHistory()->addHistoryMyDictParam(param);
+}
 
 void MyDictPanelUtil::loadSavedProperties()
 {

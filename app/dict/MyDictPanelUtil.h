@@ -7,6 +7,8 @@
 #include <memory>
 
 class MyDb;
+class MyDictParam;
+class MyHistory;
 
 /// The state of a dictionary window (its display switches) and the choice
 /// of a dictionary, used program-wide when a Strong number, a word or a
@@ -44,6 +46,14 @@ public:
     /// no module); with colours also its text colour and the program background.
     static SimpleAttributeSet getDefaultFontASet(const MyDictPanelUtil& state, const std::shared_ptr<MyDb>& dictionary,
                                                  bool withColors = true);
+    /// The process-wide history of the last used entries, read from its file
+    /// at the first call.
+    static std::shared_ptr<MyHistory> getLastDictHistory();
+    /// Forgets the history without writing it (a new start, tests).
+    static void releaseLastDictHistory();
+    /// Adds a copy of the reference to the history; nothing without a module code.
+    static void addLastUsedDictType(const MyDictParam& param);
+
     /// The HTML the writer puts before, and after, a text written with the set.
     static QString getStartHTMLofSimpleAttributeSet(const SimpleAttributeSet& set);
     static QString getEndHTMLofSimpleAttributeSet(const SimpleAttributeSet& set);

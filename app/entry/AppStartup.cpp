@@ -2,6 +2,10 @@
 
 #include "bible/MyBiblePanel.h"
 #include "search/MyBibleSearchPanel.h"
+#include "bookmark/MyBookmarkPanel.h"
+#include "dict/MyDictPanel.h"
+#include "highlight/MyHighlightPanel.h"
+#include "mp3/MyImportMp3BibleActivity.h"
 #include "db/MyDbFileModuleOpener.h"
 #include "map/MyMapPanel.h"
 #include "db/MySysDataDbSQL.h"
@@ -95,6 +99,10 @@ QCoro::Task<> AppStartup::initAppPre(QWidget* context)
     MyAboutDialog::installHooks();
     MyFeedbackDialog::installHooks();
     MySyncDisplayThread::registerHooks();
+    MyDictPanel::registerClasses();
+    MyBookmarkPanel::registerClasses();
+    MyHighlightPanel::registerClasses();
+    MyImportMp3BibleActivity::registerClasses();
     g_inflection = std::make_unique<MyInflection>();
     MyBookUtil::clearBookHashMap();
     MyUtil::setErrorLogName(MyDbUtil::getDataDirModePath() + QStringLiteral("/errorlog.txt"));

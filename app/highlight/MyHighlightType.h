@@ -9,11 +9,10 @@
 /// by identity (they travel as shared pointers).
 class MyHighlightType {
 public:
-    MyHighlightType(const QString& moduleCode, std::optional<int> itemId, std::optional<int> moduleItemId,
-                    std::optional<int> pos, std::optional<int> posEnd, std::optional<int> highlightType,
-                    const QString& highlightValue)
-        : moduleCode(moduleCode), itemId(itemId), moduleItemId(moduleItemId), pos(pos), posEnd(posEnd),
-          highlightType(highlightType), highlightValue(highlightValue)
+    MyHighlightType(const QString& code, std::optional<int> item, std::optional<int> verseRow,
+                    std::optional<int> first, std::optional<int> last, std::optional<int> kind, const QString& value)
+        : moduleCode(code), itemId(item), moduleItemId(verseRow), pos(first), posEnd(last), highlightType(kind),
+          highlightValue(value)
     {
     }
 

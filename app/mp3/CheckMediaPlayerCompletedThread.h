@@ -13,7 +13,7 @@ class MyPlayMp3;
 class CheckMediaPlayerCompletedThread : public std::enable_shared_from_this<CheckMediaPlayerCompletedThread> {
 public:
     /// endMs 0 or less: no end position.
-    CheckMediaPlayerCompletedThread(MyPlayMp3* outer, qint64 endMs) : outer(outer), endMs(endMs) {}
+    CheckMediaPlayerCompletedThread(MyPlayMp3* player, qint64 end) : outer(player), endMs(end) {}
 
     MyPlayMp3* outer;
     /// Ends the loop at its next step; the player is never touched again.

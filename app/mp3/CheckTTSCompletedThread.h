@@ -10,7 +10,7 @@ class MyPlayMp3;
 /// utterance is over.
 class CheckTTSCompletedThread : public std::enable_shared_from_this<CheckTTSCompletedThread> {
 public:
-    explicit CheckTTSCompletedThread(MyPlayMp3* outer) : outer(outer) {}
+    explicit CheckTTSCompletedThread(MyPlayMp3* player) : outer(player) {}
 
     MyPlayMp3* outer;
     /// Ends the loop at its next step; the player is never touched again.

@@ -9,7 +9,7 @@
 #include "util/MyCodeString.h"
 #include "util/MyUtil.h"
 
-MyMp3ChooserArrayAdapter::MyMp3ChooserArrayAdapter(ListViewA* listView) : MyListViewAdapter(listView)
+MyMp3ChooserArrayAdapter::MyMp3ChooserArrayAdapter(ListViewA* list) : MyListViewAdapter(list)
 {
     try {
         tickedId = MyUtil::stringToInt(AppUtil::getSysDataDb()->getProperty(QStringLiteral("LAST_AUDIOBIBLE_ID")), 0);

@@ -32,8 +32,8 @@ void guarded(const std::function<void()>& action)
 
 } // namespace
 
-MyMp3ChooserDialog::MyMp3ChooserDialog(MyMp3ChooserListener* listener, bool filter)
-    : filter(filter), myMp3ChooserListener(listener)
+MyMp3ChooserDialog::MyMp3ChooserDialog(MyMp3ChooserListener* listener, bool withVersesOnly)
+    : filter(withVersesOnly), myMp3ChooserListener(listener)
 {
     setDesignedDialog();
 }

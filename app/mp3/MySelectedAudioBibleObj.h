@@ -8,8 +8,8 @@ public:
     static constexpr int NONE = -100;
     static constexpr int SPEECH = -1;
 
-    explicit MySelectedAudioBibleObj(int id = NONE, const QString& descriptorCode = QString())
-        : id(id), descriptorCode(descriptorCode)
+    explicit MySelectedAudioBibleObj(int sourceId = NONE, const QString& descriptor = QString())
+        : id(sourceId), descriptorCode(descriptor)
     {
     }
 

@@ -63,6 +63,10 @@ struct AppUIUtilHooks {
     std::function<void(std::shared_ptr<MyBookmarkListener2> listener, std::optional<VerseParam> verse,
                        std::shared_ptr<MySearchDataStore> rows, int categoryId)>
         showBookmarkAddDialog;
+    /// Opens the next (or previous) hit of a search result sub-panel; false
+    /// when it has none. Set by the search subsystem.
+    std::function<bool(const std::shared_ptr<MyStackSubPanelInterface>& resultSubPanel, bool next)>
+        searchResultNextPrev;
     // The bubble pop-up: a new page for a verse, a verse in the compared
     // translations, or a dictionary entry.
     std::function<void(VerseParam verse, std::shared_ptr<MySearching> searching)> showBubbleVerse;

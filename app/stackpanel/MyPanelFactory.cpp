@@ -35,6 +35,7 @@ QString titleOfSubPanel(const QString& className)
         {QStringLiteral("MyStackDictDbListSubPanel"), QStringLiteral("Dictionary")},
         {QStringLiteral("MyStackBookmarkCategoryListSubPanel"), QStringLiteral("Verse_list")},
         {QStringLiteral("MyStackHighlightCategoryListSubPanel"), QStringLiteral("Highlight")},
+        {QStringLiteral("MyStackSearchStartSubPanel"), QStringLiteral("Search")},
         {QStringLiteral("MyStackMapSubPanel"), QStringLiteral("Map")},
         {QStringLiteral("MyDownloadActivity"), QStringLiteral("Download")},
         {QStringLiteral("MySettingsActivity"), QStringLiteral("Settings")},

@@ -362,9 +362,16 @@ TEST_F(BookmarkTest, AFailedWriteIsRolledBackAndLosesNothing)
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM item_verse WHERE id=? and item_id=?"), {listed, faith}), 1);
     EXPECT_EQ(versesOf(faith), 1);
     EXPECT_EQ(MyDbSQL::getOpenedTransactions(), 0);
-    // The dialog still closes and tells its opener, which redraws from the database.
+    // The dialog stays open with its choice, so the user can try again; nobody was told of a change.
+    EXPECT_TRUE(dialog->isShowing());
+    EXPECT_TRUE(listener->calls.isEmpty());
+    db()->execSQL(QStringLiteral("DROP TRIGGER no_insert"));
+    errors.clear();
+    dialog->okButtonClicked();
+    settle();
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_EQ(versesOf(faith), 2);
     EXPECT_FALSE(dialog->isShowing());
-    EXPECT_EQ(listener->calls, QStringList{"-"});
 }
 
 TEST_F(BookmarkTest, AnUnreadableDatabaseIsReportedAndLeftAsItIs)

@@ -348,19 +348,19 @@ TEST_F(CategoryDialogTest, TheIconChooserListsEveryShapeAndPutsTheChoiceIntoTheD
     EXPECT_EQ(dialog->iconName(), QStringLiteral("star_red"));
     EXPECT_FALSE(dialog->iconButton->baseImage.isNull());
 
-    // "None" is stored as the word with the icon kind: it draws nothing.
+    // "None" is stored as no icon, whatever the word reads in the user's language.
     chooser = std::make_shared<MyBookmarkIconChooserDialog>(dialog);
     chooser->show();
     flush();
     chooser->listView->onChildClickListener(8, 0);
     settle();
-    EXPECT_EQ(dialog->iconName(), tr("None"));
-    EXPECT_TRUE(dialog->iconButton->baseImage.isNull());
+    EXPECT_EQ(dialog->iconName(), QString());
+    EXPECT_FALSE(dialog->iconButton->baseImage.isNull()) << "the blank icon shows";
     dialog->nameTextField->setText(QStringLiteral("Plain"));
     dialog->save();
     settle();
     ASSERT_EQ(told.size(), 1u);
-    EXPECT_EQ(propertyRow(*db(), told[0].propertyId).mid(1, 2), (QStringList{"6", tr("None")}));
+    EXPECT_EQ(propertyRow(*db(), told[0].propertyId).mid(1, 2), (QStringList{"0", ""}));
 }
 
 TEST(BookmarkNoteIcon, OnlyTheSixtyFourNamesHaveAnImage)

@@ -1,5 +1,6 @@
 #include "db/MyBibleDb.h"
 #include "db/MyDbSQL.h"
+#include "db/MyDbTransaction.h"
 #include "db/MyDictDbSQL.h"
 #include "db/MySysDataDbSQL.h"
 #include "highlight/MyHighlight.h"
@@ -433,4 +434,23 @@ TEST_F(HighlightStoreTest, LastColoursAndNames)
     EXPECT_EQ(MyHighlight::getHighlightName(5), MyUtil::fordit2(QStringLiteral("Underline")));
     EXPECT_EQ(MyHighlight::getHighlightName(0), QString());
     EXPECT_EQ(MyHighlight::getHighlightName(7), QString());
+}
+
+TEST_F(HighlightStoreTest, ARetryAfterARollbackTakesNewIds)
+{
+    const auto db = MyHighlight::getBookmarkDb();
+    int rolledBack = 0;
+    try {
+        MyDbTransaction transaction(*db);
+        rolledBack = db->setItem(0, QStringLiteral("lost"), -1);
+        throw std::runtime_error("write failed");
+    } catch (const std::runtime_error&) {
+    }
+    ASSERT_GT(rolledBack, 0);
+    EXPECT_EQ(db->queryValue(QStringLiteral("SELECT count(*) FROM item WHERE id=?"), {rolledBack}).toInt(), 0);
+    // Whoever kept the rolled-back id must not find another row under it.
+    db->initCache();
+    const int retried = db->setItem(0, QStringLiteral("kept"), -1);
+    EXPECT_GT(retried, rolledBack);
+    EXPECT_EQ(db->getItemRowCount(), 1) << "the count of the rolled-back row is forgotten";
 }

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "bible/VerseParam.h"
+#include "mp3/MyMp3ChooserListener.h"
+#include "mp3/MyPlayMp3Interface.h"
+#include "stackpanel/MyStackSubPanelInterface.h"
+
+#include <memory>
+#include <optional>
+
+class LinearLayout;
+class MyBibleDb;
+class MyBibleReadingUtil;
+class MyDictDbSQL;
+class MyExpandableListView;
+class MySearchDataStore;
+class MyStackMainPanel;
+class MyVerseListAdapter;
+
+/// The verses of one verse-list category, grouped by book, with a menu per
+/// verse and one for the category; the list can be read aloud.
+class MyStackBookmarkResultSubPanel : public MyStackSubPanelInterface,
+                                      public MyPlayMp3Interface,
+                                      public MyMp3ChooserListener,
+                                      public std::enable_shared_from_this<MyStackBookmarkResultSubPanel> {
+public:
+    explicit MyStackBookmarkResultSubPanel(MyStackMainPanel* mainPanel);
+    ~MyStackBookmarkResultSubPanel() noexcept override;
+
+    MyStackMainPanel* mainPanel;
+    std::shared_ptr<MyExpandableListView> listView;
+    std::shared_ptr<MyVerseListAdapter> adapter;
+    QString title;
+    std::shared_ptr<LinearLayout> outerLayout;
+    std::shared_ptr<LinearLayout> contentLayout;
+    std::shared_ptr<MyDictDbSQL> db;
+    qint64 categoryId = 0;
+    std::unique_ptr<MyBibleReadingUtil> myReadingUtil;
+    std::optional<VerseParam> currentVerse;
+    std::shared_ptr<MyBibleDb> currentBible;
+
+    QString getSubPanelClassName() const override { return QStringLiteral("MyStackBookmarkResultSubPanel"); }
+    void loadVerseList(qint64 categoryId);
+    void initResults(std::shared_ptr<MyBibleDb> bible, std::shared_ptr<MySearchDataStore> table,
+                     const QString& title);
+    void doResultClick(int group, int child);
+    void refreshVerseList();
+    void operation_BOOKMARK_MENU();
+    void operation_BOOKMARK_MODIFY_CATEGORY();
+    void operation_BOOKMARK_DELETE_CATEGORY();
+    void operation_BIBLE_READING_POPUP(bool fromTheStart);
+    void operation_BIBLE_READING_POPUP2(bool fromTheStart);
+
+    QWidget* getStackSubPanelContentLayout(ViewState* state) override;
+    QString getStackSubPanelTitle() override;
+    void fillStackSubPanelTitleLayout() override;
+    void refreshSubPanel() override { refreshVerseList(); }
+    QCoro::Task<> deactivateSubPanel() override;
+    void changeNightMode() override;
+
+    QCoro::Task<> startPlayPlus() override;
+    void playNextPlus() override;
+    void pausePlayPlus() override;
+    void stopPlayPlus() override;
+    QCoro::Task<> onMyMp3ChooserListener(int id) override;
+
+private:
+    QCoro::Task<> playNextRow();
+    void redraw();
+};

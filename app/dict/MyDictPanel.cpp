@@ -1,0 +1,335 @@
+#include "dict/MyDictPanel.h"
+
+#include "dict/MyDictChooserDialog.h"
+#include "dict/MyDictPanelUtil.h"
+#include "dict/MyNoteAddDialog.h"
+#include "dict/MyStackDictDbListSubPanel.h"
+#include "dict/MyStackDictItemSubPanel.h"
+#include "dict/MyStackNoteItemEditSubPanel.h"
+
+#include "bible/MyBibleDictTextEdit.h"
+#include "bible/MyBibleDictTextHooks.h"
+#include "bible/MyBibleDictTextUtilToolTip.h"
+#include "bible/MyScrollUtil.h"
+#include "bubble/MyBubbleHooks.h"
+#include "db/MyDb.h"
+#include "db/MyDictDb.h"
+#include "db/MyDictDbFile.h"
+#include "db/MyDictDbSQL.h"
+#include "db/MySysDataDbSQL.h"
+#include "history/MyHistory.h"
+#include "prgutil/AppUtil.h"
+#include "prgutil/MyDbUtil.h"
+#include "stackpanel/AppUIUtil.h"
+#include "stackpanel/MyPanelFactory.h"
+#include "stackpanel/MyPanels.h"
+#include "uiutil/MyTitleStackLayout.h"
+#include "uiutil/MyToolBarButton.h"
+#include "util/MyUtil.h"
+
+namespace dict_panel_detail {
+
+QString tr(const char* key) { return MyUtil::fordit2(QString::fromLatin1(key)); }
+
+MyDictPanel* registryPanel(const char* code)
+{
+    return dynamic_cast<MyDictPanel*>(AppUIUtil::myPanels().get(QString::fromLatin1(code)).get());
+}
+
+std::shared_ptr<MyStackDictItemSubPanel> entryOf(const MyStackMainPanel& panel, bool note)
+{
+    try {
+        return std::dynamic_pointer_cast<MyStackDictItemSubPanel>(note ? panel.getMyStackNoteItemEditSubPanel()
+                                                                       : panel.getMyStackDictItemSubPanel());
+    } catch (...) {
+        // A failure while looking counts as none.
+        return nullptr;
+    }
+}
+
+void storeSwitch(const char* key, bool on)
+{
+    AppUtil::getSysDataDb()->setDbParameter(QString::fromLatin1(key), on ? QStringLiteral("YES") : QStringLiteral("NO"));
+}
+
+// The hooks of other windows that this subsystem extends rather than replaces.
+struct Chained {
+    std::function<bool(const QString&)> displaySwitch;
+    std::function<void()> stopScroll;
+    std::function<void()> stopReading;
+};
+Chained& chained()
+{
+    static Chained c;
+    return c;
+}
+
+/// Opens the note editor of the note window on an entry of a user database.
+void editInNotePanel(const QString& moduleCode, int itemId)
+{
+    MyUtil::launch(AppUIUtil::selectNotePanel([moduleCode, itemId] {
+        try {
+            auto note = AppUIUtil::myPanels().notePanel;
+            auto db = MyDbUtil::getDictDb(moduleCode);
+            if (note && db)
+                note->operation_DICT_EDIT(db, itemId, 0);
+        } catch (...) {
+            MyUtil::msgError(std::current_exception());
+        }
+    }));
+}
+
+} // namespace dict_panel_detail
+
+namespace dpd = dict_panel_detail;
+
+MyDictPanel::MyDictPanel() : myDictPanelUtil(std::make_shared<MyDictPanelUtil>()) {}
+
+MyDictPanel::~MyDictPanel() noexcept = default;
+
+void MyDictPanel::registerClasses()
+{
+    MyDictPanelUtil::releaseLastDictHistory();
+    const auto makePanel = [](const char* code, auto make) {
+        return [code, make]() -> std::shared_ptr<MyStackMainPanel> {
+            auto panel = make();
+            auto* slot = AppUIUtil::myPanels().slot(QString::fromLatin1(code));
+            if (slot && !*slot)
+                *slot = panel;
+            return panel;
+        };
+    };
+    MyPanelFactory::registerPanel(QStringLiteral("MyDictPanel"),
+                                  makePanel("DICT", [] { return std::make_shared<MyDictPanel>(); }));
+    MyPanelFactory::registerPanel(QStringLiteral("MyNotePanel"),
+                                  makePanel("NOTE", [] { return std::make_shared<MyNotePanel>(); }));
+    MyPanelFactory::registerSubPanel(QStringLiteral("MyStackDictDbListSubPanel"),
+                                     [](MyStackMainPanel* panel, const QVariantList& args) -> MySubPanelPtr {
+                                         const bool noteMode = !args.isEmpty() && args.first().toBool();
+                                         return std::make_shared<MyStackDictDbListSubPanel>(panel, noteMode);
+                                     });
+    MyPanelFactory::registerSubPanel(QStringLiteral("MyStackDictItemSubPanel"),
+                                     [](MyStackMainPanel* panel, const QVariantList&) -> MySubPanelPtr {
+                                         return std::make_shared<MyStackDictItemSubPanel>(panel);
+                                     });
+    MyPanelFactory::registerSubPanel(QStringLiteral("MyStackNoteItemEditSubPanel"),
+                                     [](MyStackMainPanel* panel, const QVariantList&) -> MySubPanelPtr {
+                                         return std::make_shared<MyStackNoteItemEditSubPanel>(panel);
+                                     });
+
+    auto& h = AppUIUtil::hooks;
+    h.getLastDictHistory = [] { return MyDictPanelUtil::getLastDictHistory(); };
+    h.addOpenEntriesToLastUsed = [] {
+        for (const char* code : {"DICT", "NOTE"})
+            if (auto* panel = dpd::registryPanel(code))
+                for (bool note : {false, true})
+                    if (auto entry = dpd::entryOf(*panel, note))
+                        MyDictPanelUtil::addLastUsedDictType(entry->getDictParamWithSelectedPos());
+    };
+    h.saveNoteContent = [] {
+        if (auto* panel = dpd::registryPanel("NOTE"))
+            panel->saveContent(false);
+    };
+    h.showNoteAddDialog = [](std::shared_ptr<MyDictDbSQL> noteDb, int rowId, std::function<void(int)> onSaved) {
+        MyNoteAddDialog::open(std::move(noteDb), rowId, std::move(onSaved));
+    };
+    auto& c = dpd::chained();
+    c.stopScroll = h.stopScroll;
+    h.stopScroll = [] {
+        if (dpd::chained().stopScroll)
+            dpd::chained().stopScroll();
+        for (const char* code : {"DICT", "NOTE"})
+            if (auto* panel = dpd::registryPanel(code))
+                panel->stopScroll();
+    };
+    c.stopReading = h.stopReading;
+    h.stopReading = [] {
+        if (dpd::chained().stopReading)
+            dpd::chained().stopReading();
+        for (const char* code : {"DICT", "NOTE"})
+            if (auto* panel = dpd::registryPanel(code))
+                panel->stopReading();
+    };
+
+    auto& t = myBibleDictTextHooks();
+    c.displaySwitch = t.displaySwitch;
+    t.displaySwitch = [](const QString& name) {
+        if (name == QLatin1String("DISPLAY_DICT_BUBBLE") || name == QLatin1String("DISPLAY_DICT_TRANSLATE")) {
+            auto* panel = dpd::registryPanel("DICT");
+            if (!panel)
+                return false;
+            return name == QLatin1String("DISPLAY_DICT_BUBBLE") ? panel->myDictPanelUtil->isDictBubble
+                                                                 : panel->myDictPanelUtil->isDictTranslate;
+        }
+        const auto& previous = dpd::chained().displaySwitch;
+        return previous && previous(name);
+    };
+    t.notifyEditTextChanged = [](const std::shared_ptr<MyStackSubPanelInterface>& panel) {
+        if (auto* entry = dynamic_cast<MyStackDictItemSubPanel*>(panel.get()))
+            entry->notifyEditTextChanged();
+    };
+    MyBibleDictTextUtilToolTip::sources.dictPanelUtil = []() -> std::shared_ptr<MyDictPanelUtil> {
+        auto* panel = dpd::registryPanel("DICT");
+        return panel ? panel->myDictPanelUtil : nullptr;
+    };
+    MyBibleDictTextEdit::saveNoteContent = [](bool force) {
+        if (auto* panel = dpd::registryPanel("NOTE"))
+            panel->saveContent(force);
+    };
+    myBubbleHooks().editCommentary = [](int itemId) { dpd::editInNotePanel(QStringLiteral("MyCommentary"), itemId); };
+    myBubbleHooks().chooseDictionary = [](std::function<void(const QString&)> chosen) {
+        MyDictChooserDialog::open(std::make_shared<MyDictChooserDialogListener2>(std::move(chosen)), {});
+    };
+    // Only the entries of module-file dictionaries that are no e-book may be trimmed early.
+    MyHistory::setTrimmableDictSource([](const QString& code) {
+        auto db = MyDbUtil::getDictDb(code);
+        auto* file = dynamic_cast<MyDictDbFile*>(db.get());
+        return file && !file->isEbook();
+    });
+}
+
+void MyDictPanel::releaseHooks()
+{
+    auto& h = AppUIUtil::hooks;
+    h.getLastDictHistory = nullptr;
+    h.addOpenEntriesToLastUsed = nullptr;
+    h.saveNoteContent = nullptr;
+    h.showNoteAddDialog = nullptr;
+    auto& c = dpd::chained();
+    h.stopScroll = c.stopScroll;
+    h.stopReading = c.stopReading;
+    myBibleDictTextHooks().displaySwitch = c.displaySwitch;
+    c = dpd::Chained();
+    myBibleDictTextHooks().notifyEditTextChanged = nullptr;
+    MyBibleDictTextUtilToolTip::sources.dictPanelUtil = nullptr;
+    MyBibleDictTextEdit::saveNoteContent = nullptr;
+    myBubbleHooks().editCommentary = nullptr;
+    myBubbleHooks().chooseDictionary = nullptr;
+    MyHistory::setTrimmableDictSource(nullptr);
+    MyDictPanelUtil::releaseLastDictHistory();
+}
+
+QWidget* MyDictPanel::build(MyStackMainState* screenState)
+{
+    if (!currentSubPanel)
+        if (auto* registry = dpd::registryPanel("DICT"))
+            registry->openMyStackDictDbListSubPanel(false);
+    return MyStackMainPanel::build(screenState);
+}
+
+QString MyDictPanel::windowTitleText() const
+{
+    return dpd::tr("Dictionary") + QStringLiteral("/") + dpd::tr("Commentary") + QStringLiteral("/") + dpd::tr("E_book");
+}
+
+void MyDictPanel::fillTitleStackLayout()
+{
+    if (titleBar)
+        titleBar->titleLogoButton->setMyTooltipText(AppUIUtil::getProgramNameStr() + QStringLiteral("  v") +
+                                                    AppUIUtil::getProgramVersion() + QStringLiteral(" - ") +
+                                                    windowTitleText());
+    if (currentSubPanel)
+        currentSubPanel->fillStackSubPanelTitleLayout();
+    setTitleLayoutIcons();
+    followBibleChapter();
+}
+
+void MyDictPanel::checkRefreshPanel()
+{
+    if (auto list = std::dynamic_pointer_cast<MyStackDictDbListSubPanel>(getMyStackDictDbListSubPanel()))
+        list->refreshLastUsed();
+    MyStackMainPanel::checkRefreshPanel();
+}
+
+void MyDictPanel::stopScroll()
+{
+    if (auto entry = dpd::entryOf(*this, false))
+        entry->myScrollUtil->stopScroll();
+}
+
+void MyDictPanel::stopReading()
+{
+    for (bool note : {false, true})
+        if (auto entry = dpd::entryOf(*this, note))
+            entry->operation_closePending();
+}
+
+void MyDictPanel::saveContent(bool force)
+{
+    if (auto editor = dpd::entryOf(*this, true))
+        editor->saveContent(force);
+}
+
+void MyDictPanel::followBibleChapter()
+{
+    try {
+        auto entry = dpd::entryOf(*this, false);
+        if (!entry || !AppUIUtil::hooks.getCurrentVerse)
+            return;
+        auto* dict = dynamic_cast<MyDictDb*>(entry->getSelectedDict().get());
+        if (!dict || !dict->isCommentary() || entry->myDictParam.entryId < 0)
+            return;
+        const auto verse = AppUIUtil::hooks.getCurrentVerse();
+        if (!verse || verse->book < 1)
+            return;
+        const auto shown = dict->getCommentaryVerseParam(int(entry->myDictParam.entryId));
+        if (shown && shown->book == verse->book && shown->chapter == verse->chapter)
+            return;
+        const int id = dict->lookupDictID(verse->getVerseParamText(), true);
+        if (id >= 0 && id != entry->myDictParam.entryId)
+            entry->fillDictWithThisId2(id, dict->getDictModuleCode(), nullptr, 0);
+    } catch (...) {
+        MyUtil::msgError(std::current_exception());
+    }
+}
+
+void MyDictPanel::operation_DISPLAY_DICT_BUBBLE_ON()
+{
+    myDictPanelUtil->isDictBubble = true;
+    dpd::storeSwitch("DISPLAY_DICT_BUBBLE", true);
+    if (myDictPanelUtil->isDictTranslate)
+        operation_DISPLAY_DICT_TRANSLATE_OFF();
+}
+
+void MyDictPanel::operation_DISPLAY_DICT_BUBBLE_OFF()
+{
+    myDictPanelUtil->isDictBubble = false;
+    dpd::storeSwitch("DISPLAY_DICT_BUBBLE", false);
+}
+
+void MyDictPanel::operation_DISPLAY_DICT_TRANSLATE_ON()
+{
+    myDictPanelUtil->isDictTranslate = true;
+    dpd::storeSwitch("DISPLAY_DICT_TRANSLATE", true);
+    if (myDictPanelUtil->isDictBubble)
+        operation_DISPLAY_DICT_BUBBLE_OFF();
+}
+
+void MyDictPanel::operation_DISPLAY_DICT_TRANSLATE_OFF()
+{
+    myDictPanelUtil->isDictTranslate = false;
+    dpd::storeSwitch("DISPLAY_DICT_TRANSLATE", false);
+}
+
+void MyDictPanel::operation_DISPLAY_DICT_BUBBLE_ALL_OFF()
+{
+    operation_DISPLAY_DICT_BUBBLE_OFF();
+    operation_DISPLAY_DICT_TRANSLATE_OFF();
+}
+
+// ---- The note window ----
+
+QWidget* MyNotePanel::build(MyStackMainState* screenState)
+{
+    if (!currentSubPanel)
+        openMyStackDictDbListSubPanel(true);
+    return MyStackMainPanel::build(screenState);
+}
+
+QString MyNotePanel::windowTitleText() const { return dpd::tr("Note"); }
+
+void MyNotePanel::closeStackSubPanel(int index)
+{
+    saveContent(false);
+    MyStackMainPanel::closeStackSubPanel(index);
+}

@@ -1,0 +1,391 @@
+#include "dict/MyNoteAddDialog.h"
+
+#include "bookmark/MyBookmarkCategoryAddDialog.h"
+#include "db/MyDbItem.h"
+#include "db/MyDbTransaction.h"
+#include "db/MyDictDbSQL.h"
+#include "db/MySysDataDbSQL.h"
+#include "prgutil/AppUtil.h"
+#include "prgutil/FontProperty.h"
+#include "prgutil/PlatformUtil.h"
+#include "stackpanel/AppUIUtil.h"
+#include "stackpanel/MyPanels.h"
+#include "stackpanel/MyStackMainPanel.h"
+#include "uiutil/MyAlert.h"
+#include "uiutil/MyButtonBlue.h"
+#include "uiutil/MyButtonCream.h"
+#include "uiutil/MyToolBarButton.h"
+#include "uiutilandroid/ComboBox.h"
+#include "uiutilandroid/EditText.h"
+#include "uiutilandroid/LinearLayout.h"
+#include "uiutilandroid/TextView.h"
+#include "util/LegacyExtensions.h"
+#include "util/MyDataStore.h"
+#include "util/MyUtil.h"
+
+#include <QDate>
+
+namespace note_add_detail {
+
+QString tr(const char* key) { return MyUtil::fordit2(QString::fromLatin1(key)); }
+
+QString three(qint64 n) { return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')); }
+
+std::shared_ptr<TextView> label(const char* id)
+{
+    auto view = std::make_shared<TextView>();
+    view->id = QString::fromLatin1(id);
+    view->layout_height = View::WRAP_CONTENT;
+    return view;
+}
+
+/// Runs a handler, showing what it raises.
+void guarded(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (...) {
+        MyUtil::msgError(std::current_exception());
+    }
+}
+
+} // namespace note_add_detail
+
+namespace nad = note_add_detail;
+
+MyNoteAddDialog::MyNoteAddDialog(std::shared_ptr<MyNoteAddListener> noteListener, std::shared_ptr<MyDictDbSQL> database,
+                                 int entry)
+    : okButton(std::make_shared<MyButtonBlue>()),
+      cancelButton(std::make_shared<MyButtonCream>()),
+      entryId(entry),
+      db(std::move(database)),
+      listener(std::move(noteListener)),
+      categoryComboBox(std::make_shared<ComboBox>()),
+      settingsButton(std::make_shared<MyToolBarButton>()),
+      nameTextField(std::make_shared<EditText>()),
+      categoryLabel(nad::label("categoryTextView")),
+      nameLabel(nad::label("nameLabel"))
+{
+    okButton->id = QStringLiteral("okButton");
+    cancelButton->id = QStringLiteral("cancelButton");
+    categoryComboBox->id = QStringLiteral("categoryComboBox");
+    categoryComboBox->dropDownColor = LegacyExtensions::toColor(FontProperty::getProgramBackgroundBrighterColor());
+    settingsButton->id = QStringLiteral("categorySettingsButton");
+    nameTextField->id = QStringLiteral("nameTextField");
+    setDesignedDialog();
+}
+
+MyNoteAddDialog::~MyNoteAddDialog() noexcept = default;
+
+std::shared_ptr<MyNoteAddDialog> MyNoteAddDialog::open(std::shared_ptr<MyDictDbSQL> db, int entryId,
+                                                       std::function<void(int)> onSaved)
+{
+    try {
+        auto listener = std::make_shared<MyNoteAddListener2>(
+            [onSaved = std::move(onSaved)](const std::shared_ptr<MyDictDbSQL>&, int id) {
+                if (onSaved)
+                    onSaved(id);
+            });
+        auto dialog = std::make_shared<MyNoteAddDialog>(listener, std::move(db), entryId);
+        dialog->show();
+        return dialog;
+    } catch (...) {
+        MyUtil::msgError(std::current_exception());
+        return nullptr;
+    }
+}
+
+QString MyNoteAddDialog::commentaryName(const VerseParam& verse)
+{
+    QString name = nad::three(verse.book) + QLatin1Char('.') + nad::three(verse.chapter) + QLatin1Char('.') +
+                   nad::three(verse.verse);
+    if (verse.isEndExist())
+        name += QLatin1Char('.') + nad::three(verse.endChapter) + QLatin1Char('.') + nad::three(verse.endVerse);
+    return name;
+}
+
+QString MyNoteAddDialog::lastUsedKey() const
+{
+    return db->getDictModuleCode() + QStringLiteral("_CATEGORY_LAST_USED");
+}
+
+void MyNoteAddDialog::initState()
+{
+    MyDialog::initState();
+    const bool commentary = db->isCommentary();
+    const QString action = nad::tr(entryId != 0 ? "Modify" : "New");
+    setTitle(db->getDictModuleCode() + QStringLiteral(" - ") + action);
+    std::weak_ptr<MyDialog> weak = weak_from_this();
+    const auto self = [weak] { return std::static_pointer_cast<MyNoteAddDialog>(weak.lock()); };
+    okButton->text = action;
+    okButton->onClickListener = [self] {
+        nad::guarded([&] {
+            if (auto dialog = self())
+                dialog->operation_saveItem();
+        });
+    };
+    cancelButton->text = nad::tr("Cancel");
+    cancelButton->onClickListener = [self] {
+        if (auto dialog = self())
+            MyUtil::launch(dialog->dismiss());
+    };
+    addDialogButton(okButton);
+    addDialogButton(cancelButton, true);
+
+    // The starting title.
+    QString title;
+    if (entryId != 0) {
+        try {
+            if (auto item = db->getDbItem(entryId))
+                title = item->getName();
+            if (commentary)
+                if (const auto verse = db->getCommentaryVerseParam(entryId); verse && verse->book > 0)
+                    title = verse->getVerseParamText();
+        } catch (...) {
+            MyUtil::msgError(std::current_exception());
+        }
+    } else if (commentary) {
+        if (auto& current = AppUIUtil::hooks.getCurrentVerse)
+            if (const auto verse = current(); verse && verse->book > 0)
+                title = verse->getVerseParamText();
+    } else {
+        title = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    }
+    nameTextField->setText(title);
+    nameTextField->setSingleLine();
+    nameTextField->textInputAction = TextInputAction::Done;
+    nameTextField->layout_width = View::MATCH_PARENT;
+    nameTextField->layout_weight = 1;
+    if (commentary)
+        nameTextField->onTextChanged = [self] {
+            if (auto dialog = self())
+                dialog->checkTitle();
+        };
+    nameLabel->setText(nad::tr(commentary ? "Verse" : "Title") + QStringLiteral(": "));
+
+    // A database without categories gets the default one.
+    if (db->getPropertyTypeMaxId() < 1) {
+        try {
+            MyDbTransaction transaction(*db);
+            db->setPropertyType(0, nad::tr("Default"), 6, QStringLiteral("default_yellow"), 0, QStringLiteral(""), -1);
+            transaction.commit();
+        } catch (...) {
+            db->initCache();
+            MyUtil::msgError(std::current_exception());
+        }
+    }
+    loadCategories();
+    if (entryId != 0) {
+        const auto links = db->getItemProperties(entryId);
+        if (links->getRowCount() > 0)
+            categoryComboBox->setSelectedItem(links->getIntegerValueAt(0, QStringLiteral("property_id")).value_or(0));
+    } else {
+        const int remembered =
+            MyUtil::stringToInt(AppUtil::getSysDataDb()->getProperty(lastUsedKey(), QString()), 0);
+        if (remembered != 0) {
+            if (categoryComboBox->getArrayAdapterCodePosition(remembered) >= 0)
+                categoryComboBox->setSelectedItem(remembered);
+            else
+                categoryComboBox->selectedItem.reset();
+        } else if (categoryComboBox->getCount() > 0) {
+            categoryComboBox->setSelection(0);
+        }
+    }
+    categoryComboBox->onItemSelectedListener = [self] {
+        nad::guarded([&] {
+            if (auto dialog = self())
+                AppUtil::getSysDataDb()->setDbParameter(dialog->lastUsedKey(),
+                                                        dialog->categoryComboBox->getSelectedItemCode().toString());
+        });
+    };
+    settingsButton->setMyTooltipText(nad::tr("Settings"));
+    settingsButton->setImageDrawable(SpecUtil::getSettingsIcon(settingsButton.get()));
+    settingsButton->onClickListener = [self] {
+        nad::guarded([&] {
+            if (auto dialog = self())
+                dialog->categorySettingsMenuChooser();
+        });
+    };
+    categoryLabel->setText(nad::tr("Category_"));
+    addDialogContent([this] { return layout_note_add_dialog(); });
+    checkTitle();
+    if (categoryComboBox->getCount() == 0)
+        MyUtil::post(
+            [self] {
+                nad::guarded([&] {
+                    if (auto dialog = self(); dialog && dialog->isShowing())
+                        dialog->operation_newCategory();
+                });
+            },
+            true);
+}
+
+std::shared_ptr<View> MyNoteAddDialog::layout_note_add_dialog()
+{
+    if (m_content)
+        return m_content;
+    auto column = std::make_shared<LinearLayout>();
+    column->id = QStringLiteral("noteAddLayout");
+    column->setOrientation(LinearLayout::VERTICAL);
+    column->layout_width = View::MATCH_PARENT;
+    column->setPadding(15, 15, 15, 15);
+    auto categoryRow = std::make_shared<LinearLayout>();
+    categoryRow->setOrientation(LinearLayout::HORIZONTAL);
+    categoryRow->layout_width = View::MATCH_PARENT;
+    categoryComboBox->layout_width = View::MATCH_PARENT;
+    categoryComboBox->layout_weight = 1;
+    categoryRow->children = {categoryComboBox, settingsButton};
+    auto nameRow = std::make_shared<LinearLayout>();
+    nameRow->setOrientation(LinearLayout::HORIZONTAL);
+    nameRow->layout_width = View::MATCH_PARENT;
+    nameRow->layout_marginTop = 10;
+    nameLabel->layout_gravity = QStringLiteral("center_vertical");
+    nameRow->children = {nameLabel, nameTextField};
+    column->children = {categoryLabel, categoryRow, nameRow};
+    m_content = column;
+    return m_content;
+}
+
+bool MyNoteAddDialog::checkTitle()
+{
+    if (!db->isCommentary())
+        return false;
+    VerseParam verse;
+    verse.setVerseParamText(nameTextField->getText(), true);
+    const bool ok = verse.book != 0 && verse.chapter != 0 && verse.verse != 0;
+    okButton->enabled = ok;
+    requestRefresh();
+    return ok;
+}
+
+void MyNoteAddDialog::loadCategories()
+{
+    categoryComboBox->clearItems();
+    const auto rows = db->getPropertyType(-1);
+    for (int row = 0; row < rows->getRowCount(); ++row)
+        categoryComboBox->addItem(rows->getIntegerValueAt(row, QStringLiteral("id")).value_or(0),
+                                  rows->getStringValueAt(row, QStringLiteral("name")));
+    if (categoryComboBox->selectedItem && categoryComboBox->getSelectedItemPosition() < 0)
+        categoryComboBox->selectedItem.reset();
+}
+
+void MyNoteAddDialog::operation_newCategory()
+{
+    auto self = std::static_pointer_cast<MyNoteAddDialog>(shared_from_this());
+    auto dialog = std::make_shared<MyBookmarkCategoryAddDialog>(
+        db, std::shared_ptr<MyBookmarkCategoryAddListener>(self, static_cast<MyBookmarkCategoryAddListener*>(self.get())),
+        0, 0);
+    dialog->show();
+}
+
+void MyNoteAddDialog::operation_modifyCategory()
+{
+    const int id = categoryComboBox->getSelectedItemCode().toInt();
+    if (id <= 0)
+        return;
+    auto self = std::static_pointer_cast<MyNoteAddDialog>(shared_from_this());
+    auto dialog = std::make_shared<MyBookmarkCategoryAddDialog>(
+        db, std::shared_ptr<MyBookmarkCategoryAddListener>(self, static_cast<MyBookmarkCategoryAddListener*>(self.get())),
+        id, 0);
+    dialog->show();
+}
+
+void MyNoteAddDialog::categorySettingsMenuChooser()
+{
+    std::weak_ptr<MyDialog> weak = weak_from_this();
+    const auto later = [weak](void (MyNoteAddDialog::*action)()) {
+        return [weak, action] {
+            MyUtil::post([weak, action] {
+                nad::guarded([&] {
+                    if (auto dialog = std::static_pointer_cast<MyNoteAddDialog>(weak.lock()))
+                        (dialog.get()->*action)();
+                });
+            });
+        };
+    };
+    MyAlert alert(nad::tr("Settings"), QString());
+    alert.addButton(nad::tr("New_category"), later(&MyNoteAddDialog::operation_newCategory));
+    alert.addButton(nad::tr("Modify_category"), later(&MyNoteAddDialog::operation_modifyCategory));
+    alert.show();
+}
+
+void MyNoteAddDialog::operation_saveItem()
+{
+    const auto required = [](const char* field) {
+        return nad::tr("You_must_fill_in_this_field_") + QStringLiteral(" (") + nad::tr(field) + QStringLiteral(")");
+    };
+    const int propertyId = categoryComboBox->getSelectedItemCode().toInt();
+    if (!categoryComboBox->selectedItem || propertyId <= 0) {
+        MyUtil::msgError2(required("Category"));
+        return;
+    }
+    QString name = nameTextField->getText().trimmed();
+    if (name.isEmpty()) {
+        nameTextField->requestFocus();
+        MyUtil::msgError2(required("Title"));
+        return;
+    }
+    const bool commentary = db->isCommentary();
+    VerseParam verse;
+    if (commentary) {
+        verse.setVerseParamText(name, true);
+        if (verse.book == 0) {
+            nameTextField->requestFocus();
+            MyUtil::msgError2(required("Title"));
+            return;
+        }
+        name = commentaryName(verse);
+        if (db->getCommentaryItemId(int(verse.book), int(verse.chapter), int(verse.verse), entryId) != -1) {
+            MyUtil::msgError2(nad::tr("This_identification_already_exists_"));
+            return;
+        }
+    }
+    int savedId = entryId;
+    try {
+        MyDbTransaction transaction(*db);
+        savedId = db->setItem(entryId, name, -1);
+        if (commentary)
+            db->setCommentary(savedId, int(verse.book), int(verse.chapter), int(verse.verse));
+        db->setItemProperty(savedId, propertyId);
+        if (entryId == 0)
+            db->setItemContent(savedId, QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd")) +
+                                            QStringLiteral("<br>"));
+        transaction.commit();
+    } catch (...) {
+        // The ids of the rolled-back rows are not kept for a second try.
+        db->initCache();
+        MyUtil::msgError(std::current_exception());
+        return;
+    }
+    try {
+        entryId = savedId;
+        if (listener)
+            listener->onMyNoteAddListener(db, savedId);
+        AppUtil::getSysDataDb()->setDbParameter(lastUsedKey(), QString::number(propertyId));
+        if (commentary)
+            if (auto bible = AppUIUtil::myPanels().biblePanel)
+                bible->refreshPending = true;
+        if (auto note = AppUIUtil::myPanels().notePanel)
+            note->refreshPending = true;
+        MyUtil::launch(dismiss());
+    } catch (...) {
+        MyUtil::msgError(std::current_exception());
+    }
+}
+
+void MyNoteAddDialog::onMyBookmarkCategoryAddListener(int propertyId, int)
+{
+    try {
+        loadCategories();
+        categoryComboBox->setSelectedItem(propertyId);
+        if (db->isCommentary()) {
+            if (auto bible = AppUIUtil::myPanels().biblePanel)
+                bible->refreshPending = true;
+            if (auto bookmark = AppUIUtil::myPanels().bookmarkPanel)
+                bookmark->refreshPending = true;
+        }
+        requestRefresh();
+    } catch (...) {
+        MyUtil::msgError(std::current_exception());
+    }
+}

@@ -1,0 +1,277 @@
+#include "dict/MyStackDictDbListSubPanel.h"
+
+#include "dict/MyDictPanelUtil.h"
+#include "dict/MyGroupedListUtil.h"
+
+#include "db/MyDb.h"
+#include "db/MyDictDb.h"
+#include "db/MyDictDbSQL.h"
+#include "history/MyHistory.h"
+#include "history/MyHistoryCategory.h"
+#include "history/MyHistoryItem.h"
+#include "prgutil/MyDbUtil.h"
+#include "prgutil/PlatformUtil.h"
+#include "stackpanel/AppUIUtil.h"
+#include "stackpanel/MyStackMainPanel.h"
+#include "uiutil/MyExpandableListAdapter.h"
+#include "uiutil/MyExpandableListView.h"
+#include "uiutil/MyTitleStackLayout.h"
+#include "uiutil/MyToolBarButton.h"
+#include "uiutilandroid/LinearLayout.h"
+#include "uiutilandroid/TextView.h"
+#include "util/MyException.h"
+#include "util/MyUtil.h"
+
+namespace dict_list_detail {
+
+QString tr(const char* key) { return MyUtil::fordit2(QString::fromLatin1(key)); }
+
+MyDictDb* asDict(const std::shared_ptr<MyDb>& db) { return dynamic_cast<MyDictDb*>(db.get()); }
+
+bool isUserDb(const std::shared_ptr<MyDb>& db) { return dynamic_cast<MyDictDbSQL*>(db.get()) != nullptr; }
+
+/// A user database is an e-book unless it is a commentary.
+bool isEbook(const std::shared_ptr<MyDb>& db)
+{
+    auto* dict = asDict(db);
+    return dict && (dict->isEbook() || (isUserDb(db) && !dict->isCommentary()));
+}
+
+constexpr int kLastUsedLimit = 7;
+
+} // namespace dict_list_detail
+
+namespace dld = dict_list_detail;
+
+MyStackDictDbListSubPanel::MyStackDictDbListSubPanel(MyStackMainPanel* panel, bool noteMode)
+    : mainPanel(panel),
+      listView(std::make_shared<MyExpandableListView>()),
+      outerLayout(std::make_shared<LinearLayout>()),
+      contentLayout(std::make_shared<LinearLayout>()),
+      isNoteMode(noteMode)
+{
+    outerLayout->setOrientation(LinearLayout::VERTICAL);
+    contentLayout->setOrientation(LinearLayout::VERTICAL);
+    contentLayout->layout_width = View::MATCH_PARENT;
+    contentLayout->layout_height = View::MATCH_PARENT;
+    contentLayout->layout_marginTop = 10;
+    listView->id = QStringLiteral("resultListView");
+    listView->layout_width = View::MATCH_PARENT;
+    listView->layout_height = View::MATCH_PARENT;
+    adapter = std::make_shared<MyExpandableListAdapter>(listView.get());
+    listView->setAdapter(adapter);
+    listView->setOnChildClickListener([this](int group, int child) {
+        try {
+            doResultClick(group, child);
+        } catch (...) {
+            MyUtil::msgError(std::current_exception());
+        }
+    });
+    contentLayout->addView(listView);
+    outerLayout->addView(contentLayout);
+    loadDictionaries(noteMode);
+}
+
+MyStackDictDbListSubPanel::~MyStackDictDbListSubPanel() noexcept = default;
+
+void MyStackDictDbListSubPanel::loadDictionaries(bool noteMode)
+{
+    isNoteMode = noteMode;
+    lastUsedGroupIndex = -1;
+    adapter->removeAll();
+    auto* registry = MyDbUtil::getInstance();
+    const auto& dbs = registry->dictDbV;
+
+    using Test = std::function<bool(const std::shared_ptr<MyDb>&)>;
+    struct GroupSpec {
+        QString title;
+        bool inNoteMode;
+        Test test;
+        bool translations = false;
+    };
+    const auto kind = [](const std::shared_ptr<MyDb>& db) { return dld::asDict(db); };
+    const QList<GroupSpec> groups{
+        {dld::tr("Last_used"), true, nullptr},
+        {dld::tr("E_books"), true, [](const std::shared_ptr<MyDb>& db) { return dld::isEbook(db); }},
+        {dld::tr("Dictionaries") + QStringLiteral(" (") + dld::tr("Strong_number") + QStringLiteral(")"), false,
+         [kind](const std::shared_ptr<MyDb>& db) { return kind(db) && kind(db)->isHebrewOrGreek(); }},
+        {dld::tr("Dictionaries") + QStringLiteral(" (") + dld::tr("Word") + QStringLiteral(")"), false,
+         [kind](const std::shared_ptr<MyDb>& db) {
+             return kind(db) && !kind(db)->isHebrewOrGreek() && !kind(db)->isCommentary() && !dld::isEbook(db);
+         }},
+        {dld::tr("Commentaries") + QStringLiteral(" (") + dld::tr("Verse") + QStringLiteral(")"), true,
+         [kind](const std::shared_ptr<MyDb>& db) { return kind(db) && kind(db)->isCommentary(); }},
+        {dld::tr("Dictionaries") + QStringLiteral(" (") + dld::tr("Translate") + QStringLiteral(")"), false, nullptr,
+         true},
+    };
+    int ebookGroup = -1;
+    for (int g = 0; g < groups.size(); ++g) {
+        const GroupSpec& spec = groups.at(g);
+        if (noteMode && !spec.inNoteMode)
+            continue;
+        if (g == 0) {
+            lastUsedGroupIndex = adapter->addGroup(spec.title);
+            continue;
+        }
+        QList<std::shared_ptr<MyDb>> modules;
+        if (spec.translations) {
+            for (const auto& db : registry->transDbV)
+                if (db)
+                    modules << db;
+        } else {
+            for (const auto& db : dbs)
+                if (db && spec.test(db) && (!noteMode || dld::isUserDb(db)))
+                    modules << db;
+        }
+        if (modules.isEmpty())
+            continue;
+        const int group = adapter->addGroup(spec.title);
+        if (g == 1)
+            ebookGroup = group;
+        for (const auto& db : modules) {
+            auto* dict = dld::asDict(db);
+            const QString code = dict ? dict->getDictModuleCode() : db->getDbModuleCode();
+            MyGroupedListUtil::Row row;
+            row.title = db->getModuleShortName();
+            row.subtitle = db->getModuleName();
+            row.obj2 = code;
+            row.image = code;
+            row.image2 = SpecUtil::getColorizedIcon(SpecUtil::getAssetImage(QStringLiteral("icon_arrow_next")),
+                                                    listView.get());
+            row.badge = QString::number(db->getItemRowCount());
+            MyGroupedListUtil::addRow(*adapter, group, row);
+        }
+    }
+    refreshLastUsed();
+    adapter->setChildIconVisible();
+    adapter->setChildSubTitleVisible();
+    adapter->setChildIcon2Visible();
+    adapter->setChildBadgeVisible();
+    if (noteMode) {
+        listView->expandAllGroups();
+    } else if (ebookGroup >= 0) {
+        listView->expandGroup(ebookGroup);
+    }
+    redraw();
+}
+
+void MyStackDictDbListSubPanel::refreshLastUsed()
+{
+    if (lastUsedGroupIndex == -1)
+        return;
+    const int group = lastUsedGroupIndex;
+    const bool wasExpanded = adapter->getChildrenCount(group) == 0 || adapter->isGroupExpanded(group);
+    adapter->removeChildren(group);
+    lastUsedParams.removeAllElements();
+    QStringList seen;
+    const auto history = MyDictPanelUtil::getLastDictHistory();
+    bool full = false;
+    for (auto& day : history->categoryV) {
+        for (auto& item : day.itemV) {
+            if (!item.dictParam)
+                continue;
+            MyDictParam param = *item.dictParam;
+            const auto db = MyDbUtil::getDictDb(param.moduleCode);
+            auto* dict = dld::asDict(db);
+            if (!dict || (isNoteMode && !dld::isUserDb(db)) || seen.contains(param.moduleCode))
+                continue;
+            if (param.code.isNull() || param.headword.isNull())
+                param.fillDictParam();
+            seen << param.moduleCode;
+            QString text = dict->getDictLookupCodeStr(int(param.entryId));
+            if (dict->isHebrewOrGreek())
+                text += QStringLiteral(" ") + dict->getDictCodeWordscriptStr(int(param.entryId));
+            MyGroupedListUtil::Row row;
+            row.title = QStringLiteral("* ") + text;
+            row.subtitle = param.moduleCode;
+            row.obj = lastUsedParams.size();
+            row.obj2 = param.moduleCode;
+            row.image = param.moduleCode;
+            row.image2 = SpecUtil::getColorizedIcon(SpecUtil::getAssetImage(QStringLiteral("icon_arrow_next")),
+                                                    listView.get());
+            lastUsedParams.add(param);
+            MyGroupedListUtil::addRow(*adapter, group, row);
+            if (lastUsedParams.size() >= dld::kLastUsedLimit) {
+                full = true;
+                break;
+            }
+        }
+        if (full || lastUsedParams.size() >= dld::kLastUsedLimit)
+            break;
+    }
+    if (wasExpanded)
+        listView->expandGroup(group);
+    redraw();
+}
+
+void MyStackDictDbListSubPanel::doResultClick(int group, int child)
+{
+    if (group == -1 || child == -1)
+        return;
+    SpecUtil::hideKeyboard();
+    if (group == lastUsedGroupIndex) {
+        const int index = adapter->getChildObj(group, child).toInt();
+        if (index < 0 || index >= lastUsedParams.size())
+            return;
+        const MyDictParam param = lastUsedParams.get(index);
+        const auto db = MyDbUtil::getDictDb(param.moduleCode);
+        if (!db)
+            return;
+        if (isNoteMode && dld::isUserDb(db))
+            mainPanel->operation_DICT_EDIT(db, int(param.entryId), param.position);
+        else
+            mainPanel->operation_DICT_DISPLAY(db, int(param.entryId), nullptr, param.position);
+        return;
+    }
+    const QString code = adapter->getChildObj2(group, child).toString();
+    const auto db = MyDbUtil::getDictDb(code);
+    if (!db)
+        throw MyException(dld::tr("Module_not_installed") + QStringLiteral(": ") + code);
+    // The whole module is listed: no table, no search, no row to go to.
+    mainPanel->operation_INIT_SEARCH_RESULT(db, nullptr, db->getModuleShortName(), -1);
+}
+
+QWidget* MyStackDictDbListSubPanel::getStackSubPanelContentLayout(ViewState* state)
+{
+    return outerLayout->buildCustomWidget(state);
+}
+
+QString MyStackDictDbListSubPanel::getStackSubPanelTitle()
+{
+    if (isNoteMode)
+        return dld::tr("Note");
+    return dld::tr("Dictionary") + QStringLiteral("/") + dld::tr("Commentary") + QStringLiteral("/") + dld::tr("E_book");
+}
+
+void MyStackDictDbListSubPanel::fillStackSubPanelTitleLayout()
+{
+    if (!mainPanel || !mainPanel->isLastStackSubPanel(shared_from_this()) || !mainPanel->titleBar)
+        return;
+    auto& bar = *mainPanel->titleBar;
+    bar.titleStackTextView->setText(getStackSubPanelTitle());
+    if (isNoteMode) {
+        bar.titleStackButton->setVisibility(View::GONE);
+        return;
+    }
+    bar.setTitleStackImageDrawable(SpecUtil::getDownloadIcon(bar.titleStackButton.get()));
+    bar.titleStackButton->setVisibility(View::VISIBLE);
+    bar.titleStackButton->setMyTooltipText(dld::tr("Download"));
+    bar.titleStackButton->setOnClickListener([] {
+        try {
+            DownloadStartParameters p;
+            p.category = QStringLiteral("EBOOK");
+            p.ask = false;
+            p.bibles = p.dictionaries = p.crossReferences = p.wordTranslations = p.maps = false;
+            AppUIUtil::downloadStartParameters = p;
+            AppUIUtil::openDownloadWindow2();
+        } catch (...) {
+            MyUtil::msgError(std::current_exception());
+        }
+    });
+}
+
+void MyStackDictDbListSubPanel::redraw()
+{
+    if (mainPanel && mainPanel->state)
+        mainPanel->state->requestRefresh();
+}

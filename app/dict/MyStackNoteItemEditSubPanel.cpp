@@ -1,0 +1,274 @@
+#include "dict/MyStackNoteItemEditSubPanel.h"
+
+#include "dict/MyNoteAddDialog.h"
+
+#include "bible/MyBibleDictLayout.h"
+#include "bible/MyBibleDictTextEdit.h"
+#include "bible/_MyQuillController.h"
+#include "db/MyDbItem.h"
+#include "db/MyDbTransaction.h"
+#include "db/MyDictDbSQL.h"
+#include "prgutil/MyDbUtil.h"
+#include "prgutil/PlatformUtil.h"
+#include "stackpanel/AppUIUtil.h"
+#include "stackpanel/MyPanels.h"
+#include "stackpanel/MyStackMainPanel.h"
+#include "textstyle/MyQuillUtil.h"
+#include "uiutil/MyAlert.h"
+#include "uiutil/MyTitleStackLayout.h"
+#include "uiutil/MyToolBarButton.h"
+#include "uiutilandroid/TextView.h"
+#include "util/MyException.h"
+#include "util/MyUtil.h"
+
+namespace note_edit_detail {
+
+QString tr(const char* key) { return MyUtil::fordit2(QString::fromLatin1(key)); }
+
+std::shared_ptr<MyDictDbSQL> userDb(const QString& code)
+{
+    auto db = std::dynamic_pointer_cast<MyDictDbSQL>(MyDbUtil::getDictDb(code));
+    if (!db)
+        throw MyException(tr("Module_not_installed") + QStringLiteral(": ") + code);
+    return db;
+}
+
+std::optional<VerseParam> currentBibleVerse()
+{
+    if (auto& current = AppUIUtil::hooks.getCurrentVerse)
+        return current();
+    return std::nullopt;
+}
+
+} // namespace note_edit_detail
+
+namespace ned = note_edit_detail;
+
+std::shared_ptr<MyBibleDictTextEdit> MyStackNoteItemEditSubPanel::getEditor() const
+{
+    return std::dynamic_pointer_cast<MyBibleDictTextEdit>(getCurrentDictText());
+}
+
+QString MyStackNoteItemEditSubPanel::getStackSubPanelTitle()
+{
+    QString title = ned::tr("Note");
+    if (!myDictParam.moduleCode.isEmpty())
+        if (auto* db = dynamic_cast<MyDictDbSQL*>(MyDbUtil::getDictDb(myDictParam.moduleCode).get());
+            db && db->isCommentary())
+            title = ned::tr("Commentary");
+    subPanelTitle = title;
+    const auto view = getCurrentDictText();
+    return view && view->changed ? QStringLiteral("* ") + title : title;
+}
+
+void MyStackNoteItemEditSubPanel::fillStackSubPanelTitleLayout()
+{
+    if (!mainPanel || !mainPanel->isLastStackSubPanel(shared_from_this()) || !mainPanel->titleBar)
+        return;
+    auto& bar = *mainPanel->titleBar;
+    bar.titleStackTextView->setText(getStackSubPanelTitle());
+    bar.titleStackTextView->setOnClickListener([] { SpecUtil::hideKeyboard(); });
+    bar.setTitleStackImageDrawable(SpecUtil::getOtherIcon(bar.titleStackButton.get()));
+    bar.titleStackButton->setVisibility(View::VISIBLE);
+    bar.titleStackButton->setMyTooltipText(ned::tr("Other"));
+    std::weak_ptr<MyStackDictItemSubPanel> weak = weak_from_this();
+    bar.titleStackButton->setOnClickListener([weak] {
+        try {
+            if (auto self = std::static_pointer_cast<MyStackNoteItemEditSubPanel>(weak.lock()))
+                self->operation_NOTE_MENU();
+        } catch (...) {
+            MyUtil::msgError(std::current_exception());
+        }
+    });
+}
+
+QCoro::Task<> MyStackNoteItemEditSubPanel::deactivateSubPanel()
+{
+    co_await MyStackDictItemSubPanel::deactivateSubPanel();
+    try {
+        saveContent(false);
+    } catch (...) {
+        MyUtil::msgError(std::current_exception());
+    }
+}
+
+void MyStackNoteItemEditSubPanel::saveContent(bool force)
+{
+    const auto editor = getEditor();
+    if (!editor || (!force && !editor->changed))
+        return;
+    try {
+        const auto db = ned::userDb(editor->moduleCode);
+        const QString html = MyQuillUtil::toHtml(editor->getOperations());
+        try {
+            MyDbTransaction transaction(*db);
+            db->setItemContent(editor->rowID, html);
+            transaction.commit();
+        } catch (...) {
+            db->initCache();
+            throw;
+        }
+        editor->setChanged(false);
+        if (auto dict = AppUIUtil::myPanels().dictPanel)
+            dict->refreshPending = true;
+    } catch (...) {
+        // The mark stays set, so the next store tries again.
+        MyUtil::msgError(std::current_exception());
+    }
+}
+
+void MyStackNoteItemEditSubPanel::operation_NOTE_MENU()
+{
+    const auto verse = ned::currentBibleVerse();
+    const QString verseText = verse && verse->book > 0 ? verse->getVerseParamText() : QString();
+    const auto db = std::dynamic_pointer_cast<MyDictDbSQL>(getSelectedDict());
+    const int entryId = int(myDictParam.entryId);
+    std::weak_ptr<MyStackDictItemSubPanel> weak = weak_from_this();
+    const auto onSelf = [weak](std::function<void(MyStackNoteItemEditSubPanel&)> action) {
+        return [weak, action = std::move(action)] {
+            MyUtil::post([weak, action] {
+                try {
+                    if (auto self = std::static_pointer_cast<MyStackNoteItemEditSubPanel>(weak.lock()))
+                        action(*self);
+                } catch (...) {
+                    MyUtil::msgError(std::current_exception());
+                }
+            });
+        };
+    };
+    MyAlert alert(ned::tr("Please_select_an_operation"), QString());
+    const auto add = [&alert](const QString& text, const char* icon, std::function<void()> action) {
+        alert.addButtonWithImage(text, SpecUtil::getAssetImage(QString::fromLatin1(icon)), std::move(action));
+    };
+    add(ned::tr("Paste") + QStringLiteral(": ") + verseText, "icon_paste", [] {
+        const auto now = ned::currentBibleVerse();
+        if (now && now->book > 0)
+            SpecUtil::clipboardCopy(now->getVerseParamText());
+    });
+    add(ned::tr("Paste") + QStringLiteral(": ") + verseText + QStringLiteral("..."), "icon_paste",
+        onSelf([](MyStackNoteItemEditSubPanel& s) { s.operation_BIBLE_COPYVERSES(); }));
+    add(ned::tr("Settings"), "icon_settings",
+        onSelf([](MyStackNoteItemEditSubPanel& s) { s.operation_DICT_NOTE_PROPERTIES(); }));
+    add(ned::tr("Delete"), "icon_delete", onSelf([](MyStackNoteItemEditSubPanel& s) { s.operation_DICT_NOTE_DELETE(); }));
+    if (db && db->isCommentary()) {
+        MyStackMainPanel* panel = mainPanel;
+        add(ned::tr("Go_to_verse_in_the_main_panel"), "icon_bible_go", [db, entryId, panel] {
+            try {
+                if (entryId == -1)
+                    return;
+                if (const auto v = db->getCommentaryVerseParam(entryId))
+                    panel->operation_BIBLE_GO_TO_BIBLEPANEL_VERSE(int(v->book), int(v->chapter), int(v->verse));
+            } catch (...) {
+                MyUtil::msgError(std::current_exception());
+            }
+        });
+    }
+    add(ned::tr("Start_reading"), "icon_reading", onSelf([](MyStackNoteItemEditSubPanel& s) {
+            const auto view = s.getCurrentDictText();
+            s.operation_DICT_READING_POPUP(view ? std::max(0, view->selectionStart.value_or(0)) : 0);
+        }));
+    alert.addCancelButton();
+    alert.show();
+}
+
+void MyStackNoteItemEditSubPanel::operation_BIBLE_COPYVERSES()
+{
+    const auto verse = ned::currentBibleVerse();
+    if (!verse || verse->book == 0)
+        return;
+    if (!AppUIUtil::hooks.openVerseCopyDialog)
+        throw MyException(ned::tr("Not_available_yet"));
+    AppUIUtil::hooks.openVerseCopyDialog(nullptr, *verse, false);
+}
+
+void MyStackNoteItemEditSubPanel::operation_DICT_NOTE_DELETE()
+{
+    const auto editor = getEditor();
+    if (!editor)
+        return;
+    const int entryId = editor->rowID;
+    const QString code = editor->moduleCode;
+    const auto db = ned::userDb(code);
+    QString title;
+    if (db->isCommentary()) {
+        if (const auto verse = db->getCommentaryVerseParam(entryId))
+            title = verse->getVerseParamText();
+    } else if (auto item = db->getDbItem(entryId)) {
+        title = item->getName();
+    }
+    const auto item = db->getDbItem(entryId);
+    const bool storedEmpty = !item || item->getDbItemDescription().trimmed().isEmpty();
+    // What the editor holds counts too: unsaved text is not thrown away unasked.
+    const bool editorEmpty =
+        !editor->editorController || editor->editorController->toPlainText().trimmed().isEmpty();
+    if (storedEmpty && editorEmpty) {
+        deleteEntry(entryId, code);
+        return;
+    }
+    std::weak_ptr<MyStackDictItemSubPanel> weak = weak_from_this();
+    MyUtil::msgYesNo(ned::tr("Delete"),
+                     ned::tr("Title") + QStringLiteral(": ") + title + QStringLiteral("\n\n") +
+                         ned::tr("Are_you_sure_you_want_to_delete_this_item_"),
+                     [weak, entryId, code] {
+                         if (auto self = std::static_pointer_cast<MyStackNoteItemEditSubPanel>(weak.lock()))
+                             self->deleteEntry(entryId, code);
+                     },
+                     {});
+}
+
+void MyStackNoteItemEditSubPanel::deleteEntry(int entryId, const QString& moduleCode)
+{
+    try {
+        const auto db = ned::userDb(moduleCode);
+        try {
+            MyDbTransaction transaction(*db);
+            db->deleteItem(entryId);
+            transaction.commit();
+        } catch (...) {
+            db->initCache();
+            throw;
+        }
+    } catch (...) {
+        // The entry stays, and so does the text in the editor.
+        MyUtil::msgError(std::current_exception());
+        return;
+    }
+    try {
+        myDictLayout->setText(QString());
+        myDictParam = MyDictParam();
+        if (auto note = AppUIUtil::myPanels().notePanel)
+            note->refreshPending = true;
+        if (mainPanel) {
+            mainPanel->refreshPending = true;
+            mainPanel->goBack();
+        }
+        if (auto bible = AppUIUtil::myPanels().biblePanel)
+            bible->refreshPending = true;
+    } catch (...) {
+        MyUtil::msgError(std::current_exception());
+    }
+}
+
+void MyStackNoteItemEditSubPanel::operation_DICT_NOTE_PROPERTIES()
+{
+    const auto editor = getEditor();
+    if (!editor)
+        return;
+    const auto db = ned::userDb(editor->moduleCode);
+    std::weak_ptr<MyStackDictItemSubPanel> weak = weak_from_this();
+    const QString code = db->getDictModuleCode();
+    MyNoteAddDialog::open(db, editor->rowID, [weak, code](int id) {
+        if (id == -1)
+            return;
+        MyUtil::post([weak, code, id] {
+            try {
+                if (auto self = weak.lock()) {
+                    self->isForceRefill = true;
+                    self->fillDictWithThisId2(id, code, nullptr, 0);
+                }
+            } catch (...) {
+                MyUtil::msgError(std::current_exception());
+            }
+        });
+    });
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "dict/MyStackDictItemSubPanel.h"
+
+class MyBibleDictTextEdit;
+
+/// The note editor: an entry sub-panel whose entry view is the rich-text
+/// editor. Every way out of an entry stores its text first.
+class MyStackNoteItemEditSubPanel : public MyStackDictItemSubPanel {
+public:
+    using MyStackDictItemSubPanel::MyStackDictItemSubPanel;
+
+    QString getSubPanelClassName() const override { return QStringLiteral("MyStackNoteItemEditSubPanel"); }
+    bool isNoteEditor() const override { return true; }
+
+    QString getStackSubPanelTitle() override;
+    void fillStackSubPanelTitleLayout() override;
+    QCoro::Task<> deactivateSubPanel() override;
+    void saveContent(bool force = false) override;
+
+    void operation_NOTE_MENU();
+    void operation_DICT_NOTE_DELETE();
+    void operation_DICT_NOTE_PROPERTIES();
+    void operation_BIBLE_COPYVERSES();
+
+    std::shared_ptr<MyBibleDictTextEdit> getEditor() const;
+
+private:
+    void deleteEntry(int entryId, const QString& moduleCode);
+};

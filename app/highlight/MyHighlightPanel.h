@@ -1,0 +1,15 @@
+#pragma once
+
+#include "stackpanel/MyStackMainPanel.h"
+
+/// The highlight window: the Bible modules that carry highlights, then the
+/// highlighted verses of one module grouped by kind.
+class MyHighlightPanel : public MyStackMainPanel {
+public:
+    static void registerClasses();
+
+    QString getClassName() const override { return QStringLiteral("MyHighlightPanel"); }
+    QString getRouteName() const override { return QStringLiteral("/highlight"); }
+    QWidget* build(MyStackMainState* screenState) override;
+    void fillTitleStackLayout() override;
+};
