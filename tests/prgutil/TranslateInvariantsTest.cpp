@@ -100,7 +100,7 @@ TEST(TranslateInvariants, TheLoopSeesTheTranslatedTables)
 {
     const QStringList codes = languagesWithDictionaries();
     EXPECT_TRUE(codes.contains(q("hu")));
-    for (const char* code : {"de", "es", "fr"})
+    for (const char* code : {"de", "es", "fr", "it"})
         EXPECT_TRUE(codes.contains(q(code))) << code;
 }
 
@@ -205,7 +205,7 @@ TEST(TranslateInvariants, AccessorsHandOutTheDictionaryOfTheirCode)
     };
     const Case cases[] = {{"en", &TranslateHelper::dictionary_en}, {"hu", &TranslateHelper::dictionary_hu},
                           {"de", &TranslateHelper::dictionary_de}, {"es", &TranslateHelper::dictionary_es},
-                          {"fr", &TranslateHelper::dictionary_fr}};
+                          {"fr", &TranslateHelper::dictionary_fr}, {"it", &TranslateHelper::dictionary_it}};
     for (const auto& c : cases) {
         EXPECT_EQ(&c.accessor(), &TranslateHelper::dictionary(q(c.code))) << c.code;
         if (q(c.code) != q("en")) {
