@@ -51,8 +51,9 @@ struct Departure {
     const char* key;
 };
 // Korean gives the download hint as plain text.
-const Departure kWithoutMarkup[] = {{"ko", "You_can_download_and_install_more_than__b_150_Bible_translations__b__and_more_"
-                                           "than__b_40_dictionaries__b__from_the_web_page_"}};
+const Departure kWithoutMarkup[] = {
+    {"ko", "You_can_download_and_install_more_than__b_150_Bible_translations__b__and_more_than__b_40_dictionaries__b__"
+           "from_the_web_page_"}};
 // The Italian text writes the two signs apart ("# #").
 const Departure kWithoutHashes[] = {{"it", "The_character_encoding_of_this_file_seems__X__X__"}};
 
@@ -168,7 +169,8 @@ TEST(TranslateInvariants, ValuesEveryLanguageShares)
         EXPECT_EQ(dictionary.value(q("NUM_02____")), q("02_---"));
         EXPECT_EQ(dictionary.value(q("NUM_01____")), code == q("de") ? q("---") : q("01_---"));
         // The sleep timer puts the minutes where the one "2" stands.
-        EXPECT_EQ(dictionary.value(q("_2_min_")).count(QLatin1Char('2')), 1) << dictionary.value(q("_2_min_")).toStdString();
+        const QString minutes = dictionary.value(q("_2_min_"));
+        EXPECT_EQ(minutes.count(QLatin1Char('2')), 1) << minutes.toStdString();
         if (code == q("hu"))
             continue;
         for (const char* key : kKeptInEnglish)
