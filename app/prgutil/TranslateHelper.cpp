@@ -53,6 +53,10 @@ const QHash<QString, QString>& TranslateHelper::dictionary_en()
 }
 
 const QHash<QString, QString>& TranslateHelper::dictionary_hu() { return dictionary(QStringLiteral("hu")); }
+const QHash<QString, QString>& TranslateHelper::dictionary_de() { return dictionary(QStringLiteral("de")); }
+const QHash<QString, QString>& TranslateHelper::dictionary_es() { return dictionary(QStringLiteral("es")); }
+const QHash<QString, QString>& TranslateHelper::dictionary_fr() { return dictionary(QStringLiteral("fr")); }
+const QHash<QString, QString>& TranslateHelper::dictionary_it() { return dictionary(QStringLiteral("it")); }
 
 bool TranslateHelper::isBuilt(const QString& languageCode)
 {

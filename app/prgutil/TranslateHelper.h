@@ -15,6 +15,10 @@ public:
 
     static const QHash<QString, QString>& dictionary_en();
     static const QHash<QString, QString>& dictionary_hu();
+    static const QHash<QString, QString>& dictionary_de();
+    static const QHash<QString, QString>& dictionary_es();
+    static const QHash<QString, QString>& dictionary_fr();
+    static const QHash<QString, QString>& dictionary_it();
 
     /// Whether the dictionary of that code has been built in this process.
     static bool isBuilt(const QString& languageCode);

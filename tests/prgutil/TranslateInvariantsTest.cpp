@@ -1,0 +1,217 @@
+#include "TranslateTestSupport.h"
+
+#include "prgutil/MyLanguageUtil.h"
+#include "prgutil/TranslateHelper.h"
+
+#include "util/MyUtil.h"
+
+#include <QRegularExpression>
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+using namespace translate_test;
+
+// Rules that hold for the dictionary of every language the program has; a
+// language whose table has not landed yet is skipped, so each one is checked
+// as soon as it is there.
+
+namespace {
+
+const QHash<QString, QString>& english() { return TranslateHelper::dictionary_en(); }
+
+const QString kDownloadHint = q("You_can_download_and_install_more_than__b_150_Bible_translations__b__and_more_than__b_"
+                                "40_dictionaries__b__from_the_web_page_");
+const QString kEncodingKey = q("The_character_encoding_of_this_file_seems__X__X__");
+
+// Only English and Hungarian title the two toolbar lists; elsewhere the
+// settings screen shows the key it passes.
+const QSet<QString> kOnlyEnglishAndHungarian{q("Bible_toolbar_visibility"), q("Panel_toolbar_visibility")};
+
+// Left in English by every translation but the Hungarian one.
+const char* const kKeptInEnglish[] = {
+    "app_name", "Click_function", "PC_Mac", "URL", "Primary_internal_storage", "Primary_external_storage",
+    "Primary_external_storage__public_directory", "After_uninstalling_program__it_will_NOT_be_deleted_",
+    "Directory_of_downloaded_data", "Old", "Write_External_Storage_permission___", "Header_foreground_color",
+    "Header_background_color", "Header_icon_color", "Color_template", "Reading_reminder", "Notification_time",
+    "It_is_time_to_read_the_Bible_", "It_is_time_to_study_the_Bible_", "Don_t_forget_to_read_the_Bible_today_",
+    "Don_t_forget_to_study_the_Bible_today_", "Continue_reading_", "Congratulations_", "Fantastic_", "Super_",
+    "Amazing_", "Awesome_", "Keep_going_", "Don_t_give_up_", "You_are_amazing_", "Remarkable_achievement_",
+    "You_have_a_55_day_streak_today__Do_not_end_it_now_", "You_have_kept_your_streak_for_55_days__Don_t_end_it_today_",
+    "You_are_on_a_55_day_streak__Do_not_stop_reading_", "Slow", "Timer", "_1_min_", "_2_min_", "_1_hour", "_2_hour",
+    "Open_in_dialog", "Color_correction",
+    "Synchronization_saves_your_data__bookmarks__notes__highlights__etc__so_they_aren_t_lost_when_you_install_the_"
+    "app_on_a_new_device",
+    "Not_really", "Yes_", "Is_there_any_imperfect_feature_in_the_app_that_you_would_like_to_see_improve_",
+    "Enjoy_using_Lumenverse_app_", "Thank_you_for_your_support_"};
+
+// Where a language's stored text departs from a rule below, as it is written.
+struct Departure {
+    const char* code;
+    const char* key;
+};
+// Korean gives the download hint as plain text.
+const Departure kWithoutMarkup[] = {
+    {"ko", "You_can_download_and_install_more_than__b_150_Bible_translations__b__and_more_than__b_40_dictionaries__b__"
+           "from_the_web_page_"}};
+// The Italian text writes the two signs apart ("# #").
+const Departure kWithoutHashes[] = {{"it", "The_character_encoding_of_this_file_seems__X__X__"}};
+
+template <size_t N>
+bool departs(const Departure (&list)[N], const QString& code, const QString& key)
+{
+    for (const auto& d : list)
+        if (code == q(d.code) && key == q(d.key))
+            return true;
+    return false;
+}
+
+/// The codes that have a dictionary of their own in this build, English first.
+QStringList languagesWithDictionaries()
+{
+    QStringList codes{q("en")};
+    for (const QString& code : MyLanguageUtil::getLanguageCodes())
+        if (code != q("en") && &TranslateHelper::dictionary(code) != &english())
+            codes << code;
+    return codes;
+}
+
+QStringList tagsOf(const QString& text)
+{
+    static const QRegularExpression tag(q("</?[A-Za-z][^>]*>"));
+    QStringList tags;
+    for (auto it = tag.globalMatch(text); it.hasNext();)
+        tags << it.next().captured();
+    return tags;
+}
+
+QStringList numbersOf(QString text)
+{
+    static const QRegularExpression number(q("[0-9]+"));
+    text.remove(q("&#160;"));
+    QStringList numbers;
+    for (auto it = number.globalMatch(text); it.hasNext();)
+        numbers << it.next().captured();
+    return numbers;
+}
+
+} // namespace
+
+TEST(TranslateInvariants, TheLoopSeesTheTranslatedTables)
+{
+    const QStringList codes = languagesWithDictionaries();
+    EXPECT_TRUE(codes.contains(q("hu")));
+    for (const char* code : {"de", "es", "fr", "it"})
+        EXPECT_TRUE(codes.contains(q(code))) << code;
+}
+
+TEST(TranslateInvariants, KeySetIsEnglishLessTheToolbarTitles)
+{
+    const QSet<QString> englishKeys(english().keyBegin(), english().keyEnd());
+    for (const QString& code : languagesWithDictionaries()) {
+        SCOPED_TRACE(code.toStdString());
+        const auto& dictionary = TranslateHelper::dictionary(code);
+        QSet<QString> expected = englishKeys;
+        if (code != q("en") && code != q("hu"))
+            expected -= kOnlyEnglishAndHungarian;
+        const QSet<QString> keys(dictionary.keyBegin(), dictionary.keyEnd());
+        for (const QString& key : expected - keys)
+            ADD_FAILURE() << "missing " << key.toStdString();
+        for (const QString& key : keys - expected)
+            ADD_FAILURE() << "not an English key, or not for this language: " << key.toStdString();
+    }
+}
+
+TEST(TranslateInvariants, ValuesAreOneLineWithTheirPlaceholdersAndMarkup)
+{
+    static const QRegularExpression entity(q("&[#A-Za-z0-9]+;"));
+    for (const QString& code : languagesWithDictionaries()) {
+        SCOPED_TRACE(code.toStdString());
+        const auto& dictionary = TranslateHelper::dictionary(code);
+        for (auto it = dictionary.cbegin(); it != dictionary.cend(); ++it) {
+            const QString& key = it.key();
+            const QString& value = it.value();
+            const QString englishValue = english().value(key);
+            const std::string where = key.toStdString() + " = " + value.toStdString();
+            EXPECT_FALSE(value.isEmpty()) << where;
+            EXPECT_EQ(value.trimmed(), value) << where;
+            for (QChar c : value)
+                EXPECT_FALSE(c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
+                             c == QChar::ParagraphSeparator)
+                    << where;
+            // "&#160;" only stands for a blank that begins a value.
+            for (auto m = entity.globalMatch(value); m.hasNext();) {
+                const auto match = m.next();
+                EXPECT_TRUE(match.captured() == q("&#160;") && match.capturedStart() == 0) << where;
+            }
+            if (!departs(kWithoutMarkup, code, key)) {
+                EXPECT_EQ(tagsOf(value), tagsOf(englishValue)) << where;
+            }
+            if (!departs(kWithoutHashes, code, key)) {
+                EXPECT_EQ(value.contains(q("##")), englishValue.contains(q("##"))) << where;
+            }
+            // Counts and numbers the code fills in stay; book values are names.
+            if (!key.startsWith(q("NUM_"))) {
+                const QStringList numbers = numbersOf(value);
+                for (const QString& n : numbersOf(englishValue))
+                    EXPECT_TRUE(numbers.contains(n)) << where << " lost " << n.toStdString();
+            }
+        }
+    }
+}
+
+TEST(TranslateInvariants, ValuesEveryLanguageShares)
+{
+    for (const QString& code : languagesWithDictionaries()) {
+        SCOPED_TRACE(code.toStdString());
+        const auto& dictionary = TranslateHelper::dictionary(code);
+        EXPECT_EQ(dictionary.value(q("app_name")), q("Lumenverse"));
+        EXPECT_EQ(dictionary.value(q("NUM_02____")), q("02_---"));
+        EXPECT_EQ(dictionary.value(q("NUM_01____")), code == q("de") ? q("---") : q("01_---"));
+        // The sleep timer puts the minutes where the one "2" stands.
+        const QString minutes = dictionary.value(q("_2_min_"));
+        EXPECT_EQ(minutes.count(QLatin1Char('2')), 1) << minutes.toStdString();
+        if (code == q("hu"))
+            continue;
+        for (const char* key : kKeptInEnglish)
+            EXPECT_EQ(dictionary.value(q(key)), english().value(q(key))) << key;
+    }
+}
+
+class TranslateSwitching : public CurrentLanguage {};
+
+TEST_F(TranslateSwitching, EachLanguageAnswersOnceTheSettingsSwitchToIt)
+{
+    useLanguage(q("en"));
+    EXPECT_EQ(MyUtil::fordit2(q("Cancel")), q("Cancel"));
+    QString previous = q("en");
+    for (const QString& code : languagesWithDictionaries()) {
+        SCOPED_TRACE(code.toStdString());
+        const auto& dictionary = TranslateHelper::dictionary(code);
+        // Stored but not yet picked up: the language read before still answers.
+        stored = code;
+        EXPECT_EQ(MyUtil::fordit2(q("Cancel")), TranslateHelper::dictionary(previous).value(q("Cancel")));
+        MyLanguageUtil::clearCurLanguageCode();
+        EXPECT_EQ(MyUtil::fordit2(q("Cancel")), dictionary.value(q("Cancel")));
+        EXPECT_EQ(MyUtil::fordit2(q("Are you sure that you want to exit?")),
+                  dictionary.value(q("Are_you_sure_that_you_want_to_exit_")));
+        previous = code;
+    }
+}
+
+TEST(TranslateInvariants, AccessorsHandOutTheDictionaryOfTheirCode)
+{
+    struct Case {
+        const char* code;
+        const QHash<QString, QString>& (*accessor)();
+    };
+    const Case cases[] = {{"en", &TranslateHelper::dictionary_en}, {"hu", &TranslateHelper::dictionary_hu},
+                          {"de", &TranslateHelper::dictionary_de}, {"es", &TranslateHelper::dictionary_es},
+                          {"fr", &TranslateHelper::dictionary_fr}, {"it", &TranslateHelper::dictionary_it}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(&c.accessor(), &TranslateHelper::dictionary(q(c.code))) << c.code;
+        if (q(c.code) != q("en")) {
+            EXPECT_NE(&c.accessor(), &english()) << c.code;
+        }
+    }
+}
