@@ -53,6 +53,9 @@ const QHash<QString, QString>& TranslateHelper::dictionary_en()
 }
 
 const QHash<QString, QString>& TranslateHelper::dictionary_hu() { return dictionary(QStringLiteral("hu")); }
+const QHash<QString, QString>& TranslateHelper::dictionary_ko() { return dictionary(QStringLiteral("ko")); }
+const QHash<QString, QString>& TranslateHelper::dictionary_pt() { return dictionary(QStringLiteral("pt")); }
+const QHash<QString, QString>& TranslateHelper::dictionary_zh() { return dictionary(QStringLiteral("zh")); }
 
 bool TranslateHelper::isBuilt(const QString& languageCode)
 {

@@ -15,6 +15,9 @@ public:
 
     static const QHash<QString, QString>& dictionary_en();
     static const QHash<QString, QString>& dictionary_hu();
+    static const QHash<QString, QString>& dictionary_ko();
+    static const QHash<QString, QString>& dictionary_pt();
+    static const QHash<QString, QString>& dictionary_zh();
 
     /// Whether the dictionary of that code has been built in this process.
     static bool isBuilt(const QString& languageCode);
