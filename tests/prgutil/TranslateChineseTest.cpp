@@ -69,27 +69,40 @@ TEST_F(TranslateChinese, BookNames)
     EXPECT_EQ(MyBookUtil::searchInBookHashMap(QStringLiteral("約翰福音")), 43);
 }
 
-TEST_F(TranslateChinese, KeysChineseLacksComeBackAsPassed)
+TEST_F(TranslateChinese, Lookups)
 {
-    useLanguage("zh");
-    EXPECT_EQ(MyUtil::fordit2(QStringLiteral("Bible_toolbar_visibility")), QStringLiteral("Bible_toolbar_visibility"));
-    EXPECT_EQ(MyUtil::fordit2(QStringLiteral("Panel_toolbar_visibility")), QStringLiteral("Panel_toolbar_visibility"));
-    EXPECT_EQ(MyUtil::fordit2(QStringLiteral("_row_s_")), QStringLiteral(" 橫列"));
-    EXPECT_EQ(MyUtil::fordit2(QStringLiteral("Are you sure that you want to exit?")), QStringLiteral("你確定要退出嗎？"));
-    useLanguage("en");
-    EXPECT_EQ(MyUtil::fordit2(QStringLiteral("Bible_toolbar_visibility")), QStringLiteral("Bible toolbar visibility"));
+    const TranslateRow cases[] = {
+        // Chinese lacks these; the settings screen passes them in key form.
+        {"Bible_toolbar_visibility", "Bible_toolbar_visibility"},
+        {"Panel_toolbar_visibility", "Panel_toolbar_visibility"},
+        {"_row_s_", " 橫列"},
+        {"Are you sure that you want to exit?", "你確定要退出嗎？"},
+    };
+    expectLookups("zh", cases);
 }
 
-TEST_F(TranslateChinese, LanguagesSwitchInTurn)
+TEST_F(TranslateChinese, PickingALanguageSwitchesTheNextLookup)
 {
-    // Each pick in the settings, then the next lookup: the new dictionary answers at once.
     struct Step {
         const char* code;
         const char* cancel;
+        const QHash<QString, QString>& (*dictionary)();
     };
-    const Step steps[] = {{"zh", "取消"}, {"pt", "Cancelar"}, {"ko", "취소"}, {"zh", "取消"}, {"en", "Cancel"}};
+    const Step steps[] = {
+        {"en", "Cancel", &TranslateHelper::dictionary_en},   {"zh", "取消", &TranslateHelper::dictionary_zh},
+        {"pt", "Cancelar", &TranslateHelper::dictionary_pt}, {"ko", "취소", &TranslateHelper::dictionary_ko},
+        {"zh", "取消", &TranslateHelper::dictionary_zh},     {"KO", "Cancel", &TranslateHelper::dictionary_en},
+    };
+    useLanguage("en");
+    QString before = QStringLiteral("Cancel");
     for (const auto& step : steps) {
-        useLanguage(step.code);
+        // Stored but not yet taken up: the cached code still answers.
+        stored = QString::fromUtf8(step.code);
+        EXPECT_EQ(MyUtil::fordit2(QStringLiteral("Cancel")), before) << step.code;
+        // The settings screen clears the cached code right after storing it.
+        MyLanguageUtil::clearCurLanguageCode();
         EXPECT_EQ(MyUtil::fordit2(QStringLiteral("Cancel")), QString::fromUtf8(step.cancel)) << step.code;
+        EXPECT_EQ(&TranslateHelper::dictionary(QString::fromUtf8(step.code)), &step.dictionary()) << step.code;
+        before = QString::fromUtf8(step.cancel);
     }
 }

@@ -126,32 +126,17 @@ TEST_F(TranslateKorean, BookNames)
     EXPECT_EQ(MyBookUtil::getBookVerseName(43, 3, 16), QStringLiteral("요 3:16"));
 }
 
-TEST_F(TranslateKorean, KeysKoreanLacksComeBackAsPassed)
+TEST_F(TranslateKorean, Lookups)
 {
-    useLanguage("ko");
-    const char* const texts[] = {"Bible_toolbar_visibility", "Panel_toolbar_visibility", "Send errorlog.txt", "book"};
-    for (const char* text : texts)
-        EXPECT_EQ(MyUtil::fordit2(QString::fromUtf8(text)), QString::fromUtf8(text)) << text;
-    EXPECT_FALSE(TranslateHelper::dictionary_ko().contains(QStringLiteral("Bible_toolbar_visibility")));
-    // English wording reaches the same entry as the key form.
-    EXPECT_EQ(MyUtil::fordit2(QStringLiteral("Are you sure you want to delete this item?")),
-              QStringLiteral("이 항목을 삭제하시겠습니까?"));
-    EXPECT_EQ(MyUtil::fordit2(QStringLiteral("row(s)")), QStringLiteral(" 열"));
-}
-
-TEST_F(TranslateKorean, PickingTheLanguageSwitchesTheNextLookup)
-{
-    useLanguage("en");
-    EXPECT_EQ(MyUtil::fordit2(QStringLiteral("Cancel")), QStringLiteral("Cancel"));
-    // Stored but not yet taken up: the cached code still answers.
-    stored = QStringLiteral("ko");
-    EXPECT_EQ(MyUtil::fordit2(QStringLiteral("Cancel")), QStringLiteral("Cancel"));
-    // The settings screen clears the cached code right after storing.
-    MyLanguageUtil::clearCurLanguageCode();
-    EXPECT_EQ(MyUtil::fordit2(QStringLiteral("Cancel")), QStringLiteral("취소"));
-    EXPECT_TRUE(TranslateHelper::isBuilt(QStringLiteral("ko")));
-    EXPECT_EQ(&TranslateHelper::dictionary(QStringLiteral("ko")), &TranslateHelper::dictionary_ko());
-    // "KO" is no code of ours: English answers.
-    useLanguage("KO");
-    EXPECT_EQ(MyUtil::fordit2(QStringLiteral("Cancel")), QStringLiteral("Cancel"));
+    const TranslateRow cases[] = {
+        // Korean lacks these; the settings screen passes them in key form.
+        {"Bible_toolbar_visibility", "Bible_toolbar_visibility"},
+        {"Panel_toolbar_visibility", "Panel_toolbar_visibility"},
+        {"Send errorlog.txt", "Send errorlog.txt"},
+        {"book", "book"},
+        // English wording reaches the same entry as the key form.
+        {"Are you sure you want to delete this item?", "이 항목을 삭제하시겠습니까?"},
+        {"row(s)", " 열"},
+    };
+    expectLookups("ko", cases);
 }

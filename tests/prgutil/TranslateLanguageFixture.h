@@ -67,6 +67,15 @@ protected:
         }
     }
 
+    /// What the lookup gives for each text as a screen passes it (English
+    /// wording or key form) while the language is current.
+    void expectLookups(const char* code, std::span<const TranslateRow> cases)
+    {
+        useLanguage(code);
+        for (const auto& c : cases)
+            EXPECT_EQ(MyUtil::fordit2(QString::fromUtf8(c.key)), QString::fromUtf8(c.value)) << code << " " << c.key;
+    }
+
     /// The book-name service shows each name, and a typed name of two or more
     /// characters leads back to its own book (a clash would send a reference
     /// to the wrong book).

@@ -178,15 +178,10 @@ TEST_F(TranslatePortuguese, BookNames)
     EXPECT_EQ(MyBookUtil::getBookVerseName(22, 1, 2, false), QStringLiteral("Cantares de Salomão 1:2"));
 }
 
-TEST_F(TranslatePortuguese, LookupEdges)
+TEST_F(TranslatePortuguese, Lookups)
 {
-    useLanguage("pt");
-    struct Case {
-        const char* in;
-        const char* out;
-    };
-    const Case cases[] = {
-        // The settings screen passes these in key form; Portuguese lacks them.
+    const TranslateRow cases[] = {
+        // Portuguese lacks these; the settings screen passes them in key form.
         {"Bible_toolbar_visibility", "Bible_toolbar_visibility"},
         {"Panel_toolbar_visibility", "Panel_toolbar_visibility"},
         {"_row_s_", " linha(s)"},
@@ -196,6 +191,5 @@ TEST_F(TranslatePortuguese, LookupEdges)
         {"General settings", "Preferências gerais"},
         {"book", "book"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(MyUtil::fordit2(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+    expectLookups("pt", cases);
 }
