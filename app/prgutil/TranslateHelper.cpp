@@ -57,6 +57,9 @@ const QHash<QString, QString>& TranslateHelper::dictionary_de() { return diction
 const QHash<QString, QString>& TranslateHelper::dictionary_es() { return dictionary(QStringLiteral("es")); }
 const QHash<QString, QString>& TranslateHelper::dictionary_fr() { return dictionary(QStringLiteral("fr")); }
 const QHash<QString, QString>& TranslateHelper::dictionary_it() { return dictionary(QStringLiteral("it")); }
+const QHash<QString, QString>& TranslateHelper::dictionary_ko() { return dictionary(QStringLiteral("ko")); }
+const QHash<QString, QString>& TranslateHelper::dictionary_pt() { return dictionary(QStringLiteral("pt")); }
+const QHash<QString, QString>& TranslateHelper::dictionary_zh() { return dictionary(QStringLiteral("zh")); }
 
 bool TranslateHelper::isBuilt(const QString& languageCode)
 {

@@ -19,6 +19,9 @@ public:
     static const QHash<QString, QString>& dictionary_es();
     static const QHash<QString, QString>& dictionary_fr();
     static const QHash<QString, QString>& dictionary_it();
+    static const QHash<QString, QString>& dictionary_ko();
+    static const QHash<QString, QString>& dictionary_pt();
+    static const QHash<QString, QString>& dictionary_zh();
 
     /// Whether the dictionary of that code has been built in this process.
     static bool isBuilt(const QString& languageCode);
