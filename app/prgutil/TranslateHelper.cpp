@@ -53,6 +53,10 @@ const QHash<QString, QString>& TranslateHelper::dictionary_en()
 }
 
 const QHash<QString, QString>& TranslateHelper::dictionary_hu() { return dictionary(QStringLiteral("hu")); }
+const QHash<QString, QString>& TranslateHelper::dictionary_ro() { return dictionary(QStringLiteral("ro")); }
+const QHash<QString, QString>& TranslateHelper::dictionary_ru() { return dictionary(QStringLiteral("ru")); }
+const QHash<QString, QString>& TranslateHelper::dictionary_sk() { return dictionary(QStringLiteral("sk")); }
+const QHash<QString, QString>& TranslateHelper::dictionary_sr() { return dictionary(QStringLiteral("sr")); }
 
 bool TranslateHelper::isBuilt(const QString& languageCode)
 {

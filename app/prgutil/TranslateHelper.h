@@ -15,6 +15,10 @@ public:
 
     static const QHash<QString, QString>& dictionary_en();
     static const QHash<QString, QString>& dictionary_hu();
+    static const QHash<QString, QString>& dictionary_ro();
+    static const QHash<QString, QString>& dictionary_ru();
+    static const QHash<QString, QString>& dictionary_sk();
+    static const QHash<QString, QString>& dictionary_sr();
 
     /// Whether the dictionary of that code has been built in this process.
     static bool isBuilt(const QString& languageCode);
