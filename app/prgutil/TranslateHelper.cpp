@@ -60,6 +60,10 @@ const QHash<QString, QString>& TranslateHelper::dictionary_it() { return diction
 const QHash<QString, QString>& TranslateHelper::dictionary_ko() { return dictionary(QStringLiteral("ko")); }
 const QHash<QString, QString>& TranslateHelper::dictionary_pt() { return dictionary(QStringLiteral("pt")); }
 const QHash<QString, QString>& TranslateHelper::dictionary_zh() { return dictionary(QStringLiteral("zh")); }
+const QHash<QString, QString>& TranslateHelper::dictionary_ro() { return dictionary(QStringLiteral("ro")); }
+const QHash<QString, QString>& TranslateHelper::dictionary_ru() { return dictionary(QStringLiteral("ru")); }
+const QHash<QString, QString>& TranslateHelper::dictionary_sk() { return dictionary(QStringLiteral("sk")); }
+const QHash<QString, QString>& TranslateHelper::dictionary_sr() { return dictionary(QStringLiteral("sr")); }
 
 bool TranslateHelper::isBuilt(const QString& languageCode)
 {

@@ -22,6 +22,10 @@ public:
     static const QHash<QString, QString>& dictionary_ko();
     static const QHash<QString, QString>& dictionary_pt();
     static const QHash<QString, QString>& dictionary_zh();
+    static const QHash<QString, QString>& dictionary_ro();
+    static const QHash<QString, QString>& dictionary_ru();
+    static const QHash<QString, QString>& dictionary_sk();
+    static const QHash<QString, QString>& dictionary_sr();
 
     /// Whether the dictionary of that code has been built in this process.
     static bool isBuilt(const QString& languageCode);
