@@ -14,6 +14,7 @@ class MyButtonCream;
 class MyDictDbSQL;
 class MyToolBarButton;
 class TextView;
+class VerseParam;
 
 /// Creates a note or commentary entry, or changes the title and category of
 /// one. In the commentary the title is the verse the entry belongs to.

@@ -371,6 +371,7 @@ TEST_F(FrenchTexts, EnglishTextOnlyWhereItBelongs)
         "Mode_",
         "Modified",
         "Modify",
+        "Module",
         "Module_name_",
         "Move_to_next_word",
         "Move_to_previous_word",
