@@ -314,7 +314,9 @@ TEST_F(BlogTest, DialogWithoutItemsSaysSoAndTellsOnceThatTheNetworkIsMissing)
 {
     MyDownloadHost::setRoot(QStringLiteral("http://127.0.0.1:1"));
     MyBlogDialog::openFromDrawer();
-    for (int i = 0; i < 50 && errors.isEmpty(); ++i) {
+    // The refused request may end in the last turn of a flush: the refilled
+    // list is drawn one posted turn after the error, so wait for both.
+    for (int i = 0; i < 50 && (errors.isEmpty() || !find(QStringLiteral("blogNoNewMessage"))); ++i) {
         QTest::qWait(20);
         flush();
     }
