@@ -23,13 +23,16 @@ void fixLanguage()
     MyLanguageUtil::clearCurLanguageCode();
 }
 
-/// A catalogue text of 300 modules, as a site sends it.
-QString catalogueOf300()
+/// A catalogue text of 300 modules, as a site sends it; of every kind, or
+/// all Bibles so that one list holds all 300 rows.
+QString catalogueOf300(bool allBibles = false)
 {
     QString text = QStringLiteral("<source>\n");
     const MyVector<QString> codes = MyModule::getAllDownloadableModuleTypes();
     for (int i = 0; i < 300; ++i) {
         MyModule m(codes.elementAt(i % codes.size()));
+        if (allBibles)
+            m.setDbXMLtype(QStringLiteral("BIBLE"));
         m.moduleCode += QString::number(i);
         m.moduleDate = Date::fromDateAndTime(2024, 1, 1, 12);
         text += m.getModuleXML() + QStringLiteral("\n");
@@ -54,7 +57,8 @@ void BM_RefreshCatalogueOf300(benchmark::State& state)
 }
 BENCHMARK(BM_RefreshCatalogueOf300)->Unit(benchmark::kMillisecond);
 
-// The download screen with 300 rows, to its first painted page.
+// The download screen with 300 rows in one list, to its first painted page
+// inside the program's window.
 void BM_DownloadScreenFirstPage(benchmark::State& state)
 {
     FakeNativeServices services;
@@ -63,7 +67,13 @@ void BM_DownloadScreenFirstPage(benchmark::State& state)
     // The screen's own refresh goes nowhere: a closed loopback port.
     MyDownloadHost::setRoot(QStringLiteral("http://127.0.0.1:9"));
     MyDownloadSite site(-1, QStringLiteral("bench"), MyVector<QString>());
-    site.importModuleXML(catalogueOf300());
+    site.importModuleXML(catalogueOf300(true));
+    // The system database is open long before the screen is.
+    AppUtil::getSysDataDb();
+    QWidget window;
+    window.resize(900, 700);
+    window.show();
+    QApplication::processEvents();
     for (auto _ : state) {
         auto screen = std::make_shared<MyDownloadActivity>();
         screen->currentSite = std::make_shared<MyDownloadSite>(site);
@@ -71,11 +81,16 @@ void BM_DownloadScreenFirstPage(benchmark::State& state)
         screen->loadSiteModules2(false, false, false, false, false, false);
         ViewState viewState;
         QWidget* root = screen->getStackSubPanelContentLayout(&viewState);
-        root->resize(900, 700);
+        root->setParent(&window);
+        root->setGeometry(window.rect());
         root->show();
         QApplication::processEvents();
-        root->repaint();
-        benchmark::DoNotOptimize(screen->moduleAdapter->getGroupCount());
+        window.repaint();
+        int rows = 0;
+        for (int g = 0; g < screen->moduleAdapter->getGroupCount(); ++g)
+            rows += screen->moduleAdapter->getChildrenCount(g);
+        if (rows != 300)
+            state.SkipWithError("the Bible list does not hold 300 rows");
     }
     MyDbUtil::releaseInstance();
     AppUtil::releaseDatabases();

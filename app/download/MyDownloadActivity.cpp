@@ -337,8 +337,11 @@ void MyDownloadActivity::zipSite()
         if (entry->code.toInt() != p)
             activitySetSetting(activitySiteKey(p), entry->text);
     }
+    // Missing and empty mean the same: only a stale address is written over,
+    // which spares five disk syncs each time the screen opens.
     for (int number = sites.size() + 1; number <= 5; ++number)
-        activitySetSetting(activitySiteKey(number), QStringLiteral(""));
+        if (!activitySetting(activitySiteKey(number)).isEmpty())
+            activitySetSetting(activitySiteKey(number), QStringLiteral(""));
 }
 
 int MyDownloadActivity::getMaxSiteIndex()
