@@ -4,6 +4,7 @@
 #include "db/MyDictDbSQL.h"
 #include "entry/Native.h"
 #include "entry/NativeServices.h"
+#include "module/MyModule.h"
 #include "prgutil/AppUtil.h"
 #include "prgutil/FontProperty.h"
 #include "prgutil/MyDbUtil.h"
@@ -55,13 +56,14 @@ void aboutOpenLink(const QString& address)
         MyUtil::callInternetBrowser(address);
 }
 
-/// The module's licence text; the program's catalogue holds no descriptions yet.
+/// The module's licence text, else the catalogue's description of its code
+/// (the default one, whatever the interface language).
 QString aboutModuleInformation(MyDb& db)
 {
-    QString text = db.getLicenseText();
-    if (MyUtilEquality::isEmpty(text))
-        text.clear();
-    return text;
+    const QString text = db.getLicenseText();
+    if (!MyUtilEquality::isEmpty(text))
+        return text;
+    return MyModule(db.getModuleCode()).htmlDescription;
 }
 
 } // namespace

@@ -156,6 +156,44 @@ TEST_F(AboutTest, ModulesAreListedByCodeIgnoringCaseAndSameCodesOfTwoKindsBothSt
     EXPECT_TRUE(otherShown(*d));
 }
 
+TEST_F(AboutTest, InformationIsTheLicenceTextElseTheCataloguesDescription)
+{
+    struct Case {
+        const char* code;
+        const char* params;
+        const char* language;
+        const char* information;
+    };
+    const Case cases[] = {
+        {"LIC", "param LICENSE_TEXT = Own terms\n", "en", "Own terms"},
+        // The catalogue knows the code: its description, never the Hungarian one.
+        {"KJV", "", "en", "The King James Version in the Blayney edition of 1769"},
+        {"RefKG", "", "hu", "Cross references of the Károli Bible."},
+        {"KJV", "param LICENSE_TEXT = Own terms\n", "en", "Own terms"},
+        {"ZZUNKNOWN", "", "en", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + " " + c.language);
+        QFile::remove(modulePath(QString::fromLatin1(c.code) + ".bbl"));
+        bible(QString::fromLatin1(c.code), QString::fromLatin1(c.params));
+        setting("LANGUAGE", QString::fromLatin1(c.language));
+        MyLanguageUtil::clearCurLanguageCode();
+        auto d = open();
+        choose(*d, int(entries(*d).indexOf(QString::fromLatin1(c.code))));
+        const QString text = shownText(*d);
+        const QString information = text.mid(text.indexOf(MyUtil::fordit2("Information_")));
+        if (*c.information)
+            EXPECT_TRUE(information.contains(QString::fromUtf8(c.information))) << information.toStdString();
+        else
+            EXPECT_TRUE(information.endsWith(":\n\n")) << information.toStdString();
+        MyUtil::launch(d->dismiss());
+        flush();
+        QFile::remove(modulePath(QString::fromLatin1(c.code) + ".bbl"));
+        MyDbUtil::releaseInstance();
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
+}
+
 TEST_F(AboutTest, DeleteAsksThenRemovesExactlyThatModuleAndReturnsToTheProgram)
 {
     bible(QStringLiteral("ABC"));
