@@ -89,6 +89,7 @@ MyDownloadActivity::MyDownloadActivity(MyStackMainPanel* panel) : mainPanel(pane
     activityGuarded([&] {
         if (MyUtilConvert::stringToBoolean(activitySetting(QStringLiteral("FULL_SCREEN"), QStringLiteral("N"))))
             SpecUtil::addFlagFullScreen();
+        countInstalledBeforeQueue();
         build();
         siteComboBoxCodeString = MyCodeString(QString(), MyDownloadHost::getName());
         fillSiteComboBox();
@@ -686,6 +687,7 @@ bool MyDownloadActivity::onCategoryListViewChildClick(int group, int child)
                 if (auto row = std::dynamic_pointer_cast<MyDownloadItemLayout>(record->rowView))
                     row->stateImageView->image = SpecUtil::getDeleteIcon(row->stateImageView.get());
                 self->anyQueued = true;
+                self->countInstalledBeforeQueue();
                 self->redraw();
             });
         };
@@ -837,6 +839,14 @@ void MyDownloadActivity::windowClosing()
     }, {});
 }
 
+void MyDownloadActivity::countInstalledBeforeQueue()
+{
+    // A deletion leaves the registry at once, as the closing would see it.
+    const auto* registry = MyDbUtil::getInstance();
+    biblesBefore = registry->bibleCodeV.size();
+    dictsBefore = registry->dictCodeV.size();
+}
+
 QCoro::Task<> MyDownloadActivity::closingWork()
 {
     const auto self = shared_from_this();
@@ -845,9 +855,6 @@ QCoro::Task<> MyDownloadActivity::closingWork()
     for (const auto& row : getMyDownloadingLayouts().list)
         if (row->status == QLatin1String("RUNNING") && row->downloadTask)
             row->downloadTask->cancel();
-    auto* registry = MyDbUtil::getInstance();
-    const int biblesBefore = registry->bibleCodeV.size();
-    const int dictsBefore = registry->dictCodeV.size();
     auto& panels = AppUIUtil::myPanels();
     if (anyQueued) {
         MyDbUtil::openDatabases();
@@ -857,7 +864,7 @@ QCoro::Task<> MyDownloadActivity::closingWork()
             if (auto* map = dynamic_cast<MyMapSubPanelInterface*>(panels.mapPanel->getMyStackMapSubPanel().get()))
                 co_await map->initTree();
     }
-    registry = MyDbUtil::getInstance();
+    const auto* registry = MyDbUtil::getInstance();
     if (biblesBefore == 0 && !registry->bibleCodeV.empty()) {
         QString code = AppUIUtil::hooks.getDefaultBible ? AppUIUtil::hooks.getDefaultBible() : QString();
         if (code.isEmpty())

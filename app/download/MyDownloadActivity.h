@@ -53,6 +53,11 @@ public:
     std::shared_ptr<MyTitleLayout> titleLayout;
     std::shared_ptr<DownloadingCheckThread> downloadingCheckThread;
     bool anyQueued = false;
+    /// Installed Bibles and dictionaries apart from what this screen's queue
+    /// installed: each install reopens the registry at once, so the closing
+    /// cannot count them afresh.
+    int biblesBefore = 0;
+    int dictsBefore = 0;
     bool checkActiveBusy = false;
     int finishedCount = 0;
     MyCodeString siteComboBoxCodeString{QString(), QString()};
@@ -117,6 +122,7 @@ public:
     void returnBack2();
     /// The closing work without the progress layer and the dismissal.
     QCoro::Task<> closingWork();
+    void countInstalledBeforeQueue();
 
     /// Registers the download screen's panel classes.
     static void registerClasses();

@@ -166,4 +166,33 @@ TEST_F(DownloadJourney, DownloadReadAndDeleteAModuleThroughTheScreen)
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
+TEST_F(DownloadJourney, TheFirstBibleInstalledIsShownWhenTheScreenCloses)
+{
+    for (const char* file : {"KJV.bbl", "WEB.bbl", "RV1909.bbl"})
+        QFile::remove(MyDbUtil::getDatabasePath() + QLatin1Char('/') + QLatin1String(file));
+    start();
+    // Without a Bible the program sends the user to the download screen itself.
+    std::shared_ptr<MyDownloadActivity> screen;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        screen = MyDownloadActivity::lastOpened.lock();
+        return screen && !screen->loading;
+    }, 15000));
+    settle(300);
+    if (auto offer = MyDownloadRecommendedDialog::lastShown.lock(); offer && offer->isShowing()) {
+        click(find(QStringLiteral("recommendedCancelButton")));
+        settle(300);
+    }
+    click(moduleRow(QStringLiteral("ASV")));
+    settle(300);
+    click(find(QStringLiteral("licenseDownloadButton")));
+    const auto queued = screen->getMyDownloadingLayouts().elementAt(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return queued->status == "OK" || queued->status == "ERROR"; }, 20000));
+    ASSERT_EQ(queued->status, "OK") << errors.join('\n').toStdString();
+    EXPECT_EQ(verseWidget(43, 1, 1, QStringLiteral("ASV")), nullptr) << "installed files wait for the screen to close";
+
+    closeScreen(screen);
+    EXPECT_NE(verseWidget(43, 1, 1, QStringLiteral("ASV")), nullptr) << "the new Bible is the one shown";
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
 } // namespace gui
