@@ -674,9 +674,13 @@ bool MyDownloadActivity::onCategoryListViewChildClick(int group, int child)
                 return;
             activityGuarded([&] {
                 // The open module keeps working until the new file takes its place.
-                if (auto row = std::dynamic_pointer_cast<MyDownloadItemLayout>(record->rowView))
+                if (auto row = std::dynamic_pointer_cast<MyDownloadItemLayout>(record->rowView)) {
                     row->stateImageView->image = SpecUtil::getDownloadIcon(row->stateImageView.get());
+                    if (self->moduleAdapter)
+                        self->moduleAdapter->setStateIcon(record.get(), row->stateImageView->image);
+                }
                 self->addDownloadingLayout(record);
+                self->redraw();
             });
         };
         auto remove = [weak, record] {
@@ -684,8 +688,11 @@ bool MyDownloadActivity::onCategoryListViewChildClick(int group, int child)
             if (!self)
                 return;
             activityGuarded([&] {
-                if (auto row = std::dynamic_pointer_cast<MyDownloadItemLayout>(record->rowView))
+                if (auto row = std::dynamic_pointer_cast<MyDownloadItemLayout>(record->rowView)) {
                     row->stateImageView->image = SpecUtil::getDeleteIcon(row->stateImageView.get());
+                    if (self->moduleAdapter)
+                        self->moduleAdapter->setStateIcon(record.get(), row->stateImageView->image);
+                }
                 self->anyQueued = true;
                 self->countInstalledBeforeQueue();
                 self->redraw();

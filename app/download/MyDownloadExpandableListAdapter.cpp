@@ -39,6 +39,8 @@ ViewWidget* MyDownloadExpandableListAdapter::getChildView(int group, int child, 
         auto row = std::make_shared<MyDownloadItemLayout>(state);
         record->rowView = row;
         row->fill(record);
+        if (const auto icon = m_stateIcons.constFind(record.get()); icon != m_stateIcons.cend())
+            row->stateImageView->image = *icon;
         initOnItemClick(row.get(), group, child, state);
         return row->buildCustomWidget(state);
     }

@@ -2,6 +2,8 @@
 
 #include "uiutil/MyExpandableListAdapter.h"
 
+#include <QHash>
+#include <QIcon>
 #include <QMetaType>
 
 #include <memory>
@@ -32,4 +34,11 @@ public:
     /// The record or queue row of a child; null when the child holds another object.
     std::shared_ptr<MyModule> getChildModule(int group, int child);
     std::shared_ptr<MyDownloadingItemLayout> getChildDownloading(int group, int child);
+
+    /// The download or delete icon the screen gave a record's row. Rows are
+    /// made anew at each drawing, so the icon lives here, as long as the list.
+    void setStateIcon(const MyModule* record, const QIcon& icon) { m_stateIcons.insert(record, icon); }
+
+private:
+    QHash<const MyModule*, QIcon> m_stateIcons;
 };

@@ -3,7 +3,11 @@
 #include "download/MyDownloadActivity.h"
 #include "download/MyDownloadHost.h"
 #include "download/MyDownloadRecommendedDialog.h"
+#include "download/MyDownloadItemLayout.h"
+#include "download/MyDownloadSite.h"
 #include "download/MyDownloadingItemLayout.h"
+#include "prgutil/PlatformUtil.h"
+#include "uiutilandroid/ImageView.h"
 #include "download/MyLicenseInfoDialog.h"
 #include "uiutil/MyTitleLayout.h"
 #include "uiutil/MyToolBarButton.h"
@@ -115,6 +119,11 @@ TEST_F(DownloadJourney, DownloadReadAndDeleteAModuleThroughTheScreen)
     EXPECT_EQ(find(QStringLiteral("licenseDeleteButton")), nullptr) << "nothing to delete yet";
     click(find(QStringLiteral("licenseDownloadButton")));
     settle(200);
+    // The row says it is being fetched, through the list's redrawing too.
+    const auto listed = std::dynamic_pointer_cast<MyDownloadItemLayout>(screen->currentSite->getModule(QStringLiteral("ASV"))->rowView);
+    ASSERT_TRUE(listed);
+    EXPECT_EQ(listed->stateImageView->image.pixmap(32).toImage(),
+              SpecUtil::getDownloadIcon(listed->stateImageView.get()).pixmap(32).toImage());
 
     const auto rows = screen->getMyDownloadingLayouts();
     ASSERT_EQ(rows.size(), 1);
