@@ -4,6 +4,7 @@
 #include "setting/SettingsPreferenceScreen.h"
 #include "setting/SettingsText.h"
 
+#include "blog/MyDownloadBlog.h"
 #include "db/MyDictDbFile.h"
 #include "db/MyDictDbSQL.h"
 #include "db/MySysDataDbSQL.h"
@@ -105,7 +106,7 @@ std::shared_ptr<PreferenceScreen> MySettingsActivity::createPreferenceHierarchy(
         MyLanguageUtil::clearCurLanguageCode();
         MyLanguageUtil::initCurLocale();
         sys()->markAllDownloadsToRefresh();
-        markAllBlogsToRefresh();
+        MyDownloadBlog::markAllBlogsToRefresh();
         // Texts built from now on speak the new language.
         refreshOpenPanels({QStringLiteral("BIBLE"), QStringLiteral("SEARCH"), QStringLiteral("DICTSEARCH"),
                            QStringLiteral("DICT"), QStringLiteral("NOTE"), QStringLiteral("BOOKMARK"),

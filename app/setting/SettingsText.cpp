@@ -73,10 +73,4 @@ void askRestart()
                      {});
 }
 
-void markAllBlogsToRefresh()
-{
-    sys()->setDbParameter(QStringLiteral("BLOG_REFRESH_DATETIME"), MyDbSQL::getModifyDateStr());
-    sys()->setDbParameter(QStringLiteral("BLOG_REFRESH_PRGVERSION"), QStringLiteral("0.0.0"));
-}
-
 } // namespace SettingsText

@@ -30,8 +30,6 @@ void refreshOpenPanels(std::initializer_list<QString> codes);
 void refreshToolbars();
 /// The offer to exit after a change that needs a restart.
 void askRestart();
-/// The news feeds are fetched again at the next news check.
-void markAllBlogsToRefresh();
 /// "Yes", "No" (any case) or "Default", translated.
 QString toolbarVisibilitySummary(const QString& value);
 

@@ -7,6 +7,7 @@
 #include "uiutilandroid/ButtonWidget.h"
 #include "uiutilandroid/ImageButtonWidget.h"
 #include "util/MyColor.h"
+#include "util/MyUtilDate.h"
 
 #include <QAbstractButton>
 
@@ -73,6 +74,10 @@ TEST_F(SettingsTest, EachListStoresItsKeyAndShowsItsSummary)
         EXPECT_TRUE(row.contains(c.shown)) << row.join(" | ").toStdString();
         backToRoot();
     }
+    // The language change makes the next news refresh a full one, in the new language.
+    EXPECT_EQ(setting("BLOG_REFRESH_PRGVERSION"), "0.0.0");
+    EXPECT_EQ(setting("BLOG_REFRESH_DATETIME"),
+              MyUtilDate::getInstallDateTimeString(QDateTime(QDate(2000, 1, 1), QTime(0, 0))));
     // The default dictionary lists offer the default first, then the modules that fit.
     walk({"Default dictionaries >", "Word"});
     EXPECT_NE(textWidget("Default"), nullptr);
