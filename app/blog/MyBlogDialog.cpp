@@ -80,14 +80,16 @@ QString MyBlogDialog::fillPlaceholders(const QString& source)
     QString text = source;
     // Links to other hosts never carry the user's own data.
     const QString ownHost = MyDownloadHost::getName().toLower();
-    static const QRegularExpression href(QStringLiteral("(href\\s*=\\s*)(\"[^\"]*\"|'[^']*')"),
+    // Quoted or not: the reader takes an unquoted value as a link too.
+    static const QRegularExpression href(QStringLiteral("(href\\s*=\\s*)(\"[^\"]*\"|'[^']*'|[^\\s>\"']+)"),
                                          QRegularExpression::CaseInsensitiveOption);
     QString rebuilt;
     qsizetype last = 0;
     for (auto it = href.globalMatch(text); it.hasNext();) {
         const auto m = it.next();
         QString value = m.captured(2);
-        const QString address = value.mid(1, value.size() - 2);
+        const bool quoted = value.startsWith(QLatin1Char('"')) || value.startsWith(QLatin1Char('\''));
+        const QString address = quoted ? value.mid(1, value.size() - 2) : value;
         if (blogHostOf(address) != ownHost)
             for (const char* p : kBlogPersonal)
                 value.replace(QString::fromLatin1(p), QString());

@@ -264,6 +264,10 @@ TEST_F(BlogTest, PlaceholdersAreEncodedAndTheUsersDataGoesOnlyToTheDownloadHost)
          QStringLiteral("<a href=\"") + own + QStringLiteral("/p?e=a@b.hu&l=en\">x</a>")},
         {QStringLiteral("<a href='https://elsewhere.example/p?e=[EMAIL]&n=[FULLNAME]&l=[SYSTEM_PRGLANG]'>x</a>"),
          QStringLiteral("<a href='https://elsewhere.example/p?e=&n=&l=en'>x</a>")},
+        {QStringLiteral("<a href=https://elsewhere.example/p?e=[EMAIL]>x</a>"),
+         QStringLiteral("<a href=https://elsewhere.example/p?e=>x</a>")},
+        {QStringLiteral("<a href=\"https://") + MyDownloadHost::getName() + QStringLiteral(".elsewhere.example/p?e=[EMAIL]\">x</a>"),
+         QStringLiteral("<a href=\"https://") + MyDownloadHost::getName() + QStringLiteral(".elsewhere.example/p?e=\">x</a>")},
         {QStringLiteral("[UNKNOWN] [SYSTEM_ISMACOSPLATFORM]"), QStringLiteral("[UNKNOWN] true")},
     };
     for (const Case& c : cases)
