@@ -566,32 +566,54 @@ QString orEmpty(const QString& text)
 
 } // namespace
 
-void MyDbFile::search(MySearchParam& param, const MyVector<std::shared_ptr<MySearchKey>>& allKeys)
-{
-    auto* bible = dynamic_cast<MyBibleDb*>(this);
-    auto* dict = dynamic_cast<MyDictDbFile*>(this);
-    // A Bible is searched in its text only.
-    if (bible)
-        param.searchWhere = QStringLiteral("WHERETEXT");
+/// What one search of this module works with: the keys aimed at it, the
+/// range of items that count and the traits of the module.
+struct MyDbFile::SearchScope {
+    explicit SearchScope(MySearchParam& searchParam) : param(searchParam) {}
 
+    MySearchParam& param;
+    MyBibleDb* bible = nullptr;
+    MyDictDbFile* dict = nullptr;
+    MyVector<MySearchKey*> keys;
     int first = 0;
-    int last = getItemMaxId();
+    int last = 0;
     bool isHebrew = false;
     bool isGreek = false;
     int newTestament = -1;
-    if (bible) {
-        isHebrew = bible->isHebrewLanguage();
-        isGreek = bible->isGreekLanguage();
-        newTestament = bible->searchStartRowID(40, 1);
-        if (newTestament != -1) {
-            if (param.searchInterval == QLatin1String("OLD"))
-                last = newTestament - 1;
-            else if (param.searchInterval == QLatin1String("NEW"))
-                first = newTestament;
-        }
-    }
+    bool whereText = false;
+    bool verseReference = false;
+    bool wordPortion = false;
 
-    MyVector<MySearchKey*> keys;
+    void hit(MySearchKey* key, qint64 item) const
+    {
+        if (item >= first && item <= last)
+            key->hitHashMap->put(static_cast<int>(item), nullptr);
+    }
+    void markAll() const
+    {
+        for (MySearchKey* key : keys)
+            key->isSearched = true;
+    }
+    MyVector<MySearchKey*> pendingKeys() const
+    {
+        MyVector<MySearchKey*> pending;
+        for (MySearchKey* key : keys)
+            if (!key->isSearched)
+                pending.add(key);
+        return pending;
+    }
+};
+
+void MyDbFile::search(MySearchParam& param, const MyVector<std::shared_ptr<MySearchKey>>& allKeys)
+{
+    SearchScope scope(param);
+    scope.bible = dynamic_cast<MyBibleDb*>(this);
+    scope.dict = dynamic_cast<MyDictDbFile*>(this);
+    // A Bible is searched in its text only.
+    if (scope.bible)
+        param.searchWhere = QStringLiteral("WHERETEXT");
+
+    searchSetRange(scope);
     for (const auto& key : allKeys) {
         if (!key || key->targetDb.get() != this)
             continue;
@@ -599,222 +621,260 @@ void MyDbFile::search(MySearchParam& param, const MyVector<std::shared_ptr<MySea
             key->hitHashMap = std::make_shared<MyCalcHashMap>();
         if (!key->wordIdHashMap)
             key->wordIdHashMap = std::make_shared<MyCalcHashMap>();
-        keys.add(key.get());
+        scope.keys.add(key.get());
     }
-    if (keys.empty())
+    if (scope.keys.empty())
         return;
 
-    const bool whereText = param.isWhereText();
-    const bool verseReference = AppUtilText::isVerseNumber(param.searchText);
-    const bool wordPortion = param.isWordPortion();
-    const auto hit = [&](MySearchKey* key, qint64 item) {
-        if (item >= first && item <= last)
-            key->hitHashMap->put(static_cast<int>(item), nullptr);
-    };
-    const auto addWordHits = [&](MySearchKey* key, int word) {
-        key->wordIdHashMap->put(word, nullptr);
-        for (int item : getItemIdListOfWordId(word))
-            hit(key, item);
-    };
-    const auto markAll = [&] {
-        for (MySearchKey* key : keys)
-            key->isSearched = true;
-    };
-    const auto wordText = [&](qint64 id) {
-        const MyDbWord word = getWord(id);
-        if (word.text.isNull())
-            damaged(QStringLiteral("word %1 is listed but the word index holds %2 words").arg(id).arg(getWordRowCount()));
-        return word.text;
-    };
+    scope.whereText = param.isWhereText();
+    scope.verseReference = AppUtilText::isVerseNumber(param.searchText);
+    scope.wordPortion = param.isWordPortion();
 
-    // Strong numbers, through the Strong index of a Bible.
-    if (bible) {
-        for (MySearchKey* key : keys) {
-            if (!key->isStrongNumber || key->isSearched)
-                continue;
-            key->isSearched = true;
-            MyDataStore* strongCount = bible->getStrongCountDS();
-            if (!bible->isStrongExist() || !strongCount || bible->getStrongCountCodeColumn() < 0 ||
-                bible->getStrongCountRowIdsColumn() < 0)
-                continue;
-            const int row = MyUtilSort::binaryFindDS(*strongCount, bible->getStrongCountCodeColumn(),
-                                                     QVariant(key->strongNumber));
-            if (row < 0)
-                continue;
-            const QString letter = key->strongPrefix.toUpper();
-            for (qint64 entry : getIntegerList(strongCount->getValueAt2(row, bible->getStrongCountRowIdsColumn()),
-                                               "the verse list of a Strong number")) {
-                const qint64 verseRow = entry & 0xFFFF;
-                bool passes = true;
-                if (letter == QLatin1String("H"))
-                    passes = newTestament == -1 || verseRow < newTestament;
-                else if (letter == QLatin1String("G") && bible->isOldTestamentHebrewStrong())
-                    passes = newTestament == -1 || verseRow >= newTestament;
-                if (passes)
-                    hit(key, verseRow);
-            }
+    if (scope.bible)
+        searchStrongNumbers(scope);
+    if (scope.bible && scope.verseReference)
+        searchVerseOfBible(scope);
+    if (scope.dict && scope.whereText && scope.verseReference && scope.dict->getItemVerseDS())
+        searchVerseOfCommentary(scope);
+    if (m_wordUnaccentedDS && scope.whereText && !scope.verseReference)
+        searchUnaccentedIndex(scope);
+    if (scope.whereText && !scope.verseReference && !param.isWithoutAccents())
+        searchSortedIndex(scope);
+    if (!scope.whereText && !scope.verseReference)
+        searchEntryNames(scope);
+    if (!scope.verseReference)
+        searchEveryWord(scope);
+}
+
+void MyDbFile::searchSetRange(SearchScope& scope)
+{
+    scope.first = 0;
+    scope.last = getItemMaxId();
+    if (!scope.bible)
+        return;
+    scope.isHebrew = scope.bible->isHebrewLanguage();
+    scope.isGreek = scope.bible->isGreekLanguage();
+    scope.newTestament = scope.bible->searchStartRowID(40, 1);
+    if (scope.newTestament != -1) {
+        if (scope.param.searchInterval == QLatin1String("OLD"))
+            scope.last = scope.newTestament - 1;
+        else if (scope.param.searchInterval == QLatin1String("NEW"))
+            scope.first = scope.newTestament;
+    }
+}
+
+void MyDbFile::searchAddWordHits(const SearchScope& scope, MySearchKey* key, int word)
+{
+    key->wordIdHashMap->put(word, nullptr);
+    for (int item : getItemIdListOfWordId(word))
+        scope.hit(key, item);
+}
+
+QString MyDbFile::searchWordText(qint64 id)
+{
+    const MyDbWord word = getWord(id);
+    if (word.text.isNull())
+        damaged(QStringLiteral("word %1 is listed but the word index holds %2 words").arg(id).arg(getWordRowCount()));
+    return word.text;
+}
+
+// Strong numbers, through the Strong index of a Bible.
+void MyDbFile::searchStrongNumbers(SearchScope& scope)
+{
+    MyBibleDb* bible = scope.bible;
+    const int newTestament = scope.newTestament;
+    for (MySearchKey* key : scope.keys) {
+        if (!key->isStrongNumber || key->isSearched)
+            continue;
+        key->isSearched = true;
+        MyDataStore* strongCount = bible->getStrongCountDS();
+        if (!bible->isStrongExist() || !strongCount || bible->getStrongCountCodeColumn() < 0 ||
+            bible->getStrongCountRowIdsColumn() < 0)
+            continue;
+        const int row = MyUtilSort::binaryFindDS(*strongCount, bible->getStrongCountCodeColumn(),
+                                                 QVariant(key->strongNumber));
+        if (row < 0)
+            continue;
+        const QString letter = key->strongPrefix.toUpper();
+        for (qint64 entry : getIntegerList(strongCount->getValueAt2(row, bible->getStrongCountRowIdsColumn()),
+                                           "the verse list of a Strong number")) {
+            const qint64 verseRow = entry & 0xFFFF;
+            bool passes = true;
+            if (letter == QLatin1String("H"))
+                passes = newTestament == -1 || verseRow < newTestament;
+            else if (letter == QLatin1String("G") && bible->isOldTestamentHebrewStrong())
+                passes = newTestament == -1 || verseRow >= newTestament;
+            if (passes)
+                scope.hit(key, verseRow);
         }
     }
+}
 
-    // A verse reference: the verse itself in a Bible.
-    if (bible && verseReference) {
-        markAll();
-        VerseParam verse;
-        verse.setVerseParamText(param.searchText);
-        const int row = bible->searchStartRowID(verse.book, verse.chapter, verse.verse);
-        if (row != -1)
-            for (MySearchKey* key : keys)
-                hit(key, row);
-    }
+// A verse reference: the verse itself in a Bible.
+void MyDbFile::searchVerseOfBible(SearchScope& scope)
+{
+    scope.markAll();
+    VerseParam verse;
+    verse.setVerseParamText(scope.param.searchText);
+    const int row = scope.bible->searchStartRowID(verse.book, verse.chapter, verse.verse);
+    if (row != -1)
+        for (MySearchKey* key : scope.keys)
+            scope.hit(key, row);
+}
 
-    // A verse reference: the entries of that verse in a commentary.
-    if (dict && whereText && verseReference && dict->getItemVerseDS()) {
-        markAll();
-        VerseParam verse;
-        verse.setVerseParamText(param.searchText);
-        const std::shared_ptr<MySearchDataStore> entries =
-            dict->searchItemVerseParam(verse.book, verse.chapter, verse.verse, -1);
-        const int rowIdColumn = entries->getColumnNumber(QStringLiteral("ROWID"));
-        for (int r = 0; r < entries->getRowCount(); ++r)
-            if (const auto id = entries->getLongValueAt2(r, rowIdColumn))
-                for (MySearchKey* key : keys)
-                    hit(key, *id);
-    }
+// A verse reference: the entries of that verse in a commentary.
+void MyDbFile::searchVerseOfCommentary(SearchScope& scope)
+{
+    scope.markAll();
+    VerseParam verse;
+    verse.setVerseParamText(scope.param.searchText);
+    const std::shared_ptr<MySearchDataStore> entries =
+        scope.dict->searchItemVerseParam(verse.book, verse.chapter, verse.verse, -1);
+    const int rowIdColumn = entries->getColumnNumber(QStringLiteral("ROWID"));
+    for (int r = 0; r < entries->getRowCount(); ++r)
+        if (const auto id = entries->getLongValueAt2(r, rowIdColumn))
+            for (MySearchKey* key : scope.keys)
+                scope.hit(key, *id);
+}
 
-    // The unaccented word index.
-    if (m_wordUnaccentedDS && whereText && !verseReference) {
-        for (MySearchKey* key : keys) {
-            if (key->isSearched)
-                continue;
-            key->isSearched = true;
-            qint64 start = 0;
-            if (!wordPortion && !key->hasWildcard) {
-                const MyVector<MyDbWord> found = searchWordsUnaccented(key->wordUnaccented);
-                if (!found.empty())
-                    start = found.get(0).id;
-            }
-            const int count = getWordUnaccentedRowCount();
-            for (qint64 u = start; u < count; ++u) {
-                const QString form = orEmpty(getWordUnaccented(u).text);
-                if (key->matchesUnaccented(form)) {
-                    for (int id : getWordIdListOfWordUnaccentedId(u)) {
-                        const bool counts = param.isWithoutAccents() ||
-                                            key->matches(MySearchKey::getConvertedString(param, wordText(id),
-                                                                                          isHebrew, isGreek));
-                        if (counts)
-                            addWordHits(key, id);
-                    }
-                    continue;
+// The unaccented word index.
+void MyDbFile::searchUnaccentedIndex(SearchScope& scope)
+{
+    const MySearchParam& param = scope.param;
+    for (MySearchKey* key : scope.keys) {
+        if (key->isSearched)
+            continue;
+        key->isSearched = true;
+        qint64 start = 0;
+        if (!scope.wordPortion && !key->hasWildcard) {
+            const MyVector<MyDbWord> found = searchWordsUnaccented(key->wordUnaccented);
+            if (!found.empty())
+                start = found.get(0).id;
+        }
+        const int count = getWordUnaccentedRowCount();
+        for (qint64 u = start; u < count; ++u) {
+            const QString form = orEmpty(getWordUnaccented(u).text);
+            if (key->matchesUnaccented(form)) {
+                for (int id : getWordIdListOfWordUnaccentedId(u)) {
+                    const bool counts =
+                        param.isWithoutAccents() ||
+                        key->matches(MySearchKey::getConvertedString(param, searchWordText(id), scope.isHebrew,
+                                                                      scope.isGreek));
+                    if (counts)
+                        searchAddWordHits(scope, key, id);
                 }
-                if (wordPortion || key->hasWildcard)
-                    continue;
-                if (param.searchType == QLatin1String("WORDEXACT") || key->isStrongNumber) {
-                    if (form != key->wordUnaccented)
-                        break;
-                } else if (param.searchType == QLatin1String("WORDSTART")) {
-                    if (!form.startsWith(key->wordUnaccented))
-                        break;
-                } else {
+                continue;
+            }
+            if (scope.wordPortion || key->hasWildcard)
+                continue;
+            if (param.searchType == QLatin1String("WORDEXACT") || key->isStrongNumber) {
+                if (form != key->wordUnaccented)
                     break;
-                }
-            }
-        }
-    }
-
-    // The sorted word index, walked from the first candidate.
-    if (whereText && !verseReference && !param.isWithoutAccents()) {
-        for (MySearchKey* key : keys) {
-            const bool taken = key->isStrongNumber || (!m_wordUnaccentedDS && !wordPortion);
-            if (!taken || key->hasWildcard || key->isSearched)
-                continue;
-            if ((isGreek && MySearchKey::isGreekWord(key->word)) || (isHebrew && MySearchKey::isHebrewWord(key->word)))
-                continue;
-            key->isSearched = true;
-            const MyVector<MyDbWord> found = searchWords(key->word, 1);
-            qint64 start = found.empty() ? 0 : found.get(0).id;
-            // king’s sorts among kings and kings’: walk from where it would stand.
-            if (found.empty() && m_wordDS && m_wordDS->getRowCount() > 0)
-                start = std::max(0, MyUtilSort::binaryFindDS(*m_wordDS, WORD_WORDSCRIPT, key->word, false, true,
-                                                             getComparator()));
-            const QString keyKey = ekezetRendezeshez(key->word);
-            const ReadWindow window(m_wordDS.get());
-            const int count = getWordRowCount();
-            for (qint64 w = start; w < count; ++w) {
-                const QString text = orEmpty(getWord(w).text);
-                const QString compared = key->isStrongNumber
-                                             ? text.toUpper()
-                                             : MySearchKey::getConvertedString(param, text, isHebrew, isGreek);
-                if (key->matches(compared)) {
-                    addWordHits(key, static_cast<int>(w));
-                    continue;
-                }
-                const QString formKey = ekezetRendezeshez(compared);
-                if (key->isStrongNumber) {
-                    if (formKey != keyKey)
-                        break;
-                } else if (param.searchType == QLatin1String("WORDEXACT")) {
-                    // The order ignores apostrophes: king’s stands among the
-                    // forms that begin with king.
-                    if (!formKey.startsWith(keyKey))
-                        break;
-                } else if (param.searchType == QLatin1String("WORDSTART")) {
-                    if (!formKey.startsWith(keyKey))
-                        break;
-                } else if (param.searchType == QLatin1String("WORDPORTION")) {
-                    if (!formKey.contains(keyKey))
-                        break;
-                } else {
+            } else if (param.searchType == QLatin1String("WORDSTART")) {
+                if (!form.startsWith(key->wordUnaccented))
                     break;
-                }
+            } else {
+                break;
             }
         }
     }
+}
 
-    // Entry names and codes, one pass for all keys.
-    if (!whereText && !verseReference) {
-        MyVector<MySearchKey*> pending;
-        for (MySearchKey* key : keys)
-            if (!key->isSearched)
-                pending.add(key);
-        const bool transliteration = param.isWhereTransliteration();
-        if (!pending.empty() && !(transliteration && dict && !dict->isHebrewOrGreek())) {
-            MyDbItemFile item;
-            for (int id = std::max(first, 0); id <= last; ++id) {
-                item.setItem_id(this, id);
-                const QString text = orEmpty(param.isWhereCode() ? item.getCode() : item.getName());
-                bool hebrew = isHebrew;
-                bool greek = isGreek;
-                if (transliteration && dict) {
-                    hebrew = dict->isHebrewNumber(id);
-                    greek = !hebrew;
-                }
-                const QString converted = MySearchKey::getConvertedString(param, text, hebrew, greek);
-                for (MySearchKey* key : pending)
-                    if (key->matches(converted))
-                        hit(key, id);
+// The sorted word index, walked from the first candidate.
+void MyDbFile::searchSortedIndex(SearchScope& scope)
+{
+    const MySearchParam& param = scope.param;
+    const bool isHebrew = scope.isHebrew;
+    const bool isGreek = scope.isGreek;
+    for (MySearchKey* key : scope.keys) {
+        const bool taken = key->isStrongNumber || (!m_wordUnaccentedDS && !scope.wordPortion);
+        if (!taken || key->hasWildcard || key->isSearched)
+            continue;
+        if ((isGreek && MySearchKey::isGreekWord(key->word)) || (isHebrew && MySearchKey::isHebrewWord(key->word)))
+            continue;
+        key->isSearched = true;
+        const MyVector<MyDbWord> found = searchWords(key->word, 1);
+        qint64 start = found.empty() ? 0 : found.get(0).id;
+        // king’s sorts among kings and kings’: walk from where it would stand.
+        if (found.empty() && m_wordDS && m_wordDS->getRowCount() > 0)
+            start = std::max(0, MyUtilSort::binaryFindDS(*m_wordDS, WORD_WORDSCRIPT, key->word, false, true,
+                                                         getComparator()));
+        const QString keyKey = ekezetRendezeshez(key->word);
+        const ReadWindow window(m_wordDS.get());
+        const int count = getWordRowCount();
+        for (qint64 w = start; w < count; ++w) {
+            const QString text = orEmpty(getWord(w).text);
+            const QString compared = key->isStrongNumber
+                                         ? text.toUpper()
+                                         : MySearchKey::getConvertedString(param, text, isHebrew, isGreek);
+            if (key->matches(compared)) {
+                searchAddWordHits(scope, key, static_cast<int>(w));
+                continue;
+            }
+            const QString formKey = ekezetRendezeshez(compared);
+            if (key->isStrongNumber) {
+                if (formKey != keyKey)
+                    break;
+            } else if (param.searchType == QLatin1String("WORDEXACT")) {
+                // The order ignores apostrophes: king’s stands among the
+                // forms that begin with king.
+                if (!formKey.startsWith(keyKey))
+                    break;
+            } else if (param.searchType == QLatin1String("WORDSTART")) {
+                if (!formKey.startsWith(keyKey))
+                    break;
+            } else if (param.searchType == QLatin1String("WORDPORTION")) {
+                if (!formKey.contains(keyKey))
+                    break;
+            } else {
+                break;
             }
         }
-        if (!pending.empty())
-            markAll();
     }
+}
 
-    // Every word of the module, for what no cheaper way found.
-    if (!verseReference) {
-        MyVector<MySearchKey*> pending;
-        for (MySearchKey* key : keys)
-            if (!key->isSearched)
-                pending.add(key);
-        if (!pending.empty()) {
-            const ReadWindow window(m_wordDS.get());
-            const int count = getWordRowCount();
-            for (int w = 0; w < count; ++w) {
-                const QString converted =
-                    MySearchKey::getConvertedString(param, orEmpty(getWord(w).text), isHebrew, isGreek);
-                for (MySearchKey* key : pending)
-                    if (key->matches(converted))
-                        addWordHits(key, w);
+// Entry names and codes, one pass for all keys.
+void MyDbFile::searchEntryNames(SearchScope& scope)
+{
+    const MySearchParam& param = scope.param;
+    MyDictDbFile* dict = scope.dict;
+    const MyVector<MySearchKey*> pending = scope.pendingKeys();
+    const bool transliteration = param.isWhereTransliteration();
+    if (!pending.empty() && !(transliteration && dict && !dict->isHebrewOrGreek())) {
+        MyDbItemFile item;
+        for (int id = std::max(scope.first, 0); id <= scope.last; ++id) {
+            item.setItem_id(this, id);
+            const QString text = orEmpty(param.isWhereCode() ? item.getCode() : item.getName());
+            bool hebrew = scope.isHebrew;
+            bool greek = scope.isGreek;
+            if (transliteration && dict) {
+                hebrew = dict->isHebrewNumber(id);
+                greek = !hebrew;
             }
-            markAll();
+            const QString converted = MySearchKey::getConvertedString(param, text, hebrew, greek);
+            for (MySearchKey* key : pending)
+                if (key->matches(converted))
+                    scope.hit(key, id);
         }
     }
+    if (!pending.empty())
+        scope.markAll();
+}
+
+// Every word of the module, for what no cheaper way found.
+void MyDbFile::searchEveryWord(SearchScope& scope)
+{
+    const MyVector<MySearchKey*> pending = scope.pendingKeys();
+    if (pending.empty())
+        return;
+    const ReadWindow window(m_wordDS.get());
+    const int count = getWordRowCount();
+    for (int w = 0; w < count; ++w) {
+        const QString converted =
+            MySearchKey::getConvertedString(scope.param, orEmpty(getWord(w).text), scope.isHebrew, scope.isGreek);
+        for (MySearchKey* key : pending)
+            if (key->matches(converted))
+                searchAddWordHits(scope, key, w);
+    }
+    scope.markAll();
 }

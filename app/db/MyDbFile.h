@@ -167,6 +167,20 @@ protected:
     int m_untypedCount = 0;
 
 private:
+    struct SearchScope;
+    // The steps of search, in the order it takes them.
+    void searchSetRange(SearchScope& scope);
+    void searchStrongNumbers(SearchScope& scope);
+    void searchVerseOfBible(SearchScope& scope);
+    void searchVerseOfCommentary(SearchScope& scope);
+    void searchUnaccentedIndex(SearchScope& scope);
+    void searchSortedIndex(SearchScope& scope);
+    void searchEntryNames(SearchScope& scope);
+    void searchEveryWord(SearchScope& scope);
+    void searchAddWordHits(const SearchScope& scope, MySearchKey* key, int word);
+    /// The text of a listed word; a missing one is a damaged module.
+    QString searchWordText(qint64 id);
+
     MyVector<MyDbWord> searchWordStore(MyDataStore* store, int column, const QString& text, int max);
     /// The text of a word an item refers to; a missing word is a damaged module.
     const QString& wordTextOfItem(int id, int item)
