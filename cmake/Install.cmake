@@ -10,8 +10,6 @@ set(LUMENVERSE_PKG_LIBDIR lib/lumenverse)
 install(TARGETS Lumenverse RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS App LIBRARY DESTINATION ${LUMENVERSE_PKG_LIBDIR})
 install(TARGETS lumenverse-content RUNTIME DESTINATION ${LUMENVERSE_PKG_LIBDIR})
-# The content tool finds libApp.so beside itself.
-set_target_properties(lumenverse-content PROPERTIES INSTALL_RPATH "$ORIGIN")
 
 set(desktop ${CMAKE_SOURCE_DIR}/assets/desktop)
 install(FILES ${desktop}/${LUMENVERSE_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

@@ -32,3 +32,6 @@ set(LUMENVERSE_PCH_HEADERS
   <QtCore/QVariant> <QtCore/QPointer> <QtCore/QTimer> <QtCore/QDateTime>
   <QtWidgets/QWidget>
   <memory> <vector> <functional> <string> <optional> <algorithm>)
+# The engine's: the same without widgets.
+set(LUMENVERSE_ENGINE_PCH_HEADERS ${LUMENVERSE_PCH_HEADERS})
+list(REMOVE_ITEM LUMENVERSE_ENGINE_PCH_HEADERS <QtWidgets/QWidget>)

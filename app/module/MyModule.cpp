@@ -6,7 +6,6 @@
 #include "db/MyDbHooks.h"
 #include "prgutil/MyDbUtil.h"
 #include "prgutil/MyLanguageUtil.h"
-#include "prgutil/PlatformUtil.h"
 #include "util/MyHTMLParser.h"
 #include "util/MyUtilDate.h"
 
@@ -736,19 +735,4 @@ void MyModule::installHooks()
     MyDbHooks::catalogueTitle = [](const QString& code) {
         return getCatalogueTable(code).isNull() ? QString() : MyModule(code).title;
     };
-    SpecUtil::setModuleCatalogue([](const QString& code) -> std::optional<SpecUtil::ModuleTypeFlags> {
-        if (getCatalogueTable(code).isNull())
-            return std::nullopt;
-        const MyModule record(code);
-        SpecUtil::ModuleTypeFlags flags;
-        flags.bible = record.isBible;
-        flags.dictionary = record.isDict;
-        flags.commentary = record.isCmt;
-        flags.ebook = record.isEbook;
-        flags.crossReference = record.isRef;
-        flags.audioBible = record.isAudioBible;
-        flags.translation = record.isTransl;
-        flags.map = record.isMap;
-        return flags;
-    });
 }

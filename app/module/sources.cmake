@@ -18,4 +18,4 @@ add_custom_command(
   DEPENDS CatalogueTableGenerator ${CATALOGUE_TSV_FILES}
   COMMENT "Generating the module catalogue"
   VERBATIM)
-target_sources(App PRIVATE ${CATALOGUE_TABLES_CPP})
+target_sources(AppEngine PRIVATE ${CATALOGUE_TABLES_CPP})

@@ -7,6 +7,7 @@
 #include "db/MyDb.h"
 #include "db/MySysDataDbSQL.h"
 #include "entry/Native.h"
+#include "module/MyModule.h"
 #include "uiutil/MyBuildContext.h"
 #include "uiutil/MyModalRoute.h"
 #include "uiutilandroid/Button.h"
@@ -41,7 +42,21 @@ double g_iconMultiplier = 1.0;
 
 SpecUtil::ModuleCatalogue& moduleCatalogue()
 {
-    static SpecUtil::ModuleCatalogue catalogue;
+    static SpecUtil::ModuleCatalogue catalogue = [](const QString& code) -> std::optional<SpecUtil::ModuleTypeFlags> {
+        if (MyModule::getCatalogueTable(code).isNull())
+            return std::nullopt;
+        const MyModule record(code);
+        SpecUtil::ModuleTypeFlags flags;
+        flags.bible = record.isBible;
+        flags.dictionary = record.isDict;
+        flags.commentary = record.isCmt;
+        flags.ebook = record.isEbook;
+        flags.crossReference = record.isRef;
+        flags.audioBible = record.isAudioBible;
+        flags.translation = record.isTransl;
+        flags.map = record.isMap;
+        return flags;
+    };
     return catalogue;
 }
 
@@ -338,8 +353,6 @@ QStringList SpecUtil::getIconAssetNames()
 #undef SPECUTIL_NAME
     return names;
 }
-
-void SpecUtil::setModuleCatalogue(ModuleCatalogue catalogue) { moduleCatalogue() = std::move(catalogue); }
 
 QString SpecUtil::getModuleImageKind(const ModuleTypeFlags& r)
 {

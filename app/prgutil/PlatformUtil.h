@@ -233,8 +233,6 @@ public:
     };
     /// The catalogue record of a code, none when the code is not in the catalogue.
     using ModuleCatalogue = std::function<std::optional<ModuleTypeFlags>(const QString& code)>;
-    /// Installed by the module catalogue; without it no code is in the catalogue.
-    static void setModuleCatalogue(ModuleCatalogue catalogue);
     /// The small picture of a module by its type text, or, without one, by
     /// the installed module or its catalogue record; the blank icon otherwise.
     static QIcon getDefDownloadImageIcon(const QString& code, const QString& type);

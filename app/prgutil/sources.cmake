@@ -19,4 +19,4 @@ add_custom_command(
   DEPENDS TranslateTableGenerator ${TRANSLATE_TSV_FILES}
   COMMENT "Generating the user-interface dictionaries"
   VERBATIM)
-target_sources(App PRIVATE ${TRANSLATE_TABLES_CPP})
+target_sources(AppEngine PRIVATE ${TRANSLATE_TABLES_CPP})

@@ -3,6 +3,7 @@
 #include "stackpanel/MyAppActivity.h"
 #include "stackpanel/MyStackMainStatefulWidget.h"
 #include "uiutil/SlideTransitionRouteBuilder.h"
+#include "util/LegacyExtensions.h"
 
 #include <QKeyEvent>
 #include <QStackedLayout>
@@ -14,6 +15,11 @@ MyNavigator::MyNavigator(MyRouteObserver* observer, QWidget* parent) : QWidget(p
     m_layout = new QStackedLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
     setFocusPolicy(Qt::StrongFocus);
+    // Closing the top layer is a base service; the page stack it may pop lives here.
+    LegacyExtensions::popPage = [](QWidget* context) {
+        MyNavigator* nav = MyNavigator::of(context);
+        return nav && nav->pop();
+    };
 }
 
 MyNavigator::~MyNavigator() noexcept

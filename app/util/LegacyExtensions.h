@@ -137,6 +137,9 @@ public:
     /// Closes the topmost layer over the context's window: the top dialog,
     /// else the top page of its navigator.
     static void dismiss(QWidget* context);
+    /// Pops the top page of the page stack that holds the context; false when
+    /// none was popped. The page stack sets it when it is made.
+    static inline bool (*popPage)(QWidget* context) = nullptr;
 
     /// Stores value under key in a plain map.
     template <class Map, class K, class V>

@@ -9,6 +9,7 @@
 #include "support/AwaitTask.h"
 #include "uiutil/MyTitleStackLayout.h"
 #include "uiutil/MyToolBarButton.h"
+#include "util/LegacyExtensions.h"
 
 #include <gtest/gtest.h>
 
@@ -66,6 +67,21 @@ TEST(PanelSwitching, WithoutSplitEachPanelIsPushedOverTheBiblePanel)
     EXPECT_EQ(routeNames(), QStringList{"/bible"});
     EXPECT_EQ(windowHistory(), (QStringList{"BIBLE", "SEARCH", "BOOKMARK", "BIBLE"}));
     EXPECT_EQ(MyAppActivity::current()->pushedV->size(), 1);
+}
+
+TEST(PanelSwitching, TheSharedDismissPopsTheTopPageWhenNoDialogIsOpen)
+{
+    ShellFixture shell;
+    startWithoutSplit(shell);
+    awaitTask(AppUIUtil::selectBibleSearchPanel());
+    ASSERT_EQ(routeNames(), (QStringList{"/bible", "/search"}));
+    LegacyExtensions::dismiss(navigator()->currentRoute()->page);
+    ShellFixture::processEvents();
+    EXPECT_EQ(routeNames(), QStringList{"/bible"});
+    // The last page stays.
+    LegacyExtensions::dismiss(navigator());
+    ShellFixture::processEvents();
+    EXPECT_EQ(routeNames(), QStringList{"/bible"});
 }
 
 TEST(PanelSwitching, SelectingTheCurrentPanelOnlyRunsTheFollowUpUnlessForced)

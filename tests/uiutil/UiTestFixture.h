@@ -21,7 +21,7 @@
 #include "uiutilandroid/TextViewWidget.h"
 #include "uiutilandroid/ViewWidget.h"
 #include "util/MyUtil.h"
-#include "util/MyUtilDialogs.h"
+#include "uiutil/MyUtilDialogs.h"
 
 #include <QAbstractButton>
 #include <QApplication>

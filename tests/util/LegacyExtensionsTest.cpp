@@ -4,7 +4,7 @@
 #include "uiutilandroid/ImageView.h"
 #include "uiutilandroid/TextSpan.h"
 #include "uiutilandroid/TextView.h"
-#include "util/EmbeddedSpan.h"
+#include "uiutilandroid/EmbeddedSpan.h"
 #include "util/LegacyExtensions.h"
 #include "util/MyException.h"
 #include "util/MyReturnInteger.h"

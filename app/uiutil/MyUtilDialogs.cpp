@@ -2,7 +2,7 @@
 // or the system database.
 
 #include "util/MyUtil.h"
-#include "util/MyUtilDialogs.h"
+#include "uiutil/MyUtilDialogs.h"
 
 #include "db/MySysDataDbSQL.h"
 #include "entry/Native.h"

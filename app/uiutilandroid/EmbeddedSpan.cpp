@@ -1,4 +1,4 @@
-#include "util/EmbeddedSpan.h"
+#include "uiutilandroid/EmbeddedSpan.h"
 
 #include "uiutilandroid/TextView.h"
 
