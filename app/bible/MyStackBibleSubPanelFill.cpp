@@ -396,7 +396,7 @@ void MyStackBibleSubPanel::fillBibleWithOneChapter(qint64 book, qint64 chapter, 
     VerseParam windowEntry = util.currentVerse;
     windowEntry.moduleCode = selection;
     AppUIUtil::addWindowHistory(windowEntry);
-    AppUIUtil::followChapterOnMap();
+    AppUIUtil::bibleChapterChanged();
     MyLastUsedBible::getInstance()->addLastUsedBibleType(selection);
     if (scrollTarget)
         textPaneScrollToMyView(scrollTarget, true);

@@ -250,11 +250,22 @@ QString keepAside(const QString& path)
         aside = path + QStringLiteral(".damaged-") + stamp + QLatin1Char('-') + QString::number(n);
     if (!QFile::rename(path, aside))
         throw MyException(QStringLiteral("The damaged database file cannot be moved aside: ") + path);
-    const QString journal = path + QStringLiteral("-journal");
-    // A journal left beside the new file would be played into it.
-    if (QFileInfo::exists(journal) && !QFile::rename(journal, aside + QStringLiteral("-journal")))
-        QFile::remove(journal);
+    // A journal or log left beside the new file would be played into it.
+    for (const char* suffix : {"-journal", "-wal"}) {
+        const QString journal = path + QLatin1String(suffix);
+        if (QFileInfo::exists(journal) && !QFile::rename(journal, aside + QLatin1String(suffix)))
+            QFile::remove(journal);
+    }
+    QFile::remove(path + QStringLiteral("-shm"));
     return aside;
+}
+
+/// Removes the log files of a database file that is gone or empty, so that a
+/// new file is not made from another file's pages.
+void removeStaleLogs(const QString& path)
+{
+    for (const char* suffix : {"-journal", "-wal", "-shm"})
+        QFile::remove(path + QLatin1String(suffix));
 }
 
 } // namespace
@@ -264,8 +275,10 @@ std::shared_ptr<MyDbSQL> MyDbSQL::openOwnDbWith(const QString& path, const QStri
                                                 const OwnDbMaker& make)
 {
     const QFileInfo info(path);
-    if (info.exists() && info.isFile() && info.size() == 0)
+    if (info.exists() && info.isFile() && info.size() == 0) {
         QFile::remove(path);
+        removeStaleLogs(path);
+    }
     bool exists = QFileInfo::exists(path);
     if (exists) {
         const QString damage = MyCon::findDamage(path);
@@ -283,6 +296,15 @@ std::shared_ptr<MyDbSQL> MyDbSQL::openOwnDbWith(const QString& path, const QStri
     auto db = make(path, !exists);
     if (!db->isCreationFinished())
         db->createDb(name, name, extraParameters);
+    // A commit then waits for no disk flush, yet survives the process being
+    // killed: the log is in the system's cache before the commit returns.
+    // Only a power cut may lose the last commits; the file stays whole.
+    try {
+        db->queryRows(QStringLiteral("PRAGMA journal_mode = WAL"));
+        db->execSQL(QStringLiteral("PRAGMA synchronous = NORMAL"));
+    } catch (...) {
+        // A file system without shared memory keeps the slower, just as safe journal.
+    }
     return db;
 }
 

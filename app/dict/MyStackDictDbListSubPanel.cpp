@@ -11,6 +11,7 @@
 #include "history/MyHistoryItem.h"
 #include "prgutil/MyDbUtil.h"
 #include "prgutil/PlatformUtil.h"
+#include "search/MyStackSearchResultSubPanel.h"
 #include "stackpanel/AppUIUtil.h"
 #include "stackpanel/MyStackMainPanel.h"
 #include "uiutil/MyExpandableListAdapter.h"
@@ -227,8 +228,21 @@ void MyStackDictDbListSubPanel::doResultClick(int group, int child)
     const auto db = MyDbUtil::getDictDb(code);
     if (!db)
         throw MyException(dld::tr("Module_not_installed") + QStringLiteral(": ") + code);
+    const auto result = std::dynamic_pointer_cast<MyStackSearchResultSubPanel>(mainPanel->openMyStackSearchResultSubPanel());
+    if (!result)
+        return;
     // The whole module is listed: no table, no search, no row to go to.
-    mainPanel->operation_INIT_SEARCH_RESULT(db, nullptr, db->getModuleShortName(), -1);
+    const QString title = db->getModuleShortName();
+    if (result->getSubPanelClassName() == QLatin1String("MyStackSearchAnalyzerSubPanel")) {
+        result->title = title;
+        std::weak_ptr<MyStackSearchResultSubPanel> weak = result;
+        MyUtil::runInMainThread([weak, db, title] {
+            if (const auto later = weak.lock())
+                later->initResults(db, nullptr, title, nullptr, -1);
+        });
+        return;
+    }
+    result->initResults(db, nullptr, title, nullptr, -1);
 }
 
 QWidget* MyStackDictDbListSubPanel::getStackSubPanelContentLayout(ViewState* state)

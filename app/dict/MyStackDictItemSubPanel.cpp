@@ -25,6 +25,7 @@
 #include "prgutil/MyBookUtil.h"
 #include "prgutil/MyDbUtil.h"
 #include "prgutil/PlatformUtil.h"
+#include "search/MyStackSearchResultSubPanel.h"
 #include "stackpanel/AppUIUtil.h"
 #include "stackpanel/MyPanels.h"
 #include "stackpanel/MyStackMainPanel.h"
@@ -585,14 +586,13 @@ void MyStackDictItemSubPanel::searchResultStep(bool next)
     myScrollUtil->stopScroll();
     const MySubPanelPtr beneath = mainPanel->getStackSubPanel(index - 1);
     const QString cls = beneath ? beneath->getSubPanelClassName() : QString();
-    if (cls.startsWith(QLatin1String("MyStackSearch")) && cls != QLatin1String("MyStackSearchStartSubPanel")) {
-        auto& step = AppUIUtil::hooks.searchResultNextPrev;
-        if (!step) {
-            myBibleDictToast(did::tr("Not_available_yet"));
-            return;
-        }
+    if (const auto results = std::dynamic_pointer_cast<MyStackSearchResultSubPanel>(beneath)) {
         mainPanel->goBack();
-        step(beneath, next);
+        if (next)
+            results->operation_SEARCH_RESULT_NEXT();
+        else
+            results->operation_SEARCH_RESULT_PREV();
+        results->doResultClick2();
         return;
     }
     if (cls == QLatin1String("MyStackDictDbListSubPanel")) {

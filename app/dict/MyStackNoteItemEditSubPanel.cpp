@@ -4,6 +4,7 @@
 
 #include "bible/MyBibleDictLayout.h"
 #include "bible/MyBibleDictTextEdit.h"
+#include "bible/MyVerseCopyDialog.h"
 #include "bible/_MyQuillController.h"
 #include "db/MyDbItem.h"
 #include "db/MyDbTransaction.h"
@@ -176,9 +177,10 @@ void MyStackNoteItemEditSubPanel::operation_BIBLE_COPYVERSES()
     const auto verse = ned::currentBibleVerse();
     if (!verse || verse->book == 0)
         return;
-    if (!AppUIUtil::hooks.openVerseCopyDialog)
-        throw MyException(ned::tr("Not_available_yet"));
-    AppUIUtil::hooks.openVerseCopyDialog(nullptr, *verse, false);
+    // No Bible given: the dialog takes the Bible window's first selected translation.
+    auto dialog = std::make_shared<MyVerseCopyDialog>(nullptr, *verse, false, ned::tr("Paste"),
+                                                      SpecUtil::getPasteIcon());
+    dialog->show();
 }
 
 void MyStackNoteItemEditSubPanel::operation_DICT_NOTE_DELETE()

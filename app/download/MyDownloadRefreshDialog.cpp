@@ -3,6 +3,7 @@
 #include "download/MyDownloadHost.h"
 #include "download/MyDownloadSite.h"
 
+#include "stackpanel/AppUIUtil.h"
 #include "util/MyUtil.h"
 
 MyDownloadRefreshDialog::MyDownloadRefreshDialog(std::shared_ptr<MyDownloadSite> refreshed, bool force,
@@ -21,16 +22,25 @@ void MyDownloadRefreshDialog::show()
 QCoro::Task<> MyDownloadRefreshDialog::runRefreshThread()
 {
     const auto self = shared_from_this();
+    // A refresh that outlives the run of the shell that asked for it (the
+    // program was restarted meanwhile) has no screen left to tell.
+    const int run = AppUIUtil::generation;
     try {
         co_await site->downloadModuleXML(forced);
     } catch (const MyDownloadNetworkFailure&) {
+        if (run != AppUIUtil::generation)
+            co_return;
         MyUtil::msgError2(MyUtil::fordit2(QStringLiteral("Refresh")),
                           MyUtil::fordit2(QStringLiteral("An_error_has_occurred_while_downloading_this_file_")) +
                               QLatin1Char('\n') +
                               MyUtil::fordit2(QStringLiteral("Please_check_your_internet_connection_and_try_it_again_")));
     } catch (...) {
+        if (run != AppUIUtil::generation)
+            co_return;
         MyUtil::msgError(std::current_exception());
     }
+    if (run != AppUIUtil::generation)
+        co_return;
     end();
 }
 

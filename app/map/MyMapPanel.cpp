@@ -48,6 +48,7 @@ void MyMapPanel::registerClasses()
         if (auto sub = ofMapPanel())
             sub->initMapToolbar();
     };
+    AppUIUtil::hooks.bibleChapterListeners[QStringLiteral("MAP")] = [] { AppUIUtil::followChapterOnMap(); };
     myBibleDictTextHooks().passVerseToMap = [] {
         auto sub = ofMapPanel();
         if (sub && sub->isTreeInited)
@@ -58,5 +59,6 @@ void MyMapPanel::registerClasses()
 void MyMapPanel::releaseHooks()
 {
     AppUIUtil::hooks.initMapToolbar = nullptr;
+    AppUIUtil::hooks.bibleChapterListeners.erase(QStringLiteral("MAP"));
     myBibleDictTextHooks().passVerseToMap = nullptr;
 }

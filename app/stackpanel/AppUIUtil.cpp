@@ -607,6 +607,15 @@ void AppUIUtil::followChapterOnMap()
         MyUtil::launch(setMapOnlyOneChapterVerseParam(true));
 }
 
+void AppUIUtil::bibleChapterChanged()
+{
+    // A copy: a listener may register another one.
+    const auto listeners = hooks.bibleChapterListeners;
+    for (const auto& [name, listener] : listeners)
+        if (listener)
+            guarded(listener);
+}
+
 QCoro::Task<> AppUIUtil::mapTask()
 {
     try {

@@ -8,6 +8,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -50,6 +51,9 @@ struct AppUIUtilHooks {
     /// The Bible sub-panel shows that chapter at that verse with the search's hits marked.
     std::function<void(int book, int chapter, int verse, std::shared_ptr<MySearching> searching)>
         fillBibleWithOneChapter;
+    /// Told after the Bible panel showed a chapter, by listener name (the
+    /// map, the commentary); a second registration under a name replaces it.
+    std::map<QString, std::function<void()>> bibleChapterListeners;
     // Dictionaries and notes.
     std::function<std::shared_ptr<MyHistory>()> getLastDictHistory;
     /// Adds the open dictionary entry and note editor to the last-used history.
@@ -63,10 +67,6 @@ struct AppUIUtilHooks {
     std::function<void(std::shared_ptr<MyBookmarkListener2> listener, std::optional<VerseParam> verse,
                        std::shared_ptr<MySearchDataStore> rows, int categoryId)>
         showBookmarkAddDialog;
-    /// Opens the next (or previous) hit of a search result sub-panel; false
-    /// when it has none. Set by the search subsystem.
-    std::function<bool(const std::shared_ptr<MyStackSubPanelInterface>& resultSubPanel, bool next)>
-        searchResultNextPrev;
     // The bubble pop-up: a new page for a verse, a verse in the compared
     // translations, or a dictionary entry.
     std::function<void(VerseParam verse, std::shared_ptr<MySearching> searching)> showBubbleVerse;
@@ -225,6 +225,9 @@ public:
     static QCoro::Task<> setMapOnlyOneChapterVerseParam(bool flag);
     /// After the Bible panel filled a chapter: the map follows it once its layers are built.
     static void followChapterOnMap();
+    /// After the Bible panel filled a chapter: every chapter listener is told,
+    /// each on its own so one failing does not keep the others behind.
+    static void bibleChapterChanged();
     /// Builds the map on its first showing, places it and hands it the pending verse.
     static QCoro::Task<> mapTask();
 

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <array>
 
@@ -374,7 +375,7 @@ TEST_F(BookmarkTest, AFailedWriteIsRolledBackAndLosesNothing)
     EXPECT_FALSE(dialog->isShowing());
 }
 
-TEST_F(BookmarkTest, AnUnreadableDatabaseIsReportedAndLeftAsItIs)
+TEST_F(BookmarkTest, ADamagedDatabaseIsKeptAsideNamedToTheUserAndANewOneStarted)
 {
     QDir().mkpath(MyDbUtil::getConfigPath());
     const QByteArray damaged = QByteArray("This is no verse-list database.\n").repeated(200);
@@ -385,11 +386,20 @@ TEST_F(BookmarkTest, AnUnreadableDatabaseIsReportedAndLeftAsItIs)
 
     auto dialog = openAdd(kJohn316);
     settle();
-    EXPECT_EQ(dialog, nullptr);
-    EXPECT_EQ(errors.size(), 1);
-    EXPECT_EQ(top(), nullptr);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), damaged);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->categoryComboBox->getCount(), 0);
+    EXPECT_EQ(db()->getDbParameter(QStringLiteral("DICT_TYPE")), QStringLiteral("MyBookmark"));
+
+    const QFileInfo info(bookmarkDbPath());
+    const QStringList aside =
+        info.dir().entryList({info.fileName() + QStringLiteral(".damaged-*")}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1) << aside.join(' ').toStdString();
+    QFile kept(info.dir().filePath(aside.first()));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), damaged);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors.first().contains(bookmarkDbPath())) << errors.first().toStdString();
+    EXPECT_TRUE(errors.first().contains(aside.first())) << errors.first().toStdString();
 }
 
 TEST_F(BookmarkTest, AnEmptyDatabaseFileIsMadeAfresh)

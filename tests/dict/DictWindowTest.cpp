@@ -7,6 +7,10 @@
 #include "bible/MyBibleDictTextHooks.h"
 #include "db/MyDictParam.h"
 #include "prgutil/FontProperty.h"
+#include "search/MyBibleSearchPanel.h"
+#include "search/MySearchResultAdapter.h"
+#include "search/MyStackSearchResultSubPanel.h"
+#include "util/MyException.h"
 
 TEST_F(DictWindowTest, ListGroupsTheModulesByKindAndNoteModeShowsOnlyUserDatabases)
 {
@@ -172,6 +176,63 @@ TEST_F(DictWindowTest, CommentaryFollowsTheBiblePanelsChapter)
     const auto view = entry->getCurrentDictText();
     panel->followBibleChapter();
     EXPECT_EQ(entry->getCurrentDictText(), view);
+}
+
+TEST_F(DictWindowTest, TheCommentaryFollowsEveryChapterTheBiblePanelShowsWithoutBeingSelected)
+{
+    VerseParam current(1, 1, 1);
+    AppUIUtil::hooks.getCurrentVerse = [&current] { return std::optional<VerseParam>(current); };
+    auto panel = std::dynamic_pointer_cast<MyDictPanel>(show("DICT"));
+    panel->operation_DICT_DISPLAY(dict("MHC"), 0);
+    build(panel);
+    auto entry = entryOf(panel);
+    // Another listener of the same notice runs too, and a failing one stops nobody.
+    int others = 0;
+    AppUIUtil::hooks.bibleChapterListeners[QStringLiteral("AAA")] = [] { throw MyException("listener failed"); };
+    AppUIUtil::hooks.bibleChapterListeners[QStringLiteral("ZZZ")] = [&others] { ++others; };
+
+    current = VerseParam(43, 3, 16);
+    AppUIUtil::bibleChapterChanged();
+    build(panel);
+    EXPECT_TRUE(shownText(entry).contains(QStringLiteral("love and the world"))) << shownText(entry).toStdString();
+    EXPECT_EQ(others, 1);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(errors.first().trimmed(), QStringLiteral("listener failed"));
+}
+
+TEST_F(DictWindowTest, AModuleOfTheListListsAllItsEntriesWhichTheEntryButtonsStepThrough)
+{
+    MyBibleSearchPanel::registerClasses();
+    auto panel = show("DICT");
+    auto list = listOf(panel);
+    const int strongGroup = 2;
+    ASSERT_EQ(childTitles(*list->adapter, strongGroup).size(), 1);
+    list->listView->expandGroup(strongGroup);
+    build(panel);
+    clickChild(*list->listView, strongGroup, 0);
+    build(panel);
+
+    auto results = std::dynamic_pointer_cast<MyStackSearchResultSubPanel>(panel->getMyStackSearchResultSubPanel());
+    ASSERT_TRUE(results);
+    ASSERT_EQ(panel->getStackSubPanelCount(), 2);
+    EXPECT_EQ(panel->getStackSubPanel(1), results);
+    EXPECT_EQ(results->title, dict("STRONGS")->getModuleShortName());
+    MySearchResultAdapter* rows = results->adapter();
+    int listed = 0;
+    for (int g = 0; g < rows->getGroupCount(); ++g)
+        listed += rows->getChildrenCount(g);
+    EXPECT_EQ(listed, dict("STRONGS")->getItemMaxId() + 1);
+
+    // An entry opened from the list: "next" closes it and moves the list on by one row.
+    rows->lastClickedGroup = 0;
+    rows->lastClickedChild = 0;
+    panel->operation_DICT_DISPLAY(dict("STRONGS"), rows->getSourceDSRowID(rows->rowOf(0, 0)));
+    build(panel);
+    ASSERT_EQ(panel->getStackSubPanelCount(), 3);
+    clickButton(*entryOf(panel)->myChapterChangeUtil->nextChapterButton);
+    EXPECT_EQ(panel->getStackSubPanelCount(), 2);
+    EXPECT_EQ(rows->lastClickedChild, 1);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(DictWindowTest, SentenceBoundsForReadingAloud)

@@ -139,8 +139,11 @@ TEST(KillTest, CommittedWritesSurviveAKillAtAnyMoment)
     const auto highlights = MyHighlight::getHighlightDb();
     const auto lists = MyHighlight::getBookmarkDb();
     for (const auto& db : {std::static_pointer_cast<MyDbSQL>(notes), std::static_pointer_cast<MyDbSQL>(highlights),
-                           std::static_pointer_cast<MyDbSQL>(lists)})
+                           std::static_pointer_cast<MyDbSQL>(lists)}) {
         EXPECT_EQ(db->queryValue(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        // The kills hit the write-ahead log that commits without waiting for the disk.
+        EXPECT_EQ(db->queryValue(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
+    }
     QFile log(logPath);
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     int checked = 0;

@@ -7,8 +7,10 @@
 #include "db/MyDbItem.h"
 #include "db/MyDictDbSQL.h"
 #include "uiutil/MyButtonBlue.h"
+#include "uiutilandroid/ButtonWidget.h"
 #include "uiutilandroid/ComboBox.h"
 #include "uiutilandroid/EditText.h"
+#include "uiutilandroid/TextLabel.h"
 
 #include <QDate>
 
@@ -189,4 +191,22 @@ TEST_F(NoteEditorTest, CommentaryTitlesMustNameOneFreeVerse)
     errors.clear();
     EXPECT_EQ(addEntry("MyCommentary", QStringLiteral("John 3:16")), -1);
     EXPECT_EQ(errors, QStringList{tr("This_identification_already_exists_")});
+}
+
+TEST_F(NoteEditorTest, PastingVersesOpensTheCopyDialogWithAPasteButton)
+{
+    AppUIUtil::hooks.getCurrentVerse = [] { return std::optional<VerseParam>(VerseParam(43, 3, 16)); };
+    auto panel = show("NOTE");
+    const int id = addEntry("MyNote");
+    auto editor = edit(panel, "MyNote", id, QStringLiteral(" x"));
+    ASSERT_TRUE(editor);
+    editor->operation_BIBLE_COPYVERSES();
+    flush();
+    ASSERT_NE(top(), nullptr) << errors.join(QLatin1Char('\n')).toStdString();
+    auto* copy = qobject_cast<ButtonWidget*>(top()->findChild<QWidget*>(QStringLiteral("copyButton")));
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(copy->label(), nullptr);
+    EXPECT_EQ(copy->label()->text().trimmed(), tr("Paste"));
+    // Without a Bible window here the preview can only say that no Bible is selected.
+    EXPECT_LE(errors.size(), 1) << errors.join(QLatin1Char('\n')).toStdString();
 }

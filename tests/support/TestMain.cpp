@@ -15,6 +15,10 @@ int main(int argc, char** argv)
     qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/.local/share")).toUtf8());
     qputenv("XDG_CACHE_HOME", (home.path() + QStringLiteral("/.cache")).toUtf8());
     qputenv("XDG_DOCUMENTS_DIR", (home.path() + QStringLiteral("/Documents")).toUtf8());
+    // A program started without a Bible opens the download window, which asks
+    // the site for its catalogue: that must never be the real internet.
+    if (qEnvironmentVariableIsEmpty("LUMENVERSE_DOWNLOAD_SITE"))
+        qputenv("LUMENVERSE_DOWNLOAD_SITE", "http://127.0.0.1:9");
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lumenverse"));
