@@ -39,6 +39,8 @@
 #include "util/MyUtil.h"
 #include "util/MyUtilConvert.h"
 
+#include <algorithm>
+
 #include <QScopeGuard>
 #include <QUrl>
 
@@ -694,7 +696,7 @@ bool MyDownloadActivity::onCategoryListViewChildClick(int group, int child)
                         self->moduleAdapter->setStateIcon(record.get(), row->stateImageView->image);
                 }
                 self->anyQueued = true;
-                self->countInstalledBeforeQueue();
+                self->countDeletion(*record);
                 self->redraw();
             });
         };
@@ -848,10 +850,21 @@ void MyDownloadActivity::windowClosing()
 
 void MyDownloadActivity::countInstalledBeforeQueue()
 {
-    // A deletion leaves the registry at once, as the closing would see it.
     const auto* registry = MyDbUtil::getInstance();
     biblesBefore = registry->bibleCodeV.size();
     dictsBefore = registry->dictCodeV.size();
+}
+
+void MyDownloadActivity::countDeletion(const MyModule& record)
+{
+    // A module this queue brought was never counted.
+    for (const auto& row : getMyDownloadingLayouts().list)
+        if (row->status == QLatin1String("OK") && row->module && row->module->moduleCode == record.moduleCode)
+            return;
+    if (record.isBible)
+        biblesBefore = std::max(0, biblesBefore - 1);
+    if (record.isDict || record.isCmt || record.isEbook)
+        dictsBefore = std::max(0, dictsBefore - 1);
 }
 
 QCoro::Task<> MyDownloadActivity::closingWork()

@@ -123,6 +123,7 @@ public:
     /// The closing work without the progress layer and the dismissal.
     QCoro::Task<> closingWork();
     void countInstalledBeforeQueue();
+    void countDeletion(const MyModule& record);
 
     /// Registers the download screen's panel classes.
     static void registerClasses();
