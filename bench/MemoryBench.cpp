@@ -1,8 +1,8 @@
 // Resident memory of the running program as a reader uses it: started
 // through the library's entry point on Psalm 119 in four parallel
 // translations (the default content's Bibles, made up to four with generated
-// full-size ones), then the dictionary window and two dictionary entries and
-// a commentary entry in the pop-up. Also the time from the process's start to
+// full-size ones), then the dictionary window, with the two dictionaries and
+// the commentary opened and an entry of each read. Also the time from the process's start to
 // the first painted chapter. One start per process: both figures belong to
 // a fresh process.
 
@@ -28,6 +28,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+
+#include <sys/wait.h>
+#include <unistd.h>
 #include <optional>
 
 extern "C" int lumenverse_app_main(native::Registry* registry);
@@ -62,6 +65,9 @@ void settle(int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
+// Set in main before anything else runs.
+double processAgeBeforeSetUp = 0;
+
 void BM_ResidentMemoryFourBiblesTwoDictionariesCommentary(benchmark::State& state)
 {
     QTemporaryDir documents;
@@ -70,23 +76,33 @@ void BM_ResidentMemoryFourBiblesTwoDictionariesCommentary(benchmark::State& stat
     MyDbUtil::initPaths();
     const QString modules = MyDbUtil::getDatabasePath();
     QDir().mkpath(modules);
-    const QDir content(contentDir());
-    for (const QString& file : content.entryList(QDir::Files | QDir::NoDotAndDotDot))
-        QFile::copy(content.filePath(file), modules + QLatin1Char('/') + file);
+    // Made in a child process: generating a Bible must not count in this one's memory.
+    if (const pid_t child = fork(); child == 0) {
+        const QDir content(contentDir());
+        for (const QString& file : content.entryList(QDir::Files | QDir::NoDotAndDotDot))
+            QFile::copy(content.filePath(file), modules + QLatin1Char('/') + file);
+        int count = int(QDir(modules).entryList({QStringLiteral("*.bbl")}, QDir::Files).size());
+        for (int generated = 1; count < 4; ++generated, ++count) {
+            auto bible = ModuleKindWriter::fullSizeBible();
+            const QString code = QStringLiteral("GEN%1").arg(generated);
+            for (auto& param : bible.params)
+                if (param.first == QLatin1String("BIBLE_TYPE"))
+                    param.second = code;
+            ModuleKindWriter::bible(bible).write(modules + QLatin1Char('/') + code + QStringLiteral(".bbl"));
+        }
+        std::_Exit(0);
+    } else if (child > 0) {
+        waitpid(child, nullptr, 0);
+    }
     QStringList bibles;
     for (const QString& file : QDir(modules).entryList({QStringLiteral("*.bbl")}, QDir::Files))
         bibles << file.section(QLatin1Char('.'), 0, 0);
-    for (int generated = 1; bibles.size() < 4; ++generated) {
-        auto bible = ModuleKindWriter::fullSizeBible();
-        const QString code = QStringLiteral("GEN%1").arg(generated);
-        for (auto& param : bible.params)
-            if (param.first == QLatin1String("BIBLE_TYPE"))
-                param.second = code;
-        ModuleKindWriter::bible(bible).write(modules + QLatin1Char('/') + code + QStringLiteral(".bbl"));
-        bibles << code;
+    if (bibles.size() < 4) {
+        state.SkipWithError("fewer than four Bibles");
+        return;
     }
     auto db = AppUtil::getSysDataDb();
-    db->setDbParameter(QStringLiteral("LAST_BIBLE_TYPE"), QStringLiteral("2 ") + bibles.mid(0, 4).join(QLatin1Char(' ')));
+    db->setDbParameter(QStringLiteral("LAST_BIBLE_TYPE"), QStringLiteral("2\t") + bibles.mid(0, 4).join(QLatin1Char('\t')));
     db->setDbParameter(QStringLiteral("LAST_BOOK"), QStringLiteral("19"));
     db->setDbParameter(QStringLiteral("LAST_CHAPTER"), QStringLiteral("119"));
     db->setDbParameter(QStringLiteral("LAST_VERSE"), QStringLiteral("1"));
@@ -95,9 +111,11 @@ void BM_ResidentMemoryFourBiblesTwoDictionariesCommentary(benchmark::State& stat
     window->resize(1280, 800);
     window->show();
     QEventLoop loop;
+    // The process as far as the program's entry, without this benchmark's own preparation.
+    const double ageAtEntry = processAgeBeforeSetUp;
     std::optional<double> paintedAt;
     StartupTimer::setOnFirstChapterPainted([&] {
-        paintedAt = StartupTimer::processAgeMs();
+        paintedAt = ageAtEntry + StartupTimer::sinceEntryMs();
         loop.quit();
     });
     QTimer::singleShot(20000, &loop, &QEventLoop::quit);
@@ -113,15 +131,15 @@ void BM_ResidentMemoryFourBiblesTwoDictionariesCommentary(benchmark::State& stat
     }
     settle(300);
 
-    // The dictionary window, then an entry of each dictionary and one of the commentary in the pop-up.
+    // The dictionary window, then the two dictionaries and the commentary opened and an entry of each read.
     MyUtil::launch(AppUIUtil::selectDictPanel());
     settle(300);
     int opened = 0;
-    for (const QString& code : MyDbUtil::getInstance()->dictCodeV) {
-        auto dict = MyDbUtil::getDictDb(code);
-        if (!dict || !AppUIUtil::hooks.showBubbleDict)
+    for (const QString& file : QDir(modules).entryList({QStringLiteral("*.dic"), QStringLiteral("*.cmt")}, QDir::Files)) {
+        auto dict = MyDbUtil::getDictDb(file.section(QLatin1Char('.'), 0, 0));
+        if (!dict || dict->getItemRowCount() == 0)
             continue;
-        AppUIUtil::hooks.showBubbleDict(dict, dict->convertItemIndexToId(0), nullptr);
+        benchmark::DoNotOptimize(dict->getDbItem(dict->convertItemIndexToId(0)));
         settle(200);
         ++opened;
     }
@@ -140,6 +158,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    processAgeBeforeSetUp = StartupTimer::processAgeMs().value_or(0);
     MyLanguageUtil::setSettingStore({[](const QString&) { return QStringLiteral("en"); }, [](const QString&) {}});
     MyUtil::setErrorPresenter([](const QString& title, const QString& message, bool) {
         qWarning("%s: %s", qPrintable(title), qPrintable(message));

@@ -100,10 +100,11 @@ TEST_F(ReadingPosition, ANarrowerOrWiderTextKeepsItsVerseAtTheTop)
 // thumb dragged to the end must still land on the chapter's last line.
 TEST_F(ReadingPosition, TheThumbDraggedToTheEndShowsTheLastLine)
 {
-    for (const QString selection : {QStringLiteral("1 KJV WEB RV1909"), QStringLiteral("2 KJV WEB RV1909")}) {
+    for (const QString selection : {QStringLiteral("1\tKJV\tWEB\tRV1909"), QStringLiteral("2\tKJV\tWEB\tRV1909")}) {
         SCOPED_TRACE(selection.toStdString());
         start(selection, 19, 119, 1);
         settle(300);
+        ASSERT_NE(verseWidget(19, 119, 1, QStringLiteral("RV1909")), nullptr);
         QScrollBar* bar = scrollBar();
         ASSERT_NE(bar, nullptr);
         ASSERT_GT(bar->maximum(), 0);
