@@ -18,6 +18,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QWidget>
 
 #include <benchmark/benchmark.h>
@@ -148,11 +150,55 @@ void BM_Psalm119FourTranslations(benchmark::State& state)
     }
 }
 
+QScrollBar* readingScrollBar(Reader& r)
+{
+    QScrollBar* best = nullptr;
+    for (auto* area : r.page->findChildren<QScrollArea*>())
+        if (area->isVisible() && (!best || area->verticalScrollBar()->maximum() > best->maximum()))
+            best = area->verticalScrollBar();
+    return best;
+}
+
+// One page down through Psalm 119, as the page key scrolls: from the new
+// scroll position to the laid-out and painted view.
+void BM_ScrollPsalm119OnePage(benchmark::State& state)
+{
+    Reader& r = reader();
+    r.select(static_cast<int>(state.range(0)));
+    openPsalm119(r);
+    r.idle();
+    QScrollBar* bar = readingScrollBar(r);
+    if (!bar || bar->maximum() <= 0) {
+        state.SkipWithError("no scroll bar");
+        return;
+    }
+    bar->setValue(0);
+    r.layOut();
+    r.idle();
+    for (auto _ : state) {
+        if (bar->value() >= bar->maximum()) {
+            state.PauseTiming();
+            bar->setValue(0);
+            r.layOut();
+            r.idle();
+            state.ResumeTiming();
+        }
+        bar->setValue(bar->value() + bar->pageStep());
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        r.idle();
+        state.ResumeTiming();
+    }
+    // Widgets of the whole page: a virtual chapter holds only those near the screen.
+    state.counters["widgets"] = static_cast<double>(r.page->findChildren<QWidget*>().size());
+}
+
 } // namespace
 
 // 1: compared verse by verse, 2: parallel columns.
 BENCHMARK(BM_NextChapterFourTranslations)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Psalm119FourTranslations)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScrollPsalm119OnePage)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -4,6 +4,7 @@
 #include "bible/MyBibleDictText.h"
 #include "bible/MyBibleDictTextWidget.h"
 #include "uiutilandroid/TableLayout.h"
+#include "uiutilandroid/TableLayoutWidget.h"
 #include "uiutilandroid/ViewLayout.h"
 #include "util/MyUtil.h"
 
@@ -115,6 +116,16 @@ std::vector<MyBibleDictTextWidget*> MyBibleDictLayoutLazy::textWidgets() const
     return out;
 }
 
+std::vector<TableLayoutWidget*> MyBibleDictLayoutLazy::virtualTables() const
+{
+    std::vector<TableLayoutWidget*> out;
+    for (const auto& child : m_layout->children)
+        if (auto table = std::dynamic_pointer_cast<TableLayout>(child))
+            if (auto* w = dynamic_cast<TableLayoutWidget*>(table->widget()); w && w->isVirtual())
+                out.push_back(w);
+    return out;
+}
+
 void MyBibleDictLayoutLazy::syncGeometry(QAbstractScrollArea* area, const std::vector<MyBibleDictTextWidget*>& widgets,
                                          bool dirty)
 {
@@ -186,7 +197,10 @@ int MyBibleDictLayoutLazy::run()
 
     QWidget* viewport = area->viewport();
     QScrollBar* bar = area->verticalScrollBar();
-    const auto widgets = textWidgets();
+    // Scrolled to the end (a thumb dragged down): the end stays in view
+    // while the heights above are corrected.
+    const bool atEnd = bar->maximum() > 0 && bar->value() >= bar->maximum();
+    auto widgets = textWidgets();
     auto* focus = [&]() -> MyBibleDictTextWidget* {
         auto view = m_layout->lazyFocus.lock();
         return view ? dynamic_cast<MyBibleDictTextWidget*>(view->widget()) : nullptr;
@@ -207,6 +221,8 @@ int MyBibleDictLayoutLazy::run()
     int laidOut = 0;
     bool dirty = false;
     for (int round = 0; round < kMaxRounds; ++round) {
+        if (round > 0)
+            widgets = textWidgets();
         syncGeometry(area, widgets, dirty);
         const auto places = placed(viewport, widgets);
         const int h = viewport->height();
@@ -256,12 +272,18 @@ int MyBibleDictLayoutLazy::run()
                 changed = true;
             }
         }
+        // Virtual tables build the rows near the screen as it is now.
+        for (TableLayoutWidget* table : virtualTables())
+            if (table->updateWindow())
+                changed = true;
         if (!changed)
             break;
         dirty = true;
-        syncGeometry(area, widgets, dirty);
+        syncGeometry(area, textWidgets(), dirty);
         dirty = false;
-        if (anchorWidget) {
+        if (atEnd) {
+            bar->setValue(bar->maximum());
+        } else if (anchorWidget) {
             const int moved = anchorWidget->mapTo(viewport, QPoint(0, 0)).y() - anchorTop;
             if (moved != 0)
                 bar->setValue(bar->value() + moved);

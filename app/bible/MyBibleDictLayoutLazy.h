@@ -8,6 +8,7 @@
 class MyBibleDictLayout;
 class MyBibleDictTextWidget;
 class QAbstractScrollArea;
+class TableLayoutWidget;
 class QWidget;
 
 /// The layout pass of a lazy text layout: lays out the text of the views on
@@ -41,6 +42,7 @@ private:
     QAbstractScrollArea* findScrollArea() const;
     void watch(QAbstractScrollArea* area);
     std::vector<MyBibleDictTextWidget*> textWidgets() const;
+    std::vector<TableLayoutWidget*> virtualTables() const;
     /// Brings the widgets' geometry in line with their heights, from the
     /// scroll content down to the text widgets' parents.
     void syncGeometry(QAbstractScrollArea* area, const std::vector<MyBibleDictTextWidget*>& widgets, bool dirty);

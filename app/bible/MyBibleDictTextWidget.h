@@ -52,6 +52,10 @@ public:
     /// The range last handed to the view.
     QString selectedText() const;
 
+    /// A verse widget holds nothing of its verse past a rebuild, except a
+    /// selection or caret on screen or a press in progress.
+    bool isReusable() const override { return m_base < 0 && !m_press.isPressed(); }
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return QSize(0, 0); }
     bool hasHeightForWidth() const override { return true; }

@@ -197,6 +197,94 @@ int chapterUpperBound(MyBibleDb& bible, qint64 book, qint64 chapter)
     return lo;
 }
 
+/// What the reading panel says when no Bible is installed.
+QString noBibleText()
+{
+    return MyUtil::fordit2(QStringLiteral("You_can_download_and_install_more_than__b_150_Bible_translations__b__and_"
+                                          "more_than__b_40_dictionaries__b__from_the_web_page_"))
+        + QStringLiteral("<br><br>") + MyUtil::fordit2(QStringLiteral("Directory")) + QStringLiteral(": ")
+        + MyDbUtil::getDatabasePath();
+}
+
+/// Why a translation has no such chapter.
+QString missingChapterText(MyBibleDb& first)
+{
+    QString key = QStringLiteral("This_version_does_not_contain_this_verse_");
+    if (first.getFirstBook() >= 40)
+        key = QStringLiteral("This_translation_is_a_New_Testament_only_");
+    else if (first.getFirstBook() < 40 && first.getLastBook() < 40)
+        key = QStringLiteral("This_translation_is_an_Old_Testament_only_");
+    return MyUtil::fordit2(key);
+}
+
+/// Side by side the verses break no lines and show no titles.
+void prepareFormatsForMode(MyBibleTextFormat* const (&formats)[4], int mode)
+{
+    for (auto* format : formats) {
+        if (!format)
+            continue;
+        format->verseLineBreak = false;
+        if (mode != 0) {
+            format->keepLineBreaks = false;
+            format->displayTitles = false;
+        }
+    }
+}
+
+/// The chapter's rows as the table lists them; returns the row of the verse shown first.
+int readChapterRows(MyBibleHtmlTable& table, FillRows& out, const QString& code, qint64 book, qint64 chapter,
+                    qint64 verse)
+{
+    auto rows = table.getChapterVerseParams(static_cast<int>(book), static_cast<int>(chapter),
+                                            static_cast<int>(verse));
+    int targetRow = 0;
+    for (int r = 0; r < rows->getRowCount(); ++r) {
+        FillRows::Row row;
+        row.book = rows->getIntegerValueAt(r, MySearchDataStore::COL_BOOK).value_or(0);
+        row.chapter = rows->getIntegerValueAt(r, MySearchDataStore::COL_CHAPTER).value_or(0);
+        row.verse = rows->getIntegerValueAt(r, MySearchDataStore::COL_VERSE).value_or(0);
+        row.rowId = rows->getIntegerValueAt(r, MySearchDataStore::COL_ROWID).value_or(-1);
+        if (rows->getStringValueAt(r, MySearchDataStore::COL_DBTYPE) != code)
+            row.rowId = -1;
+        row.current = row.book == book && row.chapter == chapter && row.verse == verse;
+        if (row.verse == verse && targetRow == 0)
+            targetRow = r;
+        out.rows.push_back(row);
+    }
+    return targetRow;
+}
+
+/// The rows formatted with the fill, and the text length the others are estimated at.
+struct EagerRows {
+    int from = 0;
+    int to = 0;
+    std::vector<std::array<std::shared_ptr<MyDocument>, 4>> docs;
+    int estimatedLength[4] = {kDefaultVerseLength, kDefaultVerseLength, kDefaultVerseLength, kDefaultVerseLength};
+
+    bool contains(int row) const { return row >= from && row < to; }
+};
+
+EagerRows formatEagerRows(FillRows& rows, int targetRow)
+{
+    EagerRows eager;
+    eager.from = std::max(0, targetRow - 1);
+    eager.to = std::min(int(rows.rows.size()), eager.from + kEagerRows);
+    qsizetype lengthSum[4] = {0, 0, 0, 0};
+    int lengthCount[4] = {0, 0, 0, 0};
+    for (int r = eager.from; r < eager.to; ++r) {
+        eager.docs.push_back(rows.format(rows.rows[r]));
+        for (int i = 0; i < 4; ++i)
+            if (const auto& doc = eager.docs.back()[i]) {
+                lengthSum[i] += doc->getSpannableText()->toPlainText().size();
+                ++lengthCount[i];
+            }
+    }
+    for (int i = 0; i < 4; ++i)
+        if (lengthCount[i] > 0)
+            eager.estimatedLength[i] = int(lengthSum[i] / lengthCount[i]);
+    return eager;
+}
+
 } // namespace
 
 void MyStackBibleSubPanel::fillBibleWithOneChapter(qint64 book, qint64 chapter, qint64 verse, const QVariant& payload)
@@ -218,11 +306,7 @@ void MyStackBibleSubPanel::fillBibleWithOneChapter(qint64 book, qint64 chapter, 
     table.initBibleTextFormat(util.selectedBibleType, util.selectedBibleType2, util.selectedBibleType3,
                               util.selectedBibleType4);
     if (!table.bibleDb) {
-        readingLayout->setText(
-            MyUtil::fordit2(QStringLiteral("You_can_download_and_install_more_than__b_150_Bible_translations__b__and_"
-                                           "more_than__b_40_dictionaries__b__from_the_web_page_"))
-            + QStringLiteral("<br><br>") + MyUtil::fordit2(QStringLiteral("Directory")) + QStringLiteral(": ")
-            + MyDbUtil::getDatabasePath());
+        readingLayout->setText(noBibleText());
         util.currentVerse.book = book;
         util.currentVerse.chapter = chapter;
         util.currentVerse.verse = verse;
@@ -253,12 +337,7 @@ void MyStackBibleSubPanel::fillBibleWithOneChapter(qint64 book, qint64 chapter, 
 
     // A chapter whose numbering does not start at verse 1 is still the chapter.
     if (lastVerse == -1) {
-        QString key = QStringLiteral("This_version_does_not_contain_this_verse_");
-        if (first.getFirstBook() >= 40)
-            key = QStringLiteral("This_translation_is_a_New_Testament_only_");
-        else if (first.getFirstBook() < 40 && first.getLastBook() < 40)
-            key = QStringLiteral("This_translation_is_an_Old_Testament_only_");
-        readingLayout->setText(MyUtil::fordit2(key));
+        readingLayout->setText(missingChapterText(first));
         return;
     }
 
@@ -266,24 +345,15 @@ void MyStackBibleSubPanel::fillBibleWithOneChapter(qint64 book, qint64 chapter, 
     MyBibleTextFormat* formats[4] = {table.bibleTextFormat.get(), table.bibleTextFormat2.get(),
                                      table.bibleTextFormat3.get(), table.bibleTextFormat4.get()};
     std::shared_ptr<MyBibleDb> modules[4] = {table.bibleDb, table.bibleDb2, table.bibleDb3, table.bibleDb4};
-    for (auto* format : formats) {
-        if (!format)
-            continue;
-        format->verseLineBreak = false;
-        if (mode != 0) {
-            format->keepLineBreaks = false;
-            format->displayTitles = false;
-        }
-    }
-
-    auto rows = table.getChapterVerseParams(static_cast<int>(book), static_cast<int>(chapter),
-                                            static_cast<int>(verse));
+    prepareFormatsForMode(formats, mode);
 
     util.currentViewIndex = 0;
     if (!fillReuse->table) {
         fillReuse->table = std::make_shared<TableLayout>();
         fillReuse->table->columnWidth = TableLayout::ColumnWidth::Flexible;
         fillReuse->table->layout_width = View::MATCH_PARENT;
+        // A long chapter holds widgets only for the verses near the screen.
+        fillReuse->table->virtualRows = true;
     }
     auto tableLayout = fillReuse->table;
     FillViews views(readingLayout, std::move(previousViews));
@@ -293,36 +363,7 @@ void MyStackBibleSubPanel::fillBibleWithOneChapter(qint64 book, qint64 chapter, 
     auto fillRows = std::make_shared<FillRows>();
     fillRows->owner = weak_from_this();
     fillRows->table = keptTable;
-    int targetRow = 0;
-    for (int r = 0; r < rows->getRowCount(); ++r) {
-        FillRows::Row row;
-        row.book = rows->getIntegerValueAt(r, MySearchDataStore::COL_BOOK).value_or(0);
-        row.chapter = rows->getIntegerValueAt(r, MySearchDataStore::COL_CHAPTER).value_or(0);
-        row.verse = rows->getIntegerValueAt(r, MySearchDataStore::COL_VERSE).value_or(0);
-        row.rowId = rows->getIntegerValueAt(r, MySearchDataStore::COL_ROWID).value_or(-1);
-        if (rows->getStringValueAt(r, MySearchDataStore::COL_DBTYPE) != code)
-            row.rowId = -1;
-        row.current = row.book == book && row.chapter == chapter && row.verse == verse;
-        if (row.verse == verse && targetRow == 0)
-            targetRow = r;
-        fillRows->rows.push_back(row);
-    }
-    const int eagerFrom = std::max(0, targetRow - 1);
-    const int eagerTo = std::min(int(fillRows->rows.size()), eagerFrom + kEagerRows);
-    std::vector<std::array<std::shared_ptr<MyDocument>, 4>> eagerDocs;
-    qsizetype lengthSum[4] = {0, 0, 0, 0};
-    int lengthCount[4] = {0, 0, 0, 0};
-    for (int r = eagerFrom; r < eagerTo; ++r) {
-        eagerDocs.push_back(fillRows->format(fillRows->rows[r]));
-        for (int i = 0; i < 4; ++i)
-            if (const auto& doc = eagerDocs.back()[i]) {
-                lengthSum[i] += doc->getSpannableText()->toPlainText().size();
-                ++lengthCount[i];
-            }
-    }
-    int estimatedLength[4];
-    for (int i = 0; i < 4; ++i)
-        estimatedLength[i] = lengthCount[i] > 0 ? int(lengthSum[i] / lengthCount[i]) : kDefaultVerseLength;
+    const EagerRows eager = formatEagerRows(*fillRows, readChapterRows(table, *fillRows, code, book, chapter, verse));
 
     // A reused view goes through several setters: its widget is brought in line once, at the end.
     std::optional<View::UpdateBatch> batch(std::in_place);
@@ -334,7 +375,7 @@ void MyStackBibleSubPanel::fillBibleWithOneChapter(qint64 book, qint64 chapter, 
         // The running index counts verse views, several per row in modes 1 and 2.
         if (row.current)
             util.currentViewIndex = viewCount;
-        const bool eager = r >= eagerFrom && r < eagerTo;
+        const bool formatted = eager.contains(r);
 
         std::shared_ptr<MyBibleDictText> firstView;
         auto tableRow = std::make_shared<TableRowA>();
@@ -343,11 +384,11 @@ void MyStackBibleSubPanel::fillBibleWithOneChapter(qint64 book, qint64 chapter, 
                 continue;
             if (mode == 0 && i > 0)
                 break;
-            auto view = views.take(eager ? eagerDocs[r - eagerFrom][i] : nullptr, modules[i]->getBibleModuleCode(),
-                                   rowBook, rowChapter, rowVerse);
-            if (!eager) {
+            auto view = views.take(formatted ? eager.docs[r - eager.from][i] : nullptr,
+                                   modules[i]->getBibleModuleCode(), rowBook, rowChapter, rowVerse);
+            if (!formatted) {
                 row.views[i] = view;
-                view->setPendingText(fillRows, r, estimatedLength[i]);
+                view->setPendingText(fillRows, r, eager.estimatedLength[i]);
             }
             ++viewCount;
             if (!firstView)
@@ -366,6 +407,7 @@ void MyStackBibleSubPanel::fillBibleWithOneChapter(qint64 book, qint64 chapter, 
             scrollTarget = firstView;
     }
 
+    tableLayout->keepBuilt = scrollTarget;
     auto footerDoc = std::make_shared<MyDocument>();
     footerDoc->initDefaults(fillDefaultAttributes(*formats[0]));
     table.makeFooter(*footerDoc);

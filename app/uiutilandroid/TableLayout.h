@@ -24,6 +24,13 @@ public:
     std::optional<ColumnWidth> columnWidth;
     MyVector<std::shared_ptr<TableRowA>> rows;
     bool tablelayoutInLayout = false;
+    /// Only the rows near the screen of the scroll view around the table get
+    /// widgets; the others keep their last measured height or an estimate.
+    /// Taken only with equal column shares (other widths need every cell).
+    bool virtualRows = false;
+    /// A cell whose row keeps its widgets wherever the screen is (the verse
+    /// a scroll is about to bring up must be there to be found).
+    std::weak_ptr<View> keepBuilt;
 
     int getChildCount() const { return rows.size(); }
     void removeAllViews();

@@ -4,11 +4,20 @@
 #include "uiutilandroid/TableLayout.h"
 #include "uiutilandroid/ViewLayout.h"
 
+#include <QAbstractScrollArea>
 #include <QHash>
 #include <QPainter>
 #include <QSet>
 
+#include <algorithm>
 #include <optional>
+
+namespace {
+// A row height for virtual rows before any row was measured.
+constexpr int kEstimatedRowHeight = 60;
+// Rows built for a table not placed yet.
+constexpr int kFirstRows = 16;
+}
 
 // Lays out a grid of cells: columns by the table's rule, each row as high as
 // its tallest cell, every cell as wide as its column and at the row's top.
@@ -68,8 +77,11 @@ public:
             // Cells that come back after a shorter chapter would each lay out the whole table.
             ShowBatch batch(parentWidget(), flat);
             for (QWidget* w : flat)
-                if (auto* vw = qobject_cast<ViewWidget*>(w))
+                if (auto* vw = qobject_cast<ViewWidget*>(w)) {
+                    // A widget handed from a row that left the screen comes back in.
+                    vw->setOutOfLayout(false);
                     vw->applyVisibility();
+                }
             invalidate();
         }
     }
@@ -97,7 +109,7 @@ public:
         QList<int> cols;
         if (m_stretch) {
             // Equal shares: no cell needs measuring.
-            int count = 0;
+            int count = m_columnCount;
             for (const auto& r : m_cells)
                 count = qMax(count, int(r.size()));
             cols = ViewLayoutRules::tableColumnWidths({QList<int>(count, 0)}, true, width);
@@ -120,17 +132,58 @@ public:
     {
         if (auto it = m_heightsAt.constFind(cols); it != m_heightsAt.constEnd())
             return it.value();
+        int width = 0;
+        for (int c : cols)
+            width += c;
+        // The layouts ask at the natural width and at the real one in turn:
+        // each width keeps its own measured heights.
+        QList<int>* known = nullptr;
+        if (m_virtual) {
+            known = &m_knownAt[width];
+            if (known->size() != m_cells.size())
+                *known = QList<int>(m_cells.size(), -1);
+        }
         QList<int> out;
-        for (const auto& r : m_cells) {
+        out.reserve(m_cells.size());
+        qint64 sum = 0;
+        int measured = 0;
+        for (qsizetype i = 0; i < m_cells.size(); ++i) {
+            const auto& r = m_cells[i];
+            if (m_virtual && r.isEmpty()) {
+                out.append(-1);
+                continue;
+            }
             int h = 0;
             for (qsizetype c = 0; c < r.size() && c < cols.size(); ++c)
                 if (!(r[c]->isHidden() && !r[c]->sizePolicy().retainSizeWhenHidden()))
                     h = qMax(h, ViewLayout::heightAt(r[c], cols[c]));
             out.append(h);
+            if (known) {
+                (*known)[i] = h;
+                sum += h;
+                ++measured;
+            }
+        }
+        if (m_virtual) {
+            // Rows without widgets: their last height, else the built rows' average.
+            const int average = measured > 0 ? int(sum / measured) : kEstimatedRowHeight;
+            for (qsizetype i = 0; i < out.size(); ++i)
+                if (out[i] < 0)
+                    out[i] = (*known)[i] > 0 ? (*known)[i] : average;
         }
         m_heightsAt.insert(cols, out);
         return out;
     }
+
+    /// Virtual rows: a new set of rows forgets the heights of the old one.
+    void setVirtual(bool on, qsizetype rowCount, bool newRows)
+    {
+        m_virtual = on;
+        if (!on || newRows || rowCount != m_rowCount)
+            m_knownAt.clear();
+        m_rowCount = rowCount;
+    }
+    void setColumnCount(int count) { m_columnCount = count; }
 
     QSize sizeHint() const override
     {
@@ -200,6 +253,11 @@ private:
     QList<QLayoutItem*> m_items;
     QList<QList<QWidget*>> m_cells;
     bool m_stretch = false;
+    bool m_virtual = false;
+    int m_columnCount = 0;
+    // Virtual rows: the last measured height of each row, by table width.
+    mutable QHash<int, QList<int>> m_knownAt;
+    qsizetype m_rowCount = 0;
     mutable QHash<int, QList<int>> m_columnsAt;
     mutable QHash<QList<int>, QList<int>> m_heightsAt;
     mutable std::optional<QSize> m_hint;
@@ -221,36 +279,161 @@ QList<QRect> TableLayoutWidget::rowRects() const { return m_grid->m_rowRects; }
 void TableLayoutWidget::syncContent(bool deep)
 {
     TableLayout* t = getTableLayout();
-    m_rows.clear();
-    if (t) {
+    const bool stretch = t && t->columnWidth == TableLayout::ColumnWidth::Flexible;
+    m_virtual = t && t->virtualRows && stretch;
+    QList<const void*> keys;
+    if (t)
+        for (const auto& row : t->rows.list)
+            if (row)
+                keys.append(row.get());
+    const bool newRows = keys != m_rowKeys;
+    m_rowKeys = std::move(keys);
+    m_grid->setVirtual(m_virtual, m_rowKeys.size(), newRows);
+    if (!m_virtual) {
+        m_built.clear();
+        m_spares.clear();
+    }
+    syncCells(deep);
+}
+
+QList<bool> TableLayoutWidget::wantedRows() const
+{
+    const qsizetype n = m_rowKeys.size();
+    QList<bool> want(n, false);
+    QAbstractScrollArea* area = nullptr;
+    for (QWidget* p = parentWidget(); p && !area; p = p->parentWidget())
+        area = qobject_cast<QAbstractScrollArea*>(p);
+    const QList<QRect>& rects = m_grid->m_rowRects;
+    if (area && rects.size() == n && n > 0) {
+        QWidget* viewport = area->viewport();
+        const int top = -mapTo(viewport, QPoint(0, 0)).y();
+        const int h = qMax(1, viewport->height());
+        // A screen above and below: the text laid out around the screen, and
+        // what one page of scrolling brings up.
+        const int from = top - h;
+        const int to = top + 2 * h;
+        auto first = std::partition_point(rects.cbegin(), rects.cend(), [&](const QRect& r) { return r.bottom() < from; });
+        for (auto it = first; it != rects.cend() && it->top() < to; ++it)
+            want[it - rects.cbegin()] = true;
+    } else {
+        // Not placed yet: the first screen or so.
+        for (qsizetype i = 0; i < n && i < kFirstRows; ++i)
+            want[i] = true;
+    }
+    TableLayout* t = getTableLayout();
+    if (auto keep = t ? t->keepBuilt.lock() : nullptr) {
+        qsizetype i = 0;
         for (const auto& row : t->rows.list) {
             if (!row)
                 continue;
-            if (deep) {
-                m_rows.append(row->buildCustomTableRowWidget(state()));
-            } else {
-                TableRowCells cells;
-                for (const auto& c : row->children.list)
-                    if (c)
-                        cells.cells.append(c->ensureBuilt(state()));
-                cells.color = row->backgroundColor;
-                m_rows.append(cells);
+            if (row->children.list.contains(keep)) {
+                want[i] = true;
+                break;
             }
+            ++i;
         }
     }
+    return want;
+}
+
+bool TableLayoutWidget::updateWindow()
+{
+    if (!m_virtual)
+        return false;
+    const QList<bool> want = wantedRows();
+    TableLayout* t = getTableLayout();
+    if (!t || want.size() != m_built.size())
+        return false;
+    bool differs = false;
+    qsizetype i = 0;
+    for (const auto& row : t->rows.list) {
+        if (!row)
+            continue;
+        if (want[i] != m_built[i]) {
+            // A row held for its selection stays as it is.
+            bool held = false;
+            if (!want[i])
+                for (const auto& c : row->children.list)
+                    if (ViewWidget* w = c ? c->widget() : nullptr; w && !w->isReusable())
+                        held = true;
+            if (!held) {
+                differs = true;
+                break;
+            }
+        }
+        ++i;
+    }
+    if (!differs)
+        return false;
+    syncCells(false);
+    return true;
+}
+
+void TableLayoutWidget::syncCells(bool deep)
+{
+    TableLayout* t = getTableLayout();
+    QList<std::shared_ptr<TableRowA>> rows;
+    if (t)
+        for (const auto& row : t->rows.list)
+            if (row)
+                rows.append(row);
+    if (m_virtual) {
+        m_built = wantedRows();
+        // Rows that leave the screen give their widgets up first, for the rows coming near.
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            if (m_built[i])
+                continue;
+            bool held = false;
+            for (const auto& c : rows[i]->children.list)
+                if (ViewWidget* w = c ? c->widget() : nullptr; w && !w->isReusable())
+                    held = true;
+            if (held) {
+                m_built[i] = true;
+                continue;
+            }
+            for (const auto& c : rows[i]->children.list)
+                if (c && c->widget())
+                    m_spares.append(c->releaseWidget());
+        }
+    }
+    std::optional<ViewWidget::UseSpares> spares;
+    if (m_virtual)
+        spares.emplace(m_spares);
+    m_rows.clear();
     QList<int> counts;
-    for (const auto& r : m_rows)
-        counts.append(int(r.cells.size()));
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const auto& row = rows[i];
+        int count = 0;
+        for (const auto& c : row->children.list)
+            if (c)
+                ++count;
+        counts.append(count);
+        if (m_virtual && !m_built[i]) {
+            m_rows.append(TableRowCells{{}, row->backgroundColor});
+        } else if (deep) {
+            m_rows.append(row->buildCustomTableRowWidget(state()));
+        } else {
+            TableRowCells cells;
+            for (const auto& c : row->children.list)
+                if (c)
+                    cells.cells.append(c->ensureBuilt(state()));
+            cells.color = row->backgroundColor;
+            m_rows.append(cells);
+        }
+    }
     m_cellCount = ViewLayoutRules::tableCellCount(counts);
+    m_grid->setColumnCount(m_cellCount);
 
     // Short rows end in empty cells, made once and kept.
     QList<QList<QWidget*>> grid;
     int pad = 0;
-    for (const auto& r : m_rows) {
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        const auto& r = m_rows[i];
         QList<QWidget*> cells;
         for (ViewWidget* w : r.cells)
             cells.append(w);
-        while (cells.size() < m_cellCount) {
+        const bool built = !m_virtual || m_built[i];
+        while (built && cells.size() < m_cellCount) {
             if (pad >= m_padding.size())
                 m_padding.append(new LinearLayoutWidget(state(), nullptr, {}, {}, this));
             cells.append(m_padding[pad++]);

@@ -29,6 +29,21 @@ View::~View() noexcept
     }
 }
 
+ViewWidget* View::releaseWidget()
+{
+    ViewWidget* w = m_widget.data();
+    if (!w)
+        return nullptr;
+    m_widget = nullptr;
+    w->m_view = nullptr;
+    w->m_retained.reset();
+    w->resetInteraction();
+    w->setOutOfLayout(true);
+    if (key && key->currentWidget() == w)
+        key->mount(nullptr);
+    return w;
+}
+
 void View::setPadding(int left, int top, int right, int bottom)
 {
     paddingLeft = left;

@@ -104,6 +104,10 @@ public:
     static QList<ViewWidget*> getChildrenWidget(ViewState* state, const ViewList& views);
     /// The widget, or null before the first build.
     ViewWidget* widget() const { return m_widget.data(); }
+    /// Takes the widget from the view without deleting it: hidden, out of its
+    /// layout, its key unmounted. The caller may give it to another view of
+    /// its kind (ViewWidget::UseSpares); the next build makes a new one.
+    ViewWidget* releaseWidget();
     /// The widget as it is, built first when there is none yet.
     ViewWidget* ensureBuilt(ViewState* state) { return m_widget ? m_widget.data() : buildCustomWidget(state); }
 
@@ -159,8 +163,17 @@ W* View::ensureWidget(ViewState* state, Create&& create)
     W* w = dynamic_cast<W*>(m_widget.data());
     if (!w) {
         delete m_widget.data();
-        w = create(); // a widget builds itself in its constructor
-        m_widget = w;
+        if (ViewWidget* spare = ViewWidget::takeSpare(typeid(W))) {
+            w = static_cast<W*>(spare);
+            w->m_view = this;
+            m_widget = w;
+            w->setState(state);
+            // Still out of layout: its new place takes it in.
+            w->rebuild(true);
+        } else {
+            w = create(); // a widget builds itself in its constructor
+            m_widget = w;
+        }
         // The view owns its widget, not the other way, except for rows whose
         // views only the widget holds.
         if (ViewWidget::isRetainingViews())

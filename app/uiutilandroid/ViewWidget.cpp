@@ -438,6 +438,39 @@ void ViewWidget::applyVisibility()
     }
 }
 
+void ViewWidget::resetInteraction()
+{
+    m_pressed = false;
+    m_hover = false;
+    m_longPressFired = false;
+    if (m_longPressTimer)
+        m_longPressTimer->stop();
+    if (m_tooltipTimer)
+        m_tooltipTimer->stop();
+}
+
+ViewWidget::UseSpares::UseSpares(QList<QPointer<ViewWidget>>& spares) : m_outer(s_spares) { s_spares = &spares; }
+
+ViewWidget::UseSpares::~UseSpares() { s_spares = m_outer; }
+
+ViewWidget* ViewWidget::takeSpare(const std::type_info& type)
+{
+    if (!s_spares)
+        return nullptr;
+    for (qsizetype i = s_spares->size() - 1; i >= 0; --i) {
+        ViewWidget* w = s_spares->at(i).data();
+        if (!w) {
+            s_spares->removeAt(i);
+            continue;
+        }
+        if (typeid(*w) == type && w->isReusable() && !w->view()) {
+            s_spares->removeAt(i);
+            return w;
+        }
+    }
+    return nullptr;
+}
+
 void ViewWidget::setOutOfLayout(bool out)
 {
     m_outOfLayout = out;

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <typeinfo>
 #include <memory>
 #include <optional>
 
@@ -123,6 +124,26 @@ public:
         RetainViews& operator=(const RetainViews&) = delete;
     };
     static bool isRetainingViews() { return s_retainDepth > 0; }
+
+    /// Whether the widget can be handed to another view of its kind once its
+    /// own view released it (it keeps nothing of a view beyond a rebuild).
+    virtual bool isReusable() const { return false; }
+    /// While one lives, a view that needs a new widget takes a spare one of
+    /// its kind from the list instead (a long list's rows that left the
+    /// screen give theirs to the rows coming near: making and destroying
+    /// widgets costs far more than rebuilding one).
+    class UseSpares {
+    public:
+        explicit UseSpares(QList<QPointer<ViewWidget>>& spares);
+        ~UseSpares();
+        UseSpares(const UseSpares&) = delete;
+        UseSpares& operator=(const UseSpares&) = delete;
+
+    private:
+        QList<QPointer<ViewWidget>>* m_outer;
+    };
+    /// A spare widget of exactly that class, taken from the list in use; null when none.
+    static ViewWidget* takeSpare(const std::type_info& type);
     /// The nearest ancestor that is a ViewWidget.
     ViewWidget* parentViewWidget() const;
     /// The content rectangle: inside margin, border and padding.
@@ -199,6 +220,8 @@ protected:
 private:
     friend class View;
     void checkGravity();
+    /// Forgets a press, hover or long press in progress (the widget goes to another view).
+    void resetInteraction();
     void placeBadge();
     void updateMask();
     void onLongPressTimeout();
@@ -231,4 +254,5 @@ private:
     std::optional<QString> m_checkedGravity;
     std::optional<QString> m_checkedLayoutGravity;
     static inline int s_retainDepth = 0;
+    static inline QList<QPointer<ViewWidget>>* s_spares = nullptr;
 };

@@ -20,7 +20,7 @@ namespace {
 /// length, so that estimated heights are wrong and must be corrected.
 class LazyReader {
 public:
-    explicit LazyReader(int mode)
+    explicit LazyReader(int mode_) : mode(mode_)
     {
         QString lines;
         for (int v = 1; v <= kVerses; ++v) {
@@ -43,6 +43,8 @@ public:
             sub->setSelectedBible(0, QStringLiteral("A"));
         else
             sub->setSelectedBible(mode, QStringLiteral("A"), QStringLiteral("B"));
+        // The first build showed a chapter already: the next fill must show the new selection.
+        sub->refillNeeded = true;
         settle();
     }
     ~LazyReader() { delete page.data(); }
@@ -51,6 +53,7 @@ public:
     {
         sub->fillBibleWithOneChapter(43, chapter, verse);
         settle();
+        EXPECT_EQ(sub->getParallelType(), mode);
     }
     /// Long enough for the posted scroll to its verse.
     void settle()
@@ -81,6 +84,7 @@ public:
     }
 
     static constexpr int kVerses = 200;
+    int mode;
     BiblePanelFixture f;
     std::shared_ptr<MyStackBibleSubPanel> sub;
     QPointer<QWidget> page;
@@ -93,11 +97,16 @@ TEST(SubPanelFillLazy, OnlyTheTextNearTheScreenIsLaidOutAndItTakesItsRealHeight)
     for (int mode : kModes) {
         LazyReader r(mode);
         r.fill(1, 1);
-        const auto all = r.widgets();
+        auto all = r.widgets();
         ASSERT_GE(all.size(), LazyReader::kVerses) << mode;
+        // Side by side only the rows near the screen have widgets.
+        all.removeAll(nullptr);
+        if (mode == 0)
+            ASSERT_GE(all.size(), LazyReader::kVerses) << mode;
+        else
+            EXPECT_LT(all.size(), LazyReader::kVerses / 2) << mode;
         int laidOut = 0;
         for (MyBibleDictTextWidget* w : all) {
-            ASSERT_TRUE(w) << mode;
             if (!w->isLaidOut())
                 continue;
             ++laidOut;
@@ -106,7 +115,7 @@ TEST(SubPanelFillLazy, OnlyTheTextNearTheScreenIsLaidOutAndItTakesItsRealHeight)
             EXPECT_FALSE(w->layOutNow()) << mode;
         }
         EXPECT_GT(laidOut, 0) << mode;
-        EXPECT_LT(laidOut, all.size() / 4) << mode;
+        EXPECT_LT(laidOut, LazyReader::kVerses / 4) << mode;
         // What is on screen is laid out.
         const int h = r.area()->viewport()->height();
         for (MyBibleDictTextWidget* w : all) {
@@ -147,7 +156,8 @@ TEST(SubPanelFillLazy, ATapOnAVerseLaidOutLateFindsTheSameCharacterAsAnEagerView
         LazyReader r(mode);
         r.fill(1, 1);
         // Far below the first screen: laid out only when the scroll brings it up.
-        EXPECT_FALSE(LazyReader::widgetOf(r.view(150))->isLaidOut()) << mode;
+        const MyBibleDictTextWidget* far = LazyReader::widgetOf(r.view(150));
+        EXPECT_TRUE(!far || !far->isLaidOut()) << mode;
         r.fill(1, 150);
         const auto view = r.view(150);
         MyBibleDictTextWidget* w = LazyReader::widgetOf(view);
@@ -235,6 +245,128 @@ TEST(SubPanelFillLazy, ScrollingToTheEndOfALongChapterShowsItsLastVerse)
     }
 }
 
+const int kSideBySide[] = {1, 2};
+
+/// The widgets of the rows that overlap the screen, all translations; false when one is missing.
+bool screenRowsBuilt(LazyReader& r, int* rows = nullptr)
+{
+    const int h = r.area()->viewport()->height();
+    int shown = 0;
+    bool all = true;
+    for (const auto& row : r.sub->readingLayout->getBibleDictTextVector()) {
+        bool onScreen = false;
+        for (const auto& v : row)
+            if (auto* w = LazyReader::widgetOf(v); w && w->isVisible()) {
+                const int top = w->mapTo(r.area()->viewport(), QPoint(0, 0)).y();
+                onScreen = onScreen || (top < h && top + w->height() > 0);
+            }
+        if (!onScreen)
+            continue;
+        ++shown;
+        for (const auto& v : row) {
+            auto* w = LazyReader::widgetOf(v);
+            all = all && w && w->isVisible() && w->isLaidOut();
+        }
+    }
+    if (rows)
+        *rows = shown;
+    return all;
+}
+
+TEST(SubPanelFillLazy, ScrollingFastThroughAVirtualChapterShowsEveryRowAndTheVerseFollows)
+{
+    for (int mode : kSideBySide) {
+        LazyReader r(mode);
+        r.fill(1, 1);
+        QScrollBar* bar = r.area()->verticalScrollBar();
+        int maxWidgets = 0;
+        for (int page = 0; page < 200 && bar->value() < bar->maximum(); ++page) {
+            // As fast as the keys repeat: no time for the idle pass between pages.
+            bar->setValue(bar->value() + bar->pageStep());
+            QCoreApplication::processEvents();
+            int rows = 0;
+            ASSERT_TRUE(screenRowsBuilt(r, &rows)) << mode << " page " << page;
+            EXPECT_GT(rows, 0) << mode << " page " << page;
+            maxWidgets = qMax(maxWidgets, int(r.widgets().size() - r.widgets().count(nullptr)));
+        }
+        EXPECT_EQ(bar->value(), bar->maximum()) << mode;
+        // Widgets are handed on, not made for every row passed.
+        EXPECT_LT(maxWidgets, LazyReader::kVerses) << mode;
+
+        // Halfway back up, at rest: the verse at the top is the current one.
+        bar->setValue(bar->maximum() / 2);
+        r.settle();
+        r.sub->checkScrollVisibleObject();
+        const auto current = r.f.util().currentVerse.verse;
+        const auto view = r.view(int(current));
+        ASSERT_TRUE(LazyReader::widgetOf(view)) << mode << " verse " << current;
+        const int top = r.topOnScreen(view);
+        EXPECT_LT(top, r.area()->viewport()->height()) << mode;
+        EXPECT_GT(top + LazyReader::widgetOf(view)->height(), 0) << mode;
+        EXPECT_TRUE(screenRowsBuilt(r)) << mode;
+    }
+}
+
+TEST(SubPanelFillLazy, JumpingToTheLastVerseOfAVirtualChapterShowsIt)
+{
+    for (int mode : kSideBySide) {
+        LazyReader r(mode);
+        r.fill(2, 1);
+        r.fill(1, LazyReader::kVerses);
+        const auto last = r.view(LazyReader::kVerses);
+        MyBibleDictTextWidget* w = LazyReader::widgetOf(last);
+        ASSERT_TRUE(w) << mode;
+        EXPECT_TRUE(w->isLaidOut()) << mode;
+        const int top = r.topOnScreen(last);
+        EXPECT_GE(top, 0) << mode;
+        EXPECT_LE(top + w->height(), r.area()->viewport()->height()) << mode;
+        EXPECT_TRUE(screenRowsBuilt(r)) << mode;
+        EXPECT_EQ(r.f.util().currentVerse.verse, LazyReader::kVerses) << mode;
+    }
+}
+
+TEST(SubPanelFillLazy, ASelectionStaysWithItsVerseWhileTheRowsAroundAreBuiltAndHandedOn)
+{
+    for (int mode : kSideBySide) {
+        LazyReader r(mode);
+        r.fill(1, 1);
+        const auto view = r.view(2);
+        MyBibleDictTextWidget* w = LazyReader::widgetOf(view);
+        ASSERT_TRUE(w) << mode;
+        // A long press selects the word under it.
+        const QPoint at(w->width() / 2, w->height() / 2);
+        QTest::mousePress(w, Qt::LeftButton, {}, at);
+        QTest::qWait(900);
+        QTest::mouseRelease(w, Qt::LeftButton, {}, at);
+        ASSERT_TRUE(view->selectionStart && view->selectionEnd) << mode;
+        const int start = *view->selectionStart;
+        const int end = *view->selectionEnd;
+        ASSERT_NE(start, end) << mode;
+        const int shownBase = w->selectionBase();
+        const int shownExtent = w->selectionExtent();
+
+        // Down to the end, where the rows' widgets come from the rows passed, and back.
+        QScrollBar* bar = r.area()->verticalScrollBar();
+        while (bar->value() < bar->maximum()) {
+            bar->setValue(bar->value() + bar->pageStep());
+            QCoreApplication::processEvents();
+        }
+        r.settle();
+        for (MyBibleDictTextWidget* other : r.widgets())
+            if (other && other != w) {
+                EXPECT_EQ(other->selectionBase(), other->selectionExtent()) << mode;
+            }
+        bar->setValue(0);
+        r.settle();
+        EXPECT_EQ(LazyReader::widgetOf(view), w) << mode;
+        EXPECT_EQ(*view->selectionStart, start) << mode;
+        EXPECT_EQ(*view->selectionEnd, end) << mode;
+        EXPECT_EQ(w->selectionBase(), shownBase) << mode;
+        EXPECT_EQ(w->selectionExtent(), shownExtent) << mode;
+        EXPECT_EQ(w->getBibleDictText(), view.get()) << mode;
+    }
+}
+
 } // namespace
 
 // A switch reuses the last chapter's views and widgets: after a shorter and
@@ -271,10 +403,12 @@ TEST(SubPanelFillLazy, ChaptersOfOtherLengthsShowTheirOwnVersesInTheReusedViews)
             int count = 0;
             for (const auto& row : sub->readingLayout->getBibleDictTextVector())
                 for (const auto& v : row) {
-                    auto* w = dynamic_cast<MyBibleDictTextWidget*>(v->widget());
-                    ASSERT_TRUE(w) << mode;
                     ++count;
                     EXPECT_EQ(v->chapter, chapter) << mode;
+                    // Rows far from the screen have no widgets.
+                    auto* w = dynamic_cast<MyBibleDictTextWidget*>(v->widget());
+                    if (!w)
+                        continue;
                     EXPECT_TRUE(w->isVisible()) << mode << " 43." << chapter << ":" << v->verse;
                     const int top = w->mapTo(area->viewport(), QPoint(0, 0)).y();
                     if (top >= h || top + w->height() <= 0)

@@ -6,6 +6,8 @@
 
 #include <QAbstractScrollArea>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 
 namespace gui {
 
@@ -91,6 +93,48 @@ TEST_F(ReadingPosition, ANarrowerOrWiderTextKeepsItsVerseAtTheTop)
         settle(600);
         EXPECT_EQ(topVerse(), 105);
         EXPECT_EQ(headerVerse(), 105);
+    }
+}
+
+// The heights below the screen are estimates until the text comes near: a
+// thumb dragged to the end must still land on the chapter's last line.
+TEST_F(ReadingPosition, TheThumbDraggedToTheEndShowsTheLastLine)
+{
+    for (const QString selection : {QStringLiteral("1\tKJV\tWEB\tRV1909"), QStringLiteral("2\tKJV\tWEB\tRV1909")}) {
+        SCOPED_TRACE(selection.toStdString());
+        start(selection, 19, 119, 1);
+        settle(300);
+        ASSERT_NE(verseWidget(19, 119, 1, QStringLiteral("RV1909")), nullptr);
+        QScrollBar* bar = scrollBar();
+        ASSERT_NE(bar, nullptr);
+        ASSERT_GT(bar->maximum(), 0);
+        QStyleOptionSlider opt;
+        opt.initFrom(bar);
+        opt.orientation = Qt::Vertical;
+        opt.minimum = bar->minimum();
+        opt.maximum = bar->maximum();
+        opt.sliderPosition = opt.sliderValue = bar->value();
+        opt.pageStep = bar->pageStep();
+        opt.singleStep = bar->singleStep();
+        opt.subControls = QStyle::SC_All;
+        const QRect thumb = bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, bar);
+        ASSERT_FALSE(thumb.isEmpty());
+        QTest::mousePress(bar, Qt::LeftButton, {}, thumb.center());
+        for (int y = thumb.center().y(); y < bar->height() + 40; y += 40)
+            QTest::mouseMove(bar, QPoint(thumb.center().x(), y));
+        QTest::mouseMove(bar, QPoint(thumb.center().x(), bar->height() + 40));
+        QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(thumb.center().x(), bar->height() + 40));
+        settle(600);
+        EXPECT_EQ(bar->value(), bar->maximum());
+        const QRect area = inWindow(textArea());
+        for (const QString module : {QStringLiteral("KJV"), QStringLiteral("WEB"), QStringLiteral("RV1909")}) {
+            MyBibleDictTextWidget* last = verseWidget(19, 119, 176, module);
+            ASSERT_NE(last, nullptr) << module.toStdString();
+            EXPECT_TRUE(last->isLaidOut());
+            EXPECT_LE(inWindow(last).bottom(), area.bottom()) << module.toStdString();
+        }
+        TearDown();
+        SetUp();
     }
 }
 
