@@ -30,16 +30,17 @@ TEST_F(Drawer, SettingsAndAboutOpenTheirScreensWithAWayBackAndLongEntriesShowWho
     window()->resize(1024, 1000);
     settle(300);
     // A bubble opened once adds its entry to the drawer.
-    clickText(verseWidget(43, 1, 1), QStringLiteral("beginning"), 2);
-    ASSERT_NE(top(), nullptr);
+    showStrongNumbers();
+    clickStrong(verseWidget(43, 1, 1), QStringLiteral("746"));
+    settle(300);
+    ASSERT_TRUE(topText().contains(QStringLiteral("beginning"))) << topText().toStdString();
     QTest::keyClick(top(), Qt::Key_Escape);
     settle(300);
 
     openDrawer();
     TextLabel* bubble = entry(QStringLiteral("Show bubble help"));
-    EXPECT_NE(bubble, nullptr);
-    if (bubble)
-        EXPECT_FALSE(bubble->isElided()) << bubble->text().toStdString();
+    ASSERT_NE(bubble, nullptr);
+    EXPECT_FALSE(bubble->isElided()) << bubble->text().toStdString();
     shot(QStringLiteral("drawer"));
 
     // Settings: the settings screen, left by its own close button.
