@@ -6,4 +6,5 @@
 class QtAudioPlayerService : public native::AudioPlayerService {
 public:
     std::unique_ptr<native::AudioPlayer> createPlayer() override;
+    bool hasAudioOutput() const override;
 };

@@ -1,4 +1,5 @@
 #include "bible/MyBibleDictTextWidget.h"
+#include "uiutilandroid/StyledSpan.h"
 
 #include "bible/MyBibleDictLayout.h"
 #include "bible/MyBibleDictText.h"
@@ -171,7 +172,7 @@ QTextDocument* MyBibleDictTextWidget::document(int textWidth) const
     if (m_span)
         m_span->writeTo(cursor, base);
     else
-        cursor.insertText(m_text, base);
+        cursor.insertText(StyledSpan::wrappable(m_text), base);
     if (m_lineHeight) {
         // New blocks inherit the first one's format; only those the text
         // formatted afresh need the line height. (Selecting the whole
@@ -375,6 +376,23 @@ int MyBibleDictTextWidget::positionInText(QPoint point)
 
 int MyBibleDictTextWidget::positionAt(QPoint point) { return positionInText(point); }
 
+bool MyBibleDictTextWidget::isOnText(QPoint point)
+{
+    const int pos = positionInText(point);
+    const QRect r = contentsRect();
+    const QTextBlock block = m_doc->findBlock(pos);
+    if (!block.isValid() || !block.layout())
+        return false;
+    const QTextLayout* layout = block.layout();
+    const QTextLine line = layout->lineForTextPosition(pos - block.position());
+    if (!line.isValid())
+        return false;
+    // A little slack: a tap just past a word's last letter still means the word.
+    constexpr int slack = 4;
+    const QRectF drawn = line.naturalTextRect().translated(layout->position() + r.topLeft());
+    return drawn.adjusted(-slack, 0, slack, 0).contains(point);
+}
+
 int MyBibleDictTextWidget::characterAt(QPoint point)
 {
     // The nearest caret place lies after a character tapped on its right half.
@@ -487,6 +505,10 @@ void MyBibleDictTextWidget::mouseReleaseEvent(QMouseEvent* event)
     case TextPressGesture::Release::Tap:
         break;
     }
+    // Blank space between verses or past a line's end is no word: the
+    // nearest word there would open a lookup the user did not point at.
+    if (!isOnText(event->position().toPoint()))
+        return;
     // The caret goes to the tapped character before the view hears of the tap.
     const int pos = characterAt(event->position().toPoint());
     select(pos, pos, Cause::Tap);

@@ -43,6 +43,8 @@ public:
     int positionAt(QPoint point);
     /// The character under the point (a tap's target), where positionAt gives the nearest caret place.
     int characterAt(QPoint point);
+    /// Whether a line's drawn text lies under the point (not the blank around it).
+    bool isOnText(QPoint point);
     /// Where the character at that position is drawn, in widget coordinates; empty when out of range.
     QRect characterRect(int position);
     QString plainText() const;

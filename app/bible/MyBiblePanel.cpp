@@ -6,12 +6,14 @@
 #include "bible/MyBibleHighlightUtil.h"
 #include "bible/MyBiblePanelUtil.h"
 #include "bible/MyBibleSplitWindowMenu.h"
+#include "bible/MyBibleTranslationParallelChooserListener2.h"
 #include "bible/MyBibleVerseChooserSubPanel.h"
 #include "bible/MyLastUsedBible.h"
 #include "bible/MyScrollUtil.h"
 #include "bible/MyStackBibleSubPanel.h"
 #include "bible/MyVerseCopyDialog.h"
 #include "bookmark/MyBookmarkAddDialog.h"
+#include "bubble/MyBubbleHooks.h"
 #include "db/MySysDataDbSQL.h"
 #include "prgutil/AppUtil.h"
 #include "prgutil/FontProperty.h"
@@ -27,6 +29,7 @@
 #include "util/MyUtil.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QPointer>
@@ -40,6 +43,39 @@ namespace {
 
 const QString kSplitPortraitKey = QStringLiteral("SPLIT_DIVIDER_PORTRAIT_POSITION");
 const QString kSplitLandscapeKey = QStringLiteral("SPLIT_DIVIDER_LANDSCAPE_POSITION");
+
+// The divider's stored place until the user moves it. The window reaches its
+// restored or maximised width only after the split view is first laid out:
+// a weight taken from the first width would squash the side panel, and saving
+// it at the final width would squash it further at each start.
+struct RestoredDivider {
+    std::optional<int> position;
+    bool portrait = false;
+    bool applying = false;
+};
+RestoredDivider& restoredDivider()
+{
+    static RestoredDivider r;
+    return r;
+}
+
+/// Runs `run` after each resize of the object it watches.
+class ResizeFollower : public QObject {
+public:
+    ResizeFollower(QObject* watched, std::function<void()> run) : QObject(watched), m_run(std::move(run))
+    {
+        watched->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize && m_run)
+            m_run();
+        return false;
+    }
+
+private:
+    std::function<void()> m_run;
+};
 
 std::shared_ptr<MyStackBibleSubPanel> registryBibleSubPanel() { return MyStackBibleSubPanel::ofBiblePanel(); }
 
@@ -139,6 +175,14 @@ void installBibleHooks()
     MyVerseCopyDialog::installHooks();
     MyBibleHighlightUtil::installHooks();
     MyBookmarkAddDialog::installHooks();
+    myBubbleHooks().chooseTranslation = [](const QString& current, std::function<void(const QString&)> chosen) {
+        auto listener = std::make_shared<MyBibleTranslationParallelChooserListener2>(
+            [chosen = std::move(chosen)](int, const QString& code, const QString&, const QString&, const QString&) {
+                if (chosen && !code.isEmpty())
+                    chosen(code);
+            });
+        AppUIUtil::openMyBibleTranslationChooserDialog(listener, current, false, false);
+    };
 }
 
 } // namespace
@@ -181,6 +225,7 @@ void MyBiblePanel::releaseHooks()
     MyScrollUtil::bibleHost.beforeClick = nullptr;
     MyScrollUtil::bibleHost.isUserScrolling = nullptr;
     MyScrollUtil::bibleHost.checkScrollVisibleObject = nullptr;
+    myBubbleHooks().chooseTranslation = nullptr;
 }
 
 MyBiblePanel* MyBiblePanel::getInstance()
@@ -261,12 +306,31 @@ void MyBiblePanel::initSplitSizeWeight()
     const int value = stored.toInt(&ok);
     const double weight =
         firstSplitWeight(ok ? std::optional<int>(value) : std::nullopt, portrait, screenWidth(), screenHeight());
+    restoredDivider() = {ok ? std::optional<int>(value) : std::nullopt, portrait, false};
     orientationPortrait = portrait;
     splitViewController = std::make_unique<SplitViewController>(std::vector<std::optional<double>>{weight, 1 - weight});
 }
 
+void MyBiblePanel::followRestoredDivider()
+{
+    RestoredDivider& restored = restoredDivider();
+    if (!restored.position || !splitViewController || restored.portrait != orientationPortrait)
+        return;
+    const double weight = firstSplitWeight(restored.position, restored.portrait, screenWidth(), screenHeight());
+    restored.applying = true;
+    splitViewController->setWeights(std::vector<double>{weight, 1 - weight});
+    restored.applying = false;
+}
+
 void MyBiblePanel::saveDividerPosition(std::optional<double> weight)
 {
+    RestoredDivider& restored = restoredDivider();
+    if (restored.applying)
+        return;
+    if (weight)
+        restored.position.reset(); // moved by the user
+    else if (restored.position)
+        return; // still where it was restored: the stored place stands
     if (!weight) {
         if (!splitViewController)
             return;
@@ -390,6 +454,7 @@ QWidget* MyBiblePanel::build(MyStackMainState* state)
     takeApart();
     auto* view = new SplitView({own, other}, splitViewController.get(), settings);
     view->setObjectName(QStringLiteral("bibleSplitView"));
+    new ResizeFollower(view, [this] { followRestoredDivider(); });
     layout->addWidget(view);
     own->show();
     other->show();

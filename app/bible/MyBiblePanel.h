@@ -40,6 +40,8 @@ public:
     int correctDividerPosition(int position) const;
     /// Stores the divider position; without a weight the controller's first.
     void saveDividerPosition(std::optional<double> weight = std::nullopt);
+    /// Keeps a restored divider at its stored place while the window takes its size.
+    void followRestoredDivider();
     /// Completes with "ok" once the screen width is known and start-up has finished.
     QCoro::Task<QString> _screenWidthTester();
 

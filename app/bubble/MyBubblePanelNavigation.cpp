@@ -246,7 +246,9 @@ void MyBubblePanel::displayBibleExtRef()
 void MyBubblePanel::translationChooser()
 {
     const MyTextInfo& t = *myTextInfo;
-    if (t.isFromFootnote()) {
+    // The page's kind, not the tap's attributes: a Strong-numbered word that
+    // also carries a footnote makes a Strong page, whose dictionaries are offered.
+    if (kind == Kind::Footnote) {
         MyUtil::myToast(QStringLiteral("(") + navTrNav("Footnote_").remove(QLatin1Char(':')) + QStringLiteral(")"));
         return;
     }

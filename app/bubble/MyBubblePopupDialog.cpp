@@ -34,15 +34,16 @@ MyBubblePopupDialog::MyBubblePopupDialog()
 
 void MyBubblePopupDialog::createIfNotShowing()
 {
-    if (instance)
-        return;
-    instance = std::make_shared<MyBubblePopupDialog>();
-    // The drawer offers the last bubble again while the dialog exists.
+    // The drawer offers the last bubble again while the dialog exists; the
+    // hooks are set each time, as a reset of the shell's hooks may have
+    // cleared them while the dialog lived on.
     AppUIUtil::hooks.openBubbleHelpDialog = [] {
         createIfNotShowing();
         instance->show();
     };
     AppUIUtil::hooks.isBubbleDialogCreated = [] { return instance != nullptr; };
+    if (!instance)
+        instance = std::make_shared<MyBubblePopupDialog>();
 }
 
 void MyBubblePopupDialog::resetForTests()

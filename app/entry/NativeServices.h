@@ -55,6 +55,8 @@ public:
     virtual ~AudioPlayerService() noexcept = default;
     /// A new player owned by the caller; null when no audio output exists.
     virtual std::unique_ptr<AudioPlayer> createPlayer() = 0;
+    /// Whether the system has a device to play sound on (players and speech alike).
+    virtual bool hasAudioOutput() const = 0;
 };
 
 /// One handle of the speech synthesiser: it keeps the language last set on it.

@@ -52,6 +52,17 @@ QString normalizedLanguage(const QString& code)
     return *it + code.mid(end);
 }
 
+/// Without a sound device speech runs silently and the text moves on as if
+/// read: tells the user instead, and answers true.
+bool saidNoAudioOutput()
+{
+    native::AudioPlayerService* service = Native::audioPlayer();
+    if (!service || service->hasAudioOutput())
+        return false;
+    MyUtil::myToast(MyUtil::fordit2(QStringLiteral("No_audio_output_is_available_")), false);
+    return true;
+}
+
 native::SpeechEngine* makeEngine(native::SpeechService* service)
 {
     std::unique_ptr<native::SpeechEngine> engine = service ? service->createEngine() : nullptr;
@@ -340,6 +351,8 @@ QCoro::Task<> MyPlayMp3::startPausedPlay()
 {
     if (isStopped())
         MyUtil::println(QStringLiteral("startPausedPlay: can not play if stopped"));
+    if (saidNoAudioOutput())
+        co_return;
     stopFlag = false;
     pauseFlag = false;
     std::weak_ptr<int> life = m_life;
@@ -357,6 +370,8 @@ QCoro::Task<> MyPlayMp3::startPausedPlay()
 
 QCoro::Task<> MyPlayMp3::startAndPlayNext()
 {
+    if (saidNoAudioOutput())
+        co_return;
     stopFlag = false;
     pauseFlag = false;
     std::weak_ptr<int> life = m_life;

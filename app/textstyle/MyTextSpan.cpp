@@ -88,7 +88,7 @@ void MyTextSpan::writeSpan(QTextCursor& cursor, const MyDocumentSpan& span, cons
         cursor.insertText(QString(QChar::ObjectReplacementCharacter), format);
         return;
     }
-    const QString& text = span.text;
+    const QString text = StyledSpan::wrappable(span.text);
     // QTextCursor reads "\r\n" as one block separator; write the two apart so
     // that every character stays one position.
     qsizetype from = 0;

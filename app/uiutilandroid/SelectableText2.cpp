@@ -1,4 +1,5 @@
 #include "uiutilandroid/SelectableText2.h"
+#include "uiutilandroid/StyledSpan.h"
 
 #include "util/MyUtil.h"
 
@@ -83,7 +84,7 @@ void SelectableText2::rebuildDocument()
     if (m_settings.span)
         m_settings.span->writeTo(cursor, base);
     else
-        cursor.insertText(m_settings.text, base);
+        cursor.insertText(StyledSpan::wrappable(m_settings.text), base);
     if (m_settings.lineHeight) {
         QTextCursor all(m_doc.get());
         all.select(QTextCursor::Document);

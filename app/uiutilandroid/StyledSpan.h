@@ -15,4 +15,16 @@ public:
     /// Writes the span at the cursor. `inherited` is the surrounding style;
     /// what the span leaves unset is taken from it.
     virtual void writeTo(QTextCursor& cursor, const QTextCharFormat& inherited) const = 0;
+
+    /// The text as it goes into a layout. Texts escaped for HTML carry every
+    /// blank as a no-break space, and a verse laid out as one long word wraps
+    /// inside its words. Same length, so positions stay.
+    static QString wrappable(const QString& text)
+    {
+        if (!text.contains(QChar::Nbsp))
+            return text;
+        QString out = text;
+        out.replace(QChar::Nbsp, QLatin1Char(' '));
+        return out;
+    }
 };

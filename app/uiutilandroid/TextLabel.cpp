@@ -1,4 +1,5 @@
 #include "uiutilandroid/TextLabel.h"
+#include "uiutilandroid/StyledSpan.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
@@ -14,7 +15,7 @@ namespace {
 QString forLayout(QString text)
 {
     text.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    return text;
+    return StyledSpan::wrappable(text);
 }
 } // namespace
 

@@ -16,7 +16,7 @@ void TextSpan::writeTo(QTextCursor& cursor, const QTextCharFormat& inherited) co
     QTextCharFormat own = inherited;
     own.merge(format);
     if (!text.isEmpty())
-        cursor.insertText(text, own);
+        cursor.insertText(wrappable(text), own);
     for (const auto& c : children)
         if (c)
             c->writeTo(cursor, own);

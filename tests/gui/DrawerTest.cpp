@@ -1,7 +1,5 @@
 #include "gui/GuiFixture.h"
 
-#include "uiutil/MyMessageBar.h"
-
 namespace gui {
 
 class Drawer : public GuiTest {
@@ -23,44 +21,51 @@ protected:
                 return l;
         return nullptr;
     }
-    /// The message bar's text, once it shows.
-    QString message()
-    {
-        settle(300);
-        MyMessageBar* bar = MyMessageBar::current();
-        if (!bar || !bar->content())
-            return QString();
-        QStringList texts;
-        for (auto* l : bar->content()->findChildren<TextLabel*>())
-            texts << l->text();
-        MyMessageBar::dismissCurrent();
-        return texts.join(QLatin1Char(' '));
-    }
 };
 
-TEST_F(Drawer, SettingsAndAboutSayTheyAreNotThereYetAndLongEntriesShowWhole)
+TEST_F(Drawer, SettingsAndAboutOpenTheirScreensWithAWayBackAndLongEntriesShowWhole)
 {
     start();
+    // Tall enough for the whole drawer.
+    window()->resize(1024, 1000);
+    settle(300);
     // A bubble opened once adds its entry to the drawer.
-    clickText(verseWidget(43, 1, 1), QStringLiteral("beginning"), 2);
-    ASSERT_NE(top(), nullptr);
+    showStrongNumbers();
+    clickStrong(verseWidget(43, 1, 1), QStringLiteral("746"));
+    settle(300);
+    ASSERT_TRUE(topText().contains(QStringLiteral("beginning"))) << topText().toStdString();
     QTest::keyClick(top(), Qt::Key_Escape);
     settle(300);
 
-    for (const char* what : {"Settings", "About"}) {
-        SCOPED_TRACE(what);
-        openDrawer();
-        TextLabel* bubble = entry(QStringLiteral("Show bubble help"));
-        ASSERT_NE(bubble, nullptr);
-        EXPECT_FALSE(bubble->isElided()) << bubble->text().toStdString();
-        shot(QStringLiteral("drawer"));
-        TextLabel* row = entry(QString::fromLatin1(what));
-        ASSERT_NE(row, nullptr);
-        click(row);
-        EXPECT_EQ(message(), QString::fromLatin1(what) + QStringLiteral(": This part of the program is not available yet."));
-        // The Bible text is still there to read.
-        EXPECT_NE(verseWidget(43, 1, 1), nullptr);
-    }
+    openDrawer();
+    TextLabel* bubble = entry(QStringLiteral("Show bubble help"));
+    ASSERT_NE(bubble, nullptr);
+    EXPECT_FALSE(bubble->isElided()) << bubble->text().toStdString();
+    shot(QStringLiteral("drawer"));
+
+    // Settings: the settings screen, left by its own close button.
+    click(entry(QStringLiteral("Settings")));
+    settle(300);
+    QWidget* title = find(QStringLiteral("settingsTitle"), window());
+    ASSERT_NE(title, nullptr) << "no settings screen";
+    EXPECT_NE(find(QStringLiteral("settingsAppBar"), window()), nullptr);
+    shot(QStringLiteral("drawer-settings"));
+    click(find(QStringLiteral("settingsCloseButton"), window()));
+    settle(300);
+    EXPECT_EQ(find(QStringLiteral("settingsTitle"), window()), nullptr);
+    EXPECT_NE(verseWidget(43, 1, 1), nullptr) << "the Bible text is back";
+
+    // About: the about dialog, left by its Close button.
+    openDrawer();
+    click(entry(QStringLiteral("About")));
+    settle(300);
+    ASSERT_NE(top(), nullptr) << "no about dialog";
+    ASSERT_NE(find(QStringLiteral("aboutText")), nullptr);
+    shot(QStringLiteral("drawer-about"));
+    click(find(QStringLiteral("aboutCloseButton")));
+    settle(300);
+    EXPECT_EQ(top(), nullptr);
+    EXPECT_NE(verseWidget(43, 1, 1), nullptr);
 }
 
 } // namespace gui

@@ -16,6 +16,7 @@
 #include "stackpanel/AppUIUtil.h"
 #include "support/FakeNativeServices.h"
 #include "support/ProgramReset.h"
+#include "uiutil/MyMessageBar.h"
 #include "uiutil/MyModalRoute.h"
 #include "uiutilandroid/ButtonWidget.h"
 #include "uiutilandroid/TextLabel.h"
@@ -90,8 +91,17 @@ inline ModuleKindWriter::Bible bible(const QString& code, const QString& languag
     for (int v = 1; v <= 51; ++v) {
         auto x = verse(43, 1, v, v == 1 ? QStringLiteral("In the beginning was the Word, and the Word was with God.")
                                         : QStringLiteral("The %1 of John one verse %2 goes on.").arg(word).arg(v));
+        if (v == 6)
+            x.text = QStringLiteral("There was a man sent from God, whose name was John.");
         if (kjv && v == 1)
             strongs(x, {{1, 1722}, {3, 746}, {4, 2258}, {6, 3056}});
+        if (kjv && v == 6) {
+            strongs(x, {{5, 649}});
+            // The numbered word carries a footnote too.
+            x.footnoteCodes = QStringLiteral("\t\t\t\t1");
+            x.footnoteTexts = QStringLiteral("\t\t\t\tOr, sent forth");
+        }
+
         if (kjv && v == 1)
             x.bookTitle = QStringLiteral("THE GOSPEL ACCORDING TO ST. JOHN");
         b.verses.append(x);
@@ -108,6 +118,7 @@ inline ModuleKindWriter::Bible bible(const QString& code, const QString& languag
     for (int v = 1; v <= 54; ++v)
         b.verses.append(verse(43, 4, v, QStringLiteral("The %1 of John four verse %2 goes on.").arg(word).arg(v)));
     b.strong = true;
+    b.footnoteTexts = kjv;
     b.titles = kjv;
     return b;
 }
@@ -127,6 +138,10 @@ inline ModuleKindWriter::Dictionary strongDictionary(bool hebrew)
                      Entry{QString::fromUtf8("תָּמִים"), 8549, QStringLiteral("entire, without blemish, undefiled"), {}}};
     } else {
         d.entries = {Entry{QString::fromUtf8("ἀγαπάω"), 25, QStringLiteral("to love, in a social or moral sense"), {}},
+                     Entry{QString::fromUtf8("ἀπό"), 575, QStringLiteral("off, away from"), {}},
+                     Entry{QString::fromUtf8("ἀποβαίνω"), 576, QStringLiteral("to disembark, to turn out"), {}},
+                     Entry{QString::fromUtf8("ἀποστέλλω"), 649,
+                           QStringLiteral("to set apart, to send out, from <a href=\"#sG575\">G575</a>"), {}},
                      Entry{QString::fromUtf8("ἀρχή"), 746, QStringLiteral("a commencement, beginning"), {}},
                      Entry{QString::fromUtf8("γάρ"), 1063, QStringLiteral("for, indeed"), {}},
                      Entry{QString::fromUtf8("ἐν"), 1722, QStringLiteral("in, a primary preposition"), {}},
@@ -357,6 +372,39 @@ protected:
         return best;
     }
     static bool isDark(const QColor& c) { return c.lightness() < 100; }
+
+    /// Settings On/Off, Strong numbers, All: as a user turns them on.
+    void showStrongNumbers()
+    {
+        tap(QStringLiteral("Other"));
+        tap(QStringLiteral("Settings (On/Off)"));
+        tap(QStringLiteral("Turn on/off Strong's number displaying"));
+        tap(QStringLiteral("All"));
+    }
+
+    /// The visible text of the top layer that holds `text`.
+    MyBibleDictTextWidget* topTextWith(const QString& text)
+    {
+        if (top())
+            for (auto* w : top()->findChildren<MyBibleDictTextWidget*>())
+                if (w->isVisible() && w->plainText().contains(text))
+                    return w;
+        return nullptr;
+    }
+
+    /// The message bar's text, once it shows; the bar is dismissed.
+    QString message()
+    {
+        settle(300);
+        MyMessageBar* bar = MyMessageBar::current();
+        if (!bar || !bar->content())
+            return QString();
+        QStringList texts;
+        for (auto* l : bar->content()->findChildren<TextLabel*>())
+            texts << l->text();
+        MyMessageBar::dismissCurrent();
+        return texts.join(QLatin1Char(' '));
+    }
 
     void setting(const QString& name, const QString& value) { AppUtil::getSysDataDb()->setDbParameter(name, value); }
 

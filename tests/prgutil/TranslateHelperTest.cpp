@@ -85,8 +85,8 @@ struct DictionaryRules {
 };
 
 const DictionaryRules kDictionaries[] = {
-    {"en", &TranslateHelper::dictionary_en, 945, -1, "…"},
-    {"hu", &TranslateHelper::dictionary_hu, 945, 18, "őűŐ…"},
+    {"en", &TranslateHelper::dictionary_en, 946, -1, "…"},
+    {"hu", &TranslateHelper::dictionary_hu, 946, 18, "őűŐ…"},
 };
 
 const QString kDownloadKey = q("You_can_download_and_install_more_than__b_150_Bible_translations__b__and_more_than__b_"

@@ -50,7 +50,9 @@ private:
 class FakeAudioPlayerService : public native::AudioPlayerService {
 public:
     std::unique_ptr<native::AudioPlayer> createPlayer() override;
+    bool hasAudioOutput() const override { return audioOutput; }
     QHash<QString, qint64> durations;
+    bool audioOutput = true;
     std::vector<FakeAudioPlayer*> players;
     bool failToCreate = false;
 };

@@ -1,0 +1,49 @@
+#include "gui/GuiFixture.h"
+
+namespace gui {
+
+class Bubble : public GuiTest {};
+
+// A click on the blank beside the text of a verse opens nothing; on a word it still does.
+TEST_F(Bubble, BlankSpaceBesideTheTextOpensNothing)
+{
+    start(QStringLiteral("KJV"), 19, 119, 105);
+    auto* w = verseWidget(19, 119, 105);
+    ASSERT_NE(w, nullptr);
+    const QString text = w->plainText();
+    const QRect last = w->characterRect(int(text.size()) - 1);
+    ASSERT_FALSE(last.isEmpty());
+    ASSERT_LT(last.right() + 40, w->width()) << "the last line fills the width";
+    for (const QPoint blank : {QPoint((last.right() + w->width()) / 2, last.center().y()),
+                               QPoint(w->width() - 3, last.center().y())}) {
+        click(w, blank);
+        settle(300);
+        EXPECT_EQ(top(), nullptr) << "a pop-up for " << topText().toStdString();
+        while (top()) {
+            QTest::keyClick(top(), Qt::Key_Escape);
+            settle(300);
+        }
+    }
+    clickText(w, QStringLiteral("testimonies"), 3);
+    settle(300);
+    EXPECT_NE(top(), nullptr);
+}
+
+// The module name of a Strong page offers the dictionaries, also for a word that carries a footnote.
+TEST_F(Bubble, AStrongPageOffersTheDictionaries)
+{
+    setting(QStringLiteral("DISPLAY_READER_FOOTNOTE"), QStringLiteral("NO"));
+    start(QStringLiteral("KJV"), 43, 1, 6);
+    showStrongNumbers();
+    clickStrong(verseWidget(43, 1, 6), QStringLiteral("649"));
+    settle(300);
+    ASSERT_TRUE(topText().contains(QStringLiteral("to send out"))) << topText().toStdString();
+    MyModalRoute* bubble = top();
+    click(find(QStringLiteral("titleDatabaseTextView")));
+    settle(300);
+    EXPECT_NE(top(), bubble) << "no chooser over the bubble";
+    EXPECT_FALSE(message().contains(QStringLiteral("Footnote")));
+    shot(QStringLiteral("bubble-dictionary-chooser"));
+}
+
+} // namespace gui
