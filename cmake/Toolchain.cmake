@@ -14,6 +14,8 @@ if(MOLD_LINKER)
   add_link_options(-fuse-ld=mold)
 endif()
 
+option(LUMENVERSE_WERROR "Treat compiler warnings in our code as errors (CI turns it on)" OFF)
+
 function(lumenverse_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual)
   if(LUMENVERSE_WERROR)

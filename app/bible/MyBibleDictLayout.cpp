@@ -53,8 +53,8 @@ bool sameStart(const QString& key, const QString& code)
 
 } // namespace dictlayout_local
 
-MyBibleDictLayout::MyBibleDictLayout(std::shared_ptr<MyBibleDictLayoutInterface2> tapInterface, bool isBibleLayout)
-    : isBibleLayout(isBibleLayout), tapInterface(std::move(tapInterface))
+MyBibleDictLayout::MyBibleDictLayout(std::shared_ptr<MyBibleDictLayoutInterface2> taps, bool bibleLayout)
+    : isBibleLayout(bibleLayout), tapInterface(std::move(taps))
 {
     key = std::make_shared<GlobalKey>();
 }
@@ -126,8 +126,9 @@ MyBibleDictLayout::Rows MyBibleDictLayout::getBibleDictTextVector() const
                 MyVector<TextPtr> cells;
                 if (row)
                     for (const auto& cell : row->children)
-                        if (auto text = std::dynamic_pointer_cast<MyBibleDictText>(cell); text && text->book > 0)
-                            cells.add(text);
+                        if (auto verseText = std::dynamic_pointer_cast<MyBibleDictText>(cell);
+                            verseText && verseText->book > 0)
+                            cells.add(verseText);
                 rows.add(cells);
             }
         }

@@ -66,8 +66,8 @@ public:
     /// In a Bible layout the Bible panel's current view, else the first.
     TextPtr getBibleDictText() const;
 
-    void displayBibleBubble(const std::shared_ptr<MyTextInfo>& tap);
-    void displayDictBubble(const std::shared_ptr<MyTextInfo>& tap);
+    static void displayBibleBubble(const std::shared_ptr<MyTextInfo>& tap);
+    static void displayDictBubble(const std::shared_ptr<MyTextInfo>& tap);
     void displayObjBubble(const std::shared_ptr<MyTextInfo>& tap);
 
     /// The short message of a Bible tap whose bubble text is empty ("" when none is shown).

@@ -20,14 +20,14 @@
 #include <QVBoxLayout>
 
 MyBibleDictTextEdit::MyBibleDictTextEdit(const std::shared_ptr<MyBibleDictLayout>& layout,
-                                         std::shared_ptr<MyDocument> document, int rowID, const QString& moduleCode)
+                                         std::shared_ptr<MyDocument> document, int row, const QString& code)
     : editorFocusNode(std::make_unique<FocusNode>()), editorScrollController(std::make_shared<ScrollController>())
 {
     myBibleDictLayout = layout;
     isBible = false;
     isEditable = true;
-    this->rowID = rowID;
-    this->moduleCode = moduleCode;
+    this->rowID = row;
+    this->moduleCode = code;
     isEditor = true;
     key = std::make_shared<GlobalKey>();
     setGravity(QStringLiteral("top"));
@@ -107,20 +107,20 @@ QuillToolbar* MyBibleDictTextEdit::getQuillToolbar(QWidget* parent)
     };
     options.customButtons.append({QStringLiteral("quillCopy"), icon("icon_copy"), MyUtil::fordit2(QStringLiteral("Copy")),
                                   [c] {
-                                      const QString text =
+                                      const QString selected =
                                           c->getPlainText(c->selectionStart(), c->selectionEnd() - c->selectionStart());
-                                      if (!text.isEmpty())
-                                          SpecUtil::clipboardCopy(text);
+                                      if (!selected.isEmpty())
+                                          SpecUtil::clipboardCopy(selected);
                                   },
                                   QStringLiteral("⎘")});
     options.customButtons.append({QStringLiteral("quillCut"), QIcon(), MyUtil::fordit2(QStringLiteral("Cut")),
                                   [c] {
                                       const int start = c->selectionStart();
                                       const int length = c->selectionEnd() - start;
-                                      const QString text = c->getPlainText(start, length);
-                                      if (text.isEmpty())
+                                      const QString selected = c->getPlainText(start, length);
+                                      if (selected.isEmpty())
                                           return;
-                                      SpecUtil::clipboardCopy(text);
+                                      SpecUtil::clipboardCopy(selected);
                                       c->replaceText(start, length, QString(), start);
                                   },
                                   QStringLiteral("✂")});
@@ -129,13 +129,13 @@ QuillToolbar* MyBibleDictTextEdit::getQuillToolbar(QWidget* parent)
         {QStringLiteral("quillPaste"), icon("icon_paste"), MyUtil::fordit2(QStringLiteral("Paste")),
          [weak] {
              MyUtil::launch([weak]() -> QCoro::Task<> {
-                 const std::optional<QString> text = co_await SpecUtil::getClipboardContent();
+                 const std::optional<QString> pasted = co_await SpecUtil::getClipboardContent();
                  auto controller = weak.lock();
-                 if (!controller || !text || text->isEmpty())
+                 if (!controller || !pasted || pasted->isEmpty())
                      co_return;
                  const int start = controller->selectionStart();
-                 controller->replaceText(start, controller->selectionEnd() - start, *text,
-                                         start + int(text->size()));
+                 controller->replaceText(start, controller->selectionEnd() - start, *pasted,
+                                         start + int(pasted->size()));
              });
          },
          QStringLiteral("📋")});

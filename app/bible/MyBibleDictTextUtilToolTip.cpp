@@ -167,7 +167,7 @@ SimpleAttributeSet underlined(const SimpleAttributeSet& style)
 /// One bubble text in the making.
 class Composer {
 public:
-    Composer(MyTextInfo& tap, bool withLinks) : tap(tap), withLinks(withLinks) {}
+    Composer(MyTextInfo& info, bool links) : tap(info), withLinks(links) {}
 
     std::optional<QString> run();
 

@@ -2,7 +2,9 @@
 
 #include "bible/MyBibleReadingUtil.h"
 #include "mp3/MyPlayMp3.h"
+#include "bible/MyBibleDictLayout.h"
 #include "bible/MyBibleDictTextHooks.h"
+#include "bible/MyBibleDictTextUtil.h"
 #include "bible/MyBibleHighlightUtil.h"
 #include "bible/MyBiblePanelUtil.h"
 #include "bible/MyBibleSplitWindowMenu.h"
@@ -11,6 +13,7 @@
 #include "bible/MyLastUsedBible.h"
 #include "bible/MyScrollUtil.h"
 #include "bible/MyStackBibleSubPanel.h"
+#include "bible/MyTextInfo.h"
 #include "bible/MyVerseCopyDialog.h"
 #include "bookmark/MyBookmarkAddDialog.h"
 #include "bubble/MyBubbleHooks.h"
@@ -26,6 +29,7 @@
 #include "uiutil/SplitView.h"
 #include "uiutilandroid/LinearLayout.h"
 #include "util/MyColor.h"
+#include "util/MyReturn.h"
 #include "util/MyUtil.h"
 
 #include <QApplication>
@@ -123,6 +127,30 @@ void installBibleHooks()
         if (auto sub = registryBibleSubPanel())
             sub->beforeClick();
     };
+    // Bubbles asked for from result lists and entries, where no Bible text was tapped.
+    h.showBubbleVerse = [](VerseParam verse, std::shared_ptr<MySearching> searching) {
+        auto tap = std::make_shared<MyTextInfo>();
+        tap->myInitWithVerse(verse, std::move(searching));
+        MyBibleDictLayout::displayBibleBubble(tap);
+    };
+    h.showBubbleCompareVerses = [](VerseParam verse, std::shared_ptr<MySearching> searching) {
+        auto tap = std::make_shared<MyTextInfo>();
+        tap->myInitWithCompareBibles(verse, std::move(searching));
+        MyBibleDictLayout::displayBibleBubble(tap);
+    };
+    h.showBubbleDict = [](std::shared_ptr<MyDb> dictDb, int entryId, std::shared_ptr<MySearching> searching) {
+        auto tap = std::make_shared<MyTextInfo>();
+        tap->myInitWithDict(dictDb, entryId, std::move(searching));
+        MyBibleDictLayout::displayDictBubble(tap);
+    };
+    h.getDictStrongRows = [](std::shared_ptr<MyBibleDb> bible, VerseParam verse, MyStrongRowsHolder& holder) {
+        MyReturn found;
+        found.value = holder.rowHint;
+        auto rows = MyBibleDictTextUtil::getDictStrongRows(bible, verse, found);
+        holder.row = found.intValue.value_or(-1);
+        holder.dictDb = found.value2.value<std::shared_ptr<MyDb>>();
+        return rows;
+    };
 
     auto& t = myBibleDictTextHooks();
     t.displaySwitch = [](const QString& name) {
@@ -175,7 +203,27 @@ void installBibleHooks()
     MyVerseCopyDialog::installHooks();
     MyBibleHighlightUtil::installHooks();
     MyBookmarkAddDialog::installHooks();
-    myBubbleHooks().chooseTranslation = [](const QString& current, std::function<void(const QString&)> chosen) {
+
+    // The bubble's buttons reach the screens through the shell's hooks, which
+    // the verse copy and verse-list dialogs set.
+    auto& b = myBubbleHooks();
+    b.openVerseCopyDialog = [](const std::shared_ptr<MyBibleDb>& bible, const VerseParam& verse) {
+        if (auto& open = AppUIUtil::hooks.openVerseCopyDialog)
+            open(bible, verse, false);
+    };
+    b.openBookmarkAddDialog = [](const VerseParam& verse, int categoryId) {
+        if (auto& open = AppUIUtil::hooks.showBookmarkAddDialog)
+            open(nullptr, verse, nullptr, categoryId);
+    };
+    b.addToBookmark2 = [](const std::shared_ptr<MySearchDataStore>& rows) {
+        if (auto panel = AppUIUtil::myPanels().biblePanel)
+            panel->operation_BIBLE_ADD_TO_BOOKMARK2(rows, nullptr);
+    };
+    b.lookUpInBible = [](const VerseParam& verse) {
+        if (auto sub = registryBibleSubPanel())
+            sub->fillBibleWithOneChapter(verse.book, verse.chapter, verse.verse);
+    };
+    b.chooseTranslation = [](const QString& current, std::function<void(const QString&)> chosen) {
         auto listener = std::make_shared<MyBibleTranslationParallelChooserListener2>(
             [chosen = std::move(chosen)](int, const QString& code, const QString&, const QString&, const QString&) {
                 if (chosen && !code.isEmpty())
@@ -351,9 +399,9 @@ QCoro::Task<QString> MyBiblePanel::_screenWidthTester()
     co_return QStringLiteral("ok");
 }
 
-QWidget* MyBiblePanel::build(MyStackMainState* state)
+QWidget* MyBiblePanel::build(MyStackMainState* mainState)
 {
-    QWidget* own = MyStackMainPanel::build(state);
+    QWidget* own = MyStackMainPanel::build(mainState);
     if (!m_host) {
         m_host = new QWidget;
         m_host->setObjectName(QStringLiteral("bibleSplitHost"));

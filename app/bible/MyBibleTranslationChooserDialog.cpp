@@ -47,9 +47,9 @@ Split split(const QString& selection)
 
 MyBibleTranslationChooserDialog::MyBibleTranslationChooserDialog(
     std::shared_ptr<MyBibleTranslationParallelChooserListener> listener, const QString& currentCode,
-    bool offerParallel, bool listMultiSelections)
-    : chooserListener(std::move(listener)), currentTranslationCode(currentCode), offerParallel(offerParallel),
-      listMultiSelections(listMultiSelections)
+    bool withParallel, bool withMultiSelections)
+    : chooserListener(std::move(listener)), currentTranslationCode(currentCode), offerParallel(withParallel),
+      listMultiSelections(withMultiSelections)
 {
     setDesignedDialog();
 }

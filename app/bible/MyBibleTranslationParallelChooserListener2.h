@@ -12,7 +12,7 @@ public:
     using Run = std::function<void(int mode, const QString& code1, const QString& code2, const QString& code3,
                                    const QString& code4)>;
 
-    explicit MyBibleTranslationParallelChooserListener2(Run run) : run(std::move(run)) {}
+    explicit MyBibleTranslationParallelChooserListener2(Run chosen) : run(std::move(chosen)) {}
 
     Run run;
 

@@ -12,7 +12,7 @@ public:
                                    const QString& bibleType3, const QString& bibleType4, int book, int chapter,
                                    int verse)>;
 
-    explicit MyBibleVerseChooserListener2(Run run) : run(std::move(run)) {}
+    explicit MyBibleVerseChooserListener2(Run chosen) : run(std::move(chosen)) {}
 
     Run run;
 

@@ -109,9 +109,9 @@ std::shared_ptr<TableLayout> newGrid()
 
 namespace vc = versechooser_detail;
 
-MyBibleVerseChooserSubPanel::MyBibleVerseChooserSubPanel(ViewState* dialogState, MyStackMainPanel* mainPanel,
-                                                         std::function<void()> closeCallback)
-    : state(handOver), mainPanel(mainPanel), closeCallback(std::move(closeCallback)), dialogState(dialogState),
+MyBibleVerseChooserSubPanel::MyBibleVerseChooserSubPanel(ViewState* viewState, MyStackMainPanel* panel,
+                                                         std::function<void()> onClose)
+    : state(handOver), mainPanel(panel), closeCallback(std::move(onClose)), dialogState(viewState),
       titleLayout(std::make_shared<MyTitleLayout>()), textScrollView(std::make_shared<ScrollViewA>()),
       mainLayout(std::make_shared<LinearLayout>())
 {

@@ -7,8 +7,8 @@
 /// and stops (the Bible and dictionary hosts hide their chapter buttons).
 class MyScrollUtilInterface2 {
 public:
-    MyScrollUtilInterface2(std::function<void()> onStartScroll, std::function<void()> onStopScroll)
-        : onStartScroll(std::move(onStartScroll)), onStopScroll(std::move(onStopScroll))
+    MyScrollUtilInterface2(std::function<void()> started, std::function<void()> stopped)
+        : onStartScroll(std::move(started)), onStopScroll(std::move(stopped))
     {
     }
 

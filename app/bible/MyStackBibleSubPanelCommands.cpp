@@ -178,10 +178,7 @@ void MyStackBibleSubPanel::operation_AUDIO_PANEL()
 {
     MyMp3ChooserDialog::editAudioBibleId = 0;
     MyMp3ChooserDialog::myMp3ChooserDialog.reset();
-    if (AppUIUtil::hooks.audioBibleImport)
-        AppUIUtil::hooks.audioBibleImport();
-    else
-        AppUIUtil::openMyImportMp3BibleActivity();
+    AppUIUtil::openMyImportMp3BibleActivity();
 }
 
 void MyStackBibleSubPanel::operation_SEARCH_ALL(const QString& text)

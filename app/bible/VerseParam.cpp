@@ -19,8 +19,8 @@ qint64 toNumber(const QString& text)
 
 } // namespace
 
-VerseParam::VerseParam(qint64 book, qint64 chapter, qint64 verse, const QString& moduleCode, const QVariant& payload)
-    : book(book), chapter(chapter), verse(verse), moduleCode(moduleCode), payload(payload)
+VerseParam::VerseParam(qint64 b, qint64 c, qint64 v, const QString& code, const QVariant& value)
+    : book(b), chapter(c), verse(v), moduleCode(code), payload(value)
 {
 }
 

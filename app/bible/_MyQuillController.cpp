@@ -4,8 +4,8 @@
 
 #include "util/MyUtil.h"
 
-_MyQuillController::_MyQuillController(const QList<Operation>& operations, MyBibleDictTextEdit* entryView)
-    : QuillController(operations), entryView(entryView)
+_MyQuillController::_MyQuillController(const QList<Operation>& operations, MyBibleDictTextEdit* view)
+    : QuillController(operations), entryView(view)
 {
 }
 

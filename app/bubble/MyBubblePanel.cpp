@@ -84,8 +84,8 @@ MyBubblePanel::MyBubblePanel(MyBubblePopupDialog* dialog, std::shared_ptr<MyText
 
     title = givenTitle;
     if (!title) {
-        if (auto key = t.getFirstTooltipKey()) {
-            title = *key;
+        if (auto tooltipKey = t.getFirstTooltipKey()) {
+            title = *tooltipKey;
         } else if (t.isFromBibleRefExtended() || t.isFromBibleRef() || t.isFromVerseName() || t.isFromFootnote() ||
                    t.isFromStrong() || t.isFromMorphIfNotStrong()) {
             const QString attrText = t.getAttrText();
@@ -222,10 +222,10 @@ MyBubblePanel::MyBubblePanel(MyBubblePopupDialog* dialog, std::shared_ptr<MyText
 
 MyBubblePanel::~MyBubblePanel() noexcept = default;
 
-std::shared_ptr<MyToolBarButton> MyBubblePanel::makeToolbarButton(const QString& tooltip, const QIcon& icon,
+std::shared_ptr<MyToolBarButton> MyBubblePanel::makeToolbarButton(const QString& text, const QIcon& icon,
                                                                   std::function<void()> action)
 {
-    auto b = std::make_shared<MyToolBarButton>(tooltip);
+    auto b = std::make_shared<MyToolBarButton>(text);
     b->id = QStringLiteral("bubbleToolbarButton");
     b->setImageDrawable(icon);
     b->tag1 = action;
@@ -396,9 +396,9 @@ void MyBubblePanel::openSource()
             auto commentary = std::dynamic_pointer_cast<MyDbSQL>(MyDbUtil::getDictDb(QStringLiteral("MyCommentary")));
             if (!commentary)
                 return;
-            const int id = commentary->getCommentaryItemId(int(verse.book), int(verse.chapter), int(verse.verse), -1);
-            if (id != -1 && myBubbleHooks().editCommentary)
-                myBubbleHooks().editCommentary(id);
+            const int commentaryId = commentary->getCommentaryItemId(int(verse.book), int(verse.chapter), int(verse.verse), -1);
+            if (commentaryId != -1 && myBubbleHooks().editCommentary)
+                myBubbleHooks().editCommentary(commentaryId);
         });
     }
 }

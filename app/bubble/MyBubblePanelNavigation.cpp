@@ -99,13 +99,13 @@ void MyBubblePanel::prevNextResult2(int step)
     if (!navDictOf(dictionary) || t.tooltipIdV.empty())
         return;
     const int id0 = t.tooltipIdV.get(0);
-    int id = id0;
+    int entryId = id0;
     if (step > 0)
-        id = dictionary->getNextItemId(id0);
+        entryId = dictionary->getNextItemId(id0);
     else if (step < 0)
-        id = dictionary->getPrevItemId(id0);
-    if (id >= 0 && id <= dictionary->getItemMaxId())
-        displayDictId(dictionary, id);
+        entryId = dictionary->getPrevItemId(id0);
+    if (entryId >= 0 && entryId <= dictionary->getItemMaxId())
+        displayDictId(dictionary, entryId);
 }
 
 void MyBubblePanel::showText(const QString& html, const std::shared_ptr<MyDb>& module, std::optional<bool> bibleFlag)
@@ -157,14 +157,14 @@ void MyBubblePanel::displayCrossRefOpen(const std::shared_ptr<MyBibleDb>& bible,
     setTitleText(t.verseParam->getVerseParamText());
 }
 
-void MyBubblePanel::displayDictId(const std::shared_ptr<MyDb>& dictionary, int id)
+void MyBubblePanel::displayDictId(const std::shared_ptr<MyDb>& dictionary, int entryId)
 {
     MyTextInfo& t = *myTextInfo;
     MyDictDb* dict = navDictOf(dictionary);
     if (!dict)
         return;
-    t.tooltipIdV = {id};
-    const QString code = dict->getDictLookupCodeStr(id);
+    t.tooltipIdV = {entryId};
+    const QString code = dict->getDictLookupCodeStr(entryId);
     t.caretStr = code;
     if (!t.dictRefV.empty())
         t.dictRefV = {code + QStringLiteral("/") + dict->getDictModuleCode()};
@@ -311,13 +311,13 @@ void MyBubblePanel::resultWithAnotherDb(const std::shared_ptr<MyDb>& module)
         MyDictDb* next = navDictOf(module);
         if (!current || !next || t.tooltipIdV.empty())
             return;
-        const int id = next->lookupDictID(current->getDictLookupCodeStr(t.tooltipIdV.get(0)));
-        if (id == -1) {
+        const int entryId = next->lookupDictID(current->getDictLookupCodeStr(t.tooltipIdV.get(0)));
+        if (entryId == -1) {
             MyUtil::myToast(noHit);
             return;
         }
         t.tooltipDbV.set(0, module);
-        t.tooltipIdV.set(0, id);
+        t.tooltipIdV.set(0, entryId);
     }
     db = module;
     titleLayout->titleDatabaseTextView->setText(module->getModuleShortName());

@@ -63,6 +63,12 @@ void MyBubblePopupDialog::installHooks()
     };
     hooks.showBubble = [](const std::shared_ptr<MyTextInfo>& tap, const std::optional<QString>& title,
                           const std::optional<QString>& html) { showTap(tap, title, html); };
+    // The drawer offers the last bubble again while the dialog exists.
+    AppUIUtil::hooks.openBubbleHelpDialog = [] {
+        createIfNotShowing();
+        instance->show();
+    };
+    AppUIUtil::hooks.isBubbleDialogCreated = [] { return instance != nullptr; };
 }
 
 namespace {

@@ -6,7 +6,7 @@
 class MyDbWord {
 public:
     MyDbWord() = default;
-    MyDbWord(qint64 id, const QString& text, qint64 mark) : id(id), text(text), mark(mark) {}
+    MyDbWord(qint64 wordId, const QString& wordText, qint64 wordMark) : id(wordId), text(wordText), mark(wordMark) {}
 
     /// -1: no word.
     qint64 id = -1;

@@ -12,7 +12,7 @@ class MySearching;
 class MyDictParam {
 public:
     MyDictParam() = default;
-    MyDictParam(const QString& moduleCode, qint64 entryId) : moduleCode(moduleCode), entryId(entryId) {}
+    MyDictParam(const QString& module, qint64 entry) : moduleCode(module), entryId(entry) {}
 
     QString moduleCode;
     /// -1: none.

@@ -8,7 +8,10 @@
 class MyMapDbReliefElem {
 public:
     MyMapDbReliefElem() = default;
-    MyMapDbReliefElem(qint64 reliefId, qint64 zoom, qint64 x, qint64 y) : reliefId(reliefId), zoom(zoom), x(x), y(y) {}
+    MyMapDbReliefElem(qint64 relief, qint64 level, qint64 column, qint64 row)
+        : reliefId(relief), zoom(level), x(column), y(row)
+    {
+    }
 
     qint64 reliefId = 0;
     qint64 zoom = 0;

@@ -100,15 +100,15 @@ QString translateMeaning(QString text)
 
 } // namespace
 
-MyTranslateDialog::MyTranslateDialog(QString word, QString nextWord, QString afterNextWord, QString moduleLanguage,
-                                     std::optional<VerseParam> /*verse*/, bool canBack)
+MyTranslateDialog::MyTranslateDialog(QString firstWord, QString secondWord, QString thirdWord, QString language,
+                                     std::optional<VerseParam> /*verse*/, bool withBack)
     : boldTypeface(Typeface::create2(Typeface::SERIF(), 1))
 {
-    this->word = std::move(word);
-    this->nextWord = std::move(nextWord);
-    this->afterNextWord = std::move(afterNextWord);
-    this->moduleLanguage = std::move(moduleLanguage);
-    this->canBack = canBack;
+    this->word = std::move(firstWord);
+    this->nextWord = std::move(secondWord);
+    this->afterNextWord = std::move(thirdWord);
+    this->moduleLanguage = std::move(language);
+    this->canBack = withBack;
     tableLayout = std::make_shared<TableLayout>();
     tableLayout->id = QStringLiteral("translateTableLayout");
     progressLayout = std::make_shared<LinearLayout>();

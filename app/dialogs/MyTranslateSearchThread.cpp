@@ -4,9 +4,9 @@
 
 #include "util/MyUtil.h"
 
-MyTranslateSearchThread::MyTranslateSearchThread(QString word, QString nextWord, QString afterNextWord,
+MyTranslateSearchThread::MyTranslateSearchThread(QString firstWord, QString secondWord, QString thirdWord,
                                                  MyTranslateDialog* dialog)
-    : word(std::move(word)), nextWord(std::move(nextWord)), afterNextWord(std::move(afterNextWord)),
+    : word(std::move(firstWord)), nextWord(std::move(secondWord)), afterNextWord(std::move(thirdWord)),
       myTranslateDialog(dialog)
 {
 }

@@ -1,6 +1,7 @@
 #include "entry/AppStartup.h"
 
 #include "bible/MyBiblePanel.h"
+#include "bubble/MyBubblePopupDialog.h"
 #include "search/MyBibleSearchPanel.h"
 #include "bookmark/MyBookmarkPanel.h"
 #include "dict/MyDictPanel.h"
@@ -29,6 +30,7 @@
 #include "util/MyException.h"
 #include "util/MyUtil.h"
 
+#include <QCoreApplication>
 #include <QLayout>
 
 namespace {
@@ -92,6 +94,7 @@ QCoro::Task<> AppStartup::initAppPre(QWidget* context)
     AppUIUtil::resetPanels();
     MyBiblePanel::registerClasses();
     MyBibleSearchPanel::registerClasses();
+    MyBubblePopupDialog::installHooks();
     MyModule::installHooks();
     MyDownloadPanel::registerClasses();
     MyMapPanel::registerClasses();
@@ -103,6 +106,13 @@ QCoro::Task<> AppStartup::initAppPre(QWidget* context)
     MyBookmarkPanel::registerClasses();
     MyHighlightPanel::registerClasses();
     MyImportMp3BibleActivity::registerClasses();
+    // Moving or resizing the window keeps the split divider where the user left it.
+    MyWindowListener::saveDividerPosition = [] {
+        if (auto* panel = MyBiblePanel::getInstance())
+            panel->saveDividerPosition();
+    };
+    if (!AppUIUtil::hooks.exitProcess)
+        AppUIUtil::hooks.exitProcess = [](int code) { QCoreApplication::exit(code); };
     g_inflection = std::make_unique<MyInflection>();
     MyBookUtil::clearBookHashMap();
     MyUtil::setErrorLogName(MyDbUtil::getDataDirModePath() + QStringLiteral("/errorlog.txt"));

@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-SplashApp::SplashApp(std::function<void()> completion, QWidget* parent)
-    : QWidget(parent), completion(std::move(completion))
+SplashApp::SplashApp(std::function<void()> done, QWidget* parent)
+    : QWidget(parent), completion(std::move(done))
 {
     setObjectName(QStringLiteral("splashScreen"));
     setAutoFillBackground(true);

@@ -47,10 +47,10 @@ std::optional<Date> readDay(const QString& text)
 
 } // namespace
 
-MyHistory::MyHistory(int historyType) : historyType(historyType)
+MyHistory::MyHistory(int type) : historyType(type)
 {
     try {
-        const QString base = baseNameOfType(historyType);
+        const QString base = baseNameOfType(type);
         if (!base.isNull())
             fileName = base + QStringLiteral(".xml");
     } catch (const std::exception& e) {

@@ -15,8 +15,8 @@ QString tr(const char* key) { return MyUtil::fordit2(QString::fromLatin1(key)); 
 
 } // namespace
 
-MyHistoryListAdapter::MyHistoryListAdapter(MyExpandableListView* listView, std::shared_ptr<MyHistory> history)
-    : MyExpandableListAdapter(listView), history(std::move(history))
+MyHistoryListAdapter::MyHistoryListAdapter(MyExpandableListView* view, std::shared_ptr<MyHistory> shown)
+    : MyExpandableListAdapter(view), history(std::move(shown))
 {
 }
 

@@ -107,12 +107,7 @@ void MyNavigationDrawerManager::fillSlidingMenu()
     m.addButtonView(icon("icon_sync"), tr("Synchronization") + (waiting > 0 ? QStringLiteral(" (%1)").arg(waiting) : QString())
                         + (syncing ? QStringLiteral(" ..!!..") : QString()),
                     [] { AppUIUtil::syncChooser(); });
-    m.addButtonView(icon("icon_reading"), tr("Audio_Bible_import"), [] {
-        if (AppUIUtil::hooks.audioBibleImport)
-            AppUIUtil::hooks.audioBibleImport();
-        else
-            AppUIUtil::openMyImportMp3BibleActivity();
-    });
+    m.addButtonView(icon("icon_reading"), tr("Audio_Bible_import"), [] { AppUIUtil::openMyImportMp3BibleActivity(); });
     m.addButtonView(icon("icon_about"), tr("About"), [] {
         if (AppUIUtil::hooks.openAboutDialog)
             AppUIUtil::hooks.openAboutDialog();

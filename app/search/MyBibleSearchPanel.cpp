@@ -2,6 +2,7 @@
 
 #include "search/MySearchDataStore.h"
 #include "search/MyStackSearchGroupSubPanel.h"
+#include "search/MySearchResultListView.h"
 #include "search/MyStackSearchResultSubPanel.h"
 #include "search/MyStackSearchStartSubPanel.h"
 #include "searchanalyzer/MyStackSearchAnalyzerSubPanel.h"
@@ -107,6 +108,18 @@ void MyBibleSearchPanel::registerClasses()
                 sub->fillBibleWithOneChapter(book, chapter, verse,
                                              searching ? QVariant::fromValue(searching) : QVariant());
         };
+
+    // An entry opened from a result list steps to the list's next or previous hit.
+    h.searchResultNextPrev = [](const std::shared_ptr<MyStackSubPanelInterface>& resultSubPanel, bool next) {
+        auto result = std::dynamic_pointer_cast<MyStackSearchResultSubPanel>(resultSubPanel);
+        if (!result || !result->resultListView)
+            return false;
+        const bool moved =
+            next ? result->resultListView->nextLastClicked() : result->resultListView->prevLastClicked();
+        if (moved)
+            result->doResultClick2();
+        return moved;
+    };
 
     auto& b = myBubbleHooks();
     b.searchAll = [](const QString& text) {

@@ -90,12 +90,12 @@ std::shared_ptr<ListPreference> MySettingsActivity::clickList(const MyVector<QSt
     return click;
 }
 
-void MySettingsActivity::addFontAndColorSections(PreferenceScreen& page,
+void MySettingsActivity::addFontAndColorSections(PreferenceScreen& screenPage,
                                                  std::span<const std::pair<const char*, const char*>> sections,
                                                  const QStringList& fontNames)
 {
     for (const auto& [title, element] : sections) {
-        auto s = paneSection(page, title);
+        auto s = paneSection(screenPage, title);
         s->addPreference(fontItem(QString::fromLatin1(element), fontNames));
         addColorItem(*s, QString::fromLatin1(element));
     }

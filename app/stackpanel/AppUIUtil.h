@@ -109,7 +109,6 @@ struct AppUIUtilHooks {
     std::function<void(bool silent)> startSync;
     std::function<void()> openAboutDialog;
     std::function<void()> openFeedbackDialog;
-    std::function<void()> audioBibleImport;
     // Account password of versions up to 7.2.0 (the sync subsystem).
     std::function<std::optional<QString>(const QString& stored)> decryptOldPassword;
     std::function<QString(const QString& password)> hashPassword;

@@ -43,8 +43,8 @@ std::shared_ptr<MyStackMainStatefulWidget> registered(const QString& code, const
 
 } // namespace
 
-MyAppActivity::MyAppActivity(QString key)
-    : key(key.isEmpty() ? QUuid::createUuid().toString() : std::move(key)),
+MyAppActivity::MyAppActivity(QString routeKey)
+    : key(routeKey.isEmpty() ? QUuid::createUuid().toString() : std::move(routeKey)),
       pushedV(std::make_shared<MyVector<QString>>()),
       m_observer(std::make_unique<MyRouteObserver>())
 {

@@ -46,9 +46,9 @@ void MyPlaceholderPanel::fillTitleStackLayout()
     setTitleLayoutIcons();
 }
 
-QWidget* MyPlaceholderPanel::build(MyStackMainState* state)
+QWidget* MyPlaceholderPanel::build(MyStackMainState* mainState)
 {
-    QWidget* own = MyStackMainPanel::build(state);
+    QWidget* own = MyStackMainPanel::build(mainState);
     if (m_className != QLatin1String("MyBiblePanel"))
         return own;
     auto split = AppUIUtil::splitPanel;

@@ -127,12 +127,12 @@ QWidget* MyStackMainPanel::emptyArea()
     return m_empty;
 }
 
-QWidget* MyStackMainPanel::build(MyStackMainState* state)
+QWidget* MyStackMainPanel::build(MyStackMainState* mainState)
 {
-    return currentSubPanel ? buildCustomWidget(state) : emptyArea();
+    return currentSubPanel ? buildCustomWidget(mainState) : emptyArea();
 }
 
-QWidget* MyStackMainPanel::buildCustomWidget(MyStackMainState* state)
+QWidget* MyStackMainPanel::buildCustomWidget(MyStackMainState* mainState)
 {
     if (!m_scaffold) {
         m_scaffold = new QWidget;
@@ -171,18 +171,18 @@ QWidget* MyStackMainPanel::buildCustomWidget(MyStackMainState* state)
     pal.setColor(QPalette::Window, QColor::fromRgba(FontProperty::getNavBarBackground()));
     m_scaffold->setPalette(pal);
 
-    QWidget* title = titleBar->buildCustomWidget(state);
+    QWidget* title = titleBar->buildCustomWidget(mainState);
     if (title && title->parentWidget() != m_titleHost.data())
         m_titleHost->layout()->addWidget(title);
 
     QWidget* child = nullptr;
     if (currentSubPanel)
-        child = currentSubPanel->getStackSubPanelContentLayout(state);
+        child = currentSubPanel->getStackSubPanelContentLayout(mainState);
     m_animated->update(child, currentSubPanel.get(), getStackSubPanelCount());
 
     const bool toolbar = AppUIUtil::getPanelToolbarVisibility() && !AppUIUtil::splitType.isEmpty();
     if (toolbar) {
-        QWidget* strip = getToolbarPanelButtons(state);
+        QWidget* strip = getToolbarPanelButtons(mainState);
         if (strip->parentWidget() != m_toolbarHost.data())
             m_toolbarHost->layout()->addWidget(strip);
     }
@@ -192,7 +192,7 @@ QWidget* MyStackMainPanel::buildCustomWidget(MyStackMainState* state)
     return m_scaffold;
 }
 
-QWidget* MyStackMainPanel::getToolbarPanelButtons(MyStackMainState* state)
+QWidget* MyStackMainPanel::getToolbarPanelButtons(MyStackMainState* mainState)
 {
     auto* strip = m_toolbarHost->findChild<QWidget*>(QStringLiteral("panelToolbarButtons"));
     if (!strip) {
@@ -232,7 +232,7 @@ QWidget* MyStackMainPanel::getToolbarPanelButtons(MyStackMainState* state)
                 MyUtil::msgError(std::current_exception());
             }
         });
-        QWidget* w = b->buildCustomWidget(state);
+        QWidget* w = b->buildCustomWidget(mainState);
         if (w->parentWidget() != strip)
             layout->insertWidget(i, w);
     }

@@ -9,7 +9,7 @@
 
 #include <cstdio>
 
-MyStackMainState::MyStackMainState(std::shared_ptr<MyStackMainStatefulWidget> screen) : screen(screen) {}
+MyStackMainState::MyStackMainState(std::shared_ptr<MyStackMainStatefulWidget> widget) : screen(widget) {}
 
 MyStackMainState::~MyStackMainState() noexcept = default;
 

@@ -182,6 +182,31 @@ private:
     const SimpleAttributeSet& normalStyle() const;
     const SimpleAttributeSet& searchStyle() const;
 
+    // The steps of bibleText, in the order it takes them.
+    struct VerseWriting;
+    struct VerseWord;
+    void writeVerseStart(VerseWriting& v);
+    void prepareVerseLabel(VerseWriting& v);
+    SimpleAttributeSet verseLabelStyle(const VerseWriting& v) const;
+    SimpleAttributeSet verseLabelAttributes(const VerseWriting& v) const;
+    QString verseLabelHtml(const QString& text) const;
+    void writeVerseLabelBeforeText(VerseWriting& v);
+    void selectVerseMarkings(VerseWriting& v);
+    void writeMarkingIcons(const VerseWriting& v);
+    void readWordData(VerseWriting& v);
+    void writeHtmlBaseFontStart();
+    void splitVersePieces(VerseWriting& v);
+    void writeLeadingFootnote(const VerseWriting& v);
+    void writeVerseWords(VerseWriting& v);
+    void writeVerseTag(VerseWriting& v, const std::shared_ptr<MyHtmlElement>& element);
+    void writeVerseWord(VerseWriting& v, VerseWord& w);
+    void keepStrongNumbersOfWord(VerseWriting& v, VerseWord& w) const;
+    SimpleAttributeSet wordAttributes(const VerseWriting& v, const VerseWord& w) const;
+    void writeWordText(VerseWriting& v, VerseWord& w);
+    void writeStrongNumbersOfWord(VerseWriting& v, const VerseWord& w);
+    void writeUnattachedStrongNumbers(const VerseWriting& v);
+    void writeVerseEnd(VerseWriting& v);
+
     // The hit verses of the current result table, built once per table. A
     // weak pointer, so that a new table at the old address is still noticed.
     std::weak_ptr<MySearchDataStore> m_hitTable;

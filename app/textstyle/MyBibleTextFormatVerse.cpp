@@ -24,7 +24,9 @@
 #include <algorithm>
 #include <optional>
 
-namespace {
+// Types held by the steps of one verse: named, so that the formatter's
+// own types can hold them.
+namespace BibleTextVerse {
 
 /// Entries of a tab-separated column, read in place: only the entries
 /// asked for become strings of their own.
@@ -66,6 +68,56 @@ private:
     // A verse's words fit in place: no allocation for the bounds.
     QVarLengthArray<std::pair<qsizetype, qsizetype>, 48> m_bounds;
 };
+
+struct Piece {
+    bool isTag = false;
+    QString text;
+    std::shared_ptr<MyHtmlElement> element;
+};
+
+/// The keys of the runs a verse writes, made once: runs refer to them.
+struct VerseKeys {
+    QString bibleRef = QStringLiteral("BIBLEREF");
+    QString verseName = QStringLiteral("VERSENAME");
+    QString labelBible = QStringLiteral("BIBLE");
+    QString wordId = QStringLiteral("WORDID");
+    QString bible = QStringLiteral("BIBLE");
+    QString wordStartPos = QStringLiteral("WORDSTARTPOS");
+    QString strong = QStringLiteral("STRONG");
+    QString morph = QStringLiteral("MORPH");
+    QString footnote = QStringLiteral("FOOTNOTE");
+};
+
+} // namespace BibleTextVerse
+
+namespace {
+
+using BibleTextVerse::Piece;
+using BibleTextVerse::TabEntries;
+using BibleTextVerse::VerseKeys;
+
+const VerseKeys& verseKeys()
+{
+    static const VerseKeys keys;
+    return keys;
+}
+
+/// Whether a prepared style can take these keys on top of its own.
+bool takesKeys(const MyDocument::RunStyle& style, std::initializer_list<const QString*> keys)
+{
+    for (const auto& entry : style.keys)
+        for (const QString* key : keys)
+            if (entry.first == *key)
+                return false;
+    return true;
+}
+
+/// Whether a prepared style can take the keys of a word.
+bool usableForWords(const MyDocument::RunStyle& style)
+{
+    const VerseKeys& k = verseKeys();
+    return takesKeys(style, {&k.wordId, &k.bible, &k.wordStartPos, &k.strong, &k.morph, &k.footnote});
+}
 
 /// One row of a module table, read once for all the columns a verse needs:
 /// a file table decodes the whole row at every read.
@@ -198,12 +250,6 @@ const QString& morphAt(QHash<QStringView, QString>& texts, const std::optional<T
     const QStringView key(text);
     return *texts.insert(key, std::move(text));
 }
-
-struct Piece {
-    bool isTag = false;
-    QString text;
-    std::shared_ptr<MyHtmlElement> element;
-};
 
 } // namespace
 
@@ -377,256 +423,52 @@ bool MyBibleTextFormat::writeTitles(MyBibleDb& bible, int row, int book, int cha
     return written;
 }
 
-void MyBibleTextFormat::bibleText(bool documentTarget, const std::shared_ptr<MyBibleDb>& bible, int row,
-                                  bool selected)
-{
-    isDocumentOutput = documentTarget;
-    if (bible != bibleDb)
-        initBible(bible, sizeOffset);
-    htmlSB = std::make_shared<StringBuilder>();
-    htmlTagV = std::make_shared<MyVector<MyTextFormatHtmlTag>>();
-    if (!bible || row < 0 || row >= bible->getItemRowCount())
-        return;
-    const VerseParam reference = bible->getVerseParam(row);
-    const int book = static_cast<int>(reference.book);
-    const int chapter = static_cast<int>(reference.chapter);
-    const int verse = static_cast<int>(reference.verse);
-    const QString code = bible->getBibleModuleCode();
-    const QString bibleValue = code + QLatin1Char('\t') + QString::number(row);
+/// What the steps of one verse share: the verse, its stored data, the
+/// state of the words written so far.
+struct MyBibleTextFormat::VerseWriting {
+    VerseWriting(const std::shared_ptr<MyBibleDb>& b, int r, bool s) : bible(b), row(r), selected(s) {}
 
-    // Titles.
+    const std::shared_ptr<MyBibleDb>& bible;
+    const int row;
+    const bool selected;
+    int book = 0;
+    int chapter = 0;
+    int verse = 0;
+    QString code;
+    QString bibleValue;
+    QVariant bibleVariant;
     bool titleWritten = false;
-    if (displayTitles)
-        titleWritten = writeTitles(*bible, row, book, chapter, verse);
-
-    // Formatting text.
-    std::optional<TabEntries> beforeWord;
-    std::optional<TabEntries> afterWord;
-    if (bible->isFormatTextExist()) {
-        std::optional<RowReader> formatRow;
-        beforeWord = tabEntries(bible->getFormatTextDS(), row, QStringLiteral("BEFOREWORD"), formatRow);
-        afterWord = tabEntries(bible->getFormatTextDS(), row, QStringLiteral("AFTERWORD"), formatRow);
-    }
-    if (!isDocumentOutput && titleWritten && isParagraphOpen)
-        write(QStringLiteral("</p>"), nullptr, Form::Html);
-
-    handleFormatTextLineFeed = false;
-    if (!entryAt(beforeWord, 0).isEmpty())
-        handleFormatText(nullptr, nullptr, entryAt(beforeWord, 0), verseLineBreak);
-    if (!entryAt(afterWord, 0).isEmpty())
-        handleFormatText(nullptr, nullptr, entryAt(afterWord, 0), verseLineBreak);
-
-    if (((displayVerseText && verseOnNewLine && verseLineBreak) || (titleWritten && isDocumentOutput)) &&
-        !handleFormatTextLineFeed)
-        shortBreak(paragraphAttr);
-
+    std::optional<BibleTextVerse::TabEntries> beforeWord;
+    std::optional<BibleTextVerse::TabEntries> afterWord;
     QString verseText;
-    if (displayVerseText) {
-        verseText = bible->getDbItemDescription(row);
-        if (verseText.isEmpty())
-            verseText = QString(33, QLatin1Char(' '));
-    }
 
     // The verse label.
-    const SimpleAttributeSet& labelSource = selected ? verseNumberSelectedAttr : verseNumberAttr;
-    const auto makeLabelStyle = [&] {
-        SimpleAttributeSet style = labelSource.clone();
-        StyleConstants::setBold(style, true);
-        if (verseNumberSuperscript) {
-            StyleConstants::setSuperscript(style);
-            StyleConstants::setFontSize(style, static_cast<int>(0.7 * StyleConstants::getFontSize(style)));
-        }
-        return style;
-    };
-    const QString namePart = includeTranslationName ? joined({translationNameStart, code, translationNameEnd})
-                                                    : QString(QLatin1String(""));
-    QString labelText = QStringLiteral("");
-    if (displayVerseNumber) {
-        if (onlyShortVerseNumber)
-            labelText = joined({verseNumberDelimiterBefore, QString::number(verse), verseNumberDelimiterAfter, u" ",
-                                namePart});
-        else
-            labelText = verseNumberDelimiterBefore +
-                        MyBookUtil::getBookVerseName(book, chapter, verse, abbreviateBookName, namePart) +
-                        verseNumberDelimiterAfter;
-    }
-    static const QString kBibleRef = QStringLiteral("BIBLEREF");
-    static const QString kVerseName = QStringLiteral("VERSENAME");
-    static const QString kLabelBible = QStringLiteral("BIBLE");
-    const QVariant bibleVariant(bibleValue);
-    const QVariant bibleRefValue =
-        bibleRefVerseNumber
-            ? QVariant(VerseParam(book, chapter, verse).getVerseParamInternalString() + QLatin1Char('/') + code)
-            : QVariant();
-    const auto makeLabelAttrs = [&] {
-        SimpleAttributeSet attrs = makeLabelStyle();
-        if (bibleRefVerseNumber) {
-            attrs.addAttribute(kBibleRef, bibleRefValue);
-        } else {
-            attrs.addAttribute(kLabelBible, bibleVariant);
-            attrs.addAttribute(kVerseName, bibleVariant);
-        }
-        return attrs;
-    };
-    // Whether a prepared style can take these keys on top of its own.
-    const auto takesKeys = [](const MyDocument::RunStyle& style, std::initializer_list<const QString*> keys) {
-        for (const auto& entry : style.keys)
-            for (const QString* key : keys)
-                if (entry.first == *key)
-                    return false;
-        return true;
-    };
-    // The label holds the module code: escaped in HTML like any module text.
-    const auto labelHtml = [this](const QString& text) {
-        return isDocumentOutput ? text : MyUtilString::convertPlainToHTML(text);
-    };
-
-    if (displayVerseNumber) {
-        if (!isDocumentOutput && !isParagraphOpen) {
-            write(QStringLiteral("<p>"), &paragraphAttr, Form::Html);
-            write(defaultFontHtmlStart, nullptr, Form::Html);
-        }
-        if (verseNumberBeforeText) {
-            const QString indent = verseNumberIndent ? (isDocumentOutput ? QStringLiteral("  ")
-                                                                         : QStringLiteral("&nbsp;&nbsp;"))
-                                                     : QStringLiteral("");
-            const QString shown =
-                isDocumentOutput ? joined({indent, labelText, u" "}) : indent + labelHtml(labelText + QLatin1Char(' '));
-            const MyDocument::RunStyle* prepared =
-                isDocumentOutput ? &preparedStyle(verseNumberSuperscript ? 1 : 2, labelSource, nullptr, makeLabelStyle)
-                                 : nullptr;
-            if (prepared && bibleRefVerseNumber && takesKeys(*prepared, {&kBibleRef})) {
-                const MyDocument::RunKey extra[1] = {{&kBibleRef, bibleRefValue}};
-                myDocument->addRun(shown, *prepared, extra, 1);
-            } else if (prepared && !bibleRefVerseNumber && takesKeys(*prepared, {&kLabelBible, &kVerseName})) {
-                const MyDocument::RunKey extra[2] = {{&kLabelBible, bibleVariant}, {&kVerseName, bibleVariant}};
-                myDocument->addRun(shown, *prepared, extra, 2);
-            } else {
-                const SimpleAttributeSet labelAttrs = makeLabelAttrs();
-                write(shown, &labelAttrs, Form::Html);
-            }
-            if (verseNumberOnOwnLine)
-                shortBreak(paragraphAttr);
-        }
-    }
+    const SimpleAttributeSet* labelSource = nullptr;
+    QString labelText;
+    QVariant bibleRefValue;
 
     // Markings of the verse.
     HighlightList wordHighlights;
     HighlightList verseMarkings;
-    if (displayHighlights)
-        loadChapterMarkings(bible, book, chapter);
-    const auto select = [&](const std::shared_ptr<HighlightList>& from, HighlightList& into) {
-        if (!from)
-            return;
-        for (const auto& m : *from) {
-            const int markingRow = m->moduleItemId.value_or(-1);
-            if (markingRow == row ||
-                (markingRow == -1 && m->book == book && m->chapter == chapter && m->verse == verse))
-                into.add(m);
-        }
-    };
-    select(chapterHighlightTypeV, wordHighlights);
-    select(chapterBackgroundHighlightTypeV, verseMarkings);
-    const SimpleAttributeSet verseAttrs = MyHighlight::getHighlightAttributesFromVector(nullptr, verseMarkings);
-    for (const auto& m : verseMarkings) {
-        if (m->highlightType.value_or(0) != 6)
-            continue;
-        const QIcon icon = bookmarkIconSource ? bookmarkIconSource(m->highlightValue)
-                                              : MyBookmarkIconChooserDialog::getBookmarkNoteIcon(m->highlightValue);
-        if (icon.isNull())
-            continue;
-        SimpleAttributeSet iconSet;
-        StyleConstants::setIcon(iconSet, icon);
-        iconSet.addAttribute(QStringLiteral("SOURCEOBJ"),
-                             m->moduleCode + QLatin1Char('\t') + QString::number(m->itemId.value_or(-1)));
-        write(QStringLiteral(" "), &iconSet, Form::Escaped);
-    }
+    SimpleAttributeSet verseAttrs;
 
     // Per-word data.
     std::optional<QList<qint64>> wordNumbers;
     QVarLengthArray<StrongText, 32> strongCodes;
-    const QString prefix = bible->getStrongPrefix(book);
-    std::optional<TabEntries> morphEntries;
+    std::optional<BibleTextVerse::TabEntries> morphEntries;
     std::optional<MyVector<QString>> footnoteEntries;
     bool footnoteBeforeText = false;
-    if (MyDataStore* strong = bible->getStrongDS()) {
-        std::optional<RowReader> strongReader;
-        if (bible->isStrongExist() && row < strong->getRowCount()) {
-            RowReader& strongRow = strongReader.emplace(strong, row);
-            if (bible->getWordNumbersColumn() >= 0) {
-                const QList<qint64> numbers = bible->getIntegerList(
-                    strongRow.at(bible->getWordNumbersColumn()), "the word numbers of a verse");
-                if (!numbers.isEmpty())
-                    wordNumbers = numbers;
-            }
-            const QVariant codes = strongRow.at(bible->getStrongCodesColumn());
-            if (codes.metaType().id() == QMetaType::QStringList) {
-                for (const QString& c : codes.toStringList()) {
-                    const QString code = c.isNull() ? QString(QLatin1String("")) : c;
-                    QString value = prefix + code;
-                    if (value.isNull())
-                        value = QString(QLatin1String(""));
-                    strongCodes.append({code, value, code + QLatin1Char(' ')});
-                }
-            } else if (codes.isValid()) {
-                for (qint64 c : bible->getIntegerList(codes, "the Strong codes of a verse"))
-                    strongCodes.append(strongText(static_cast<int>(c & 0xFFFF), prefix));
-            }
-        }
-        if (bible->isMorphExist())
-            morphEntries = tabEntries(strong, row, QStringLiteral("MORPHCODES"), strongReader);
-        if (bible->isFootNoteExist()) {
-            footnoteEntries = bible->getFootNoteCodeV(row);
-            footnoteBeforeText = bible->isFootNoteBeforeText();
-        }
-    }
-    const bool hasStrong = wordNumbers && !strongCodes.isEmpty();
-
-    // The base style of HTML output.
-    const SimpleAttributeSet& base = normalStyle();
-    if (!isDocumentOutput && htmlWithAttributes) {
-        StringBuilder probe;
-        addHtml2(probe, QStringLiteral("|"), &base, nullptr, false, true, htmlWithFontSize, htmlWithColors);
-        const QString both = probe.toString();
-        const qsizetype bar = both.indexOf(QLatin1Char('|'));
-        defaultFontHtmlStart = both.left(bar);
-        defaultFontHtmlEnd = both.mid(bar + 1);
-        write(defaultFontHtmlStart, nullptr, Form::Html);
-    }
-
-    const bool hitVerse = isHitVerse(book, chapter, verse);
+    bool hasStrong = false;
+    bool hitVerse = false;
 
     // Pieces of the verse text.
     // Only the tag stack of this parser is used: the text is read by parsedVerse.
     MyHTMLParser parser;
-    QVarLengthArray<Piece, 16> pieces;
+    QVarLengthArray<BibleTextVerse::Piece, 16> pieces;
     ParsedVerse parsed;
-    if (!verseText.isEmpty() && verseText.contains(QLatin1Char('<'))) {
-        parsed = parsedVerse(verseText);
-        for (const auto& element : *parsed) {
-            if (element->isText) {
-                pieces.append({false, element->textNonHtml, nullptr});
-                continue;
-            }
-            if (!keepLineBreaks && element->tagName == QLatin1String("br"))
-                continue;
-            pieces.append({true, QString(), element});
-        }
-    } else if (!verseText.isEmpty()) {
-        pieces.append({false, verseText, nullptr});
-    }
 
-    if (footnoteEntries && footnoteBeforeText) {
-        const QString code0 = entryAt(footnoteEntries, 0);
-        if (displayFootnotes && !code0.isEmpty()) {
-            SimpleAttributeSet set = morphAttr.clone();
-            set.addAttribute(QStringLiteral("FOOTNOTE"), code0);
-            write(QLatin1Char(' ') + footnoteShown(*bible, code0) + QLatin1Char(' '), &set, Form::EscapedBase);
-        }
-    }
-
-    // The words.
-    const QString delims = bible->getDelimsStr();
+    // The words written so far.
+    QString delims;
     int i = 0;
     int position = 0;
     std::shared_ptr<SimpleAttributeSet> formatStyle;
@@ -634,23 +476,10 @@ void MyBibleTextFormat::bibleText(bool documentTarget, const std::shared_ptr<MyB
     // Numbers before this index belong to no word or to earlier words only.
     qsizetype strongFrom = 0;
     QString plainText;
-    const bool wantsPlainText = (displayHebrewTransliteration && isHebrew) || (displayGreekTransliteration && isGreek);
+    bool wantsPlainText = false;
 
     // In a document, the styles of plain words and shown Strong numbers are
     // worked out once per verse and format style, not at every word.
-    static const QString kWordId = QStringLiteral("WORDID");
-    static const QString kBible = QStringLiteral("BIBLE");
-    static const QString kWordStartPos = QStringLiteral("WORDSTARTPOS");
-    static const QString kStrong = QStringLiteral("STRONG");
-    static const QString kMorph = QStringLiteral("MORPH");
-    static const QString kFootnote = QStringLiteral("FOOTNOTE");
-    const auto usable = [](const MyDocument::RunStyle& style) {
-        for (const auto& entry : style.keys)
-            for (const QString* key : {&kWordId, &kBible, &kWordStartPos, &kStrong, &kMorph, &kFootnote})
-                if (entry.first == *key)
-                    return false;
-        return true;
-    };
     // Word styles of this verse by format style (a tag stack opens and closes
     // around a few words: the styles come back).
     struct WordRun {
@@ -663,59 +492,320 @@ void MyBibleTextFormat::bibleText(bool documentTarget, const std::shared_ptr<MyB
     std::optional<MyDocument::RunStyle> strongRun[2];
     QString tagStyleKey;
     bool strongRunUsable[2] = {false, false};
-    if (isDocumentOutput) {
-        const qsizetype words = std::count(verseText.cbegin(), verseText.cend(), QLatin1Char(' ')) + 1;
-        const qsizetype shownStrong = hasStrong && displayBibleStrongNumbers ? strongCodes.size() : 0;
-        const qsizetype keys = 3 + (hasStrong && !displayBibleStrongNumbers ? 1 : 0) +
-                               (morphEntries && !displayBibleMorph ? 1 : 0) +
-                               (footnoteEntries && !displayFootnotes ? 1 : 0);
-        myDocument->reserveRuns(words + shownStrong + 4, words * keys + shownStrong * 3 + 4);
+};
+
+/// One word of the verse and its trailing blanks, with what belongs to it.
+struct MyBibleTextFormat::VerseWord {
+    QString wordAndTrailing;
+    QStringView wordView;
+    qsizetype wordSize = 0;
+    qsizetype trailingSize = 0;
+    /// The word's number in the module's word lists (1 for the first).
+    int n = 0;
+    bool hitWord = false;
+    // (index in strongCodes, hit) of the numbers of this word.
+    QVarLengthArray<std::pair<int, bool>, 4> keptStrong;
+    const QString* footnote = nullptr;
+    const QString* morph = nullptr;
+    QString strongValue;
+    bool withMorph = false;
+    bool withFootnote = false;
+    bool highlighted = false;
+};
+
+void MyBibleTextFormat::bibleText(bool documentTarget, const std::shared_ptr<MyBibleDb>& bible, int row,
+                                  bool selected)
+{
+    isDocumentOutput = documentTarget;
+    if (bible != bibleDb)
+        initBible(bible, sizeOffset);
+    htmlSB = std::make_shared<StringBuilder>();
+    htmlTagV = std::make_shared<MyVector<MyTextFormatHtmlTag>>();
+    if (!bible || row < 0 || row >= bible->getItemRowCount())
+        return;
+    VerseWriting v(bible, row, selected);
+    const VerseParam reference = bible->getVerseParam(row);
+    v.book = static_cast<int>(reference.book);
+    v.chapter = static_cast<int>(reference.chapter);
+    v.verse = static_cast<int>(reference.verse);
+    v.code = bible->getBibleModuleCode();
+    v.bibleValue = v.code + QLatin1Char('\t') + QString::number(row);
+
+    writeVerseStart(v);
+    prepareVerseLabel(v);
+    if (displayVerseNumber)
+        writeVerseLabelBeforeText(v);
+    selectVerseMarkings(v);
+    writeMarkingIcons(v);
+    readWordData(v);
+    writeHtmlBaseFontStart();
+    v.hitVerse = isHitVerse(v.book, v.chapter, v.verse);
+    splitVersePieces(v);
+    writeLeadingFootnote(v);
+    writeVerseWords(v);
+    writeUnattachedStrongNumbers(v);
+    writeVerseEnd(v);
+}
+
+// Titles, the formatting text before the first word and the verse's line break.
+void MyBibleTextFormat::writeVerseStart(VerseWriting& v)
+{
+    MyBibleDb& bible = *v.bible;
+    if (displayTitles)
+        v.titleWritten = writeTitles(*v.bible, v.row, v.book, v.chapter, v.verse);
+
+    if (bible.isFormatTextExist()) {
+        std::optional<RowReader> formatRow;
+        v.beforeWord = tabEntries(bible.getFormatTextDS(), v.row, QStringLiteral("BEFOREWORD"), formatRow);
+        v.afterWord = tabEntries(bible.getFormatTextDS(), v.row, QStringLiteral("AFTERWORD"), formatRow);
     }
-    for (const Piece& piece : pieces) {
-        if (piece.isTag) {
-            const MyHtmlElement& tag = *piece.element;
-            parser.pushPop(piece.element);
-            if (tag.tagText.startsWith(QLatin1String("<WG")) || tag.tagText.startsWith(QLatin1String("<WH"))) {
-                const QString number = tag.getAttributeValue(QStringLiteral("STRONG"));
-                if (!number.isNull()) {
-                    SimpleAttributeSet set = textAttr.clone();
-                    mergeAttr(set, formatStyle.get());
-                    set.addAttribute(QStringLiteral("STRONG"), number);
-                    write(number, &set, Form::EscapedBase);
+    if (!isDocumentOutput && v.titleWritten && isParagraphOpen)
+        write(QStringLiteral("</p>"), nullptr, Form::Html);
+
+    handleFormatTextLineFeed = false;
+    if (!entryAt(v.beforeWord, 0).isEmpty())
+        handleFormatText(nullptr, nullptr, entryAt(v.beforeWord, 0), verseLineBreak);
+    if (!entryAt(v.afterWord, 0).isEmpty())
+        handleFormatText(nullptr, nullptr, entryAt(v.afterWord, 0), verseLineBreak);
+
+    if (((displayVerseText && verseOnNewLine && verseLineBreak) || (v.titleWritten && isDocumentOutput)) &&
+        !handleFormatTextLineFeed)
+        shortBreak(paragraphAttr);
+
+    if (displayVerseText) {
+        v.verseText = v.bible->getDbItemDescription(v.row);
+        if (v.verseText.isEmpty())
+            v.verseText = QString(33, QLatin1Char(' '));
+    }
+}
+
+void MyBibleTextFormat::prepareVerseLabel(VerseWriting& v)
+{
+    v.labelSource = v.selected ? &verseNumberSelectedAttr : &verseNumberAttr;
+    const QString namePart = includeTranslationName ? joined({translationNameStart, v.code, translationNameEnd})
+                                                    : QString(QLatin1String(""));
+    v.labelText = QStringLiteral("");
+    if (displayVerseNumber) {
+        if (onlyShortVerseNumber)
+            v.labelText = joined({verseNumberDelimiterBefore, QString::number(v.verse), verseNumberDelimiterAfter,
+                                  u" ", namePart});
+        else
+            v.labelText = verseNumberDelimiterBefore +
+                          MyBookUtil::getBookVerseName(v.book, v.chapter, v.verse, abbreviateBookName, namePart) +
+                          verseNumberDelimiterAfter;
+    }
+    v.bibleVariant = QVariant(v.bibleValue);
+    v.bibleRefValue =
+        bibleRefVerseNumber
+            ? QVariant(VerseParam(v.book, v.chapter, v.verse).getVerseParamInternalString() + QLatin1Char('/') + v.code)
+            : QVariant();
+}
+
+SimpleAttributeSet MyBibleTextFormat::verseLabelStyle(const VerseWriting& v) const
+{
+    SimpleAttributeSet style = v.labelSource->clone();
+    StyleConstants::setBold(style, true);
+    if (verseNumberSuperscript) {
+        StyleConstants::setSuperscript(style);
+        StyleConstants::setFontSize(style, static_cast<int>(0.7 * StyleConstants::getFontSize(style)));
+    }
+    return style;
+}
+
+SimpleAttributeSet MyBibleTextFormat::verseLabelAttributes(const VerseWriting& v) const
+{
+    const VerseKeys& keys = verseKeys();
+    SimpleAttributeSet attrs = verseLabelStyle(v);
+    if (bibleRefVerseNumber) {
+        attrs.addAttribute(keys.bibleRef, v.bibleRefValue);
+    } else {
+        attrs.addAttribute(keys.labelBible, v.bibleVariant);
+        attrs.addAttribute(keys.verseName, v.bibleVariant);
+    }
+    return attrs;
+}
+
+QString MyBibleTextFormat::verseLabelHtml(const QString& text) const
+{
+    // The label holds the module code: escaped in HTML like any module text.
+    return isDocumentOutput ? text : MyUtilString::convertPlainToHTML(text);
+}
+
+void MyBibleTextFormat::writeVerseLabelBeforeText(VerseWriting& v)
+{
+    const VerseKeys& keys = verseKeys();
+    if (!isDocumentOutput && !isParagraphOpen) {
+        write(QStringLiteral("<p>"), &paragraphAttr, Form::Html);
+        write(defaultFontHtmlStart, nullptr, Form::Html);
+    }
+    if (!verseNumberBeforeText)
+        return;
+    const QString indent = verseNumberIndent ? (isDocumentOutput ? QStringLiteral("  ")
+                                                                 : QStringLiteral("&nbsp;&nbsp;"))
+                                             : QStringLiteral("");
+    const QString shownLabel = isDocumentOutput ? joined({indent, v.labelText, u" "})
+                                                : indent + verseLabelHtml(v.labelText + QLatin1Char(' '));
+    const MyDocument::RunStyle* prepared =
+        isDocumentOutput ? &preparedStyle(verseNumberSuperscript ? 1 : 2, *v.labelSource, nullptr,
+                                          [&] { return verseLabelStyle(v); })
+                         : nullptr;
+    if (prepared && bibleRefVerseNumber && takesKeys(*prepared, {&keys.bibleRef})) {
+        const MyDocument::RunKey extra[1] = {{&keys.bibleRef, v.bibleRefValue}};
+        myDocument->addRun(shownLabel, *prepared, extra, 1);
+    } else if (prepared && !bibleRefVerseNumber && takesKeys(*prepared, {&keys.labelBible, &keys.verseName})) {
+        const MyDocument::RunKey extra[2] = {{&keys.labelBible, v.bibleVariant}, {&keys.verseName, v.bibleVariant}};
+        myDocument->addRun(shownLabel, *prepared, extra, 2);
+    } else {
+        const SimpleAttributeSet labelAttrs = verseLabelAttributes(v);
+        write(shownLabel, &labelAttrs, Form::Html);
+    }
+    if (verseNumberOnOwnLine)
+        shortBreak(paragraphAttr);
+}
+
+// The word highlights and the whole-verse markings of this verse.
+void MyBibleTextFormat::selectVerseMarkings(VerseWriting& v)
+{
+    if (displayHighlights)
+        loadChapterMarkings(v.bible, v.book, v.chapter);
+    const auto select = [&](const std::shared_ptr<HighlightList>& from, HighlightList& into) {
+        if (!from)
+            return;
+        for (const auto& m : *from) {
+            const int markingRow = m->moduleItemId.value_or(-1);
+            if (markingRow == v.row ||
+                (markingRow == -1 && m->book == v.book && m->chapter == v.chapter && m->verse == v.verse))
+                into.add(m);
+        }
+    };
+    select(chapterHighlightTypeV, v.wordHighlights);
+    select(chapterBackgroundHighlightTypeV, v.verseMarkings);
+    v.verseAttrs = MyHighlight::getHighlightAttributesFromVector(nullptr, v.verseMarkings);
+}
+
+void MyBibleTextFormat::writeMarkingIcons(const VerseWriting& v)
+{
+    for (const auto& m : v.verseMarkings) {
+        if (m->highlightType.value_or(0) != 6)
+            continue;
+        const QIcon icon = bookmarkIconSource ? bookmarkIconSource(m->highlightValue)
+                                              : MyBookmarkIconChooserDialog::getBookmarkNoteIcon(m->highlightValue);
+        if (icon.isNull())
+            continue;
+        SimpleAttributeSet iconSet;
+        StyleConstants::setIcon(iconSet, icon);
+        iconSet.addAttribute(QStringLiteral("SOURCEOBJ"),
+                             m->moduleCode + QLatin1Char('\t') + QString::number(m->itemId.value_or(-1)));
+        write(QStringLiteral(" "), &iconSet, Form::Escaped);
+    }
+}
+
+// The Strong numbers, morphology codes and footnotes of the words.
+void MyBibleTextFormat::readWordData(VerseWriting& v)
+{
+    MyBibleDb& bible = *v.bible;
+    const int row = v.row;
+    const QString prefix = bible.getStrongPrefix(v.book);
+    if (MyDataStore* strong = bible.getStrongDS()) {
+        std::optional<RowReader> strongReader;
+        if (bible.isStrongExist() && row < strong->getRowCount()) {
+            RowReader& strongRow = strongReader.emplace(strong, row);
+            if (bible.getWordNumbersColumn() >= 0) {
+                const QList<qint64> numbers =
+                    bible.getIntegerList(strongRow.at(bible.getWordNumbersColumn()), "the word numbers of a verse");
+                if (!numbers.isEmpty())
+                    v.wordNumbers = numbers;
+            }
+            const QVariant codes = strongRow.at(bible.getStrongCodesColumn());
+            if (codes.metaType().id() == QMetaType::QStringList) {
+                for (const QString& c : codes.toStringList()) {
+                    const QString number = c.isNull() ? QString(QLatin1String("")) : c;
+                    QString value = prefix + number;
+                    if (value.isNull())
+                        value = QString(QLatin1String(""));
+                    v.strongCodes.append({number, value, number + QLatin1Char(' ')});
                 }
+            } else if (codes.isValid()) {
+                for (qint64 c : bible.getIntegerList(codes, "the Strong codes of a verse"))
+                    v.strongCodes.append(strongText(static_cast<int>(c & 0xFFFF), prefix));
+            }
+        }
+        if (bible.isMorphExist())
+            v.morphEntries = tabEntries(strong, row, QStringLiteral("MORPHCODES"), strongReader);
+        if (bible.isFootNoteExist()) {
+            v.footnoteEntries = bible.getFootNoteCodeV(row);
+            v.footnoteBeforeText = bible.isFootNoteBeforeText();
+        }
+    }
+    v.hasStrong = v.wordNumbers && !v.strongCodes.isEmpty();
+}
+
+// The base style of HTML output.
+void MyBibleTextFormat::writeHtmlBaseFontStart()
+{
+    const SimpleAttributeSet& base = normalStyle();
+    if (!isDocumentOutput && htmlWithAttributes) {
+        StringBuilder probe;
+        addHtml2(probe, QStringLiteral("|"), &base, nullptr, false, true, htmlWithFontSize, htmlWithColors);
+        const QString both = probe.toString();
+        const qsizetype bar = both.indexOf(QLatin1Char('|'));
+        defaultFontHtmlStart = both.left(bar);
+        defaultFontHtmlEnd = both.mid(bar + 1);
+        write(defaultFontHtmlStart, nullptr, Form::Html);
+    }
+}
+
+void MyBibleTextFormat::splitVersePieces(VerseWriting& v)
+{
+    const QString& verseText = v.verseText;
+    if (!verseText.isEmpty() && verseText.contains(QLatin1Char('<'))) {
+        v.parsed = parsedVerse(verseText);
+        for (const auto& element : *v.parsed) {
+            if (element->isText) {
+                v.pieces.append({false, element->textNonHtml, nullptr});
                 continue;
             }
-            if (isDocumentOutput) {
-                if (parser.pushPopV.empty()) {
-                    formatStyle = nullptr;
-                } else {
-                    // The same few stacks come back in every verse: build each style once.
-                    if (tagStyleKey.isNull())
-                        tagStyleKey = QString::number(displayRedLetters) + QLatin1Char('\t') +
-                                      QString::number(FontProperty::getWarningForeground());
-                    QString stack = tagStyleKey;
-                    for (const auto& open : parser.pushPopV) {
-                        stack += QLatin1Char('\t');
-                        stack += open->tagName;
-                        stack += QLatin1Char('\n');
-                        stack += open->tagText;
-                    }
-                    // A module with ever new stacks must not make the table grow without end.
-                    if (m_tagStyles.size() >= 256 && !m_tagStyles.contains(stack))
-                        m_tagStyles.clear();
-                    auto& style = m_tagStyles[stack];
-                    if (!style)
-                        style = std::make_shared<SimpleAttributeSet>(getHTMLToAttributeSetFromVector(parser.pushPopV));
-                    formatStyle = style;
-                }
-            } else if (!(tag.tagName == QLatin1String("a") &&
-                       tag.getAttributeValue(QStringLiteral("href")).trimmed().startsWith(QLatin1String("#OP;"))))
-                // A module's verse text must not bring command links.
-                write(tag.tagText, nullptr, Form::Html);
+            if (!keepLineBreaks && element->tagName == QLatin1String("br"))
+                continue;
+            v.pieces.append({true, QString(), element});
+        }
+    } else if (!verseText.isEmpty()) {
+        v.pieces.append({false, verseText, nullptr});
+    }
+}
+
+// A footnote that the module places before the first word.
+void MyBibleTextFormat::writeLeadingFootnote(const VerseWriting& v)
+{
+    if (v.footnoteEntries && v.footnoteBeforeText) {
+        const QString code0 = entryAt(v.footnoteEntries, 0);
+        if (displayFootnotes && !code0.isEmpty()) {
+            SimpleAttributeSet set = morphAttr.clone();
+            set.addAttribute(QStringLiteral("FOOTNOTE"), code0);
+            write(QLatin1Char(' ') + footnoteShown(*v.bible, code0) + QLatin1Char(' '), &set, Form::EscapedBase);
+        }
+    }
+}
+
+void MyBibleTextFormat::writeVerseWords(VerseWriting& v)
+{
+    v.delims = v.bible->getDelimsStr();
+    v.wantsPlainText = (displayHebrewTransliteration && isHebrew) || (displayGreekTransliteration && isGreek);
+    if (isDocumentOutput) {
+        const qsizetype words = std::count(v.verseText.cbegin(), v.verseText.cend(), QLatin1Char(' ')) + 1;
+        const qsizetype shownStrong = v.hasStrong && displayBibleStrongNumbers ? v.strongCodes.size() : 0;
+        const qsizetype keys = 3 + (v.hasStrong && !displayBibleStrongNumbers ? 1 : 0) +
+                               (v.morphEntries && !displayBibleMorph ? 1 : 0) +
+                               (v.footnoteEntries && !displayFootnotes ? 1 : 0);
+        myDocument->reserveRuns(words + shownStrong + 4, words * keys + shownStrong * 3 + 4);
+    }
+    for (const BibleTextVerse::Piece& piece : v.pieces) {
+        if (piece.isTag) {
+            writeVerseTag(v, piece.element);
             continue;
         }
-        if (wantsPlainText)
-            plainText += piece.text;
+        if (v.wantsPlainText)
+            v.plainText += piece.text;
         // A word is a run of non-blanks, or a lone blank where no word precedes
         // it; its trailing blanks follow. Read in place: no token list per piece.
         const QString& pieceText = piece.text;
@@ -731,254 +821,333 @@ void MyBibleTextFormat::bibleText(bool documentTarget, const std::shared_ptr<MyB
             const qsizetype trailingStart = cursor;
             while (cursor < pieceSize && pieceText.at(cursor) == QLatin1Char(' '))
                 ++cursor;
-            const QString wordAndTrailing = pieceText.mid(wordStart, cursor - wordStart);
-            const QStringView wordView = QStringView(wordAndTrailing).left(trailingStart - wordStart);
-            const qsizetype wordSize = wordView.size();
-            const qsizetype trailingSize = cursor - trailingStart;
-            const int n = i + 1;
+            VerseWord w;
+            w.wordAndTrailing = pieceText.mid(wordStart, cursor - wordStart);
+            w.wordView = QStringView(w.wordAndTrailing).left(trailingStart - wordStart);
+            w.wordSize = w.wordView.size();
+            w.trailingSize = cursor - trailingStart;
+            w.n = v.i + 1;
+            writeVerseWord(v, w);
+            ++v.i;
+        }
+    }
+}
 
-            bool hitWord = hitVerse && isHitWord(wordView.toString(), delims);
-            // (index in strongCodes, hit) of the numbers of this word.
-            QVarLengthArray<std::pair<int, bool>, 4> keptStrong;
-            if (hasStrong) {
-                const qsizetype strongCount = std::min<qsizetype>(wordNumbers->size(), strongCodes.size());
-                // Words come in order: what an earlier word passed over stays passed over.
-                for (; strongFrom < strongCount; ++strongFrom) {
-                    const int wn = static_cast<int>(wordNumbers->at(strongFrom) & 0xFF);
-                    if (wn == 0)
-                        unattached = true;
-                    else if (wn >= n)
-                        break;
-                }
-                for (int k = static_cast<int>(strongFrom); k < strongCount; ++k) {
-                    const int wn = static_cast<int>(wordNumbers->at(k) & 0xFF);
-                    if (wn == 0) {
-                        unattached = true;
-                        continue;
-                    }
-                    if (wn > n)
-                        break;
-                    if (wn != n)
-                        continue;
-                    const bool hit = hitVerse && isStrongHit(strongCodes.at(k).code);
-                    if (hit)
-                        hitWord = true;
-                    keptStrong.append(std::pair<int, bool>(k, hit));
-                }
+// A tag of the stored markup: an inline Strong number, or a change of the
+// format style (document) or the tag itself (HTML).
+void MyBibleTextFormat::writeVerseTag(VerseWriting& v, const std::shared_ptr<MyHtmlElement>& element)
+{
+    const MyHtmlElement& tag = *element;
+    MyHTMLParser& parser = v.parser;
+    parser.pushPop(element);
+    if (tag.tagText.startsWith(QLatin1String("<WG")) || tag.tagText.startsWith(QLatin1String("<WH"))) {
+        const QString number = tag.getAttributeValue(QStringLiteral("STRONG"));
+        if (!number.isNull()) {
+            SimpleAttributeSet set = textAttr.clone();
+            mergeAttr(set, v.formatStyle.get());
+            set.addAttribute(QStringLiteral("STRONG"), number);
+            write(number, &set, Form::EscapedBase);
+        }
+        return;
+    }
+    if (isDocumentOutput) {
+        if (parser.pushPopV.empty()) {
+            v.formatStyle = nullptr;
+        } else {
+            // The same few stacks come back in every verse: build each style once.
+            if (v.tagStyleKey.isNull())
+                v.tagStyleKey = QString::number(displayRedLetters) + QLatin1Char('\t') +
+                                QString::number(FontProperty::getWarningForeground());
+            QString stack = v.tagStyleKey;
+            for (const auto& open : parser.pushPopV) {
+                stack += QLatin1Char('\t');
+                stack += open->tagName;
+                stack += QLatin1Char('\n');
+                stack += open->tagText;
             }
-            const QString& footnote = entryAt(footnoteEntries, footnoteBeforeText ? i + 1 : i);
-            const QString& morph = morphAt(m_morphTexts, morphEntries, i);
+            // A module with ever new stacks must not make the table grow without end.
+            if (m_tagStyles.size() >= 256 && !m_tagStyles.contains(stack))
+                m_tagStyles.clear();
+            auto& style = m_tagStyles[stack];
+            if (!style)
+                style = std::make_shared<SimpleAttributeSet>(getHTMLToAttributeSetFromVector(parser.pushPopV));
+            v.formatStyle = style;
+        }
+    } else if (!(tag.tagName == QLatin1String("a") &&
+               tag.getAttributeValue(QStringLiteral("href")).trimmed().startsWith(QLatin1String("#OP;"))))
+        // A module's verse text must not bring command links.
+        write(tag.tagText, nullptr, Form::Html);
+}
 
-            if (hasEntry(beforeWord, n))
-                formatStyle = handleFormatText(&parser, formatStyle, entryAt(beforeWord, n), true);
-            QString strongValue;
-            if (!displayBibleStrongNumbers && keptStrong.size() == 1) {
-                strongValue = strongCodes.at(keptStrong.at(0).first).value;
-            } else if (!displayBibleStrongNumbers && !keptStrong.isEmpty()) {
-                qsizetype length = 0;
-                for (const auto& kept : keptStrong)
-                    length += strongCodes.at(kept.first).value.size() + 1;
-                strongValue.reserve(length);
-                for (qsizetype k = 0; k < keptStrong.size(); ++k) {
-                    if (k > 0)
-                        strongValue += QLatin1Char('\t');
-                    strongValue += strongCodes.at(keptStrong.at(k).first).value;
-                }
-            }
-            const bool withMorph = !displayBibleMorph && !morph.isEmpty();
-            const bool withFootnote = !displayFootnotes && !footnote.isEmpty();
+void MyBibleTextFormat::writeVerseWord(VerseWriting& v, VerseWord& w)
+{
+    w.hitWord = v.hitVerse && isHitWord(w.wordView.toString(), v.delims);
+    keepStrongNumbersOfWord(v, w);
+    w.footnote = &entryAt(v.footnoteEntries, v.footnoteBeforeText ? v.i + 1 : v.i);
+    w.morph = &morphAt(m_morphTexts, v.morphEntries, v.i);
 
-            bool highlighted = false;
-            const int end = position + static_cast<int>(wordSize) + (i > 0 ? 1 : 0);
-            for (const auto& h : wordHighlights) {
-                if (MyHighlight::isHighlightWord(*h, row, book, chapter, verse, position, end)) {
-                    highlighted = true;
-                    break;
-                }
-            }
+    if (hasEntry(v.beforeWord, w.n))
+        v.formatStyle = handleFormatText(&v.parser, v.formatStyle, entryAt(v.beforeWord, w.n), true);
+    if (!displayBibleStrongNumbers && w.keptStrong.size() == 1) {
+        w.strongValue = v.strongCodes.at(w.keptStrong.at(0).first).value;
+    } else if (!displayBibleStrongNumbers && !w.keptStrong.isEmpty()) {
+        qsizetype length = 0;
+        for (const auto& kept : w.keptStrong)
+            length += v.strongCodes.at(kept.first).value.size() + 1;
+        w.strongValue.reserve(length);
+        for (qsizetype k = 0; k < w.keptStrong.size(); ++k) {
+            if (k > 0)
+                w.strongValue += QLatin1Char('\t');
+            w.strongValue += v.strongCodes.at(w.keptStrong.at(k).first).value;
+        }
+    }
+    w.withMorph = !displayBibleMorph && !w.morph->isEmpty();
+    w.withFootnote = !displayFootnotes && !w.footnote->isEmpty();
 
-            const auto wordSet = [&] {
-                SimpleAttributeSet attrs = (hitWord ? searchStyle() : normalStyle()).clone();
-                mergeAttr(attrs, formatStyle.get());
-                mergeAttr(attrs, &verseAttrs);
-                attrs.addAttribute(QStringLiteral("WORDID"), i);
-                attrs.addAttribute(QStringLiteral("BIBLE"), bibleValue);
-                attrs.addAttribute(QStringLiteral("WORDSTARTPOS"), position);
-                if (!strongValue.isNull())
-                    attrs.addAttribute(QStringLiteral("STRONG"), strongValue);
-                if (withMorph)
-                    attrs.addAttribute(QStringLiteral("MORPH"), morph);
-                if (withFootnote)
-                    attrs.addAttribute(QStringLiteral("FOOTNOTE"), footnote);
-                return attrs;
+    const int end = v.position + static_cast<int>(w.wordSize) + (v.i > 0 ? 1 : 0);
+    for (const auto& h : v.wordHighlights) {
+        if (MyHighlight::isHighlightWord(*h, v.row, v.book, v.chapter, v.verse, v.position, end)) {
+            w.highlighted = true;
+            break;
+        }
+    }
+
+    writeWordText(v, w);
+
+    if (displayGreekTransliterationWords && isGreek) {
+        write(QStringLiteral(" (") +
+                  MyTransliterationUtil::getGreekTransliteration(MyUtil::textTrim(w.wordView.toString())) +
+                  QStringLiteral(") "),
+              &greekTransliterationAttr, Form::EscapedBase);
+    }
+    if (displayBibleStrongNumbers && v.wordNumbers)
+        writeStrongNumbersOfWord(v, w);
+    if (displayFootnotes && v.footnoteEntries && !w.footnote->isEmpty()) {
+        SimpleAttributeSet set = morphAttr.clone();
+        set.addAttribute(QStringLiteral("FOOTNOTE"), *w.footnote);
+        write(QLatin1Char(' ') + footnoteShown(*v.bible, *w.footnote) + QLatin1Char(' '), &set, Form::EscapedBase);
+    }
+    if (displayBibleMorph && v.morphEntries && !w.morph->isEmpty()) {
+        const MyVector<QString> morphCodes = MyUtil::tokenize(*w.morph, QStringLiteral("|"));
+        for (int k = 0; k < morphCodes.size(); ++k) {
+            QString text = QLatin1Char(' ') + morphCodes.elementAt(k);
+            if (k + 1 == morphCodes.size())
+                text += QLatin1Char(' ');
+            SimpleAttributeSet set = morphAttr.clone();
+            set.addAttribute(QStringLiteral("MORPH"), text);
+            write(text, &set, Form::EscapedBase);
+        }
+    }
+    if (hasEntry(v.afterWord, w.n))
+        v.formatStyle = handleFormatText(&v.parser, v.formatStyle, entryAt(v.afterWord, w.n), true);
+}
+
+// The Strong numbers of the word, and whether one of them is a search hit.
+void MyBibleTextFormat::keepStrongNumbersOfWord(VerseWriting& v, VerseWord& w) const
+{
+    if (!v.hasStrong)
+        return;
+    const int n = w.n;
+    const qsizetype strongCount = std::min<qsizetype>(v.wordNumbers->size(), v.strongCodes.size());
+    // Words come in order: what an earlier word passed over stays passed over.
+    for (; v.strongFrom < strongCount; ++v.strongFrom) {
+        const int wn = static_cast<int>(v.wordNumbers->at(v.strongFrom) & 0xFF);
+        if (wn == 0)
+            v.unattached = true;
+        else if (wn >= n)
+            break;
+    }
+    for (int k = static_cast<int>(v.strongFrom); k < strongCount; ++k) {
+        const int wn = static_cast<int>(v.wordNumbers->at(k) & 0xFF);
+        if (wn == 0) {
+            v.unattached = true;
+            continue;
+        }
+        if (wn > n)
+            break;
+        if (wn != n)
+            continue;
+        const bool hit = v.hitVerse && isStrongHit(v.strongCodes.at(k).code);
+        if (hit)
+            w.hitWord = true;
+        w.keptStrong.append(std::pair<int, bool>(k, hit));
+    }
+}
+
+SimpleAttributeSet MyBibleTextFormat::wordAttributes(const VerseWriting& v, const VerseWord& w) const
+{
+    SimpleAttributeSet attrs = (w.hitWord ? searchStyle() : normalStyle()).clone();
+    mergeAttr(attrs, v.formatStyle.get());
+    mergeAttr(attrs, &v.verseAttrs);
+    attrs.addAttribute(QStringLiteral("WORDID"), v.i);
+    attrs.addAttribute(QStringLiteral("BIBLE"), v.bibleValue);
+    attrs.addAttribute(QStringLiteral("WORDSTARTPOS"), v.position);
+    if (!w.strongValue.isNull())
+        attrs.addAttribute(QStringLiteral("STRONG"), w.strongValue);
+    if (w.withMorph)
+        attrs.addAttribute(QStringLiteral("MORPH"), *w.morph);
+    if (w.withFootnote)
+        attrs.addAttribute(QStringLiteral("FOOTNOTE"), *w.footnote);
+    return attrs;
+}
+
+// The word and its blanks: a prepared run for a plain word in a document,
+// else runs of its own for a search hit, a highlight or HTML.
+void MyBibleTextFormat::writeWordText(VerseWriting& v, VerseWord& w)
+{
+    const VerseKeys& keys = verseKeys();
+    const bool plainWord = isDocumentOutput && !w.hitWord && !w.highlighted;
+    if (plainWord && (v.wordRun < 0 || v.wordRuns.at(v.wordRun).format != v.formatStyle)) {
+        v.wordRun = -1;
+        for (qsizetype k = 0; k < v.wordRuns.size() && v.wordRun < 0; ++k)
+            if (v.wordRuns.at(k).format == v.formatStyle)
+                v.wordRun = k;
+        if (v.wordRun < 0) {
+            const auto make = [&] {
+                SimpleAttributeSet style = normalStyle().clone();
+                mergeAttr(style, v.formatStyle.get());
+                mergeAttr(style, &v.verseAttrs);
+                return style;
             };
-            const bool plainWord = isDocumentOutput && !hitWord && !highlighted;
-            if (plainWord && (wordRun < 0 || wordRuns.at(wordRun).format != formatStyle)) {
-                wordRun = -1;
-                for (qsizetype k = 0; k < wordRuns.size() && wordRun < 0; ++k)
-                    if (wordRuns.at(k).format == formatStyle)
-                        wordRun = k;
-                if (wordRun < 0) {
-                    const auto make = [&] {
-                        SimpleAttributeSet style = normalStyle().clone();
-                        mergeAttr(style, formatStyle.get());
-                        mergeAttr(style, &verseAttrs);
-                        return style;
-                    };
-                    // Markings of the verse make its styles its own.
-                    WordRun made{formatStyle, verseAttrs.getAttributeCount() == 0
-                                                  ? preparedStyle(0, normalStyle(), formatStyle, make)
-                                                  : myDocument->prepareRunStyle(make())};
-                    made.usable = usable(made.style);
-                    wordRuns.append(std::move(made));
-                    wordRun = wordRuns.size() - 1;
-                }
-            }
-
-            if (plainWord && wordRuns.at(wordRun).usable) {
-                MyDocument::RunKey extra[6] = {{&kWordId, i}, {&kBible, bibleVariant}, {&kWordStartPos, position}};
-                int count = 3;
-                if (!strongValue.isNull())
-                    extra[count++] = {&kStrong, strongValue};
-                if (withMorph)
-                    extra[count++] = {&kMorph, morph};
-                if (withFootnote)
-                    extra[count++] = {&kFootnote, footnote};
-                myDocument->addRunTakingKeys(wordAndTrailing, wordRuns.at(wordRun).style, extra, count);
-                position += static_cast<int>(wordAndTrailing.size());
-            } else if (hitWord) {
-                SimpleAttributeSet attrs = wordSet();
-                const QString word = wordView.toString();
-                const QString trailing = wordAndTrailing.mid(wordSize);
-                write(word, &attrs, Form::EscapedBase);
-                position += static_cast<int>(wordSize);
-                if (trailingSize > 0) {
-                    SimpleAttributeSet blanks = normalStyle().clone();
-                    blanks.addAttributes(verseAttrs);
-                    const QString shown =
-                        isHebrew ? QStringLiteral("\u202B") + trailing + QStringLiteral("\u202C") : trailing;
-                    write(shown, &blanks, Form::EscapedBase);
-                    position += static_cast<int>(trailing.size());
-                }
-            } else if (highlighted) {
-                SimpleAttributeSet attrs = wordSet();
-                const MyHighlightSplit split(wordAndTrailing, position, wordHighlights);
-                for (int r = 0; r < split.wordPartV.size(); ++r) {
-                    const SimpleAttributeSet run =
-                        MyHighlight::getHighlightAttributesFromVector(&attrs, *split.highlightPartV.elementAt(r));
-                    write(split.wordPartV.elementAt(r), &run, Form::EscapedBase);
-                    position += static_cast<int>(split.wordPartV.elementAt(r).size());
-                    attrs.addAttribute(QStringLiteral("WORDSTARTPOS"), position);
-                }
-            } else {
-                const SimpleAttributeSet attrs = wordSet();
-                write(wordAndTrailing, &attrs, Form::EscapedBase);
-                position += static_cast<int>(wordSize + trailingSize);
-            }
-
-            if (displayGreekTransliterationWords && isGreek) {
-                write(QStringLiteral(" (") +
-                          MyTransliterationUtil::getGreekTransliteration(MyUtil::textTrim(wordView.toString())) +
-                          QStringLiteral(") "),
-                      &greekTransliterationAttr, Form::EscapedBase);
-            }
-            if (displayBibleStrongNumbers && wordNumbers) {
-                for (int k = 0; k < keptStrong.size(); ++k) {
-                    const bool hit = keptStrong.at(k).second;
-                    const StrongText& number = strongCodes.at(keptStrong.at(k).first);
-                    const QString& value = number.value;
-                    const bool last = k + 1 == keptStrong.size();
-                    QString text;
-                    if (k == 0 && last) {
-                        text = number.shown;
-                    } else {
-                        text.reserve(number.code.size() + 3);
-                        if (k > 0)
-                            text += QLatin1String(", ");
-                        text += number.code;
-                        if (last)
-                            text += QLatin1Char(' ');
-                    }
-                    if (isDocumentOutput && !strongRun[hit]) {
-                        const SimpleAttributeSet& source = hit ? strongSearchAttr : strongAttr;
-                        strongRun[hit] = preparedStyle(0, source, nullptr, [&] { return source; });
-                        strongRunUsable[hit] = usable(*strongRun[hit]);
-                    }
-                    if (isDocumentOutput && strongRunUsable[hit]) {
-                        MyDocument::RunKey extra[3] = {{&kStrong, value}, {&kWordId, i}, {&kBible, bibleVariant}};
-                        myDocument->addRunTakingKeys(text, *strongRun[hit], extra, 3);
-                        continue;
-                    }
-                    SimpleAttributeSet set = (hit ? strongSearchAttr : strongAttr).clone();
-                    set.addAttribute(QStringLiteral("STRONG"), value);
-                    set.addAttribute(QStringLiteral("WORDID"), i);
-                    set.addAttribute(QStringLiteral("BIBLE"), bibleValue);
-                    write(text, &set, Form::EscapedBase);
-                }
-            }
-            if (displayFootnotes && footnoteEntries && !footnote.isEmpty()) {
-                SimpleAttributeSet set = morphAttr.clone();
-                set.addAttribute(QStringLiteral("FOOTNOTE"), footnote);
-                write(QLatin1Char(' ') + footnoteShown(*bible, footnote) + QLatin1Char(' '), &set, Form::EscapedBase);
-            }
-            if (displayBibleMorph && morphEntries && !morph.isEmpty()) {
-                const MyVector<QString> morphCodes = MyUtil::tokenize(morph, QStringLiteral("|"));
-                for (int k = 0; k < morphCodes.size(); ++k) {
-                    QString text = QLatin1Char(' ') + morphCodes.elementAt(k);
-                    if (k + 1 == morphCodes.size())
-                        text += QLatin1Char(' ');
-                    SimpleAttributeSet set = morphAttr.clone();
-                    set.addAttribute(QStringLiteral("MORPH"), text);
-                    write(text, &set, Form::EscapedBase);
-                }
-            }
-            if (hasEntry(afterWord, n))
-                formatStyle = handleFormatText(&parser, formatStyle, entryAt(afterWord, n), true);
-            ++i;
+            // Markings of the verse make its styles its own.
+            VerseWriting::WordRun made{v.formatStyle, v.verseAttrs.getAttributeCount() == 0
+                                                          ? preparedStyle(0, normalStyle(), v.formatStyle, make)
+                                                          : myDocument->prepareRunStyle(make())};
+            made.usable = usableForWords(made.style);
+            v.wordRuns.append(std::move(made));
+            v.wordRun = v.wordRuns.size() - 1;
         }
     }
 
-    // Strong numbers that belong to no word.
-    if (hasStrong && unattached && (displayBibleStrongNumbers || displayUnattachedStrongNumbers)) {
-        for (int k = 0; k < wordNumbers->size() && k < strongCodes.size(); ++k) {
-            if ((wordNumbers->at(k) & 0xFF) != 0)
-                break;
-            if (k == 0)
-                write(isDocumentOutput ? QStringLiteral("    *(") : QStringLiteral("&nbsp; &nbsp; &nbsp;*("),
-                      &strongAttr, Form::Html);
-            else
-                write(QStringLiteral(", "), &strongAttr, Form::EscapedBase);
-            const QString& c = strongCodes.at(k).code;
-            SimpleAttributeSet set = (hitVerse && isStrongHit(c) ? strongSearchAttr : strongAttr).clone();
-            set.addAttribute(QStringLiteral("STRONG"), strongCodes.at(k).value);
-            set.addAttribute(QStringLiteral("BIBLE"), bibleValue);
-            write(c, &set, Form::EscapedBase);
+    if (plainWord && v.wordRuns.at(v.wordRun).usable) {
+        MyDocument::RunKey extra[6] = {
+            {&keys.wordId, v.i}, {&keys.bible, v.bibleVariant}, {&keys.wordStartPos, v.position}};
+        int count = 3;
+        if (!w.strongValue.isNull())
+            extra[count++] = {&keys.strong, w.strongValue};
+        if (w.withMorph)
+            extra[count++] = {&keys.morph, *w.morph};
+        if (w.withFootnote)
+            extra[count++] = {&keys.footnote, *w.footnote};
+        myDocument->addRunTakingKeys(w.wordAndTrailing, v.wordRuns.at(v.wordRun).style, extra, count);
+        v.position += static_cast<int>(w.wordAndTrailing.size());
+    } else if (w.hitWord) {
+        SimpleAttributeSet attrs = wordAttributes(v, w);
+        const QString word = w.wordView.toString();
+        const QString trailing = w.wordAndTrailing.mid(w.wordSize);
+        write(word, &attrs, Form::EscapedBase);
+        v.position += static_cast<int>(w.wordSize);
+        if (w.trailingSize > 0) {
+            SimpleAttributeSet blanks = normalStyle().clone();
+            blanks.addAttributes(v.verseAttrs);
+            const QString shownBlanks =
+                isHebrew ? QStringLiteral("\u202B") + trailing + QStringLiteral("\u202C") : trailing;
+            write(shownBlanks, &blanks, Form::EscapedBase);
+            v.position += static_cast<int>(trailing.size());
         }
-        write(QStringLiteral(")"), &strongAttr, Form::EscapedBase);
+    } else if (w.highlighted) {
+        SimpleAttributeSet attrs = wordAttributes(v, w);
+        const MyHighlightSplit split(w.wordAndTrailing, v.position, v.wordHighlights);
+        for (int r = 0; r < split.wordPartV.size(); ++r) {
+            const SimpleAttributeSet run =
+                MyHighlight::getHighlightAttributesFromVector(&attrs, *split.highlightPartV.elementAt(r));
+            write(split.wordPartV.elementAt(r), &run, Form::EscapedBase);
+            v.position += static_cast<int>(split.wordPartV.elementAt(r).size());
+            attrs.addAttribute(QStringLiteral("WORDSTARTPOS"), v.position);
+        }
+    } else {
+        const SimpleAttributeSet attrs = wordAttributes(v, w);
+        write(w.wordAndTrailing, &attrs, Form::EscapedBase);
+        v.position += static_cast<int>(w.wordSize + w.trailingSize);
     }
+}
 
+// The numbers shown after their word.
+void MyBibleTextFormat::writeStrongNumbersOfWord(VerseWriting& v, const VerseWord& w)
+{
+    const VerseKeys& keys = verseKeys();
+    for (int k = 0; k < w.keptStrong.size(); ++k) {
+        const bool hit = w.keptStrong.at(k).second;
+        const StrongText& number = v.strongCodes.at(w.keptStrong.at(k).first);
+        const QString& value = number.value;
+        const bool last = k + 1 == w.keptStrong.size();
+        QString text;
+        if (k == 0 && last) {
+            text = number.shown;
+        } else {
+            text.reserve(number.code.size() + 3);
+            if (k > 0)
+                text += QLatin1String(", ");
+            text += number.code;
+            if (last)
+                text += QLatin1Char(' ');
+        }
+        if (isDocumentOutput && !v.strongRun[hit]) {
+            const SimpleAttributeSet& source = hit ? strongSearchAttr : strongAttr;
+            v.strongRun[hit] = preparedStyle(0, source, nullptr, [&] { return source; });
+            v.strongRunUsable[hit] = usableForWords(*v.strongRun[hit]);
+        }
+        if (isDocumentOutput && v.strongRunUsable[hit]) {
+            MyDocument::RunKey extra[3] = {{&keys.strong, value}, {&keys.wordId, v.i}, {&keys.bible, v.bibleVariant}};
+            myDocument->addRunTakingKeys(text, *v.strongRun[hit], extra, 3);
+            continue;
+        }
+        SimpleAttributeSet set = (hit ? strongSearchAttr : strongAttr).clone();
+        set.addAttribute(QStringLiteral("STRONG"), value);
+        set.addAttribute(QStringLiteral("WORDID"), v.i);
+        set.addAttribute(QStringLiteral("BIBLE"), v.bibleValue);
+        write(text, &set, Form::EscapedBase);
+    }
+}
+
+// Strong numbers that belong to no word.
+void MyBibleTextFormat::writeUnattachedStrongNumbers(const VerseWriting& v)
+{
+    if (!(v.hasStrong && v.unattached && (displayBibleStrongNumbers || displayUnattachedStrongNumbers)))
+        return;
+    for (int k = 0; k < v.wordNumbers->size() && k < v.strongCodes.size(); ++k) {
+        if ((v.wordNumbers->at(k) & 0xFF) != 0)
+            break;
+        if (k == 0)
+            write(isDocumentOutput ? QStringLiteral("    *(") : QStringLiteral("&nbsp; &nbsp; &nbsp;*("),
+                  &strongAttr, Form::Html);
+        else
+            write(QStringLiteral(", "), &strongAttr, Form::EscapedBase);
+        const QString& c = v.strongCodes.at(k).code;
+        SimpleAttributeSet set = (v.hitVerse && isStrongHit(c) ? strongSearchAttr : strongAttr).clone();
+        set.addAttribute(QStringLiteral("STRONG"), v.strongCodes.at(k).value);
+        set.addAttribute(QStringLiteral("BIBLE"), v.bibleValue);
+        write(c, &set, Form::EscapedBase);
+    }
+    write(QStringLiteral(")"), &strongAttr, Form::EscapedBase);
+}
+
+// The end of the base font, a label after the text, the transliteration
+// lines and the cross references.
+void MyBibleTextFormat::writeVerseEnd(VerseWriting& v)
+{
     if (!isDocumentOutput && htmlWithAttributes)
         write(defaultFontHtmlEnd, nullptr, Form::Html);
 
     if (!verseNumberBeforeText) {
         if (verseNumberOnOwnLine)
             fullBreak(paragraphAttr);
-        const SimpleAttributeSet labelAttrs = makeLabelAttrs();
-        write((isDocumentOutput ? QStringLiteral("   ") : QStringLiteral("  &nbsp;")) + labelHtml(labelText),
+        const SimpleAttributeSet labelAttrs = verseLabelAttributes(v);
+        write((isDocumentOutput ? QStringLiteral("   ") : QStringLiteral("  &nbsp;")) + verseLabelHtml(v.labelText),
               &labelAttrs, Form::Html);
     }
 
     if (displayHebrewTransliteration && isHebrew) {
         fullBreak(paragraphAttr);
-        write(QStringLiteral("    ") + MyTransliterationUtil::getHebrewTransliteration(MyDb::trimWithDelims(plainText)),
+        write(QStringLiteral("    ") + MyTransliterationUtil::getHebrewTransliteration(MyDb::trimWithDelims(v.plainText)),
               &hebrewTransliterationAttr, Form::Escaped);
     }
     if (displayGreekTransliteration && isGreek) {
         fullBreak(paragraphAttr);
-        write(QStringLiteral("    ") + MyTransliterationUtil::getGreekTransliteration(MyDb::trimWithDelims(plainText)),
+        write(QStringLiteral("    ") + MyTransliterationUtil::getGreekTransliteration(MyDb::trimWithDelims(v.plainText)),
               &greekTransliterationAttr, Form::Escaped);
     }
 
     if (displayBibleCrossReference)
-        writeCrossReferences(*bible, row, book, chapter, verse);
+        writeCrossReferences(*v.bible, v.row, v.book, v.chapter, v.verse);
 }

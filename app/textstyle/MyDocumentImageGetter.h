@@ -11,7 +11,7 @@ class MyDb;
 /// The pictures of a text: the files stored in the dictionary it comes from.
 class MyDocumentImageGetter {
 public:
-    explicit MyDocumentImageGetter(std::shared_ptr<MyDb> sourceDb = nullptr) : sourceDb(std::move(sourceDb)) {}
+    explicit MyDocumentImageGetter(std::shared_ptr<MyDb> db = nullptr) : sourceDb(std::move(db)) {}
 
     /// The database the text comes from, or none.
     std::shared_ptr<MyDb> sourceDb;

@@ -333,7 +333,7 @@ void MyDialog::show()
     route->transition = transition;
     m_route = route;
     stateText = QStringLiteral("DIDPUSH");
-    route->onPopped = [this](MyModalRoute::PopReason reason) {
+    route->onPopped = [this](MyModalRoute::PopReason) {
         stateText = QStringLiteral("DIDPOP");
     };
     route->onWindowResized = [this] { requestRefresh(); };

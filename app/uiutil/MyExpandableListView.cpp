@@ -90,8 +90,8 @@ void MyExpandableListView::setSelectedChild(int group, int child)
 {
     if (!adapter)
         return;
-    std::shared_ptr<GlobalKey> key = adapter->getChildKey(group, child);
-    QWidget* row = key ? key->currentWidget() : nullptr;
+    std::shared_ptr<GlobalKey> childKey = adapter->getChildKey(group, child);
+    QWidget* row = childKey ? childKey->currentWidget() : nullptr;
     auto* list = dynamic_cast<MyExpandableListViewWidget*>(widget());
     QAbstractScrollArea* area = list ? list->scrollArea() : nullptr;
     if (!row || !row->isVisible() || !area || !area->viewport()->isAncestorOf(row))

@@ -84,7 +84,7 @@ ViewWidget* dividerLine(ViewState* state, int height, const QColor& colour)
 
 class MyExpandableListViewWidget::FlatAdapter : public MyListViewAdapter {
 public:
-    FlatAdapter(ListViewA* list, MyExpandableListViewWidget* owner) : MyListViewAdapter(list), owner(owner) {}
+    FlatAdapter(ListViewA* list, MyExpandableListViewWidget* widget) : MyListViewAdapter(list), owner(widget) {}
     ViewWidget* getView(int position, ViewState* state) override
     {
         return owner ? owner->buildRow(position, state) : nullptr;

@@ -109,10 +109,10 @@ void MyProgressDialog::closeMyDialog()
 
 QWidget* MyProgressDialog::build()
 {
-    QWidget* context = MyBuildContext::current();
+    QWidget* buildContext = MyBuildContext::current();
     auto* layer = new ProgressLayer;
     layer->setObjectName(QStringLiteral("progressLayer"));
-    layer->setFixedSize(SpecUtil::getScreenWidthInPx(context), SpecUtil::getScreenHeightInPx(context));
+    layer->setFixedSize(SpecUtil::getScreenWidthInPx(buildContext), SpecUtil::getScreenHeightInPx(buildContext));
     std::weak_ptr<MyProgressDialog> weak = weak_from_this();
     // After the press is delivered: the layer goes with the pop-up.
     layer->onPress = [weak] {

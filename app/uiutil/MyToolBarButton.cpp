@@ -4,10 +4,10 @@
 #include "util/LegacyExtensions.h"
 #include "util/MyUtil.h"
 
-MyToolBarButton::MyToolBarButton(const std::optional<QString>& tooltip)
+MyToolBarButton::MyToolBarButton(const std::optional<QString>& text)
 {
     enabled = true;
-    tooltipText = tooltip;
+    tooltipText = text;
     myInit();
 }
 
@@ -61,8 +61,8 @@ void MyToolBarButton::setMyTooltipText(const std::optional<QString>& text)
     updateWidget();
 }
 
-MyToolBarColorButton::MyToolBarColorButton(const std::optional<QString>& tooltip, std::optional<quint32> colour)
-    : MyToolBarButton(tooltip)
+MyToolBarColorButton::MyToolBarColorButton(const std::optional<QString>& text, std::optional<quint32> colour)
+    : MyToolBarButton(text)
 {
     color = colour;
     setImageDrawable(SpecUtil::getFillColorIcon());

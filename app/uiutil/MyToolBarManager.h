@@ -29,7 +29,7 @@ public:
     /// Whether toolbars take the portrait (column) form now.
     static bool isToolbarPortrait();
     void changeOrientation(bool portrait);
-    void changeOrientation2(bool portrait) { changeOrientation(portrait); }
+    void changeOrientation2(bool toPortrait) { changeOrientation(toPortrait); }
     void changeNightMode() { changeOrientation(portrait); }
     void initLayout();
     /// With no text the first button of the bar (none on an empty bar); with a text none.

@@ -13,7 +13,7 @@ class EditTextAutoCompleteData {
 public:
     using SuggestionFunction = std::function<QCoro::Task<QStringList>(QString text)>;
 
-    explicit EditTextAutoCompleteData(SuggestionFunction suggestions = {}) : suggestions(std::move(suggestions)) {}
+    explicit EditTextAutoCompleteData(SuggestionFunction source = {}) : suggestions(std::move(source)) {}
 
     /// Given the field's text, delivers the suggestions asynchronously.
     SuggestionFunction suggestions;

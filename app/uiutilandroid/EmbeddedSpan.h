@@ -12,7 +12,7 @@ class View;
 class EmbeddedSpan : public StyledSpan {
 public:
     EmbeddedSpan() = default;
-    explicit EmbeddedSpan(std::shared_ptr<View> element) : element(std::move(element)) {}
+    explicit EmbeddedSpan(std::shared_ptr<View> view) : element(std::move(view)) {}
 
     std::shared_ptr<View> element;
 

@@ -7,8 +7,8 @@
 /// Size, weight, margins and gravity handed to View::setLayoutParams.
 struct LayoutParams {
     LayoutParams() = default;
-    LayoutParams(std::optional<int> width, std::optional<int> height, int weight = 0)
-        : width(width), height(height), weight(weight)
+    LayoutParams(std::optional<int> layoutWidth, std::optional<int> layoutHeight, int layoutWeight = 0)
+        : width(layoutWidth), height(layoutHeight), weight(layoutWeight)
     {
     }
 

@@ -11,7 +11,10 @@
 class TextSpan : public StyledSpan {
 public:
     TextSpan() = default;
-    explicit TextSpan(QString text, QTextCharFormat format = {}) : text(std::move(text)), format(std::move(format)) {}
+    explicit TextSpan(QString spanText, QTextCharFormat spanFormat = {})
+        : text(std::move(spanText)), format(std::move(spanFormat))
+    {
+    }
 
     QString text;
     /// Only the properties set here override the inherited style.

@@ -11,8 +11,8 @@
 /// that lists find the very object.
 class MyCodeString {
 public:
-    MyCodeString(const QVariant& code, const QString& text, bool compareByText = false)
-        : code(code), text(text), compareByText(compareByText)
+    MyCodeString(const QVariant& itemCode, const QString& itemText, bool byText = false)
+        : code(itemCode), text(itemText), compareByText(byText)
     {
     }
 

@@ -10,7 +10,7 @@ class MyComparator2 : public MyComparator<T> {
 public:
     using Function = std::function<int(const T&, const T&)>;
 
-    explicit MyComparator2(Function compareFunction) : compareFunction(std::move(compareFunction)) {}
+    explicit MyComparator2(Function function) : compareFunction(std::move(function)) {}
 
     int compare(const T& a, const T& b) const override { return compareFunction(a, b); }
 

@@ -3,17 +3,17 @@
 #include "util/MyDataStoreFile.h"
 #include "util/MyDataStoreFileHandle.h"
 
-MyDataStoreFileWriterVariables::MyDataStoreFileWriterVariables(MyDataStoreFile* fileStore,
+MyDataStoreFileWriterVariables::MyDataStoreFileWriterVariables(MyDataStoreFile* store,
                                                                const MyDataStoreFileWriterVariables* sharedHandles)
-    : fileStore(fileStore)
+    : fileStore(store)
 {
     if (sharedHandles) {
         rWriterDataFile = sharedHandles->rWriterDataFile;
         rWriterDataPointerFile = sharedHandles->rWriterDataPointerFile;
         if (!rWriterDataFile)
-            throw MyException(QStringLiteral("The module file %1 is closed").arg(fileStore->getState().dataPath));
+            throw MyException(QStringLiteral("The module file %1 is closed").arg(store->getState().dataPath));
     } else {
-        rWriterDataFile = MyDataStoreFileHandle::open(fileStore->getState().dataPath);
+        rWriterDataFile = MyDataStoreFileHandle::open(store->getState().dataPath);
         rWriterDataPointerFile = rWriterDataFile;
     }
 }

@@ -17,10 +17,10 @@ struct PlainReference {
 
 MyHtmlElement::MyHtmlElement() = default;
 
-MyHtmlElement::MyHtmlElement(const QString& text)
+MyHtmlElement::MyHtmlElement(const QString& content)
 {
-    if (!text.isEmpty()) {
-        this->text = text;
+    if (!content.isEmpty()) {
+        this->text = content;
         isText = true;
         isStartTag = false;
     }

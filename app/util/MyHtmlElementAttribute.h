@@ -6,7 +6,10 @@
 class MyHtmlElementAttribute {
 public:
     MyHtmlElementAttribute() = default;
-    MyHtmlElementAttribute(QString name, QString value) : name(std::move(name)), value(std::move(value)) {}
+    MyHtmlElementAttribute(QString attributeName, QString attributeValue)
+        : name(std::move(attributeName)), value(std::move(attributeValue))
+    {
+    }
 
     /// The name as written (case kept).
     QString name;

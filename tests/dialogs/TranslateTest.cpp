@@ -386,7 +386,7 @@ TEST_F(TranslateTest, CopyReadAndShareActOnTheSelectedRowAndTheField)
     QList<Spoken> spoken;
     class RecordingSpeaker : public MyTranslateSpeaker {
     public:
-        explicit RecordingSpeaker(QList<Spoken>* out) : out(out) {}
+        explicit RecordingSpeaker(QList<Spoken>* spoken) : out(spoken) {}
         QCoro::Task<bool> initTTS(QString) override { co_return true; }
         QCoro::Task<> speakTTS(QString language, QString text) override
         {

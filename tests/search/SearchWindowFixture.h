@@ -116,11 +116,11 @@ protected:
     }
 
     /// Types a query, chooses the scope and presses the Search button.
-    void search(const QString& text, const QString& scope = QStringLiteral("ALL_ALL"), bool wait = true)
+    void search(const QString& text, const QString& where = QStringLiteral("ALL_ALL"), bool wait = true)
     {
         auto s = start();
         s->setSearchEditText(text);
-        s->searchInComboBox->setSelectedItem(QVariant(scope));
+        s->searchInComboBox->setSelectedItem(QVariant(where));
         s->initSearchComboBoxSelected();
         build();
         click(widgetOf(s->startSearchButton.get()));

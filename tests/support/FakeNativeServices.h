@@ -161,7 +161,7 @@ public:
 
 class FakeKeepScreenOn : public native::KeepScreenOn {
 public:
-    void setKeepScreenOn(bool on) override { this->on = on; }
+    void setKeepScreenOn(bool keep) override { on = keep; }
     bool isKeepScreenOn() const override { return on; }
     bool on = false;
 };

@@ -14,7 +14,7 @@ namespace {
 
 class SampleDialog : public MyDialog {
 public:
-    explicit SampleDialog(bool titled = true, bool withButton = true) : titled(titled), withButton(withButton)
+    explicit SampleDialog(bool withTitle = true, bool button = true) : titled(withTitle), withButton(button)
     {
         setDesignedDialog();
     }
