@@ -95,7 +95,9 @@ void MyBibleDictLayoutLazy::watch(QAbstractScrollArea* area)
 
 bool MyBibleDictLayoutLazy::eventFilter(QObject* watched, QEvent* event)
 {
-    if (m_area && watched == m_area->viewport() && event->type() == QEvent::Resize)
+    // The type first: while the area is being destroyed its children still
+    // send events here, and the half-destroyed area must not be touched.
+    if (event->type() == QEvent::Resize && m_area && watched == m_area->viewport())
         request();
     return QObject::eventFilter(watched, event);
 }

@@ -1,5 +1,7 @@
 #include "util/MyException.h"
 
+#include "util/MyStackTrace.h"
+
 #include <boost/stacktrace.hpp>
 
 #include <sstream>
@@ -10,9 +12,18 @@ using Trace = boost::stacktrace::stacktrace;
 
 MyException::MyException(const QString& message)
     : std::runtime_error(message.toStdString()), m_message(message),
-      // Frames are only resolved to names when the trace is printed.
-      m_trace(std::make_shared<Trace>(1, 64))
+      m_trace(mystacktrace::recorded() ? std::make_shared<Trace>(1, 64) : nullptr)
 {
+    // Frames are only resolved to names when the trace is printed.
+}
+
+bool mystacktrace::recorded()
+{
+#ifdef LUMENVERSE_NO_STACKTRACE
+    return false;
+#else
+    return true;
+#endif
 }
 
 MyException::MyException(const MyException& other) = default;

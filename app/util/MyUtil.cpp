@@ -2,6 +2,7 @@
 
 #include "util/MyClock.h"
 #include "util/MyException.h"
+#include "util/MyStackTrace.h"
 #include "util/MyUtilConvert.h"
 #include "util/MyUtilDate.h"
 #include "util/MyUtilEquality.h"
@@ -82,6 +83,8 @@ const QHash<QString, QString>& dictionaryOf(const QString& code)
 
 QString currentStackTrace()
 {
+    if (!mystacktrace::recorded())
+        return {};
     std::ostringstream out;
     out << boost::stacktrace::stacktrace(2, 64);
     return QString::fromStdString(out.str());

@@ -1,4 +1,5 @@
 #include "util/MyException.h"
+#include "util/MyStackTrace.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,8 @@ TEST(MyException, CarriesItsMessageAndWhereItWasThrown)
         EXPECT_EQ(e.message(), QStringLiteral("Bad module: ÁÉ"));
         EXPECT_STREQ(e.what(), "Bad module: ÁÉ");
         const MyException copy = e;
+        if (!mystacktrace::recorded())
+            GTEST_SKIP() << "built without stack traces";
         EXPECT_FALSE(copy.stackTrace().isEmpty());
         EXPECT_TRUE(copy.stackTrace().contains(QStringLiteral("failDeepInside"))) << copy.stackTrace().toStdString();
     }
