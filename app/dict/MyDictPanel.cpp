@@ -9,12 +9,9 @@
 
 #include "bible/MyBibleDictTextEdit.h"
 #include "bible/MyBibleDictTextHooks.h"
-#include "bible/MyBibleDictTextUtil.h"
 #include "bible/MyBibleDictTextUtilToolTip.h"
-#include "bible/MyTextInfo.h"
 #include "bible/MyScrollUtil.h"
 #include "bubble/MyBubbleHooks.h"
-#include "bubble/MyBubblePopupDialog.h"
 #include "db/MyDb.h"
 #include "db/MyDictDb.h"
 #include "db/MyDictDbFile.h"
@@ -189,31 +186,6 @@ void MyDictPanel::registerClasses()
     myBubbleHooks().chooseDictionary = [](std::function<void(const QString&)> chosen) {
         MyDictChooserDialog::open(std::make_shared<MyDictChooserDialogListener2>(std::move(chosen)), {});
     };
-    // The bubble pages that the verse menus of the verse-list, highlight and
-    // dictionary windows ask for.
-    const auto bubble = [](auto init) {
-        auto tap = std::make_shared<MyTextInfo>();
-        init(*tap);
-        MyBubblePopupDialog::showTap(tap);
-    };
-    h.showBubbleVerse = [bubble](VerseParam verse, std::shared_ptr<MySearching> searching) {
-        bubble([&](MyTextInfo& tap) { tap.myInitWithVerse(verse, std::move(searching)); });
-    };
-    h.showBubbleCompareVerses = [bubble](VerseParam verse, std::shared_ptr<MySearching> searching) {
-        bubble([&](MyTextInfo& tap) { tap.myInitWithCompareBibles(verse, std::move(searching)); });
-    };
-    h.showBubbleDict = [bubble](std::shared_ptr<MyDb> dictDb, int entryId, std::shared_ptr<MySearching> searching) {
-        bubble([&](MyTextInfo& tap) { tap.myInitWithDict(dictDb, entryId, std::move(searching)); });
-    };
-    // The word list of a verse: one entry per Strong number.
-    h.getDictStrongRows = [](std::shared_ptr<MyBibleDb> bible, VerseParam verse, MyStrongRowsHolder& holder) {
-        MyReturn found;
-        found.value = holder.rowHint;
-        auto rows = MyBibleDictTextUtil::getDictStrongRows(bible, verse, found);
-        holder.dictDb = found.value2.value<std::shared_ptr<MyDb>>();
-        holder.row = found.intValue.value_or(-1);
-        return rows;
-    };
     // Only the entries of module-file dictionaries that are no e-book may be trimmed early.
     MyHistory::setTrimmableDictSource([](const QString& code) {
         auto db = MyDbUtil::getDictDb(code);
@@ -239,10 +211,6 @@ void MyDictPanel::releaseHooks()
     MyBibleDictTextEdit::saveNoteContent = nullptr;
     myBubbleHooks().editCommentary = nullptr;
     myBubbleHooks().chooseDictionary = nullptr;
-    h.showBubbleVerse = nullptr;
-    h.showBubbleCompareVerses = nullptr;
-    h.showBubbleDict = nullptr;
-    h.getDictStrongRows = nullptr;
     h.bibleChapterListeners.erase(QStringLiteral("DICT"));
     MyHistory::setTrimmableDictSource(nullptr);
     MyDictPanelUtil::releaseLastDictHistory();

@@ -107,26 +107,26 @@ void MyStackDictDbListSubPanel::loadDictionaries(bool noteMode)
     };
     int ebookGroup = -1;
     for (int g = 0; g < groups.size(); ++g) {
-        const GroupSpec& spec = groups.at(g);
-        if (noteMode && !spec.inNoteMode)
+        const GroupSpec& groupDef = groups.at(g);
+        if (noteMode && !groupDef.inNoteMode)
             continue;
         if (g == 0) {
-            lastUsedGroupIndex = adapter->addGroup(spec.title);
+            lastUsedGroupIndex = adapter->addGroup(groupDef.title);
             continue;
         }
         QList<std::shared_ptr<MyDb>> modules;
-        if (spec.translations) {
+        if (groupDef.translations) {
             for (const auto& db : registry->transDbV)
                 if (db)
                     modules << db;
         } else {
             for (const auto& db : dbs)
-                if (db && spec.test(db) && (!noteMode || dld::isUserDb(db)))
+                if (db && groupDef.test(db) && (!noteMode || dld::isUserDb(db)))
                     modules << db;
         }
         if (modules.isEmpty())
             continue;
-        const int group = adapter->addGroup(spec.title);
+        const int group = adapter->addGroup(groupDef.title);
         if (g == 1)
             ebookGroup = group;
         for (const auto& db : modules) {

@@ -109,18 +109,6 @@ void MyBibleSearchPanel::registerClasses()
                                              searching ? QVariant::fromValue(searching) : QVariant());
         };
 
-    // An entry opened from a result list steps to the list's next or previous hit.
-    h.searchResultNextPrev = [](const std::shared_ptr<MyStackSubPanelInterface>& resultSubPanel, bool next) {
-        auto result = std::dynamic_pointer_cast<MyStackSearchResultSubPanel>(resultSubPanel);
-        if (!result || !result->resultListView)
-            return false;
-        const bool moved =
-            next ? result->resultListView->nextLastClicked() : result->resultListView->prevLastClicked();
-        if (moved)
-            result->doResultClick2();
-        return moved;
-    };
-
     auto& b = myBubbleHooks();
     b.searchAll = [](const QString& text) {
         if (auto panel = spd_::searchPanel())

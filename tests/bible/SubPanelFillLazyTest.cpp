@@ -173,8 +173,14 @@ TEST(SubPanelFillLazy, ATapOnAVerseLaidOutLateFindsTheSameCharacterAsAnEagerView
         reference->resize(w->size());
         EXPECT_EQ(reference->heightForWidth(w->width()), w->height()) << mode;
 
-        const QPoint points[] = {{10, 5}, {w->width() / 2, w->height() / 2}, {w->width() - 12, w->height() - 6}};
+        const QPoint points[] = {{10, 5},
+                                 {w->width() / 2, 5},
+                                 {w->width() / 2, w->height() / 2},
+                                 {w->width() - 12, w->height() - 6}};
         for (const QPoint& p : points) {
+            // A tap beside the text opens nothing; only taps on letters are compared.
+            if (!reference->isOnText(p))
+                continue;
             QTest::mouseClick(w, Qt::LeftButton, {}, p);
             ASSERT_TRUE(view->selectionStart) << mode;
             EXPECT_EQ(*view->selectionStart, reference->characterAt(p)) << mode << " " << p.x() << "," << p.y();

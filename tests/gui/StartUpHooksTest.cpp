@@ -16,7 +16,8 @@ struct Entry {
 };
 
 // A hook added to the table must be added here too.
-static_assert(sizeof(AppUIUtilHooks) == 44 * sizeof(std::function<void()>));
+static_assert(sizeof(AppUIUtilHooks) ==
+              43 * sizeof(std::function<void()>) + sizeof(std::map<QString, std::function<void()>>));
 
 QList<Entry> shellHooks()
 {
@@ -32,12 +33,12 @@ QList<Entry> shellHooks()
         {"getBibleHistory", bool(h.getBibleHistory)},
         {"splitWindowMenuChooser", bool(h.splitWindowMenuChooser)},
         {"fillBibleWithOneChapter", bool(h.fillBibleWithOneChapter)},
+        {"bibleChapterListeners", !h.bibleChapterListeners.empty()},
         {"getLastDictHistory", bool(h.getLastDictHistory)},
         {"addOpenEntriesToLastUsed", bool(h.addOpenEntriesToLastUsed)},
         {"saveNoteContent", bool(h.saveNoteContent)},
         {"showNoteAddDialog", bool(h.showNoteAddDialog)},
         {"showBookmarkAddDialog", bool(h.showBookmarkAddDialog)},
-        {"searchResultNextPrev", bool(h.searchResultNextPrev)},
         {"showBubbleVerse", bool(h.showBubbleVerse)},
         {"showBubbleCompareVerses", bool(h.showBubbleCompareVerses)},
         {"showBubbleDict", bool(h.showBubbleDict)},
