@@ -75,14 +75,39 @@ void exitProcess(int code)
 
 } // namespace
 
+namespace {
+
+// The panels own widgets: they must go while the application object still
+// runs, not among the static destructors after it.
+void releasePanelsWithApplication()
+{
+    static QCoreApplication* registered = nullptr;
+    if (!QCoreApplication::instance() || registered == QCoreApplication::instance())
+        return;
+    registered = QCoreApplication::instance();
+    qAddPostRoutine([] {
+        registered = nullptr;
+        AppUIUtil::splitPanel.reset();
+        panelsSlot().reset();
+    });
+}
+
+} // namespace
+
 MyPanels& AppUIUtil::myPanels()
 {
-    if (!panelsSlot())
+    if (!panelsSlot()) {
+        releasePanelsWithApplication();
         panelsSlot() = std::make_unique<MyPanels>();
+    }
     return *panelsSlot();
 }
 
-void AppUIUtil::resetPanels() { panelsSlot() = std::make_unique<MyPanels>(); }
+void AppUIUtil::resetPanels()
+{
+    releasePanelsWithApplication();
+    panelsSlot() = std::make_unique<MyPanels>();
+}
 
 void AppUIUtil::postDelayed(std::function<void()> callback, qint64 ms)
 {
@@ -374,7 +399,7 @@ void AppUIUtil::initPanel(const QString& code)
     *slot = MyPanelFactory::createPanel(MyPanels::panelClassOf(code));
 }
 
-QCoro::Task<> AppUIUtil::selectPanel(const QString& code, std::function<void()> then, bool force)
+QCoro::Task<> AppUIUtil::selectPanel(QString code, std::function<void()> then, bool force)
 {
     initPanel(code);
     panelChangingCloseOperations();

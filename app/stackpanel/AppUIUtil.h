@@ -197,7 +197,7 @@ public:
     static QCoro::Task<> selectHighlightPanel(std::function<void()> then = {}, bool force = false);
     /// The selector of a panel code, started from an event (failures go to msgError).
     static void selectPanelByCode(const QString& code, std::function<void()> then = {}, bool force = false);
-    static QCoro::Task<> selectPanel(const QString& code, std::function<void()> then, bool force);
+    static QCoro::Task<> selectPanel(QString code, std::function<void()> then, bool force);
     /// The after-step of a code's panel.
     static void selectPanelPlus(const QString& code);
     static void selectBiblePanelPlus() { selectPanelPlus(QStringLiteral("BIBLE")); }

@@ -87,12 +87,14 @@ void MyStackMainPanel::operation_DICT_EDIT_NEW_DIALOG(const std::shared_ptr<MyDi
             try {
                 const MySubPanelPtr editor = self->openMyStackNoteItemEditSubPanel();
                 const QString code = noteDb ? noteDb->getDictModuleCode() : QString();
-                MyUtil::launch([editor, code, noteId]() -> QCoro::Task<> {
-                    co_await AppUIUtil::selectNotePanel([editor, code, noteId] {
-                        if (auto* e = subPanelAs<MyDictItemSubPanelInterface>(editor))
-                            e->fillDictWithThisId2(noteId, code, nullptr, 0);
-                    });
-                });
+                // A named function, not a lambda temporary inside a co_await: the
+                // compiler destroys such a temporary twice, and the editor it holds
+                // loses a reference it never had (freed twice at teardown).
+                std::function<void()> fill = [editor, code, noteId] {
+                    if (auto* e = subPanelAs<MyDictItemSubPanelInterface>(editor))
+                        e->fillDictWithThisId2(noteId, code, nullptr, 0);
+                };
+                MyUtil::launch(AppUIUtil::selectNotePanel(std::move(fill)));
             } catch (...) {
                 MyUtil::msgError(std::current_exception());
             }
