@@ -1,5 +1,7 @@
 #include "bubble/MyBubblePopupDialog.h"
 
+#include <QCoreApplication>
+
 #include "bubble/MyBubblePanel.h"
 #include "bubble/MyTitleBubbleLayout.h"
 
@@ -42,8 +44,21 @@ void MyBubblePopupDialog::createIfNotShowing()
         instance->show();
     };
     AppUIUtil::hooks.isBubbleDialogCreated = [] { return instance != nullptr; };
-    if (!instance)
-        instance = std::make_shared<MyBubblePopupDialog>();
+    if (instance)
+        return;
+    instance = std::make_shared<MyBubblePopupDialog>();
+    // Its panels own widgets: they must go while the application object
+    // still runs, not among the static destructors after it.
+    static QCoreApplication* registered = nullptr;
+    if (QCoreApplication::instance() && registered != QCoreApplication::instance()) {
+        registered = QCoreApplication::instance();
+        qAddPostRoutine([] {
+            registered = nullptr;
+            instance.reset();
+            myPanelV.removeAllElements();
+            closedPanelV.removeAllElements();
+        });
+    }
 }
 
 void MyBubblePopupDialog::resetForTests()

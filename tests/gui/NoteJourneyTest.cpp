@@ -29,6 +29,9 @@ protected:
 
 TEST_F(NoteJourney, ANewCommentaryNoteTypedFromTheVerseNumberIsStoredWhenTheWindowCloses)
 {
+    // The new note counts as a change waiting for sync; the start-up question
+    // about syncing it must not cover the editor.
+    setting(QStringLiteral("SYNC_AUTO_ASK"), QStringLiteral("NO"));
     start(QStringLiteral("KJV"), 43, 1, 1);
     MyBibleDictTextWidget* verse = verseWidget(43, 1, 2);
     ASSERT_NE(verse, nullptr);
