@@ -236,6 +236,21 @@ bool MyBibleReadingUtil::isSeekBarHeld() const
     return slider && slider->isSliderDown();
 }
 
+MyBibleReadingUtil::PopupPlace MyBibleReadingUtil::popupPlace(const std::shared_ptr<View>& anchor)
+{
+    // The reading box sits over the text it reads: the anchor's rectangle in
+    // its window, or the whole window while the anchor is not shown.
+    QWidget* anchorWidget = anchor ? anchor->widget() : nullptr;
+    PopupPlace place{anchorWidget ? anchorWidget->window() : MyBuildContext::current(), {}};
+    if (auto drawn = anchor ? anchor->getDrawingRect() : std::nullopt)
+        place.rect = *drawn;
+    else if (anchorWidget && anchorWidget->isVisible())
+        place.rect = QRect(anchorWidget->mapTo(anchorWidget->window(), QPoint(0, 0)), anchorWidget->size());
+    else if (place.context)
+        place.rect = place.context->window()->rect();
+    return place;
+}
+
 void MyBibleReadingUtil::showPopupWindow()
 {
     if (!readingPopupWindow)
@@ -248,16 +263,7 @@ void MyBibleReadingUtil::showPopupWindow()
         return content->buildCustomWidget(state.get());
     };
 
-    std::shared_ptr<View> anchor = anchorView.lock();
-    QWidget* anchorWidget = anchor ? anchor->widget() : nullptr;
-    QWidget* context = anchorWidget ? anchorWidget->window() : MyBuildContext::current();
-    QRect r;
-    if (auto drawn = anchor ? anchor->getDrawingRect() : std::nullopt)
-        r = *drawn;
-    else if (anchorWidget && anchorWidget->isVisible())
-        r = QRect(anchorWidget->mapTo(anchorWidget->window(), QPoint(0, 0)), anchorWidget->size());
-    else if (context)
-        r = context->window()->rect();
+    const auto [context, r] = popupPlace(anchorView.lock());
     const QSize size = popupSize();
     const int x = r.left() + (r.right() + 1 - r.left()) / 2 - size.width() / 2;
     const int y = r.bottom() + 1 - size.height() - 10;

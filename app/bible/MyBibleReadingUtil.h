@@ -2,6 +2,7 @@
 
 #include "mp3/MySelectedAudioBibleObj.h"
 
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -23,6 +24,7 @@ class PopupWindow;
 class SeekBar;
 class TextView;
 class VerseParam;
+class QWidget;
 class View;
 class ViewState;
 
@@ -75,6 +77,12 @@ public:
     /// Opens the pop-up over the anchor; an open one is closed first and the source forgotten.
     void openReadingPopupWindow(const std::shared_ptr<ViewState>& windowState, const std::shared_ptr<View>& anchor);
     void showPopupWindow();
+    /// Where a reading box over that view shows: the window and the view's rectangle in it.
+    struct PopupPlace {
+        QWidget* context = nullptr;
+        QRect rect;
+    };
+    static PopupPlace popupPlace(const std::shared_ptr<View>& anchor);
     /// The pop-up's content: the button row and the seek-bar group.
     std::shared_ptr<View> layout_readingseekbar();
     /// Cancels the sleep timer, stops a playing player and closes the pop-up.

@@ -1,5 +1,7 @@
 #include "dict/MyDictReadingUtil.h"
 
+#include "bible/MyBibleReadingUtil.h"
+
 #include "dict/MyStackDictItemSubPanel.h"
 
 #include "mp3/MyPlayMp3.h"
@@ -168,16 +170,7 @@ void MyDictReadingUtil::showPopupWindow()
     popupWindow->_overlayEntryWidgetRunnable = [content, state]() -> QWidget* {
         return content->buildCustomWidget(state.get());
     };
-    std::shared_ptr<View> anchor = anchorLayout.lock();
-    QWidget* anchorWidget = anchor ? anchor->widget() : nullptr;
-    QWidget* context = anchorWidget ? anchorWidget->window() : MyBuildContext::current();
-    QRect r;
-    if (auto drawn = anchor ? anchor->getDrawingRect() : std::nullopt)
-        r = *drawn;
-    else if (anchorWidget && anchorWidget->isVisible())
-        r = QRect(anchorWidget->mapTo(anchorWidget->window(), QPoint(0, 0)), anchorWidget->size());
-    else if (context)
-        r = context->window()->rect();
+    const auto [context, r] = MyBibleReadingUtil::popupPlace(anchorLayout.lock());
     const int x = r.left() + (r.right() - r.left()) / 2 - 65;
     const int y = r.bottom() - 135;
     popupWindow->showAtLocation(context, x, y, 130, 125);
