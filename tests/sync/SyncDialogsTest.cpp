@@ -23,7 +23,7 @@ TEST_F(SyncShellTest, ANewAccountIsCreatedFromTheDrawerAndOffersTheFirstSync)
     EXPECT_EQ(QApplication::focusWidget(), field(QStringLiteral("emailEditText")));
     type(QStringLiteral("anna+bible@example.org"));
     key(Qt::Key_Tab);
-    ASSERT_TRUE(waitFor([&] { return !shown(QStringLiteral("passwordEditText")); })) << "an unknown e-mail is a new account";
+    ASSERT_TRUE(waitFor([&] { return !busy() && !shown(QStringLiteral("passwordEditText")); })) << "an unknown e-mail is a new account";
     EXPECT_FALSE(shown(QStringLiteral("newPasswordButton")));
     EXPECT_TRUE(shown(QStringLiteral("newPasswordEditText")));
     EXPECT_EQ(QApplication::focusWidget(), field(QStringLiteral("nameEditText")));
@@ -62,7 +62,9 @@ TEST_F(SyncShellTest, AWrongPasswordLeadsToTheReminderAndTheRightOneLogsIn)
     ASSERT_EQ(topName(), QStringLiteral("MyRegCodeLoginDialog"));
     type(QStringLiteral("reader@example.org"));
     key(Qt::Key_Tab);
-    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("passwordEditText")); }));
+    // The password field shows from the start; the account check must end before typing on.
+    ASSERT_TRUE(waitFor([&] { return !busy(); })) << "the account check of the e-mail";
+    EXPECT_TRUE(shown(QStringLiteral("passwordEditText")));
     EXPECT_TRUE(shown(QStringLiteral("newPasswordButton")));
     EXPECT_FALSE(shown(QStringLiteral("newPasswordEditText")));
     type(QStringLiteral("Reader"));
