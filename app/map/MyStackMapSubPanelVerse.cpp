@@ -294,32 +294,19 @@ std::optional<VerseParam> MyStackMapSubPanel::chapterStep(MyBibleDb& bible, cons
     if (r0 < 0)
         return std::nullopt;
     const int count = bible.getItemRowCount();
-    const auto differs = [&](const VerseParam& row) { return row.book != verse.book || row.chapter != verse.chapter; };
+    // Next: from the row after the verse forward; previous: from the row before it backward.
+    const int step = next ? 1 : -1;
+    int i = r0 + int(verse.verse) + (next ? 0 : -2);
+    if (i < 0 || (next && i >= count))
+        return std::nullopt;
     VerseParam target = verse.clone();
     target.verse = 1;
-    if (next) {
-        int i = r0 + int(verse.verse);
-        if (i < 0 || i >= count)
-            return std::nullopt;
-        for (; i < count; ++i) {
-            const VerseParam row = bible.getVerseParam(i);
-            if (differs(row)) {
-                target.book = row.book;
-                target.chapter = row.chapter;
-                return target;
-            }
-        }
-        return target;
-    }
-    int i = r0 + int(verse.verse) - 2;
-    if (i < 0)
-        return std::nullopt;
-    for (; i >= 0; --i) {
+    for (; i >= 0 && i < count; i += step) {
         const VerseParam row = bible.getVerseParam(i);
-        if (differs(row)) {
+        if (row.book != verse.book || row.chapter != verse.chapter) {
             target.book = row.book;
             target.chapter = row.chapter;
-            return target;
+            break;
         }
     }
     return target;
