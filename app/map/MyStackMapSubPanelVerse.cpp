@@ -173,6 +173,18 @@ void MyStackMapSubPanel::setZoomAndPosition(const std::vector<std::shared_ptr<SV
     }
     if (!mn || !mx || !view.tileServer)
         return;
+    const auto inView = [&] {
+        const qint64 ax = MyMapTileServer::lonX2position(mn->x, view.zoom);
+        const qint64 bx = MyMapTileServer::lonX2position(mx->x, view.zoom);
+        const qint64 ay = MyMapTileServer::latY2position(mn->y, view.zoom);
+        const qint64 by = MyMapTileServer::latY2position(mx->y, view.zoom);
+        const qint64 px = view.mapPositionX();
+        const qint64 py = view.mapPositionY();
+        return std::min(ax, bx) > px && std::max(ax, bx) < px + w && std::min(ay, by) > py && std::max(ay, by) < py + h;
+    };
+    // Places already in view keep the view as the user left it, before any zoom bound applies.
+    if (keepView && inView())
+        return;
     const int zmin = n == 1 ? 6 : n == 2 ? 4 : (AppUIUtil::splitType.isEmpty() ? 4 : 3);
     int zmax = std::min(view.tileServer->maxZoom - 1, 11);
     if (n < 3 && !keepView)
@@ -190,9 +202,7 @@ void MyStackMapSubPanel::setZoomAndPosition(const std::vector<std::shared_ptr<SV
         std::swap(x1, x2);
     if (y1 > y2)
         std::swap(y1, y2);
-    const qint64 px = view.mapPositionX();
-    const qint64 py = view.mapPositionY();
-    if (keepView && x1 > px && x2 < px + w && y1 > py && y2 < py + h)
+    if (keepView && inView())
         return;
     qint64 bw = x2 - x1;
     qint64 bh = y2 - y1;
@@ -284,32 +294,19 @@ std::optional<VerseParam> MyStackMapSubPanel::chapterStep(MyBibleDb& bible, cons
     if (r0 < 0)
         return std::nullopt;
     const int count = bible.getItemRowCount();
-    const auto differs = [&](const VerseParam& row) { return row.book != verse.book || row.chapter != verse.chapter; };
+    // Next: from the row after the verse forward; previous: from the row before it backward.
+    const int step = next ? 1 : -1;
+    int i = r0 + int(verse.verse) + (next ? 0 : -2);
+    if (i < 0 || (next && i >= count))
+        return std::nullopt;
     VerseParam target = verse.clone();
     target.verse = 1;
-    if (next) {
-        int i = r0 + int(verse.verse);
-        if (i < 0 || i >= count)
-            return std::nullopt;
-        for (; i < count; ++i) {
-            const VerseParam row = bible.getVerseParam(i);
-            if (differs(row)) {
-                target.book = row.book;
-                target.chapter = row.chapter;
-                return target;
-            }
-        }
-        return target;
-    }
-    int i = r0 + int(verse.verse) - 2;
-    if (i < 0)
-        return std::nullopt;
-    for (; i >= 0; --i) {
+    for (; i >= 0 && i < count; i += step) {
         const VerseParam row = bible.getVerseParam(i);
-        if (differs(row)) {
+        if (row.book != verse.book || row.chapter != verse.chapter) {
             target.book = row.book;
             target.chapter = row.chapter;
-            return target;
+            break;
         }
     }
     return target;

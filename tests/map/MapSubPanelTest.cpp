@@ -141,6 +141,16 @@ TEST_F(MapSubPanelTest, SameChapterWithItsPlacesInViewKeepsZoomAndPosition)
     EXPECT_EQ(view().zoom, zoom);
     EXPECT_EQ(view().getMapPosition(), position);
     EXPECT_EQ(chapterPlaces().first(), QStringLiteral("Shechem:ff4caf50"));
+
+    // One place in view at a zoom below the bound of one place: the view still stays.
+    view().setZoom(5);
+    const QPoint centred(int(MyMapTileServer::lonX2position(35.281, 5)) - view().getWidth() / 2,
+                         int(MyMapTileServer::latY2position(32.213, 5)) - view().getHeight() / 2);
+    view().setMapPosition2(centred);
+    paintMap();
+    awaitTask(sub->setMapOnlyOneChapterVerseParam(VerseParam(1, 12, 6), true));
+    EXPECT_EQ(view().zoom, 5);
+    EXPECT_EQ(view().getMapPosition(), centred);
 }
 
 TEST_F(MapSubPanelTest, FittingABoxZoomsInWhileItStillFits)
