@@ -367,7 +367,7 @@ TEST_F(BookmarkTest, AFailedWriteIsRolledBackAndLosesNothing)
     EXPECT_EQ(listener->calls, QStringList{"-"});
 }
 
-TEST_F(BookmarkTest, AnUnreadableDatabaseIsReportedAndLeftAsItIs)
+TEST_F(BookmarkTest, AnUnreadableDatabaseIsReportedKeptAsideAndStartedAnew)
 {
     QDir().mkpath(MyDbUtil::getConfigPath());
     const QByteArray damaged = QByteArray("This is no verse-list database.\n").repeated(200);
@@ -378,11 +378,15 @@ TEST_F(BookmarkTest, AnUnreadableDatabaseIsReportedAndLeftAsItIs)
 
     auto dialog = openAdd(kJohn316);
     settle();
-    EXPECT_EQ(dialog, nullptr);
-    EXPECT_EQ(errors.size(), 1);
-    EXPECT_EQ(top(), nullptr);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), damaged);
+    EXPECT_NE(dialog, nullptr);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains(bookmarkDbPath())) << errors[0].toStdString();
+    const QStringList aside =
+        QDir(MyDbUtil::getConfigPath()).entryList({QStringLiteral("MyBookmark.db.damaged-*")}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+    QFile kept(MyDbUtil::getConfigPath() + aside[0]);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), damaged);
 }
 
 TEST_F(BookmarkTest, AnEmptyDatabaseFileIsMadeAfresh)
