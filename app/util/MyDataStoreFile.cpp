@@ -310,7 +310,9 @@ void MyDataStoreFile::readThrough(MyDataStoreFileGlobalVariables::Window& window
     }
     MyDataStoreFileGlobalVariables::Window& w = windows ? window : readAhead;
     fillCache(w, windows ? m_state->windowSize : kReadAhead, position, count);
-    std::memcpy(dest, w.buffer.constData() + (position - w.start), static_cast<size_t>(count));
+    // A record of length 0 has no body buffer at all: nothing to copy.
+    if (count > 0)
+        std::memcpy(dest, w.buffer.constData() + (position - w.start), static_cast<size_t>(count));
 }
 
 void MyDataStoreFile::fillCache(MyDataStoreFileGlobalVariables::Window& window, qint64 size, qint64 position,

@@ -13,7 +13,7 @@ TEST(Date, ZeroAndNothingMeanNow)
     EXPECT_EQ(Date(0).toMSecsSinceEpoch(), 1'700'000'000'123);
     EXPECT_EQ(Date(86'400'000).toMSecsSinceEpoch(), 86'400'000);
     EXPECT_FALSE(Date(1).isUtc());
-    EXPECT_THROW(Date(std::numeric_limits<qint64>::max()), MyException);
+    EXPECT_THROW((void)Date(std::numeric_limits<qint64>::max()), MyException);
 }
 
 TEST(Date, FieldsCarryOver)

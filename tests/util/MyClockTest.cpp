@@ -33,10 +33,12 @@ TEST(MyClock, SystemClockSleepsOnRealTimers)
 {
     const qint64 before = MyClock::currentTimeMillis();
     bool done = false;
-    auto task = [&]() -> QCoro::Task<> {
+    // The closure must outlive the coroutine: its frame reads the captures through it.
+    auto body = [&]() -> QCoro::Task<> {
         co_await MyClock::instance().sleep(20);
         done = true;
-    }();
+    };
+    auto task = body();
     while (!done)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     EXPECT_GE(MyClock::currentTimeMillis() - before, 19);
