@@ -19,6 +19,7 @@
 #include "uiutilandroid/LinearLayout.h"
 #include "uiutilandroid/FocusNode.h"
 #include "uiutilandroid/PopupWindow.h"
+#include "uiutilandroid/ScrollViewA.h"
 #include "uiutilandroid/SeekBar.h"
 #include "uiutilandroid/TextView.h"
 #include "uiutilandroid/ViewState.h"
@@ -39,6 +40,12 @@ namespace {
 
 /// The pop-up's own screen state: it rebuilds only the pop-up's content.
 class ReadingPopupState : public ViewState {};
+
+void setBottomPadding(View& view, int bottom)
+{
+    const int all = view.padding.value_or(0);
+    view.setPadding(view.paddingLeft.value_or(all), view.paddingTop.value_or(all), view.paddingRight.value_or(all), bottom);
+}
 
 QColor navBarIconColor() { return LegacyExtensions::toColor(FontProperty::getNavBarIconForeground()); }
 
@@ -251,6 +258,29 @@ MyBibleReadingUtil::PopupPlace MyBibleReadingUtil::popupPlace(const std::shared_
     return place;
 }
 
+void MyBibleReadingUtil::BottomRoom::give(const std::shared_ptr<View>& anchor, int height)
+{
+    auto* scroll = dynamic_cast<ScrollViewA*>(anchor.get());
+    std::shared_ptr<View> content = scroll && scroll->children.size() == 1 ? scroll->children.get(0) : nullptr;
+    if (content != m_content.lock())
+        takeBack();
+    if (!content)
+        return;
+    if (m_content.expired()) {
+        m_content = content;
+        m_padding = content->paddingBottom;
+    }
+    setBottomPadding(*content, m_padding.value_or(content->padding.value_or(0)) + height);
+}
+
+void MyBibleReadingUtil::BottomRoom::takeBack()
+{
+    if (auto content = m_content.lock())
+        setBottomPadding(*content, m_padding.value_or(content->padding.value_or(0)));
+    m_content.reset();
+    m_padding.reset();
+}
+
 void MyBibleReadingUtil::showPopupWindow()
 {
     if (!readingPopupWindow)
@@ -267,6 +297,7 @@ void MyBibleReadingUtil::showPopupWindow()
     const QSize size = popupSize();
     const int x = r.left() + (r.right() + 1 - r.left()) / 2 - size.width() / 2;
     const int y = r.bottom() + 1 - size.height() - 10;
+    m_bottomRoom.give(anchorView.lock(), size.height() + 20);
     readingPopupWindow->showAtLocation(context, x, y, size.width(), size.height());
 }
 
@@ -287,6 +318,7 @@ void MyBibleReadingUtil::closeReadingPopupWindow()
         readingPopupWindow->dismiss();
         readingPopupWindow.reset();
     }
+    m_bottomRoom.takeBack();
     if (myPlayMp3)
         myPlayMp3->stoppedInsideTheFile = false;
 }

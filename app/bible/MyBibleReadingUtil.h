@@ -83,6 +83,17 @@ public:
         QRect rect;
     };
     static PopupPlace popupPlace(const std::shared_ptr<View>& anchor);
+    /// Room under the scrolled content of a reading box's anchor, so that the
+    /// box over its bottom hides no line: given while the box shows, taken back after.
+    class BottomRoom {
+    public:
+        void give(const std::shared_ptr<View>& anchor, int height);
+        void takeBack();
+
+    private:
+        std::weak_ptr<View> m_content;
+        std::optional<int> m_padding;
+    };
     /// The pop-up's content: the button row and the seek-bar group.
     std::shared_ptr<View> layout_readingseekbar();
     /// Cancels the sleep timer, stops a playing player and closes the pop-up.
@@ -123,6 +134,7 @@ private:
     /// Lets callbacks and coroutines see, after a wait, that the driver is gone.
     std::shared_ptr<int> m_life = std::make_shared<int>(0);
     std::shared_ptr<ViewState> m_popupState;
+    BottomRoom m_bottomRoom;
     std::unique_ptr<MyRefresh> m_seekRefresh;
     /// Seek-bar moves waiting for their delayed call; shared with those calls.
     std::shared_ptr<int> m_seekMovesPending = std::make_shared<int>(0);

@@ -275,6 +275,9 @@ private:
     QPointer<QWidget> m_followedArea;
     int m_keptWidth = -1;
     bool m_keepVersePending = false;
+    /// Where the last scroll to a verse came to rest: that verse stays the
+    /// current one there even when the end of the text kept it off the top.
+    std::optional<int> m_scrolledToVerseAt;
     void followTextScrolledByHand(QWidget* text);
     void keepVerseOnWidthChange();
     QPointer<QWidget> m_titleHost;

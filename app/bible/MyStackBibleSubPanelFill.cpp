@@ -655,6 +655,7 @@ void MyStackBibleSubPanel::scrollToMyView(const std::shared_ptr<MyBibleDictText>
             int target = textScrollView->getScrollY() + viewRect->top() - scrollRect->top() - 5;
             target = std::min(std::max(target, 0), textScrollView->getScrollBottomPos());
             scrollRetryCount = 0;
+            m_scrolledToVerseAt = target;
             if (immediate)
                 textScrollView->scrollTo(target);
             else

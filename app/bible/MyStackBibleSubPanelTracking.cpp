@@ -15,6 +15,8 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include <utility>
+
 void MyStackBibleSubPanel::checkScrollVisibleObject()
 {
     const double y = textScrollView->getScrollY();
@@ -78,7 +80,12 @@ void MyStackBibleSubPanel::followTextScrolledByHand(QWidget* text)
     QObject::connect(settle, &QTimer::timeout, area, [this] {
         if (myScrollUtil->isScrolling() || m_keepVersePending)
             return;
-        const double y = textScrollView->getScrollY();
+        const int y = textScrollView->getScrollY();
+        // Resting where a scroll to a verse sent it, or as near as the text's end let it
+        // come, the text still shows that verse.
+        const std::optional<int> sent = std::exchange(m_scrolledToVerseAt, std::nullopt);
+        if (sent && (*sent == y || (*sent > y && y >= textScrollView->getScrollBottomPos())))
+            return;
         // A sliver of the verse above is left over by the scroll to a verse.
         setTouchedVisibleObject2(0, y + 12, textScrollView->getWidth(), y + textScrollView->getHeight());
     });

@@ -3,6 +3,7 @@
 #include "bible/MyBiblePanel.h"
 #include "bible/MyBiblePanelUtil.h"
 #include "stackpanel/MyPanels.h"
+#include "uiutilandroid/PopupWindowWidget.h"
 
 namespace gui {
 
@@ -36,6 +37,61 @@ TEST_F(ReadingAloud, WithoutASoundDeviceItSaysSoAndTheTextStays)
             settle(300);
         }
     }
+}
+
+} // namespace gui
+
+namespace gui {
+
+// The reading box lies over the bottom of the text: the verse being read, up to
+// the chapter's last one, stays in sight above it, in day and night colours.
+TEST_F(ReadingAloud, TheVerseBeingReadStaysAboveTheReadingBox)
+{
+    start(QStringLiteral("KJV"), 19, 119, 173);
+    const auto checkInSight = [this](int number) {
+        SCOPED_TRACE(number);
+        settle(400);
+        EXPECT_EQ(currentVerse(), number);
+        QWidget* stop = button(QStringLiteral("Start reading/Stop reading"), window());
+        ASSERT_NE(stop, nullptr);
+        QWidget* box = stop;
+        while (box->parentWidget() && !qobject_cast<PopupWindowWidget*>(box->parentWidget()))
+            box = box->parentWidget();
+        const QRect boxRect(box->mapTo(window(), QPoint(0, 0)), box->size());
+        QWidget* text = verseWidget(19, 119, number);
+        ASSERT_NE(text, nullptr);
+        QWidget* viewport = find(QStringLiteral("bibleTextScrollView"), window());
+        ASSERT_NE(viewport, nullptr);
+        const QRect textRect(text->mapTo(window(), QPoint(0, 0)), text->size());
+        const QRect shown(viewport->mapTo(window(), QPoint(0, 0)), viewport->size());
+        EXPECT_TRUE(shown.contains(textRect)) << "the verse is out of sight";
+        EXPECT_LT(textRect.bottom(), boxRect.top()) << "the verse is under the box";
+    };
+    const auto finishVerse = [this] {
+        for (FakeSpeechEngine* e : services().speech.engines)
+            if (e->speaking)
+                e->finish();
+    };
+    for (const bool night : {false, true}) {
+        SCOPED_TRACE(night ? "night" : "day");
+        if (night)
+            tap(QStringLiteral("Night mode: On"));
+        tap(QStringLiteral("Start reading"));
+        if (top())
+            tap(QStringLiteral("Speech generator"));
+        checkInSight(night ? 175 : 173);
+        finishVerse();
+        checkInSight(night ? 176 : 174);
+        if (night)
+            shot(QStringLiteral("night-reading-last-verse"));
+        else
+            shot(QStringLiteral("day-reading"));
+        if (!night) {
+            finishVerse();
+            checkInSight(175);
+        }
+    }
+    tap(QStringLiteral("Close"));
 }
 
 } // namespace gui
