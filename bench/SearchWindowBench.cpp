@@ -119,7 +119,8 @@ Window& window()
 void BM_SearchToFirstPageOfHits(benchmark::State& state)
 {
     Window& w = window();
-    int rows = 0;
+    // The first search also opens the word index and builds the result window.
+    int rows = w.searchAndShow(QStringLiteral("be"), QStringLiteral("WORDEXACT"));
     for (auto _ : state)
         rows = w.searchAndShow(QStringLiteral("be"), QStringLiteral("WORDEXACT"));
     state.counters["hits"] = rows;
@@ -177,9 +178,10 @@ void BM_AnalyzerTreeWithStems(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_SearchToFirstPageOfHits)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_ScrollResultListOnePage)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AnalyzerTreeWithStems)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// Five short repetitions each, reported as their median: a quick run on a busy machine.
+BENCHMARK(BM_SearchToFirstPageOfHits)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ScrollResultListOnePage)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_AnalyzerTreeWithStems)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv)
 {

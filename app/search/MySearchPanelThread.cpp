@@ -8,6 +8,7 @@
 #include "db/MyDb.h"
 #include "util/MyCalcException.h"
 #include "util/MyUtil.h"
+#include "util/MyUtilEquality.h"
 #include "util/MyUtilSort.h"
 
 MySearchPanelThread::MySearchPanelThread(std::weak_ptr<MyStackSearchStartSubPanel> panel,
@@ -139,11 +140,35 @@ QString MySearchPanelThread::summaryText(const QString& text, const MySearching*
 void MySearchPanelThread::sortRows(MySearching& searching)
 {
     MySearchDataStore& table = *searching.searchDS;
+    // One module's hits come in row order: the sort would leave them as they
+    // are, so the table need not be taken apart and rebuilt.
+    const MyVector<int> keys{MySearchDataStore::COL_DBTYPE, MySearchDataStore::COL_ROWID};
+    bool inOrder = true;
+    for (int r = 0; r + 1 < table.getRowCount() && inOrder; ++r)
+        for (const int column : keys.list) {
+            const QVariant& a = table.getFullRow(r)->list.at(column);
+            const QVariant& b = table.getFullRow(r + 1)->list.at(column);
+            // Equal codes and rising row ids are the common case, decided cheaply.
+            if (a.isValid() && a == b)
+                continue;
+            if (a.typeId() == QMetaType::Int && b.typeId() == QMetaType::Int) {
+                if (a.toInt() > b.toInt()) {
+                    inOrder = false;
+                    break;
+                }
+                continue;
+            }
+            if (MyUtilEquality::compare(a, b) > 0) {
+                inOrder = false;
+                break;
+            }
+        }
+    if (inOrder)
+        return;
     MyVector<MyDataRowPtr> rows;
     for (int r = 0; r < table.getRowCount(); ++r)
         rows.add(table.getFullRow(r));
-    MyUtilSort::sortVectorTwoDimension2(rows, MyVector<int>{MySearchDataStore::COL_DBTYPE, MySearchDataStore::COL_ROWID},
-                                        -1, false);
+    MyUtilSort::sortVectorTwoDimension2(rows, keys, -1, false);
     table.removeAllRows();
     for (const auto& row : rows.list)
         table.addRow(row);

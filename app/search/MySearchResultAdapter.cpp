@@ -79,7 +79,21 @@ void MySearchResultAdapter::splittedDS(MySearchDataStore& table, int columnA, in
         return;
     }
     QHash<QString, int> groupOf;
+    // Hits come in runs of one book or module: a row whose cells equal the
+    // row before it joins that row's group without building its key.
+    QVariant lastA;
+    QVariant lastB;
+    int lastGroup = -1;
     for (int r = 0; r < rows; ++r) {
+        const QVariant a = table.getValueAt2(r, columnA);
+        const QVariant b = columnB != -1 ? table.getValueAt2(r, columnB) : QVariant();
+        if (lastGroup >= 0 && a.isValid() && a.typeId() == lastA.typeId() && a == lastA
+            && b.typeId() == lastB.typeId() && b == lastB) {
+            out.get(lastGroup).add(r);
+            continue;
+        }
+        lastA = a;
+        lastB = b;
         QString key = table.getStringValueAt2(r, columnA);
         if (key.isNull())
             key = QString(QLatin1String(""));
@@ -95,6 +109,7 @@ void MySearchResultAdapter::splittedDS(MySearchDataStore& table, int columnA, in
             group = *it;
         }
         out.get(group).add(r);
+        lastGroup = group;
     }
 }
 
@@ -125,8 +140,16 @@ void MySearchResultAdapter::setAndGroupDataStore(std::shared_ptr<MyDb> module, s
         const QString title =
             groupColumn == -1 ? QString(QLatin1String("")) : sourceDS->getStringValueAt2(rows.get(0), groupColumn);
         const int group = addGroup(title);
-        for (int r : rows.list)
-            addChild(group, QVariant(), QVariant(r), QVariant(), QVariant(-1));
+        // Thousands of hits: the child rows are made whole, not cell by cell.
+        const std::shared_ptr<MyDataStore> children = groupDS->getChildrenDS(group);
+        const int width = children->getColumnCount();
+        for (int r : rows.list) {
+            auto child = std::make_shared<MyDataRow>();
+            child->list.resize(width);
+            child->list[MyExpandableDatastore::CHILD_OBJ] = QVariant(r);
+            child->list[MyExpandableDatastore::CHILD_IMAGE] = QVariant(-1);
+            children->addRow(std::move(child));
+        }
     }
     setChildTextBackgroundColorToProgramDefault();
 }
@@ -260,10 +283,15 @@ QVariant MySearchResultAdapter::getGroupTitle(int group)
         auto* dict = dynamic_cast<MyDictDb*>(db.get());
         if (!dict)
             return stored;
-        const int id = db->convertItemIndexToId(group * pageSize);
         if (dict->isEbook())
             return db->getModuleShortName().toHtmlEscaped();
-        return (dict->getDictLookupCodeStr(id) + QStringLiteral(" - ")).toHtmlEscaped();
+        // A page says where it begins and where it ends.
+        const int first = group * pageSize;
+        const int last = first + getChildrenCount(group) - 1;
+        QString title = dict->getDictLookupCodeStr(db->convertItemIndexToId(first));
+        if (last > first)
+            title += QStringLiteral(" - ") + dict->getDictLookupCodeStr(db->convertItemIndexToId(last));
+        return title.toHtmlEscaped();
     }
     if (mode == QLatin1String("TYPEGROUP"))
         return stored;

@@ -16,6 +16,7 @@
 #include "util/MyCalc.h"
 #include "util/MyCalcException.h"
 #include "util/MyCalcResult.h"
+#include "util/MyDataStoreFile.h"
 #include "util/MyHTMLParser.h"
 #include "util/MyUtil.h"
 #include "util/MyUtilString.h"
@@ -240,6 +241,27 @@ bool isBibleModuleFile(const MyDb* db) { return dynamic_cast<const MyBibleDb*>(d
 
 /// Lets the window repaint and take input between the steps of a search.
 QCoro::Task<> yieldToEventLoop() { co_await QCoro::sleepFor(std::chrono::milliseconds(0)); }
+
+/// A wide read window over a module store while its rows are read in
+/// ascending order: without one every row costs two system calls.
+class ScanWindow {
+public:
+    explicit ScanWindow(MyDataStore* store) : m_file(store ? store->getFileStore() : nullptr)
+    {
+        if (m_file)
+            m_file->setFileCacheSize(64 * 1024);
+    }
+    ~ScanWindow()
+    {
+        if (m_file)
+            m_file->setFileCacheSize(0);
+    }
+    ScanWindow(const ScanWindow&) = delete;
+    ScanWindow& operator=(const ScanWindow&) = delete;
+
+private:
+    MyDataStoreFile* m_file;
+};
 
 } // namespace
 
@@ -757,15 +779,24 @@ QCoro::Task<> MySearching::doSearch()
         const int verseColumn = bible->getItemVerseColumn();
         const QString code = bible->getBibleModuleCode();
         const QString tag = QStringLiteral("BIBLE:") + bible->getLanguage();
-        const auto cell = [items](int row, int column) -> std::optional<int> {
+        // Only the verse numbers are wanted, and they lead the verse record:
+        // the verse text behind them is read when a row is shown.
+        const int leading = std::max({bookColumn, chapterColumn, verseColumn}) + 1;
+        MyDataStoreFile* file = items ? items->getFileStore() : nullptr;
+        MyDataRowPtr numbers;
+        const auto cell = [&](int row, int column) -> std::optional<int> {
             if (!items || column < 0)
                 return std::nullopt;
+            if (numbers && column < numbers->size())
+                return MyDataStoreBase::convertToInteger(numbers->list.at(column));
             return items->getIntegerValueAt2(row, column);
         };
         int added = 0;
+        const ScanWindow window(items);
         for (const int row : rows) {
             if (row < 0)
                 continue;
+            numbers = file && row < file->getRowCount() ? file->getLeadingValues(row, leading) : nullptr;
             searchDS->addRow2(code, row, QString(), cell(row, bookColumn), cell(row, chapterColumn),
                               cell(row, verseColumn), tag);
             if (++added % 5000 == 0)

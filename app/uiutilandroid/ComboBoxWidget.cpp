@@ -101,18 +101,30 @@ void ComboBoxWidget::syncContent(bool)
     QFont font = m_combo->font();
     applyFontSize(font, m_options.fontSize.value_or(defaultTextSize()));
     m_combo->setFont(font);
-    if (const auto fg = programForegroundColor())
+    const auto fg = programForegroundColor();
+    if (fg)
         setTextColour(m_combo, *fg);
-    if (v && v->dropDownColor) {
+    // The toolkit paints its own face and list in its day colours over the
+    // box: both take the box's fill (else the program's background).
+    const std::optional<QColor> fill = getBackgroundColor();
+    if (const std::optional<QColor> face = fill ? fill : programBackgroundColor()) {
+        QPalette pal = m_combo->palette();
+        for (const auto role : {QPalette::Button, QPalette::Window, QPalette::Base})
+            pal.setColor(role, *face);
+        m_combo->setPalette(pal);
+    }
+    if (const std::optional<QColor> list = v && v->dropDownColor ? v->dropDownColor : fill ? fill : programBackgroundColor()) {
         QPalette pal = m_combo->view()->palette();
-        pal.setColor(QPalette::Base, *v->dropDownColor);
+        pal.setColor(QPalette::Base, *list);
+        if (fg)
+            pal.setColor(QPalette::Text, *fg);
         m_combo->view()->setPalette(pal);
     }
     m_combo->setEnabled(isViewEnabled());
 
     const EdgeInsets pad = getPaddingEdgeInsets().value_or(EdgeInsets{});
     m_box->row->setContentsMargins(pad.left + 10, pad.top, pad.right + 10, pad.bottom);
-    m_box->fill = getBackgroundColor();
+    m_box->fill = fill;
     m_box->line = isTextColorNightMode() ? QColor(255, 255, 255, 31) : QColor(0, 0, 0, 31);
     m_box->update();
 }

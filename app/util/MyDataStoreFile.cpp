@@ -240,7 +240,7 @@ void MyDataStoreFile::close() noexcept
         m_handles->close();
 }
 
-MyDataRowPtr MyDataStoreFile::readRow(int row)
+std::pair<qint64, qint32> MyDataStoreFile::recordOf(int row)
 {
     const qint64 position = getDataRowPos(row);
     const qint64 dataLength = m_state->dataLength;
@@ -250,6 +250,34 @@ MyDataRowPtr MyDataStoreFile::readRow(int row)
     const qint32 length = readRowLength(record);
     if (length < 0 || length > dataLength - position - 4)
         damaged(QStringLiteral("the record of row %1 has the length %2, outside the data area").arg(row).arg(length));
+    return {record, length};
+}
+
+MyDataRowPtr MyDataStoreFile::getLeadingValues(int row, int count)
+{
+    if (m_handles && m_handles->cachedRow && m_handles->cachedRowIndex == row)
+        return m_handles->cachedRow;
+    try {
+        const auto [record, length] = recordOf(row);
+        // Numbers take at most nine bytes each: the start of the record
+        // mostly holds them, and the long values after them stay unread.
+        const qint64 part = qMin<qint64>(length, 9 * qMax(count, 0) + 16);
+        if (m_body.size() < static_cast<size_t>(part))
+            m_body.resize(static_cast<size_t>(part));
+        readData(record + 4, m_body.data(), part);
+        MyDataStoreFileReadConvert convert(this);
+        if (convert.stepLeading(m_body.data(), part, record, count))
+            return convert.row;
+        return getRow(row);
+    } catch (const std::exception& e) {
+        MyUtil::msgError(e);
+        throw;
+    }
+}
+
+MyDataRowPtr MyDataStoreFile::readRow(int row)
+{
+    const auto [record, length] = recordOf(row);
     if (m_body.size() < static_cast<size_t>(length))
         m_body.resize(static_cast<size_t>(length));
     readData(record + 4, m_body.data(), length);

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 class MyDataStoreFileWriterVariables;
@@ -64,6 +65,10 @@ public:
     /// Row `row` as the live cached object. A failure is shown with
     /// MyUtil::msgError and then thrown.
     MyDataRowPtr getRow(int row);
+    /// A row holding at least the first `count` values of row `row` (fewer
+    /// only when the record has fewer), read without the rest of the record
+    /// where that can be; not kept as the cached row. Fails like getRow.
+    MyDataRowPtr getLeadingValues(int row, int count);
     /// Read-window size in bytes; 0 (or less) switches the windows off.
     void setFileCacheSize(qint64 bytes);
     /// Closes the file of this table and of every table sharing it.
@@ -82,6 +87,8 @@ public:
 
 private:
     MyDataRowPtr readRow(int row);
+    /// The record's position and length, checked.
+    std::pair<qint64, qint32> recordOf(int row);
     /// Position of the row record relative to the data area.
     qint64 getDataRowPos(int row);
     qint64 readDataPointer(int row);

@@ -2,6 +2,7 @@
 
 #include "util/Date.h"
 #include "util/MyDataStoreFile.h"
+#include "util/MyException.h"
 #include "util/MyFileFormatConstants.h"
 #include "util/MyUtilBase64.h"
 
@@ -49,6 +50,22 @@ void MyDataStoreFileReadConvert::step1(char* bytes, qint64 length, qint64 record
     decode(bytes, length, false, *row);
 }
 
+bool MyDataStoreFileReadConvert::stepLeading(char* bytes, qint64 length, qint64 recordPosition, int count)
+{
+    m_recordPosition = recordPosition;
+    const auto& key = outerclass->getState().rowKey;
+    MyUtilBase64::encrypt(bytes, length, 0, -1, key.data(), static_cast<qsizetype>(key.size()));
+    row->list.reserve(count);
+    try {
+        decode(bytes, length, false, *row, count);
+    } catch (const MyException&) {
+        // Cut short by the end of the bytes given: the caller reads the whole body.
+        row->list.clear();
+        return false;
+    }
+    return true;
+}
+
 void MyDataStoreFileReadConvert::damaged(const QString& what) const
 {
     throw MyException(QStringLiteral("Damaged module file %1: the record at offset %2 %3")
@@ -57,7 +74,7 @@ void MyDataStoreFileReadConvert::damaged(const QString& what) const
                           .arg(what));
 }
 
-void MyDataStoreFileReadConvert::decode(char* bytes, qint64 length, bool nested, MyDataRow& into)
+void MyDataStoreFileReadConvert::decode(char* bytes, qint64 length, bool nested, MyDataRow& into, int maxValues)
 {
     qint64 j = 0;
     // Takes the fixed-size payload that follows the type byte.
@@ -83,7 +100,7 @@ void MyDataStoreFileReadConvert::decode(char* bytes, qint64 length, bool nested,
         return n;
     };
 
-    while (j < length) {
+    while (j < length && (maxValues < 0 || into.list.size() < maxValues)) {
         const char type = bytes[j++];
         if (nested && type != F::TC_NULL && type != F::TC_STRING && type != F::TC_STRINGLONG
             && type != F::TC_USTRING && type != F::TC_USTRINGLONG)

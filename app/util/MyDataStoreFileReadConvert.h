@@ -13,6 +13,9 @@ public:
     /// values it holds to row. recordPosition is the record's absolute offset
     /// (for error texts). Throws MyException for a damaged body.
     void step1(char* bytes, qint64 length, qint64 recordPosition);
+    /// The same for the first `count` values only; bytes may be the start of
+    /// a longer body. False when those values run past the bytes given.
+    bool stepLeading(char* bytes, qint64 length, qint64 recordPosition, int count);
 
     MyDataRowPtr row;
     MyDataStoreFile* outerclass;
@@ -20,7 +23,7 @@ public:
 private:
     /// Decodes an unscrambled body; a nested body (of a string list) may hold
     /// only texts and nulls.
-    void decode(char* bytes, qint64 length, bool nested, MyDataRow& into);
+    void decode(char* bytes, qint64 length, bool nested, MyDataRow& into, int maxValues = -1);
     [[noreturn]] void damaged(const QString& what) const;
 
     qint64 m_recordPosition = 0;

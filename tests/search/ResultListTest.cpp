@@ -4,7 +4,9 @@
 #include "bible/MyStackBibleSubPanel.h"
 #include "search/MySearching.h"
 #include "search/MyStackSearchGroupSubPanel.h"
+#include "uiutilandroid/TextLabel.h"
 #include "uiutilandroid/TextView.h"
+#include "uiutilandroid/TextViewWidget.h"
 #include "uiutilandroid/StyledSpan.h"
 
 #include <gtest/gtest.h>
@@ -109,20 +111,44 @@ TEST_F(SearchWindowTest, ModuleNamesAndQueriesAreShownAsWritten)
 
 TEST_F(SearchWindowTest, WholeDictionaryInPagesOfFifty)
 {
-    write(ModuleKindWriter::dictionary(entries(120)), QStringLiteral("words.dic"));
+    // Each page's title reads from its first to its last headword, on the tiles as well.
+    struct Case {
+        const char* code;
+        int entries;
+        QList<int> counts;
+        QStringList titles;
+    };
+    const Case cases[] = {
+        {"EN", 120, {50, 50, 20}, {"w0000 - w0049", "w0050 - w0099", "w0100 - w0119"}},
+        {"ONE", 101, {50, 50, 1}, {"w0000 - w0049", "w0050 - w0099", "w0100"}},
+    };
+    for (const Case& c : cases)
+        write(ModuleKindWriter::dictionary(entries(c.entries, QString::fromLatin1(c.code))),
+              QString::fromLatin1(c.code) + QStringLiteral(".dic"));
     start();
-    auto dict = MyDbUtil::getDb(QStringLiteral("EN"));
-    ASSERT_TRUE(dict);
-    auto sub = std::dynamic_pointer_cast<MyStackSearchResultSubPanel>(panel->openMyStackSearchResultSubPanel());
-    sub->initResults(dict, nullptr, dict->getModuleShortName(), nullptr, -1);
-    MySearchResultAdapter& a = *sub->adapter();
-    EXPECT_EQ(a.mode, "FULLDB");
-    ASSERT_EQ(a.getGroupCount(), 3);
-    EXPECT_EQ(a.getChildrenCount(0), 50);
-    EXPECT_EQ(a.getChildrenCount(1), 50);
-    EXPECT_EQ(a.getChildrenCount(2), 20);
-    EXPECT_FALSE(a.isGroupExpanded(0));
-    EXPECT_EQ(a.getGroupTitle(1).toString(), "w0050 - ");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        auto dict = MyDbUtil::getDb(QString::fromLatin1(c.code));
+        ASSERT_TRUE(dict);
+        auto sub = std::dynamic_pointer_cast<MyStackSearchResultSubPanel>(panel->openMyStackSearchResultSubPanel());
+        sub->initResults(dict, nullptr, dict->getModuleShortName(), nullptr, -1);
+        build();
+        MySearchResultAdapter& a = *sub->adapter();
+        EXPECT_EQ(a.mode, "FULLDB");
+        ASSERT_EQ(a.getGroupCount(), c.counts.size());
+        QStringList titles;
+        for (int g = 0; g < a.getGroupCount(); ++g) {
+            EXPECT_EQ(a.getChildrenCount(g), c.counts.at(g)) << g;
+            EXPECT_FALSE(a.isGroupExpanded(g)) << g;
+            titles << a.getGroupTitle(g).toString();
+        }
+        EXPECT_EQ(titles, c.titles);
+        QStringList shown;
+        for (auto* tile : sub->resultListView->widget()->findChildren<TextViewWidget*>(QStringLiteral("group_textview")))
+            if (tile->isVisible() && tile->label())
+                shown << tile->label()->text();
+        EXPECT_EQ(shown, c.titles);
+    }
 }
 
 TEST_F(SearchWindowTest, AHitOpensInTheBiblePanelAndTheListStepsOn)

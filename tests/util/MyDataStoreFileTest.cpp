@@ -473,6 +473,34 @@ TEST_F(ModuleFileTest, ReadWindowNeverServesBytesPastItsLastFill)
     EXPECT_EQ(shown.size(), 1);
 }
 
+// The leading cells of a row, read without the rest of its record, equal the whole row's.
+TEST_F(ModuleFileTest, LeadingValuesOfARowMatchTheWholeRow)
+{
+    ModuleTable table;
+    table.addColumn(QStringLiteral("NAME"), 'S')
+        .addColumn(QStringLiteral("BOOK"), 'I')
+        .addColumn(QStringLiteral("TEXT"), 'U');
+    // Names short enough to lie in the bytes read first, and one that runs past them.
+    const QStringList names = {QStringLiteral("a"), QString(), QString(120, u'x'), QStringLiteral("bc")};
+    for (int i = 0; i < names.size(); ++i)
+        table.addRow({names.at(i).isNull() ? QVariant() : QVariant(names.at(i)), i + 40, QString(100, u'v')});
+    ModuleWriter writer;
+    writer.addTable(table);
+    const auto t = open(write(writer));
+    MyDataStoreFile* store = t->getFileStore();
+    for (const int count : {1, 2}) {
+        for (int r = 0; r < names.size(); ++r) {
+            const MyDataRowPtr leading = store->getLeadingValues(r, count);
+            ASSERT_GE(leading->size(), count) << r;
+            for (int c = 0; c < count; ++c)
+                EXPECT_EQ(leading->get(c), t->getValueAt2(r, c)) << r << ' ' << c;
+        }
+    }
+    // A row out of range fails as a whole-row read does.
+    EXPECT_THROW(store->getLeadingValues(names.size(), 1), MyException);
+    EXPECT_FALSE(shown.isEmpty());
+}
+
 TEST_F(ModuleFileTest, ReaderUnscramblesBodiesFromTheSecondKeyEntry)
 {
     // A body longer than the key, scrambled here by the rule itself:
