@@ -1,5 +1,6 @@
 #include "AppLoader.h"
 #include "Host.h"
+#include "SessionEndCloser.h"
 
 #include <QApplication>
 
@@ -58,6 +59,7 @@ int main(int argc, char** argv)
         return 1;
     }
     Host host;
+    SessionEndCloser closer;
     if (host.start(entry) != 0)
         return 1;
     return app.exec();

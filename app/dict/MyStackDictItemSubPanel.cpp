@@ -101,15 +101,17 @@ QScrollArea* toolbarStrip(QWidget* row, QWidget* toolbar)
     strip->setWidgetResizable(true);
     strip->setFrameShape(QFrame::NoFrame);
     strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    strip->setWidget(toolbar);
     QPalette pal = strip->palette();
     pal.setColor(QPalette::Window, QColor::fromRgba(FontProperty::getProgramBackgroundBrighterColor(15)));
     strip->setPalette(pal);
     strip->setAutoFillBackground(true);
     strip->viewport()->setPalette(pal);
     strip->viewport()->setAutoFillBackground(true);
+    // Before the toolbar joins the styled window: a later repolish there
+    // puts back the palette it had on joining.
     toolbar->setPalette(pal);
     toolbar->setAutoFillBackground(true);
+    strip->setWidget(toolbar);
     return strip;
 }
 

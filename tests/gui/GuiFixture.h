@@ -342,9 +342,9 @@ protected:
     }
 
     /// The colour most pixels of a widget's picture have (its background).
-    static QColor dominantColour(QWidget* w)
+    static QColor dominantColour(QWidget* w) { return dominantColour(w->grab().toImage()); }
+    static QColor dominantColour(const QImage& image)
     {
-        const QImage image = w->grab().toImage();
         QHash<QRgb, int> counts;
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)
@@ -361,15 +361,20 @@ protected:
     /// How far the lightness of the pixels that differ from the background lies from it, at most (0-255).
     static int contrastToBackground(QWidget* w) { return contrastTo(w, dominantColour(w)); }
     /// How far the lightness of a widget's pixels lies from that colour's, at most.
-    static int contrastTo(QWidget* w, const QColor& colour)
+    static int contrastTo(QWidget* w, const QColor& colour) { return contrastTo(w->grab().toImage(), colour); }
+    static int contrastTo(const QImage& image, const QColor& colour)
     {
-        const QImage image = w->grab().toImage();
         const int background = colour.lightness();
         int best = 0;
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)
                 best = qMax(best, qAbs(QColor::fromRgb(image.pixel(x, y)).lightness() - background));
         return best;
+    }
+    /// The part of the window's picture that a widget covers, with what its parents draw behind it.
+    QImage inWindowShot(QWidget* w)
+    {
+        return window()->grab(QRect(w->mapTo(window(), QPoint(0, 0)), w->size())).toImage();
     }
     static bool isDark(const QColor& c) { return c.lightness() < 100; }
 

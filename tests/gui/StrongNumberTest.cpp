@@ -1,5 +1,10 @@
 #include "gui/GuiFixture.h"
 
+#include "search/MySearchResultAdapter.h"
+#include "search/MyStackSearchResultSubPanel.h"
+#include "stackpanel/MyPanels.h"
+#include "stackpanel/MyStackMainPanel.h"
+
 namespace gui {
 
 class StrongNumbers : public GuiTest {};
@@ -31,6 +36,116 @@ TEST_F(StrongNumbers, AClickOnAShownNumberOpensItsEntryInTheBubble)
         EXPECT_TRUE(topText().contains(QString::fromLatin1(c.entry))) << topText().toStdString();
         EXPECT_FALSE(topText().contains(QStringLiteral(": ?)"))) << topText().toStdString();
         shot(QStringLiteral("strong-entry-") + QString::fromLatin1(c.number));
+        TearDown();
+        SetUp();
+    }
+}
+
+} // namespace gui
+
+namespace gui {
+
+class LookupMode : public GuiTest {
+protected:
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        // Like the real lexicon, the Greek one starts at 1: the lookup asks for the
+        // dictionary that holds number 1 of the verse's testament.
+        auto greek = strongDictionary(false);
+        greek.entries.prepend(ModuleKindWriter::Entry{QString::fromUtf8("Α"), 1, QStringLiteral("the first letter"), {}});
+        ModuleKindWriter::dictionary(greek).write(MyDbUtil::getDatabasePath() + QStringLiteral("/StrongsGreek.dic"));
+    }
+
+    /// Drawer, Settings, the Bible pane's click function: the lookup, as a user chooses it.
+    void chooseLookupMode()
+    {
+        QWidget* menu = nullptr;
+        for (auto* b : window()->findChildren<QAbstractButton*>())
+            if (b->isVisible() && b->toolTip().endsWith(QStringLiteral(" - Bible")))
+                menu = b;
+        ASSERT_NE(menu, nullptr);
+        click(menu);
+        settle(400);
+        tap(QStringLiteral("Settings"));
+        settle(300);
+        tap(QStringLiteral("Bible pane settings >"));
+        // The section title comes first; its item of the same title after it.
+        TextLabel* item = nullptr;
+        for (auto* l : window()->findChildren<TextLabel*>())
+            if (l->isVisible() && l->text() == QLatin1String("Click function"))
+                item = l;
+        click(item);
+        settle(300);
+        tap(QStringLiteral("When clicking on the word, perform the lookup"));
+        settle(300);
+        // Back from the pane's page, then the settings' own close button.
+        QTest::keyClick(window()->findChild<QWidget*>(QStringLiteral("navigator")), Qt::Key_Escape);
+        settle(300);
+        click(find(QStringLiteral("settingsCloseButton"), window()));
+        settle(300);
+    }
+
+    /// The visible texts of the window that hold `text`.
+    QList<MyBibleDictTextWidget*> textsWith(const QString& text)
+    {
+        QList<MyBibleDictTextWidget*> found;
+        for (auto* w : window()->findChildren<MyBibleDictTextWidget*>())
+            if (w->isVisible() && w->plainText().contains(text))
+                found << w;
+        return found;
+    }
+};
+
+// With the lookup chosen as the click function, a tap on a word that carries a Strong number
+// lists the verse's numbers in the second search window with the tapped one chosen; that row
+// opens its entry in the dictionary window. The numbers shown or hidden make no difference.
+TEST_F(LookupMode, ATappedWordListsTheVerseNumbersAndItsRowOpensTheEntry)
+{
+    struct Case {
+        bool shown;     // the Strong numbers shown in the text
+        bool onNumber;  // the tap on the shown number instead of the word
+        const char* name;
+    };
+    const Case cases[] = {{true, false, "word-numbers-shown"}, {true, true, "number"}, {false, false, "word-numbers-hidden"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setting(QStringLiteral("SYNC_AUTO_ASK"), QStringLiteral("NO"));
+        start(QStringLiteral("KJV"), 43, 3, 16);
+        if (c.shown)
+            showStrongNumbers();
+        chooseLookupMode();
+        ASSERT_EQ(AppUtil::getSysDataDb()->getProperty(QStringLiteral("DISPLAY_BIBLE_LOOKUP_MOUSE")), QStringLiteral("YES"));
+        if (c.onNumber)
+            clickStrong(verseWidget(43, 3, 16), QStringLiteral("25"));
+        else
+            clickText(verseWidget(43, 3, 16), QStringLiteral("loved"), 2);
+        settle(400);
+        const QString state = QString::fromLatin1(c.name);
+        shot(QStringLiteral("lookup-list-") + state);
+        // The second search window lists the verse's numbers, the tapped word's chosen.
+        auto results = std::dynamic_pointer_cast<MyStackSearchResultSubPanel>(
+            AppUIUtil::myPanels().dictSearchPanel->getMyStackSearchResultSubPanel());
+        ASSERT_NE(results, nullptr) << "no result list";
+        ASSERT_NE(results->adapter(), nullptr);
+        EXPECT_EQ(results->adapter()->lastClickedChild, 3) << "the row of \"loved\" is not the chosen one";
+        TextLabel* row = nullptr;
+        for (auto* l : window()->findChildren<TextLabel*>())
+            if (l->isVisible() && l->text().startsWith(QStringLiteral("loved")) && l->text().contains(QStringLiteral("G25")))
+                row = l;
+        ASSERT_NE(row, nullptr) << "no row for G25";
+        click(row);
+        settle(300);
+        // The row's menu: its text opens in the dictionary window.
+        tap(MyUtil::fordit2(QStringLiteral("Text")));
+        settle(400);
+        const auto entry = textsWith(QStringLiteral("to love, in a social or moral sense"));
+        ASSERT_EQ(entry.size(), 1) << "the entry of G25 is not shown once";
+        EXPECT_TRUE(entry.first()->plainText().contains(QString::fromUtf8("ἀγαπάω"))) << entry.first()->plainText().toStdString();
+        EXPECT_NE(entry.first()->getBibleDictText()->moduleCode.indexOf(QStringLiteral("StrongsGreek")), -1)
+            << entry.first()->getBibleDictText()->moduleCode.toStdString();
+        shot(QStringLiteral("lookup-entry-") + state);
+        EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
         TearDown();
         SetUp();
     }

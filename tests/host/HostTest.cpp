@@ -4,6 +4,7 @@
 #include "QtDeviceInfo.h"
 #include "QtStandardFolders.h"
 #include "QtUrlOpener.h"
+#include "SessionEndCloser.h"
 
 #include <QApplication>
 #include <QDir>
@@ -15,6 +16,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 namespace {
 // What the fake entry points saw of the host.
@@ -88,6 +91,34 @@ TEST(Host, ClosingTheLastWindowEndsTheApplication)
     EXPECT_FALSE(timedOut);
     EXPECT_EQ(closing.count(), 1);
     EXPECT_FALSE(host.window().isVisible());
+}
+
+// A session that ends sends SIGTERM: the window closes as by its close button
+// (so the library stores its state) and the loop ends; a terminal's hang-up
+// and Ctrl+C do the same. Without the closer the signal ends the process.
+TEST(Host, AnEndingSessionClosesTheWindowFirst)
+{
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(signal);
+        Host host;
+        SessionEndCloser closer;
+        ASSERT_TRUE(closer.isActive());
+        ASSERT_EQ(host.start(showingEntry), 0);
+        QSignalSpy closing(g_window, &native::WindowControl::closing);
+        bool timedOut = false;
+        QTimer::singleShot(0, [signal] { ::raise(signal); });
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [&] {
+            timedOut = true;
+            QCoreApplication::exit(1);
+        });
+        guard.start(5000);
+        EXPECT_EQ(QApplication::exec(), 0);
+        EXPECT_FALSE(timedOut);
+        EXPECT_EQ(closing.count(), 1);
+        EXPECT_FALSE(host.window().isVisible());
+    }
 }
 
 TEST(Host, WindowControlSizesPositionsAndReportsEvents)
