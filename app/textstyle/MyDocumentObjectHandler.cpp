@@ -7,8 +7,10 @@
 #include <QHash>
 #include <QPainter>
 #include <QPointer>
+#include <QTextBlock>
 #include <QTextDocument>
 
+#include <optional>
 #include <utility>
 
 namespace {
@@ -56,6 +58,37 @@ double objectTextWidth(const QFont& font, const QFontMetricsF& metrics, const QS
     return width;
 }
 
+double fontAscent(const QFont& font)
+{
+    static QHash<QFont, double> ascents;
+    if (const auto it = ascents.constFind(font); it != ascents.cend())
+        return *it;
+    if (ascents.size() >= 256)
+        ascents.clear();
+    const double ascent = QFontMetricsF(font).ascent();
+    ascents.insert(font, ascent);
+    return ascent;
+}
+
+/// The font of the text an object stands in: the text after it in its
+/// paragraph, else the text before it, else the document's.
+QFont surroundingFont(QTextDocument* document, int position)
+{
+    const QTextBlock block = document ? document->findBlock(position) : QTextBlock();
+    std::optional<QFont> before;
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        if (!fragment.isValid() || fragment.charFormat().objectType() != QTextFormat::NoObject)
+            continue;
+        if (fragment.position() > position)
+            return fragment.charFormat().font();
+        before = fragment.charFormat().font();
+    }
+    if (before)
+        return *before;
+    return document ? document->defaultFont() : QFont();
+}
+
 } // namespace
 
 void MyDocumentObjectHandler::install(QTextDocument* document)
@@ -73,7 +106,7 @@ void MyDocumentObjectHandler::install(QTextDocument* document)
     installedOn = layout;
 }
 
-QSizeF MyDocumentObjectHandler::intrinsicSize(QTextDocument*, int, const QTextFormat& format)
+QSizeF MyDocumentObjectHandler::intrinsicSize(QTextDocument* document, int posInDocument, const QTextFormat& format)
 {
     const auto span = spanOf(format);
     if (!span)
@@ -85,9 +118,12 @@ QSizeF MyDocumentObjectHandler::intrinsicSize(QTextDocument*, int, const QTextFo
     const QFont font = format.toCharFormat().font();
     const QFontMetricsF metrics(font);
     const double width = objectTextWidth(font, metrics, span->text);
-    if (span->kind == MyDocumentSpan::Kind::Superscript)
-        return {width, metrics.height() + qMax(0.0, span->baselineShift)};
-    return {width, metrics.height() + qMax(0.0, -span->baselineShift)};
+    const double shift = span->kind == MyDocumentSpan::Kind::Superscript ? qMax(0.0, span->baselineShift)
+                                                                          : qMax(0.0, -span->baselineShift);
+    // At least as tall as the text's ascent: the object stands on the
+    // baseline, so a verse number left alone on a line (the first word did
+    // not fit after it) still sits where it sits beside the text.
+    return {width, qMax(metrics.height() + shift, fontAscent(surroundingFont(document, posInDocument)))};
 }
 
 void MyDocumentObjectHandler::drawObject(QPainter* painter, const QRectF& rect, QTextDocument*, int,
@@ -113,8 +149,9 @@ void MyDocumentObjectHandler::drawObject(QPainter* painter, const QRectF& rect, 
         painter->fillRect(rect, charFormat.background());
     if (charFormat.hasProperty(QTextFormat::ForegroundBrush))
         painter->setPen(charFormat.foreground().color());
-    const double baseline = span->kind == MyDocumentSpan::Kind::Superscript ? rect.top() + metrics.ascent()
-                                                                            : rect.bottom() - metrics.descent();
+    // Measured from the bottom, which stands on the line's baseline: the box may be taller than the text.
+    const double raised = span->kind == MyDocumentSpan::Kind::Superscript ? qMax(0.0, span->baselineShift) : 0.0;
+    const double baseline = rect.bottom() - metrics.descent() - raised;
     painter->drawText(QPointF(rect.left(), baseline), span->text);
     painter->restore();
 }

@@ -1,0 +1,64 @@
+#include "gui/GuiFixture.h"
+
+namespace gui {
+
+class ParallelColumns : public GuiTest {
+protected:
+    /// The topmost drawn row of a verse's number (its first character), in window coordinates.
+    int numberTop(MyBibleDictTextWidget* w)
+    {
+        const QRect number = w->characterRect(0);
+        const QImage image = w->grab().toImage();
+        const QRgb background = dominantColour(w).rgb();
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = qMax(0, number.left()); x <= qMin(image.width() - 1, number.right()); ++x)
+                if ((image.pixel(x, y) | 0xFF000000u) != (background | 0xFF000000u))
+                    return w->mapTo(window(), QPoint(0, y)).y();
+        return -1;
+    }
+};
+
+// A verse number left alone on its line (the first word does not fit after
+// it) stands level with the numbers beside it, below the toolbar.
+TEST_F(ParallelColumns, AVerseNumberAloneOnItsLineStandsLevelWithTheOthers)
+{
+    auto rv = bible(QStringLiteral("RV1909"), QStringLiteral("es"), false);
+    for (auto& v : rv.verses)
+        if (v.book == 43 && v.chapter == 1 && v.verse == 1)
+            v.text = QStringLiteral("Bienaventurados los que no vieron y creyeron.");
+    ModuleKindWriter::bible(rv).write(MyDbUtil::getDatabasePath() + QStringLiteral("/RV1909.bbl"));
+    start();
+    // The slots as a user fills them: KJV stays first, RV1909 goes second, side by side.
+    tap(QStringLiteral("Translation chooser"));
+    click(find(QStringLiteral("parallelButton")));
+    click(find(QStringLiteral("bible2Button")));
+    tap(QStringLiteral("RV1909"));
+    click(find(QStringLiteral("parallelButton")));
+    settle(400);
+
+    for (const bool night : {false, true}) {
+        SCOPED_TRACE(night ? "night" : "day");
+        if (night)
+            tap(QStringLiteral("Night mode: On"));
+        MyBibleDictTextWidget* kjv = verseWidget(43, 1, 1, QStringLiteral("KJV"));
+        MyBibleDictTextWidget* rv1909 = verseWidget(43, 1, 1, QStringLiteral("RV1909"));
+        ASSERT_NE(kjv, nullptr);
+        ASSERT_NE(rv1909, nullptr);
+        ASSERT_EQ(kjv->mapTo(window(), QPoint(0, 0)).y(), rv1909->mapTo(window(), QPoint(0, 0)).y())
+            << "not side by side";
+        // The first word went to the next line: the number is alone on the first.
+        const int word = rv1909->plainText().indexOf(QStringLiteral("Bienaventurados"));
+        ASSERT_GT(word, 0);
+        ASSERT_GT(rv1909->characterRect(word).top(), rv1909->characterRect(0).top());
+
+        const int kjvInk = numberTop(kjv);
+        const int rvInk = numberTop(rv1909);
+        EXPECT_NEAR(rvInk, kjvInk, 1);
+        const QWidget* area = find(QStringLiteral("bibleTextArea"), window());
+        ASSERT_NE(area, nullptr);
+        EXPECT_GE(rvInk, area->mapTo(window(), QPoint(0, 0)).y());
+        shot(night ? QStringLiteral("columns-night") : QStringLiteral("columns-day"));
+    }
+}
+
+} // namespace gui
