@@ -401,11 +401,21 @@ TEST(SubPanelFillLazy, ChaptersOfOtherLengthsShowTheirOwnVersesInTheReusedViews)
         for (const auto& [chapter, verses] : {std::pair{2, 4}, {3, 40}}) {
             sub->operation_BIBLE_NEXT_CHAPTER();
             f.panel()->state->buildNow();
-            QTest::qWait(60);
             ASSERT_EQ(f.util().currentVerse.chapter, chapter) << mode;
             auto* area = sub->textScrollView->widget()->findChild<QAbstractScrollArea*>();
             ASSERT_TRUE(area);
             const int h = area->viewport()->height();
+            // The lazy layout runs from the event loop: on a busy machine it needs more than a frame.
+            QTest::qWaitFor([&] {
+                for (const auto& row : sub->readingLayout->getBibleDictTextVector())
+                    for (const auto& v : row)
+                        if (auto* w = dynamic_cast<MyBibleDictTextWidget*>(v->widget())) {
+                            const int top = w->mapTo(area->viewport(), QPoint(0, 0)).y();
+                            if (w->isVisible() && top < h && top + w->height() > 0 && !w->isLaidOut())
+                                return false;
+                        }
+                return true;
+            }, 5000);
             int count = 0;
             for (const auto& row : sub->readingLayout->getBibleDictTextVector())
                 for (const auto& v : row) {

@@ -75,8 +75,8 @@ TEST(SyncMenu, OffersLoginSettingsAndStartUnderTheAccountsAddress)
     }
     EXPECT_EQ(calls, (QStringList{"login", "offer 0", "settings", "sync 0"}));
     // A failing command is shown, not passed on.
-    ASSERT_EQ(shell.errors.size(), 1);
-    EXPECT_TRUE(shell.errors.at(0).contains(QStringLiteral("server down")));
+    // (A slow machine may also reach the start-up checks, which fail offline in tests.)
+    EXPECT_EQ(shell.errors.filter(QStringLiteral("server down")).size(), 1) << shell.errors.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST(DrawerToggle, ClosesTheQuickPopupFirstEvenBeforeTheDatabaseIsOpen)
