@@ -1,6 +1,7 @@
 #include "stackpanel/ShellFixture.h"
 
 #include "bible/MyQuickPopupWindow.h"
+#include "support/VirtualClock.h"
 #include "uiutil/MyModalRoute.h"
 #include "uiutilandroid/ButtonWidget.h"
 #include "uiutilandroid/TextLabel.h"
@@ -38,6 +39,8 @@ void clickAlertButton(int i)
 
 TEST(SyncMenu, OffersLoginSettingsAndStartUnderTheAccountsAddress)
 {
+    // No download window opening over the menu a moment after start-up.
+    VirtualClock clock;
     ShellFixture shell;
     ASSERT_EQ(shell.start(), 0);
     ShellFixture::processEvents();
@@ -75,7 +78,7 @@ TEST(SyncMenu, OffersLoginSettingsAndStartUnderTheAccountsAddress)
     }
     EXPECT_EQ(calls, (QStringList{"login", "offer 0", "settings", "sync 0"}));
     // A failing command is shown, not passed on.
-    ASSERT_EQ(shell.errors.size(), 1);
+    ASSERT_EQ(shell.errors.size(), 1) << shell.errors.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(shell.errors.at(0).contains(QStringLiteral("server down")));
 }
 
