@@ -1,6 +1,7 @@
 #include "stackpanel/ShellFixture.h"
 
 #include "bible/MyQuickPopupWindow.h"
+#include "support/VirtualClock.h"
 #include "uiutil/MyModalRoute.h"
 #include "uiutilandroid/ButtonWidget.h"
 #include "uiutilandroid/TextLabel.h"
@@ -38,6 +39,8 @@ void clickAlertButton(int i)
 
 TEST(SyncMenu, OffersLoginSettingsAndStartUnderTheAccountsAddress)
 {
+    // No download window opening over the menu a moment after start-up.
+    VirtualClock clock;
     ShellFixture shell;
     ASSERT_EQ(shell.start(), 0);
     ShellFixture::processEvents();
@@ -75,8 +78,8 @@ TEST(SyncMenu, OffersLoginSettingsAndStartUnderTheAccountsAddress)
     }
     EXPECT_EQ(calls, (QStringList{"login", "offer 0", "settings", "sync 0"}));
     // A failing command is shown, not passed on.
-    // (A slow machine may also reach the start-up checks, which fail offline in tests.)
-    EXPECT_EQ(shell.errors.filter(QStringLiteral("server down")).size(), 1) << shell.errors.join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(shell.errors.size(), 1) << shell.errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(shell.errors.at(0).contains(QStringLiteral("server down")));
 }
 
 TEST(DrawerToggle, ClosesTheQuickPopupFirstEvenBeforeTheDatabaseIsOpen)

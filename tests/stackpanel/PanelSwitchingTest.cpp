@@ -7,6 +7,7 @@
 #include "stackpanel/MyPanels.h"
 #include "stackpanel/MyStackMainPanel.h"
 #include "support/AwaitTask.h"
+#include "support/VirtualClock.h"
 #include "uiutil/MyTitleStackLayout.h"
 #include "uiutil/MyToolBarButton.h"
 #include "util/LegacyExtensions.h"
@@ -50,6 +51,7 @@ void startWithoutSplit(ShellFixture& shell)
 
 TEST(PanelSwitching, WithoutSplitEachPanelIsPushedOverTheBiblePanel)
 {
+    VirtualClock clock; // no download window over the routes a moment after start-up
     ShellFixture shell;
     startWithoutSplit(shell);
     EXPECT_EQ(routeNames(), QStringList{"/bible"});
@@ -100,6 +102,7 @@ TEST(PanelSwitching, SelectingTheCurrentPanelOnlyRunsTheFollowUpUnlessForced)
 
 TEST(PanelSwitching, InSplitModeASelectorChangesThePanelBesideTheBiblePanel)
 {
+    VirtualClock clock; // no download window over the routes a moment after start-up
     ShellFixture shell;
     ASSERT_EQ(shell.start(), 0);
     ShellFixture::processEvents();

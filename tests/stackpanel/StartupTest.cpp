@@ -7,6 +7,7 @@
 #include "stackpanel/MyNavigator.h"
 #include "stackpanel/MyPanels.h"
 #include "stackpanel/MyStackMainPanel.h"
+#include "support/VirtualClock.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,9 @@ QString setting(const QString& name) { return AppUtil::getSysDataDb()->getProper
 
 TEST(Startup, FreshDataDirectoryOpensTheBiblePanelInACentredDefaultWindow)
 {
+    // Time stands still: with no Bible installed the download window follows
+    // 200 ms after start-up, which a slow (sanitizer) build reaches before the checks.
+    VirtualClock clock;
     ShellFixture shell;
     ASSERT_EQ(shell.start(), 0);
     ShellFixture::processEvents();

@@ -2,6 +2,7 @@
 
 #include "entry/Native.h"
 #include "util/MyException.h"
+#include "util/MyStackTrace.h"
 
 #include <QFile>
 
@@ -151,6 +152,8 @@ TEST_F(ErrorDialogTest, LongMessagesWrapAt120AndTagsShowLiterally)
 
 TEST_F(ErrorDialogTest, AnExceptionWithoutTextShowsItsStackTrace)
 {
+    if (!mystacktrace::recorded())
+        GTEST_SKIP() << "built without stack traces";
     try {
         throw MyException(QString());
     } catch (...) {

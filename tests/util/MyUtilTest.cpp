@@ -234,7 +234,9 @@ TEST_F(ErrorLog, RecordsFollowTheLogFormat)
     MyUtil::errorLog(bad);
     const QString text = logText();
     EXPECT_TRUE(text.startsWith(header(false, "", "") + q("Exception: \n\n") + bad.stackTrace())) << text.toStdString();
-    EXPECT_TRUE(text.endsWith(q("Bad module: ő\n\n") + bad.stackTrace()));
+    // The fuzz build records no traces: then the message ends the record.
+    const QString tail = bad.stackTrace().isEmpty() ? q("Bad module: ő") : q("Bad module: ő\n\n") + bad.stackTrace();
+    EXPECT_TRUE(text.endsWith(tail)) << text.toStdString();
 }
 
 TEST_F(ErrorLog, LogFallsBackToTheWorkingFolderUntilSet)
