@@ -152,12 +152,12 @@ TEST(KillTest, CommittedWritesSurviveAKillAtAnyMoment)
         if (parts.isEmpty())
             continue;
         ++checked;
-        if (parts[0] == QLatin1String("N"))
+        if (parts[0] == QLatin1String("N")) {
             EXPECT_EQ(notes->queryValue(QStringLiteral("SELECT count(*) FROM item_content WHERE item_id=?"), {parts[1].toInt()})
                           .toInt(),
                       1)
                 << "note " << parts[1].toStdString();
-        else if (parts[0] == QLatin1String("H"))
+        } else if (parts[0] == QLatin1String("H")) {
             EXPECT_GE(highlights
                           ->queryValue(QStringLiteral("SELECT count(*) FROM item_highlight WHERE module_item_id=? AND "
                                                       "highlight_type=?"),
@@ -165,11 +165,12 @@ TEST(KillTest, CommittedWritesSurviveAKillAtAnyMoment)
                           .toInt(),
                       1)
                 << "highlight " << parts[1].toStdString();
-        else if (parts[0] == QLatin1String("V"))
+        } else if (parts[0] == QLatin1String("V")) {
             EXPECT_EQ(lists->queryValue(QStringLiteral("SELECT count(*) FROM item_verse WHERE id=?"), {parts[1].toInt()})
                           .toInt(),
                       1)
                 << "verse " << parts[1].toStdString();
+        }
     }
     EXPECT_GT(checked, 6);
     AppUtil::releaseDatabases();

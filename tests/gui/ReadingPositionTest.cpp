@@ -100,7 +100,7 @@ TEST_F(ReadingPosition, ANarrowerOrWiderTextKeepsItsVerseAtTheTop)
 // thumb dragged to the end must still land on the chapter's last line.
 TEST_F(ReadingPosition, TheThumbDraggedToTheEndShowsTheLastLine)
 {
-    for (const QString selection : {QStringLiteral("1\tKJV\tWEB\tRV1909"), QStringLiteral("2\tKJV\tWEB\tRV1909")}) {
+    for (const QString& selection : {QStringLiteral("1\tKJV\tWEB\tRV1909"), QStringLiteral("2\tKJV\tWEB\tRV1909")}) {
         SCOPED_TRACE(selection.toStdString());
         start(selection, 19, 119, 1);
         settle(300);
@@ -127,7 +127,7 @@ TEST_F(ReadingPosition, TheThumbDraggedToTheEndShowsTheLastLine)
         settle(600);
         EXPECT_EQ(bar->value(), bar->maximum());
         const QRect area = inWindow(textArea());
-        for (const QString module : {QStringLiteral("KJV"), QStringLiteral("WEB"), QStringLiteral("RV1909")}) {
+        for (const QString& module : {QStringLiteral("KJV"), QStringLiteral("WEB"), QStringLiteral("RV1909")}) {
             MyBibleDictTextWidget* last = verseWidget(19, 119, 176, module);
             ASSERT_NE(last, nullptr) << module.toStdString();
             EXPECT_TRUE(last->isLaidOut());

@@ -92,8 +92,8 @@ void appendText(QList<MarkupToken>& tokens, const QString& text)
 
 QString MarkupToken::attribute(QStringView key) const
 {
-    for (const auto& [name, value] : attributes) {
-        if (name == key)
+    for (const auto& [attributeName, value] : attributes) {
+        if (attributeName == key)
             return value;
     }
     return {};
