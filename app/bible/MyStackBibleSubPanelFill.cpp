@@ -156,8 +156,10 @@ public:
 };
 
 /// Rows formatted with the fill, from the one before the verse shown first:
-/// about a screen, and what the others are estimated by.
-constexpr int kEagerRows = 8;
+/// what the others are estimated by. The rest of the screen is formatted by
+/// the layout pass as it reaches it (four translations fill a screen with
+/// about four rows; more here were formatted before they were known to show).
+constexpr int kEagerRows = 4;
 /// The length a row is estimated at when no row of its column is formatted.
 constexpr int kDefaultVerseLength = 150;
 

@@ -21,7 +21,11 @@ void PictureBox::paintEvent(QPaintEvent*)
     if (m_icon.isNull() || m_size.isEmpty())
         return;
     const QRect box(QPoint(0, 0), m_size);
-    QSize natural = m_icon.actualSize(QSize(1024, 1024));
+    // A drawn (SVG) icon draws itself to tell its size, at the size asked:
+    // the fits that only keep its proportions ask at the box, which the
+    // paint below then takes from the icon's cache.
+    const bool proportionsOnly = m_fit != BoxFit::None && m_fit != BoxFit::ScaleDown && m_fit != BoxFit::Fill;
+    QSize natural = m_fit == BoxFit::Fill ? m_size : m_icon.actualSize(proportionsOnly ? m_size : QSize(1024, 1024));
     if (natural.isEmpty())
         natural = m_size;
     QSize target = m_size;

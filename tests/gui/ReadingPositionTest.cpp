@@ -135,6 +135,127 @@ TEST_F(ReadingPosition, TheThumbDraggedToTheEndShowsTheLastLine)
         }
         TearDown();
         SetUp();
+        ModuleKindWriter::bible(bible(QStringLiteral("ASV"), QStringLiteral("en"), false))
+            .write(MyDbUtil::getDatabasePath() + QStringLiteral("/ASV.bbl"));
+        MyDbUtil::releaseInstance();
+    }
+}
+
+} // namespace gui
+
+namespace gui {
+
+class LongChapterLook : public ReadingPosition {
+protected:
+    /// The verse texts on screen in the text area.
+    std::vector<MyBibleDictTextWidget*> shownVerses()
+    {
+        const QRect area = inWindow(textArea());
+        std::vector<MyBibleDictTextWidget*> out;
+        for (auto* w : window()->findChildren<MyBibleDictTextWidget*>())
+            if (w->isVisible() && w->getBibleDictText()->verse > 0 && inWindow(w).intersects(area))
+                out.push_back(w);
+        return out;
+    }
+    /// The height of a text line of a verse, where its words begin.
+    static int lineHeight(MyBibleDictTextWidget* w)
+    {
+        const int at = w->plainText().indexOf(QLatin1Char(' '));
+        return w->characterRect(qMax(0, at + 1)).height();
+    }
+    void pageDown(int times)
+    {
+        for (int i = 0; i < times; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+        settle(600);
+    }
+};
+
+// Deep in Psalm 119 with four translations, zooming and night mode keep the
+// verse being read, and every row, those built later too, takes the new
+// size and colours.
+TEST_F(LongChapterLook, ZoomAndNightModeKeepTheVerseAndReachEveryRow)
+{
+    ModuleKindWriter::bible(bible(QStringLiteral("ASV"), QStringLiteral("en"), false))
+        .write(MyDbUtil::getDatabasePath() + QStringLiteral("/ASV.bbl"));
+    MyDbUtil::releaseInstance();
+    for (const QString& selection :
+         {QStringLiteral("1\tKJV\tWEB\tRV1909\tASV"), QStringLiteral("2\tKJV\tWEB\tRV1909\tASV")}) {
+        SCOPED_TRACE(selection.toStdString());
+        start(selection, 19, 119, 1);
+        settle(300);
+        ASSERT_NE(verseWidget(19, 119, 1, QStringLiteral("ASV")), nullptr) << "not four translations";
+        pageDown(selection.startsWith(u'1') ? 60 : 30);
+        const int reading = topVerse();
+        ASSERT_GT(reading, 40);
+        ASSERT_EQ(headerVerse(), reading);
+        const int before = lineHeight(verseWidget(19, 119, reading, QStringLiteral("KJV")));
+        ASSERT_GT(before, 0);
+
+        // Each step: the keys or the button a user takes, then what every row on screen must show.
+        struct Step {
+            const char* name;
+            std::function<void()> act;
+            std::function<void(MyBibleDictTextWidget*)> check;
+        };
+        int zoomed = 0;
+        const Step steps[] = {
+            {"zoom in",
+             [&] {
+                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Equal, Qt::ControlModifier);
+                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Equal, Qt::ControlModifier);
+             },
+             [&](MyBibleDictTextWidget* w) {
+                 if (zoomed == 0)
+                     zoomed = lineHeight(w);
+                 EXPECT_GT(lineHeight(w), before);
+                 EXPECT_EQ(lineHeight(w), zoomed);
+             }},
+            {"night mode", [&] { tap(QStringLiteral("Night mode: On")); },
+             [&](MyBibleDictTextWidget* w) {
+                 EXPECT_TRUE(isDark(dominantColour(w))) << dominantColour(w).name().toStdString();
+                 EXPECT_GT(contrastToBackground(w), 90);
+                 EXPECT_EQ(lineHeight(w), zoomed);
+             }},
+            {"zoom out",
+             [&] {
+                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Minus, Qt::ControlModifier);
+                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Minus, Qt::ControlModifier);
+             },
+             [&](MyBibleDictTextWidget* w) {
+                 EXPECT_EQ(lineHeight(w), before);
+                 EXPECT_TRUE(isDark(dominantColour(w)));
+             }},
+        };
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.name);
+            step.act();
+            settle(600);
+            EXPECT_EQ(topVerse(), reading);
+            EXPECT_EQ(headerVerse(), reading);
+            // The rows on screen, then rows built after the change.
+            for (int page = 0; page < 2; ++page) {
+                const auto shown = shownVerses();
+                ASSERT_GE(shown.size(), 4u);
+                for (MyBibleDictTextWidget* w : shown) {
+                    SCOPED_TRACE(QStringLiteral("%1 %2").arg(w->getBibleDictText()->moduleCode).arg(w->getBibleDictText()->verse).toStdString());
+                    step.check(w);
+                }
+                if (page == 0)
+                    pageDown(2);
+            }
+            for (int i = 0; i < 2; ++i)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp);
+            settle(600);
+            ASSERT_EQ(topVerse(), reading) << "paging back did not return to the verse being read";
+        }
+        shot(selection.startsWith(u'1') ? QStringLiteral("long-chapter-compare-night")
+                                        : QStringLiteral("long-chapter-columns-night"));
+        TearDown();
+        SetUp();
+        ModuleKindWriter::bible(bible(QStringLiteral("ASV"), QStringLiteral("en"), false))
+            .write(MyDbUtil::getDatabasePath() + QStringLiteral("/ASV.bbl"));
+        MyDbUtil::releaseInstance();
     }
 }
 
