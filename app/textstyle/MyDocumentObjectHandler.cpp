@@ -118,12 +118,13 @@ QSizeF MyDocumentObjectHandler::intrinsicSize(QTextDocument* document, int posIn
     const QFont font = format.toCharFormat().font();
     const QFontMetricsF metrics(font);
     const double width = objectTextWidth(font, metrics, span->text);
-    const double shift = span->kind == MyDocumentSpan::Kind::Superscript ? qMax(0.0, span->baselineShift)
-                                                                          : qMax(0.0, -span->baselineShift);
-    // At least as tall as the text's ascent: the object stands on the
+    if (span->kind != MyDocumentSpan::Kind::Superscript)
+        return {width, metrics.height() + qMax(0.0, -span->baselineShift)};
+    // At least as tall as the text's ascent: a raised run stands on the
     // baseline, so a verse number left alone on a line (the first word did
     // not fit after it) still sits where it sits beside the text.
-    return {width, qMax(metrics.height() + shift, fontAscent(surroundingFont(document, posInDocument)))};
+    const double height = metrics.height() + qMax(0.0, span->baselineShift);
+    return {width, qMax(height, fontAscent(surroundingFont(document, posInDocument)))};
 }
 
 void MyDocumentObjectHandler::drawObject(QPainter* painter, const QRectF& rect, QTextDocument*, int,
