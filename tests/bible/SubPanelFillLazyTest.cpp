@@ -405,13 +405,15 @@ TEST(SubPanelFillLazy, ChaptersOfOtherLengthsShowTheirOwnVersesInTheReusedViews)
             auto* area = sub->textScrollView->widget()->findChild<QAbstractScrollArea*>();
             ASSERT_TRUE(area);
             const int h = area->viewport()->height();
-            // The lazy layout runs from the event loop: on a busy machine it needs more than a frame.
+            // The lazy layout and the height corrections after it run from the event loop:
+            // on a busy machine they need more than a frame.
             QTest::qWaitFor([&] {
                 for (const auto& row : sub->readingLayout->getBibleDictTextVector())
                     for (const auto& v : row)
                         if (auto* w = dynamic_cast<MyBibleDictTextWidget*>(v->widget())) {
                             const int top = w->mapTo(area->viewport(), QPoint(0, 0)).y();
-                            if (w->isVisible() && top < h && top + w->height() > 0 && !w->isLaidOut())
+                            if (w->isVisible() && top < h && top + w->height() > 0 &&
+                                (!w->isLaidOut() || w->height() != w->heightForWidth(w->width())))
                                 return false;
                         }
                 return true;
