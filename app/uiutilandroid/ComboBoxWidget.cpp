@@ -113,7 +113,8 @@ void ComboBoxWidget::syncContent(bool)
             pal.setColor(role, *face);
         m_combo->setPalette(pal);
     }
-    if (const std::optional<QColor> list = v && v->dropDownColor ? v->dropDownColor : fill ? fill : programBackgroundColor()) {
+    const std::optional<QColor> list = v && v->dropDownColor ? v->dropDownColor : fill ? fill : programBackgroundColor();
+    if (list) {
         QPalette pal = m_combo->view()->palette();
         pal.setColor(QPalette::Base, *list);
         if (fg)

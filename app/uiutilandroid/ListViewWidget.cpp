@@ -445,7 +445,12 @@ void ListViewWidget::layoutRows(bool rebuildVisible)
     const qint64 offset = bar->value();
     const int first = m_heights.rowAt(offset);
     const qint64 within = offset - m_heights.top(first);
-    std::vector<std::pair<int, int>> placed; // row, top relative to the first row's top
+    struct Placed {
+        int row;
+        int top; // relative to the first row's top
+        int height;
+    };
+    std::vector<Placed> placed;
     qint64 y = 0;
     int last = first - 1;
     for (int i = first; i < m_count && (y - within) < viewHeight; ++i) {
@@ -457,7 +462,7 @@ void ListViewWidget::layoutRows(bool rebuildVisible)
         }
         const int h = row ? rowHeightFor(row, width) : 0;
         m_heights.set(i, h);
-        placed.emplace_back(i, int(y));
+        placed.push_back({i, int(y), h});
         y += h;
         last = i;
     }
@@ -478,9 +483,10 @@ void ListViewWidget::layoutRows(bool rebuildVisible)
     bar->setPageStep(vp->height());
     bar->setValue(int(qMin<qint64>(anchored, maxScroll)));
     const qint64 shift = bar->value() - m_heights.top(first);
-    for (const auto& [i, top] : placed)
-        if (ViewWidget* row = rowWidget(i))
-            row->setGeometry(0, int(top - shift), width, rowHeightFor(row, width));
+    // Each row was measured above: measuring lays its texts out again.
+    for (const Placed& p : placed)
+        if (ViewWidget* row = rowWidget(p.row))
+            row->setGeometry(0, int(p.top - shift), width, p.height);
     int hintWidth = 0;
     for (const auto& [i, w] : m_rows)
         if (w)

@@ -33,6 +33,7 @@ TextLabel::~TextLabel() noexcept = default;
 void TextLabel::changed()
 {
     m_layoutWidth = -1;
+    m_richLines.clear();
     m_hint = QSize();
     updateGeometry();
     update();
@@ -68,6 +69,8 @@ void TextLabel::rebuildDocument()
     if (!m_span)
         return;
     m_doc = std::make_unique<QTextDocument>();
+    m_docWidth = -2;
+    m_richLines.clear();
     m_doc->setDocumentMargin(0);
     m_doc->setDefaultFont(m_font);
     QTextOption opt = m_doc->defaultTextOption();
@@ -171,8 +174,14 @@ TextLabel::Lines TextLabel::layoutPlain(int width) const
 
 TextLabel::Lines TextLabel::layoutRich(int width) const
 {
+    // Layouts measure a row at several widths in turn; each one would lay
+    // the whole document out again.
+    const int w = qMax(1, width);
+    for (const auto& [at, lines] : m_richLines)
+        if (at == w)
+            return lines;
     Lines out;
-    m_doc->setTextWidth(qMax(1, width));
+    docAt(w);
     const int max = limit();
     for (QTextBlock b = m_doc->begin(); b.isValid(); b = b.next()) {
         const QTextLayout* l = b.layout();
@@ -188,7 +197,19 @@ TextLabel::Lines TextLabel::layoutRich(int width) const
     }
     if (out.count == 0)
         out.height = QFontMetricsF(m_font).height();
+    if (m_richLines.size() >= 4)
+        m_richLines.removeFirst();
+    m_richLines.append({w, out});
     return out;
+}
+
+void TextLabel::docAt(int width) const
+{
+    // Setting a width lays the whole document out again, even the same width.
+    if (m_docWidth != qMax(1, width)) {
+        m_doc->setTextWidth(qMax(1, width));
+        m_docWidth = qMax(1, width);
+    }
 }
 
 int TextLabel::heightForWidth(int width) const
@@ -204,6 +225,7 @@ QSize TextLabel::sizeHint() const
     double w = 0;
     if (m_span) {
         m_doc->setTextWidth(-1);
+        m_docWidth = -1;
         w = m_doc->idealWidth();
     } else {
         const QFontMetricsF fm(m_font);
@@ -239,7 +261,7 @@ QString TextLabel::anchorAt(const QPointF& point) const
 {
     if (!m_span || !m_doc)
         return QString();
-    layoutRich(width());
+    docAt(width());
     return m_doc->documentLayout()->anchorAt(point);
 }
 
@@ -249,6 +271,7 @@ void TextLabel::paintEvent(QPaintEvent*)
     p.setClipRect(rect());
     if (m_span) {
         const Lines l = layoutRich(width());
+        docAt(width());
         p.setClipRect(QRectF(0, 0, width(), l.height));
         QAbstractTextDocumentLayout::PaintContext ctx;
         ctx.palette.setColor(QPalette::Text, m_color);

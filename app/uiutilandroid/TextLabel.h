@@ -73,6 +73,8 @@ private:
     };
     Lines layoutPlain(int width) const;
     Lines layoutRich(int width) const;
+    /// Lays the document out at the width unless it is laid out there already.
+    void docAt(int width) const;
     int limit() const;
     void changed();
     void rebuildDocument();
@@ -88,5 +90,9 @@ private:
     std::unique_ptr<QTextLayout> m_layout;
     std::unique_ptr<QTextDocument> m_doc;
     mutable int m_layoutWidth = -1;
+    /// The width the document is laid out at; it keeps itself laid out there.
+    mutable int m_docWidth = -2;
+    /// The lines of the document at the last few widths asked for.
+    mutable QList<std::pair<int, Lines>> m_richLines;
     mutable QSize m_hint;
 };
