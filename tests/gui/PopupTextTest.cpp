@@ -48,10 +48,10 @@ TEST_F(PopupText, LinesBreakBetweenWords)
         clickText(menu, QStringLiteral("Pss 119:1"), 2);
         settle(400);
         ASSERT_TRUE(topText().contains(QStringLiteral("(RV1909)"))) << topText().toStdString();
-        for (auto* w : top()->findChildren<MyBibleDictTextWidget*>()) {
-            if (w->isVisible())
+        for (auto* w : top()->findChildren<MyBibleDictTextWidget*>())
+            if (w->isVisible()) {
                 EXPECT_EQ(brokenWords(w).join(QStringLiteral(", ")).toStdString(), "");
-        }
+            }
         shot(night ? QStringLiteral("night-comparison") : QStringLiteral("day-comparison"));
         while (top()) {
             QTest::keyClick(top(), Qt::Key_Escape);

@@ -48,10 +48,10 @@ TEST_F(Toolbar, IconsShowWholeAndTheTextStartsBelowThem)
         expectWholeIcons(bar, "toolbar", true);
         expectWholeIcons(title, "title row", false);
         EXPECT_GE(inWindow(text).top(), inWindow(bar).bottom());
-        for (auto* b : bar->findChildren<QToolButton*>()) {
-            if (b->isVisible())
+        for (auto* b : bar->findChildren<QToolButton*>())
+            if (b->isVisible()) {
                 EXPECT_LE(inWindow(b).bottom(), inWindow(text).top()) << b->toolTip().toStdString();
-        }
+            }
     }
 }
 
