@@ -205,7 +205,7 @@ QString MyBibleDictTextWidget::selectedText() const
     const int b = qMax(m_reportedBase, m_reportedExtent);
     if (a < 0 || a == b)
         return QString();
-    return plainText().mid(a, b - a);
+    return m_span ? m_span->copyText(a, b) : plainText().mid(a, b - a);
 }
 
 int MyBibleDictTextWidget::textWidthFor(int width) const

@@ -71,6 +71,8 @@ ViewWidget* MyDownloadExpandableListAdapter::getGroupView(int group, ViewState* 
     auto textView = std::make_shared<TextView>();
     textView->textSize = 18;
     textView->textColor = LegacyExtensions::toColor(FontProperty::getProgramForeground());
+    // In line with the rows' icons below it.
+    textView->paddingLeft = MyDownloadItemLayout::kRowInset;
     textView->setTextSpanned(HtmlSpanSource::fromHtml(
         groupHtml(MyExpandableDatastore::textOf(getGroupTitle(group)), getChildrenCount(group)), 18,
         textView->textColor, false));

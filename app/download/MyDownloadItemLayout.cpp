@@ -23,7 +23,7 @@ MyDownloadItemLayout::MyDownloadItemLayout(ViewState* listState) : state(listSta
     imageView->layout_width = 48;
     imageView->layout_height = 70;
     imageView->layout_gravity = QStringLiteral("center_vertical");
-    imageView->setLayoutMargin(5, 4, 5, 4);
+    imageView->setLayoutMargin(kRowInset, 4, 5, 4);
     titleTextView = std::make_shared<TextView>();
     titleTextView->id = QStringLiteral("downloadItemTitle");
     titleTextView->textSize = 16;

@@ -14,6 +14,8 @@ class TextView;
 class MyDownloadItemLayout : public LinearLayout {
 public:
     explicit MyDownloadItemLayout(ViewState* state = nullptr);
+    /// How far a row's content stands in from the list's left edge.
+    static constexpr int kRowInset = 5;
 
     std::shared_ptr<TextView> titleTextView;
     std::shared_ptr<TextView> authorTextView;

@@ -1,5 +1,7 @@
 #include "download/MyDownloadRecommendedExpandableListAdapter.h"
 
+#include "download/MyDownloadItemLayout.h"
+
 #include "download/MyDownloadExpandableListAdapter.h"
 #include "download/MyDownloadModuleImage.h"
 
@@ -43,6 +45,7 @@ ViewWidget* MyDownloadRecommendedExpandableListAdapter::getGroupView(int group, 
     auto text = std::make_shared<TextView>();
     text->textSize = 18;
     text->textColor = LegacyExtensions::toColor(FontProperty::getProgramForeground());
+    text->paddingLeft = MyDownloadItemLayout::kRowInset;
     try {
         text->setTextSpanned(HtmlSpanSource::fromHtml(MyExpandableDatastore::textOf(getGroupTitle(group)), 18,
                                                       text->textColor, false));

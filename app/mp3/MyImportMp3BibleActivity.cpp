@@ -1,5 +1,7 @@
 #include "mp3/MyImportMp3BibleActivity.h"
 
+#include "uiutil/HtmlSpanSource.h"
+
 #include "mp3/MyImportMp3BibleUtil.h"
 #include "mp3/MyMp3ChooserDialog.h"
 
@@ -13,6 +15,7 @@
 #include "stackpanel/AppUIUtil.h"
 #include "stackpanel/MyPanelFactory.h"
 #include "stackpanel/MyStackMainPanel.h"
+#include "uiutil/HtmlSpanSource.h"
 #include "uiutil/MyButtonBlue.h"
 #include "uiutil/MyButtonCream.h"
 #include "uiutilandroid/CheckBox.h"
@@ -136,10 +139,16 @@ void MyImportMp3BibleActivity::buildPages()
     subdirectoriesCheckBox->id = QStringLiteral("subdirectoriesCheckBox");
     subdirectoriesCheckBox->text = isd::tr("Include_subdirectories");
     subdirectoriesCheckBox->checked = true;
+    // Two lines of HTML: the translations are escaped, the line break is markup.
+    auto intro = isd::text(QString(), "introText");
+    intro->setTextSpanned(HtmlSpanSource::fromHtmlWithTextView(
+        isd::tr("Various_audio_Bible_sound_files_can_be_downloaded_or_purchased_on_different_websites_that_"
+                "can_even_be_used_in_Lumenverse_software__if_they_have_the_proper_format_")
+                .toHtmlEscaped() +
+            QStringLiteral("<br>") + isd::tr("Please_give_directory_of_mp3_sound_files_").toHtmlEscaped(),
+        *intro));
     page001->children = {
-        isd::text(isd::tr("Various_audio_Bible_sound_files_can_be_downloaded_or_purchased_on_different_websites_that_"
-                          "can_even_be_used_in_Lumenverse_software__if_they_have_the_proper_format_") +
-                  QStringLiteral("<br>") + isd::tr("Please_give_directory_of_mp3_sound_files_")),
+        intro,
         isd::text(isd::tr("Directory") + QStringLiteral(":")), isd::row({directoryField, directoryButton}),
         subdirectoriesCheckBox};
 

@@ -86,13 +86,15 @@ void MyRegCodeLoginDialog::initState()
 
     emailEditText = syncviews::field(QStringLiteral("emailEditText"));
     emailEditText->keyboardType = TextInputType::EmailAddress;
-    emailEditText->setTextSize(FontProperty::getFontSize() * 1.2);
     nameEditText = syncviews::field(QStringLiteral("nameEditText"));
     nameEditText->textCapitalization = TextCapitalization::Words;
     passwordEditText = syncviews::field(QStringLiteral("passwordEditText"), true);
     newPasswordEditText = syncviews::field(QStringLiteral("newPasswordEditText"), true);
     newPassword2EditText = syncviews::field(QStringLiteral("newPassword2EditText"), true);
     newPassword2EditText->textInputAction = TextInputAction::Done;
+    // The e-mail's size, 1.2 times the Bible text's, for every field: one form, one size.
+    for (const auto& f : {emailEditText, nameEditText, passwordEditText, newPasswordEditText, newPassword2EditText})
+        f->setTextSize(FontProperty::getFontSize() * 1.2);
 
     auto sys = AppUtil::getSysDataDb();
     const QString name = sys->getProperty(QStringLiteral("USERNAME"));

@@ -1,9 +1,12 @@
 #include "textstyle/MyTextSpan.h"
 
+#include "textstyle/MyDocument.h"
 #include "textstyle/MyDocumentObjectHandler.h"
 
 #include <QColor>
 #include <QTextCursor>
+
+#include <algorithm>
 
 
 QString MyTextSpan::toPlainText() const
@@ -18,6 +21,47 @@ QString MyTextSpan::toPlainText() const
             out += QChar::ObjectReplacementCharacter;
         else
             out += span->text;
+    }
+    return out;
+}
+
+QString MyTextSpan::copyText(int from, int to) const
+{
+    if (replacement)
+        return replacement->copyText(from, to);
+    QString out;
+    bool apart = false;
+    const auto endsBlank = [&out] { return out.isEmpty() || out.back().isSpace(); };
+    int at = 0;
+    for (const auto& span : children) {
+        if (!span)
+            continue;
+        const int start = at;
+        at += span->length();
+        if (at <= from || start >= to)
+            continue;
+        if (span->isEmbedded()) {
+            // A footnote's mark means nothing without the note: the copy leaves it out.
+            const bool footnote = myDocument && std::any_of(myDocument->mySpanV.cbegin(), myDocument->mySpanV.cend(),
+                                                            [start](const MySpanDocument& r) {
+                                                                return r.start <= start && start < r.end &&
+                                                                       r.key == QLatin1String("FOOTNOTE");
+                                                            });
+            const QString text =
+                span->kind == MyDocumentSpan::Kind::Picture || footnote ? QString() : span->text.trimmed();
+            if (text.isEmpty())
+                continue;
+            if (!endsBlank())
+                out += QLatin1Char(' ');
+            out += text;
+            apart = true;
+            continue;
+        }
+        const QString part = span->text.mid(qMax(0, from - start), qMin(at, to) - qMax(start, from));
+        if (apart && !part.isEmpty() && !part.front().isSpace() && !endsBlank())
+            out += QLatin1Char(' ');
+        apart = part.isEmpty() && apart;
+        out += part;
     }
     return out;
 }

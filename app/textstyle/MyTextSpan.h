@@ -27,6 +27,9 @@ public:
 
     QString toPlainText() const override;
     void writeTo(QTextCursor& cursor, const QTextCharFormat& inherited) const override;
+    /// Raised and lowered runs (verse numbers) give their text, set apart from
+    /// the words by blanks as they are drawn apart; footnote marks and pictures give nothing.
+    QString copyText(int from, int to) const override;
 
     /// Writes one span at the cursor over an inherited format.
     static void writeSpan(QTextCursor& cursor, const MyDocumentSpan& span, const QTextCharFormat& inherited,

@@ -377,6 +377,9 @@ void MyAlert::show(std::optional<Qt::Alignment> alignment)
     route->minimumPageWidth = 280;
     state->route = route;
     route->setPageAlignment(alignment.value_or(Qt::AlignCenter));
+    // A menu set to a side opens at the control it was asked from.
+    if (alignment)
+        route->setPageAnchor(MyBuildContext::pressedControl());
     route->onPopped = [weak = std::weak_ptr<AlertState>(state)](MyModalRoute::PopReason) {
         if (auto s = weak.lock())
             s->closed();

@@ -15,4 +15,7 @@ public:
     /// The screen itself, whatever dialogs are open over it.
     static QWidget* screen();
     static void setCurrent(QWidget* screen);
+    /// The control the user last pressed or worked by keys (a menu opened from
+    /// it is placed at it); null when gone. Watched from the first screen set on.
+    static QWidget* pressedControl();
 };

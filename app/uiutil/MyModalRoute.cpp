@@ -99,6 +99,12 @@ void MyModalRoute::setPageAlignment(Qt::Alignment alignment)
     placePage();
 }
 
+void MyModalRoute::setPageAnchor(QWidget* control)
+{
+    m_anchor = control;
+    placePage();
+}
+
 void MyModalRoute::open()
 {
     pruneRoutes();
@@ -239,6 +245,21 @@ QRect MyModalRoute::pageRect() const
         y = area.top();
     else if (m_alignment & Qt::AlignBottom)
         y = area.bottom() + 1 - h;
+    if (m_anchor && m_anchor->isVisible() && m_anchor->window() == window() && m_alignment != Qt::AlignCenter) {
+        const QRect at(mapFromGlobal(m_anchor->mapToGlobal(QPoint(0, 0))), m_anchor->size());
+        if (m_alignment & Qt::AlignLeft)
+            x = at.left();
+        else if (m_alignment & Qt::AlignRight)
+            x = at.right() + 1 - w;
+        else
+            x = at.center().x() - w / 2;
+        if (m_alignment & Qt::AlignBottom)
+            y = at.top() - h;
+        else
+            y = at.bottom() + 1;
+        x = std::clamp(x, area.left(), std::max(area.left(), area.right() + 1 - w));
+        y = std::clamp(y, area.top(), std::max(area.top(), area.bottom() + 1 - h));
+    }
     y += int(m_slideOffset * h);
     return QRect(x, y, w, h);
 }

@@ -30,6 +30,10 @@ public:
     /// Hands the page back to the caller (unparented), so it survives the layer.
     QWidget* takePage();
     void setPageAlignment(Qt::Alignment alignment);
+    /// An aligned page opens at this control instead of the window's side:
+    /// below it (above for a bottom alignment), lined up with the control's
+    /// side that the alignment names, and kept inside the window.
+    void setPageAnchor(QWidget* control);
     /// The page is at least this wide (within the window).
     int minimumPageWidth = 0;
     /// Whether a tap on the barrier and Escape close the layer; yes by default.
@@ -87,6 +91,7 @@ private:
     QPointer<QWidget> m_previousFocus;
     QPointer<QVariantAnimation> m_slide;
     Qt::Alignment m_alignment = Qt::AlignCenter;
+    QPointer<QWidget> m_anchor;
     double m_slideOffset = 0; // 1: one full height below its place
     double m_pageScale = 1;
     bool m_popped = false;

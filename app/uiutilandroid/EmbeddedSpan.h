@@ -21,4 +21,6 @@ public:
     /// U+FFFC for a counting element, else the empty text.
     QString toPlainText() const override;
     void writeTo(QTextCursor& cursor, const QTextCharFormat& inherited) const override;
+    /// The element's own text.
+    QString copyText(int from, int to) const override;
 };

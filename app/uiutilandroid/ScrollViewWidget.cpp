@@ -203,6 +203,13 @@ void ScrollViewWidget::syncContent(bool deep)
                                           "QScrollBar::handle { border-radius: 8px; min-height: 30px; %2 } "
                                           "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }")
                                .arg(thickness, handle));
+    } else if (const auto bg = programBackgroundColor(); bg && isTextColorNightMode()) {
+        // The toolkit's light bar would stand as a bright strip beside the text at night.
+        const QString thickness = vertical ? QStringLiteral("width: 12px;") : QStringLiteral("height: 12px;");
+        bar->setStyleSheet(QStringLiteral("QScrollBar { %1 background: %2; } "
+                                          "QScrollBar::handle { border-radius: 6px; min-height: 30px; background: %3; } "
+                                          "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }")
+                               .arg(thickness, bg->name(), LegacyExtensions::darkerOrBrighter(*bg).name()));
     } else if (!bar->styleSheet().isEmpty()) {
         bar->setStyleSheet(QString());
     }

@@ -102,7 +102,7 @@ QString SelectableText2::selectedText() const
     const int b = qMax(m_reportedBase, m_reportedExtent);
     if (a < 0 || a == b)
         return QString();
-    return plainText().mid(a, b - a);
+    return m_settings.span ? m_settings.span->copyText(a, b) : plainText().mid(a, b - a);
 }
 
 int SelectableText2::heightForWidth(int width) const

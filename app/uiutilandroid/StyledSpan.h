@@ -15,6 +15,9 @@ public:
     /// Writes the span at the cursor. `inherited` is the surrounding style;
     /// what the span leaves unset is taken from it.
     virtual void writeTo(QTextCursor& cursor, const QTextCharFormat& inherited) const = 0;
+    /// The text of the positions [from, to) as a reader copies it: an embedded
+    /// text (a verse number, a raised mark) gives its own characters, never U+FFFC.
+    virtual QString copyText(int from, int to) const;
 
     /// The text as it goes into a layout. Texts escaped for HTML carry every
     /// blank as a no-break space, and a verse laid out as one long word wraps

@@ -101,6 +101,42 @@ protected:
     std::unique_ptr<DownloadSiteServer> server;
 };
 
+/// The first column of a widget's picture that differs from its background.
+static int firstInkColumn(QWidget* w)
+{
+    const QImage image = w->grab().toImage();
+    const QRgb background = image.pixel(image.width() - 1, image.height() / 2);
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 0; y < image.height(); ++y)
+            if (image.pixel(x, y) != background)
+                return x;
+    return -1;
+}
+
+// The group headers (module kinds, languages) stand in from the left edge as their rows do.
+TEST_F(DownloadJourney, GroupHeadersHaveTheRowsInset)
+{
+    start();
+    auto screen = openScreen();
+    ASSERT_TRUE(screen);
+    QWidget* row = moduleRow(QStringLiteral("ASV"));
+    ASSERT_NE(row, nullptr);
+    QWidget* icon = find(QStringLiteral("downloadItemImage"), row);
+    ASSERT_NE(icon, nullptr);
+    const int rowInset = icon->mapTo(window(), QPoint(0, 0)).x() - row->mapTo(window(), QPoint(0, 0)).x();
+    int headers = 0;
+    for (auto* header : window()->findChildren<QWidget*>(QStringLiteral("group_textview"))) {
+        if (!header->isVisible())
+            continue;
+        ++headers;
+        const int ink = firstInkColumn(header);
+        ASSERT_GE(ink, 0);
+        EXPECT_GE(header->mapTo(window(), QPoint(ink, 0)).x() - row->mapTo(window(), QPoint(0, 0)).x(), rowInset);
+    }
+    EXPECT_GT(headers, 0);
+    shot(QStringLiteral("download-groups"));
+}
+
 TEST_F(DownloadJourney, DownloadReadAndDeleteAModuleThroughTheScreen)
 {
     start();

@@ -2,6 +2,9 @@
 
 #include "uiutilandroid/ImageViewWidget.h"
 
+#include <QAbstractScrollArea>
+#include <QScrollBar>
+
 namespace gui {
 
 class NightMode : public GuiTest {};
@@ -72,6 +75,32 @@ TEST_F(NightMode, ALayerOverADialogDimsTheWindowOnce)
     EXPECT_EQ(dimmedLightness(), once);
     second->pop();
     first->pop();
+}
+
+} // namespace gui
+
+namespace gui {
+
+// The text's scroll bar beside the side toolbar strip takes the night colours, not the toolkit's light ones.
+TEST_F(NightMode, TheTextsScrollBarIsDarkAtNight)
+{
+    start(QStringLiteral("KJV"), 19, 119, 1);
+    for (const bool night : {false, true}) {
+        SCOPED_TRACE(night ? "night" : "day");
+        if (night)
+            tap(QStringLiteral("Night mode: On"));
+        settle(300);
+        QWidget* text = find(QStringLiteral("bibleTextScrollView"), window());
+        ASSERT_NE(text, nullptr);
+        auto* area = qobject_cast<QAbstractScrollArea*>(text);
+        if (!area)
+            area = text->findChild<QAbstractScrollArea*>();
+        ASSERT_NE(area, nullptr);
+        QScrollBar* bar = area->verticalScrollBar();
+        ASSERT_TRUE(bar->isVisible());
+        shot(night ? QStringLiteral("night-scroll-bar") : QStringLiteral("day-scroll-bar"));
+        EXPECT_EQ(isDark(dominantColour(bar)), night) << dominantColour(bar).name().toStdString();
+    }
 }
 
 } // namespace gui

@@ -94,3 +94,45 @@ TEST_F(Toolbar, TitleRowTooltipsNameTheirButtons)
 }
 
 } // namespace gui
+
+namespace gui {
+
+// The "..." menu opens at its button, not at the window's far edge beside another panel,
+// whether clicked or pressed by keys.
+TEST_F(Toolbar, TheMoreMenuOpensAtItsButton)
+{
+    setting(QStringLiteral("MAINSPLITWINDOWTYPE"), QStringLiteral("SEARCH"));
+    start();
+    QWidget* more = button(QStringLiteral("Other"));
+    ASSERT_NE(more, nullptr);
+    const QRect at(more->mapTo(window(), QPoint(0, 0)), more->size());
+    ASSERT_LT(at.right(), window()->width() - 200) << "the button should stand away from the window's edge";
+    struct Case {
+        const char* how;
+        std::function<void()> open;
+    };
+    const Case cases[] = {
+        {"click", [&] { click(more); }},
+        {"keys", [&] {
+             more->setFocus(Qt::TabFocusReason);
+             QTest::keyClick(more, Qt::Key_Space);
+             settle();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        c.open();
+        settle(500);
+        ASSERT_NE(top(), nullptr);
+        QWidget* page = top()->page();
+        ASSERT_NE(page, nullptr);
+        const QRect menu(page->mapTo(window(), QPoint(0, 0)), page->size());
+        shot(QStringLiteral("more-menu-") + QLatin1String(c.how));
+        EXPECT_LE(qAbs(menu.right() - at.right()), 2) << "menu right " << menu.right() << ", button right " << at.right();
+        EXPECT_GE(menu.top(), qMin(at.bottom() + 1, window()->height() - menu.height()) - 1);
+        QTest::keyClick(top(), Qt::Key_Escape);
+        settle(300);
+    }
+}
+
+} // namespace gui

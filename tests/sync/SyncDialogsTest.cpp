@@ -10,6 +10,7 @@
 #include "uiutilandroid/ButtonWidget.h"
 #include "uiutilandroid/ImageButtonWidget.h"
 
+#include <QFontInfo>
 #include <QToolButton>
 
 #include <functional>
@@ -53,6 +54,20 @@ TEST_F(SyncShellTest, ANewAccountIsCreatedFromTheDrawerAndOffersTheFirstSync)
     EXPECT_EQ(setting("SYNC_AUTO_ASK"), QStringLiteral("YES"));
     EXPECT_EQ(serverCount(QStringLiteral("SELECT count(*) FROM row WHERE short_table = 'NOTE_I' AND form LIKE '%Grace%'")), 1);
     EXPECT_EQ(shell.errors, QStringList());
+}
+
+// Every field of the account dialog writes in one size, the new-password ones too.
+TEST_F(SyncShellTest, TheAccountDialogsFieldsShareOneFontSize)
+{
+    openSyncMenu(0);
+    ASSERT_EQ(topName(), QStringLiteral("MyRegCodeLoginDialog"));
+    QLineEdit* email = field(QStringLiteral("emailEditText"));
+    ASSERT_NE(email, nullptr);
+    for (const char* name : {"nameEditText", "passwordEditText", "newPasswordEditText", "newPassword2EditText"}) {
+        QLineEdit* other = field(QLatin1String(name));
+        ASSERT_NE(other, nullptr) << name;
+        EXPECT_EQ(QFontInfo(other->font()).pixelSize(), QFontInfo(email->font()).pixelSize()) << name;
+    }
 }
 
 TEST_F(SyncShellTest, AWrongPasswordLeadsToTheReminderAndTheRightOneLogsIn)
