@@ -276,6 +276,9 @@ QString MyCon::findDamage(const QString& path)
         return {};
     }
     sqlite3_busy_timeout(db, g_busyTimeoutMs);
+    // The check only reads: closing it must not fold the write-ahead log into
+    // the file (a disk flush at every start), the real connection opens next.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     QString damage;
     sqlite3_stmt* stmt = nullptr;
     int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &stmt, nullptr);

@@ -407,7 +407,7 @@ TEST(SubPanelFillLazy, ChaptersOfOtherLengthsShowTheirOwnVersesInTheReusedViews)
             const int h = area->viewport()->height();
             // The lazy layout and the height corrections after it run from the event loop:
             // on a busy machine they need more than a frame.
-            QTest::qWaitFor([&] {
+            (void)QTest::qWaitFor([&] {
                 for (const auto& row : sub->readingLayout->getBibleDictTextVector())
                     for (const auto& v : row)
                         if (auto* w = dynamic_cast<MyBibleDictTextWidget*>(v->widget())) {
