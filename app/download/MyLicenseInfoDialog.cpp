@@ -28,20 +28,6 @@ QString ltr(const char* key) { return MyUtil::fordit2(QString::fromLatin1(key));
 
 QString infoHex(quint32 argb) { return LegacyExtensions::toColor(argb).name(); }
 
-SpecUtil::ModuleTypeFlags infoFlagsOf(const MyModule& m)
-{
-    SpecUtil::ModuleTypeFlags f;
-    f.bible = m.isBible;
-    f.dictionary = m.isDict;
-    f.commentary = m.isCmt;
-    f.ebook = m.isEbook;
-    f.crossReference = m.isRef;
-    f.audioBible = m.isAudioBible;
-    f.translation = m.isTransl;
-    f.map = m.isMap;
-    return f;
-}
-
 } // namespace licenseinfo_detail
 
 using namespace licenseinfo_detail;
@@ -140,7 +126,7 @@ void MyLicenseInfoDialog::myShow2()
         large.clear();
     }
     const QIcon stored = large.isEmpty() ? QIcon() : SpecUtil::convertByteArrayToImageProvider(large);
-    imageView->image = stored.isNull() ? SpecUtil::getDefDownloadImageLargeIcon(infoFlagsOf(*module)) : stored;
+    imageView->image = stored.isNull() ? SpecUtil::getDefDownloadImageLargeIcon(SpecUtil::typeFlagsOf(*module)) : stored;
 
     const auto makeText = [&](const char* viewId, double size) {
         auto view = std::make_shared<TextView>();

@@ -45,17 +45,7 @@ SpecUtil::ModuleCatalogue& moduleCatalogue()
     static SpecUtil::ModuleCatalogue catalogue = [](const QString& code) -> std::optional<SpecUtil::ModuleTypeFlags> {
         if (MyModule::getCatalogueTable(code).isNull())
             return std::nullopt;
-        const MyModule record(code);
-        SpecUtil::ModuleTypeFlags flags;
-        flags.bible = record.isBible;
-        flags.dictionary = record.isDict;
-        flags.commentary = record.isCmt;
-        flags.ebook = record.isEbook;
-        flags.crossReference = record.isRef;
-        flags.audioBible = record.isAudioBible;
-        flags.translation = record.isTransl;
-        flags.map = record.isMap;
-        return flags;
+        return SpecUtil::typeFlagsOf(MyModule(code));
     };
     return catalogue;
 }
@@ -569,4 +559,18 @@ void SpecUtil::updateProgressBar(ProgressBar* bar, double percent, quint32 colou
     bar->value = percent / 100.0;
     bar->valueColor = LegacyExtensions::toColor(colour);
     bar->backgroundColor = LegacyExtensions::toColor(backgroundColour);
+}
+
+SpecUtil::ModuleTypeFlags SpecUtil::typeFlagsOf(const MyModule& record)
+{
+    ModuleTypeFlags flags;
+    flags.bible = record.isBible;
+    flags.dictionary = record.isDict;
+    flags.commentary = record.isCmt;
+    flags.ebook = record.isEbook;
+    flags.crossReference = record.isRef;
+    flags.audioBible = record.isAudioBible;
+    flags.translation = record.isTransl;
+    flags.map = record.isMap;
+    return flags;
 }

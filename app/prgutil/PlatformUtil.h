@@ -16,6 +16,7 @@
 #include <optional>
 
 struct LayoutParams;
+class MyModule;
 class ProgressBar;
 class QWidget;
 class View;
@@ -231,6 +232,7 @@ public:
         bool translation = false;
         bool map = false;
     };
+    static ModuleTypeFlags typeFlagsOf(const MyModule& record);
     /// The catalogue record of a code, none when the code is not in the catalogue.
     using ModuleCatalogue = std::function<std::optional<ModuleTypeFlags>(const QString& code)>;
     /// The small picture of a module by its type text, or, without one, by
