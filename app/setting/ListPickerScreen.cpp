@@ -23,7 +23,7 @@ ListPickerScreen::~ListPickerScreen() noexcept = default;
 QWidget* ListPickerScreen::buildCustomWidget(ViewState* state)
 {
     const QString title = preference ? preference->dialogTitle.value_or(QString()) : QString();
-    frame.update(title, {});
+    frame.update(title, {}, backAction());
     if (rows.size() != items.size()) {
         rows.clear();
         std::weak_ptr<NavigationPage> weak = weak_from_this();

@@ -24,6 +24,17 @@ void NavigationPage::closeWith(std::optional<QString> result)
         closer(std::move(result));
 }
 
+std::function<void()> NavigationPage::backAction()
+{
+    if (!closer)
+        return {};
+    std::weak_ptr<NavigationPage> weak = weak_from_this();
+    return [weak] {
+        if (auto self = weak.lock())
+            self->closeWith(std::nullopt);
+    };
+}
+
 void NavigationResult::finish(std::optional<QString> result)
 {
     if (done)

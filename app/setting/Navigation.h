@@ -26,6 +26,9 @@ public:
     void setState(const std::function<void()>& change);
     /// Closes the route this page is shown on, with a result.
     void closeWith(std::optional<QString> result);
+    /// Closes the page's route without a result, as a back action does; empty
+    /// when the page is not shown on a route of its own.
+    std::function<void()> backAction();
 
     /// Set by whoever shows the page: runs a change inside its state update.
     std::function<void(const std::function<void()>& change)> stateUpdater;

@@ -9,6 +9,7 @@
 #include "uiutilandroid/ScrollViewA.h"
 #include "uiutilandroid/TextView.h"
 #include "util/LegacyExtensions.h"
+#include "util/MyUtil.h"
 
 SettingsAppBar::SettingsAppBar()
 {
@@ -19,6 +20,9 @@ SettingsAppBar::SettingsAppBar()
     bar->layout_height = View::WRAP_CONTENT;
     bar->setGravity(QStringLiteral("center_vertical"));
     bar->setPadding(16, 12, 6, 12);
+    backButton = std::make_shared<ImageButton>();
+    backButton->id = QStringLiteral("settingsBackButton");
+    backButton->setLayoutMargin(0, 0, 10, 0);
     titleView = std::make_shared<TextView>();
     titleView->id = QStringLiteral("settingsTitle");
     titleView->layout_width = View::MATCH_PARENT;
@@ -28,25 +32,36 @@ SettingsAppBar::SettingsAppBar()
     closeButton = std::make_shared<ImageButton>();
     closeButton->id = QStringLiteral("settingsCloseButton");
     closeButton->setLayoutMargin(0, 0, 10, 0);
-    bar->children = {titleView, closeButton};
+    bar->children = {backButton, titleView, closeButton};
 }
 
-void SettingsAppBar::update(const QString& title, std::function<void()> onClose)
+namespace {
+
+void showAction(ImageButton& button, const QString& image, const QString& tooltip, std::function<void()> action)
+{
+    if (action) {
+        button.image = SpecUtil::getAssetImage(image);
+        button.tint = LegacyExtensions::toColor(FontProperty::getNavBarIconForeground());
+        button.tooltipText = tooltip;
+        button.onClickListener = std::move(action);
+        button.setVisibility(View::VISIBLE);
+    } else {
+        button.onClickListener = nullptr;
+        button.setVisibility(View::GONE);
+    }
+}
+
+} // namespace
+
+void SettingsAppBar::update(const QString& title, std::function<void()> onClose, std::function<void()> onBack)
 {
     bar->backgroundColor = LegacyExtensions::toColor(FontProperty::getNavBarBackground());
     titleView->setText(title);
     titleView->setTextColor(LegacyExtensions::toColor(FontProperty::getNavBarForeground()));
     titleView->setTextSize(SpecUtil::getIconFontSize());
-    if (onClose) {
-        closeButton->image = SpecUtil::getAssetImage(QStringLiteral("icon_cancel"));
-        closeButton->tint = LegacyExtensions::toColor(FontProperty::getNavBarIconForeground());
-        closeButton->tooltipText = QString();
-        closeButton->onClickListener = std::move(onClose);
-        closeButton->setVisibility(View::VISIBLE);
-    } else {
-        closeButton->onClickListener = nullptr;
-        closeButton->setVisibility(View::GONE);
-    }
+    // Escape also goes back, but a mouse user needs something to click.
+    showAction(*backButton, QStringLiteral("iconspec_back"), MyUtil::fordit2(QStringLiteral("Back")), std::move(onBack));
+    showAction(*closeButton, QStringLiteral("icon_cancel"), QString(), std::move(onClose));
 }
 
 SettingsPageFrame::SettingsPageFrame(const QString& rootId, const QString& listId)
@@ -69,9 +84,9 @@ SettingsPageFrame::SettingsPageFrame(const QString& rootId, const QString& listI
     root->children = {appBar.bar, scroll};
 }
 
-void SettingsPageFrame::update(const QString& title, std::function<void()> onClose)
+void SettingsPageFrame::update(const QString& title, std::function<void()> onClose, std::function<void()> onBack)
 {
-    appBar.update(title, std::move(onClose));
+    appBar.update(title, std::move(onClose), std::move(onBack));
     // The scroll area paints nothing itself: the column under it carries the colour.
     const QColor background = LegacyExtensions::toColor(FontProperty::getProgramBackground());
     root->backgroundColor = background;
@@ -121,7 +136,7 @@ SettingsTile* SettingsPreferenceScreen::findTile(const Preference& preference) c
 
 QWidget* SettingsPreferenceScreen::buildCustomWidget(ViewState* state)
 {
-    frame.update(pageTitle(preferenceScreen ? preferenceScreen->title : std::nullopt), onClose);
+    frame.update(pageTitle(preferenceScreen ? preferenceScreen->title : std::nullopt), onClose, backAction());
     ViewList sections;
     if (preferenceScreen) {
         for (const auto& child : preferenceScreen->preferences) {

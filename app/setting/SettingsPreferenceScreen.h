@@ -16,18 +16,21 @@ class ScrollViewA;
 class TextView;
 class View;
 
-/// The page bar of the settings pages: the title in the header colours and,
-/// when the page has one, a close button at its end.
+/// The page bar of the settings pages: a back button at its start on a page
+/// pushed over another, the title in the header colours and, when the page
+/// has one, a close button at its end.
 class SettingsAppBar {
 public:
     SettingsAppBar();
 
     std::shared_ptr<LinearLayout> bar;
+    std::shared_ptr<ImageButton> backButton;
     std::shared_ptr<TextView> titleView;
     std::shared_ptr<ImageButton> closeButton;
 
-    /// Takes the title, the header colours and whether the close button shows.
-    void update(const QString& title, std::function<void()> onClose);
+    /// Takes the title, the header colours and the actions; a button shows
+    /// only when its action is given.
+    void update(const QString& title, std::function<void()> onClose, std::function<void()> onBack);
 };
 
 /// The frame of a settings page: the bar over a scrolling column.
@@ -40,8 +43,8 @@ public:
     std::shared_ptr<ScrollViewA> scroll;
     std::shared_ptr<LinearLayout> body;
 
-    /// Takes the bar's title and close action and the program's background.
-    void update(const QString& title, std::function<void()> onClose);
+    /// Takes the bar's title and actions and the program's background.
+    void update(const QString& title, std::function<void()> onClose, std::function<void()> onBack);
 };
 
 /// Shows one page of the settings tree as a list of sections. The tiles are

@@ -261,3 +261,47 @@ TEST_F(SettingsTest, DrawerReopensTheSameScreenAndClosingSavesAndLeaves)
     auto* nestedClose = currentPage()->findChild<QWidget*>(QStringLiteral("settingsCloseButton"));
     EXPECT_TRUE(!nestedClose || !nestedClose->isVisibleTo(currentPage()));
 }
+
+// Every page opened over another, nested pages and list pickers alike, has a
+// back button at the start of its bar that leads to the page beneath; the
+// root page, which has the close button, has none.
+TEST_F(SettingsTest, EveryPageOverAnotherHasABackButton)
+{
+    const auto backButton = [] {
+        auto* b = currentPage() ? currentPage()->findChild<QWidget*>(QStringLiteral("settingsBackButton")) : nullptr;
+        return b && b->isVisibleTo(currentPage()) ? b : nullptr;
+    };
+    const auto clickBack = [&] {
+        QWidget* b = backButton();
+        ASSERT_NE(b, nullptr) << "no back button on " << routeName().toStdString();
+        QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+        settle();
+    };
+    openSettings();
+    const int rootRoutes = navigator()->routeCount();
+    EXPECT_EQ(backButton(), nullptr) << "the root page has a back button";
+
+    // A page, then a picker on it: back walks down one route at a time.
+    walk({"Other >"});
+    ASSERT_EQ(navigator()->routeCount(), rootRoutes + 1);
+    walk({"Bible toolbar visibility"});
+    ASSERT_EQ(routeName(), "ListPickerScreen");
+    const QString before = setting("BIBLE_TOOLBAR_VISIBILITY");
+    clickBack();
+    EXPECT_EQ(routeName(), "SettingsPreferenceScreen");
+    // Going back from the picker is no choice.
+    EXPECT_EQ(setting("BIBLE_TOOLBAR_VISIBILITY"), before);
+    clickBack();
+    EXPECT_EQ(navigator()->routeCount(), rootRoutes);
+    EXPECT_NE(textWidget("Icon size"), nullptr) << "not back on the root page";
+
+    // A picker straight over the root page.
+    const QString iconSize = setting("ICONSIZE");
+    walk({"Icon size"});
+    ASSERT_EQ(routeName(), "ListPickerScreen");
+    clickBack();
+    EXPECT_EQ(navigator()->routeCount(), rootRoutes);
+    EXPECT_EQ(setting("ICONSIZE"), iconSize);
+    EXPECT_EQ(topLayer(), nullptr) << "a restart question without a choice";
+    EXPECT_TRUE(shell.errors.isEmpty()) << shell.errors.join("\n").toStdString();
+}
