@@ -22,6 +22,7 @@
 #include "uiutilandroid/ScrollViewA.h"
 #include "uiutilandroid/SeekBar.h"
 #include "uiutilandroid/TextView.h"
+#include "uiutilandroid/ViewLayout.h"
 #include "uiutilandroid/ViewState.h"
 #include "util/LegacyExtensions.h"
 #include "util/MyClock.h"
@@ -229,9 +230,14 @@ std::shared_ptr<View> MyBibleReadingUtil::layout_readingseekbar()
 
 QSize MyBibleReadingUtil::popupSize() const
 {
-    if (seekBarLayout->visibility.value_or(View::VISIBLE) == View::GONE)
-        return QSize(110, 50);
-    return QSize(170, 172);
+    const bool grouped = seekBarLayout->visibility.value_or(View::VISIBLE) != View::GONE;
+    const int width = grouped ? 170 : 110;
+    // As high as the content at that width: our seek bar and texts are lower
+    // than a fixed box would allow for, and the box covers the text it reads.
+    QWidget* content = contentLayout->widget();
+    if (!content)
+        return QSize(width, grouped ? 172 : 50);
+    return QSize(width, ViewLayout::heightAt(content, width));
 }
 
 bool MyBibleReadingUtil::isSeekBarHeld() const
@@ -292,6 +298,8 @@ void MyBibleReadingUtil::showPopupWindow()
     readingPopupWindow->_overlayEntryWidgetRunnable = [content, state]() -> QWidget* {
         return content->buildCustomWidget(state.get());
     };
+    // Built now, so that its height is known before it is placed.
+    content->buildCustomWidget(state.get());
 
     const auto [context, r] = popupPlace(anchorView.lock());
     const QSize size = popupSize();

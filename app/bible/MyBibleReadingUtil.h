@@ -119,7 +119,8 @@ public:
     /// Leaves only the start/stop and close buttons in the pop-up.
     void hideSeekBar();
 
-    /// The pop-up's size for the seek-bar group's visibility of this moment.
+    /// The pop-up's size for the seek-bar group's visibility of this moment:
+    /// 170 wide with the group, 110 without, as high as its content.
     QSize popupSize() const;
     /// Whether the user holds the seek bar: drags its thumb, or has moved it
     /// and the move is not passed on yet. The playing position must not

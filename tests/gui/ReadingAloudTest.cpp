@@ -95,3 +95,38 @@ TEST_F(ReadingAloud, TheVerseBeingReadStaysAboveTheReadingBox)
 }
 
 } // namespace gui
+
+namespace gui {
+
+// The reading box is as high as what it holds: its last row, the source and
+// timer texts, ends at its padding, so it takes no more of the text than it needs.
+TEST_F(ReadingAloud, TheReadingBoxIsAsHighAsItsContent)
+{
+    start(QStringLiteral("KJV"), 43, 1, 1);
+    tap(QStringLiteral("Start reading"));
+    if (top())
+        tap(QStringLiteral("Speech generator"));
+    settle(400);
+    QWidget* stop = button(QStringLiteral("Start reading/Stop reading"), window());
+    ASSERT_NE(stop, nullptr);
+    QWidget* box = stop;
+    while (box->parentWidget() && !qobject_cast<PopupWindowWidget*>(box->parentWidget()))
+        box = box->parentWidget();
+    ASSERT_NE(box->parentWidget(), nullptr) << "the button is not in the reading box";
+    box = box->parentWidget();
+    int lowest = 0;
+    for (auto* label : box->findChildren<TextLabel*>())
+        if (label->isVisible())
+            lowest = qMax(lowest, label->mapTo(box, QPoint(0, label->height())).y());
+    for (auto* w : box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (w->isVisible()) {
+            EXPECT_LE(w->geometry().bottom(), box->height()) << "the content is cut off";
+        }
+    }
+    ASSERT_GT(lowest, stop->mapTo(box, QPoint(0, stop->height())).y()) << "no texts under the buttons";
+    EXPECT_LE(box->height() - lowest, 10) << "the box is " << box->height() << " high, its content ends at " << lowest;
+    shot(QStringLiteral("day-reading-box"));
+    tap(QStringLiteral("Close"));
+}
+
+} // namespace gui

@@ -291,10 +291,15 @@ TEST_F(ReadingUtilTest, PopupSizeFollowsTheSeekBarGroup)
 {
     auto anchor = std::make_shared<TextView>();
     util->openReadingPopupWindow(nullptr, anchor);
-    EXPECT_EQ(util->popupSize(), QSize(170, 172));
+    // As high as the content: the buttons over the seek bar and its two rows of text.
+    const QSize grouped = util->popupSize();
+    EXPECT_EQ(grouped.width(), 170);
+    EXPECT_GT(grouped.height(), 6 + 48 + 6 + 20);
+    EXPECT_LT(grouped.height(), 172);
     EXPECT_TRUE(util->isPopupOpen());
     util->hideSeekBar();
-    EXPECT_EQ(util->popupSize(), QSize(110, 50));
+    // The buttons alone, whole, inside the padding.
+    EXPECT_EQ(util->popupSize(), QSize(110, 6 + 48 + 6));
     // Opening again while open forgets the source.
     util->selectedAudioBible = MySelectedAudioBibleObj(MySelectedAudioBibleObj::SPEECH);
     util->openReadingPopupWindow(nullptr, anchor);
