@@ -85,7 +85,8 @@ void MyMp3ChooserDialog::initState()
                 return;
             editAudioBibleId = 0;
             myMp3ChooserDialog = dialog;
-            AppUIUtil::openMyImportMp3BibleActivity();
+            // Left open, the chooser's barrier would cover the screen the user goes on to.
+            MyUtil::launch(dialog->dismiss([] { AppUIUtil::openMyImportMp3BibleActivity(); }));
         });
     };
 

@@ -4,8 +4,8 @@ namespace gui {
 
 class AudioImport : public GuiTest {};
 
-// Reading aloud, New in the source chooser: the import screen's intro reads as two
-// lines of text, without markup, in day and night colours.
+// Reading aloud, New in the source chooser: the chooser closes, and the import
+// screen's intro reads as two lines of text, without markup, in day and night colours.
 TEST_F(AudioImport, TheIntroShowsNoMarkup)
 {
     start();
@@ -16,7 +16,8 @@ TEST_F(AudioImport, TheIntroShowsNoMarkup)
         tap(QStringLiteral("Start reading"));
         tap(QStringLiteral("New"));
         settle(400);
-        // The chooser stays over the screen it opened.
+        // The chooser gives way to the screen it opened: nothing covers the import.
+        EXPECT_EQ(top(), nullptr) << "a dialog is left over the import screen";
         while (top()) {
             QTest::keyClick(top(), Qt::Key_Escape);
             settle(300);
