@@ -119,6 +119,7 @@ protected:
     {
         QAbstractScrollArea::resizeEvent(e);
         m_owner->layoutRows(false);
+        m_owner->showWantedRow();
     }
 
 private:
@@ -137,6 +138,7 @@ ListViewWidget::ListViewWidget(ListViewA* view, ViewState* state, QWidget* paren
     m_area->setObjectName(QStringLiteral("listArea"));
     l->addWidget(m_area);
     m_area->viewport()->installEventFilter(this);
+    connect(m_area->verticalScrollBar(), &QAbstractSlider::actionTriggered, this, [this] { m_wantedRow.reset(); });
     rebuild(true);
 }
 
@@ -167,7 +169,45 @@ ViewWidget* ListViewWidget::rowWidget(int position) const
 
 void ListViewWidget::scrollToRow(int position)
 {
-    m_area->verticalScrollBar()->setValue(int(qMin<qint64>(m_heights.top(position), INT_MAX)));
+    // Callers ask before the rebuild that counts the row's items has run, and
+    // the rows around it may still change height or the list its size: the
+    // row is kept in view until the user scrolls or the list gets new items.
+    m_wantedRow = position;
+    m_wantedRowShown = false;
+    showWantedRow();
+}
+
+void ListViewWidget::showWantedRow()
+{
+    if (!m_wantedRow || m_inLayout)
+        return;
+    const int position = *m_wantedRow;
+    if (position < 0 || position >= m_count)
+        return;
+    QWidget* vp = m_area->viewport();
+    QScrollBar* bar = m_area->verticalScrollBar();
+    const bool shrink = getListView() && getListView()->shrinkWrap.value_or(false);
+    // Each pass lays out the rows around the estimate and learns their
+    // heights, which moves the row: a few passes bring it whole into view.
+    for (int pass = 0; pass < 4; ++pass) {
+        // The range is set by the last layout, which may predate the row's items.
+        const int maxScroll = int(qMin<qint64>(qMax<qint64>(0, m_heights.total() - vp->height()), INT_MAX));
+        if (!shrink)
+            bar->setMaximum(qMax(bar->maximum(), maxScroll));
+        const int value = int(qMin<qint64>(m_heights.top(position), INT_MAX));
+        if (bar->value() != value)
+            bar->setValue(value);
+        else
+            layoutRows(false);
+        ViewWidget* row = rowWidget(position);
+        if (!row)
+            return;
+        const QRect r = row->geometry();
+        if (vp->rect().contains(r) || (r.top() <= 0 && r.bottom() >= 0)) {
+            m_wantedRowShown = true;
+            return;
+        }
+    }
 }
 
 void ListViewWidget::syncContent(bool deep)
@@ -191,6 +231,8 @@ void ListViewWidget::syncContent(bool deep)
             }
         m_rows.clear();
         m_count = count;
+        if (m_wantedRowShown)
+            m_wantedRow.reset();
         m_heights.reset(count, m_heights.count() > 0 ? int(m_heights.estimate()) : 30);
         m_area->verticalScrollBar()->setValue(0);
     }
@@ -199,6 +241,10 @@ void ListViewWidget::syncContent(bool deep)
     m_area->setVerticalScrollBarPolicy(shrink ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
     // Rows are built afresh on every build of the list; scrolling only adds the new ones.
     layoutRows(deep);
+    showWantedRow();
+    // A row the rebuilt list does not hold is no longer asked for.
+    if (m_wantedRow && *m_wantedRow >= m_count)
+        m_wantedRow.reset();
     if (kept && !restoreFocus(*kept)) {
         // The row may come into view once the owner has scrolled (a group opened or closed).
         QPointer<ListViewWidget> self(this);
@@ -257,6 +303,7 @@ void ListViewWidget::showRow(int position)
 {
     if (position < 0 || position >= m_count)
         return;
+    m_wantedRow.reset();
     QScrollBar* bar = m_area->verticalScrollBar();
     const qint64 top = m_heights.top(position);
     const qint64 bottom = m_heights.top(position + 1);
@@ -509,6 +556,7 @@ void ListViewWidget::scheduleLayout()
         [this] {
             m_layoutPending = false;
             layoutRows(false);
+            showWantedRow();
         },
         Qt::QueuedConnection);
 }

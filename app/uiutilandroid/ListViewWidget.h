@@ -58,7 +58,10 @@ public:
     /// How many row widgets the adapter has built in all.
     qint64 rowsBuilt() const { return m_rowsBuilt; }
     const ListRowHeights& heights() const { return m_heights; }
-    /// Scrolls so that the row is at the top.
+    /// Scrolls so that the row is at the top. A row the list cannot show yet
+    /// (its items not counted yet, or the list not laid out) is scrolled to
+    /// once the list is built with it; the row stays in view through later
+    /// layouts until the user scrolls or the list gets other items.
     void scrollToRow(int position);
 
     /// Up and Down go from row to row, building and scrolling to rows not in view.
@@ -100,6 +103,8 @@ private:
     void dropRow(int position);
     int rowHeightFor(ViewWidget* row, int width) const;
     void scheduleLayout();
+    /// Scrolls to the row asked for by scrollToRow once it can be shown.
+    void showWantedRow();
 
     Area* m_area = nullptr;
     ListRowHeights m_heights;
@@ -108,4 +113,6 @@ private:
     qint64 m_rowsBuilt = 0;
     bool m_layoutPending = false;
     bool m_inLayout = false;
+    std::optional<int> m_wantedRow;
+    bool m_wantedRowShown = false;
 };

@@ -102,6 +102,65 @@ TEST(ListViewA, OnlyVisibleRowsGetWidgets)
     EXPECT_EQ(screen.rectOf(w->rowWidget(50000)).top(), -15);
 }
 
+// Owners ask for a row in the same turn as they add its items, before the
+// list is built with them: the row is shown once it is built.
+TEST(ListViewA, ARowAskedForBeforeItsItemsAreBuiltIsScrolledToOnceBuilt)
+{
+    struct Case {
+        const char* name;
+        int before;  // items when the row is asked for
+        int after;   // items once rebuilt
+        int wanted;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"items added in the same turn", 5, 200, 150, true},
+        {"the last row", 5, 200, 199, true},
+        {"a row the list already holds", 200, 200, 120, true},
+        {"a row the rebuilt list lacks", 5, 100, 150, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ListFixture f(c.before);
+        TestScreen screen(f.list, QSize(400, 300));
+        ListViewWidget* w = f.widget();
+        for (int i = c.before; i < c.after; ++i)
+            f.adapter->add(QStringLiteral("Item %1").arg(i));
+        w->scrollToRow(c.wanted);
+        screen.rebuild();
+        if (!c.shown) {
+            EXPECT_EQ(w->builtRows().front(), 0);
+            // Nor is it shown later, when the list grows to hold it.
+            for (int i = c.after; i < 200; ++i)
+                f.adapter->add(QStringLiteral("Item %1").arg(i));
+            screen.rebuild();
+            EXPECT_EQ(w->builtRows().front(), 0);
+            continue;
+        }
+        ViewWidget* row = w->rowWidget(c.wanted);
+        ASSERT_NE(row, nullptr) << "the row is not built";
+        const QRect r(row->mapTo(w->scrollArea()->viewport(), QPoint(0, 0)), row->size());
+        EXPECT_TRUE(w->scrollArea()->viewport()->rect().contains(r)) << "the row is out of view";
+    }
+
+    // The row stays in view while the list takes its size; once the user
+    // scrolls away, a rebuild leaves the list where the user put it.
+    ListFixture f(200);
+    TestScreen screen(f.list, QSize(400, 600));
+    ListViewWidget* w = f.widget();
+    // The last row: it sits at the bottom, where a lower list would lose it.
+    w->scrollToRow(199);
+    screen.window.resize(400, 200);
+    TestScreen::settle();
+    ASSERT_NE(w->rowWidget(199), nullptr) << "lost on resize";
+    const QRect last(w->rowWidget(199)->mapTo(w->scrollArea()->viewport(), QPoint(0, 0)), w->rowWidget(199)->size());
+    EXPECT_TRUE(w->scrollArea()->viewport()->rect().contains(last)) << "the row is out of view after the resize";
+    QScrollBar* bar = w->scrollArea()->verticalScrollBar();
+    bar->triggerAction(QAbstractSlider::SliderToMinimum);
+    screen.rebuild();
+    EXPECT_EQ(w->builtRows().front(), 0);
+}
+
 TEST(ListViewA, ClicksReportThePositionAndRebuildTheScreen)
 {
     ListFixture f(20);
