@@ -94,23 +94,20 @@ void MySearchResultListView::showChild(int group, int child)
 {
     expandGroup(group);
     updateWidget();
-    // The row may lie far from the rows built so far: find it in the flat list.
+    // A row already in view stays where it is.
     auto* list = dynamic_cast<MyExpandableListViewWidget*>(widget());
-    if (!list)
-        return;
-    const int start = list->rowOfGroup(group);
-    if (start < 0 || !list->listWidget())
-        return;
-    const int row = start + 1 + child;
-    ListViewWidget* rows = list->listWidget();
-    ViewWidget* shown = rows->rowWidget(row);
-    QAbstractScrollArea* area = rows->scrollArea();
-    if (shown && shown->isVisible() && area && area->viewport()->isAncestorOf(shown)) {
-        const QRect r(shown->mapTo(area->viewport(), QPoint(0, 0)), shown->size());
-        if (r.top() >= 0 && r.bottom() < area->viewport()->height())
-            return;
+    const int start = list ? list->rowOfGroup(group) : -1;
+    if (ListViewWidget* rows = list ? list->listWidget() : nullptr; rows && start >= 0) {
+        ViewWidget* shown = rows->rowWidget(start + 1 + child);
+        QAbstractScrollArea* area = rows->scrollArea();
+        if (shown && shown->isVisible() && area && area->viewport()->isAncestorOf(shown)) {
+            const QRect r(shown->mapTo(area->viewport(), QPoint(0, 0)), shown->size());
+            if (r.top() >= 0 && r.bottom() < area->viewport()->height())
+                return;
+        }
     }
-    rows->scrollToRow(row);
+    // Far from the rows built so far, or in a list not built yet.
+    scrollToChild(group, child);
 }
 
 void MySearchResultListView::myRefresh()

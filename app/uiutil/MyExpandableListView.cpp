@@ -86,6 +86,12 @@ void MyExpandableListView::collapseAllGroups()
 
 bool MyExpandableListView::isGroupExpanded(int group) { return adapter && adapter->isGroupExpanded(group); }
 
+void MyExpandableListView::scrollToChild(int group, int child)
+{
+    wantedChild = std::make_pair(group, child);
+    updateWidget();
+}
+
 void MyExpandableListView::setSelectedChild(int group, int child)
 {
     if (!adapter)

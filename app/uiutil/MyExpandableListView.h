@@ -4,6 +4,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 class MyExpandableListAdapter;
 class ScrollController;
@@ -41,6 +43,11 @@ public:
     bool isGroupExpanded(int group);
     /// Scrolls the child's row into view over 200 ms; nothing when it is not on screen.
     void setSelectedChild(int group, int child);
+    /// Puts the child's row at the top of the list, also when the list or
+    /// the row is not built yet: then once the list is built with it.
+    void scrollToChild(int group, int child);
+    /// The child asked for by scrollToChild, until the list's widget takes it.
+    std::optional<std::pair<int, int>> wantedChild;
     /// The vertical scroll offset; 0 (with a notice) when the list is not on screen.
     int getScrollY() const;
 

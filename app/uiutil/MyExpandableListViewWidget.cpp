@@ -176,6 +176,14 @@ void MyExpandableListViewWidget::syncContent(bool deep)
     m_listWidget = static_cast<ListViewWidget*>(deep || !m_list->widget() ? m_list->buildCustomWidget(state())
                                                                          : m_list->widget());
     m_layout->setWidgets({m_listWidget});
+    // Asked for before this build: the rows are counted now, the list shows the row once it has built it.
+    if (v && v->wantedChild) {
+        const auto [group, child] = *v->wantedChild;
+        v->wantedChild.reset();
+        const int start = rowOfGroup(group);
+        if (start >= 0 && child >= 0 && adapter && adapter->isGroupExpanded(group) && child < adapter->getChildrenCount(group))
+            m_listWidget->scrollToRow(start + 1 + child);
+    }
 
     // The thumb follows the program background; the toolkit's own until that is known.
     if (QAbstractScrollArea* area = m_listWidget->scrollArea()) {

@@ -4,6 +4,11 @@
 #include "search/MyStackSearchResultSubPanel.h"
 #include "stackpanel/MyPanels.h"
 #include "stackpanel/MyStackMainPanel.h"
+#include "uiutilandroid/ListViewWidget.h"
+
+#include <QAbstractScrollArea>
+
+#include <algorithm>
 
 namespace gui {
 
@@ -149,6 +154,71 @@ TEST_F(LookupMode, ATappedWordListsTheVerseNumbersAndItsRowOpensTheEntry)
         TearDown();
         SetUp();
     }
+}
+
+} // namespace gui
+
+namespace gui {
+
+// A verse with a number on each of many words: the tapped word's row lies far
+// down the second search window's list, and is shown there, built and in view.
+class LongVerseLookup : public LookupMode {
+protected:
+    void SetUp() override
+    {
+        LookupMode::SetUp();
+        auto kjv = bible(QStringLiteral("KJV"), QStringLiteral("en"), true);
+        for (auto& v : kjv.verses)
+            if (v.book == 43 && v.chapter == 3 && v.verse == 16) {
+                QStringList words;
+                v.strongCodes.clear();
+                v.wordNumbers.clear();
+                for (int i = 1; i <= 40; ++i) {
+                    words << QStringLiteral("word%1").arg(i);
+                    strongs(v, {{i, 100 + i}});
+                }
+                words << QStringLiteral("loved");
+                strongs(v, {{41, 25}});
+                v.text = words.join(QLatin1Char(' ')) + QLatin1Char('.');
+            }
+        ModuleKindWriter::bible(kjv).write(MyDbUtil::getDatabasePath() + QStringLiteral("/KJV.bbl"));
+        auto greek = strongDictionary(false);
+        greek.entries.prepend(ModuleKindWriter::Entry{QString::fromUtf8("Α"), 1, QStringLiteral("the first letter"), {}});
+        for (int i = 1; i <= 40; ++i)
+            greek.entries.append(ModuleKindWriter::Entry{QStringLiteral("w%1").arg(i), 100 + i,
+                                                         QStringLiteral("entry %1").arg(100 + i), {}});
+        std::sort(greek.entries.begin(), greek.entries.end(),
+                  [](const auto& a, const auto& b) { return a.code.toInt() < b.code.toInt(); });
+        ModuleKindWriter::dictionary(greek).write(MyDbUtil::getDatabasePath() + QStringLiteral("/StrongsGreek.dic"));
+    }
+};
+
+TEST_F(LongVerseLookup, TheTappedWordsRowFarDownTheListIsShown)
+{
+    setting(QStringLiteral("SYNC_AUTO_ASK"), QStringLiteral("NO"));
+    start(QStringLiteral("KJV"), 43, 3, 16);
+    chooseLookupMode();
+    clickText(verseWidget(43, 3, 16), QStringLiteral("loved"), 2);
+    settle(400);
+    shot(QStringLiteral("lookup-list-long-verse"));
+    auto results = std::dynamic_pointer_cast<MyStackSearchResultSubPanel>(
+        AppUIUtil::myPanels().dictSearchPanel->getMyStackSearchResultSubPanel());
+    ASSERT_NE(results, nullptr) << "no result list";
+    ASSERT_NE(results->adapter(), nullptr);
+    EXPECT_EQ(results->adapter()->lastClickedChild, 40) << "the row of \"loved\" is not the chosen one";
+    TextLabel* row = nullptr;
+    for (auto* l : window()->findChildren<TextLabel*>())
+        if (l->isVisible() && l->text().startsWith(QStringLiteral("loved")) && l->text().contains(QStringLiteral("G25")))
+            row = l;
+    ASSERT_NE(row, nullptr) << "the row for G25 is not built";
+    ListViewWidget* list = nullptr;
+    for (QWidget* w = row; w && !list; w = w->parentWidget())
+        list = qobject_cast<ListViewWidget*>(w);
+    ASSERT_NE(list, nullptr);
+    QWidget* viewport = list->scrollArea()->viewport();
+    const QRect shown(row->mapTo(viewport, QPoint(0, 0)), row->size());
+    EXPECT_TRUE(viewport->rect().contains(shown)) << "the row lies at " << shown.top() << " of " << viewport->height();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace gui
