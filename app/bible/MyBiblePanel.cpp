@@ -28,6 +28,7 @@
 #include "uiutil/MyTitleStackLayout.h"
 #include "uiutil/SplitView.h"
 #include "uiutilandroid/LinearLayout.h"
+#include "util/LegacyExtensions.h"
 #include "util/MyColor.h"
 #include "util/MyReturn.h"
 #include "util/MyUtil.h"
@@ -482,8 +483,9 @@ QWidget* MyBiblePanel::build(MyStackMainState* mainState)
     SplitView::Settings settings;
     settings.viewMode = orientationPortrait ? SplitViewMode::Vertical : SplitViewMode::Horizontal;
     const quint32 grip = FontProperty::getLayoutRowPressedBackgroundColor();
-    settings.gripColor = QColor::fromRgba(grip);
-    settings.activeGripColor = QColor::fromRgba(MyColor::getColorPlus(grip, SpecUtil::isNightMode() ? 30 : -30));
+    // The stored colours carry no alpha: taken as ARGB the divider was clear and the window showed through.
+    settings.gripColor = LegacyExtensions::toColor(grip);
+    settings.activeGripColor = LegacyExtensions::toColor(MyColor::getColorPlus(grip, SpecUtil::isNightMode() ? 30 : -30));
     settings.onWeightChanged = [this](const std::vector<double>& weights) {
         if (!weights.empty())
             saveDividerPosition(weights.front());

@@ -1,6 +1,8 @@
 #include "gui/GuiFixture.h"
 
+#include "prgutil/FontProperty.h"
 #include "uiutil/SplitView.h"
+#include "util/LegacyExtensions.h"
 
 namespace gui {
 
@@ -42,6 +44,35 @@ TEST_F(SidePanel, TheDividerComesBackWhereItWasLeft)
     EXPECT_NEAR(sideWidth(), 1300 - 500, 40);
     const int stored = AppUtil::getSysDataDb()->getProperty(QStringLiteral("SPLIT_DIVIDER_LANDSCAPE_POSITION")).toInt();
     EXPECT_NEAR(stored, 500, 40);
+}
+
+} // namespace gui
+
+namespace gui {
+
+// The divider beside the side panel is painted in the pressed-row colour of the
+// mode, day and night, not left clear over the window's own light background.
+TEST_F(SidePanel, TheDividerTakesTheColoursOfDayAndNight)
+{
+    setting(QStringLiteral("MAINSPLITWINDOWTYPE"), QStringLiteral("SEARCH"));
+    start();
+    for (const bool night : {false, true}) {
+        SCOPED_TRACE(night ? "night" : "day");
+        if (night)
+            tap(QStringLiteral("Night mode: On"));
+        settle(300);
+        auto* view = find<SplitView>(QStringLiteral("bibleSplitView"), window());
+        ASSERT_NE(view, nullptr);
+        ASSERT_FALSE(view->dividers().isEmpty());
+        QWidget* divider = view->dividers().at(0);
+        // Near the top, away from the grip line in the middle.
+        const QPoint at = divider->mapTo(window(), QPoint(divider->width() / 2, 20));
+        const QColor painted = QColor::fromRgb(shot(night ? QStringLiteral("night-divider") : QStringLiteral("day-divider"))
+                                                   .pixel(at));
+        const QColor expected = LegacyExtensions::toColor(FontProperty::getLayoutRowPressedBackgroundColor());
+        EXPECT_EQ(painted.name(), expected.name());
+        EXPECT_EQ(isDark(painted), night) << painted.name().toStdString();
+    }
 }
 
 } // namespace gui
