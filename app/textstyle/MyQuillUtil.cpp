@@ -74,6 +74,7 @@ QList<MyQuillUtil::Operation> MyQuillUtil::fromHtmlFull(const QString& html)
     curText.clear();
     curPos = 0;
     spanMarkV.clear();
+    endsWithLineBreak = false;
     MyHTMLParser parser;
     MyDocument::configureParser(parser);
     parser.parse(html.isNull() ? QString(QLatin1String("")) : html);
@@ -85,7 +86,9 @@ QList<MyQuillUtil::Operation> MyQuillUtil::fromHtmlFull(const QString& html)
     if (!operationList.isEmpty()) {
         Operation& last = operationList.last();
         const QString text = last.value(QStringLiteral("insert")).toString();
-        if (!text.endsWith(QLatin1Char('\n')))
+        // The editor's document ends with a line feed of its own: a line break that
+        // ends the text (a new note's date) leaves an empty line to write on.
+        if (!text.endsWith(QLatin1Char('\n')) || endsWithLineBreak)
             last.insert(QStringLiteral("insert"), text + QLatin1Char('\n'));
     }
     return operationList;
@@ -95,6 +98,7 @@ void MyQuillUtil::addHtml(const MyHtmlElement& element)
 {
     if (element.isText) {
         curText += element.textNonHtml;
+        endsWithLineBreak = endsWithLineBreak && element.textNonHtml.isEmpty();
         return;
     }
     const QString& name = element.tagName;
@@ -143,9 +147,11 @@ void MyQuillUtil::addHtml(const MyHtmlElement& element)
     }
     if (!element.isEndTag)
         return;
-    if (is({"br", "hr", "th", "tr"}))
+    if (is({"br", "hr", "th", "tr"})) {
         handleBr();
-    else if (is({"p", "li", "div"}))
+        // A table row or a rule ending the text ends its own block.
+        endsWithLineBreak = is({"br"});
+    } else if (is({"p", "li", "div"}))
         handleP();
     else if (is({"b", "strong", "em"}))
         endHtmlTag(Kind::Bold);
@@ -265,6 +271,7 @@ void MyQuillUtil::endNameA()
 
 void MyQuillUtil::handleP()
 {
+    endsWithLineBreak = false;
     const QString text = lastText + curText;
     if (text.endsWith(QLatin1String("\n\n")))
         return;
@@ -389,9 +396,40 @@ void MyQuillUtil::addCurTextWithTextStyle()
 QString MyQuillUtil::toHtml(const QList<Operation>& operations)
 {
     StringBuilder buffer;
-    for (const Operation& operation : operations)
-        withinHtml(buffer, operation);
+    const qsizetype count = operations.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        if (i + 1 < count || !endsWithEmptyLine(operations)) {
+            withinHtml(buffer, operations.at(i));
+            continue;
+        }
+        // The document's own closing line feed after the text's last line break
+        // is no line of the text: written, every edit would add an empty line.
+        Operation last = operations.at(i);
+        const QString text = last.value(QStringLiteral("insert")).toString();
+        if (text.size() > 1) {
+            last.insert(QStringLiteral("insert"), text.chopped(1));
+            withinHtml(buffer, last);
+        }
+    }
     return buffer.toString();
+}
+
+bool MyQuillUtil::endsWithEmptyLine(const QList<Operation>& operations)
+{
+    if (operations.isEmpty())
+        return false;
+    const Operation& last = operations.last();
+    const QVariantMap attributes = last.value(QStringLiteral("attributes")).toMap();
+    if (attributes.contains(QStringLiteral("align")) || attributes.contains(QStringLiteral("header")))
+        return false;
+    const QString text = last.value(QStringLiteral("insert")).toString();
+    if (!text.endsWith(QLatin1Char('\n')))
+        return false;
+    if (text.size() > 1)
+        return text.at(text.size() - 2) == QLatin1Char('\n');
+    // A lone closing line feed: the line it ends is empty when the text before it ended one.
+    return operations.size() > 1 &&
+           operations.at(operations.size() - 2).value(QStringLiteral("insert")).toString().endsWith(QLatin1Char('\n'));
 }
 
 void MyQuillUtil::withinHtml(StringBuilder& buffer, const Operation& operation)

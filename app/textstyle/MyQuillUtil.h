@@ -25,12 +25,17 @@ public:
     QString curText;
     int curPos = 0;
     QList<MySpanMark> spanMarkV;
+    /// The text so far ends with the line feed of a "br" element.
+    bool endsWithLineBreak = false;
 
     static QList<Operation> fromHtml(const QString& html);
     QList<Operation> fromHtmlFull(const QString& html);
     static QString toHtml(const QList<Operation>& operations);
     /// Appends one operation's HTML.
     static void withinHtml(StringBuilder& buffer, const Operation& operation);
+    /// Whether the document's last line, the one its closing line feed ends, is empty
+    /// (and not an aligned or header line) while a line comes before it.
+    static bool endsWithEmptyLine(const QList<Operation>& operations);
 
     /// The editor size of an HTML size: program font size + size - 12.
     static QString toQuillZoomedFontSize(int htmlSize);

@@ -113,13 +113,14 @@ TEST_F(EditorTest, TheDocumentOfAnEntryReadsBackAsTheDeltaItWasMadeOf)
 
 TEST_F(EditorTest, TypingAndFormattingComeBackAsDeltaAndHtml)
 {
+    // The stored line break leaves an empty last line, which the saved HTML leaves out again.
     open(QStringLiteral("<b>Hello</b><br/>"));
     select(5, 5);
     QTest::keyClicks(editor, QStringLiteral(" there"));
     flush();
     EXPECT_TRUE(view->changed);
     EXPECT_EQ(json(view->getOperations()), json(ops(R"([{"attributes":{"bold":true},"insert":"Hello there"},
-                                                       {"insert":"\n"}])")));
+                                                       {"insert":"\n\n"}])")));
 
     // Right to left: the selection is taken from its start to its end.
     select(11, 6);
@@ -127,7 +128,7 @@ TEST_F(EditorTest, TypingAndFormattingComeBackAsDeltaAndHtml)
     press("quillBold");
     EXPECT_EQ(json(view->getOperations()), json(ops(R"([{"attributes":{"bold":true},"insert":"Hello "},
                                                        {"attributes":{"italic":true},"insert":"there"},
-                                                       {"insert":"\n"}])")));
+                                                       {"insert":"\n\n"}])")));
     EXPECT_EQ(MyQuillUtil::toHtml(view->getOperations()), QStringLiteral("<b>Hello&nbsp;</b><i>there</i><br/>\n"));
     EXPECT_TRUE(toolbar->button(QStringLiteral("quillItalic"))->isChecked());
     EXPECT_FALSE(toolbar->button(QStringLiteral("quillBold"))->isChecked());
@@ -135,7 +136,20 @@ TEST_F(EditorTest, TypingAndFormattingComeBackAsDeltaAndHtml)
     press("quillUndo");
     EXPECT_EQ(json(view->getOperations()), json(ops(R"([{"attributes":{"bold":true},"insert":"Hello "},
                                                        {"attributes":{"bold":true,"italic":true},"insert":"there"},
-                                                       {"insert":"\n"}])")));
+                                                       {"insert":"\n\n"}])")));
+}
+
+// A new note is its date and a line break: what the user writes at the end
+// of it goes on the line after the date.
+TEST_F(EditorTest, ANewNoteIsWrittenUnderItsDate)
+{
+    open(QStringLiteral("2026.12.16<br>"));
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(editor, QStringLiteral("First"));
+    flush();
+    EXPECT_EQ(json(view->getOperations()), json(ops(R"([{"insert":"2026.12.16\nFirst\n"}])")));
+    EXPECT_EQ(MyQuillUtil::toHtml(view->getOperations()), QStringLiteral("2026.12.16<br/>\nFirst<br/>\n"));
 }
 
 TEST_F(EditorTest, AnEntryWithoutHtmlShowsItsPlaceholder)

@@ -59,6 +59,19 @@ TEST(StoredBibleMarkup, VerseTextTagsAndWords)
         {"God<note placement=\"foot\">Elohim.</note><w lemma=\"strong:H1254\">created</w> light", 1,
          "God created light", {"God", "created", "light"}},
         {"thee,<note placement=\"foot\">or, thou</note> O LORD", 1, "thee, O LORD", {"thee,", "O", "LORD"}},
+        {"She <w lemma=\"strong:H2029\">conceived</w>,<note placement=\"foot\">or, became pregnant</note>"
+         "<w lemma=\"strong:H3068\">and</w> gave",
+         1, "She conceived, and gave", {"She", "conceived,", "and", "gave"}},
+        {"not sacrifice,’<note placement=\"foot\">Hosea 6:6</note>for I came", 40, "not sacrifice,’ for I came",
+         {"not", "sacrifice,’", "for", "I", "came"}},
+        {"and said,<note placement=\"foot\">n</note>“A forest", 1, "and said, “A forest",
+         {"and", "said,", "“A", "forest"}},
+        // Before a closing mark, or after a dash, the note stands inside the word.
+        {"a son of the gods.<note placement=\"foot\">n</note>” Then", 27, "a son of the gods.” Then",
+         {"a", "son", "of", "the", "gods.”", "Then"}},
+        {"twenty gerahs<note placement=\"foot\">n</note>); half", 2, "twenty gerahs); half",
+         {"twenty", "gerahs);", "half"}},
+        {"Maher-<note placement=\"foot\">n</note>Shalal", 23, "Maher-Shalal", {"Maher-Shalal"}},
         {"  <divineName>LORD</divineName>\tand\n<seg type=\"x-nested\"><foreign>Selah</foreign></seg>.  ", 19,
          "LORD and Selah.", {"LORD", "and", "Selah."}},
         {"bread &amp; wine &lt;1&gt;", 1, "bread &amp; wine &lt;1&gt;", {"bread", "&", "wine", "<1>"}},
@@ -132,6 +145,10 @@ TEST(StoredBibleMarkup, FootnotesPerWord)
     const StoredVerse first =
         OsisBibleConverter::storedVerse(q("<note type=\"crossReference\">Exod 30:12</note>Josias held"), 1);
     EXPECT_EQ(first.footnoteCodes, q("a"));
+    // A note where the source lost the blank after a comma stays with the word before it.
+    EXPECT_EQ(OsisBibleConverter::storedVerse(q("She conceived,<note placement=\"foot\">or</note>and gave"), 1)
+                  .footnoteCodes,
+              q("\ta"));
     EXPECT_EQ(OsisBibleConverter::storedVerse(q("word<note placement=\"foot\"> </note>"), 1).footnoteCodes, QString());
 }
 

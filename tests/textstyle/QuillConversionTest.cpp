@@ -45,6 +45,11 @@ TEST(QuillFromHtml, Table)
         {"a<img src=\"x.png\">b<table><tr><td>c</td></tr></table>", {op("abc \t \n")}},
         {"", {}},
         {"<p></p>", {}},
+        // A line break that ends the text leaves the editor an empty last line.
+        {"2026.12.16<br>", {op("2026.12.16\n\n")}},
+        {"<b>a</b><br/>\n", {op("a", {{"bold", true}}), op("\n\n")}},
+        {"a<br>b", {op("a\nb\n")}},
+        {"a<br></p>", {op("a\n\n")}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(MyQuillUtil::fromHtml(QString::fromLatin1(c.html)), c.ops) << c.html;
@@ -81,6 +86,13 @@ TEST(QuillToHtml, Table)
         {"plain lines", {op("a"), op("\n"), op("b"), op("\n", {{"header", 2}})},
          QStringLiteral("a<br/>\n<h2>b</h2>\n")},
         {"other align", {op("a"), op("\n", {{"align", "left"}})}, QStringLiteral("a<br/>\n")},
+        // The closing line feed of an empty last line is the document's, not a line of the text.
+        {"empty last line", {op("a\nb\n\n")}, QStringLiteral("a<br/>\nb<br/>\n")},
+        {"empty last line apart", {op("a\n"), op("\n")}, QStringLiteral("a<br/>\n")},
+        {"two empty lines", {op("a\n\n\n")}, QStringLiteral("a<br/>\n<br/>\n")},
+        {"centred empty last line", {op("a\n"), op("\n", {{"align", "center"}})},
+         QStringLiteral("a<br/>\n<p align=\"center\"></p>\n")},
+        {"empty document", {op("\n")}, QStringLiteral("<br/>\n")},
     };
     for (const auto& c : cases)
         EXPECT_EQ(MyQuillUtil::toHtml(c.ops), c.html) << c.name;
@@ -105,4 +117,18 @@ TEST(QuillRoundTrip, StoredFormattingSurvivesAnEdit)
                               "<sub>2</sub>", "<small>sm</small>", "<font style=\"font-size:16\">big</font>",
                               "<font color=\"#ff0000\">red"})
         EXPECT_TRUE(once.contains(QLatin1String(piece))) << piece << " in " << once.toStdString();
+}
+
+// A new note is its date and a line break: the date keeps its line when the
+// user writes on, and opening and saving again adds nothing.
+TEST(QuillRoundTrip, ANewNotesDateKeepsItsLine)
+{
+    const QString created = QStringLiteral("2026.12.16<br>");
+    EXPECT_EQ(MyQuillUtil::toHtml(MyQuillUtil::fromHtml(created)), QStringLiteral("2026.12.16<br/>\n"));
+    // What the editor gives after the user wrote on the empty last line.
+    const QString saved = MyQuillUtil::toHtml({op("2026.12.16\nFirst line\n")});
+    EXPECT_EQ(saved, QStringLiteral("2026.12.16<br/>\nFirst&nbsp;line<br/>\n"));
+    const QString reopened = MyQuillUtil::toHtml(MyQuillUtil::fromHtml(saved));
+    EXPECT_EQ(reopened.count(QLatin1String("<br/>")), 2) << reopened.toStdString();
+    EXPECT_EQ(MyQuillUtil::toHtml(MyQuillUtil::fromHtml(reopened)), reopened);
 }

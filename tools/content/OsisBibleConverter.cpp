@@ -17,6 +17,31 @@ bool isBlank(QChar c)
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
 }
 
+// Closing marks end a word; dashes and opening marks do not.
+bool endsWord(QChar c)
+{
+    switch (c.category()) {
+    case QChar::Punctuation_Other:
+    case QChar::Punctuation_Close:
+    case QChar::Punctuation_FinalQuote:
+        return true;
+    default:
+        return c.isLetterOrNumber();
+    }
+}
+
+// Opening marks start a word; a closing mark after a note still belongs to the word before.
+bool startsWord(QChar c)
+{
+    switch (c.category()) {
+    case QChar::Punctuation_Open:
+    case QChar::Punctuation_InitialQuote:
+        return true;
+    default:
+        return c.isLetterOrNumber();
+    }
+}
+
 QString collapse(const QString& text)
 {
     return text.simplified();
@@ -290,9 +315,10 @@ void OsisBibleConverter::handleText(const QString& text)
             continue;
         }
         if (m_splitBeforeLetter) {
-            // A note between two letters stood where the source lost a blank.
+            // A note between the end of a word ("God", "conceived,", "sacrifice,’")
+            // and the start of the next stood where the source lost a blank.
             m_splitBeforeLetter = false;
-            if (m_inToken && text[i].isLetterOrNumber()) {
+            if (m_inToken && startsWord(text[i])) {
                 m_report->add(QStringLiteral("blank restored after a note"), m_where);
                 finishToken();
             }
@@ -587,7 +613,7 @@ void OsisBibleConverter::finishNote()
         m_verse.words.last().footnotes.append(index);
     else
         m_pendingFootnotes.append(index);
-    m_splitBeforeLetter = m_inToken && !m_current.text.isEmpty() && m_current.text.back().isLetterOrNumber();
+    m_splitBeforeLetter = m_inToken && !m_current.text.isEmpty() && endsWord(m_current.text.back());
 }
 
 void OsisBibleConverter::beginTitle(const QString& element, const QString& type)
