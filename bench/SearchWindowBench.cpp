@@ -135,8 +135,9 @@ void BM_ScrollResultListOnePage(benchmark::State& state)
     const int rows = w.searchAndShow(QStringLiteral("be"), QStringLiteral("WORDEXACT"));
     auto r = w.result();
     r->resultListView->expandAllGroups();
-    w.layOut();
     auto* list = dynamic_cast<MyExpandableListViewWidget*>(r->resultListView->widget());
+    list->rebuild(true);
+    w.layOut();
     QScrollBar* bar = list->scrollArea()->verticalScrollBar();
     const int pageStep = list->scrollArea()->viewport()->height();
     for (auto _ : state) {
@@ -152,6 +153,11 @@ void BM_ScrollResultListOnePage(benchmark::State& state)
     }
     state.counters["hits"] = rows;
     state.counters["rowWidgets"] = double(list->listWidget()->builtRows().size());
+    // Hit rows among them: the list scrolls the open groups, not only their tiles.
+    int hitRows = 0;
+    for (int i : list->listWidget()->builtRows())
+        hitRows += list->rowAt(i).second >= 0;
+    state.counters["hitRows"] = hitRows;
 }
 
 void BM_AnalyzerTreeWithStems(benchmark::State& state)

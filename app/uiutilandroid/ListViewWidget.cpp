@@ -443,6 +443,9 @@ ViewWidget* ListViewWidget::makeRow(int position)
     if (row->parentWidget() != m_area->viewport())
         row->setParent(m_area->viewport());
     row->installEventFilter(this);
+    // Showing lays the row out at its size: at the list's width its texts are laid out once, for good.
+    if (const int width = m_area->viewport()->width(); width > 0 && row->width() != width)
+        row->resize(width, row->height());
     row->show();
     return row;
 }

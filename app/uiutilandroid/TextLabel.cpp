@@ -180,8 +180,17 @@ TextLabel::Lines TextLabel::layoutRich(int width) const
     for (const auto& [at, lines] : m_richLines)
         if (at == w)
             return lines;
-    Lines out;
     docAt(w);
+    const Lines out = linesOfDoc();
+    if (m_richLines.size() >= 4)
+        m_richLines.removeFirst();
+    m_richLines.append({w, out});
+    return out;
+}
+
+TextLabel::Lines TextLabel::linesOfDoc() const
+{
+    Lines out;
     const int max = limit();
     for (QTextBlock b = m_doc->begin(); b.isValid(); b = b.next()) {
         const QTextLayout* l = b.layout();
@@ -197,9 +206,6 @@ TextLabel::Lines TextLabel::layoutRich(int width) const
     }
     if (out.count == 0)
         out.height = QFontMetricsF(m_font).height();
-    if (m_richLines.size() >= 4)
-        m_richLines.removeFirst();
-    m_richLines.append({w, out});
     return out;
 }
 
@@ -222,17 +228,23 @@ QSize TextLabel::sizeHint() const
 {
     if (m_hint.isValid())
         return m_hint;
-    double w = 0;
     if (m_span) {
         m_doc->setTextWidth(-1);
         m_docWidth = -1;
-        w = m_doc->idealWidth();
-    } else {
-        const QFontMetricsF fm(m_font);
-        const QStringList lines = m_text.split(QLatin1Char('\n'));
-        for (const QString& line : lines)
-            w = qMax(w, fm.horizontalAdvance(line));
+        const int width = int(std::ceil(m_doc->idealWidth())) + 1;
+        // Nothing wraps at the ideal width: the unwrapped lines are its lines, without one more layout.
+        const Lines lines = linesOfDoc();
+        if (m_richLines.size() >= 4)
+            m_richLines.removeFirst();
+        m_richLines.append({width, lines});
+        m_hint = QSize(width, int(std::ceil(lines.height)));
+        return m_hint;
     }
+    double w = 0;
+    const QFontMetricsF fm(m_font);
+    const QStringList lines = m_text.split(QLatin1Char('\n'));
+    for (const QString& line : lines)
+        w = qMax(w, fm.horizontalAdvance(line));
     const int width = int(std::ceil(w)) + 1;
     m_hint = QSize(width, heightForWidth(width));
     return m_hint;

@@ -73,6 +73,8 @@ private:
     };
     Lines layoutPlain(int width) const;
     Lines layoutRich(int width) const;
+    /// The lines of the document as it is laid out now.
+    Lines linesOfDoc() const;
     /// Lays the document out at the width unless it is laid out there already.
     void docAt(int width) const;
     int limit() const;

@@ -147,6 +147,9 @@ int ViewLayout::heightAt(QWidget* w, int width)
 }
 
 namespace {
+/// The width hint that places a child across a column; a child that fills the width tightly needs none.
+int crossHint(QWidget* w, bool fill, bool loose) { return fill && !loose ? 0 : ViewLayout::boundedHint(w).width(); }
+
 Rules::FlexChoice choiceOf(QWidget* w)
 {
     if (auto* vw = qobject_cast<ViewWidget*>(w))
@@ -187,7 +190,8 @@ QList<ViewLayout::Placed> ViewLayout::compute(const QRect& r) const
             const Rules::FlexChoice c = choiceOf(w);
             choices.append(c);
             Rules::FlexItem it;
-            it.hint = boundedHint(w).width();
+            // A hint costs a text layout; a tight share that ignores its content needs none.
+            it.hint = c.flex > 0 && c.tight && !c.contentLoose ? 0 : boundedHint(w).width();
             it.min = w->minimumWidth();
             it.max = w->maximumWidth();
             it.flex = c.flex;
@@ -213,7 +217,7 @@ QList<ViewLayout::Placed> ViewLayout::compute(const QRect& r) const
             const Rules::FlexChoice c = choiceOf(w);
             const bool fill = m_stretch || c.crossFill;
             const Rules::Slot cross =
-                Rules::placeCross(boundedHint(w).width(), r.width(), m_alignment.cross, fill, c.crossLoose);
+                Rules::placeCross(crossHint(w, fill, c.crossLoose), r.width(), m_alignment.cross, fill, c.crossLoose);
             crosses.append(cross);
             Rules::FlexItem it;
             it.hint = heightAt(w, cross.size);
@@ -315,7 +319,7 @@ int ViewLayout::heightForWidth(int width) const
             const Rules::FlexChoice ch = choiceOf(c);
             const bool fill = m_stretch || ch.crossFill;
             const Rules::Slot cross =
-                Rules::placeCross(boundedHint(c).width(), width, m_alignment.cross, fill, ch.crossLoose);
+                Rules::placeCross(crossHint(c, fill, ch.crossLoose), width, m_alignment.cross, fill, ch.crossLoose);
             h += heightAt(c, cross.size);
         }
     } else {

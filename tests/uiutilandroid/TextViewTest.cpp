@@ -249,3 +249,34 @@ TEST(SelectableText2, LongPressSelectsTheWordAndItsEndRunsTheCallback)
     EXPECT_EQ(extent, 10);
     EXPECT_FALSE(s.showHandles());
 }
+
+// The size hint of a styled text takes its height from the unwrapped layout:
+// it must be the height the text has when laid out at the hinted width.
+TEST(TextLabel, StyledHintHeightIsTheHeightAtTheHintedWidth)
+{
+    struct Case {
+        const char* name;
+        QString text;
+        std::optional<int> maxLines;
+    };
+    const Case cases[] = {
+        {"one line", QStringLiteral("In the beginning God created the heaven and the earth."), std::nullopt},
+        {"three blocks", QStringLiteral("first\nsecond line\nthird"), std::nullopt},
+        {"three blocks, two shown", QStringLiteral("first\nsecond line\nthird"), 2},
+        {"empty", QString(), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto span = std::make_shared<TextSpan>(c.text);
+        TextLabel hinted;
+        hinted.setMaxLines(c.maxLines);
+        hinted.setSpan(span);
+        TextLabel fresh;
+        fresh.setMaxLines(c.maxLines);
+        fresh.setSpan(span);
+        const QSize hint = hinted.sizeHint();
+        EXPECT_EQ(hint.height(), fresh.heightForWidth(hint.width()));
+        // The hinted label itself gives the same height at a narrower width as the fresh one.
+        EXPECT_EQ(hinted.heightForWidth(60), fresh.heightForWidth(60));
+    }
+}
