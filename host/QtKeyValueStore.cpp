@@ -12,6 +12,10 @@ QString QtKeyValueStore::getString(const QString& key, const QString& defaultVal
 
 void QtKeyValueStore::setString(const QString& key, const QString& value)
 {
+    // The data-folder mode is stored again on every database path lookup:
+    // an unchanged value must not rewrite the file each time.
+    if (m_settings.contains(key) && m_settings.value(key).toString() == value)
+        return;
     m_settings.setValue(key, value);
     m_settings.sync();
 }

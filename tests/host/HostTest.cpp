@@ -2,6 +2,7 @@
 #include "Host.h"
 #include "MainHostWindow.h"
 #include "QtDeviceInfo.h"
+#include "QtKeyValueStore.h"
 #include "QtStandardFolders.h"
 #include "QtUrlOpener.h"
 #include "SessionEndCloser.h"
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QScreen>
+#include <QSettings>
 #include <QSysInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -218,4 +220,26 @@ TEST(QtStandardFolders, DocumentsFolderFollowsXdgDocumentsDir)
     qputenv("XDG_DOCUMENTS_DIR", dir.path().toUtf8());
     EXPECT_EQ(QtStandardFolders().documentsFolder(), dir.path());
     qputenv("XDG_DOCUMENTS_DIR", old);
+}
+
+TEST(QtKeyValueStore, StoresAValueOnceAndLeavesTheFileAloneWhenItIsUnchanged)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, home.path());
+    const QString file = home.path() + QStringLiteral("/Lumenverse/Lumenverse.ini");
+    {
+        QtKeyValueStore store;
+        store.setString(QStringLiteral("DATA_DIR_MODE"), QStringLiteral("SDRUNDIR"));
+        ASSERT_TRUE(QFile::exists(file));
+        // Gone from the disk: storing the same value again must not write it back.
+        ASSERT_TRUE(QFile::remove(file));
+        store.setString(QStringLiteral("DATA_DIR_MODE"), QStringLiteral("SDRUNDIR"));
+        EXPECT_FALSE(QFile::exists(file));
+        EXPECT_EQ(store.getString(QStringLiteral("DATA_DIR_MODE"), {}), QStringLiteral("SDRUNDIR"));
+        store.setString(QStringLiteral("DATA_DIR_MODE"), QStringLiteral("RUNDIR"));
+        EXPECT_TRUE(QFile::exists(file));
+    }
+    QtKeyValueStore reopened;
+    EXPECT_EQ(reopened.getString(QStringLiteral("DATA_DIR_MODE"), {}), QStringLiteral("RUNDIR"));
 }
