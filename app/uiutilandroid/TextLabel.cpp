@@ -182,10 +182,15 @@ TextLabel::Lines TextLabel::layoutRich(int width) const
             return lines;
     docAt(w);
     const Lines out = linesOfDoc();
+    rememberRich(w, out);
+    return out;
+}
+
+void TextLabel::rememberRich(int width, const Lines& lines) const
+{
     if (m_richLines.size() >= 4)
         m_richLines.removeFirst();
-    m_richLines.append({w, out});
-    return out;
+    m_richLines.append({width, lines});
 }
 
 TextLabel::Lines TextLabel::linesOfDoc() const
@@ -234,9 +239,7 @@ QSize TextLabel::sizeHint() const
         const int width = int(std::ceil(m_doc->idealWidth())) + 1;
         // Nothing wraps at the ideal width: the unwrapped lines are its lines, without one more layout.
         const Lines lines = linesOfDoc();
-        if (m_richLines.size() >= 4)
-            m_richLines.removeFirst();
-        m_richLines.append({width, lines});
+        rememberRich(width, lines);
         m_hint = QSize(width, int(std::ceil(lines.height)));
         return m_hint;
     }

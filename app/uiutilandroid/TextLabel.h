@@ -75,6 +75,8 @@ private:
     Lines layoutRich(int width) const;
     /// The lines of the document as it is laid out now.
     Lines linesOfDoc() const;
+    /// Keeps the lines laid out at a width, the last few widths only.
+    void rememberRich(int width, const Lines& lines) const;
     /// Lays the document out at the width unless it is laid out there already.
     void docAt(int width) const;
     int limit() const;

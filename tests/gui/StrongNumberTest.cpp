@@ -57,9 +57,24 @@ protected:
         GuiTest::SetUp();
         // Like the real lexicon, the Greek one starts at 1: the lookup asks for the
         // dictionary that holds number 1 of the verse's testament.
+        ModuleKindWriter::dictionary(greekFromOne()).write(MyDbUtil::getDatabasePath() + QStringLiteral("/StrongsGreek.dic"));
+    }
+
+    static ModuleKindWriter::Dictionary greekFromOne()
+    {
         auto greek = strongDictionary(false);
         greek.entries.prepend(ModuleKindWriter::Entry{QString::fromUtf8("Α"), 1, QStringLiteral("the first letter"), {}});
-        ModuleKindWriter::dictionary(greek).write(MyDbUtil::getDatabasePath() + QStringLiteral("/StrongsGreek.dic"));
+        return greek;
+    }
+
+    /// The visible row of the second search window that lists "loved" with G25.
+    TextLabel* lovedRow()
+    {
+        TextLabel* row = nullptr;
+        for (auto* l : window()->findChildren<TextLabel*>())
+            if (l->isVisible() && l->text().startsWith(QStringLiteral("loved")) && l->text().contains(QStringLiteral("G25")))
+                row = l;
+        return row;
     }
 
     /// Drawer, Settings, the Bible pane's click function: the lookup, as a user chooses it.
@@ -134,10 +149,7 @@ TEST_F(LookupMode, ATappedWordListsTheVerseNumbersAndItsRowOpensTheEntry)
         ASSERT_NE(results, nullptr) << "no result list";
         ASSERT_NE(results->adapter(), nullptr);
         EXPECT_EQ(results->adapter()->lastClickedChild, 3) << "the row of \"loved\" is not the chosen one";
-        TextLabel* row = nullptr;
-        for (auto* l : window()->findChildren<TextLabel*>())
-            if (l->isVisible() && l->text().startsWith(QStringLiteral("loved")) && l->text().contains(QStringLiteral("G25")))
-                row = l;
+        TextLabel* row = lovedRow();
         ASSERT_NE(row, nullptr) << "no row for G25";
         click(row);
         settle(300);
@@ -182,8 +194,7 @@ protected:
                 v.text = words.join(QLatin1Char(' ')) + QLatin1Char('.');
             }
         ModuleKindWriter::bible(kjv).write(MyDbUtil::getDatabasePath() + QStringLiteral("/KJV.bbl"));
-        auto greek = strongDictionary(false);
-        greek.entries.prepend(ModuleKindWriter::Entry{QString::fromUtf8("Α"), 1, QStringLiteral("the first letter"), {}});
+        auto greek = greekFromOne();
         for (int i = 1; i <= 40; ++i)
             greek.entries.append(ModuleKindWriter::Entry{QStringLiteral("w%1").arg(i), 100 + i,
                                                          QStringLiteral("entry %1").arg(100 + i), {}});
@@ -206,10 +217,7 @@ TEST_F(LongVerseLookup, TheTappedWordsRowFarDownTheListIsShown)
     ASSERT_NE(results, nullptr) << "no result list";
     ASSERT_NE(results->adapter(), nullptr);
     EXPECT_EQ(results->adapter()->lastClickedChild, 40) << "the row of \"loved\" is not the chosen one";
-    TextLabel* row = nullptr;
-    for (auto* l : window()->findChildren<TextLabel*>())
-        if (l->isVisible() && l->text().startsWith(QStringLiteral("loved")) && l->text().contains(QStringLiteral("G25")))
-            row = l;
+    TextLabel* row = lovedRow();
     ASSERT_NE(row, nullptr) << "the row for G25 is not built";
     ListViewWidget* list = nullptr;
     for (QWidget* w = row; w && !list; w = w->parentWidget())
