@@ -2,6 +2,7 @@
 
 #include "prgutil/MyDbUtil.h"
 #include "util/MyDataStore.h"
+#include "util/MyDataStoreFile.h"
 #include "util/MyException.h"
 #include "util/MyUtilSort.h"
 #include "util/MyUtilString.h"
@@ -16,6 +17,11 @@ void MyBibleDb::open(const QString& path)
     CHAPTER_INDEX_BOOK = columnOf(m_chapterIndexDS.get(), {"BOOK"});
     CHAPTER_INDEX_CHAPTER = columnOf(m_chapterIndexDS.get(), {"CHAPTER"});
     CHAPTER_INDEX_STARTROWID = columnOf(m_chapterIndexDS.get(), {"STARTROWID"});
+    m_chapterRows.clear();
+    // The chapter index is small and searched on every chapter shown: a
+    // window over it spares a system call for each probe of the search.
+    if (m_chapterIndexDS && m_chapterIndexDS->getFileStore())
+        m_chapterIndexDS->getFileStore()->setFileCacheSize(32 * 1024);
     ITEM_ROWID = columnOf(m_itemDS.get(), {"ROWID"});
     STRONG_STRONGCODES = columnOf(m_strongDS.get(), {"STRONGCODES"});
     STRONG_WORDNUMBERS = columnOf(m_strongDS.get(), {"WORDNUMBERS"});
@@ -52,6 +58,7 @@ void MyBibleDb::openNext(std::unique_ptr<MyDataStore> store)
 void MyBibleDb::close()
 {
     MyDbFile::close();
+    m_chapterRows.clear();
     closeStore(m_chapterIndexDS);
     closeStore(m_strongDS);
     closeStore(m_strongCountDS);
@@ -252,8 +259,15 @@ int MyBibleDb::findChapter(qint64 book, qint64 chapter)
     MyDataStore& index = chapterIndex();
     if (CHAPTER_INDEX_BOOK < 0)
         damaged(QStringLiteral("its chapter index has no BOOK column"));
-    return MyUtilSort::binaryFindDS(index, CHAPTER_INDEX_BOOK, QVariant::fromValue(VerseParam(book, chapter, 1)), true,
-                                    false, m_chapterIndexComparator);
+    // The module never changes while open; a chapter is looked up several
+    // times for each showing.
+    const auto key = std::pair(book, chapter);
+    if (const auto known = m_chapterRows.constFind(key); known != m_chapterRows.cend())
+        return *known;
+    const int row = MyUtilSort::binaryFindDS(index, CHAPTER_INDEX_BOOK, QVariant::fromValue(VerseParam(book, chapter, 1)),
+                                             true, false, m_chapterIndexComparator);
+    m_chapterRows.insert(key, row);
+    return row;
 }
 
 int MyBibleDb::startRowOf(int indexRow)

@@ -4,6 +4,8 @@
 #include "bible/VerseParam.h"
 #include "db/MyDbFile.h"
 
+#include <QHash>
+
 #include <optional>
 
 /// A Bible module (".bbl"): one ITEM row per verse in Bible order, the
@@ -117,6 +119,8 @@ private:
     int FOOTNOTE_TEXT_FOOTNOTETEXTS = -1;
 
     MyVerseDbComparator m_chapterIndexComparator;
+    /// findChapter's answers, -1 included.
+    QHash<std::pair<qint64, qint64>, int> m_chapterRows;
 
     std::optional<QString> m_moduleCode;
     std::optional<QString> m_footNoteDictCategoryType;

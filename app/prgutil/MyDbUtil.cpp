@@ -108,7 +108,11 @@ QString MyDbUtil::getUserHomePath()
 QString MyDbUtil::getDataDirMode()
 {
     QString mode = QStringLiteral("SDRUNDIR");
-    if (!hasEntries(getDatabasePath(QStringLiteral("SDRUNDIR"))) && hasEntries(getDatabasePath(QStringLiteral("RUNDIR"))))
+    // With both roots one folder the answer cannot be "RUNDIR", and listing
+    // the folder twice on every user-database access slows each chapter.
+    const bool oneRoot = !g_paths.runDirRoot.isEmpty() && g_paths.runDirRoot == g_paths.storageRoot;
+    if (!oneRoot && !hasEntries(getDatabasePath(QStringLiteral("SDRUNDIR"))) &&
+        hasEntries(getDatabasePath(QStringLiteral("RUNDIR"))))
         mode = QStringLiteral("RUNDIR");
     setSharedPreference(mode);
     return mode;
