@@ -164,6 +164,8 @@ QTextDocument* MyBibleDictTextWidget::document(int textWidth) const
     base.setFont(m_font);
     base.setForeground(m_color);
     QTextCursor cursor(m_doc.get());
+    // One edit block for all of it: the document is laid out once, at its end.
+    cursor.beginEditBlock();
     QTextBlockFormat block;
     if (m_lineHeight) {
         block.setLineHeight(*m_lineHeight * 100, QTextBlockFormat::ProportionalHeight);
@@ -173,16 +175,20 @@ QTextDocument* MyBibleDictTextWidget::document(int textWidth) const
         m_span->writeTo(cursor, base);
     else
         cursor.insertText(StyledSpan::wrappable(m_text), base);
-    if (m_lineHeight) {
+    for (QTextBlock b = m_doc->begin(); b.isValid(); b = b.next()) {
         // New blocks inherit the first one's format; only those the text
         // formatted afresh need the line height. (Selecting the whole
         // document would lay it out at no width first.)
-        for (QTextBlock b = m_doc->begin(); b.isValid(); b = b.next()) {
+        if (m_lineHeight) {
             const QTextBlockFormat f = b.blockFormat();
             if (f.lineHeightType() != block.lineHeightType() || f.lineHeight() != block.lineHeight())
                 QTextCursor(b).mergeBlockFormat(block);
         }
+        // The shaped glyphs are kept from the layout for the paint, which
+        // would otherwise shape every line again.
+        b.layout()->setCacheEnabled(true);
     }
+    cursor.endEditBlock();
     m_docWidth = -1;
     if (textWidth > 0) {
         m_docWidth = textWidth;
