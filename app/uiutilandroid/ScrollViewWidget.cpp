@@ -1,5 +1,6 @@
 #include "uiutilandroid/ScrollViewWidget.h"
 
+#include "uiutilandroid/BandedScrollBar.h"
 #include "uiutilandroid/ScrollController.h"
 #include "uiutilandroid/ScrollViewA.h"
 #include "uiutilandroid/ViewHooks.h"
@@ -13,6 +14,18 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+namespace {
+
+// A style sheet set again, even unchanged, polishes the bar anew: every
+// chapter shown at night would pay for it.
+void setBarSheet(QScrollBar* bar, const QString& sheet)
+{
+    if (bar->styleSheet() != sheet)
+        bar->setStyleSheet(sheet);
+}
+
+} // namespace
+
 // The scroll area proper: sizes its content to the viewport and, when
 // horizontal, turns a vertical wheel into sideways scrolling.
 class ScrollViewWidget::Area : public QScrollArea {
@@ -20,6 +33,8 @@ public:
     explicit Area(ScrollViewWidget* owner) : QScrollArea(owner), m_owner(owner)
     {
         setFrameShape(QFrame::NoFrame);
+        setVerticalScrollBar(new BandedScrollBar(Qt::Vertical, this));
+        setHorizontalScrollBar(new BandedScrollBar(Qt::Horizontal, this));
         setWidgetResizable(false);
         viewport()->setAutoFillBackground(false);
         setAutoFillBackground(false);
@@ -199,19 +214,19 @@ void ScrollViewWidget::syncContent(bool deep)
         if (const auto bg = programBackgroundColor())
             handle = QStringLiteral("background: %1;").arg(LegacyExtensions::darkerOrBrighter(*bg).name());
         const QString thickness = vertical ? QStringLiteral("width: 16px;") : QStringLiteral("height: 16px;");
-        bar->setStyleSheet(QStringLiteral("QScrollBar { %1 background: transparent; } "
-                                          "QScrollBar::handle { border-radius: 8px; min-height: 30px; %2 } "
-                                          "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }")
-                               .arg(thickness, handle));
+        setBarSheet(bar, QStringLiteral("QScrollBar { %1 background: transparent; } "
+                                         "QScrollBar::handle { border-radius: 8px; min-height: 30px; %2 } "
+                                         "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }")
+                              .arg(thickness, handle));
     } else if (const auto bg = programBackgroundColor(); bg && isTextColorNightMode()) {
         // The toolkit's light bar would stand as a bright strip beside the text at night.
         const QString thickness = vertical ? QStringLiteral("width: 12px;") : QStringLiteral("height: 12px;");
-        bar->setStyleSheet(QStringLiteral("QScrollBar { %1 background: %2; } "
-                                          "QScrollBar::handle { border-radius: 6px; min-height: 30px; background: %3; } "
-                                          "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }")
-                               .arg(thickness, bg->name(), LegacyExtensions::darkerOrBrighter(*bg).name()));
-    } else if (!bar->styleSheet().isEmpty()) {
-        bar->setStyleSheet(QString());
+        setBarSheet(bar, QStringLiteral("QScrollBar { %1 background: %2; } "
+                                         "QScrollBar::handle { border-radius: 6px; min-height: 30px; background: %3; } "
+                                         "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }")
+                              .arg(thickness, bg->name(), LegacyExtensions::darkerOrBrighter(*bg).name()));
+    } else {
+        setBarSheet(bar, QString());
     }
     m_area->wheelTranslation = !vertical && m_singleChild;
     // A row that scrolls sideways (a toolbar) is no stop of its own: its
