@@ -1,19 +1,29 @@
 #include "uiutilandroid/BandedScrollBar.h"
 
+#include <QCursor>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QStyleOptionSlider>
 
 BandedScrollBar::BandedScrollBar(Qt::Orientation orientation, QWidget* parent) : QScrollBar(orientation, parent) {}
 
 void BandedScrollBar::paintEvent(QPaintEvent* event)
 {
-    if (m_inBand) {
-        QScrollBar::paintEvent(event);
-        return;
+    QStyleOptionSlider opt;
+    initStyleOption(&opt);
+    opt.subControls = QStyle::SC_All;
+    // The held and hovered parts look as the toolkit's own bar shows them.
+    if (m_pressed != QStyle::SC_None) {
+        opt.activeSubControls = m_pressed;
+        if (!m_pressedOutside)
+            opt.state |= QStyle::State_Sunken;
+    } else if (underMouse()) {
+        opt.activeSubControls =
+            style()->hitTestComplexControl(QStyle::CC_ScrollBar, &opt, mapFromGlobal(QCursor::pos()), this);
     }
-    // Each band is the toolkit's own painting of those rows (pressed and
-    // hovered parts included), confined to them: a style may set its own
-    // clip, which would undo a painter's.
+    // Each band is painted into an image of its own rows: a style may set
+    // its own clip, which would undo a painter's.
     const qreal ratio = devicePixelRatioF();
     QPainter painter(this);
     const QRect area = event->rect();
@@ -25,9 +35,48 @@ void BandedScrollBar::paintEvent(QPaintEvent* event)
             m_band.setDevicePixelRatio(ratio);
         }
         m_band.fill(Qt::transparent);
-        m_inBand = true;
-        render(&m_band, QPoint(), QRegion(band), QWidget::RenderFlags());
-        m_inBand = false;
+        {
+            QPainter bandPainter(&m_band);
+            bandPainter.translate(-band.topLeft());
+            style()->drawComplexControl(QStyle::CC_ScrollBar, &opt, &bandPainter, this);
+        }
         painter.drawImage(band.topLeft(), m_band);
+    }
+}
+
+void BandedScrollBar::mousePressEvent(QMouseEvent* event)
+{
+    QStyleOptionSlider opt;
+    initStyleOption(&opt);
+    m_pressed = event->button() == Qt::LeftButton || event->button() == Qt::MiddleButton
+                    ? style()->hitTestComplexControl(QStyle::CC_ScrollBar, &opt, event->position().toPoint(), this)
+                    : QStyle::SC_None;
+    m_pressedOutside = false;
+    QScrollBar::mousePressEvent(event);
+}
+
+void BandedScrollBar::mouseMoveEvent(QMouseEvent* event)
+{
+    QScrollBar::mouseMoveEvent(event);
+    // A held arrow or page area looks raised while the pointer is off it; the
+    // slider stays held wherever the pointer goes.
+    if (m_pressed == QStyle::SC_None || m_pressed == QStyle::SC_ScrollBarSlider)
+        return;
+    QStyleOptionSlider opt;
+    initStyleOption(&opt);
+    const bool outside =
+        !style()->subControlRect(QStyle::CC_ScrollBar, &opt, m_pressed, this).contains(event->position().toPoint());
+    if (outside != m_pressedOutside) {
+        m_pressedOutside = outside;
+        update();
+    }
+}
+
+void BandedScrollBar::mouseReleaseEvent(QMouseEvent* event)
+{
+    QScrollBar::mouseReleaseEvent(event);
+    if (!(event->buttons() & (Qt::LeftButton | Qt::MiddleButton))) {
+        m_pressed = QStyle::SC_None;
+        update();
     }
 }

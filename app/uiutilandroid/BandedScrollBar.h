@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QScrollBar>
+#include <QStyle>
 
 /// A scroll bar painted in bands of rows. The raster painter hands every fill
 /// taller than about a hundred rows to its thread pool, and waking the pool
@@ -15,8 +16,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     QImage m_band;
-    bool m_inBand = false;
+    /// The part held down, as the toolkit's bar keeps it for its look.
+    QStyle::SubControl m_pressed = QStyle::SC_None;
+    bool m_pressedOutside = false;
 };

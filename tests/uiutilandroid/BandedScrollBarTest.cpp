@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QScrollBar>
 #include <QTest>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,11 @@ struct BarCase {
 template <typename Bar>
 QImage paintedBar(const BarCase& c)
 {
+    // Painted as a child of a window, as the bar is painted on screen.
+    QWidget window;
+    window.resize(c.size);
     Bar bar(c.orientation);
+    bar.setParent(&window);
     bar.setStyleSheet(QString::fromLatin1(c.styleSheet));
     bar.setRange(0, 5000);
     bar.setPageStep(700);
@@ -33,7 +38,7 @@ QImage paintedBar(const BarCase& c)
         QTest::mousePress(&bar, Qt::LeftButton, Qt::NoModifier, c.press);
     if (!c.move.isNull())
         QTest::mouseMove(&bar, c.move);
-    return bar.grab().toImage();
+    return window.grab().toImage();
 }
 
 } // namespace
