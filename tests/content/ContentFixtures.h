@@ -3,7 +3,6 @@
 #include "content/SwordLibrary.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QString>
 
 #include <ostream>
@@ -21,7 +20,7 @@ namespace contenttest {
 /// A captured mod2imp export from tests/content/data/.
 inline QList<content::ImpEntry> loadImp(const QString& name)
 {
-    const QString path = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/data/") + name;
+    const QString path = QStringLiteral(LUMENVERSE_SOURCE_DIR "/tests/content/data/") + name;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         ADD_FAILURE() << "missing fixture " << path.toStdString();

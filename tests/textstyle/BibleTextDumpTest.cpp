@@ -308,7 +308,7 @@ QString dumpAll()
 
 QString dumpPath()
 {
-    return QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("data/bible-text-dump.txt"));
+    return QStringLiteral(LUMENVERSE_SOURCE_DIR "/tests/textstyle/data/bible-text-dump.txt");
 }
 
 } // namespace
