@@ -298,10 +298,12 @@ const Attack attacks[] = {
     {"a password with a full stop breaks the server", defaults,
      [](Target& t) {
          t.account(anna, QStringLiteral("pw"));
-         const QString answer = t.ask(QStringLiteral("prgreg"), QStringLiteral("REG_USER"),
-                                      {{QStringLiteral("email"), anna}, {QStringLiteral("pw"), QStringLiteral("a.b")}});
-         EXPECT_TRUE(answer.contains(kRefused)) << answer.toStdString();
-         EXPECT_FALSE(answer.contains(QLatin1String("Internal error")));
+         for (const QString& email : {anna, ben}) {
+             const QString answer = t.ask(QStringLiteral("prgreg"), QStringLiteral("REG_USER"),
+                                          {{QStringLiteral("email"), email}, {QStringLiteral("pw"), QStringLiteral("abc.")},
+                                           {QStringLiteral("pwbc"), QStringLiteral("token")}});
+             EXPECT_TRUE(answer.contains(email == anna ? kRefused : QStringLiteral("needs a password"))) << answer.toStdString();
+         }
      }},
     {"any text is taken for a table", defaults,
      [](Target& t) {

@@ -566,6 +566,7 @@ QByteArray SyncServer::upload(const QHash<QString, QString>& f, bool deletions)
     const bool postgres = m_store->isPostgres();
     m_store->transaction([&](Connection& db) {
         lockAccount(db, postgres, run.accountId);
+        QHash<QString, qint64> largest;
         qint64 seq = takeSeq(db, run.accountId, items.size()) - items.size();
         for (const Item& item : items) {
             ++seq;
@@ -579,13 +580,15 @@ QByteArray SyncServer::upload(const QHash<QString, QString>& f, bool deletions)
                                    " VALUES (?, ?, ?, 0, ?, ?, ?) ON CONFLICT (account_id, short_table, unique_code)"
                                    " DO UPDATE SET deleted = 0, form = excluded.form, seq = excluded.seq, run_up_id = excluded.run_up_id"),
                     {run.accountId, item.shortName, item.unique, item.form, seq, run.upId});
-            // Ids that came without a reservation still count, so none is handed out twice.
             if (const auto id = number(item.unique, 1, kMaxId))
-                db.exec(QStringLiteral("INSERT INTO id_counter (account_id, short_table, next_id) VALUES (?, ?, ?)"
-                                       " ON CONFLICT (account_id, short_table) DO UPDATE SET next_id ="
-                                       " CASE WHEN excluded.next_id > id_counter.next_id THEN excluded.next_id ELSE id_counter.next_id END"),
-                        {run.accountId, item.shortName, *id + 1});
+                largest[item.shortName] = std::max(largest.value(item.shortName), *id);
         }
+        // Ids that came without a reservation still count, so none is handed out twice.
+        for (auto it = largest.cbegin(); it != largest.cend(); ++it)
+            db.exec(QStringLiteral("INSERT INTO id_counter (account_id, short_table, next_id) VALUES (?, ?, ?)"
+                                   " ON CONFLICT (account_id, short_table) DO UPDATE SET next_id ="
+                                   " CASE WHEN excluded.next_id > id_counter.next_id THEN excluded.next_id ELSE id_counter.next_id END"),
+                    {run.accountId, it.key(), it.value() + 1});
     });
     return wrap(QString());
 }

@@ -1,15 +1,19 @@
-// The SQLite back end: one connection per thread on one file in WAL mode;
-// writers take the file's lock at the start of their transaction and wait
-// for each other, readers never wait.
+// The SQLite back end: one connection per thread on one file in WAL mode.
+// Readers never wait; writers queue on a mutex of the process, since
+// SQLite's own wait for a busy file sleeps in growing steps and lets
+// writers starve under load. One server process per file.
 #include "SyncServerStore.h"
 
 #include <sqlite3.h>
+
+#include <mutex>
+#include <unordered_map>
 
 namespace {
 
 class SqliteConnection final : public SyncServerStore::Connection {
 public:
-    explicit SqliteConnection(const QString& path)
+    SqliteConnection(const QString& path, std::mutex& writers) : m_writers(writers)
     {
         const int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db,
                                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -21,17 +25,33 @@ public:
         exec(QStringLiteral("PRAGMA journal_mode=WAL"));
         exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
     }
-    ~SqliteConnection() noexcept override { sqlite3_close(m_db); }
+    ~SqliteConnection() noexcept override
+    {
+        for (auto& [sql, stmt] : m_statements)
+            sqlite3_finalize(stmt);
+        sqlite3_close(m_db);
+    }
 
     QList<SyncServerStore::Row> rows(const QString& sql, const QVariantList& params) override
     {
-        sqlite3_stmt* stmt = nullptr;
-        const QByteArray text = sql.toUtf8();
-        check(sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &stmt, nullptr), "prepare");
-        struct Finalize {
+        // Statements are prepared once per connection: the server repeats a handful.
+        sqlite3_stmt*& stmt = m_statements[sql];
+        if (!stmt) {
+            const QByteArray text = sql.toUtf8();
+            const int rc = sqlite3_prepare_v3(m_db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+            if (rc != SQLITE_OK) {
+                m_statements.erase(sql);
+                check(rc, "prepare");
+            }
+        }
+        struct Reset {
             sqlite3_stmt* s;
-            ~Finalize() { sqlite3_finalize(s); }
-        } finalize{stmt};
+            ~Reset()
+            {
+                sqlite3_reset(s);
+                sqlite3_clear_bindings(s);
+            }
+        } reset{stmt};
         for (int i = 0; i < params.size(); ++i) {
             const QVariant& p = params.at(i);
             int rc = SQLITE_OK;
@@ -45,6 +65,10 @@ public:
             }
             check(rc, "bind");
         }
+        // A write outside a transaction queues like a transaction does.
+        std::unique_lock<std::mutex> writing;
+        if (!m_inTransaction && !sqlite3_stmt_readonly(stmt))
+            writing = std::unique_lock(m_writers);
         QList<SyncServerStore::Row> out;
         for (;;) {
             const int rc = sqlite3_step(stmt);
@@ -69,9 +93,28 @@ public:
         return out;
     }
 
-    void begin() override { exec(QStringLiteral("BEGIN IMMEDIATE")); }
-    void commit() override { exec(QStringLiteral("COMMIT")); }
-    void rollback() noexcept override { sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr); }
+    void begin() override
+    {
+        m_writing = std::unique_lock(m_writers);
+        m_inTransaction = true;
+        try {
+            exec(QStringLiteral("BEGIN IMMEDIATE"));
+        } catch (...) {
+            end();
+            throw;
+        }
+    }
+    void commit() override
+    {
+        exec(QStringLiteral("COMMIT"));
+        end();
+    }
+    void rollback() noexcept override
+    {
+        if (!sqlite3_get_autocommit(m_db))
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        end();
+    }
 
 private:
     void check(int rc, const char* what)
@@ -82,7 +125,18 @@ private:
         throw SyncStoreError(std::string(what) + ": " + sqlite3_errmsg(m_db), busy);
     }
 
+    void end()
+    {
+        m_inTransaction = false;
+        if (m_writing.owns_lock())
+            m_writing.unlock();
+    }
+
     sqlite3* m_db = nullptr;
+    std::unordered_map<QString, sqlite3_stmt*> m_statements;
+    std::mutex& m_writers;
+    std::unique_lock<std::mutex> m_writing;
+    bool m_inTransaction = false;
 };
 
 class SqliteStore final : public SyncServerStore {
@@ -91,10 +145,11 @@ public:
     bool isPostgres() const override { return false; }
 
 protected:
-    std::unique_ptr<Connection> connect() override { return std::make_unique<SqliteConnection>(m_path); }
+    std::unique_ptr<Connection> connect() override { return std::make_unique<SqliteConnection>(m_path, m_writers); }
 
 private:
     QString m_path;
+    std::mutex m_writers;
 };
 
 } // namespace
