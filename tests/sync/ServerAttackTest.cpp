@@ -229,6 +229,28 @@ const Attack attacks[] = {
          EXPECT_TRUE(t.connectAnswer(carl, carlToken, QStringLiteral("0"), "127.0.0.3").contains(kRefused));
          EXPECT_FALSE(t.connectAnswer(carl, carlToken, QStringLiteral("0"), "127.0.0.1").contains(QLatin1String("error")));
      }},
+    {"behind a load balancer one client's guesses lock out everyone",
+     [] {
+         SyncServer::Settings s;
+         s.trustedProxy = QStringLiteral("127.0.0.4");
+         s.freeAccountFailures = 1000;
+         return s;
+     },
+     [](Target& t) {
+         const QString pwbc = t.account(anna, QStringLiteral("pw"));
+         const auto viaProxy = [&](const QString& token, const char* client) {
+             const QByteArray request = RawHttp::get({{QStringLiteral("code"), QStringLiteral("prgsync")},
+                                                      {QStringLiteral("operation"), QStringLiteral("CONNECT")},
+                                                      {QStringLiteral("email"), anna},
+                                                      {QStringLiteral("pwbc"), token}})
+                                            .replace("Connection: close\r\n", "Connection: close\r\nX-Forwarded-For: " + QByteArray(client) + "\r\n");
+             return QString::fromUtf8(RawHttp::send(t.server->port(), request, "127.0.0.4").body);
+         };
+         for (int i = 0; i < 21; ++i)
+             viaProxy(QStringLiteral("forged"), "203.0.113.7");
+         EXPECT_TRUE(viaProxy(pwbc, "203.0.113.7").contains(kRefused));
+         EXPECT_FALSE(viaProxy(pwbc, "203.0.113.8").contains(QLatin1String("error")));
+     }},
     {"password work holds up the other clients",
      [] {
          SyncServer::Settings s;

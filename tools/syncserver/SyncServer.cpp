@@ -409,7 +409,10 @@ void SyncServer::succeeded(qint64 accountId)
 {
     // The address keeps its count: a login to an account of one's own must not
     // clear the guesses at other accounts.
-    m_store->exec(QStringLiteral("DELETE FROM login_failure WHERE key = ?"), {QStringLiteral("account:%1").arg(accountId)});
+    const QString key = QStringLiteral("account:%1").arg(accountId);
+    // Most logins have nothing to clear, and a read keeps them off the writers' queue.
+    if (m_store->value(QStringLiteral("SELECT 1 FROM login_failure WHERE key = ?"), {key}).isValid())
+        m_store->exec(QStringLiteral("DELETE FROM login_failure WHERE key = ?"), {key});
 }
 
 // ---- Sync ----
