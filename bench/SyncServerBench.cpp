@@ -45,10 +45,13 @@ QString ask(quint16 port, const QString& code, const QString& operation, Fields 
 struct Device {
     QString email, pwbc, devId = QStringLiteral("0"), devUpId = QStringLiteral("0");
     int nextLocalId = 1;
+    /// Each client from an address of its own, as on the internet.
+    QByteArray from = "127.0.0.1";
 };
 
 /// One complete sync of rows new rows; the latency of each request goes to latencies.
-bool syncOnce(quint16 port, Device& d, int rows, std::vector<double>& latencies)
+/// Returns what went wrong, empty when nothing did.
+QString syncOnce(quint16 port, Device& d, int rows, std::vector<double>& latencies)
 {
     const auto timed = [&](auto&& request) {
         const auto start = Clock::now();
@@ -60,20 +63,22 @@ bool syncOnce(quint16 port, Device& d, int rows, std::vector<double>& latencies)
         return ask(port, QStringLiteral("prgsync"), QStringLiteral("CONNECT"),
                    {{QStringLiteral("email"), d.email}, {QStringLiteral("pwbc"), d.pwbc},
                     {QStringLiteral("all_short_table_names"), QStringLiteral("NOTE_I|NOTE_IC")},
-                    {QStringLiteral("dev_id"), d.devId}, {QStringLiteral("dev_up_id"), d.devUpId}});
+                    {QStringLiteral("dev_id"), d.devId}, {QStringLiteral("dev_up_id"), d.devUpId}},
+                   false, d.from.constData());
     });
     const QString upId = element(connect, "server_up_id");
     const Fields run{{QStringLiteral("server_up_id"), upId}, {QStringLiteral("server_up_id_random"), element(connect, "server_up_id_random")}};
     if (upId.isEmpty())
-        return false;
+        return QStringLiteral("CONNECT: ") + connect.left(200);
     d.devId = element(connect, "dev_id");
     Fields reserve = run;
     reserve << Fields{{QStringLiteral("table_max_id"), QString::number(d.nextLocalId + rows - 1)},
                       {QStringLiteral("reserve_count"), QString::number(rows)}, {QStringLiteral("short_table_name"), QStringLiteral("NOTE_I")}};
-    const QString reserved = timed([&] { return ask(port, QStringLiteral("prgsync"), QStringLiteral("PREPARE_UPLOAD_RESERVE"), reserve); });
+    const QString reserved =
+        timed([&] { return ask(port, QStringLiteral("prgsync"), QStringLiteral("PREPARE_UPLOAD_RESERVE"), reserve, false, d.from.constData()); });
     const qint64 from = QRegularExpression(QStringLiteral("from=\"(\\d+)\"")).match(reserved).captured(1).toLongLong();
     if (from <= 0)
-        return false;
+        return QStringLiteral("PREPARE_UPLOAD_RESERVE: ") + reserved.left(200);
     d.nextLocalId = int(from + rows);
     // Batches as the client makes them: sent once their text passes 40,000 characters.
     QString batch;
@@ -82,9 +87,10 @@ bool syncOnce(quint16 port, Device& d, int rows, std::vector<double>& latencies)
         field.replace(QLatin1Char('+'), QLatin1Char('.'));
         Fields upload = run;
         upload << Fields{{QStringLiteral("xml_data"), field}};
-        const QString answer = timed([&] { return ask(port, QStringLiteral("prgsync"), QStringLiteral("UPLOAD"), upload, true); });
+        const QString answer = timed([&] { return ask(port, QStringLiteral("prgsync"), QStringLiteral("UPLOAD"), upload, true, d.from.constData()); });
         batch.clear();
-        return !answer.contains(QLatin1String("error"));
+        return answer.contains(QLatin1String("error")) || !answer.contains(QLatin1String("<answer")) ? QStringLiteral("UPLOAD: ") + answer.left(200)
+                                                                                                    : QString();
     };
     for (int i = 0; i < rows; ++i) {
         const qint64 id = from + i;
@@ -97,25 +103,28 @@ bool syncOnce(quint16 port, Device& d, int rows, std::vector<double>& latencies)
         if (!batch.isEmpty())
             batch += QLatin1Char('|');
         batch += MyUtilBase64::officialStringToBase64(form);
-        if (batch.size() > 39999 && !send())
-            return false;
+        if (batch.size() > 39999)
+            if (const QString failed = send(); !failed.isEmpty())
+                return failed;
     }
-    if (!batch.isEmpty() && !send())
-        return false;
+    if (!batch.isEmpty())
+        if (const QString failed = send(); !failed.isEmpty())
+            return failed;
     QString last;
     for (;;) {
         Fields download = run;
         if (!last.isEmpty())
             download << Fields{{QStringLiteral("last_short_table_name"), QStringLiteral("NOTE_I")}, {QStringLiteral("last_table_unique_code"), last}};
-        const QString page = timed([&] { return ask(port, QStringLiteral("prgsync"), QStringLiteral("DOWNLOAD"), download); });
-        if (page.contains(QLatin1String("<error")))
-            return false;
+        const QString page =
+            timed([&] { return ask(port, QStringLiteral("prgsync"), QStringLiteral("DOWNLOAD"), download, false, d.from.constData()); });
+        if (page.contains(QLatin1String("<error")) || !page.contains(QLatin1String("<answer")))
+            return QStringLiteral("DOWNLOAD: ") + page.left(200);
         if (!page.contains(QLatin1String("<mustcontinue")))
             break;
         last = QStringLiteral("x");
     }
     d.devUpId = upId;
-    return true;
+    return QString();
 }
 
 QString registerAccount(quint16 port, const QString& email, const QString& password, const QString& pwbc,
@@ -151,8 +160,10 @@ void BM_SyncRound(benchmark::State& state)
             setup.emplace_back([&, i] {
                 const QString email = QStringLiteral("%1%2@example.org").arg(i < clients ? QStringLiteral("reader") : QStringLiteral("victim")).arg(i);
                 registerAccount(port, email, password, pwbc);
-                if (i < clients)
+                if (i < clients) {
                     devices[size_t(i)] = {email, pwbc};
+                    devices[size_t(i)].from = "127.0.2." + QByteArray::number(i + 1);
+                }
             });
         for (auto& t : setup)
             t.join();
@@ -175,13 +186,16 @@ void BM_SyncRound(benchmark::State& state)
                 }
             });
         std::vector<std::vector<double>> latencies(static_cast<size_t>(clients));
-        std::atomic<int> failures{0};
+        std::mutex failureMutex;
+        QString failure;
         const auto start = Clock::now();
         std::vector<std::thread> honest;
         for (int c = 0; c < clients; ++c)
             honest.emplace_back([&, c] {
-                if (!syncOnce(port, devices[size_t(c)], rows, latencies[size_t(c)]))
-                    ++failures;
+                const QString failed = syncOnce(port, devices[size_t(c)], rows, latencies[size_t(c)]);
+                std::lock_guard lock(failureMutex);
+                if (!failed.isEmpty())
+                    failure = failed;
             });
         for (auto& t : honest)
             t.join();
@@ -189,8 +203,8 @@ void BM_SyncRound(benchmark::State& state)
         done = true;
         for (auto& t : attackers)
             t.join();
-        if (failures > 0) {
-            state.SkipWithError("a sync failed");
+        if (!failure.isEmpty()) {
+            state.SkipWithError(failure.toStdString().c_str());
             return;
         }
         for (const auto& l : latencies)
@@ -208,6 +222,7 @@ void BM_SyncRound(benchmark::State& state)
 }
 BENCHMARK(BM_SyncRound)
     ->ArgNames({"clients", "rows", "guessers"})
+    ->Args({1, 200, 0})
     ->Args({50, 200, 0})
     ->Args({50, 200, 20})
     ->Unit(benchmark::kMillisecond)

@@ -56,6 +56,10 @@ int RawHttp::open(quint16 port, const QByteArray& bytes, const char* from)
     remote.sin_family = AF_INET;
     remote.sin_port = htons(port);
     inet_pton(AF_INET, "127.0.0.1", &remote.sin_addr);
+    // The port is picked at connect, for the whole address pair: thousands of
+    // short connections would run out of ports bound beforehand.
+    const int yes = 1;
+    ::setsockopt(fd, IPPROTO_IP, IP_BIND_ADDRESS_NO_PORT, &yes, sizeof yes);
     if (::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
         ::connect(fd, reinterpret_cast<sockaddr*>(&remote), sizeof remote) != 0) {
         ::close(fd);

@@ -98,10 +98,8 @@ QHash<QString, QString> parseForm(const QByteArray& text)
 }
 
 /// The text of an element of a row form, CDATA sections joined; null when absent.
-QString formElement(const QString& form, const QString& name)
+QString formElement(const QString& form, const QRegularExpression& re)
 {
-    const QRegularExpression re(QStringLiteral("<") + name + QStringLiteral(">(.*?)</") + name + QStringLiteral(">"),
-                                QRegularExpression::DotMatchesEverythingOption);
     const auto m = re.match(form);
     if (!m.hasMatch())
         return QString();
@@ -556,8 +554,12 @@ QByteArray SyncServer::upload(const QHash<QString, QString>& f, bool deletions)
     QList<Item> items;
     for (const QString& part : decodeBase64(f.value(QStringLiteral("xml_data"))).split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
         Item item{decodeBase64(part), {}, {}};
-        item.shortName = formElement(item.form, QStringLiteral("short_table")).toUpper();
-        item.unique = formElement(item.form, QStringLiteral("unique"));
+        // Compiled once: an upload holds hundreds of forms.
+        static const QRegularExpression shortTable(QStringLiteral("<short_table>(.*?)</short_table>"),
+                                                   QRegularExpression::DotMatchesEverythingOption);
+        static const QRegularExpression unique(QStringLiteral("<unique>(.*?)</unique>"), QRegularExpression::DotMatchesEverythingOption);
+        item.shortName = formElement(item.form, shortTable).toUpper();
+        item.unique = formElement(item.form, unique);
         if (item.shortName.isEmpty() || item.unique.isNull())
             throw Refused(QStringLiteral("An uploaded item names no table or key"));
         if (!syncTableNames().contains(item.shortName))
