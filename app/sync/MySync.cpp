@@ -17,6 +17,8 @@
 #include "util/MyUtil.h"
 #include "util/MyUtilHttp.h"
 
+#include <limits>
+
 namespace {
 
 } // namespace
@@ -274,8 +276,16 @@ QCoro::Task<bool> MySync::reserveIds()
             showError(QStringLiteral("Internal ERROR: import_reserve_to == 0"));
             co_return false;
         }
+        // The stores' ids are ints: a range beyond them would renumber rows onto ids that wrap round.
+        constexpr qint64 lastId = std::numeric_limits<int>::max();
+        if (import_reserve_from <= 0 || import_reserve_from > lastId || import_reserve_to > lastId ||
+            import_reserve_from > lastId - (newIds.size() - 1)) {
+            showError(QStringLiteral("Internal ERROR: the reserved range ") + syncutil::num(import_reserve_from) + QStringLiteral("-") +
+                      syncutil::num(import_reserve_to) + QStringLiteral(" lies outside the ids of ") + table->tableName);
+            co_return false;
+        }
         // A range smaller than asked for would leave rows on ids nobody reserved.
-        if (import_reserve_to - import_reserve_from + 1 < newIds.size() || import_reserve_from <= 0) {
+        if (import_reserve_to - import_reserve_from + 1 < newIds.size()) {
             showError(QStringLiteral("Internal ERROR: the reserved range is too small for ") + table->tableName);
             co_return false;
         }

@@ -1,31 +1,8 @@
 #include "support/LoopbackHttpServer.h"
 
-#include <QHostAddress>
-#include <QPointer>
-#include <QTcpServer>
-#include <QTcpSocket>
+#include "httpservice/HttpService.h"
+
 #include <QTimer>
-
-namespace {
-
-QByteArray reasonOf(int status)
-{
-    switch (status) {
-    case 200: return "OK";
-    case 301: return "Moved Permanently";
-    case 302: return "Found";
-    case 303: return "See Other";
-    case 307: return "Temporary Redirect";
-    case 400: return "Bad Request";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 500: return "Internal Server Error";
-    case 503: return "Service Unavailable";
-    default: return "Status";
-    }
-}
-
-} // namespace
 
 QByteArray LoopbackHttpServer::Request::header(const QByteArray& name) const
 {
@@ -35,16 +12,52 @@ QByteArray LoopbackHttpServer::Request::header(const QByteArray& name) const
     return {};
 }
 
-LoopbackHttpServer::LoopbackHttpServer() : m_server(new QTcpServer(this))
+LoopbackHttpServer::LoopbackHttpServer()
 {
-    connect(m_server, &QTcpServer::newConnection, this, &LoopbackHttpServer::onNewConnection);
-    if (!m_server->listen(QHostAddress::LocalHost, 0))
-        qFatal("loopback server cannot listen: %s", qPrintable(m_server->errorString()));
+    const auto onRequest = [this](const std::shared_ptr<HttpService::Exchange>& exchange) {
+        // Answers and the record belong to the test's thread, as the test changes them between requests.
+        QMetaObject::invokeMethod(
+            this,
+            [this, exchange] {
+                const HttpService::Request& in = exchange->request();
+                Request request;
+                request.method = in.method;
+                request.path = in.path;
+                request.query = in.query;
+                request.headers = in.headers;
+                request.body = in.body;
+                m_requests.append(request);
+                const Answer a = answerFor(request.path);
+                HttpService::Response out;
+                out.closeWithoutAnswer = a.dropConnection;
+                out.status = a.status;
+                out.headers = a.headers;
+                if (!a.redirectTo.isEmpty()) {
+                    if (out.status < 300 || out.status > 399)
+                        out.status = 302;
+                    out.addHeader("Location", a.redirectTo.toUtf8());
+                }
+                out.addHeader("Connection", "close");
+                out.body = a.declaredLength >= 0 ? a.body.left(a.declaredLength) : a.body;
+                out.declaredLength = a.declaredLength;
+                if (a.delayMs > 0)
+                    QTimer::singleShot(a.delayMs, this, [exchange, out] { exchange->reply(out); });
+                else
+                    exchange->reply(out);
+            },
+            Qt::QueuedConnection);
+    };
+    try {
+        m_http = std::make_unique<HttpService>(HttpService::Limits{}, onRequest);
+    } catch (const std::exception& e) {
+        qFatal("loopback server cannot listen: %s", e.what());
+    }
 }
 
-LoopbackHttpServer::~LoopbackHttpServer() noexcept = default;
+// The service stops first, so no request reaches a half-destroyed server.
+LoopbackHttpServer::~LoopbackHttpServer() noexcept { m_http.reset(); }
 
-quint16 LoopbackHttpServer::port() const { return m_server->serverPort(); }
+quint16 LoopbackHttpServer::port() const { return m_http->port(); }
 
 QString LoopbackHttpServer::url(const QString& pathAndQuery) const
 {
@@ -63,52 +76,6 @@ int LoopbackHttpServer::requestCount(const QString& path) const
     return n;
 }
 
-void LoopbackHttpServer::onNewConnection()
-{
-    while (QTcpSocket* socket = m_server->nextPendingConnection()) {
-        socket->setParent(this);
-        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
-        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
-            m_buffers.remove(socket);
-            socket->deleteLater();
-        });
-    }
-}
-
-void LoopbackHttpServer::onReadyRead(QTcpSocket* socket)
-{
-    QByteArray& buffer = m_buffers[socket];
-    buffer += socket->readAll();
-    const qsizetype headerEnd = buffer.indexOf("\r\n\r\n");
-    if (headerEnd < 0)
-        return;
-
-    Request request;
-    const QList<QByteArray> lines = buffer.left(headerEnd).split('\n');
-    const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
-    request.method = first.value(0);
-    const QByteArray target = first.value(1);
-    const qsizetype q = target.indexOf('?');
-    request.path = QString::fromLatin1(q < 0 ? target : target.left(q));
-    if (q >= 0)
-        request.query = QString::fromLatin1(target.mid(q + 1));
-    qsizetype length = 0;
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        const QByteArray line = lines[i].trimmed();
-        const qsizetype colon = line.indexOf(':');
-        if (colon <= 0)
-            continue;
-        request.headers.append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
-    }
-    length = request.header("Content-Length").toLongLong();
-    if (buffer.size() < headerEnd + 4 + length)
-        return; // the body is still coming
-    request.body = buffer.mid(headerEnd + 4, length);
-    buffer.clear();
-    m_requests.append(request);
-    answer(socket, request);
-}
-
 LoopbackHttpServer::Answer LoopbackHttpServer::answerFor(const QString& path)
 {
     auto queued = m_queued.find(path);
@@ -124,39 +91,4 @@ LoopbackHttpServer::Answer LoopbackHttpServer::answerFor(const QString& path)
     missing.status = 404;
     missing.body = "<html><body>Not found</body></html>";
     return missing;
-}
-
-void LoopbackHttpServer::answer(QTcpSocket* socket, const Request& request)
-{
-    const Answer a = answerFor(request.path);
-    QPointer<QTcpSocket> guard(socket);
-    auto send = [guard, a] {
-        if (!guard)
-            return;
-        if (a.dropConnection) {
-            guard->write("HTTP/1.1 2");
-            guard->disconnectFromHost();
-            return;
-        }
-        int status = a.status;
-        Headers headers = a.headers;
-        if (!a.redirectTo.isEmpty()) {
-            if (status < 300 || status > 399)
-                status = 302;
-            headers.append({"Location", a.redirectTo.toUtf8()});
-        }
-        QByteArray out = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonOf(status) + "\r\n";
-        const int length = a.declaredLength >= 0 ? a.declaredLength : static_cast<int>(a.body.size());
-        out += "Content-Length: " + QByteArray::number(length) + "\r\n";
-        out += "Connection: close\r\n";
-        for (const auto& h : headers)
-            out += h.first + ": " + h.second + "\r\n";
-        out += "\r\n" + a.body;
-        guard->write(out);
-        guard->disconnectFromHost();
-    };
-    if (a.delayMs > 0)
-        QTimer::singleShot(a.delayMs, socket, send);
-    else
-        send();
 }

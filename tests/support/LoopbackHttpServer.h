@@ -1,7 +1,9 @@
 #pragma once
 // An HTTP server on 127.0.0.1 inside the test process. It serves canned
 // answers by path and records every request it receives, so tests can assert
-// on what the program sent and on how it treats each kind of answer.
+// on what the program sent and on how it treats each kind of answer. The
+// sockets are served on the library's threads; the answers are chosen and the
+// requests recorded on this object's thread, between the test's own steps.
 
 #include <QByteArray>
 #include <QHash>
@@ -11,9 +13,9 @@
 #include <QString>
 
 #include <deque>
+#include <memory>
 
-class QTcpServer;
-class QTcpSocket;
+class HttpService;
 
 class LoopbackHttpServer : public QObject {
     Q_OBJECT
@@ -28,9 +30,9 @@ public:
         int delayMs = 0;
         /// When set, a redirect (302 unless status says otherwise) to this location.
         QString redirectTo;
-        /// Close the connection in the middle of the status line, as a
-        /// server that goes away does. (With no byte at all, the HTTP client
-        /// resends the request on its own and the count of attempts blurs.)
+        /// Close the connection without a byte of answer, as a server that
+        /// goes away does. (The HTTP client may resend such a request once on
+        /// its own, so the count of attempts blurs.)
         bool dropConnection = false;
         /// A Content-Length larger than the body, then the connection closes.
         int declaredLength = -1;
@@ -66,14 +68,10 @@ public:
     int requestCount(const QString& path) const;
 
 private:
-    void onNewConnection();
-    void onReadyRead(QTcpSocket* socket);
-    void answer(QTcpSocket* socket, const Request& request);
     Answer answerFor(const QString& path);
 
-    QTcpServer* m_server;
+    std::unique_ptr<HttpService> m_http;
     QHash<QString, Answer> m_answers;
     QHash<QString, std::deque<Answer>> m_queued;
-    QHash<QTcpSocket*, QByteArray> m_buffers;
     QList<Request> m_requests;
 };

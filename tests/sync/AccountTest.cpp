@@ -89,9 +89,9 @@ TEST_F(SyncTest, PasswordReminder)
     EXPECT_EQ(server->store().value(QStringLiteral("SELECT email FROM outbox")).toString(), QStringLiteral("reader@example.org"));
     // Nothing is sent for an empty e-mail.
     MyRegWeb empty;
-    const int before = server->operationCounts.value(QStringLiteral("REG_SEND_EMAIL_FORGOTTEN_PASSWORD"));
+    const int before = server->operationCount(QStringLiteral("REG_SEND_EMAIL_FORGOTTEN_PASSWORD"));
     awaitTask(empty.sendEmailForgottenPassword());
-    EXPECT_EQ(server->operationCounts.value(QStringLiteral("REG_SEND_EMAIL_FORGOTTEN_PASSWORD")), before);
+    EXPECT_EQ(server->operationCount(QStringLiteral("REG_SEND_EMAIL_FORGOTTEN_PASSWORD")), before);
 }
 
 TEST_F(SyncTest, AnswerReadingOfTheAccountService)

@@ -155,6 +155,9 @@ TEST_F(BrokenAnswers, ANonsenseAnswerShowsAnErrorAndLeavesTheRowsAlone)
         {"silent connect", "CONNECT", {{}, false, true}, "internet connection"},
         {"no reservation", "PREPARE_UPLOAD_RESERVE", {"<answer/>"}, "import_reserve_from == 0"},
         {"short reservation", "PREPARE_UPLOAD_RESERVE", {"<reserve from=\"5\" to=\"4\"/>"}, "too small"},
+        {"reservation past the int ids", "PREPARE_UPLOAD_RESERVE", {"<reserve from=\"4294967296\" to=\"4294967300\"/>"}, "outside the ids"},
+        {"reservation that wraps round", "PREPARE_UPLOAD_RESERVE", {"<reserve from=\"9223372036854775807\" to=\"-9223372036854775808\"/>"}, "outside the ids"},
+        {"reservation ending past the ids", "PREPARE_UPLOAD_RESERVE", {"<reserve from=\"2147483647\" to=\"2147483648\"/>"}, "outside the ids"},
         {"refused upload", "UPLOAD", {"<error error=\"disk full\"/>"}, "disk full"},
         {"row not base64", "DOWNLOAD", {"<xml_data>%%%</xml_data>"}, "Base64"},
         {"unknown table", "DOWNLOAD", {("<xml_data>" + b64(QStringLiteral("<c n=\"id\">1</c><short_table>XX_I</short_table><unique>1</unique>")) + "</xml_data>").toUtf8()}, "missing short_table"},
@@ -167,17 +170,23 @@ TEST_F(BrokenAnswers, ANonsenseAnswerShowsAnErrorAndLeavesTheRowsAlone)
         SCOPED_TRACE(c.name);
         errors.clear();
         const QStringList before = notes();
+        const auto ids = [] { return AppUtil::getNoteDb()->queryRows(QStringLiteral("SELECT id, mod_dev_id FROM item ORDER BY id")).rows; };
+        const auto idsBefore = ids();
         const QString position = setting("DEV_UP_ID");
         const QString operation = QLatin1String(c.operation);
         const Fault fault = c.fault;
-        server->fault = [operation, fault](const QString& op) -> std::optional<Fault> {
+        server->setFault([operation, fault](const QString& op) -> std::optional<Fault> {
             if (op == operation)
                 return fault;
             return std::nullopt;
-        };
+        });
         sync();
-        server->fault = nullptr;
+        server->setFault(nullptr);
         EXPECT_EQ(notes(), before);
+        // Up to the reservation nothing is renumbered (the first run past it keeps its new ids).
+        if (operation == QLatin1String("CONNECT") || operation == QLatin1String("PREPARE_UPLOAD_RESERVE")) {
+            EXPECT_EQ(ids(), idsBefore);
+        }
         EXPECT_EQ(setting("DEV_UP_ID"), position);
         ASSERT_EQ(errors.size(), 1) << errors.join(QLatin1Char('\n')).toStdString();
         EXPECT_TRUE(errors.first().contains(QLatin1String(c.errorPart))) << errors.first().toStdString();

@@ -2,6 +2,8 @@
 // Two data directories and the sync server: each "device" is a data
 // directory the program is switched to, with its own system database.
 
+#include "SyncTestDatabase.h"
+
 #include "support/AwaitTask.h"
 #include "support/FakeNativeServices.h"
 
@@ -42,7 +44,9 @@ protected:
         MyUtil::setErrorPresenter([this](const QString& title, const QString& message, bool) {
             errors << (title.isEmpty() ? message : title + QStringLiteral(": ") + message);
         });
-        server = std::make_unique<SyncServer>(serverDir.filePath(QStringLiteral("state.db")));
+        if (!SyncTestDatabase::missing().isEmpty())
+            GTEST_SKIP() << SyncTestDatabase::missing().toStdString();
+        server = std::make_unique<SyncServer>(SyncTestDatabase::fresh(serverDir.path()));
         ASSERT_TRUE(server->listen());
         MySyncConfig::setBaseUrlOverride(server->baseUrl());
         use(a);
@@ -50,6 +54,8 @@ protected:
 
     void TearDown() override
     {
+        if (!server)
+            return;
         release();
         MySyncConfig::setBaseUrlOverride(QString());
         MySyncDisplayThread::resetForTests();

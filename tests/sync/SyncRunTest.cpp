@@ -161,11 +161,11 @@ TEST_F(TwoDevices, RestoreFromTheCloudUploadsNothing)
     use(a);
     addNote(QStringLiteral("Local only"), QStringLiteral("x"));
     setSetting("DEV_UP_ID", QStringLiteral("-2"));
-    const int uploadsBefore = server->operationCounts.value(QStringLiteral("UPLOAD"));
-    const int reservesBefore = server->operationCounts.value(QStringLiteral("PREPARE_UPLOAD_RESERVE"));
+    const int uploadsBefore = server->operationCount(QStringLiteral("UPLOAD"));
+    const int reservesBefore = server->operationCount(QStringLiteral("PREPARE_UPLOAD_RESERVE"));
     sync();
-    EXPECT_EQ(server->operationCounts.value(QStringLiteral("UPLOAD")), uploadsBefore);
-    EXPECT_EQ(server->operationCounts.value(QStringLiteral("PREPARE_UPLOAD_RESERVE")), reservesBefore);
+    EXPECT_EQ(server->operationCount(QStringLiteral("UPLOAD")), uploadsBefore);
+    EXPECT_EQ(server->operationCount(QStringLiteral("PREPARE_UPLOAD_RESERVE")), reservesBefore);
     EXPECT_GT(setting("DEV_UP_ID").toLongLong(), 0);
 }
 
@@ -186,10 +186,10 @@ TEST_F(SyncTest, AFirstSyncAgainstAFilledCloudAsksAboutTheLocalData)
     use(b);
     login();
     addNote(QStringLiteral("On B"), QStringLiteral("b"));
-    const int uploads = server->operationCounts.value(QStringLiteral("UPLOAD"));
+    const int uploads = server->operationCount(QStringLiteral("UPLOAD"));
     sync();
     EXPECT_EQ(setting("SYNC_ASK_FOR_DELETE"), QStringLiteral("ASK"));
-    EXPECT_EQ(server->operationCounts.value(QStringLiteral("UPLOAD")), uploads);
+    EXPECT_EQ(server->operationCount(QStringLiteral("UPLOAD")), uploads);
     EXPECT_EQ(notes(), QStringList{QStringLiteral("On B|b")});
     // Answered: the next run goes through and clears the state.
     setSetting("SYNC_ASK_FOR_DELETE", QStringLiteral("NOT_ASK"));
@@ -217,7 +217,7 @@ TEST_F(SyncTest, ARenumberingThatFailsStopsTheRun)
     login(QStringLiteral("reader@example.org"), QStringLiteral("s3cret"), true);
     addNote(QStringLiteral("One"), QStringLiteral("1"));
     // The reserved id is taken already by a row the server holds.
-    server->store().exec(QStringLiteral("INSERT OR REPLACE INTO id_counter (short_table, next_id) VALUES ('NOTE_I', 50)"));
+    server->store().exec(QStringLiteral("INSERT INTO id_counter (account_id, short_table, next_id) SELECT id, 'NOTE_I', 50 FROM account"));
     auto db = AppUtil::getNoteDb();
     db->execSQL(QStringLiteral("INSERT INTO item (id, name, mod_up_id, mod_dev_id) VALUES (50, 'Held', 3, 9)"));
     sync();

@@ -14,6 +14,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 
 #include <cstdio>
@@ -38,8 +39,19 @@ int main(int argc, char** argv)
     MyLanguageUtil::setSettingStore({[](const QString&) { return QStringLiteral("en"); }, [](const QString&) {}});
     try {
         const QString site = parser.value(QStringLiteral("site"));
+        const QString content = parser.value(QStringLiteral("content"));
+        // The folder is emptied: only one that is empty or holds an earlier site.
+        const QDir siteDir(site);
+        if (siteDir.exists() && !siteDir.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden) &&
+            !QFile::exists(site + QStringLiteral("/download/module/lv_modules.xml"))) {
+            std::fprintf(stderr, "downloadsite: %s holds files that are no site; give --site an empty or new folder\n",
+                         qPrintable(site));
+            return 1;
+        }
+        std::printf("Packing the modules of %s into %s ...\n", qPrintable(content), qPrintable(site));
+        std::fflush(stdout);
         QDir(site).removeRecursively();
-        const QStringList codes = DownloadSiteBuilder::build(parser.value(QStringLiteral("content")), site);
+        const QStringList codes = DownloadSiteBuilder::build(content, site);
         DownloadSiteServer server(site, static_cast<quint16>(parser.value(QStringLiteral("port")).toUInt()),
                                   parser.value(QStringLiteral("rate")).toInt() * 1024);
         std::printf("Site with %d modules (%s) in %s\nServing %s\nStart the program with "

@@ -3,23 +3,26 @@
 #include "SyncServerStore.h"
 
 #include "sync/MyRegWeb.h"
-#include "util/MyUtilBase64.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
-#include <QHostAddress>
 #include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTextStream>
-#include <QUrl>
+#include <QThread>
+#include <QThreadPool>
 
+#include <limits>
 #include <stdexcept>
 
 namespace {
 
-constexpr qsizetype kMaxRequest = 32 * 1024 * 1024;
+/// Ids of the synchronised tables are the client's int ids.
+constexpr qint64 kMaxId = std::numeric_limits<qint32>::max();
+/// More new rows than one device writes between two syncs by far.
+constexpr qint64 kMaxReserve = 1000000;
+
+using Connection = SyncServerStore::Connection;
 
 /// A refusal the client shows as it stands.
 struct Refused : std::runtime_error {
@@ -47,9 +50,27 @@ qint64 toLong(const QString& text)
     return ok ? v : 0;
 }
 
+/// A whole number in [low, high], or nothing.
+std::optional<qint64> number(const QString& text, qint64 low, qint64 high)
+{
+    bool ok = false;
+    const qint64 v = text.trimmed().toLongLong(&ok);
+    if (!ok || v < low || v > high)
+        return std::nullopt;
+    return v;
+}
+
 QString tokenHash(const QString& pwbc)
 {
     return QString::fromLatin1(QCryptographicHash::hash(pwbc.toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
+QString emailKey(const QString& email) { return email.trimmed().toLower(); }
+
+/// Enough for the operator to follow one account through the log, without its address.
+QString accountTag(const QString& email)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(emailKey(email).toUtf8(), QCryptographicHash::Sha256).toHex().left(10));
 }
 
 QString randomText()
@@ -77,10 +98,8 @@ QHash<QString, QString> parseForm(const QByteArray& text)
 }
 
 /// The text of an element of a row form, CDATA sections joined; null when absent.
-QString formElement(const QString& form, const QString& name)
+QString formElement(const QString& form, const QRegularExpression& re)
 {
-    const QRegularExpression re(QStringLiteral("<") + name + QStringLiteral(">(.*?)</") + name + QStringLiteral(">"),
-                                QRegularExpression::DotMatchesEverythingOption);
     const auto m = re.match(form);
     if (!m.hasMatch())
         return QString();
@@ -105,93 +124,208 @@ QString decodeBase64(QString text)
     return QString::fromUtf8(*result);
 }
 
+/// The password the account dialog sent in its reversible encoding; null when it cannot be read.
+QString decodedPassword(const QString& encoded)
+{
+    try {
+        return MyRegWeb::getDecryptedEmailPassword(encoded);
+    } catch (const std::exception&) {
+        return QString();
+    }
+}
+
+/// Locks the account's row for the transaction, so the account's changes are
+/// numbered in the order they commit; returns its sequence and password generation.
+std::pair<qint64, qint64> lockAccount(Connection& db, bool postgres, qint64 accountId)
+{
+    const auto found = db.rows(QStringLiteral("SELECT seq, generation FROM account WHERE id = ?") +
+                                   (postgres ? QStringLiteral(" FOR UPDATE") : QString()),
+                               {accountId});
+    if (found.isEmpty())
+        throw Refused(QStringLiteral("Unknown synchronization run"));
+    return {found.first().value(0).toLongLong(), found.first().value(1).toLongLong()};
+}
+
+/// The account's next numbers in sequence: returns the last of count new ones.
+qint64 takeSeq(Connection& db, qint64 accountId, qint64 count)
+{
+    return db.value(QStringLiteral("UPDATE account SET seq = seq + ? WHERE id = ? RETURNING seq"), {count, accountId}).toLongLong();
+}
+
 } // namespace
 
-SyncServer::SyncServer(const QString& statePath, QObject* parent)
-    : QObject(parent), m_store(std::make_unique<SyncServerStore>(statePath)), m_server(new QTcpServer(this))
+struct SyncServer::Run {
+    qint64 upId = 0;
+    qint64 accountId = 0;
+    qint64 position = 0;
+    qint64 cursor = 0;
+};
+
+const QStringList& SyncServer::syncTableNames()
 {
-    connect(m_server, &QTcpServer::newConnection, this, &SyncServer::onNewConnection);
+    static const QStringList names{
+        QStringLiteral("NOTE_I"),  QStringLiteral("NOTE_F"),  QStringLiteral("NOTE_IC"), QStringLiteral("NOTE_IP"),
+        QStringLiteral("NOTE_P"),  QStringLiteral("CMT_C"),   QStringLiteral("CMT_I"),   QStringLiteral("CMT_F"),
+        QStringLiteral("CMT_IC"),  QStringLiteral("CMT_IP"),  QStringLiteral("CMT_P"),   QStringLiteral("BM_I"),
+        QStringLiteral("BM_IV"),   QStringLiteral("BM_IP"),   QStringLiteral("BM_P"),    QStringLiteral("HL_I"),
+        QStringLiteral("HL_IH"),   QStringLiteral("HL_M")};
+    return names;
 }
 
-SyncServer::~SyncServer() = default;
+SyncServer::SyncServer(const QString& database) : SyncServer(database, Settings()) {}
 
-bool SyncServer::listen(quint16 port) { return m_server->listen(QHostAddress::LocalHost, port); }
-
-quint16 SyncServer::port() const { return m_server->serverPort(); }
-
-QString SyncServer::baseUrl() const { return QStringLiteral("http://127.0.0.1:%1/").arg(port()); }
-
-void SyncServer::onNewConnection()
+SyncServer::SyncServer(const QString& database, const Settings& settings)
+    : m_settings(settings), m_store(SyncServerStore::open(database))
 {
-    while (QTcpSocket* socket = m_server->nextPendingConnection()) {
-        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
-        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
-            m_buffers.remove(socket);
-            socket->deleteLater();
+    const int cores = std::max(1, QThread::idealThreadCount());
+    m_accountPool = std::make_unique<QThreadPool>();
+    m_accountPool->setMaxThreadCount(settings.accountWorkers > 0 ? settings.accountWorkers : std::max(2, cores / 2));
+    m_syncPool = std::make_unique<QThreadPool>();
+    m_syncPool->setMaxThreadCount(settings.syncWorkers > 0 ? settings.syncWorkers : std::max(4, cores * 2));
+    m_pruner = std::thread([this] {
+        std::unique_lock lock(m_pruneMutex);
+        while (!m_stopping) {
+            lock.unlock();
+            try {
+                prune();
+            } catch (const std::exception& e) {
+                QTextStream(stderr) << "clean-up failed: " << e.what() << Qt::endl;
+            }
+            lock.lock();
+            m_pruneWake.wait_for(lock, std::chrono::seconds(std::max(1, m_settings.pruneIntervalSeconds)),
+                                 [this] { return m_stopping; });
+        }
+    });
+}
+
+SyncServer::~SyncServer() noexcept
+{
+    // The network stops first; requests still in the pools find their connection gone.
+    m_http.reset();
+    m_accountPool->clear();
+    m_syncPool->clear();
+    m_accountPool->waitForDone();
+    m_syncPool->waitForDone();
+    {
+        std::lock_guard lock(m_pruneMutex);
+        m_stopping = true;
+    }
+    m_pruneWake.notify_all();
+    m_pruner.join();
+}
+
+bool SyncServer::listen(quint16 port)
+{
+    HttpService::Limits limits = m_settings.http;
+    limits.port = port;
+    limits.workers = 0;
+    try {
+        m_http = std::make_unique<HttpService>(limits, [this](const std::shared_ptr<HttpService::Exchange>& exchange) {
+            const HttpService::Request& request = exchange->request();
+            // Password work waits in a pool of its own.
+            const bool account = request.query.contains(QLatin1String("code=prgreg")) || request.body.contains("code=prgreg");
+            if (m_waiting.load() >= m_settings.maxWaiting) {
+                HttpService::Response busy;
+                busy.body = error(QStringLiteral("The sync server is busy. Please try it again in a minute."));
+                busy.addHeader("Content-Type", "text/xml; charset=utf-8");
+                exchange->reply(busy);
+                return;
+            }
+            ++m_waiting;
+            (account ? m_accountPool : m_syncPool)->start([this, exchange] {
+                --m_waiting;
+                serve(exchange);
+            });
         });
+    } catch (const std::exception& e) {
+        QTextStream(stderr) << e.what() << Qt::endl;
+        return false;
     }
+    return true;
 }
 
-void SyncServer::onReadyRead(QTcpSocket* socket)
+quint16 SyncServer::port() const { return m_http ? m_http->port() : 0; }
+
+QString SyncServer::baseUrl() const { return QStringLiteral("http://%1:%2/").arg(m_settings.http.host).arg(port()); }
+
+int SyncServer::operationCount(const QString& operation) const
 {
-    QByteArray& buffer = m_buffers[socket];
-    buffer += socket->readAll();
-    const qsizetype headerEnd = buffer.indexOf("\r\n\r\n");
-    if (headerEnd < 0 && buffer.size() < 65536)
-        return;
-    const auto reply = [socket](int status, const QByteArray& body) {
-        QByteArray out = "HTTP/1.1 " + QByteArray::number(status) + (status == 200 ? " OK" : " Bad Request") +
-                         "\r\nContent-Type: text/xml; charset=utf-8\r\nContent-Length: " + QByteArray::number(body.size()) +
-                         "\r\nConnection: close\r\n\r\n" + body;
-        socket->write(out);
-        socket->disconnectFromHost();
-    };
-    if (headerEnd < 0) {
-        reply(400, "header too long");
+    std::lock_guard lock(m_mutex);
+    return m_operationCounts.value(operation);
+}
+
+void SyncServer::setFault(std::function<std::optional<Fault>(const QString&)> fault)
+{
+    std::lock_guard lock(m_mutex);
+    m_fault = std::move(fault);
+}
+
+void SyncServer::log(const QString& line) const
+{
+    if (m_settings.log)
+        m_settings.log(line);
+    else
+        QTextStream(stdout) << line << Qt::endl;
+}
+
+qint64 SyncServer::now() const { return QDateTime::currentSecsSinceEpoch() + clockOffset.load(); }
+
+QString SyncServer::clientOf(const HttpService::Request& request) const
+{
+    if (m_settings.trustedProxy.isEmpty() || request.clientAddress != m_settings.trustedProxy)
+        return request.clientAddress;
+    const QByteArray forwarded = request.header("X-Forwarded-For");
+    if (forwarded.isEmpty())
+        return request.clientAddress;
+    // The proxy appends the address it saw last; anything before it is the client's own word.
+    return QString::fromLatin1(forwarded.split(',').last().trimmed());
+}
+
+void SyncServer::serve(const std::shared_ptr<HttpService::Exchange>& exchange)
+{
+    const HttpService::Request& request = exchange->request();
+    HttpService::Response response;
+    response.addHeader("Content-Type", "text/xml; charset=utf-8");
+    if (request.method != "GET" && request.method != "POST") {
+        response.status = 405;
+        response.body = "GET or POST";
+        exchange->reply(response);
         return;
     }
-    const QList<QByteArray> lines = buffer.left(headerEnd).split('\n');
-    const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
-    qsizetype length = 0;
-    for (const QByteArray& line : lines.mid(1)) {
-        const qsizetype colon = line.indexOf(':');
-        if (colon > 0 && line.left(colon).trimmed().toLower() == "content-length")
-            length = line.mid(colon + 1).trimmed().toLongLong();
-    }
-    if (length < 0 || length > kMaxRequest) {
-        reply(400, "request too large");
-        return;
-    }
-    if (buffer.size() < headerEnd + 4 + length)
-        return;
-    const QByteArray target = requestLine.value(1);
-    const QByteArray body = buffer.mid(headerEnd + 4, length);
-    m_buffers.remove(socket);
-    const qsizetype q = target.indexOf('?');
-    QHash<QString, QString> fields = parseForm(q < 0 ? QByteArray() : target.mid(q + 1));
-    const QHash<QString, QString> posted = parseForm(body);
+    QHash<QString, QString> fields = parseForm(request.query.toLatin1());
+    const QHash<QString, QString> posted = parseForm(request.body);
     for (auto it = posted.begin(); it != posted.end(); ++it)
         fields.insert(it.key(), it.value());
+    std::function<std::optional<Fault>(const QString&)> fault;
+    {
+        std::lock_guard lock(m_mutex);
+        fault = m_fault;
+    }
     if (fault)
         if (const auto broken = fault(fields.value(QStringLiteral("operation")))) {
-            if (broken->drop)
-                socket->abort();
-            else if (!broken->silent)
-                reply(200, broken->body);
+            if (broken->silent)
+                return;
+            response.closeWithoutAnswer = broken->drop;
+            response.body = broken->body;
+            exchange->reply(response);
             return;
         }
-    reply(200, answer(fields));
+    response.body = answer(fields, clientOf(request));
+    exchange->reply(response);
 }
 
-QByteArray SyncServer::answer(const QHash<QString, QString>& f)
+QByteArray SyncServer::answer(const QHash<QString, QString>& f, const QString& clientAddress)
 {
     const QString operation = f.value(QStringLiteral("operation"));
     const QString code = f.value(QStringLiteral("code"));
-    operationCounts[operation] += 1;
+    {
+        std::lock_guard lock(m_mutex);
+        m_operationCounts[operation] += 1;
+    }
     try {
         if (code == QLatin1String("prgsync")) {
             if (operation == QLatin1String("CONNECT"))
-                return connectRun(f);
+                return connectRun(f, clientAddress);
             if (operation == QLatin1String("PREPARE_UPLOAD_RESERVE"))
                 return reserve(f);
             if (operation == QLatin1String("DELETE_UPLOAD"))
@@ -204,60 +338,147 @@ QByteArray SyncServer::answer(const QHash<QString, QString>& f)
             if (operation == QLatin1String("REG_CHECK_EMAIL"))
                 return checkEmail(f);
             if (operation == QLatin1String("REG_USER"))
-                return registerUser(f);
+                return registerUser(f, clientAddress);
             if (operation == QLatin1String("REG_SEND_EMAIL_FORGOTTEN_PASSWORD"))
                 return forgottenPassword(f);
         }
-        return error(QStringLiteral("Unknown operation: ") + operation);
+        return error(QStringLiteral("Unknown operation: ") + operation.left(40));
     } catch (const Refused& e) {
         return error(QString::fromStdString(e.what()));
     } catch (const std::exception& e) {
-        QTextStream(stderr) << "error in " << operation << ": " << e.what() << Qt::endl;
+        QTextStream(stderr) << "error in " << operation.left(40) << ": " << e.what() << Qt::endl;
         return error(QStringLiteral("Internal error of the sync server"));
     }
 }
 
+// ---- The brake on guessing ----
+//
+// Failed logins are counted per account and per client address in the
+// database, so every server process on it sees them. Past the free ones each
+// failure locks the key for twice as long as the one before; while locked,
+// every login is refused at once with the ordinary failure, the right
+// password too. Knocks on a locked account count for the address only, so
+// nobody can stretch another's lock.
+
+bool SyncServer::locked(qint64 accountId, const QString& client)
+{
+    const qint64 t = now();
+    const auto until = [&](const QString& key) {
+        return m_store->value(QStringLiteral("SELECT locked_until FROM login_failure WHERE key = ?"), {key}).toLongLong();
+    };
+    if (until(QStringLiteral("address:") + client) > t)
+        return true;
+    if (until(QStringLiteral("account:%1").arg(accountId)) <= t)
+        return false;
+    // Knocking on a locked account still counts against the address.
+    failed(0, client);
+    return true;
+}
+
+void SyncServer::failed(qint64 accountId, const QString& client)
+{
+    const qint64 t = now();
+    const auto count = [&](const QString& key, int free, const QString& what) {
+        m_store->transaction([&](Connection& db) {
+            const auto found = db.rows(QStringLiteral("SELECT failures, last_failure FROM login_failure WHERE key = ?"), {key});
+            qint64 failures = 1;
+            if (!found.isEmpty() && t - found.first().value(1).toLongLong() < m_settings.failureMemorySeconds)
+                failures = found.first().value(0).toLongLong() + 1;
+            qint64 until = 0;
+            if (failures > free) {
+                const qint64 doublings = std::min<qint64>(failures - free - 1, 30);
+                until = t + std::min(m_settings.longestLockSeconds, m_settings.firstLockSeconds << doublings);
+                log(QStringLiteral("%1 locked for %2 s after %3 failed logins").arg(what).arg(until - t).arg(failures));
+            }
+            db.exec(QStringLiteral("INSERT INTO login_failure (key, failures, locked_until, last_failure) VALUES (?, ?, ?, ?)"
+                                   " ON CONFLICT (key) DO UPDATE SET failures = excluded.failures,"
+                                   " locked_until = excluded.locked_until, last_failure = excluded.last_failure"),
+                    {key, failures, until, t});
+        });
+    };
+    if (accountId > 0) {
+        const QString email = m_store->value(QStringLiteral("SELECT email FROM account WHERE id = ?"), {accountId}).toString();
+        count(QStringLiteral("account:%1").arg(accountId), m_settings.freeAccountFailures, QStringLiteral("Account ") + accountTag(email));
+    }
+    count(QStringLiteral("address:") + client, m_settings.freeAddressFailures, QStringLiteral("Address ") + client);
+}
+
+void SyncServer::succeeded(qint64 accountId)
+{
+    // The address keeps its count: a login to an account of one's own must not
+    // clear the guesses at other accounts.
+    const QString key = QStringLiteral("account:%1").arg(accountId);
+    // Most logins have nothing to clear, and a read keeps them off the writers' queue.
+    if (m_store->value(QStringLiteral("SELECT 1 FROM login_failure WHERE key = ?"), {key}).isValid())
+        m_store->exec(QStringLiteral("DELETE FROM login_failure WHERE key = ?"), {key});
+}
+
 // ---- Sync ----
 
-QByteArray SyncServer::connectRun(const QHash<QString, QString>& f)
+QByteArray SyncServer::connectRun(const QHash<QString, QString>& f, const QString& client)
 {
     const QString email = f.value(QStringLiteral("email")).trimmed();
-    const auto account = m_store->rows(QStringLiteral("SELECT id, email_random FROM account WHERE email = ?"), {email});
+    const auto account = m_store->rows(QStringLiteral("SELECT id, email_random, generation FROM account WHERE email_key = ?"),
+                                       {emailKey(email)});
     if (account.isEmpty())
         throw Refused(QStringLiteral("There is no account for this e-mail address"));
     const qint64 accountId = account.first().value(0).toLongLong();
+    const qint64 generation = account.first().value(2).toLongLong();
+    if (locked(accountId, client))
+        throw Refused(QStringLiteral("Incorrect password"));
     if (!m_store->value(QStringLiteral("SELECT 1 FROM token WHERE account_id = ? AND token_hash = ?"),
                         {accountId, tokenHash(f.value(QStringLiteral("pwbc")))})
-             .isValid())
+             .isValid()) {
+        failed(accountId, client);
         throw Refused(QStringLiteral("Incorrect password"));
+    }
+    succeeded(accountId);
+    const qint64 t = now();
+    const bool postgres = m_store->isPostgres();
+    const QStringList asked = f.value(QStringLiteral("all_short_table_names")).split(QLatin1Char('|'), Qt::SkipEmptyParts);
     QString body;
-    m_store->transaction([&] {
+    m_store->transaction([&](Connection& db) {
+        const auto [maxSeq, currentGeneration] = lockAccount(db, postgres, accountId);
+        // The password changed since the token was checked.
+        if (currentGeneration != generation)
+            throw Refused(QStringLiteral("Incorrect password"));
         qint64 deviceId = toLong(f.value(QStringLiteral("dev_id")));
         const qint64 devUpId = toLong(f.value(QStringLiteral("dev_up_id")));
-        const bool known = deviceId > 0 && m_store->value(QStringLiteral("SELECT 1 FROM device WHERE id = ? AND account_id = ?"),
-                                                          {deviceId, accountId})
+        const QString host = f.value(QStringLiteral("computer")).left(200);
+        const bool known = deviceId > 0 && db.value(QStringLiteral("SELECT 1 FROM device WHERE id = ? AND account_id = ?"),
+                                                    {deviceId, accountId})
                                                .isValid();
-        if (!known) {
-            m_store->exec(QStringLiteral("INSERT INTO device (account_id, host) VALUES (?, ?)"),
-                          {accountId, f.value(QStringLiteral("computer"))});
-            deviceId = m_store->lastInsertId();
+        if (known) {
+            db.exec(QStringLiteral("UPDATE device SET last_seen = ?, host = ? WHERE id = ?"), {t, host, deviceId});
+            // A device syncs once at a time: its earlier runs are over.
+            db.exec(QStringLiteral("DELETE FROM run WHERE device_id = ?"), {deviceId});
+        } else {
+            deviceId = db.value(QStringLiteral("INSERT INTO device (account_id, host, last_seen) VALUES (?, ?, ?) RETURNING id"),
+                                {accountId, host, t})
+                           .toLongLong();
+            const auto extra = db.rows(QStringLiteral("SELECT id FROM device WHERE account_id = ? ORDER BY last_seen DESC, id DESC"
+                                                      " LIMIT 1000000 OFFSET ?"),
+                                       {accountId, m_settings.devicesPerAccount});
+            for (const auto& r : extra) {
+                db.exec(QStringLiteral("DELETE FROM run WHERE device_id = ?"), {r.value(0)});
+                db.exec(QStringLiteral("DELETE FROM device WHERE id = ?"), {r.value(0)});
+            }
         }
-        const qint64 maxSeq = m_store->value(QStringLiteral("SELECT value FROM sequence WHERE id = 1")).toLongLong();
         // A position this server never gave out: it has lost what the device
         // sent before, so the device sends everything again.
-        const bool lost = f.value(QStringLiteral("full_upload")) != QLatin1String("Y") && devUpId > 0 &&
-                          (!known || devUpId > maxSeq);
-        qint64 position = devUpId > 0 ? devUpId : 0;
+        const bool lost = f.value(QStringLiteral("full_upload")) != QLatin1String("Y") && devUpId > 0 && (!known || devUpId > maxSeq);
+        const qint64 position = devUpId > 0 ? devUpId : 0;
         if (devUpId == -3)
-            m_store->exec(QStringLiteral("DELETE FROM row WHERE account_id = ?"), {accountId});
-        const qint64 upId = m_store->nextSeq();
+            db.exec(QStringLiteral("DELETE FROM row WHERE account_id = ?"), {accountId});
+        const qint64 upId = takeSeq(db, accountId, 1);
         const QString random = randomText();
-        m_store->exec(QStringLiteral("INSERT INTO run (up_id, random, account_id, device_id, position, cursor) VALUES (?, ?, ?, ?, ?, ?)"),
-                      {upId, random, accountId, deviceId, position, position});
+        db.exec(QStringLiteral("INSERT INTO run (up_id, random, account_id, generation, device_id, position, cursor, created)"
+                               " VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                {upId, random, accountId, generation, deviceId, position, position, t});
         QString emailRandom = account.first().value(1).toString();
         if (emailRandom.isEmpty()) {
             emailRandom = randomText();
-            m_store->exec(QStringLiteral("UPDATE account SET email_random = ? WHERE id = ?"), {emailRandom, accountId});
+            db.exec(QStringLiteral("UPDATE account SET email_random = ? WHERE id = ?"), {emailRandom, accountId});
         }
         body = QStringLiteral("<dev_id>%1</dev_id><dev_up_id>0</dev_up_id><reg_email_id>%2</reg_email_id>"
                               "<server_up_id>%3</server_up_id><server_up_id_random>%4</server_up_id_random>"
@@ -268,89 +489,123 @@ QByteArray SyncServer::connectRun(const QHash<QString, QString>& f)
                    .arg(random, emailRandom);
         if (lost)
             body += QStringLiteral("<full_upload/>");
-        for (const QString& shortName : f.value(QStringLiteral("all_short_table_names")).split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
-            const qint64 count = m_store->value(QStringLiteral("SELECT count(*) FROM row WHERE account_id = ? AND short_table = ? AND deleted = 0"),
-                                                {accountId, shortName.toUpper()})
-                                     .toLongLong();
-            body += QStringLiteral("<tablecount short_table=\"%1\" count=\"%2\"/>").arg(attr(shortName)).arg(count);
-        }
+        QHash<QString, qint64> counts;
+        for (const auto& r : db.rows(QStringLiteral("SELECT short_table, count(*) FROM row WHERE account_id = ? AND deleted = 0"
+                                                    " GROUP BY short_table"),
+                                     {accountId}))
+            counts.insert(r.value(0).toString(), r.value(1).toLongLong());
+        for (const QString& shortName : asked)
+            if (syncTableNames().contains(shortName.toUpper()))
+                body += QStringLiteral("<tablecount short_table=\"%1\" count=\"%2\"/>").arg(attr(shortName)).arg(counts.value(shortName.toUpper()));
     });
     return wrap(body);
 }
 
-namespace {
-
-struct Run {
-    qint64 upId = 0;
-    qint64 accountId = 0;
-    qint64 position = 0;
-    qint64 cursor = 0;
-};
-
-Run findRun(SyncServerStore& store, const QHash<QString, QString>& f)
+SyncServer::Run SyncServer::findRun(const QHash<QString, QString>& f)
 {
-    const auto found = store.rows(QStringLiteral("SELECT up_id, account_id, position, cursor FROM run WHERE up_id = ? AND random = ?"),
-                                  {toLong(f.value(QStringLiteral("server_up_id"))), f.value(QStringLiteral("server_up_id_random"))});
+    // A run ends with its password generation and when it grows old.
+    const auto found = m_store->rows(
+        QStringLiteral("SELECT r.up_id, r.account_id, r.position, r.cursor FROM run r JOIN account a ON a.id = r.account_id"
+                       " WHERE r.up_id = ? AND r.random = ? AND r.generation = a.generation AND r.created > ?"),
+        {toLong(f.value(QStringLiteral("server_up_id"))), f.value(QStringLiteral("server_up_id_random")),
+         now() - m_settings.runLifetimeSeconds});
     if (found.isEmpty())
         throw Refused(QStringLiteral("Unknown synchronization run"));
     return {found.first().value(0).toLongLong(), found.first().value(1).toLongLong(), found.first().value(2).toLongLong(),
             found.first().value(3).toLongLong()};
 }
 
-} // namespace
-
 QByteArray SyncServer::reserve(const QHash<QString, QString>& f)
 {
-    findRun(*m_store, f);
+    const Run run = findRun(f);
     const QString shortName = f.value(QStringLiteral("short_table_name")).toUpper();
-    const qint64 count = toLong(f.value(QStringLiteral("reserve_count")));
-    if (shortName.isEmpty() || count <= 0)
+    if (!syncTableNames().contains(shortName))
+        throw Refused(QStringLiteral("Unknown table"));
+    const auto count = number(f.value(QStringLiteral("reserve_count")), 1, kMaxReserve);
+    if (!count)
         throw Refused(QStringLiteral("Nothing to reserve"));
+    const QString maxText = f.value(QStringLiteral("table_max_id"));
+    const auto tableMax = maxText.trimmed().isEmpty() ? std::optional<qint64>(0) : number(maxText, 0, kMaxId);
+    if (!tableMax)
+        throw Refused(QStringLiteral("The largest id of the table is out of range"));
     qint64 from = 0;
-    m_store->transaction([&] {
-        const qint64 next = m_store->value(QStringLiteral("SELECT next_id FROM id_counter WHERE short_table = ?"), {shortName}).toLongLong();
-        from = std::max({next, toLong(f.value(QStringLiteral("table_max_id"))) + 1, qint64(1)});
-        m_store->exec(QStringLiteral("INSERT OR REPLACE INTO id_counter (short_table, next_id) VALUES (?, ?)"), {shortName, from + count});
+    const bool postgres = m_store->isPostgres();
+    m_store->transaction([&](Connection& db) {
+        lockAccount(db, postgres, run.accountId);
+        const qint64 next = db.value(QStringLiteral("SELECT next_id FROM id_counter WHERE account_id = ? AND short_table = ?"),
+                                     {run.accountId, shortName})
+                                .toLongLong();
+        from = std::max({next, *tableMax + 1, qint64(1)});
+        if (from > kMaxId - *count + 1)
+            throw Refused(QStringLiteral("No ids are left for this table"));
+        db.exec(QStringLiteral("INSERT INTO id_counter (account_id, short_table, next_id) VALUES (?, ?, ?)"
+                               " ON CONFLICT (account_id, short_table) DO UPDATE SET next_id = excluded.next_id"),
+                {run.accountId, shortName, from + *count});
     });
-    return wrap(QStringLiteral("<reserve from=\"%1\" to=\"%2\"/>").arg(from).arg(from + count - 1));
+    return wrap(QStringLiteral("<reserve from=\"%1\" to=\"%2\"/>").arg(from).arg(from + *count - 1));
 }
 
 QByteArray SyncServer::upload(const QHash<QString, QString>& f, bool deletions)
 {
-    const Run run = findRun(*m_store, f);
-    QStringList forms;
-    for (const QString& item : decodeBase64(f.value(QStringLiteral("xml_data"))).split(QLatin1Char('|'), Qt::SkipEmptyParts))
-        forms << decodeBase64(item);
-    m_store->transaction([&] {
-        for (const QString& form : forms) {
-            const QString shortName = formElement(form, QStringLiteral("short_table")).toUpper();
-            const QString unique = formElement(form, QStringLiteral("unique"));
-            if (shortName.isEmpty() || unique.isNull())
-                throw Refused(QStringLiteral("An uploaded item names no table or key"));
-            const qint64 seq = m_store->nextSeq();
+    const Run run = findRun(f);
+    struct Item {
+        QString form, shortName, unique;
+    };
+    QList<Item> items;
+    for (const QString& part : decodeBase64(f.value(QStringLiteral("xml_data"))).split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
+        Item item{decodeBase64(part), {}, {}};
+        // Compiled once: an upload holds hundreds of forms.
+        static const QRegularExpression shortTable(QStringLiteral("<short_table>(.*?)</short_table>"),
+                                                   QRegularExpression::DotMatchesEverythingOption);
+        static const QRegularExpression unique(QStringLiteral("<unique>(.*?)</unique>"), QRegularExpression::DotMatchesEverythingOption);
+        item.shortName = formElement(item.form, shortTable).toUpper();
+        item.unique = formElement(item.form, unique);
+        if (item.shortName.isEmpty() || item.unique.isNull())
+            throw Refused(QStringLiteral("An uploaded item names no table or key"));
+        if (!syncTableNames().contains(item.shortName))
+            throw Refused(QStringLiteral("An uploaded item names an unknown table"));
+        items << item;
+    }
+    if (items.isEmpty())
+        return wrap(QString());
+    const bool postgres = m_store->isPostgres();
+    m_store->transaction([&](Connection& db) {
+        lockAccount(db, postgres, run.accountId);
+        QHash<QString, qint64> largest;
+        qint64 seq = takeSeq(db, run.accountId, items.size()) - items.size();
+        for (const Item& item : items) {
+            ++seq;
             if (deletions) {
-                m_store->exec(QStringLiteral("UPDATE row SET deleted = 1, seq = ?, run_up_id = ? WHERE account_id = ? AND short_table = ? AND unique_code = ?"),
-                              {seq, run.upId, run.accountId, shortName, unique});
+                db.exec(QStringLiteral("UPDATE row SET deleted = 1, seq = ?, run_up_id = ?"
+                                       " WHERE account_id = ? AND short_table = ? AND unique_code = ?"),
+                        {seq, run.upId, run.accountId, item.shortName, item.unique});
                 continue;
             }
-            m_store->exec(QStringLiteral("INSERT OR REPLACE INTO row (account_id, short_table, unique_code, deleted, form, seq, run_up_id) VALUES (?, ?, ?, 0, ?, ?, ?)"),
-                          {run.accountId, shortName, unique, form, seq, run.upId});
-            bool numeric = false;
-            const qint64 id = unique.toLongLong(&numeric);
-            if (numeric)
-                m_store->exec(QStringLiteral("INSERT INTO id_counter (short_table, next_id) VALUES (?, ?) ON CONFLICT(short_table) DO UPDATE SET next_id = max(next_id, excluded.next_id)"),
-                              {shortName, id + 1});
+            db.exec(QStringLiteral("INSERT INTO row (account_id, short_table, unique_code, deleted, form, seq, run_up_id)"
+                                   " VALUES (?, ?, ?, 0, ?, ?, ?) ON CONFLICT (account_id, short_table, unique_code)"
+                                   " DO UPDATE SET deleted = 0, form = excluded.form, seq = excluded.seq, run_up_id = excluded.run_up_id"),
+                    {run.accountId, item.shortName, item.unique, item.form, seq, run.upId});
+            if (const auto id = number(item.unique, 1, kMaxId))
+                largest[item.shortName] = std::max(largest.value(item.shortName), *id);
         }
+        // Ids that came without a reservation still count, so none is handed out twice.
+        for (auto it = largest.cbegin(); it != largest.cend(); ++it)
+            db.exec(QStringLiteral("INSERT INTO id_counter (account_id, short_table, next_id) VALUES (?, ?, ?)"
+                                   " ON CONFLICT (account_id, short_table) DO UPDATE SET next_id ="
+                                   " CASE WHEN excluded.next_id > id_counter.next_id THEN excluded.next_id ELSE id_counter.next_id END"),
+                    {run.accountId, it.key(), it.value() + 1});
     });
     return wrap(QString());
 }
 
 QByteArray SyncServer::download(const QHash<QString, QString>& f)
 {
-    const Run run = findRun(*m_store, f);
+    const Run run = findRun(f);
     // Without paging keys the download starts again from the device's position.
     const qint64 cursor = f.value(QStringLiteral("last_table_unique_code")).isEmpty() ? run.position : run.cursor;
-    const auto found = m_store->rows(QStringLiteral("SELECT deleted, form, seq FROM row WHERE account_id = ? AND seq > ? AND run_up_id <> ? ORDER BY seq LIMIT ?"),
+    const int pageSize = std::max(1, m_settings.pageSize);
+    const auto found = m_store->rows(QStringLiteral("SELECT deleted, form, seq FROM row WHERE account_id = ? AND seq > ? AND run_up_id <> ?"
+                                                    " ORDER BY seq LIMIT ?"),
                                      {run.accountId, cursor, run.upId, pageSize + 1});
     QString body;
     qint64 last = cursor;
@@ -362,7 +617,7 @@ QByteArray SyncServer::download(const QHash<QString, QString>& f)
     }
     if (found.size() > pageSize)
         body += QStringLiteral("<mustcontinue/>");
-    m_store->exec(QStringLiteral("UPDATE run SET cursor = ? WHERE up_id = ?"), {last, run.upId});
+    m_store->exec(QStringLiteral("UPDATE run SET cursor = ? WHERE up_id = ? AND account_id = ?"), {last, run.upId, run.accountId});
     return wrap(body);
 }
 
@@ -371,72 +626,129 @@ QByteArray SyncServer::download(const QHash<QString, QString>& f)
 QByteArray SyncServer::checkEmail(const QHash<QString, QString>& f)
 {
     const QString email = f.value(QStringLiteral("email")).trimmed();
-    const QVariant hash = m_store->value(QStringLiteral("SELECT pw_hash FROM account WHERE email = ?"), {email});
+    const QVariant hash = m_store->value(QStringLiteral("SELECT pw_hash FROM account WHERE email_key = ?"), {emailKey(email)});
     // Only whether a password exists is told, never the password or its hash.
     const bool hasPassword = hash.isValid() && !hash.toString().isEmpty();
     return wrap(QStringLiteral("<email email=\"") + attr(email) + QStringLiteral("\" password=\"") +
                 (hasPassword ? QStringLiteral("Y") : QString()) + QStringLiteral("\"/>"));
 }
 
-QByteArray SyncServer::registerUser(const QHash<QString, QString>& f)
+QByteArray SyncServer::registerUser(const QHash<QString, QString>& f, const QString& client)
 {
     const QString email = f.value(QStringLiteral("email")).trimmed();
-    if (email.isEmpty() || !email.contains(QLatin1Char('@')))
+    if (email.isEmpty() || !email.contains(QLatin1Char('@')) || email.size() > 254)
         throw Refused(QStringLiteral("The e-mail address is not valid"));
-    const QString password = MyRegWeb::getDecryptedEmailPassword(f.value(QStringLiteral("pw")));
-    const QString newPassword = MyRegWeb::getDecryptedEmailPassword(f.value(QStringLiteral("newpw")));
+    const QString pwField = f.value(QStringLiteral("pw"));
+    const QString newPwField = f.value(QStringLiteral("newpw"));
+    const QString password = decodedPassword(pwField);
+    const QString newPassword = decodedPassword(newPwField);
+    // A password that cannot be read is a wrong one.
+    const bool unreadable = (!pwField.isEmpty() && password.isNull()) || (!newPwField.isEmpty() && newPassword.isNull());
     const QString pwbc = f.value(QStringLiteral("pwbc"));
     const QString newPwbc = f.value(QStringLiteral("newpwbc"));
-    const QString fullname = f.value(QStringLiteral("fullname"));
-    m_store->transaction([&] {
-        const auto account = m_store->rows(QStringLiteral("SELECT id, pw_hash FROM account WHERE email = ?"), {email});
-        qint64 accountId = 0;
-        if (account.isEmpty()) {
-            const QString first = newPassword.isEmpty() ? password : newPassword;
-            const QString token = newPassword.isEmpty() ? pwbc : newPwbc;
-            if (first.isEmpty() || token.isEmpty())
-                throw Refused(QStringLiteral("A new account needs a password"));
-            m_store->exec(QStringLiteral("INSERT INTO account (email, fullname, pw_hash, email_random) VALUES (?, ?, ?, ?)"),
-                          {email, fullname, MyRegWeb::getBCryptHashedEmailPassword(first), randomText()});
-            accountId = m_store->lastInsertId();
-            m_store->exec(QStringLiteral("INSERT OR IGNORE INTO token (account_id, token_hash) VALUES (?, ?)"), {accountId, tokenHash(token)});
-        } else {
-            accountId = account.first().value(0).toLongLong();
-            const QString stored = account.first().value(1).toString();
-            const bool proven = password.isEmpty()
-                                    ? m_store->value(QStringLiteral("SELECT 1 FROM token WHERE account_id = ? AND token_hash = ?"),
-                                                     {accountId, tokenHash(pwbc)})
-                                          .isValid()
-                                    : MyRegWeb::checkBCryptPassword(password, stored);
-            if (!proven)
+    const QString fullname = f.value(QStringLiteral("fullname")).left(200);
+    const auto done = [&] {
+        return wrap(QStringLiteral("<email email=\"") + attr(email) + QStringLiteral("\" password=\"Y\" fullname=\"") + attr(fullname) +
+                    QStringLiteral("\"/>"));
+    };
+
+    const auto account = m_store->rows(QStringLiteral("SELECT id, pw_hash FROM account WHERE email_key = ?"), {emailKey(email)});
+    if (account.isEmpty()) {
+        const QString first = newPassword.isEmpty() ? password : newPassword;
+        const QString token = newPassword.isEmpty() ? pwbc : newPwbc;
+        if (unreadable || first.isEmpty() || token.isEmpty())
+            throw Refused(QStringLiteral("A new account needs a password"));
+        // Hashed before the transaction: the database waits for nobody's bcrypt.
+        const QString hash = MyRegWeb::getBCryptHashedEmailPassword(first);
+        m_store->transaction([&](Connection& db) {
+            const QVariant id = db.value(QStringLiteral("INSERT INTO account (email, email_key, fullname, pw_hash, email_random)"
+                                                        " VALUES (?, ?, ?, ?, ?) ON CONFLICT (email_key) DO NOTHING RETURNING id"),
+                                         {email, emailKey(email), fullname, hash, randomText()});
+            if (!id.isValid())
                 throw Refused(QStringLiteral("Incorrect password"));
-            if (!newPassword.isEmpty()) {
-                if (newPwbc.isEmpty())
-                    throw Refused(QStringLiteral("The new password is missing"));
-                m_store->exec(QStringLiteral("UPDATE account SET pw_hash = ? WHERE id = ?"),
-                              {MyRegWeb::getBCryptHashedEmailPassword(newPassword), accountId});
-                // Devices logged in with the old password have to log in again.
-                m_store->exec(QStringLiteral("DELETE FROM token WHERE account_id = ?"), {accountId});
-                m_store->exec(QStringLiteral("INSERT INTO token (account_id, token_hash) VALUES (?, ?)"), {accountId, tokenHash(newPwbc)});
-            } else if (!pwbc.isEmpty()) {
-                m_store->exec(QStringLiteral("INSERT OR IGNORE INTO token (account_id, token_hash) VALUES (?, ?)"), {accountId, tokenHash(pwbc)});
-            }
-            m_store->exec(QStringLiteral("UPDATE account SET fullname = ? WHERE id = ?"), {fullname, accountId});
+            db.exec(QStringLiteral("INSERT INTO token (account_id, token_hash) VALUES (?, ?) ON CONFLICT DO NOTHING"),
+                    {id, tokenHash(token)});
+        });
+        return done();
+    }
+
+    const qint64 accountId = account.first().value(0).toLongLong();
+    const QString stored = account.first().value(1).toString();
+    if (locked(accountId, client))
+        throw Refused(QStringLiteral("Incorrect password"));
+    const bool proven = !unreadable && (password.isEmpty() ? !pwbc.isEmpty() && m_store->value(QStringLiteral("SELECT 1 FROM token WHERE account_id = ? AND token_hash = ?"),
+                                                                                           {accountId, tokenHash(pwbc)})
+                                                                                 .isValid()
+                                                           : MyRegWeb::checkBCryptPassword(password, stored));
+    if (!proven) {
+        failed(accountId, client);
+        throw Refused(QStringLiteral("Incorrect password"));
+    }
+    succeeded(accountId);
+    if (!newPassword.isEmpty() && newPwbc.isEmpty())
+        throw Refused(QStringLiteral("The new password is missing"));
+    const QString newHash = newPassword.isEmpty() ? QString() : MyRegWeb::getBCryptHashedEmailPassword(newPassword);
+    m_store->transaction([&](Connection& db) {
+        lockAccount(db, m_store->isPostgres(), accountId);
+        if (!newHash.isEmpty()) {
+            // Only over the password just proven: a change from elsewhere in between wins.
+            if (!db.value(QStringLiteral("UPDATE account SET pw_hash = ?, generation = generation + 1 WHERE id = ? AND pw_hash = ?"
+                                         " RETURNING id"),
+                          {newHash, accountId, stored})
+                     .isValid())
+                throw Refused(QStringLiteral("Incorrect password"));
+            // Every device and run of the old password has to log in again.
+            db.exec(QStringLiteral("DELETE FROM token WHERE account_id = ?"), {accountId});
+            db.exec(QStringLiteral("DELETE FROM run WHERE account_id = ?"), {accountId});
+            db.exec(QStringLiteral("INSERT INTO token (account_id, token_hash) VALUES (?, ?)"), {accountId, tokenHash(newPwbc)});
+        } else if (!pwbc.isEmpty()) {
+            db.exec(QStringLiteral("INSERT INTO token (account_id, token_hash) VALUES (?, ?) ON CONFLICT DO NOTHING"),
+                    {accountId, tokenHash(pwbc)});
         }
+        db.exec(QStringLiteral("UPDATE account SET fullname = ? WHERE id = ?"), {fullname, accountId});
     });
-    return wrap(QStringLiteral("<email email=\"") + attr(email) + QStringLiteral("\" password=\"Y\" fullname=\"") + attr(fullname) +
-                QStringLiteral("\"/>"));
+    return done();
 }
 
 QByteArray SyncServer::forgottenPassword(const QHash<QString, QString>& f)
 {
     const QString email = f.value(QStringLiteral("email")).trimmed();
-    if (!m_store->value(QStringLiteral("SELECT 1 FROM account WHERE email = ?"), {email}).isValid())
+    if (!m_store->value(QStringLiteral("SELECT 1 FROM account WHERE email_key = ?"), {emailKey(email)}).isValid())
         throw Refused(QStringLiteral("This e-mail address has no account"));
     // The local server sends no mail: the message waits in the outbox table.
-    const QString text = QStringLiteral("A password reminder was asked for ") + email;
     m_store->exec(QStringLiteral("INSERT INTO outbox (email, created, text) VALUES (?, ?, ?)"),
-                  {email, QDateTime::currentDateTimeUtc().toString(Qt::ISODate), text});
-    QTextStream(stdout) << text << Qt::endl;
+                  {email, QDateTime::currentDateTimeUtc().toString(Qt::ISODate), QStringLiteral("A password reminder was asked for ") + email});
+    log(QStringLiteral("A password reminder waits in the outbox for account ") + accountTag(email));
     return wrap(QString());
+}
+
+// ---- Keeping the database small ----
+
+void SyncServer::prune()
+{
+    const qint64 t = now();
+    m_store->exec(QStringLiteral("DELETE FROM run WHERE created <= ?"), {t - m_settings.runLifetimeSeconds});
+    m_store->exec(QStringLiteral("DELETE FROM device WHERE last_seen < ? AND NOT EXISTS (SELECT 1 FROM run WHERE run.device_id = device.id)"),
+                  {t - m_settings.deviceLifetimeSeconds});
+    m_store->exec(QStringLiteral("DELETE FROM login_failure WHERE locked_until <= ? AND last_failure < ?"),
+                  {t, t - m_settings.failureMemorySeconds});
+}
+
+bool SyncServer::deleteAccount(const QString& email)
+{
+    bool found = false;
+    m_store->transaction([&](Connection& db) {
+        const QVariant id = db.value(QStringLiteral("SELECT id FROM account WHERE email_key = ?"), {emailKey(email)});
+        found = id.isValid();
+        if (!found)
+            return;
+        for (const char* table : {"token", "run", "device", "row", "id_counter"})
+            db.exec(QStringLiteral("DELETE FROM %1 WHERE account_id = ?").arg(QLatin1String(table)), {id});
+        db.exec(QStringLiteral("DELETE FROM login_failure WHERE key = ?"), {QStringLiteral("account:%1").arg(id.toLongLong())});
+        db.exec(QStringLiteral("DELETE FROM outbox WHERE email = ?"), {email});
+        db.exec(QStringLiteral("DELETE FROM account WHERE id = ?"), {id});
+    });
+    if (found)
+        log(QStringLiteral("Account ") + accountTag(email) + QStringLiteral(" deleted"));
+    return found;
 }

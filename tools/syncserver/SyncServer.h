@@ -1,38 +1,79 @@
 #pragma once
 
+#include "httpservice/HttpService.h"
+
 #include <QByteArray>
 #include <QHash>
-#include <QObject>
 #include <QString>
+#include <QStringList>
 
+#include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
 
-class QTcpServer;
-class QTcpSocket;
+class QThreadPool;
 class SyncServerStore;
 
-/// The sync and account service over HTTP on 127.0.0.1: accounts with bcrypt
-/// password hashes, devices, runs with their tokens and id reservations, and
-/// the rows of each account keyed by table and unique code, deletions included.
-class SyncServer : public QObject {
-    Q_OBJECT
+/// The sync and account service over HTTP: accounts with bcrypt password
+/// hashes, devices, runs with their tokens and id reservations, and the rows
+/// of each account keyed by table and unique code, deletions included.
+/// Requests are served on worker threads: password work on a pool of its
+/// own, so guessing clients cannot hold up the others. Every account's ids,
+/// positions and runs are its own.
+class SyncServer {
 public:
-    /// Keeps its state in the SQLite file at statePath (created when missing).
-    explicit SyncServer(const QString& statePath, QObject* parent = nullptr);
-    ~SyncServer() override;
+    struct Settings {
+        /// Rows a download page holds at most.
+        int pageSize = 200;
+        /// A run is refused this long after its CONNECT.
+        qint64 runLifetimeSeconds = 24 * 3600;
+        /// Devices not seen for this long are forgotten (they upload everything at their next sync).
+        qint64 deviceLifetimeSeconds = 180 * 24 * 3600;
+        /// Devices an account keeps; the least recently seen go beyond it.
+        int devicesPerAccount = 100;
+        /// Failed logins allowed before the account, or the address, is locked.
+        int freeAccountFailures = 5;
+        int freeAddressFailures = 20;
+        /// The first lock; each further failure doubles it, up to the longest.
+        qint64 firstLockSeconds = 2;
+        qint64 longestLockSeconds = 15 * 60;
+        /// Failures older than this are forgotten.
+        qint64 failureMemorySeconds = 3600;
+        /// Time between two clean-ups of expired runs, devices and failures.
+        int pruneIntervalSeconds = 600;
+        /// Threads for password work and for the sync requests; 0 picks by the processors.
+        int accountWorkers = 0;
+        int syncWorkers = 0;
+        /// Requests that may wait for a worker before new ones are told the server is busy.
+        int maxWaiting = 512;
+        /// Requests from this address name their client in X-Forwarded-For (a load balancer).
+        QString trustedProxy;
+        /// Where the operator's lines go; standard output when unset.
+        std::function<void(const QString&)> log;
+        HttpService::Limits http;
+    };
 
-    /// Listens on 127.0.0.1; port 0 takes a free one. False when the port is taken.
+    /// Keeps its state in database: an SQLite file path, or a "postgresql://" URI.
+    /// Throws SyncStoreError when the database cannot be opened.
+    explicit SyncServer(const QString& database);
+    SyncServer(const QString& database, const Settings& settings);
+    ~SyncServer() noexcept;
+    SyncServer(const SyncServer&) = delete;
+    SyncServer& operator=(const SyncServer&) = delete;
+
+    /// Listens on the settings' address; port 0 takes a free one. False when the port is taken.
     bool listen(quint16 port = 0);
     quint16 port() const;
-    /// "http://127.0.0.1:<port>/".
+    /// "http://<address>:<port>/".
     QString baseUrl() const;
+    Settings& settings() { return m_settings; }
 
-    /// Rows a download page holds at most.
-    int pageSize = 200;
-    /// Requests answered so far, by operation (for tests and the console).
-    QHash<QString, int> operationCounts;
+    /// Requests answered so far of an operation (for tests and the console).
+    int operationCount(const QString& operation) const;
 
     /// For tests: a broken answer in place of the real one for an operation.
     struct Fault {
@@ -42,25 +83,57 @@ public:
         /// Never answer (the client's time-out ends the request).
         bool silent = false;
     };
-    std::function<std::optional<Fault>(const QString& operation)> fault;
+    void setFault(std::function<std::optional<Fault>(const QString& operation)> fault);
 
-    /// The answer to one request's fields (public for tests of odd requests).
-    QByteArray answer(const QHash<QString, QString>& fields);
+    /// The answer to one request's fields from a client address (public for tests of odd requests).
+    QByteArray answer(const QHash<QString, QString>& fields, const QString& clientAddress = QStringLiteral("127.0.0.1"));
     SyncServerStore& store() { return *m_store; }
 
-private:
-    void onNewConnection();
-    void onReadyRead(QTcpSocket* socket);
+    /// Removes expired runs, forgotten devices and old login failures; runs on its own every few minutes.
+    void prune();
+    /// Deletes an account with its devices, runs, tokens and rows; false when there is none.
+    bool deleteAccount(const QString& email);
+    /// For tests: seconds added to the server's clock.
+    std::atomic<qint64> clockOffset{0};
 
-    QByteArray connectRun(const QHash<QString, QString>& f);
+    /// The short names of the synchronised tables, the only tables the server keeps.
+    static const QStringList& syncTableNames();
+
+private:
+    struct Run;
+    qint64 now() const;
+    void serve(const std::shared_ptr<HttpService::Exchange>& exchange);
+    QString clientOf(const HttpService::Request& request) const;
+    void log(const QString& line) const;
+
+    QByteArray connectRun(const QHash<QString, QString>& f, const QString& client);
     QByteArray reserve(const QHash<QString, QString>& f);
     QByteArray upload(const QHash<QString, QString>& f, bool deletions);
     QByteArray download(const QHash<QString, QString>& f);
     QByteArray checkEmail(const QHash<QString, QString>& f);
-    QByteArray registerUser(const QHash<QString, QString>& f);
+    QByteArray registerUser(const QHash<QString, QString>& f, const QString& client);
     QByteArray forgottenPassword(const QHash<QString, QString>& f);
+    Run findRun(const QHash<QString, QString>& f);
 
+    // The brake on guessing.
+    bool locked(qint64 accountId, const QString& client);
+    /// Counts a failed login against the account (0: none) and the address.
+    void failed(qint64 accountId, const QString& client);
+    void succeeded(qint64 accountId);
+
+    Settings m_settings;
     std::unique_ptr<SyncServerStore> m_store;
-    QTcpServer* m_server = nullptr;
-    QHash<QTcpSocket*, QByteArray> m_buffers;
+    std::unique_ptr<QThreadPool> m_accountPool;
+    std::unique_ptr<QThreadPool> m_syncPool;
+    std::atomic<int> m_waiting{0};
+    std::unique_ptr<HttpService> m_http;
+
+    mutable std::mutex m_mutex;
+    QHash<QString, int> m_operationCounts;
+    std::function<std::optional<Fault>(const QString&)> m_fault;
+
+    std::mutex m_pruneMutex;
+    std::condition_variable m_pruneWake;
+    bool m_stopping = false;
+    std::thread m_pruner;
 };

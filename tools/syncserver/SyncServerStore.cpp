@@ -1,92 +1,115 @@
 #include "SyncServerStore.h"
 
-#include <sqlite3.h>
-
-#include <stdexcept>
+#include <QDateTime>
 
 namespace {
 
-void check(sqlite3* db, int rc, const char* what)
-{
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
-        throw std::runtime_error(std::string(what) + ": " + sqlite3_errmsg(db));
-}
+// The tables in SQLite's words; PostgreSQL gets the same with its own types.
+const char* const kTables[] = {
+    "CREATE TABLE IF NOT EXISTS meta (name TEXT PRIMARY KEY, value TEXT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS account (id INTEGER PRIMARY KEY, email TEXT NOT NULL, email_key TEXT UNIQUE,"
+    " fullname TEXT, pw_hash TEXT, email_random TEXT, generation INTEGER NOT NULL DEFAULT 1, seq INTEGER NOT NULL DEFAULT 0)",
+    "CREATE TABLE IF NOT EXISTS token (account_id INTEGER NOT NULL, token_hash TEXT NOT NULL, UNIQUE(account_id, token_hash))",
+    "CREATE TABLE IF NOT EXISTS device (id INTEGER PRIMARY KEY, account_id INTEGER NOT NULL, host TEXT,"
+    " last_seen INTEGER NOT NULL DEFAULT 0)",
+    "CREATE INDEX IF NOT EXISTS device_account ON device(account_id)",
+    "CREATE TABLE IF NOT EXISTS run (id INTEGER PRIMARY KEY, up_id INTEGER NOT NULL, random TEXT NOT NULL UNIQUE,"
+    " account_id INTEGER NOT NULL, generation INTEGER NOT NULL, device_id INTEGER NOT NULL, position INTEGER NOT NULL,"
+    " cursor INTEGER NOT NULL, created INTEGER NOT NULL)",
+    "CREATE INDEX IF NOT EXISTS run_account ON run(account_id)",
+    "CREATE INDEX IF NOT EXISTS run_device ON run(device_id)",
+    "CREATE TABLE IF NOT EXISTS row (account_id INTEGER NOT NULL, short_table TEXT NOT NULL, unique_code TEXT NOT NULL,"
+    " deleted INTEGER NOT NULL DEFAULT 0, form TEXT NOT NULL, seq INTEGER NOT NULL, run_up_id INTEGER NOT NULL,"
+    " PRIMARY KEY(account_id, short_table, unique_code))",
+    "CREATE INDEX IF NOT EXISTS row_seq ON row(account_id, seq)",
+    "CREATE TABLE IF NOT EXISTS id_counter (account_id INTEGER NOT NULL, short_table TEXT NOT NULL, next_id INTEGER NOT NULL,"
+    " PRIMARY KEY(account_id, short_table))",
+    "CREATE TABLE IF NOT EXISTS login_failure (key TEXT PRIMARY KEY, failures INTEGER NOT NULL, locked_until INTEGER NOT NULL,"
+    " last_failure INTEGER NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS outbox (id INTEGER PRIMARY KEY, email TEXT NOT NULL, created TEXT NOT NULL, text TEXT NOT NULL)",
+};
+
+constexpr int kSchemaVersion = 2;
 
 } // namespace
 
-SyncServerStore::SyncServerStore(const QString& path)
+struct SyncServerStore::Lease {
+    SyncServerStore& store;
+    std::unique_ptr<Connection> connection;
+    ~Lease()
+    {
+        if (connection)
+            store.giveBack(std::move(connection));
+    }
+};
+
+QVariant SyncServerStore::Connection::value(const QString& sql, const QVariantList& params)
 {
-    if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
-        throw std::runtime_error("cannot open " + path.toStdString());
-    exec(QStringLiteral("PRAGMA journal_mode=WAL"));
-    for (const char* sql : {
-             "CREATE TABLE IF NOT EXISTS account (id INTEGER PRIMARY KEY, email TEXT NOT NULL UNIQUE COLLATE NOCASE,"
-             " fullname TEXT, pw_hash TEXT, email_random TEXT)",
-             "CREATE TABLE IF NOT EXISTS token (account_id INTEGER NOT NULL, token_hash TEXT NOT NULL,"
-             " UNIQUE(account_id, token_hash))",
-             "CREATE TABLE IF NOT EXISTS device (id INTEGER PRIMARY KEY, account_id INTEGER NOT NULL, host TEXT)",
-             "CREATE TABLE IF NOT EXISTS run (up_id INTEGER PRIMARY KEY, random TEXT NOT NULL, account_id INTEGER NOT NULL,"
-             " device_id INTEGER NOT NULL, position INTEGER NOT NULL, cursor INTEGER NOT NULL)",
-             "CREATE TABLE IF NOT EXISTS row (account_id INTEGER NOT NULL, short_table TEXT NOT NULL, unique_code TEXT NOT NULL,"
-             " deleted INTEGER NOT NULL DEFAULT 0, form TEXT NOT NULL, seq INTEGER NOT NULL, run_up_id INTEGER NOT NULL,"
-             " PRIMARY KEY(account_id, short_table, unique_code))",
-             "CREATE INDEX IF NOT EXISTS row_seq ON row(account_id, seq)",
-             "CREATE TABLE IF NOT EXISTS id_counter (short_table TEXT PRIMARY KEY, next_id INTEGER NOT NULL)",
-             "CREATE TABLE IF NOT EXISTS sequence (id INTEGER PRIMARY KEY CHECK (id = 1), value INTEGER NOT NULL)",
-             "INSERT OR IGNORE INTO sequence (id, value) VALUES (1, 0)",
-             "CREATE TABLE IF NOT EXISTS outbox (id INTEGER PRIMARY KEY, email TEXT NOT NULL, created TEXT NOT NULL, text TEXT NOT NULL)"})
-        exec(QString::fromLatin1(sql));
+    const auto found = rows(sql, params);
+    return found.isEmpty() || found.first().isEmpty() ? QVariant() : found.first().first();
 }
 
-SyncServerStore::~SyncServerStore() { sqlite3_close(m_db); }
-
-QList<SyncServerStore::Row> SyncServerStore::rows(const QString& sql, const QVariantList& params)
+std::unique_ptr<SyncServerStore> SyncServerStore::open(const QString& database)
 {
-    sqlite3_stmt* stmt = nullptr;
-    const QByteArray text = sql.toUtf8();
-    check(m_db, sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &stmt, nullptr), "prepare");
-    struct Finalize {
-        sqlite3_stmt* s;
-        ~Finalize() { sqlite3_finalize(s); }
-    } finalize{stmt};
-    for (int i = 0; i < params.size(); ++i) {
-        const QVariant& p = params.at(i);
-        int rc = SQLITE_OK;
-        if (!p.isValid() || p.isNull())
-            rc = sqlite3_bind_null(stmt, i + 1);
-        else if (p.typeId() == QMetaType::Int || p.typeId() == QMetaType::LongLong || p.typeId() == QMetaType::Bool)
-            rc = sqlite3_bind_int64(stmt, i + 1, p.toLongLong());
-        else {
-            const QByteArray v = p.toString().toUtf8();
-            rc = sqlite3_bind_text(stmt, i + 1, v.constData(), int(v.size()), SQLITE_TRANSIENT);
+    if (database.startsWith(QLatin1String("postgresql://")) || database.startsWith(QLatin1String("postgres://")))
+        return openPostgresSyncStore(database);
+    return openSqliteSyncStore(database);
+}
+
+std::unique_ptr<SyncServerStore::Connection> SyncServerStore::take()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_idle.empty()) {
+            auto connection = std::move(m_idle.back());
+            m_idle.pop_back();
+            return connection;
         }
-        check(m_db, rc, "bind");
     }
-    QList<Row> out;
-    for (;;) {
-        const int rc = sqlite3_step(stmt);
-        if (rc == SQLITE_DONE)
-            break;
-        check(m_db, rc, "step");
-        Row row;
-        for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
-            switch (sqlite3_column_type(stmt, c)) {
-            case SQLITE_INTEGER:
-                row << QVariant(qint64(sqlite3_column_int64(stmt, c)));
-                break;
-            case SQLITE_NULL:
-                row << QVariant();
-                break;
-            default:
-                row << QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, c))));
-            }
+    return connect();
+}
+
+void SyncServerStore::giveBack(std::unique_ptr<Connection> connection)
+{
+    std::lock_guard lock(m_mutex);
+    m_idle.push_back(std::move(connection));
+}
+
+void SyncServerStore::transaction(const std::function<void(Connection&)>& work)
+{
+    for (int attempt = 1;; ++attempt) {
+        Lease lease{*this, take()};
+        Connection& db = *lease.connection;
+        try {
+            db.begin();
+            work(db);
+            db.commit();
+            return;
+        } catch (const SyncStoreError& e) {
+            db.rollback();
+            if (!e.retryable || attempt >= 5)
+                throw;
+        } catch (...) {
+            db.rollback();
+            throw;
         }
-        out << row;
     }
-    return out;
+}
+
+void SyncServerStore::withConnection(const std::function<void(Connection&)>& work)
+{
+    Lease lease{*this, take()};
+    work(*lease.connection);
 }
 
 void SyncServerStore::exec(const QString& sql, const QVariantList& params) { rows(sql, params); }
+
+QList<SyncServerStore::Row> SyncServerStore::rows(const QString& sql, const QVariantList& params)
+{
+    QList<Row> out;
+    withConnection([&](Connection& db) { out = db.rows(sql, params); });
+    return out;
+}
 
 QVariant SyncServerStore::value(const QString& sql, const QVariantList& params)
 {
@@ -94,22 +117,51 @@ QVariant SyncServerStore::value(const QString& sql, const QVariantList& params)
     return found.isEmpty() || found.first().isEmpty() ? QVariant() : found.first().first();
 }
 
-qint64 SyncServerStore::lastInsertId() const { return sqlite3_last_insert_rowid(m_db); }
-
-void SyncServerStore::transaction(const std::function<void()>& work)
+void SyncServerStore::prepareSchema()
 {
-    exec(QStringLiteral("BEGIN IMMEDIATE"));
-    try {
-        work();
-        exec(QStringLiteral("COMMIT"));
-    } catch (...) {
-        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        throw;
-    }
-}
-
-qint64 SyncServerStore::nextSeq()
-{
-    exec(QStringLiteral("UPDATE sequence SET value = value + 1 WHERE id = 1"));
-    return value(QStringLiteral("SELECT value FROM sequence WHERE id = 1")).toLongLong();
+    transaction([this](Connection& db) {
+        const bool postgres = isPostgres();
+        // Server processes that start together create the tables one after another.
+        if (postgres)
+            db.exec(QStringLiteral("SELECT pg_advisory_xact_lock(7101)"));
+        const bool hasMeta =
+            db.value(postgres ? QStringLiteral("SELECT 1 FROM pg_tables WHERE schemaname = current_schema() AND tablename = 'meta'")
+                              : QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'meta'"))
+                .isValid();
+        const bool hasAccounts =
+            !postgres && db.value(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'account'")).isValid();
+        if (!hasMeta && hasAccounts) {
+            // The first layout: one id counter per table for all accounts, one
+            // sequence for all, runs that never ended. Each account keeps the
+            // positions and ids it was given; runs start afresh.
+            const qint64 now = QDateTime::currentSecsSinceEpoch();
+            db.exec(QStringLiteral("ALTER TABLE account ADD COLUMN email_key TEXT"));
+            for (const Row& r : db.rows(QStringLiteral("SELECT id, email FROM account")))
+                db.exec(QStringLiteral("UPDATE account SET email_key = ? WHERE id = ?"),
+                        {r.value(1).toString().trimmed().toLower(), r.value(0)});
+            db.exec(QStringLiteral("CREATE UNIQUE INDEX account_email_key ON account(email_key)"));
+            db.exec(QStringLiteral("ALTER TABLE account ADD COLUMN generation INTEGER NOT NULL DEFAULT 1"));
+            db.exec(QStringLiteral("ALTER TABLE account ADD COLUMN seq INTEGER NOT NULL DEFAULT 0"));
+            db.exec(QStringLiteral("UPDATE account SET seq = (SELECT value FROM sequence WHERE id = 1)"));
+            db.exec(QStringLiteral("DROP TABLE sequence"));
+            db.exec(QStringLiteral("ALTER TABLE device ADD COLUMN last_seen INTEGER NOT NULL DEFAULT 0"));
+            db.exec(QStringLiteral("UPDATE device SET last_seen = ?"), {now});
+            db.exec(QStringLiteral("DROP TABLE run"));
+            db.exec(QStringLiteral("ALTER TABLE id_counter RENAME TO id_counter_old"));
+        }
+        for (const char* statement : kTables) {
+            QString sql = QString::fromLatin1(statement);
+            if (postgres)
+                sql.replace(QLatin1String("INTEGER PRIMARY KEY"), QLatin1String("BIGINT GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY"))
+                    .replace(QLatin1String("INTEGER"), QLatin1String("BIGINT"));
+            db.exec(sql);
+        }
+        if (!hasMeta && hasAccounts) {
+            db.exec(QStringLiteral("INSERT INTO id_counter (account_id, short_table, next_id)"
+                                   " SELECT a.id, o.short_table, o.next_id FROM account a, id_counter_old o"));
+            db.exec(QStringLiteral("DROP TABLE id_counter_old"));
+        }
+        db.exec(QStringLiteral("INSERT INTO meta (name, value) VALUES ('schema', ?) ON CONFLICT (name) DO NOTHING"),
+                {QString::number(kSchemaVersion)});
+    });
 }

@@ -1,33 +1,80 @@
 #pragma once
 
+#include <QList>
 #include <QString>
-#include <QStringList>
 #include <QVariant>
 
 #include <functional>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <vector>
 
-struct sqlite3;
+/// A failure of the database. The text names what failed, never a value.
+struct SyncStoreError : std::runtime_error {
+    SyncStoreError(const std::string& what, bool retry = false) : std::runtime_error(what), retryable(retry) {}
+    /// The database gave up the transaction to let another one through; running it again may succeed.
+    bool retryable;
+};
 
-/// The server's state file: one SQLite connection with bound statements.
+/// The server's state behind one interface with two back ends: an SQLite
+/// file (one server process) or a PostgreSQL database that several
+/// stateless server processes share. Statements are written once, in the SQL
+/// both understand, with "?" for bound values. Thread-safe: every thread
+/// leases a connection of its own from the pool.
 class SyncServerStore {
 public:
-    /// Opens (creating when missing) the file and its tables. Throws std::runtime_error.
-    explicit SyncServerStore(const QString& path);
-    ~SyncServerStore();
-    SyncServerStore(const SyncServerStore&) = delete;
-    SyncServerStore& operator=(const SyncServerStore&) = delete;
-
     using Row = QVariantList;
+
+    /// One connection of the pool; used by one thread at a time.
+    class Connection {
+    public:
+        virtual ~Connection() noexcept = default;
+        /// Integers come back as qint64, texts as QString, NULL as an invalid QVariant.
+        virtual QList<Row> rows(const QString& sql, const QVariantList& params = {}) = 0;
+        void exec(const QString& sql, const QVariantList& params = {}) { rows(sql, params); }
+        /// The first column of the first row; invalid when there is none.
+        QVariant value(const QString& sql, const QVariantList& params = {});
+        virtual void begin() = 0;
+        virtual void commit() = 0;
+        virtual void rollback() noexcept = 0;
+    };
+
+    /// "postgresql://…" (or "postgres://…") opens PostgreSQL through libpq;
+    /// anything else is the path of an SQLite file, created when missing.
+    /// Creates or upgrades the tables. Throws SyncStoreError.
+    static std::unique_ptr<SyncServerStore> open(const QString& database);
+    virtual ~SyncServerStore() noexcept = default;
+
+    virtual bool isPostgres() const = 0;
+
+    /// Runs work on one connection inside one transaction; a throw rolls it
+    /// back. Work the database gave up for a concurrent one runs again, so
+    /// work must not keep results of an earlier attempt.
+    void transaction(const std::function<void(Connection&)>& work);
+    /// Runs work on one connection without a transaction (each statement on its own).
+    void withConnection(const std::function<void(Connection&)>& work);
+
+    // One statement on a leased connection, for tests and the console.
     void exec(const QString& sql, const QVariantList& params = {});
     QList<Row> rows(const QString& sql, const QVariantList& params = {});
-    /// The first column of the first row; null when there is none.
     QVariant value(const QString& sql, const QVariantList& params = {});
-    qint64 lastInsertId() const;
-    /// Runs work in one transaction; a throw rolls it back.
-    void transaction(const std::function<void()>& work);
-    /// The next number of the sequence that numbers runs and row changes.
-    qint64 nextSeq();
+
+protected:
+    virtual std::unique_ptr<Connection> connect() = 0;
+    /// Creates the tables of a new database, or brings an older one up to date.
+    void prepareSchema();
 
 private:
-    sqlite3* m_db = nullptr;
+    struct Lease;
+    std::unique_ptr<Connection> take();
+    void giveBack(std::unique_ptr<Connection> connection);
+
+    std::mutex m_mutex;
+    std::vector<std::unique_ptr<Connection>> m_idle;
 };
+
+/// The SQLite back end (one file, write-ahead log).
+std::unique_ptr<SyncServerStore> openSqliteSyncStore(const QString& path);
+/// The PostgreSQL back end; uri is a libpq connection URI.
+std::unique_ptr<SyncServerStore> openPostgresSyncStore(const QString& uri);

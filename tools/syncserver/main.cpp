@@ -1,7 +1,8 @@
-// The local sync and account server:
-//   lumenverse-syncserver [--port 8765] [--state sync-server.db] [--page-size 200]
+// The sync and account server:
+//   lumenverse-syncserver [--port 8765] [--database sync-server.db | --database postgresql://…]
 // then start the program with LUMENVERSE_SYNC_URL=http://127.0.0.1:8765/
 #include "SyncServer.h"
+#include "SyncServerStore.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -12,24 +13,49 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("lumenverse-syncserver"));
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Sync and account server of Lumenverse, on 127.0.0.1"));
+    parser.setApplicationDescription(QStringLiteral(
+        "Sync and account server of Lumenverse. Its state lives in an SQLite file (by default sync-server.db in the "
+        "current folder) or, for several server processes behind a load balancer, in one PostgreSQL database."));
     parser.addHelpOption();
     const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Port to listen on (0: any free one)."), QStringLiteral("port"),
                                   QStringLiteral("8765"));
-    const QCommandLineOption state(QStringLiteral("state"), QStringLiteral("SQLite file of the server's state."), QStringLiteral("file"),
-                                   QStringLiteral("sync-server.db"));
+    const QCommandLineOption host(QStringLiteral("host"), QStringLiteral("IPv4 address to listen on."), QStringLiteral("address"),
+                                  QStringLiteral("127.0.0.1"));
+    const QCommandLineOption database(QStringList{QStringLiteral("database"), QStringLiteral("state")},
+                                      QStringLiteral("SQLite file, or postgresql:// URI, of the server's state."),
+                                      QStringLiteral("file-or-uri"), QStringLiteral("sync-server.db"));
     const QCommandLineOption page(QStringLiteral("page-size"), QStringLiteral("Rows per download page."), QStringLiteral("rows"),
                                   QStringLiteral("200"));
-    parser.addOptions({port, state, page});
+    const QCommandLineOption runHours(QStringLiteral("run-hours"), QStringLiteral("Hours a sync run stays valid."),
+                                      QStringLiteral("hours"), QStringLiteral("24"));
+    const QCommandLineOption proxy(QStringLiteral("trusted-proxy"),
+                                   QStringLiteral("Address of a load balancer whose X-Forwarded-For names the client."),
+                                   QStringLiteral("address"));
+    const QCommandLineOption deleteAccount(QStringLiteral("delete-account"),
+                                           QStringLiteral("Delete the account of this e-mail address with all its data, then exit."),
+                                           QStringLiteral("email"));
+    parser.addOptions({port, host, database, page, runHours, proxy, deleteAccount});
     parser.process(app);
     try {
-        SyncServer server(parser.value(state));
-        server.pageSize = std::max(1, parser.value(page).toInt());
+        SyncServer::Settings settings;
+        settings.pageSize = std::max(1, parser.value(page).toInt());
+        settings.runLifetimeSeconds = std::max(1, parser.value(runHours).toInt()) * qint64(3600);
+        settings.trustedProxy = parser.value(proxy);
+        settings.http.host = parser.value(host);
+        SyncServer server(parser.value(database), settings);
+        if (parser.isSet(deleteAccount)) {
+            if (!server.deleteAccount(parser.value(deleteAccount))) {
+                QTextStream(stderr) << "There is no account for this e-mail address." << Qt::endl;
+                return 1;
+            }
+            return 0;
+        }
         if (!server.listen(static_cast<quint16>(parser.value(port).toUInt()))) {
-            QTextStream(stderr) << "cannot listen on 127.0.0.1:" << parser.value(port) << Qt::endl;
+            QTextStream(stderr) << "cannot listen on " << settings.http.host << ":" << parser.value(port) << Qt::endl;
             return 1;
         }
-        QTextStream(stdout) << "Listening on " << server.baseUrl() << Qt::endl;
+        QTextStream(stdout) << "Listening on " << server.baseUrl() << " with "
+                            << (server.store().isPostgres() ? QStringLiteral("PostgreSQL") : parser.value(database)) << Qt::endl;
         return app.exec();
     } catch (const std::exception& e) {
         QTextStream(stderr) << e.what() << Qt::endl;

@@ -1,0 +1,402 @@
+// The sync server tried as an attacker would, on loopback: each case is a
+// way in that the server must close.
+#include "support/RawHttp.h"
+#include "SyncFixture.h"
+#include "SyncTestDatabase.h"
+
+#include "syncserver/SyncServer.h"
+#include "syncserver/SyncServerStore.h"
+
+#include "sync/MyRegWeb.h"
+#include "sync/MySyncTables.h"
+#include "util/MyUtilBase64.h"
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+using Fields = QList<QPair<QString, QString>>;
+using Clock = std::chrono::steady_clock;
+
+/// A server of its own for one attack, spoken to in the protocol's own requests.
+class Target {
+public:
+    explicit Target(SyncServer::Settings settings = {})
+    {
+        settings.log = [this](const QString& line) {
+            std::lock_guard lock(m_logMutex);
+            m_log << line;
+        };
+        server = std::make_unique<SyncServer>(SyncTestDatabase::fresh(m_dir.path()), settings);
+        if (!server->listen())
+            throw std::runtime_error("the server cannot listen");
+    }
+
+    QString ask(const QString& code, const QString& operation, Fields fields, const char* from = "127.0.0.1", bool post = false)
+    {
+        fields.prepend({QStringLiteral("operation"), operation});
+        fields.prepend({QStringLiteral("code"), code});
+        const QByteArray request = post ? RawHttp::post(fields) : RawHttp::get(fields);
+        return QString::fromUtf8(RawHttp::send(server->port(), request, from).body);
+    }
+    QString sync(const QString& operation, const Fields& fields, const char* from = "127.0.0.1", bool post = false)
+    {
+        return ask(QStringLiteral("prgsync"), operation, fields, from, post);
+    }
+
+    /// Creates the account; returns its login token (any text serves the server as one).
+    QString account(const QString& email, const QString& password)
+    {
+        const QString pwbc = QStringLiteral("token of ") + email + password;
+        const QString answer = login(email, password, pwbc);
+        if (answer.contains(QLatin1String("error")))
+            throw std::runtime_error(answer.toStdString());
+        return pwbc;
+    }
+    QString login(const QString& email, const QString& password, const QString& pwbc = QString(), const char* from = "127.0.0.1")
+    {
+        return ask(QStringLiteral("prgreg"), QStringLiteral("REG_USER"),
+                   {{QStringLiteral("email"), email},
+                    {QStringLiteral("pw"), MyRegWeb::getEncryptedEmailPassword(password)},
+                    {QStringLiteral("pwbc"), pwbc}},
+                   from);
+    }
+
+    struct Run {
+        QString upId, random, devId;
+        Fields keys() const { return {{QStringLiteral("server_up_id"), upId}, {QStringLiteral("server_up_id_random"), random}}; }
+    };
+    Run connect(const QString& email, const QString& pwbc, const QString& devId = QStringLiteral("0"), const char* from = "127.0.0.1")
+    {
+        const QString answer = connectAnswer(email, pwbc, devId, from);
+        return {element(answer, "server_up_id"), element(answer, "server_up_id_random"), element(answer, "dev_id")};
+    }
+    QString connectAnswer(const QString& email, const QString& pwbc, const QString& devId = QStringLiteral("0"),
+                          const char* from = "127.0.0.1", const QString& tables = QStringLiteral("NOTE_I"))
+    {
+        return sync(QStringLiteral("CONNECT"), {{QStringLiteral("email"), email},
+                                               {QStringLiteral("pwbc"), pwbc},
+                                               {QStringLiteral("all_short_table_names"), tables},
+                                               {QStringLiteral("dev_id"), devId},
+                                               {QStringLiteral("dev_up_id"), QStringLiteral("0")}},
+                    from);
+    }
+    QString reserve(const Run& run, const QString& table, const QString& maxId, const QString& count)
+    {
+        Fields f = run.keys();
+        f << Fields{{QStringLiteral("table_max_id"), maxId}, {QStringLiteral("reserve_count"), count}, {QStringLiteral("short_table_name"), table}};
+        return sync(QStringLiteral("PREPARE_UPLOAD_RESERVE"), f);
+    }
+    QString upload(const Run& run, const QString& form)
+    {
+        QString batch = MyUtilBase64::officialStringToBase64(MyUtilBase64::officialStringToBase64(form));
+        batch.replace(QLatin1Char('+'), QLatin1Char('.'));
+        Fields f = run.keys();
+        f << Fields{{QStringLiteral("xml_data"), batch}};
+        return sync(QStringLiteral("UPLOAD"), f, "127.0.0.1", true);
+    }
+
+    static QString element(const QString& answer, const char* name)
+    {
+        const QRegularExpression re(QStringLiteral("<%1>([^<]*)</%1>").arg(QLatin1String(name)));
+        return re.match(answer).captured(1);
+    }
+    static qint64 reservedFrom(const QString& answer)
+    {
+        return QRegularExpression(QStringLiteral("from=\"(-?\\d+)\"")).match(answer).captured(1).toLongLong();
+    }
+    int count(const QString& sql) { return server->store().value(sql).toInt(); }
+    QStringList log()
+    {
+        std::lock_guard lock(m_logMutex);
+        return m_log;
+    }
+
+    std::unique_ptr<SyncServer> server;
+
+private:
+    QTemporaryDir m_dir;
+    std::mutex m_logMutex;
+    QStringList m_log;
+};
+
+const QString kRefused = QStringLiteral("Incorrect password");
+const QString kNoRun = QStringLiteral("Unknown synchronization run");
+
+struct Attack {
+    const char* name;
+    std::function<SyncServer::Settings()> settings;
+    std::function<void(Target&)> run;
+};
+
+SyncServer::Settings defaults() { return {}; }
+
+const QString anna = QStringLiteral("anna@example.org");
+const QString ben = QStringLiteral("ben@example.org");
+
+const Attack attacks[] = {
+    {"a run outlives a password change", defaults,
+     [](Target& t) {
+         const QString pwbc = t.account(anna, QStringLiteral("old"));
+         const Target::Run run = t.connect(anna, pwbc);
+         ASSERT_FALSE(run.random.isEmpty());
+         const QString answer = t.ask(QStringLiteral("prgreg"), QStringLiteral("REG_USER"),
+                                      {{QStringLiteral("email"), anna},
+                                       {QStringLiteral("pw"), MyRegWeb::getEncryptedEmailPassword(QStringLiteral("old"))},
+                                       {QStringLiteral("pwbc"), pwbc},
+                                       {QStringLiteral("newpw"), MyRegWeb::getEncryptedEmailPassword(QStringLiteral("new"))},
+                                       {QStringLiteral("newpwbc"), MyRegWeb::getBCryptHashedEmailPassword(QStringLiteral("new"))}});
+         ASSERT_FALSE(answer.contains(QLatin1String("error"))) << answer.toStdString();
+         EXPECT_TRUE(t.sync(QStringLiteral("DOWNLOAD"), run.keys()).contains(kNoRun));
+         EXPECT_TRUE(t.reserve(run, QStringLiteral("NOTE_I"), QStringLiteral("0"), QStringLiteral("1")).contains(kNoRun));
+         EXPECT_TRUE(t.upload(run, QStringLiteral("<c n=\"id\">1</c>\n<short_table>NOTE_I</short_table>\n<unique>1</unique>")).contains(kNoRun));
+         EXPECT_TRUE(t.connectAnswer(anna, pwbc).contains(kRefused));
+     }},
+    {"a run never expires, nor outlives its account", defaults,
+     [](Target& t) {
+         const QString pwbc = t.account(anna, QStringLiteral("pw"));
+         const Target::Run fresh = t.connect(anna, pwbc);
+         EXPECT_FALSE(t.sync(QStringLiteral("DOWNLOAD"), fresh.keys()).contains(QLatin1String("error")));
+         t.server->clockOffset += 24 * 3600 + 1;
+         EXPECT_TRUE(t.sync(QStringLiteral("DOWNLOAD"), fresh.keys()).contains(kNoRun));
+         const Target::Run next = t.connect(anna, pwbc);
+         ASSERT_TRUE(t.server->deleteAccount(anna));
+         EXPECT_TRUE(t.sync(QStringLiteral("DOWNLOAD"), next.keys()).contains(kNoRun));
+         EXPECT_EQ(t.count(QStringLiteral("SELECT count(*) FROM token")), 0);
+     }},
+    {"one account moves the ids of another, or past the id range", defaults,
+     [](Target& t) {
+         const Target::Run a = t.connect(anna, t.account(anna, QStringLiteral("pw")));
+         const Target::Run b = t.connect(ben, t.account(ben, QStringLiteral("pw")));
+         struct Case {
+             const char* maxId;
+             const char* count;
+             bool granted;
+         };
+         const Case cases[] = {{"4294967296", "1", false},          {"9223372036854775806", "5", false},
+                               {"-5", "1", false},                  {"1", "0", false},
+                               {"1", "99999999999", false},         {"2147483000", "5", true},
+                               {"2147483646", "5", false},          {"x", "1", false}};
+         for (const Case& c : cases) {
+             const QString answer = t.reserve(a, QStringLiteral("NOTE_I"), QLatin1String(c.maxId), QLatin1String(c.count));
+             EXPECT_EQ(answer.contains(QLatin1String("<reserve")), c.granted) << c.maxId << " " << c.count << ": " << answer.toStdString();
+             if (answer.contains(QLatin1String("<reserve"))) {
+                 EXPECT_GT(Target::reservedFrom(answer), 0);
+             }
+         }
+         // The other account's ids start where its own rows are.
+         EXPECT_EQ(Target::reservedFrom(t.reserve(b, QStringLiteral("NOTE_I"), QStringLiteral("0"), QStringLiteral("3"))), 1);
+         EXPECT_EQ(Target::reservedFrom(t.reserve(b, QStringLiteral("NOTE_I"), QStringLiteral("0"), QStringLiteral("3"))), 4);
+     }},
+    {"guesses at a password are never slowed",
+     [] {
+         SyncServer::Settings s;
+         s.freeAccountFailures = 2;
+         return s;
+     },
+     [](Target& t) {
+         const QString pwbc = t.account(anna, QStringLiteral("right"));
+         for (int i = 0; i < 3; ++i)
+             EXPECT_TRUE(t.login(anna, QStringLiteral("guess %1").arg(i)).contains(kRefused));
+         // Locked: the right password and the right token fare like a guess, with the usual message.
+         EXPECT_TRUE(t.login(anna, QStringLiteral("right")).contains(kRefused));
+         EXPECT_TRUE(t.connectAnswer(anna, pwbc).contains(kRefused));
+         t.server->clockOffset += 3;
+         EXPECT_FALSE(t.login(anna, QStringLiteral("right")).contains(QLatin1String("error")));
+         EXPECT_FALSE(t.connectAnswer(anna, pwbc).contains(QLatin1String("error")));
+         EXPECT_FALSE(t.log().filter(QStringLiteral("locked")).isEmpty());
+     }},
+    {"one address guesses at many accounts", defaults,
+     [](Target& t) {
+         const QString annaToken = t.account(anna, QStringLiteral("pw"));
+         const QString benToken = t.account(ben, QStringLiteral("pw"));
+         for (int i = 0; i < 21; ++i)
+             t.connectAnswer(i % 2 ? anna : ben, QStringLiteral("forged %1").arg(i), QStringLiteral("0"), "127.0.0.3");
+         const QString carl = QStringLiteral("carl@example.org");
+         const QString carlToken = t.account(carl, QStringLiteral("pw"));
+         EXPECT_TRUE(t.connectAnswer(carl, carlToken, QStringLiteral("0"), "127.0.0.3").contains(kRefused));
+         EXPECT_FALSE(t.connectAnswer(carl, carlToken, QStringLiteral("0"), "127.0.0.1").contains(QLatin1String("error")));
+     }},
+    {"behind a load balancer one client's guesses lock out everyone",
+     [] {
+         SyncServer::Settings s;
+         s.trustedProxy = QStringLiteral("127.0.0.4");
+         s.freeAccountFailures = 1000;
+         return s;
+     },
+     [](Target& t) {
+         const QString pwbc = t.account(anna, QStringLiteral("pw"));
+         const auto viaProxy = [&](const QString& token, const char* client) {
+             const QByteArray request = RawHttp::get({{QStringLiteral("code"), QStringLiteral("prgsync")},
+                                                      {QStringLiteral("operation"), QStringLiteral("CONNECT")},
+                                                      {QStringLiteral("email"), anna},
+                                                      {QStringLiteral("pwbc"), token}})
+                                            .replace("Connection: close\r\n", "Connection: close\r\nX-Forwarded-For: " + QByteArray(client) + "\r\n");
+             return QString::fromUtf8(RawHttp::send(t.server->port(), request, "127.0.0.4").body);
+         };
+         for (int i = 0; i < 21; ++i)
+             viaProxy(QStringLiteral("forged"), "203.0.113.7");
+         EXPECT_TRUE(viaProxy(pwbc, "203.0.113.7").contains(kRefused));
+         EXPECT_FALSE(viaProxy(pwbc, "203.0.113.8").contains(QLatin1String("error")));
+     }},
+    {"password work holds up the other clients",
+     [] {
+         SyncServer::Settings s;
+         s.freeAccountFailures = s.freeAddressFailures = 1000;
+         return s;
+     },
+     [](Target& t) {
+         const QString pwbc = t.account(anna, QStringLiteral("pw"));
+         t.account(ben, QStringLiteral("pw"));
+         const auto start = Clock::now();
+         std::vector<Clock::duration> guessed(8);
+         std::vector<std::thread> guessers;
+         for (int i = 0; i < 8; ++i)
+             guessers.emplace_back([&t, &guessed, start, i] {
+                 t.login(ben, QStringLiteral("guess %1").arg(i));
+                 guessed[size_t(i)] = Clock::now() - start;
+             });
+         std::this_thread::sleep_for(std::chrono::milliseconds(20));
+         const QString answer = t.connectAnswer(anna, pwbc);
+         const Clock::duration honest = Clock::now() - start;
+         for (auto& g : guessers)
+             g.join();
+         EXPECT_FALSE(answer.contains(QLatin1String("error"))) << answer.toStdString();
+         EXPECT_LT(honest, *std::max_element(guessed.begin(), guessed.end())) << "the sync request waited for the guesses";
+     }},
+    {"half-sent requests and idle connections are kept open",
+     [] {
+         SyncServer::Settings s;
+         s.http.idleTimeoutSeconds = 1;
+         return s;
+     },
+     [](Target& t) {
+         const QString pwbc = t.account(anna, QStringLiteral("pw"));
+         std::vector<int> open;
+         for (int i = 0; i < 300; ++i)
+             open.push_back(RawHttp::open(t.server->port(), "GET /index.php?code=prgsync HTTP/1.1\r\nHost: 127.0.0.1\r\n", "127.0.0.2"));
+         const auto start = Clock::now();
+         EXPECT_FALSE(t.connectAnswer(anna, pwbc).contains(QLatin1String("error")));
+         EXPECT_LT(Clock::now() - start, std::chrono::seconds(2));
+         int closed = 0;
+         for (const int fd : open)
+             if (fd >= 0) {
+                 closed += RawHttp::closedByServer(fd, 4000) ? 1 : 0;
+                 ::close(fd);
+             } else {
+                 ++closed;
+             }
+         EXPECT_EQ(closed, 300);
+     }},
+    {"large bodies at once fill the memory", defaults,
+     [](Target& t) {
+         const QByteArray part(1024 * 1024, 'a');
+         std::vector<int> uploads;
+         for (int i = 0; i < 20; ++i)
+             uploads.push_back(RawHttp::open(t.server->port(),
+                                             "POST /index.php HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+                                             "Content-Length: 32505856\r\n\r\n" + part));
+         int refused = 0;
+         for (const int fd : uploads) {
+             if (RawHttp::finish(fd, 300).status == 503)
+                 ++refused;
+         }
+         // 96 MiB in flight at most: three such bodies.
+         EXPECT_GE(refused, 17);
+         EXPECT_EQ(RawHttp::send(t.server->port(), "POST /index.php HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 40000000\r\n\r\n").status, 413);
+     }},
+    {"a password with a full stop breaks the server", defaults,
+     [](Target& t) {
+         t.account(anna, QStringLiteral("pw"));
+         for (const QString& email : {anna, ben}) {
+             const QString answer = t.ask(QStringLiteral("prgreg"), QStringLiteral("REG_USER"),
+                                          {{QStringLiteral("email"), email}, {QStringLiteral("pw"), QStringLiteral("abc.")},
+                                           {QStringLiteral("pwbc"), QStringLiteral("token")}});
+             EXPECT_TRUE(answer.contains(email == anna ? kRefused : QStringLiteral("needs a password"))) << answer.toStdString();
+         }
+     }},
+    {"any text is taken for a table", defaults,
+     [](Target& t) {
+         const QString pwbc = t.account(anna, QStringLiteral("pw"));
+         const Target::Run run = t.connect(anna, pwbc);
+         EXPECT_TRUE(t.reserve(run, QStringLiteral("JUNK"), QStringLiteral("0"), QStringLiteral("1")).contains(QLatin1String("error")));
+         EXPECT_TRUE(t.upload(run, QStringLiteral("<c n=\"id\">1</c>\n<short_table>JUNK</short_table>\n<unique>1</unique>"))
+                         .contains(QLatin1String("error")));
+         const QString counts = t.connectAnswer(anna, pwbc, QStringLiteral("0"), "127.0.0.1", QStringLiteral("JUNK|NOTE_I"));
+         EXPECT_TRUE(counts.contains(QLatin1String("short_table=\"NOTE_I\"")));
+         EXPECT_FALSE(counts.contains(QLatin1String("JUNK")));
+         EXPECT_EQ(t.count(QStringLiteral("SELECT count(*) FROM id_counter")), 0);
+         EXPECT_EQ(t.count(QStringLiteral("SELECT count(*) FROM row")), 0);
+     }},
+    {"runs and devices pile up",
+     [] {
+         SyncServer::Settings s;
+         s.devicesPerAccount = 3;
+         return s;
+     },
+     [](Target& t) {
+         const QString pwbc = t.account(anna, QStringLiteral("pw"));
+         for (int i = 0; i < 5; ++i)
+             t.connect(anna, pwbc);
+         EXPECT_EQ(t.count(QStringLiteral("SELECT count(*) FROM device")), 3);
+         const QString device = t.connect(anna, pwbc).devId;
+         for (int i = 0; i < 5; ++i)
+             t.connect(anna, pwbc, device);
+         EXPECT_EQ(t.count(QStringLiteral("SELECT count(*) FROM run WHERE device_id = ") + device), 1);
+         t.server->clockOffset += 200 * 24 * 3600;
+         t.server->prune();
+         EXPECT_EQ(t.count(QStringLiteral("SELECT count(*) FROM run")), 0);
+         EXPECT_EQ(t.count(QStringLiteral("SELECT count(*) FROM device")), 0);
+     }},
+    {"the log names the account's e-mail address",
+     [] {
+         SyncServer::Settings s;
+         s.freeAccountFailures = 1;
+         return s;
+     },
+     [](Target& t) {
+         t.account(anna, QStringLiteral("pw"));
+         for (int i = 0; i < 2; ++i)
+             t.login(anna, QStringLiteral("guess"));
+         EXPECT_FALSE(t.ask(QStringLiteral("prgreg"), QStringLiteral("REG_SEND_EMAIL_FORGOTTEN_PASSWORD"), {{QStringLiteral("email"), anna}})
+                          .contains(QLatin1String("error")));
+         ASSERT_GE(t.log().size(), 2);
+         for (const QString& line : t.log())
+             EXPECT_FALSE(line.contains(QLatin1Char('@'))) << line.toStdString();
+     }},
+};
+
+} // namespace
+
+TEST(ServerAttacks, EveryWayInIsClosed)
+{
+    if (!SyncTestDatabase::missing().isEmpty())
+        GTEST_SKIP() << SyncTestDatabase::missing().toStdString();
+    for (const Attack& attack : attacks) {
+        SCOPED_TRACE(attack.name);
+        Target target(attack.settings());
+        attack.run(target);
+
+    }
+}
+
+TEST_F(SyncTest, TheServerKeepsTheClientsTables)
+{
+    MySyncTables tables;
+    QStringList names;
+    for (const auto& table : tables.syncTableV)
+        names << table->shortTableName;
+    EXPECT_EQ(names, SyncServer::syncTableNames());
+}
