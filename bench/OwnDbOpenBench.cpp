@@ -1,5 +1,6 @@
 // Opening the user's own databases at start-up: each open first runs the
-// damage check over the whole file, so its cost grows with the user's data.
+// damage check (the file's structure, and every page of a small file), so
+// its cost must not grow with the user's data.
 // Measured on a fresh database and on ones filled like a long-used program
 // (notes with text, highlights), the check alone and the whole open.
 

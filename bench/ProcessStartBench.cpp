@@ -3,81 +3,16 @@
 // KJV John 1, offscreen). The first start of the home creates the settings
 // and fills the file cache; the measured starts are the ones after it.
 
+#include "ProcessHome.h"
+
 #include <QCoreApplication>
-#include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-#include <optional>
-
 namespace {
 
-struct StartFigures {
-    double wallMs = 0;
-    double programMs = 0;
-    double sinceEntryMs = 0;
-};
-
-class Home {
-public:
-    Home()
-    {
-        const QString bin = QCoreApplication::applicationDirPath();
-        executable = bin + QStringLiteral("/Lumenverse");
-        const QString modules = dir.path() + QStringLiteral("/Documents/Lumenverse/databases");
-        QDir().mkpath(modules);
-        QDir().mkpath(dir.path() + QStringLiteral("/run"));
-        QFile::setPermissions(dir.path() + QStringLiteral("/run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        const QDir content(bin + QStringLiteral("/../content"));
-        for (const QString& file : content.entryList(QDir::Files))
-            QFile::copy(content.filePath(file), modules + QLatin1Char('/') + file);
-        bibles = int(QDir(modules).entryList({QStringLiteral("*.bbl")}, QDir::Files).size());
-    }
-
-    /// One start up to the program's report of its first painted chapter; none when it never came.
-    std::optional<StartFigures> start() const
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        const QString home = dir.path();
-        env.insert(QStringLiteral("HOME"), home);
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
-        env.insert(QStringLiteral("XDG_DOCUMENTS_DIR"), home + QStringLiteral("/Documents"));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/run"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("lumenverse.startup.debug=true"));
-        QProcess process;
-        process.setProcessEnvironment(env);
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        QElapsedTimer wall;
-        wall.start();
-        process.start(executable, {});
-        static const QRegularExpression line(
-            QStringLiteral("first chapter painted ([0-9.]+) ms after the library's entry, ([0-9.]+) ms after the process started"));
-        QByteArray output;
-        std::optional<StartFigures> figures;
-        while (!figures && wall.elapsed() < 20000 && process.state() != QProcess::NotRunning) {
-            process.waitForReadyRead(50);
-            output += process.readAll();
-            if (const auto m = line.match(QString::fromUtf8(output)); m.hasMatch())
-                figures = StartFigures{double(wall.nsecsElapsed()) / 1e6, m.captured(2).toDouble(), m.captured(1).toDouble()};
-        }
-        process.kill();
-        process.waitForFinished(5000);
-        if (!figures)
-            qWarning("no paint reported: %s", output.constData());
-        return figures;
-    }
-
-    QTemporaryDir dir;
-    QString executable;
-    int bibles = 0;
-};
+using bench::Home;
 
 void BM_PlainStartProcessToFirstPaint(benchmark::State& state)
 {

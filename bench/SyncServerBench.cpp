@@ -3,28 +3,214 @@
 // uploads, download), with and without clients guessing passwords from
 // addresses of their own. One iteration is one such round; the counters give
 // every honest request's latency (p50, p99) and the rows stored per second.
+//
+// What is measured is the server, not its clients: the real
+// lumenverse-syncserver program runs as a process of its own, on the cores
+// the bench was started on (taskset -c 1 bench_SyncServerBench: one core),
+// and the clients run on the machine's other cores, so their work is not
+// charged to it. --server_cpus=LIST and --client_cpus=LIST choose the cores
+// by hand, --server_program=PATH another build of the server. server_cpu_ms
+// is the processor time the server spent on a round, server_busy that time
+// over the round's length (1 is one core kept busy), server_wait_ms the time
+// its threads were ready to run but waited for a processor (other programs
+// on a shared machine, or more work than its cores).
 #include "support/RawHttp.h"
-
-#include "syncserver/SyncServer.h"
 
 #include "sync/MyRegWeb.h"
 #include "util/MyUtilBase64.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
 namespace {
+
+cpu_set_t g_serverCpus;
+cpu_set_t g_clientCpus;
+/// --server_program= runs another build of the server, to compare two.
+QByteArray g_program = LUMENVERSE_SYNCSERVER_PROGRAM;
+
+/// "1", "2-5", "1,3": the cores of a --*_cpus= option; nothing when it names none.
+std::optional<cpu_set_t> cpuList(const QByteArray& text)
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    for (const QByteArray& part : text.split(',')) {
+        const QList<QByteArray> range = part.split('-');
+        bool ok = false, ok2 = true;
+        const int low = range.first().trimmed().toInt(&ok);
+        const int high = range.size() > 1 ? range.at(1).trimmed().toInt(&ok2) : low;
+        if (!ok || !ok2 || low < 0 || high < low || high >= CPU_SETSIZE)
+            return std::nullopt;
+        for (int c = low; c <= high; ++c)
+            CPU_SET(c, &set);
+    }
+    if (CPU_COUNT(&set) == 0)
+        return std::nullopt;
+    return set;
+}
+
+QString cpuText(const cpu_set_t& set)
+{
+    QStringList cores;
+    for (int c = 0; c < CPU_SETSIZE; ++c)
+        if (CPU_ISSET(c, &set))
+            cores << QString::number(c);
+    return cores.join(QLatin1Char(','));
+}
+
+/// The server gets the cores the bench was started on, the clients the rest.
+/// Returns false on a malformed option; removes the options it read from argv.
+bool chooseCpus(int& argc, char** argv)
+{
+    sched_getaffinity(0, sizeof g_serverCpus, &g_serverCpus);
+    std::optional<cpu_set_t> clients;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg.startsWith("--server_program=")) {
+            g_program = arg.mid(arg.indexOf('=') + 1);
+            continue;
+        }
+        if (arg.startsWith("--server_cpus=") || arg.startsWith("--client_cpus=")) {
+            const auto set = cpuList(arg.mid(arg.indexOf('=') + 1));
+            if (!set)
+                return false;
+            (arg.startsWith("--server") ? g_serverCpus : clients.emplace()) = *set;
+            continue;
+        }
+        argv[kept++] = argv[i];
+    }
+    argc = kept;
+    if (!clients) {
+        CPU_ZERO(&clients.emplace());
+        for (long c = 0, n = sysconf(_SC_NPROCESSORS_ONLN); c < n && c < CPU_SETSIZE; ++c)
+            if (!CPU_ISSET(c, &g_serverCpus))
+                CPU_SET(c, &*clients);
+        // No core left for the clients (started without taskset): both share them, as the context lines say.
+        if (CPU_COUNT(&*clients) == 0)
+            *clients = g_serverCpus;
+    }
+    g_clientCpus = *clients;
+    return true;
+}
+
+/// The server program in a process of its own on the server's cores; its
+/// state in a temporary folder. Ended when this object goes, or with the bench.
+class ServerProcess {
+public:
+    explicit ServerProcess(const QString& folder) : m_out(folder + QStringLiteral("/server.out"))
+    {
+        const QByteArray program = g_program;
+        const QByteArray database = (folder + QStringLiteral("/bench.db")).toLocal8Bit();
+        const QByteArray out = m_out.toLocal8Bit();
+        const char* args[] = {program.constData(), "--port", "0", "--database", database.constData(), nullptr};
+        const pid_t parent = getpid();
+        m_pid = fork();
+        if (m_pid == 0) {
+            // Only calls that are safe between fork and exec in a threaded process.
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            if (getppid() != parent)
+                _exit(1);
+            sched_setaffinity(0, sizeof g_serverCpus, &g_serverCpus);
+            const int fd = ::open(out.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (fd >= 0) {
+                dup2(fd, 1);
+                dup2(fd, 2);
+            }
+            execv(args[0], const_cast<char* const*>(args));
+            _exit(127);
+        }
+    }
+    ~ServerProcess()
+    {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+    ServerProcess(const ServerProcess&) = delete;
+    ServerProcess& operator=(const ServerProcess&) = delete;
+
+    /// Waits for the server's "Listening on" line; 0 when it did not come.
+    quint16 waitForPort()
+    {
+        static const QRegularExpression listening(QStringLiteral("Listening on http://[^:]+:(\\d+)/"));
+        for (int i = 0; m_pid > 0 && i < 200; ++i) {
+            QFile file(m_out);
+            if (file.open(QIODevice::ReadOnly))
+                if (const auto m = listening.match(QString::fromUtf8(file.readAll())); m.hasMatch())
+                    return quint16(m.captured(1).toUInt());
+            if (waitpid(m_pid, nullptr, WNOHANG) == m_pid) {
+                m_pid = 0;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return 0;
+    }
+    /// What the server printed, for a failure's message.
+    QString output() const
+    {
+        QFile file(m_out);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll().right(500)) : QString();
+    }
+    /// Processor time of all the server's threads so far.
+    double cpuSeconds() const
+    {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(m_pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            return 0;
+        const QByteArray text = stat.readAll();
+        // The fields after the command's name, which may hold spaces: utime and stime are the 12th and 13th.
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() < 13)
+            return 0;
+        return double(fields.at(11).toLongLong() + fields.at(12).toLongLong()) / double(sysconf(_SC_CLK_TCK));
+    }
+
+    /// Time the server's threads have waited for a processor so far: on a
+    /// shared machine, what other programs took from it.
+    double waitSeconds() const
+    {
+        double total = 0;
+        const QDir tasks(QStringLiteral("/proc/%1/task").arg(m_pid));
+        for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile stat(tasks.filePath(task + QStringLiteral("/schedstat")));
+            if (stat.open(QIODevice::ReadOnly)) {
+                const QList<QByteArray> fields = stat.readAll().split(' ');
+                if (fields.size() >= 2)
+                    total += double(fields.at(1).toLongLong()) / 1e9;
+            }
+        }
+        return total;
+    }
+
+private:
+    QString m_out;
+    pid_t m_pid = -1;
+};
 
 using Clock = std::chrono::steady_clock;
 using Fields = QList<QPair<QString, QString>>;
@@ -34,11 +220,12 @@ QString element(const QString& answer, const char* name)
     return QRegularExpression(QStringLiteral("<%1>([^<]*)</%1>").arg(QLatin1String(name))).match(answer).captured(1);
 }
 
-QString ask(quint16 port, const QString& code, const QString& operation, Fields fields, bool post = false, const char* from = "127.0.0.1")
+QString ask(quint16 port, const QString& code, const QString& operation, Fields fields, bool post = false, const char* from = "127.0.0.1",
+            int timeoutMs = 10000)
 {
     fields.prepend({QStringLiteral("operation"), operation});
     fields.prepend({QStringLiteral("code"), code});
-    return QString::fromUtf8(RawHttp::send(port, post ? RawHttp::post(fields) : RawHttp::get(fields), from).body);
+    return QString::fromUtf8(RawHttp::send(port, post ? RawHttp::post(fields) : RawHttp::get(fields), from, timeoutMs).body);
 }
 
 /// One device of one account, with the position it reached.
@@ -128,13 +315,13 @@ QString syncOnce(quint16 port, Device& d, int rows, std::vector<double>& latenci
 }
 
 QString registerAccount(quint16 port, const QString& email, const QString& password, const QString& pwbc,
-                        const char* from = "127.0.0.1")
+                        const char* from = "127.0.0.1", int timeoutMs = 10000)
 {
     return ask(port, QStringLiteral("prgreg"), QStringLiteral("REG_USER"),
                {{QStringLiteral("email"), email},
                 {QStringLiteral("pw"), MyRegWeb::getEncryptedEmailPassword(password)},
                 {QStringLiteral("pwbc"), pwbc}},
-               false, from);
+               false, from, timeoutMs);
 }
 
 void BM_SyncRound(benchmark::State& state)
@@ -143,23 +330,27 @@ void BM_SyncRound(benchmark::State& state)
     const int rows = int(state.range(1));
     const int guessers = int(state.range(2));
     QTemporaryDir dir;
-    SyncServer server(dir.filePath(QStringLiteral("bench.db")));
-    server.settings().log = [](const QString&) {};
-    if (!server.listen()) {
-        state.SkipWithError("the server cannot listen");
+    ServerProcess server(dir.path());
+    const quint16 port = server.waitForPort();
+    if (port == 0) {
+        state.SkipWithError(("the server did not start: " + server.output()).toStdString().c_str());
         return;
     }
-    const quint16 port = server.port();
     // Every account shares one password, so its hash is made once.
     const QString password = QStringLiteral("bench password");
     const QString pwbc = MyRegWeb::getBCryptHashedEmailPassword(password);
     std::vector<Device> devices(static_cast<size_t>(clients));
     {
         std::vector<std::thread> setup;
+        std::atomic<int> unregistered{0};
         for (int i = 0; i < clients + guessers; ++i)
             setup.emplace_back([&, i] {
                 const QString email = QStringLiteral("%1%2@example.org").arg(i < clients ? QStringLiteral("reader") : QStringLiteral("victim")).arg(i);
-                registerAccount(port, email, password, pwbc);
+                // Every new account costs a password hash: on one busy core that is slow.
+                // Each from an address of its own, within the server's limit of connections per address.
+                const QByteArray from = "127.0.3." + QByteArray::number(i % 250 + 1);
+                if (!registerAccount(port, email, password, pwbc, from.constData(), 120000).contains(QLatin1String("<email")))
+                    ++unregistered;
                 if (i < clients) {
                     devices[size_t(i)] = {email, pwbc};
                     devices[size_t(i)].from = "127.0.2." + QByteArray::number(i + 1);
@@ -167,11 +358,17 @@ void BM_SyncRound(benchmark::State& state)
             });
         for (auto& t : setup)
             t.join();
+        if (unregistered > 0) {
+            state.SkipWithError("the accounts could not be made");
+            return;
+        }
     }
     std::vector<double> all;
     qint64 stored = 0, guesses = 0;
-    double seconds = 0;
+    double seconds = 0, serverSeconds = 0, waitSeconds = 0;
     for (auto _ : state) {
+        const double serverBefore = server.cpuSeconds();
+        const double waitBefore = server.waitSeconds();
         std::atomic<bool> done{false};
         std::atomic<qint64> guessed{0};
         std::vector<std::thread> attackers;
@@ -200,6 +397,8 @@ void BM_SyncRound(benchmark::State& state)
         for (auto& t : honest)
             t.join();
         seconds += std::chrono::duration<double>(Clock::now() - start).count();
+        serverSeconds += server.cpuSeconds() - serverBefore;
+        waitSeconds += server.waitSeconds() - waitBefore;
         done = true;
         for (auto& t : attackers)
             t.join();
@@ -219,6 +418,9 @@ void BM_SyncRound(benchmark::State& state)
     state.counters["max_ms"] = all.empty() ? 0.0 : all.back();
     state.counters["rows_per_s"] = seconds > 0 ? double(stored) / seconds : 0;
     state.counters["guesses_per_s"] = seconds > 0 ? double(guesses) / seconds : 0;
+    state.counters["server_cpu_ms"] = state.iterations() > 0 ? 1000 * serverSeconds / double(state.iterations()) : 0;
+    state.counters["server_busy"] = seconds > 0 ? serverSeconds / seconds : 0;
+    state.counters["server_wait_ms"] = state.iterations() > 0 ? 1000 * waitSeconds / double(state.iterations()) : 0;
 }
 BENCHMARK(BM_SyncRound)
     ->ArgNames({"clients", "rows", "guessers"})
@@ -233,7 +435,15 @@ BENCHMARK(BM_SyncRound)
 
 int main(int argc, char** argv)
 {
+    if (!chooseCpus(argc, argv)) {
+        fprintf(stderr, "--server_cpus= and --client_cpus= take a list of cores such as 1 or 2-5\n");
+        return 1;
+    }
+    // Every thread made from here on runs on the clients' cores.
+    sched_setaffinity(0, sizeof g_clientCpus, &g_clientCpus);
     QCoreApplication app(argc, argv);
+    benchmark::AddCustomContext("server_cpus", cpuText(g_serverCpus).toStdString());
+    benchmark::AddCustomContext("client_cpus", cpuText(g_clientCpus).toStdString());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

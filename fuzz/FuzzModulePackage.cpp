@@ -1,8 +1,10 @@
 // A downloaded module package: its checks, then its installation into a
-// module folder of its own.
+// module folder of its own, where each module is opened before it is placed.
 #include "FuzzTarget.h"
 
+#include "db/MyDbFileModuleOpener.h"
 #include "download/MyModulePackage.h"
+#include "modulefixtures/ModuleKindWriter.h"
 #include "prgutil/MyDbUtil.h"
 
 #include <QDir>
@@ -20,6 +22,7 @@ LV_FUZZ_TARGET(ModulePackage)
     const QString base = MyDbUtil::getUserHomePath() + QStringLiteral("/scratch");
     const QString temp = base + QStringLiteral("/unpack");
     const QString modules = base + QStringLiteral("/modules");
+    MyDbFileModuleOpener::install();
     try {
         MyModulePackage::check(zipPath);
         MyModulePackage::install(zipPath, temp, modules);
@@ -61,5 +64,10 @@ LV_FUZZ_SEEDS(ModulePackage)
     make({{"KJV.bbl", QByteArray(300, 'x')}, {"readme.txt", "hello"}, {"Font.TTF", QByteArray(40, '\0')}}, false);
     make({{"WEB.dic", "dictionary bytes"}, {"sub/", QByteArray()}}, true);
     make({{"../evil.bbl", "x"}}, true);
+    // A module that opens, so that the placing is reached.
+    make({{"KJV.bbl", ModuleKindWriter::bible(ModuleKindWriter::Bible::fromText(
+                                                  QStringLiteral("param BIBLE_TYPE = KJV\n1.1.1 In the beginning.\n")))
+                          .toBytes()}},
+         false);
     return seeds;
 }

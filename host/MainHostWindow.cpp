@@ -23,6 +23,16 @@ void MainHostWindow::setVisible(bool visible)
     QMainWindow::setVisible(visible);
 }
 
+void MainHostWindow::bringToFront()
+{
+    if (!isVisible())
+        return;
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    raise();
+    activateWindow();
+}
+
 void MainHostWindow::moveEvent(QMoveEvent* event)
 {
     QMainWindow::moveEvent(event);

@@ -14,6 +14,9 @@ public:
     void allowShow();
     bool isShowAllowed() const { return m_showAllowed; }
     void setVisible(bool visible) override;
+    /// Brings the shown window before the others (a later start of the program
+    /// asked for it); a window still hidden at launch stays hidden.
+    void bringToFront();
 
 Q_SIGNALS:
     void moved();

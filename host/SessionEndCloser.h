@@ -12,7 +12,12 @@ class SessionEndCloser : public QObject {
     Q_OBJECT
 public:
     explicit SessionEndCloser(QObject* parent = nullptr);
+    /// From here on the signals no longer end the process: it is ending anyway.
     ~SessionEndCloser() noexcept override;
+
+    /// Catches the signals from now on, before any closer (or even the
+    /// application) exists: a signal caught early waits for the closer.
+    static void catchSignals();
 
     /// Whether the signals are caught (false when the pipe could not be made).
     bool isActive() const { return m_notifier != nullptr; }

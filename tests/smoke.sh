@@ -20,6 +20,13 @@ xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
   if ! "$SMOKE_PROBE" wait-mapped Lumenverse 30; then
     kill $pid 2>/dev/null || true; cat "$HOME/out.txt"; exit 1
   fi
+  # The window carries the icon of the program at every installed size, none blank.
+  icons=$("$SMOKE_PROBE" icon Lumenverse || true)
+  for size in 16 22 24 32 48 64 128 256 512; do
+    if ! printf "%s\n" "$icons" | grep -qx "${size}x${size}"; then
+      echo "the window has no ${size}x${size} icon: $icons"; kill $pid 2>/dev/null || true; exit 1
+    fi
+  done
   if [ -n "$SMOKE_SHOT" ]; then sleep 1; import -window root "$SMOKE_SHOT" || true; fi
   "$SMOKE_PROBE" close Lumenverse
   for i in $(seq 1 100); do

@@ -4,6 +4,7 @@
 #include "bible/MyBibleDictLayoutLazy.h"
 #include "bible/MyBibleDictText.h"
 #include "bible/MyBibleDictTextHooks.h"
+#include "bible/MyBibleDictTextWidget.h"
 #include "bible/MyTextInfo.h"
 #include "db/MyDictDb.h"
 #include "db/MyDictDbFile.h"
@@ -14,8 +15,10 @@
 #include "uiutilandroid/GlobalKey.h"
 #include "uiutilandroid/TableLayout.h"
 #include "uiutilandroid/TextView.h"
+#include "uiutilandroid/ViewWidget.h"
 #include "util/MyUtil.h"
 
+#include <climits>
 #include <utility>
 
 namespace dictlayout_local {
@@ -104,13 +107,18 @@ ViewWidget* MyBibleDictLayout::buildCustomWidget(ViewState* state)
     return w;
 }
 
-void MyBibleDictLayout::setText(const QString& html)
+void MyBibleDictLayout::setText(const QString& html, std::shared_ptr<View> below)
 {
     auto view = std::make_shared<TextView>();
     view->setTextIsSelectable(false);
     view->textSpanned = MyDocument::fromHtml(html);
+    // A notice in place of the text keeps off the window's edges.
+    if (!html.isEmpty())
+        view->setPadding(10, 10, 10, 10);
     removeAllViews();
     addView(view);
+    if (below)
+        addView(std::move(below));
     updateWidget();
 }
 
@@ -134,6 +142,110 @@ MyBibleDictLayout::Rows MyBibleDictLayout::getBibleDictTextVector() const
         }
     }
     return rows;
+}
+
+namespace {
+
+QList<MyBibleDictLayout::TextPtr> flatVerses(const MyBibleDictLayout& layout)
+{
+    QList<MyBibleDictLayout::TextPtr> views;
+    for (const auto& row : layout.getBibleDictTextVector())
+        for (const auto& v : row)
+            views.append(v);
+    return views;
+}
+
+void setMark(MyBibleDictText& view, int start, int end)
+{
+    if (view.markStart == start && view.markEnd == end)
+        return;
+    view.markStart = start;
+    view.markEnd = end;
+    if (ViewWidget* w = view.widget())
+        w->update();
+}
+
+} // namespace
+
+void MyBibleDictLayout::markVerses(const MyBibleDictText* from, int fromPos, const MyBibleDictText* to, int toPos)
+{
+    const auto views = flatVerses(*this);
+    int a = -1;
+    int b = -1;
+    for (int i = 0; i < views.size(); ++i) {
+        if (views[i].get() == from)
+            a = i;
+        if (views[i].get() == to)
+            b = i;
+    }
+    if (a < 0 || b < 0) {
+        clearMarks();
+        return;
+    }
+    if (a > b || (a == b && fromPos > toPos)) {
+        std::swap(a, b);
+        std::swap(fromPos, toPos);
+    }
+    for (int i = 0; i < views.size(); ++i) {
+        if (i < a || i > b)
+            setMark(*views[i], -1, -1);
+        else
+            setMark(*views[i], i == a ? fromPos : 0, i == b ? toPos : INT_MAX);
+    }
+}
+
+void MyBibleDictLayout::markAllVerses()
+{
+    for (const auto& v : flatVerses(*this))
+        setMark(*v, 0, INT_MAX);
+}
+
+bool MyBibleDictLayout::clearMarks()
+{
+    bool any = false;
+    for (const auto& v : flatVerses(*this)) {
+        any = any || v->isMarked();
+        setMark(*v, -1, -1);
+    }
+    return any;
+}
+
+bool MyBibleDictLayout::clearSelections()
+{
+    bool any = clearMarks();
+    for (const auto& v : flatVerses(*this))
+        if (auto* w = qobject_cast<MyBibleDictTextWidget*>(v->widget()))
+            any = w->clearSelection() || any;
+    return any;
+}
+
+bool MyBibleDictLayout::hasMarks() const
+{
+    for (const auto& v : flatVerses(*this))
+        if (v->isMarked())
+            return true;
+    return false;
+}
+
+QString MyBibleDictLayout::markedText() const
+{
+    QStringList lines;
+    for (const auto& v : flatVerses(*this)) {
+        if (!v->isMarked())
+            continue;
+        v->ensureText();
+        const QString plain = v->textSpanned ? v->textSpanned->toPlainText() : v->text.value_or(QString());
+        const int end = qMin(v->markEnd, int(plain.size()));
+        if (v->markStart >= end)
+            continue;
+        QString line = v->textSpanned ? v->textSpanned->copyText(v->markStart, end) : plain.mid(v->markStart, end - v->markStart);
+        // A verse's document ends its last paragraph with a break: one line a verse.
+        while (line.endsWith(QLatin1Char('\n')) || line.endsWith(QChar::ParagraphSeparator))
+            line.chop(1);
+        if (!line.isEmpty())
+            lines << line;
+    }
+    return lines.join(QLatin1Char('\n'));
 }
 
 MyBibleDictLayout::TextPtr MyBibleDictLayout::getBibleDictTextFromIndex(int index) const

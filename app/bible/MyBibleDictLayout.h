@@ -50,8 +50,8 @@ public:
     /// The same at once; how many views it laid out.
     int runLazyLayout();
 
-    /// One plain, not selectable text view showing the HTML.
-    void setText(const QString& html);
+    /// One plain, not selectable text view showing the HTML, with an optional view under it.
+    void setText(const QString& html, std::shared_ptr<View> below = nullptr);
     void setTextEmpty() { setText(QString()); }
 
     /// The verse views (book above 0), one row per direct view or table row.
@@ -65,6 +65,18 @@ public:
     TextPtr getBibleDictTextFromVerse(int book, int chapter, int verse, const QString& moduleCode = QString()) const;
     /// In a Bible layout the Bible panel's current view, else the first.
     TextPtr getBibleDictText() const;
+
+    /// Marks the verse views from one position to another in reading order, either way round.
+    void markVerses(const MyBibleDictText* from, int fromPos, const MyBibleDictText* to, int toPos);
+    /// Marks every verse view whole.
+    void markAllVerses();
+    /// Drops every mark; false when there was none.
+    bool clearMarks();
+    bool hasMarks() const;
+    /// Drops the marks and every selected range of the verse views; false when nothing was selected.
+    bool clearSelections();
+    /// The marked text as a reader copies it, one verse view a line; empty without marks.
+    QString markedText() const;
 
     static void displayBibleBubble(const std::shared_ptr<MyTextInfo>& tap);
     static void displayDictBubble(const std::shared_ptr<MyTextInfo>& tap);

@@ -82,6 +82,7 @@ void MyBibleDictText::reuseForBible(std::shared_ptr<MyDocument> document, const 
     text.reset();
     selectionStart.reset();
     selectionEnd.reset();
+    markStart = markEnd = -1;
     if (!key)
         key = std::make_shared<GlobalKey>();
     myInit(std::move(document));

@@ -64,6 +64,11 @@ public:
     std::optional<quint32> myDefaultTextColor;
     /// ARGB; -1 while unset.
     qint64 myBackgroundColor = -1;
+    /// The part shown selected by a drag across verses or by select-all:
+    /// [markStart, markEnd), the end clipped to the text; -1 while none.
+    int markStart = -1;
+    int markEnd = -1;
+    bool isMarked() const { return markStart >= 0 && markEnd > markStart; }
 
     std::shared_ptr<MyBibleDictLayout> getLayout() const { return myBibleDictLayout.lock(); }
 

@@ -15,8 +15,7 @@
 #include "util/LegacyExtensions.h"
 #include "util/MyUtil.h"
 
-#include <QApplication>
-#include <QStyle>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 MyBibleDictTextEdit::MyBibleDictTextEdit(const std::shared_ptr<MyBibleDictLayout>& layout,
@@ -44,6 +43,27 @@ MyBibleDictTextEdit::~MyBibleDictTextEdit() noexcept
 }
 
 void MyBibleDictTextEdit::setMyEditable() { isEditor = true; }
+
+namespace {
+
+void saveNow()
+{
+    if (MyBibleDictTextEdit::saveNoteContent)
+        MyBibleDictTextEdit::saveNoteContent(true);
+    else if (AppUIUtil::hooks.saveNoteContent)
+        AppUIUtil::hooks.saveNoteContent();
+}
+
+} // namespace
+
+void MyBibleDictTextEdit::focusEditorWhenShown()
+{
+    m_focusWhenShown = true;
+    if (m_editor) {
+        m_focusWhenShown = false;
+        m_editor->takeFocusWhenShown();
+    }
+}
 
 void MyBibleDictTextEdit::initQuillController()
 {
@@ -78,7 +98,20 @@ QuillEditor* MyBibleDictTextEdit::getQuillEditor()
                                   FontProperty::getFontSize());
         editorController->setTextStyles(QuillTextStyles());
         editorFocusNode->attach(editor);
+        auto* save = new QShortcut(QKeySequence::Save, editor);
+        save->setContext(Qt::WidgetShortcut);
+        QObject::connect(save, &QShortcut::activated, editor, [] {
+            try {
+                saveNow();
+            } catch (...) {
+                MyUtil::msgError(std::current_exception());
+            }
+        });
         m_editor = editor;
+        if (m_focusWhenShown) {
+            m_focusWhenShown = false;
+            editor->takeFocusWhenShown();
+        }
     }
     return m_editor.data();
 }
@@ -96,10 +129,11 @@ QuillToolbar* MyBibleDictTextEdit::getQuillToolbar(QWidget* parent)
     options.iconSize = qMax(8, int(24 * m - 8));
     options.customIconSize = int(24 * m);
     options.iconColor = LegacyExtensions::toColor(FontProperty::getNavBarIconForeground());
-    QPointer<QuillEditor> editor = m_editor;
-    options.afterButtonPressed = [editor] {
-        if (editor)
-            editor->setFocus();
+    // The editor may be made after the toolbar: the controller finds it.
+    QPointer<QuillController> focusTarget = c;
+    options.afterButtonPressed = [focusTarget] {
+        if (focusTarget)
+            Q_EMIT focusTarget->focusWanted();
     };
     const auto icon = [&](const char* asset) {
         const QString name = QString::fromLatin1(asset);
@@ -113,7 +147,7 @@ QuillToolbar* MyBibleDictTextEdit::getQuillToolbar(QWidget* parent)
                                           SpecUtil::clipboardCopy(selected);
                                   },
                                   QStringLiteral("⎘")});
-    options.customButtons.append({QStringLiteral("quillCut"), QIcon(), MyUtil::fordit2(QStringLiteral("Cut")),
+    options.customButtons.append({QStringLiteral("quillCut"), icon("icon_cut"), MyUtil::fordit2(QStringLiteral("Cut")),
                                   [c] {
                                       const int start = c->selectionStart();
                                       const int length = c->selectionEnd() - start;
@@ -139,15 +173,8 @@ QuillToolbar* MyBibleDictTextEdit::getQuillToolbar(QWidget* parent)
              });
          },
          QStringLiteral("📋")});
-    options.customButtons.append({QStringLiteral("quillSave"),
-                                  QApplication::style()->standardIcon(QStyle::SP_DialogSaveButton),
-                                  MyUtil::fordit2(QStringLiteral("Save")),
-                                  [] {
-                                      if (saveNoteContent)
-                                          saveNoteContent(true);
-                                      else if (AppUIUtil::hooks.saveNoteContent)
-                                          AppUIUtil::hooks.saveNoteContent();
-                                  },
+    options.customButtons.append({QStringLiteral("quillSave"), icon("icon_save"), MyUtil::fordit2(QStringLiteral("Save")),
+                                  [] { saveNow(); },
                                   QString()});
     return new QuillToolbar(c, std::move(options), parent);
 }

@@ -42,6 +42,8 @@ public:
     /// A new toolbar on the controller, owned by the caller.
     QuillToolbar* getQuillToolbar(QWidget* parent = nullptr);
     void setMyEditable();
+    /// The editor takes the keyboard focus once it shows (an entry the user opened).
+    void focusEditorWhenShown();
 
     /// The document as operations for saving.
     QList<QuillController::Operation> getOperations() const;
@@ -52,4 +54,5 @@ public:
 
 private:
     QPointer<QuillEditor> m_editor;
+    bool m_focusWhenShown = false;
 };

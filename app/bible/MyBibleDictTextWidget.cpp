@@ -22,6 +22,7 @@
 #include <QTextDocument>
 #include <QTimer>
 
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -102,7 +103,14 @@ void MyBibleDictTextWidget::syncContent(bool)
     const bool newText = span != m_span || text != m_text || pendingLength != m_pendingLength;
     const bool newLook =
         font != m_font || colour != m_color || alignment != m_alignment || lineHeight != m_lineHeight;
-    const Qt::LayoutDirection direction = moduleDirection(v ? v->moduleCode : QString());
+    // A module keeps its language: looked up again only for another module.
+    const QString moduleCode = v ? v->moduleCode : QString();
+    if (!m_directionKnown || moduleCode != m_directionCode) {
+        m_directionOfCode = moduleDirection(moduleCode);
+        m_directionCode = moduleCode;
+        m_directionKnown = true;
+    }
+    const Qt::LayoutDirection direction = m_directionOfCode;
     const bool newDirection = direction != m_direction;
     m_direction = direction;
     m_selectable = v && v->selectable;
@@ -138,7 +146,10 @@ void MyBibleDictTextWidget::syncContent(bool)
         m_docWidth = -1;
         m_lazyHint = QSize();
     }
-    setCursor(m_selectable ? Qt::IBeamCursor : Qt::ArrowCursor);
+    // Setting the same cursor again still sends the window system a change.
+    const Qt::CursorShape shape = m_selectable ? Qt::IBeamCursor : Qt::ArrowCursor;
+    if (cursor().shape() != shape)
+        setCursor(shape);
 }
 
 QTextDocument* MyBibleDictTextWidget::document(int textWidth) const
@@ -356,15 +367,32 @@ void MyBibleDictTextWidget::paintEvent(QPaintEvent* event)
     p.setClipRect(QRect(-r.left(), 0, width(), qMin(h, r.height())));
     QAbstractTextDocumentLayout::PaintContext ctx;
     ctx.palette.setColor(QPalette::Text, m_color);
+    // Positions count the plain text, where a line end written "\r\n" is two: the
+    // document holds it as one, so a range at the end reaches past it.
+    const int last = qMax(0, m_doc->characterCount() - 1);
     if (m_base >= 0 && m_base != m_extent) {
         QAbstractTextDocumentLayout::Selection sel;
         sel.cursor = QTextCursor(m_doc.get());
-        sel.cursor.setPosition(m_base);
-        sel.cursor.setPosition(m_extent, QTextCursor::KeepAnchor);
+        sel.cursor.setPosition(qMin(m_base, last));
+        sel.cursor.setPosition(qMin(m_extent, last), QTextCursor::KeepAnchor);
         QColor highlight = palette().color(QPalette::Highlight);
         highlight.setAlphaF(0.4);
         sel.format.setBackground(highlight);
         ctx.selections.append(sel);
+    }
+    if (MyBibleDictText* v = getBibleDictText(); v && v->isMarked()) {
+        const int a = qMin(v->markStart, last);
+        const int b = qMin(v->markEnd, last);
+        if (a < b) {
+            QAbstractTextDocumentLayout::Selection sel;
+            sel.cursor = QTextCursor(m_doc.get());
+            sel.cursor.setPosition(a);
+            sel.cursor.setPosition(b, QTextCursor::KeepAnchor);
+            QColor highlight = palette().color(QPalette::Highlight);
+            highlight.setAlphaF(0.4);
+            sel.format.setBackground(highlight);
+            ctx.selections.append(sel);
+        }
     }
     m_doc->documentLayout()->draw(&p, ctx);
 }
@@ -470,7 +498,57 @@ void MyBibleDictTextWidget::mousePressEvent(QMouseEvent* event)
     }
     const QPoint pt = event->position().toPoint();
     m_press.press(this, pt, positionInText(pt), [this] { onLongPressTimeout(); });
+    if (MyBibleDictText* v = getBibleDictText(); v && v->isBible)
+        if (auto layout = v->getLayout())
+            layout->clearMarks();
     event->accept();
+}
+
+MyBibleDictTextWidget* MyBibleDictTextWidget::verseWidgetAt(QPoint globalPoint, int* position)
+{
+    MyBibleDictText* own = getBibleDictText();
+    auto layout = own ? own->getLayout() : nullptr;
+    if (!layout)
+        return nullptr;
+    // Past the first or last verse on screen the drag holds at the nearest one.
+    MyBibleDictTextWidget* nearest = nullptr;
+    int nearestDistance = INT_MAX;
+    for (const auto& row : layout->getBibleDictTextVector())
+        for (const auto& view : row) {
+            auto* w = qobject_cast<MyBibleDictTextWidget*>(view->widget());
+            if (!w || !w->isVisible())
+                continue;
+            const QPoint at = w->mapFromGlobal(globalPoint);
+            if (w->rect().contains(at)) {
+                *position = w->positionInText(at);
+                return w;
+            }
+            if (at.x() < 0 || at.x() >= w->width())
+                continue;
+            const int distance = at.y() < 0 ? -at.y() : at.y() - w->height();
+            if (distance < nearestDistance) {
+                nearestDistance = distance;
+                nearest = w;
+            }
+        }
+    if (nearest)
+        *position = nearest->positionInText(nearest->mapFromGlobal(globalPoint));
+    return nearest;
+}
+
+void MyBibleDictTextWidget::dragMark(QPoint point)
+{
+    MyBibleDictText* own = getBibleDictText();
+    auto layout = own ? own->getLayout() : nullptr;
+    if (!own || !own->isBible || !layout)
+        return;
+    int position = -1;
+    MyBibleDictTextWidget* target = rect().contains(point) ? this : verseWidgetAt(mapToGlobal(point), &position);
+    if (target == this || !target)
+        position = positionInText(point);
+    if (!target)
+        target = this;
+    layout->markVerses(own, m_press.pressPosition(), target->getBibleDictText(), position);
 }
 
 void MyBibleDictTextWidget::mouseMoveEvent(QMouseEvent* event)
@@ -489,6 +567,8 @@ void MyBibleDictTextWidget::mouseMoveEvent(QMouseEvent* event)
     }
     case TextPressGesture::Move::Drag:
         select(m_press.pressPosition(), pos, Cause::Drag);
+        // A drag may run on across the verses below or above.
+        dragMark(pt);
         break;
     case TextPressGesture::Move::Nothing:
         break;
@@ -538,6 +618,15 @@ void MyBibleDictTextWidget::copySelection() const
     const QString s = selectedText();
     if (!s.isEmpty())
         QApplication::clipboard()->setText(s);
+}
+
+bool MyBibleDictTextWidget::clearSelection()
+{
+    if (m_reportedBase < 0 || m_reportedBase == m_reportedExtent)
+        return false;
+    const int at = qMin(m_reportedBase, m_reportedExtent);
+    select(at, at, Cause::Keyboard);
+    return true;
 }
 
 void MyBibleDictTextWidget::keyPressEvent(QKeyEvent* event)

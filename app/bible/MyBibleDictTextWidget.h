@@ -53,6 +53,10 @@ public:
     int selectionExtent() const { return m_extent; }
     /// The range last handed to the view.
     QString selectedText() const;
+    /// Puts the range last handed to the view on the clipboard; nothing when it is empty.
+    void copySelection() const;
+    /// Collapses a selected range to a caret at its start; false when none was shown.
+    bool clearSelection();
 
     /// A verse widget holds nothing of its verse past a rebuild, except a
     /// selection or caret on screen or a press in progress.
@@ -93,7 +97,11 @@ private:
     void select(int base, int extent, Cause cause);
     QPair<int, int> wordAt(int position) const;
     void onLongPressTimeout();
-    void copySelection() const;
+    /// The shown verse widget of the same layout under a point, or the nearest one above or
+    /// below it; its text position there. Null outside a layout.
+    MyBibleDictTextWidget* verseWidgetAt(QPoint globalPoint, int* position);
+    /// Marks the verses from the press to the point, which may lie over another verse.
+    void dragMark(QPoint point);
 
     bool m_lazy = false;
     bool m_selectable = false;
@@ -109,6 +117,10 @@ private:
     std::optional<double> m_lineHeight;
     QFontMetricsF m_metrics{QFont()};
     Qt::LayoutDirection m_direction = Qt::LayoutDirectionAuto;
+    // The direction of m_directionCode's module, as last looked up.
+    QString m_directionCode;
+    Qt::LayoutDirection m_directionOfCode = Qt::LayoutDirectionAuto;
+    bool m_directionKnown = false;
     // Asked of the font engine once per font: the layouts measure every
     // estimated view many times a pass.
     double m_averageCharWidth = 1;

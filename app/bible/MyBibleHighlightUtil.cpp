@@ -125,16 +125,12 @@ void MyBibleHighlightUtil::operation_BIBLE_HIGHLIGHT_POPUP()
         popup->actionItemList.add(item);
     }
     m_kindPopup = popup;
-    // At the verse view as the window sees it: its own left and top are within the text.
     QPoint at(view->getLeft(), view->getTop());
-    if (QWidget* w = view->widget(); w && w->isVisible()) {
-        at = w->mapTo(w->window(), QPoint(0, 0));
-        // A verse scrolled partly away: the pop-up stays on the text, off the toolbar.
-        if (QWidget* area = myBibleSubPanel->textScrollView ? myBibleSubPanel->textScrollView->widget() : nullptr)
-            at.setY(qMax(at.y(), area->mapTo(area->window(), QPoint(0, 0)).y()));
-    }
-    popup->showAtLocation(MyBuildContext::current(), at.x(), at.y(), popup->getMeasuredWidth(),
-                          popup->getMeasuredHeight());
+    const QSize size(popup->getMeasuredWidth(), popup->getMeasuredHeight());
+    if (QWidget* w = view->widget(); w && w->isVisible())
+        at = MyQuickPopupWindow::placeBeside(
+            w, myBibleSubPanel->textScrollView ? myBibleSubPanel->textScrollView->widget() : nullptr, size);
+    popup->showAtLocation(MyBuildContext::current(), at.x(), at.y(), size.width(), size.height());
 }
 
 void MyBibleHighlightUtil::openHighlightPopupWindow(const std::shared_ptr<ViewState>& state, int kind)
@@ -142,6 +138,11 @@ void MyBibleHighlightUtil::openHighlightPopupWindow(const std::shared_ptr<ViewSt
     (void)state; // the toolbar rebuilds through its own state
     closeHighlightPopupWindow();
     popupWindow = std::make_unique<PopupWindow>();
+    // Escape ends highlight mode as the bar's close button does.
+    popupWindow->onEscape = [this, life = std::weak_ptr<int>(m_life)] {
+        if (!life.expired())
+            closeHighlightPopupWindow();
+    };
     highlightType = kind;
 
     auto toolbar = std::make_shared<MyToolBarManager>();
@@ -223,7 +224,15 @@ void MyBibleHighlightUtil::showPopupWindow()
     const int width = bibleHighlightPopupToolbarManager->getMeasuredWidth();
     const int height = bibleHighlightPopupToolbarManager->getMeasuredHeight();
     const int x = r.left() + r.width() / 2 - width / 2;
-    const int y = r.bottom() + 1 - height - 10;
+    int y = r.bottom() + 1 - height - 10;
+    // Off the verse being highlighted: at the text's top when that verse lies at its foot.
+    if (const auto view = myBibleSubPanel->readingLayout->getBibleDictText())
+        if (QWidget* w = view->widget(); w && w->isVisible() && context) {
+            const QRect verse(w->mapTo(context->window(), QPoint(0, 0)), w->size());
+            const QRect top(x, r.top() + 10, width, height);
+            if (verse.intersects(QRect(x, y, width, height)) && !verse.intersects(top))
+                y = top.top();
+        }
     popupWindow->showAtLocation(context, x, y, width, height);
 }
 
@@ -464,6 +473,8 @@ void MyBibleHighlightUtil::setHighlight2(const std::shared_ptr<MyBibleDb>& bible
     lastStart = first;
     lastEnd = last;
     MyHighlight::setHighlightPos(bible.get(), row, kind, value, from.wordPos, to.wordPos);
+    // A highlight list shown beside the text reloads now, not when next opened.
+    AppUIUtil::userMarksChanged();
     if (auto doc = view->getMyDocument())
         doc->setSpannableText(view->textSpanned);
 }

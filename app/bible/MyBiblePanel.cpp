@@ -128,6 +128,10 @@ void installBibleHooks()
         if (auto sub = registryBibleSubPanel())
             sub->beforeClick();
     };
+    h.refreshBibleMarks = [] {
+        if (auto sub = registryBibleSubPanel())
+            sub->refreshUserMarks();
+    };
     // Bubbles asked for from result lists and entries, where no Bible text was tapped.
     h.showBubbleVerse = [](VerseParam verse, std::shared_ptr<MySearching> searching) {
         auto tap = std::make_shared<MyTextInfo>();
@@ -222,7 +226,7 @@ void installBibleHooks()
     };
     b.lookUpInBible = [](const VerseParam& verse) {
         if (auto sub = registryBibleSubPanel())
-            sub->fillBibleWithOneChapter(verse.book, verse.chapter, verse.verse);
+            sub->showVerseInText(verse.book, verse.chapter, verse.verse);
     };
     b.chooseTranslation = [](const QString& current, std::function<void(const QString&)> chosen) {
         auto listener = std::make_shared<MyBibleTranslationParallelChooserListener2>(

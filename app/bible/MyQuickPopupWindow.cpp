@@ -74,6 +74,24 @@ int MyQuickPopupWindow::getMeasuredHeight() const
     return most;
 }
 
+QPoint MyQuickPopupWindow::placeBeside(const QWidget* target, const QWidget* area, QSize size)
+{
+    const QWidget* window = target->window();
+    const QRect verse(target->mapTo(window, QPoint(0, 0)), target->size());
+    QRect text = window->rect();
+    if (area && area->isVisible())
+        text = QRect(area->mapTo(window, QPoint(0, 0)), area->size());
+    // A verse scrolled partly away is beside the text only where it shows.
+    const QRect shown = verse.intersected(text).isEmpty() ? verse : verse.intersected(text);
+    const int x = qBound(0, shown.left(), qMax(0, window->width() - size.width()));
+    if (shown.top() - size.height() >= text.top())
+        return QPoint(x, shown.top() - size.height());
+    if (shown.bottom() + 1 + size.height() <= text.bottom() + 1)
+        return QPoint(x, shown.bottom() + 1);
+    // A verse taller than the text leaves no room beside it: the text's top, off the toolbar.
+    return QPoint(x, text.top());
+}
+
 void MyQuickPopupWindow::dismiss()
 {
     PopupWindow::dismiss();

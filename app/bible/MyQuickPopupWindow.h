@@ -3,6 +3,9 @@
 #include "uiutilandroid/PopupWindow.h"
 #include "util/MyVector.h"
 
+#include <QPoint>
+#include <QSize>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -29,6 +32,9 @@ public:
     int getMeasuredWidth() const;
     /// The largest of the actions' measured heights; 0 without actions.
     int getMeasuredHeight() const;
+    /// Where a strip of that size goes in the window beside the target (a verse), never over it:
+    /// above it inside the area, else below it inside the area, else at the area's top.
+    static QPoint placeBeside(const QWidget* target, const QWidget* area, QSize size);
     /// Closes this strip and forgets the last shown one, whichever it was.
     void dismiss() override;
 

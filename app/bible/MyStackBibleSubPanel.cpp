@@ -19,7 +19,9 @@
 #include "db/MySysDataDbSQL.h"
 #include "prgutil/AppUtil.h"
 #include "prgutil/FontProperty.h"
+#include "prgutil/MyDbUtil.h"
 #include "prgutil/MyBookUtil.h"
+#include "prgutil/MyLanguageUtil.h"
 #include "prgutil/PlatformUtil.h"
 #include "stackpanel/AppUIUtil.h"
 #include "stackpanel/MyPanels.h"
@@ -37,6 +39,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QShortcut>
 #include <QVBoxLayout>
@@ -57,6 +60,20 @@ void subPanelGuarded(F&& action)
 }
 
 QString subPanelText(const char* key) { return MyUtil::fordit2(QString::fromLatin1(key)); }
+
+/// With no Bible installed a chooser has nothing to offer: says so, with the
+/// way to the download screen, and returns true.
+bool saidThatNoBibleIsInstalled()
+{
+    if (!MyDbUtil::getInstance()->bibleCodeV.empty())
+        return false;
+    MyUtil::msgYesNo(QString(),
+                     subPanelText("No Bible is installed.") + QStringLiteral("\n\n")
+                         + subPanelText("You can download and install Bible translations and dictionaries on the "
+                                        "Download screen."),
+                     [] { AppUIUtil::openDownloadWindow(); }, {}, subPanelText("Download"), subPanelText("Cancel"));
+    return true;
+}
 
 /// Keeps the chapter buttons at the bottom corners of the text area.
 class ChapterButtonPlacer : public QObject {
@@ -97,6 +114,30 @@ public:
 private:
     QWidget* m_area;
     std::function<void(QWidget*, QPointF)> m_pressed;
+};
+
+/// Escape that reaches the panel (no pop-up took it first) drops a selection of the text;
+/// only without one does it go on to the window.
+class SelectionEscape : public QObject {
+public:
+    SelectionEscape(QWidget* content, std::function<bool()> clear) : QObject(content), m_clear(std::move(clear))
+    {
+        content->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(e);
+        if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier)
+            return false;
+        bool cleared = false;
+        subPanelGuarded([&] { cleared = m_clear(); });
+        return cleared;
+    }
+
+private:
+    std::function<bool()> m_clear;
 };
 
 } // namespace
@@ -293,6 +334,8 @@ void MyStackBibleSubPanel::handleTouchPositionChange()
 void MyStackBibleSubPanel::translationChooser()
 {
     SpecUtil::hideKeyboard();
+    if (saidThatNoBibleIsInstalled())
+        return;
     std::weak_ptr<MyStackBibleSubPanel> weak = weak_from_this();
     auto listener = std::make_shared<MyBibleTranslationParallelChooserListener2>(
         [weak](int mode, const QString& c1, const QString& c2, const QString& c3, const QString& c4) {
@@ -312,6 +355,8 @@ void MyStackBibleSubPanel::translationChooser()
 
 void MyStackBibleSubPanel::operation_BIBLE_VERSE_CHOOSER()
 {
+    if (saidThatNoBibleIsInstalled())
+        return;
     auto& u = *myBiblePanelUtil;
     if (!u.getSelectedBible())
         return;
@@ -463,6 +508,9 @@ QWidget* MyStackBibleSubPanel::getStackSubPanelContentLayout(ViewState* state)
             beforeClick();
             translationChooser();
         });
+        shortcut(QKeySequence::SelectAll, [this] { readingLayout->markAllVerses(); });
+        new SelectionEscape(m_content, [this] { return readingLayout->clearSelections(); });
+        shortcut(QKeySequence::Copy, [this] { copyMarkedText(); });
         shortcut(QKeySequence::ZoomIn, [this] { operation_BIBLE_ZOOM_IN(1); });
         shortcut(QKeySequence(Qt::CTRL | Qt::Key_Equal), [this] { operation_BIBLE_ZOOM_IN(1); });
         shortcut(QKeySequence::ZoomOut, [this] { operation_BIBLE_ZOOM_OUT(); });
@@ -539,10 +587,11 @@ std::shared_ptr<MyToolBarManager> MyStackBibleSubPanel::getToolbarButtons()
         m_toolbarRebuild = true;
     }
     const quint32 tint = FontProperty::getNavBarIconForeground(night);
-    // Nothing after the colon while no previous selection was ever stored.
+    // "(None)" while no previous selection was ever stored: a bare colon reads as a fault.
     const QString stored = myBiblePanelUtil->getPrevSelectedParallelType();
     const QString previous =
-        stored.isEmpty() ? QString() : MyBiblePanelUtil::getParallelTabTitleFromParallelStr(stored);
+        stored.isEmpty() ? QStringLiteral("(") + subPanelText("None") + QStringLiteral(")")
+                         : MyBiblePanelUtil::getParallelTabTitleFromParallelStr(stored);
     struct Entry {
         std::shared_ptr<MyToolBarButton>* field;
         QString tooltip;
@@ -553,7 +602,7 @@ std::shared_ptr<MyToolBarManager> MyStackBibleSubPanel::getToolbarButtons()
         {&bubbleFlyButton, subPanelText("Turn on/off bubble help displaying"),
          myBiblePanelUtil->displayBubbleFly ? &SpecUtil::getBubbleOnIcon : &SpecUtil::getBubbleOffIcon,
          [this] { bibleBubbleFlyOnOff(); }},
-        {&nightModeButton, subPanelText("Night_mode") + QStringLiteral(": ") + (night ? subPanelText("Off") : subPanelText("On")),
+        {&nightModeButton, subPanelText("Night_mode") + QStringLiteral(": ") + (night ? subPanelText("Turn_off") : subPanelText("Turn_on")),
          night ? &SpecUtil::getDayIcon : &SpecUtil::getNightIcon, [] { AppUIUtil::setNightMode(!SpecUtil::isNightMode()); }},
         {&previousTranslationButton, subPanelText("Previous") + QStringLiteral(": ") + previous, &SpecUtil::getRefreshIcon,
          [this] { operation_BIBLE_PREV_TRANSLATION(); }},
@@ -564,7 +613,7 @@ std::shared_ptr<MyToolBarManager> MyStackBibleSubPanel::getToolbarButtons()
         {&searchButton, subPanelText("Search"), &SpecUtil::getSearchIcon,
          [] { MyUtil::launch(AppUIUtil::selectBibleSearchPanel()); }},
         {&noteButton,
-         subPanelText("Note") + QStringLiteral(", ") + subPanelText("Commentary").toLower() + QStringLiteral(" (") + subPanelText("Panel")
+         subPanelText("Note") + QStringLiteral(", ") + MyLanguageUtil::nounInPhrase(subPanelText("Commentary")) + QStringLiteral(" (") + subPanelText("Panel")
              + QStringLiteral(")"),
          &SpecUtil::getNoteIcon, [] { MyUtil::launch(AppUIUtil::selectNotePanel()); }},
         {&quickBookmarkButton, subPanelText("Quick bookmark"), &SpecUtil::getQuickBookmarkIcon,

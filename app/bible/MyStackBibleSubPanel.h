@@ -125,11 +125,15 @@ public:
 
     // ---- Chapter filling ----
     void fillBibleWithOneChapter(qint64 book, qint64 chapter, qint64 verse, const QVariant& payload = QVariant());
+    /// Fills the chapter at the verse; a verse that is shown already comes to the top of the text.
+    void showVerseInText(qint64 book, qint64 chapter, qint64 verse);
     void fillBibleWithOneChapter2();
     void fillBibleWithOneChapterWithLast();
     void operation_BIBLE_NEXT_CHAPTER();
     /// Gives the Bible text the keyboard focus once the screen settles, unless a dialog or a text field has it.
     void focusText();
+    /// Copies the verses marked by a drag or select-all, else the focused verse's own selection.
+    void copyMarkedText();
     static void focusTextWhenShown(QWidget* textArea, int tries);
     void operation_BIBLE_PREV_CHAPTER();
     /// Where next chapter goes from the verse in the Bible; none: stay.
@@ -198,6 +202,8 @@ public:
     void operation_BIBLE_ADD_TO_BOOKMARK(std::shared_ptr<MySearchDataStore> rows);
     void onMyBookmarkListener(const std::optional<VerseParam>& verse);
     void refreshVerseWithHighlights(int book, int chapter, int verse);
+    /// Redraws every verse of the shown chapter in place, for marks that came or went.
+    void refreshUserMarks();
     void operation_BIBLE_HIGHLIGHT_POPUP();
     static void operation_AUDIO_PANEL();
     static void operation_SEARCH_ALL(const QString& text);

@@ -4,6 +4,7 @@
 
 #include "mp3/MyMp3ChooserDialog.h"
 
+#include "bible/MyBibleDictLayout.h"
 #include "bible/MyBiblePanelUtil.h"
 #include "bible/MyBibleQuickBookmark.h"
 #include "bible/MyBibleSplitWindowMenu.h"
@@ -133,11 +134,7 @@ void MyStackBibleSubPanel::onMyBookmarkListener(const std::optional<VerseParam>&
                                    static_cast<int>(verse->verse));
     else
         refreshVerseWithHighlights(-1, -1, -1);
-    auto& panels = AppUIUtil::myPanels();
-    if (panels.biblePanel)
-        panels.biblePanel->refreshPending = true;
-    if (panels.bookmarkPanel)
-        panels.bookmarkPanel->refreshPending = true;
+    AppUIUtil::userMarksChanged();
 }
 
 void MyStackBibleSubPanel::refreshVerseWithHighlights(int book, int chapter, int verse)
@@ -160,6 +157,24 @@ void MyStackBibleSubPanel::refreshVerseWithHighlights(int book, int chapter, int
         }
     }
     refreshVerse2(book, chapter, verse, rows);
+}
+
+void MyStackBibleSubPanel::refreshUserMarks()
+{
+    const auto bible = getSelectedBible();
+    const VerseParam& current = myBiblePanelUtil->currentVerse;
+    if (!bible || current.book < 1 || !readingLayout->getBibleDictText())
+        return;
+    // A mark that went away leaves no row to find it by: the whole chapter is redrawn.
+    const int first = bible->searchStartRowID(current.book, current.chapter, 1);
+    const int last = bible->searchStartRowID(current.book, current.chapter, bible->getLastVerse(current.book, current.chapter));
+    if (first < 0)
+        return;
+    QList<int> rows;
+    for (int row = first; row <= std::max(first, last); ++row)
+        rows.append(row);
+    refreshVerse2(static_cast<int>(current.book), static_cast<int>(current.chapter), static_cast<int>(current.verse),
+                  rows);
 }
 
 void MyStackBibleSubPanel::operation_BIBLE_HIGHLIGHT_POPUP()
@@ -193,6 +208,18 @@ void MyStackBibleSubPanel::operation_SEARCH_ALL(const QString& text)
     }));
 }
 
+void MyStackBibleSubPanel::showVerseInText(qint64 book, qint64 chapter, qint64 verse)
+{
+    const VerseParam& current = myBiblePanelUtil->currentVerse;
+    const bool shown = !refillNeeded && current.book == book && current.chapter == chapter && current.verse == verse &&
+                       !current.payload.isValid();
+    fillBibleWithOneChapter(book, chapter, verse);
+    // The fill leaves a verse that is shown where it is, perhaps out of sight.
+    if (shown)
+        if (auto view = readingLayout->getBibleDictTextFromVerse(int(book), int(chapter), int(verse)))
+            textPaneScrollToMyView(view, true);
+}
+
 void MyStackBibleSubPanel::operation_LOOK_UP_IN_BIBLE_FROM_MENU(const VerseParam& verse)
 {
     const VerseParam target = verse.clone();
@@ -200,7 +227,7 @@ void MyStackBibleSubPanel::operation_LOOK_UP_IN_BIBLE_FROM_MENU(const VerseParam
         [target] {
             try {
                 if (auto self = ofBiblePanel())
-                    self->fillBibleWithOneChapter(target.book, target.chapter, target.verse);
+                    self->showVerseInText(target.book, target.chapter, target.verse);
             } catch (...) {
                 MyUtil::msgError(std::current_exception());
             }

@@ -2,8 +2,11 @@
 
 #include "bible/MyBibleDictLayout.h"
 #include "bible/MyBibleDictText.h"
+#include "bible/MyBibleDictTextWidget.h"
+#include "bible/MyBibleHighlightUtil.h"
 #include "bible/MyBiblePanelUtil.h"
 #include "bible/MyLastUsedBible.h"
+#include "bible/MyQuickPopupWindow.h"
 #include "bible/MyScrollUtil.h"
 #include "db/MyBibleDb.h"
 #include "db/MySysDataDbSQL.h"
@@ -16,6 +19,7 @@
 #include "textstyle/MyBibleHtmlTable.h"
 #include "textstyle/MyDocument.h"
 #include "textstyle/MyTextSpan.h"
+#include "uiutil/MyButtonBlue.h"
 #include "uiutil/MyModalRoute.h"
 #include "uiutil/MyTitleLayout.h"
 #include "uiutilandroid/GlobalKey.h"
@@ -27,6 +31,7 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPointer>
 #include <QScopeGuard>
@@ -202,8 +207,11 @@ int chapterUpperBound(MyBibleDb& bible, qint64 book, qint64 chapter)
 /// What the reading panel says when no Bible is installed.
 QString noBibleText()
 {
-    return MyUtil::fordit2(QStringLiteral("You_can_download_and_install_more_than__b_150_Bible_translations__b__and_"
-                                          "more_than__b_40_dictionaries__b__from_the_web_page_"))
+    // The download site's own catalogue says how many modules there are; the
+    // notice promises none.
+    return MyUtil::fordit2(QStringLiteral("No Bible is installed.")) + QStringLiteral("<br><br>")
+        + MyUtil::fordit2(QStringLiteral("You can download and install Bible translations and dictionaries on the "
+                                         "Download screen."))
         + QStringLiteral("<br><br>") + MyUtil::fordit2(QStringLiteral("Directory")) + QStringLiteral(": ")
         + MyDbUtil::getDatabasePath();
 }
@@ -219,16 +227,19 @@ QString missingChapterText(MyBibleDb& first)
     return MyUtil::fordit2(key);
 }
 
-/// Side by side the verses break no lines and show no titles.
+/// With several translations the verses break no lines; one under another only
+/// the first translation shows titles, side by side none (the rows stay level).
 void prepareFormatsForMode(MyBibleTextFormat* const (&formats)[4], int mode)
 {
-    for (auto* format : formats) {
+    for (int i = 0; i < 4; ++i) {
+        MyBibleTextFormat* format = formats[i];
         if (!format)
             continue;
         format->verseLineBreak = false;
         if (mode != 0) {
             format->keepLineBreaks = false;
-            format->displayTitles = false;
+            if (mode == 2 || i > 0)
+                format->displayTitles = false;
         }
     }
 }
@@ -308,7 +319,14 @@ void MyStackBibleSubPanel::fillBibleWithOneChapter(qint64 book, qint64 chapter, 
     table.initBibleTextFormat(util.selectedBibleType, util.selectedBibleType2, util.selectedBibleType3,
                               util.selectedBibleType4);
     if (!table.bibleDb) {
-        readingLayout->setText(noBibleText());
+        // The way to the download site that the notice speaks of.
+        auto download = std::make_shared<MyButtonBlue>();
+        download->id = QStringLiteral("noBibleDownloadButton");
+        download->text = MyUtil::fordit2(QStringLiteral("Download"));
+        download->layout_width = View::WRAP_CONTENT;
+        download->setLayoutMargin(10, 0, 10, 10);
+        download->setOnClickListener([] { AppUIUtil::openDownloadWindow(); });
+        readingLayout->setText(noBibleText(), download);
         util.currentVerse.book = book;
         util.currentVerse.chapter = chapter;
         util.currentVerse.verse = verse;
@@ -335,6 +353,12 @@ void MyStackBibleSubPanel::fillBibleWithOneChapter(qint64 book, qint64 chapter, 
     // old ones at once at the end, and widgets kept by both stay in place.
     readingLayout->children = ViewList();
     readingLayout->lazyTextLayout = true;
+    if (util.currentVerse.book > 0 && (util.currentVerse.book != book || util.currentVerse.chapter != chapter)) {
+        // The bars over the text act on a verse of the chapter they opened over.
+        MyQuickPopupWindow::closeLastMyQuickPopupWindow();
+        if (myHighlightUtil)
+            myHighlightUtil->closeHighlightPopupWindow();
+    }
     util.currentVerse = target;
 
     // A chapter whose numbering does not start at verse 1 is still the chapter.
@@ -501,6 +525,16 @@ std::optional<VerseParam> MyStackBibleSubPanel::prevChapterOf(MyBibleDb& bible, 
     return std::nullopt;
 }
 
+void MyStackBibleSubPanel::copyMarkedText()
+{
+    if (readingLayout->hasMarks()) {
+        QApplication::clipboard()->setText(readingLayout->markedText());
+        return;
+    }
+    if (auto* text = qobject_cast<MyBibleDictTextWidget*>(QApplication::focusWidget()))
+        text->copySelection();
+}
+
 void MyStackBibleSubPanel::focusText()
 {
     focusTextWhenShown(m_textArea.data(), 20);
@@ -598,7 +632,8 @@ void MyStackBibleSubPanel::refreshVerse2(int book, int chapter, int verse, QList
                 if (!formats[i])
                     continue;
                 formats[i]->keepLineBreaks = false;
-                formats[i]->displayTitles = false;
+                if (table.parallelType == 2 || i > 0)
+                    formats[i]->displayTitles = false;
                 formats[i]->includeTranslationName = true;
                 if (modules[i] && modules[i]->getBibleModuleCode() == view->moduleCode)
                     chosen = formats[i];

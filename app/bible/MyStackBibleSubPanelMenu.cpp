@@ -5,6 +5,7 @@
 #include "history/MyHistory.h"
 #include "history/MyHistoryDialog.h"
 #include "history/MyHistoryItem.h"
+#include "prgutil/MyLanguageUtil.h"
 #include "prgutil/PlatformUtil.h"
 #include "stackpanel/AppUIUtil.h"
 #include "stackpanel/MyStackMainPanel.h"
@@ -21,10 +22,11 @@ void MyStackBibleSubPanel::operation_PANEL_OTHER_MENU()
 {
     auto alert = std::make_shared<MyAlert>();
     const bool night = SpecUtil::isNightMode();
-    // Nothing after the colon while no previous selection was ever stored.
+    // "(None)" while no previous selection was ever stored: a bare colon reads as a fault.
     const QString stored = myBiblePanelUtil->getPrevSelectedParallelType();
     const QString previous =
-        stored.isEmpty() ? QString() : MyBiblePanelUtil::getParallelTabTitleFromParallelStr(stored);
+        stored.isEmpty() ? QStringLiteral("(") + menuText("None") + QStringLiteral(")")
+                         : MyBiblePanelUtil::getParallelTabTitleFromParallelStr(stored);
     std::weak_ptr<MyStackBibleSubPanel> weak = weak_from_this();
     const auto add = [&](const QString& text, const QIcon& icon, std::function<void(MyStackBibleSubPanel&)> action) {
         alert->addButtonWithImage(text, icon, [weak, action] {
@@ -36,7 +38,7 @@ void MyStackBibleSubPanel::operation_PANEL_OTHER_MENU()
             }
         });
     };
-    add(menuText("Night_mode") + QStringLiteral(": ") + (night ? menuText("Off") : menuText("On")),
+    add(menuText("Night_mode") + QStringLiteral(": ") + (night ? menuText("Turn_off") : menuText("Turn_on")),
         night ? SpecUtil::getAssetImage(QStringLiteral("icon_day")) : SpecUtil::getAssetImage(QStringLiteral("icon_night")),
         [](MyStackBibleSubPanel&) { AppUIUtil::setNightMode(!SpecUtil::isNightMode()); });
     add(menuText("Previous") + QStringLiteral(": ") + previous, SpecUtil::getAssetImage(QStringLiteral("icon_refresh")),
@@ -45,7 +47,7 @@ void MyStackBibleSubPanel::operation_PANEL_OTHER_MENU()
         [](MyStackBibleSubPanel& s) { s.operation_COPY_VERSE(s.myBiblePanelUtil->currentVerse); });
     add(menuText("Verse_history_window"), SpecUtil::getAssetImage(QStringLiteral("icon_history")),
         [](MyStackBibleSubPanel& s) { s.operation_BIBLE_HISTORY_PREV_REFERENCE(); });
-    add(menuText("Note") + QStringLiteral(", ") + menuText("Commentary").toLower() + QStringLiteral(" (") + menuText("Panel")
+    add(menuText("Note") + QStringLiteral(", ") + MyLanguageUtil::nounInPhrase(menuText("Commentary")) + QStringLiteral(" (") + menuText("Panel")
             + QStringLiteral(")"),
         SpecUtil::getAssetImage(QStringLiteral("icon_note")),
         [](MyStackBibleSubPanel&) { MyUtil::launch(AppUIUtil::selectNotePanel()); });

@@ -21,6 +21,8 @@
 #include "stackpanel/MyStackMainPanel.h"
 #include "uiutil/MyBuildContext.h"
 #include "uiutil/MyMenuItem.h"
+#include "uiutilandroid/ScrollViewA.h"
+#include "uiutilandroid/ViewWidget.h"
 #include "util/MyUtil.h"
 
 namespace biblepopup_detail {
@@ -77,7 +79,9 @@ void MyStackBibleSubPanel::operation_VERSE_NUMBER_QUICK_POPUP_CHOOSER(const std:
         popup->actionItemList.add(item);
     };
     const QString verseText = tap && tap->verseParam ? tap->verseParam->getVerseParamText() : QString();
-    const auto current = [](MyStackBibleSubPanel& s) { return s.myBiblePanelUtil->currentVerse; };
+    // The verse tapped, not whichever is current when an action is clicked.
+    const VerseParam tapped = tap && tap->verseParam ? *tap->verseParam : myBiblePanelUtil->currentVerse;
+    const auto current = [tapped](MyStackBibleSubPanel&) { return tapped; };
     add(verseText + QStringLiteral(" ") + bpd::tr("Commentary"), "icon_comment",
         [tap](MyStackBibleSubPanel& s) { s.readingLayout->displayBibleBubble(tap); });
     add(bpd::tr("Copy_verse"), "icon_copy", [current](MyStackBibleSubPanel& s) { s.operation_COPY_VERSE(current(s)); });
@@ -92,12 +96,13 @@ void MyStackBibleSubPanel::operation_VERSE_NUMBER_QUICK_POPUP_CHOOSER(const std:
     add(bpd::tr("Set_quick_bookmark"), "icon_quick_bookmark_modify",
         [current](MyStackBibleSubPanel& s) { s.operation_SET_QUICK_BOOKMARK_BIBLE_CHOOSER(current(s)); });
 
-    // Above the tapped verse view, even where that is above the visible text.
     const auto view = tap ? tap->getMyBibleDictText() : nullptr;
-    const int x = view ? view->getLeft() : 0;
-    const int y = (view ? view->getTop() : 0) - 50;
+    const QSize size(popup->getMeasuredWidth(), popup->getMeasuredHeight());
+    QPoint at(view ? view->getLeft() : 0, (view ? view->getTop() : 0) - size.height());
+    if (QWidget* w = view ? view->widget() : nullptr; w && w->isVisible())
+        at = MyQuickPopupWindow::placeBeside(w, textScrollView ? textScrollView->widget() : nullptr, size);
     verseNumberPopup = popup;
-    popup->showAtLocation(MyBuildContext::current(), x, y, popup->getMeasuredWidth(), popup->getMeasuredHeight());
+    popup->showAtLocation(MyBuildContext::current(), at.x(), at.y(), size.width(), size.height());
 }
 
 void MyStackBibleSubPanel::beforeCreateDefaultPopupMenu(MyBibleDictText& view, const std::shared_ptr<MyTextInfo>& tap)

@@ -67,6 +67,9 @@ int MyStackBibleSubPanel::estimatedReadingVerse(qint64 position, qint64 maximum,
 
 void MyStackBibleSubPanel::operation_BIBLE_READING_POPUP()
 {
+    // Nothing can be heard: no reading box over the text.
+    if (MyPlayMp3::saidNoAudioOutput())
+        return;
     std::weak_ptr<MyStackBibleSubPanel> weak = weak_from_this();
     MyUtil::checkPermissionAsyncAndRun_READ_MEDIA_AUDIO(
         [weak] {
@@ -140,6 +143,8 @@ QCoro::Task<> MyStackBibleSubPanel::onMyMp3ChooserListener(int id)
     if (!self)
         co_return;
     if (!r.isPopupOpen()) {
+        if (MyPlayMp3::saidNoAudioOutput())
+            co_return;
         r.openReadingPopupWindow(mainPanel->state, textScrollView);
         // Opening forgets the source; this one was just chosen.
         r.selectedAudioBible = source;

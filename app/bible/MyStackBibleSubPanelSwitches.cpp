@@ -50,6 +50,8 @@ void MyStackBibleSubPanel::operation_SETTINGS_ON_OFF_QUICK_POPUP_CHOOSER()
         if (!listed)
             return;
         auto button = std::make_shared<MyToolBarButton>(switchText(text));
+        // The chooser shows the second line beside the row: which displays are on.
+        button->tooltipText = switchText(text) + QLatin1Char('\n') + switchText(on ? "On" : "Off");
         button->setImageDrawable(on ? onIcon(button.get()) : offIcon(button.get()));
         button->setOnClickListener([this, action] {
             try {

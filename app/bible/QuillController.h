@@ -107,6 +107,8 @@ Q_SIGNALS:
     void selectionChanged(int base, int extent);
     /// A format asked for on a caret: the editor gives it to the next typed text.
     void pendingFormat(const QString& attribute, const QVariant& value);
+    /// The editor on this document is to take the keyboard focus (after a toolbar button).
+    void focusWanted();
 
 private:
     void documentChanged(int position, int removed, int added);

@@ -3,6 +3,7 @@
 #include "bible/QuillController.h"
 
 #include <QTextCursor>
+#include <QTimer>
 
 QuillEditor::QuillEditor(QuillController* controller, QWidget* parent) : QTextEdit(parent), m_controller(controller)
 {
@@ -19,6 +20,7 @@ QuillEditor::QuillEditor(QuillController* controller, QWidget* parent) : QTextEd
         QuillController::applyAttribute(format, attribute, value);
         setCurrentCharFormat(format);
     });
+    connect(controller, &QuillController::focusWanted, this, [this] { setFocus(Qt::OtherFocusReason); });
     giveSelection(controller->selectionBase(), controller->selectionExtent());
 }
 
@@ -33,6 +35,31 @@ void QuillEditor::setParagraphStyle(const QColor& colour, int pixelSize)
     QFont f = font();
     f.setPixelSize(pixelSize);
     setFont(f);
+}
+
+void QuillEditor::takeFocusWhenShown()
+{
+    m_focusOnShow = true;
+    if (isVisible())
+        showEvent(nullptr);
+}
+
+void QuillEditor::showEvent(QShowEvent* event)
+{
+    if (event)
+        QTextEdit::showEvent(event);
+    if (!m_focusOnShow)
+        return;
+    m_focusOnShow = false;
+    // After the events of the same turn: a dialog that closes as the editor
+    // shows hands the focus back to where it was.
+    QTimer::singleShot(0, this, [this] {
+        if (!isVisible())
+            return;
+        // Writing goes on at the end, below a new note's date.
+        moveCursor(QTextCursor::End);
+        setFocus(Qt::OtherFocusReason);
+    });
 }
 
 void QuillEditor::takeSelection()

@@ -17,6 +17,11 @@ public:
     QuillController* controller() const { return m_controller; }
     /// Paragraph text: the colour and the pixel size P.
     void setParagraphStyle(const QColor& colour, int pixelSize);
+    /// Takes the keyboard focus now when shown, else as soon as it shows.
+    void takeFocusWhenShown();
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     void takeSelection();
@@ -24,4 +29,5 @@ private:
 
     QuillController* m_controller;
     bool m_syncing = false;
+    bool m_focusOnShow = false;
 };

@@ -14,13 +14,9 @@
 
 namespace {
 
-QIcon quillIcon(const char* asset, const QColor& colour)
+QIcon tinted(const QIcon& base, const QColor& colour)
 {
-    const QString name = QString::fromLatin1(asset);
-    if (!SpecUtil::hasAssetImage(name))
-        return QIcon();
-    const QIcon base = SpecUtil::getAssetImage(name);
-    if (!colour.isValid())
+    if (base.isNull() || !colour.isValid())
         return base;
     QPixmap pixmap = base.pixmap(48, 48);
     QPainter painter(&pixmap);
@@ -28,6 +24,14 @@ QIcon quillIcon(const char* asset, const QColor& colour)
     painter.fillRect(pixmap.rect(), colour);
     painter.end();
     return QIcon(pixmap);
+}
+
+QIcon quillIcon(const char* asset, const QColor& colour)
+{
+    const QString name = QString::fromLatin1(asset);
+    if (!SpecUtil::hasAssetImage(name))
+        return QIcon();
+    return tinted(SpecUtil::getAssetImage(name), colour);
 }
 
 } // namespace
@@ -47,7 +51,7 @@ QuillToolbar::QuillToolbar(QuillController* controller, Options options, QWidget
               [c] { c->undo(); });
     addButton(QStringLiteral("quillRedo"), QIcon(), QStringLiteral("↷"), MyUtil::fordit2(QStringLiteral("Redo")), size,
               [c] { c->redo(); });
-    QToolButton* sizeButton = addButton(QStringLiteral("quillSize"), QIcon(), QStringLiteral("A"),
+    QToolButton* sizeButton = addButton(QStringLiteral("quillSize"), quillIcon("icon_font_size", tint), QStringLiteral("A"),
                                         MyUtil::fordit2(QStringLiteral("Size")), size, {});
     auto* menu = new QMenu(sizeButton);
     for (const auto& [label, value] : m_options.fontSizeValues) {
@@ -105,10 +109,18 @@ QToolButton* QuillToolbar::addButton(const QString& name, const QIcon& icon, con
     auto* b = new QToolButton(this);
     b->setObjectName(name);
     b->setAutoRaise(true);
-    if (icon.isNull())
+    // Every button, an icon or a text, in the toolbar's icon colour, so night mode keeps them visible.
+    if (icon.isNull()) {
         b->setText(text);
-    else
-        b->setIcon(icon);
+    } else {
+        b->setIcon(tinted(icon, m_options.iconColor));
+    }
+    if (m_options.iconColor.isValid()) {
+        QPalette p = b->palette();
+        p.setColor(QPalette::ButtonText, m_options.iconColor);
+        p.setColor(QPalette::WindowText, m_options.iconColor);
+        b->setPalette(p);
+    }
     b->setIconSize(QSize(iconSize, iconSize));
     b->setToolTip(tooltip);
     b->setFocusPolicy(Qt::NoFocus);

@@ -21,6 +21,7 @@
 #include "util/MyDataStore.h"
 #include "util/MyUtil.h"
 
+#include <QKeyEvent>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -63,7 +64,7 @@ void MyBlogDialog::openFromDrawer()
         dialog->downloadAndRefresh();
 }
 
-QString MyBlogDialog::listTitle() { return btr("Blog") + QStringLiteral(", ") + btr("News").toLower(); }
+QString MyBlogDialog::listTitle() { return btr("Blog") + QStringLiteral(", ") + MyLanguageUtil::nounInPhrase(btr("News")); }
 
 QString MyBlogDialog::urlReplace(const QString& text, const QString& placeholder, const std::optional<QString>& value)
 {
@@ -194,6 +195,8 @@ std::shared_ptr<LinearLayout> MyBlogDialog::getMyBlogRowLayout(const MyBlog& ite
     auto title = std::make_shared<TextView>();
     title->id = QStringLiteral("blogRowTitle");
     title->textColor = blogForeground();
+    // The text's own size: the styled spans inherit the view's.
+    title->textSize = titleSize;
     title->setTextSpanned(HtmlSpanSource::fromHtml(open + (item.title.isEmpty() ? item.code : item.title) + close,
                                                    titleSize, blogForeground(), false));
     texts->addView(title);
@@ -202,6 +205,7 @@ std::shared_ptr<LinearLayout> MyBlogDialog::getMyBlogRowLayout(const MyBlog& ite
         auto subtitle = std::make_shared<TextView>();
         subtitle->id = QStringLiteral("blogRowSubtitle");
         subtitle->textColor = brighter;
+        subtitle->textSize = titleSize - 1;
         subtitle->setTextSpanned(HtmlSpanSource::fromHtml(open + item.subtitle + close, titleSize - 1, brighter, false));
         texts->addView(subtitle);
     }
@@ -215,7 +219,6 @@ std::shared_ptr<LinearLayout> MyBlogDialog::getMyBlogRowLayout(const MyBlog& ite
     row->orientation = LinearLayout::HORIZONTAL;
     row->layout_width = View::MATCH_PARENT;
     row->setPadding(6, 6, 6, 6);
-    row->tooltip = item.title;
     SpecUtil::setLayoutRowBackgroundDrawable(row.get());
     row->addView(texts);
     row->addView(arrow);
@@ -277,7 +280,6 @@ std::shared_ptr<View> MyBlogDialog::layout_blog_item(const MyBlog& item)
     back->id = QStringLiteral("blogBackRow");
     back->orientation = LinearLayout::HORIZONTAL;
     back->layout_width = View::MATCH_PARENT;
-    back->tooltip = listTitle();
     back->addView(backIcon);
     back->addView(backText);
     std::weak_ptr<MyDialog> weak = shared_from_this();
@@ -311,6 +313,14 @@ std::shared_ptr<View> MyBlogDialog::layout_blog_item(const MyBlog& item)
     column->addView(back);
     column->addView(scroll);
     return column;
+}
+
+bool MyBlogDialog::keyPressed(QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Escape || !shownItem)
+        return false;
+    fillWithBlogs();
+    return true;
 }
 
 void MyBlogDialog::fillWithBlogs()
@@ -356,12 +366,16 @@ void MyBlogDialog::downloadAndRefresh()
     std::weak_ptr<MyDialog> weak = shared_from_this();
     MyProgressDialog::create(MyProgressDialog::Action([weak]() -> QCoro::Task<> {
         std::optional<QString> failure;
-        bool network = false;
+        bool fetchFailed = false;
         try {
             MyDownloadBlog feed = MyDownloadBlog::getDefSite();
             co_await feed.downloadXML();
+        } catch (const MyDownloadSiteAnswer& answer) {
+            // The site was reached: what it answered, not the connection, is the news.
+            fetchFailed = true;
+            failure = answer.message();
         } catch (const MyDownloadNetworkFailure&) {
-            network = true;
+            fetchFailed = true;
         } catch (...) {
             MyUtil::msgError(std::current_exception());
         }
@@ -373,7 +387,7 @@ void MyBlogDialog::downloadAndRefresh()
                 MyUtil::msgError(std::current_exception());
             }
         }
-        if (network) {
+        if (fetchFailed) {
             int count = 1;
             try {
                 count = AppUtil::getSysDataDb()->getBlogCount();
@@ -381,7 +395,7 @@ void MyBlogDialog::downloadAndRefresh()
                 count = 1;
             }
             if (count == 0)
-                MyUtil::msgError2(btr("Please_check_your_internet_connection_and_try_it_again_"));
+                MyUtil::msgError2(failure ? *failure : btr("Please_check_your_internet_connection_and_try_it_again_"));
         }
     }))->show();
 }

@@ -31,6 +31,8 @@ public:
     void downloadAndRefresh();
     /// A tap on a link of an item's text.
     void onLinkTap(const QString& address);
+    /// Escape on an item goes back to the list.
+    bool keyPressed(QKeyEvent* event) override;
 
     /// Every occurrence of the placeholder replaced by the value, encoded as
     /// an address; an absent value leaves the text as it is.

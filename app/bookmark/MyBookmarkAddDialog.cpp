@@ -301,7 +301,12 @@ void MyBookmarkAddDialog::selectCategory(std::optional<int> id)
 
 void MyBookmarkAddDialog::categoryComboBoxEnabled()
 {
-    if (dataStore) {
+    if (!selectedCategoryId() && categoryComboBox->getCount() == 0) {
+        // The last category is gone: nothing can be filed or taken out, and
+        // a button left on would only ask for the missing field.
+        okButton->enabled = false;
+        deleteButton->enabled = false;
+    } else if (dataStore) {
         okButton->enabled = true;
         deleteButton->enabled = true;
     } else if (verseParam) {
@@ -498,12 +503,5 @@ void MyBookmarkAddDialog::onMyBookmarkCategoryAddListener(int, int itemId)
 
 void MyBookmarkAddDialog::refreshWindows()
 {
-    auto& panels = AppUIUtil::myPanels();
-    if (panels.biblePanel)
-        panels.biblePanel->refreshPending = true;
-    if (panels.bookmarkPanel) {
-        panels.bookmarkPanel->refreshPending = true;
-        if (AppUIUtil::currentPanelName == QLatin1String("BOOKMARK"))
-            panels.bookmarkPanel->checkRefreshPanel();
-    }
+    AppUIUtil::userMarksChanged();
 }

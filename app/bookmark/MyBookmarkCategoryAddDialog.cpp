@@ -207,7 +207,8 @@ void MyBookmarkCategoryAddDialog::buildControls(const QString& name, int iconKin
 
     styleComboBox = std::make_shared<ComboBox>();
     styleComboBox->id = QStringLiteral("styleComboBox");
-    styleComboBox->layout_width = 150;
+    // Wide enough for its longest item in every language.
+    styleComboBox->layout_width = View::WRAP_CONTENT;
     styleComboBox->layout_height = View::WRAP_CONTENT;
     const QColor background = LegacyExtensions::toColor(FontProperty::getProgramBackgroundBrighterColor());
     styleComboBox->dropDownColor = background;
@@ -224,6 +225,13 @@ void MyBookmarkCategoryAddDialog::buildControls(const QString& name, int iconKin
         iconButton->setImageDrawable(MyBookmarkIconChooserDialog::getBookmarkNoteIcon(iconValue));
     iconButton->tag1 = iconKind == bcd::kIconKind ? iconValue : QString();
     SpecUtil::fillIconResizeParam2(iconButton.get(), 0.8);
+    // Without an icon the picture is blank: the frame shows where to click.
+    QColor frame = LegacyExtensions::toColor(FontProperty::getProgramForeground());
+    frame.setAlpha(110);
+    iconButton->borderWidth = 1;
+    iconButton->borderColor = frame;
+    iconButton->cornerRadiusTopLeft = iconButton->cornerRadiusTopRight = 4;
+    iconButton->cornerRadiusBottomLeft = iconButton->cornerRadiusBottomRight = 4;
 
     std::optional<quint32> colour;
     if ((styleKind == 1 || styleKind == 2) && !styleValue.isEmpty())
@@ -334,6 +342,8 @@ void MyBookmarkCategoryAddDialog::save()
 
         if (isBookmarkDb)
             AppUtil::getSysDataDb()->setDbParameter(QStringLiteral("CATEGORY_LAST_USED"), QString::number(itemId));
+        // A changed icon or style shows on every verse of the list.
+        AppUIUtil::userMarksChanged();
         MyUtil::launch(dismiss());
     } catch (...) {
         MyUtil::msgError(std::current_exception());

@@ -13,6 +13,7 @@
 #include "db/MyDbItem.h"
 #include "db/MyDbTransaction.h"
 #include "db/MyDictDbSQL.h"
+#include "db/MyResultSet.h"
 #include "db/MySysDataDbSQL.h"
 #include "highlight/MyHighlight.h"
 #include "mp3/MyMp3ChooserDialog.h"
@@ -112,12 +113,13 @@ void MyStackBookmarkResultSubPanel::loadVerseList(qint64 id)
     const auto bible = brd2::selectedBible();
     const QString name = db->getDbItem(int(id))->getName();
     auto table = std::make_shared<MySearchDataStore>();
-    const auto verses = db->getItemVerses(int(id));
-    for (int row = 0; row < verses->getRowCount(); ++row)
-        table->addRow2(QString(), std::nullopt, QString(),
-                       verses->getIntegerValueAt(row, QStringLiteral("book")).value_or(0),
-                       verses->getIntegerValueAt(row, QStringLiteral("chapter")).value_or(0),
-                       verses->getIntegerValueAt(row, QStringLiteral("verse")).value_or(0));
+    // Only the three columns the list shows: a list may hold a lifetime of verses.
+    const MyResultSet verses = db->queryRows(
+        QStringLiteral("SELECT book, chapter, verse FROM item_verse WHERE item_id = ? ORDER BY order_num"), {int(id)});
+    const auto number = [](const QVariant& v) { return v.isNull() ? 0 : v.toInt(); };
+    for (const QVariantList& verse : verses.rows)
+        table->addRow2(QString(), std::nullopt, QString(), number(verse.value(0)), number(verse.value(1)),
+                       number(verse.value(2)));
     initResults(bible, table, name + QStringLiteral(" - ") + brd2::tr("Verse_list"));
 }
 
@@ -167,8 +169,7 @@ void MyStackBookmarkResultSubPanel::doResultClick(int group, int child)
     };
     const auto listener = [weak] {
         return std::make_shared<MyBookmarkListener2>([weak](const std::optional<VerseParam>&) {
-            if (auto bibleWindow = AppUIUtil::myPanels().biblePanel)
-                bibleWindow->refreshPending = true;
+            AppUIUtil::userMarksChanged();
             if (auto self = weak.lock())
                 self->refreshVerseList();
         });
@@ -245,8 +246,7 @@ void MyStackBookmarkResultSubPanel::operation_BOOKMARK_MENU()
                              onSelf([weak](MyStackBookmarkResultSubPanel& s) {
                                  auto listener = std::make_shared<MyBookmarkListener2>(
                                      [weak](const std::optional<VerseParam>&) {
-                                         if (auto bibleWindow = AppUIUtil::myPanels().biblePanel)
-                                             bibleWindow->refreshPending = true;
+                                         AppUIUtil::userMarksChanged();
                                          if (auto self = weak.lock())
                                              self->refreshVerseList();
                                      });
@@ -294,8 +294,7 @@ void MyStackBookmarkResultSubPanel::operation_BOOKMARK_DELETE_CATEGORY()
             try {
                 brd2::setLastUsed(QString());
                 self->mainPanel->refreshPending = true;
-                if (auto bibleWindow = AppUIUtil::myPanels().biblePanel)
-                    bibleWindow->refreshPending = true;
+                AppUIUtil::userMarksChanged();
                 self->mainPanel->goBack();
             } catch (...) {
                 MyUtil::msgError(std::current_exception());
@@ -361,6 +360,8 @@ void MyStackBookmarkResultSubPanel::redraw()
 void MyStackBookmarkResultSubPanel::operation_BIBLE_READING_POPUP(bool fromTheStart)
 {
     // The platform's audio permission is always given here.
+    if (MyPlayMp3::saidNoAudioOutput())
+        return;
     operation_BIBLE_READING_POPUP2(fromTheStart);
 }
 
@@ -492,6 +493,8 @@ QCoro::Task<> MyStackBookmarkResultSubPanel::onMyMp3ChooserListener(int id)
     if (!self)
         co_return;
     if (!r.isPopupOpen()) {
+        if (MyPlayMp3::saidNoAudioOutput())
+            co_return;
         r.openReadingPopupWindow(mainPanel->state, outerLayout);
         r.hideSeekBar();
         r.selectedAudioBible = source;

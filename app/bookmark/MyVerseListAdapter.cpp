@@ -35,20 +35,35 @@ void MyVerseListAdapter::setAndGroupDataStore(std::shared_ptr<MyBibleDb> bible, 
     table = std::move(rows);
     if (!table)
         return;
+    const int column = table->getColumnNumber(groupColumn);
+    if (column < 0)
+        return;
     QList<QVariant> values;
     QHash<QString, QList<int>> members;
-    for (int row = 0; row < table->getRowCount(); ++row) {
-        const QVariant value = table->getValueAt(row, groupColumn);
+    const int rowCount = table->getRowCount();
+    for (int row = 0; row < rowCount; ++row) {
+        const QVariant value = table->getValueAt2(row, column);
         const QString key = value.toString();
-        if (!members.contains(key))
+        auto it = members.find(key);
+        if (it == members.end()) {
             values << value;
-        members[key] << row;
+            it = members.insert(key, {});
+        }
+        it->append(row);
     }
     for (const QVariant& value : values) {
-        const QList<int>& children = members.value(value.toString());
+        const QList<int>& children = members[value.toString()];
         const int group = addGroup(titleOf(value, int(children.size())));
-        for (int row : children)
-            addChild(group, QVariant(), row, QVariant(), -1);
+        // A list of many verses: the child rows are made whole, not cell by cell.
+        const std::shared_ptr<MyDataStore> childDS = groupDS->getChildrenDS(group);
+        const int width = childDS->getColumnCount();
+        for (int row : children) {
+            auto child = std::make_shared<MyDataRow>();
+            child->list.resize(width);
+            child->list[MyExpandableDatastore::CHILD_OBJ] = QVariant(row);
+            child->list[MyExpandableDatastore::CHILD_IMAGE] = QVariant(-1);
+            childDS->addRow(std::move(child));
+        }
     }
 }
 

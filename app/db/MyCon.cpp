@@ -2,9 +2,14 @@
 
 #include "util/MyDataStore.h"
 #include "util/MyException.h"
+#include "util/MyUtil.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <cerrno>
 
 #include <sqlite3.h>
 
@@ -35,14 +40,29 @@ bool isFileFailure(int code)
 [[noreturn]] void fail(sqlite3* db, const QString& sql)
 {
     QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("no database connection");
+    QString advice;
     if (db && isFileFailure(sqlite3_extended_errcode(db))) {
         const char* file = sqlite3_db_filename(db, "main");
-        if (file && *file)
-            message += QStringLiteral(": ") + QFile::decodeName(file);
+        if (file && *file) {
+            const QString path = QFile::decodeName(file);
+            message += QStringLiteral(": ") + path;
+            advice = MyCon::whatToDo(sqlite3_extended_errcode(db), sqlite3_system_errno(db), path);
+        }
     }
     if (!sql.isEmpty())
         message += QStringLiteral(" [") + sql.simplified() + QStringLiteral("]");
+    if (!advice.isEmpty())
+        message += QLatin1Char('\n') + advice;
     throw MyException(message);
+}
+
+/// The folder of path, or its nearest ancestor that exists.
+QString existingFolder(const QString& path)
+{
+    QString folder = QFileInfo(path).absolutePath();
+    while (!QFileInfo::exists(folder) && folder.size() > 1)
+        folder = QFileInfo(folder).absolutePath();
+    return folder;
 }
 
 /// Owns one prepared statement.
@@ -247,8 +267,11 @@ bool MyCon::getConnection(const QString& path, bool create, bool foreign)
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+        const int system = db ? sqlite3_system_errno(db) : 0;
         sqlite3_close_v2(db);
-        throw MyException(message + QStringLiteral(": ") + path);
+        const QString advice = whatToDo(rc, system, path);
+        throw MyException(message + QStringLiteral(": ") + path +
+                          (advice.isEmpty() ? QString() : QLatin1Char('\n') + advice));
     }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, g_busyTimeoutMs);
@@ -266,10 +289,88 @@ bool MyCon::getConnection(const QString& path, bool create, bool foreign)
     return true;
 }
 
+QString MyCon::whatToDo(int code, int systemError, const QString& path)
+{
+    const int primary = code & 0xff;
+    if (primary == SQLITE_FULL || systemError == ENOSPC || systemError == EDQUOT)
+        return MyUtil::fordit2(QStringLiteral("The disk is full: free some space on it, then try again."));
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+        return MyUtil::fordit2(QStringLiteral(
+            "Another program holds this database (is Lumenverse running twice?): close it, then try again."));
+    const bool fileProblem = primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM ||
+                             primary == SQLITE_IOERR || primary == SQLITE_AUTH;
+    if (!fileProblem)
+        return {};
+    const QString folder = existingFolder(path);
+    const QFileInfo file(path);
+    const bool readOnly = systemError == EROFS || systemError == EACCES || systemError == EPERM ||
+                          !QFileInfo(folder).isWritable() || (file.exists() && !file.isWritable());
+    if (readOnly)
+        return MyUtil::fordit2(QStringLiteral("The folder ## is read-only: allow writing to it, then try again."))
+            .replace(QStringLiteral("##"), folder);
+    return {};
+}
+
 void MyCon::setBusyTimeout(int milliseconds) { g_busyTimeoutMs = std::max(0, milliseconds); }
 
-QString MyCon::findDamage(const QString& path)
+namespace {
+
+bool isDamage(int rc) { return (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB; }
+
+/// Steps one statement to its end. The engine's message when it meets
+/// damage, else empty.
+QString damageOfStatement(sqlite3* db, const char* sql, QString* firstText = nullptr, QStringList* texts = nullptr)
 {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    while (rc == SQLITE_OK || rc == SQLITE_ROW) {
+        rc = sqlite3_step(stmt);
+        if (rc != SQLITE_ROW)
+            break;
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        if (firstText && firstText->isNull())
+            *firstText = text ? QString::fromUtf8(text) : QStringLiteral("no answer from the check");
+        if (texts && text)
+            *texts << QString::fromUtf8(text);
+    }
+    QString damage;
+    if (isDamage(rc))
+        damage = QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_finalize(stmt);
+    return damage;
+}
+
+/// A file shorter than its own header says lost its end.
+QString truncation(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray header = file.read(100);
+    if (header.size() < 100 || !header.startsWith("SQLite format 3"))
+        return {}; // the engine names what is wrong with it
+    const auto be32 = [&header](int at) {
+        return (quint32(quint8(header[at])) << 24) | (quint32(quint8(header[at + 1])) << 16) |
+               (quint32(quint8(header[at + 2])) << 8) | quint32(quint8(header[at + 3]));
+    };
+    quint32 pageSize = (quint32(quint8(header[16])) << 8) | quint32(quint8(header[17]));
+    if (pageSize == 1)
+        pageSize = 65536;
+    // The page count in the header counts only while it belongs to the last change.
+    if (be32(24) != be32(92) || be32(28) == 0)
+        return {};
+    if (file.size() < qint64(be32(28)) * pageSize)
+        return QStringLiteral("database disk image is malformed (the file ends before its last page)");
+    return {};
+}
+
+} // namespace
+
+QString MyCon::findDamage(const QString& path, qint64 fullCheckBytes)
+{
+    QString damage = truncation(path);
+    if (!damage.isEmpty())
+        return damage;
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         sqlite3_close_v2(db);
@@ -279,27 +380,43 @@ QString MyCon::findDamage(const QString& path)
     // The check only reads: closing it must not fold the write-ahead log into
     // the file (a disk flush at every start), the real connection opens next.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    QString damage;
-    sqlite3_stmt* stmt = nullptr;
-    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &stmt, nullptr);
-    if (rc == SQLITE_OK)
-        rc = sqlite3_step(stmt);
-    if (rc == SQLITE_ROW) {
-        const auto* answer = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-        if (!answer || qstrcmp(answer, "ok") != 0)
-            damage = answer ? QString::fromUtf8(answer) : QStringLiteral("no answer from the check");
-    } else if ((rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB) {
-        damage = QString::fromUtf8(sqlite3_errmsg(db));
+
+    // Cheap first: the schema, and each table's first and last rows, which
+    // walk the edges of its tree where a cut or overwritten file shows.
+    QStringList tables;
+    damage = damageOfStatement(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND rootpage > 0", nullptr,
+                               &tables);
+    for (const QString& table : std::as_const(tables)) {
+        if (!damage.isEmpty())
+            break;
+        QString quoted = table;
+        quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        for (const char* order : {"ASC", "DESC"}) {
+            const QByteArray sql =
+                QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid %2 LIMIT 1").arg(quoted, QLatin1String(order)).toUtf8();
+            damage = damageOfStatement(db, sql.constData());
+            if (!damage.isEmpty())
+                break;
+        }
     }
-    sqlite3_finalize(stmt);
+    // Then every page, unless the file is too large to be read whole at each
+    // start (the engine's check cannot be stopped half-way); what it does not
+    // reach, a statement that meets it reports.
+    const qint64 bytes = QFileInfo(path).size() + QFileInfo(path + QStringLiteral("-wal")).size();
+    if (damage.isEmpty() && bytes <= fullCheckBytes) {
+        QString answer;
+        damage = damageOfStatement(db, "PRAGMA quick_check(1)", &answer);
+        if (damage.isEmpty() && !answer.isNull() && answer != QLatin1String("ok"))
+            damage = answer;
+    }
     sqlite3_close_v2(db);
     return damage;
 }
 
 void MyCon::sqlExecute(const QString& sql, const QVariantList& params)
 {
-    // A change of the schema through this connection starts the kept queries afresh.
-    finalizeCached();
+    // The kept queries stay: the engine prepares one anew when the schema has
+    // changed under it, and a write or a transaction leaves them as they are.
     const QByteArray text = sql.toUtf8();
     int offset = 0;
     bool first = true;

@@ -32,10 +32,18 @@ public:
     bool getConnection(const QString& path, bool create, bool foreign = false);
 
     /// What is wrong with an existing database file: the engine's answer when
-    /// it is no database or its quick check finds damage; empty when it is
-    /// whole, and also when it cannot be checked now (locked, unreadable),
-    /// since opening it then gives the error.
-    static QString findDamage(const QString& path);
+    /// it is no database, ends before its last page, or its schema, the ends
+    /// of a table or the quick check find damage; empty when it is whole, and
+    /// also when it cannot be checked now (locked, unreadable), since opening
+    /// it then gives the error. Only a file of at most fullCheckBytes (with
+    /// its log) is read page by page, which costs about 3 ms a megabyte.
+    static QString findDamage(const QString& path, qint64 fullCheckBytes = kFullDamageCheckBytes);
+    static constexpr qint64 kFullDamageCheckBytes = 2 * 1024 * 1024;
+
+    /// What the user can do about a failure of the file at path, given SQLite's
+    /// result code and the system's errno: free space, make the folder
+    /// writable, close the other program; empty when there is nothing to say.
+    static QString whatToDo(int code, int systemError, const QString& path);
 
     /// How long a statement waits for another program's lock before it fails.
     static void setBusyTimeout(int milliseconds);

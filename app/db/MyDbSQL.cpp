@@ -15,10 +15,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <cstdio>
 
 namespace {
+
+/// Set while one of the program's own files is opened (openOwnDbWith).
+thread_local int g_openingOwnDb = 0;
 
 int s_openedTransactions = 0;
 
@@ -88,6 +92,11 @@ void MyDbSQL::openAndPrepare(const QString& path, bool create, bool foreign)
     queryRows(QStringLiteral("SELECT count(*) FROM sqlite_master"));
     if (!create)
         updateDb();
+    // One of the program's own files keeps its write-ahead log (openOwnDbWith
+    // sets it): taken out of it and back, the log would be folded into the
+    // file and the disk flushed several times at every start.
+    if (g_openingOwnDb > 0)
+        return;
     try {
         queryRows(QStringLiteral("PRAGMA journal_mode = DELETE"));
     } catch (...) {
@@ -293,9 +302,23 @@ std::shared_ptr<MyDbSQL> MyDbSQL::openOwnDbWith(const QString& path, const QStri
                                              MyUtil::fordit2(QStringLiteral("A new, empty database was started.")));
         }
     }
-    auto db = make(path, !exists);
+    std::shared_ptr<MyDbSQL> db;
+    {
+        ++g_openingOwnDb;
+        const auto opened = qScopeGuard([] { --g_openingOwnDb; });
+        db = make(path, !exists);
+    }
     if (!db->isCreationFinished())
         db->createDb(name, name, extraParameters);
+    // Items are kept numbered by name: a write finds its neighbours through
+    // this index instead of reading every item.
+    if (db->isTableExist(QStringLiteral("item"))) {
+        try {
+            db->execSQL(QStringLiteral("CREATE INDEX IF NOT EXISTS IX_item_name ON item (name, id)"));
+        } catch (...) {
+            // A read-only file is only read; its writes fail with their own error.
+        }
+    }
     // A commit then waits for no disk flush, yet survives the process being
     // killed: the log is in the system's cache before the commit returns.
     // Only a power cut may lose the last commits; the file stays whole.
@@ -668,6 +691,12 @@ int MyDbSQL::getItemRowCount()
 
 void MyDbSQL::initCache()
 {
+    resetCaches();
+    m_itemOrderKnown = false;
+}
+
+void MyDbSQL::resetCaches()
+{
     m_caches = Caches();
     m_lastItem.reset();
 }
@@ -696,16 +725,22 @@ int MyDbSQL::setItem(int id, const QString& name, int orderNum)
         m_caches.itemMaxOrderNum = order;
     }
     const QString date = getModifyDateStr();
+    std::optional<QVariant> before;
     if (isNew) {
         execSQL(QStringLiteral("INSERT INTO item (id, name, modify_date, order_num, mod_up_id) VALUES (?, ?, ?, ?, 0)"),
                 {id, name, date, order});
-    } else if (orderNum != -1) {
-        execSQL(QStringLiteral("UPDATE item SET name=?, modify_date=?, order_num=?, mod_up_id=0 WHERE id = ?"),
-                {name, date, orderNum, id});
     } else {
-        execSQL(QStringLiteral("UPDATE item SET name=?, modify_date=?, mod_up_id=0 WHERE id = ?"), {name, date, id});
+        before = itemName(id);
+        if (orderNum != -1)
+            execSQL(QStringLiteral("UPDATE item SET name=?, modify_date=?, order_num=?, mod_up_id=0 WHERE id = ?"),
+                    {name, date, orderNum, id});
+        else
+            execSQL(QStringLiteral("UPDATE item SET name=?, modify_date=?, mod_up_id=0 WHERE id = ?"), {name, date, id});
     }
-    reorderItems();
+    std::optional<QVariant> after;
+    if (isNew || before)
+        after = name.isNull() ? QVariant() : QVariant(name);
+    reorderItemsAround(before, after, id);
     return id;
 }
 
@@ -718,13 +753,66 @@ std::unique_ptr<MyDataStore> MyDbSQL::getItems()
 void MyDbSQL::reorderItems()
 {
     dropLastItem();
-    const MyResultSet rows = queryRows(QStringLiteral("SELECT id, order_num FROM item ORDER BY name, id"));
-    for (int i = 0; i < rows.rowCount(); ++i) {
-        if (optInt(rows.value(i, 1)) == i)
-            continue;
-        execSQL(QStringLiteral("UPDATE item SET order_num=? WHERE id = ?"), {i, rows.value(i, 0)});
+    execSQL(QStringLiteral("UPDATE item SET order_num = r.pos FROM (SELECT rowid AS rid, "
+                           "row_number() OVER (ORDER BY name, id) - 1 AS pos FROM item) AS r "
+                           "WHERE item.rowid = r.rid AND item.order_num IS NOT r.pos"));
+    resetCaches();
+    m_itemOrderKnown = true;
+}
+
+std::optional<QVariant> MyDbSQL::itemName(int id)
+{
+    const MyResultSet rows = queryRows(QStringLiteral("SELECT name FROM item WHERE id = ?"), {id});
+    if (rows.rowCount() == 0)
+        return std::nullopt;
+    return rows.value(0, 0);
+}
+
+void MyDbSQL::reorderItemsAround(const std::optional<QVariant>& from, const std::optional<QVariant>& to, int id)
+{
+    dropLastItem();
+    if (!m_itemOrderKnown) {
+        reorderItems();
+        return;
     }
-    initCache();
+    if (!from && !to) {
+        resetCaches();
+        return;
+    }
+    const auto isText = [](const std::optional<QVariant>& name) {
+        return !name || (!name->isNull() && name->typeId() == QMetaType::QString);
+    };
+    // Null and blob names sort apart from texts; the rare table that holds
+    // them is renumbered whole.
+    // Both ends of the name order tell it, through the name index.
+    if (!isText(from) || !isText(to) ||
+        queryValue(QStringLiteral("SELECT ifnull((SELECT name IS NULL FROM item ORDER BY name, id LIMIT 1), 0) OR "
+                                  "ifnull((SELECT typeof(name) = 'blob' FROM item ORDER BY name DESC, id DESC LIMIT 1), 0)"))
+            .toBool()) {
+        reorderItems();
+        return;
+    }
+    // Items below the lower key keep their places, and after a rename so do
+    // those above the upper one: only the rows between are read and written.
+    QVariant low = from ? *from : *to;
+    std::optional<QVariant> high;
+    if (from && to) {
+        const bool ascending = from->toString().toUtf8() <= to->toString().toUtf8();
+        low = ascending ? *from : *to;
+        high = ascending ? *to : *from;
+    }
+    QString sql = QStringLiteral("UPDATE item SET order_num = r.pos FROM (SELECT rowid AS rid, "
+                                 "row_number() OVER (ORDER BY name, id) + ifnull((SELECT order_num FROM item "
+                                 "WHERE (name, id) < (?1, ?2) ORDER BY name DESC, id DESC LIMIT 1), -1) AS pos "
+                                 "FROM item WHERE (name, id) >= (?1, ?2)");
+    QVariantList params{low, id};
+    if (high) {
+        sql += QStringLiteral(" AND (name, id) <= (?3, ?2)");
+        params << *high;
+    }
+    sql += QStringLiteral(") AS r WHERE item.rowid = r.rid AND item.order_num IS NOT r.pos");
+    execSQL(sql, params);
+    resetCaches();
 }
 
 void MyDbSQL::deleteItem(int id)
@@ -735,9 +823,10 @@ void MyDbSQL::deleteItem(int id)
     deleteItemHighlights(id);
     deleteItemContent(id, true);
     deleteCommentary(id, true);
+    const std::optional<QVariant> before = itemName(id);
     deleteRecorded(QStringLiteral("item"), QStringLiteral("id"), QStringLiteral("id=?"), {id});
-    initCache();
-    reorderItems();
+    resetCaches();
+    reorderItemsAround(before, std::nullopt, id);
 }
 
 int MyDbSQL::setPropertyType(int id, const QString& name, int highlightType1, const QString& highlightValue1,
@@ -855,16 +944,13 @@ void MyDbSQL::reorderItemVerses(std::optional<int> itemId)
             reorderItemVerses(items->getIntegerValueAt2(i, 0).value_or(-1));
         return;
     }
-    const MyResultSet rows =
-        queryRows(QStringLiteral("SELECT id, order_num FROM item_verse WHERE item_id=? and is_internal = 0 "
-                                 "ORDER BY book, chapter, verse, id"),
-                  {*itemId});
-    for (int i = 0; i < rows.rowCount(); ++i) {
-        if (optInt(rows.value(i, 1)) == i)
-            continue;
-        execSQL(QStringLiteral("UPDATE item_verse SET order_num=? WHERE id = ?"), {i, rows.value(i, 0)});
-    }
-    initCache();
+    // One statement: a long list is renumbered without a round trip per row.
+    execSQL(QStringLiteral("UPDATE item_verse SET order_num = r.pos FROM (SELECT rowid AS rid, "
+                           "row_number() OVER (ORDER BY book, chapter, verse, id) - 1 AS pos FROM item_verse "
+                           "WHERE item_id = ? and is_internal = 0) AS r "
+                           "WHERE item_verse.rowid = r.rid AND item_verse.order_num IS NOT r.pos"),
+            {*itemId});
+    resetCaches();
 }
 
 void MyDbSQL::deleteItemVerses(int itemId)

@@ -151,6 +151,7 @@ public:
     int getItemRowCount() override;
     /// Forgets every cached id, order number and count, and the last item handle.
     /// Code that writes the user tables with its own statements calls it afterwards.
+    /// The next item write then renumbers all items, not only those it moved.
     void initCache();
 
     // Items and categories.
@@ -158,6 +159,8 @@ public:
     int setItem(int id, const QString& name, int orderNum);
     /// id, name, order_num, mod_up_id, mod_dev_id of all items, by name.
     std::unique_ptr<MyDataStore> getItems();
+    /// Sets every item's order_num to its position by name, then id, writing
+    /// only the rows that are out of place.
     void reorderItems();
     /// Deletes the item with its verses, links, highlights, content and commentary row.
     void deleteItem(int id);
@@ -260,6 +263,15 @@ private:
         std::optional<int> itemVerseMaxOrderNum;
     } m_caches;
     std::shared_ptr<MyDbItemSQL> m_lastItem;
+    /// Every item's order_num is known to be its position: set by a whole
+    /// renumbering, lost at initCache (a rollback or another writer's rows).
+    bool m_itemOrderKnown = false;
+    void resetCaches();
+    /// The name of an item before a write, or nothing when there is no such item.
+    std::optional<QVariant> itemName(int id);
+    /// Renumbers after one item moved between the sort keys (name, id) from
+    /// and to; a missing key means the item came (insert) or went (delete).
+    void reorderItemsAround(const std::optional<QVariant>& from, const std::optional<QVariant>& to, int id);
     /// The largest ids handed out before a rollback, by table: a retry takes
     /// new ids, so nothing that kept a rolled-back id meets another row under it.
     QHash<QString, int> m_idFloor;

@@ -86,7 +86,8 @@ MyAboutDialog::~MyAboutDialog() noexcept = default;
 void MyAboutDialog::initState()
 {
     MyDialog::initState();
-    setTitle(aboutText(QStringLiteral("License")));
+    // Named as the drawer entry that opens it; the licence is only one part of it.
+    setTitle(aboutText(QStringLiteral("About")));
 
     // Sorted by code with the objects themselves, so two modules of different
     // kinds that share a code both stay listed.

@@ -290,6 +290,21 @@ void MyDictPanel::followBibleChapter()
     }
 }
 
+bool MyDictPanel::showCommentaryAtBibleVerse(const std::shared_ptr<MyDb>& db)
+{
+    auto* dict = dynamic_cast<MyDictDb*>(db.get());
+    if (!dict || !dict->isCommentary() || !AppUIUtil::hooks.getCurrentVerse)
+        return false;
+    const auto verse = AppUIUtil::hooks.getCurrentVerse();
+    if (!verse || verse->book < 1)
+        return false;
+    const int id = dict->lookupDictID(verse->getVerseParamText(), true);
+    if (id < 0)
+        return false;
+    operation_DICT_DISPLAY(db, id, nullptr, 0);
+    return true;
+}
+
 void MyDictPanel::operation_DISPLAY_DICT_BUBBLE_ON()
 {
     myDictPanelUtil->isDictBubble = true;

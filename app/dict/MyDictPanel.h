@@ -34,6 +34,9 @@ public:
     /// Shows the commentary entry of the Bible panel's chapter when this
     /// window shows a commentary entry of another chapter.
     void followBibleChapter();
+    /// Opens the entry of a commentary for the Bible panel's verse above what the
+    /// window shows; false when the module is no commentary or has no such entry.
+    bool showCommentaryAtBibleVerse(const std::shared_ptr<MyDb>& db);
 
     void operation_DISPLAY_DICT_BUBBLE_ON();
     void operation_DISPLAY_DICT_BUBBLE_OFF();

@@ -87,6 +87,21 @@ void MyDictPanelUtil::addLastUsedDictType(const MyDictParam& param)
     getLastDictHistory()->addHistoryMyDictParam(param);
 }
 
+void MyDictPanelUtil::removeLastUsedDictEntry(const QString& moduleCode, qint64 entryId)
+{
+    auto history = getLastDictHistory();
+    for (int c = 0; c < history->categoryV.size(); ++c) {
+        auto& items = history->categoryV.get(c).itemV;
+        for (int i = items.size() - 1; i >= 0; --i) {
+            const auto& d = items.get(i).dictParam;
+            if (d && d->moduleCode == moduleCode && d->entryId == entryId) {
+                items.removeAt(i);
+                history->changed = true;
+            }
+        }
+    }
+}
+
 void MyDictPanelUtil::loadSavedProperties()
 {
     const auto read = [](const char* key, const char* def) {

@@ -53,6 +53,8 @@ public:
     static void releaseLastDictHistory();
     /// Adds a copy of the reference to the history; nothing without a module code.
     static void addLastUsedDictType(const MyDictParam& param);
+    /// Drops every last-used reference to that entry (it was deleted).
+    static void removeLastUsedDictEntry(const QString& moduleCode, qint64 entryId);
 
     /// The HTML the writer puts before, and after, a text written with the set.
     static QString getStartHTMLofSimpleAttributeSet(const SimpleAttributeSet& set);

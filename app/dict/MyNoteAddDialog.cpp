@@ -362,11 +362,7 @@ void MyNoteAddDialog::operation_saveItem()
         if (listener)
             listener->onMyNoteAddListener(db, savedId);
         AppUtil::getSysDataDb()->setDbParameter(lastUsedKey(), QString::number(propertyId));
-        if (commentary)
-            if (auto bible = AppUIUtil::myPanels().biblePanel)
-                bible->refreshPending = true;
-        if (auto note = AppUIUtil::myPanels().notePanel)
-            note->refreshPending = true;
+        AppUIUtil::userMarksChanged();
         MyUtil::launch(dismiss());
     } catch (...) {
         MyUtil::msgError(std::current_exception());
@@ -378,12 +374,8 @@ void MyNoteAddDialog::onMyBookmarkCategoryAddListener(int propertyId, int)
     try {
         loadCategories();
         categoryComboBox->setSelectedItem(propertyId);
-        if (db->isCommentary()) {
-            if (auto bible = AppUIUtil::myPanels().biblePanel)
-                bible->refreshPending = true;
-            if (auto bookmark = AppUIUtil::myPanels().bookmarkPanel)
-                bookmark->refreshPending = true;
-        }
+        if (db->isCommentary())
+            AppUIUtil::userMarksChanged();
         requestRefresh();
     } catch (...) {
         MyUtil::msgError(std::current_exception());

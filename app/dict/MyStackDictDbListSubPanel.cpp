@@ -1,5 +1,6 @@
 #include "dict/MyStackDictDbListSubPanel.h"
 
+#include "dict/MyDictPanel.h"
 #include "dict/MyDictPanelUtil.h"
 #include "dict/MyGroupedListUtil.h"
 
@@ -179,9 +180,9 @@ void MyStackDictDbListSubPanel::refreshLastUsed()
             if (param.code.isNull() || param.headword.isNull())
                 param.fillDictParam();
             seen << param.moduleCode;
-            QString text = dict->getDictLookupCodeStr(int(param.entryId));
-            if (dict->isHebrewOrGreek())
-                text += QStringLiteral(" ") + dict->getDictCodeWordscriptStr(int(param.entryId));
+            // The word-script form already begins with the number: "G3 Ἀβαδδών", not "G3 G3 Ἀβαδδών".
+            const QString text = dict->isHebrewOrGreek() ? dict->getDictCodeWordscriptStr(int(param.entryId))
+                                                         : dict->getDictLookupCodeStr(int(param.entryId));
             MyGroupedListUtil::Row row;
             row.title = QStringLiteral("* ") + text;
             row.subtitle = param.moduleCode;
@@ -243,6 +244,11 @@ void MyStackDictDbListSubPanel::doResultClick(int group, int child)
         return;
     }
     result->initResults(db, nullptr, title, nullptr, -1);
+    // A commentary opens at the verse the Bible panel reads, and from there follows its
+    // chapters; the list of all its entries is one step back.
+    if (!isNoteMode)
+        if (auto* window = dynamic_cast<MyDictPanel*>(mainPanel))
+            window->showCommentaryAtBibleVerse(db);
 }
 
 QWidget* MyStackDictDbListSubPanel::getStackSubPanelContentLayout(ViewState* state)

@@ -102,7 +102,7 @@ QScrollArea* toolbarStrip(QWidget* row, QWidget* toolbar)
     strip->setFrameShape(QFrame::NoFrame);
     strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QPalette pal = strip->palette();
-    pal.setColor(QPalette::Window, QColor::fromRgba(FontProperty::getProgramBackgroundBrighterColor(15)));
+    pal.setColor(QPalette::Window, LegacyExtensions::toColor(FontProperty::getProgramBackgroundBrighterColor(15)));
     strip->setPalette(pal);
     strip->setAutoFillBackground(true);
     strip->viewport()->setPalette(pal);
@@ -245,6 +245,8 @@ void MyStackDictItemSubPanel::fillDictWithThisId3(const std::shared_ptr<MyBibleD
         return;
     isForceRefill = false;
     param.position = position;
+    // A refill of the same entry (night mode, zoom) leaves the focus where it is.
+    const bool opened = !(param == myDictParam);
     myDictParam = param;
 
     layout->removeAllViews();
@@ -276,6 +278,8 @@ void MyStackDictItemSubPanel::fillDictWithThisId3(const std::shared_ptr<MyBibleD
             auto editor = std::make_shared<MyBibleDictTextEdit>(layout, nullptr, entryId, param.moduleCode);
             editor->entryHtml = entryHtml;
             editor->initQuillController();
+            if (opened)
+                editor->focusEditorWhenShown();
             view = editor;
             delete m_toolbar.data();
             if (m_toolbarRow) {
@@ -408,7 +412,7 @@ QWidget* MyStackDictItemSubPanel::getStackSubPanelContentLayout(ViewState* state
         }
     }
     QPalette pal = m_content->palette();
-    pal.setColor(QPalette::Window, QColor::fromRgba(FontProperty::getProgramBackground()));
+    pal.setColor(QPalette::Window, LegacyExtensions::toColor(FontProperty::getProgramBackground()));
     m_content->setPalette(pal);
     m_toolbarRow->setVisible(note);
     QWidget* text = nullptr;
@@ -760,6 +764,8 @@ int MyStackDictItemSubPanel::getEndOfSentence(const QString& text, int a)
 void MyStackDictItemSubPanel::operation_DICT_READING_POPUP(int offset)
 {
     // The platform's audio permission is always given here.
+    if (MyPlayMp3::saidNoAudioOutput())
+        return;
     operation_DICT_READING_POPUP2(offset);
 }
 

@@ -1,6 +1,7 @@
 #include "dict/MyStackNoteItemEditSubPanel.h"
 
 #include "dict/MyNoteAddDialog.h"
+#include "dict/MyDictPanelUtil.h"
 
 #include "bible/MyBibleDictLayout.h"
 #include "bible/MyBibleDictTextEdit.h"
@@ -112,6 +113,7 @@ void MyStackNoteItemEditSubPanel::saveContent(bool force)
         editor->setChanged(false);
         if (auto dict = AppUIUtil::myPanels().dictPanel)
             dict->refreshPending = true;
+        AppUIUtil::userMarksChanged();
     } catch (...) {
         // The mark stays set, so the next store tries again.
         MyUtil::msgError(std::current_exception());
@@ -238,14 +240,13 @@ void MyStackNoteItemEditSubPanel::deleteEntry(int entryId, const QString& module
     try {
         myDictLayout->setText(QString());
         myDictParam = MyDictParam();
-        if (auto note = AppUIUtil::myPanels().notePanel)
-            note->refreshPending = true;
+        // Nothing is left for a last-used entry to open.
+        MyDictPanelUtil::removeLastUsedDictEntry(moduleCode, entryId);
+        AppUIUtil::userMarksChanged();
         if (mainPanel) {
             mainPanel->refreshPending = true;
             mainPanel->goBack();
         }
-        if (auto bible = AppUIUtil::myPanels().biblePanel)
-            bible->refreshPending = true;
     } catch (...) {
         MyUtil::msgError(std::current_exception());
     }

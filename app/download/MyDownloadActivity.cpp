@@ -26,6 +26,7 @@
 #include "stackpanel/MyPanels.h"
 #include "stackpanel/MyStackMainPanel.h"
 #include "uiutil/MyAlert.h"
+#include "uiutil/MyErrorDialog.h"
 #include "uiutil/MyExpandableListView.h"
 #include "uiutil/MyTitleLayout.h"
 #include "uiutil/MyToolBarButton.h"
@@ -387,9 +388,13 @@ void MyDownloadActivity::siteSettingsMenuChooser()
     alert->addButton(dtr("Help"), [] {
         activityGuarded([] {
             const bool hu = MyLanguageUtil::getCurLanguageCode().compare(QLatin1String("hu"), Qt::CaseInsensitive) == 0;
-            MyUtil::callInternetBrowser(MyHomePageUtil::getSiteRoot(hu ? QStringLiteral("hu") : QStringLiteral("en")) +
-                                        (hu ? QStringLiteral("/alternativ-letoltes.php")
-                                            : QStringLiteral("/alternative-download.php")));
+            const QString page = MyHomePageUtil::getSiteRoot(hu ? QStringLiteral("hu") : QStringLiteral("en")) +
+                                 (hu ? QStringLiteral("/alternativ-letoltes.php") : QStringLiteral("/alternative-download.php"));
+            MyUtil::callInternetBrowser(page);
+            // Whether a browser came up cannot be seen from here: the address is given either way.
+            MyUtil::msgInfo(dtr("Help"), dtr("Internet_address_") + QLatin1Char(' ') + page + QStringLiteral("\n\n") +
+                                             dtr("I_have_tried_to_open_the_specified_URL__If_your_browser_would_not_"
+                                                 "open__please_open_it_manually_and_type_the_specified_internet_address_"));
         });
     });
     alert->addCancelButton();
@@ -442,10 +447,27 @@ void MyDownloadActivity::addSite(const QString& address)
     const int number = getMaxSiteIndex() + 1;
     // Only five user sites are kept: a sixth replaces the last one.
     const int stored = std::min(number, 5);
+    // Kept only once its catalogue comes: a wrong address leaves the site the user had.
+    m_siteOnTrial = SiteOnTrial{stored, activitySetting(activitySiteKey(stored)), siteComboBoxCodeString};
     activitySetSetting(activitySiteKey(stored), address);
     siteComboBoxCodeString = MyCodeString(stored, address);
     loadSiteModules(true);
     fillSiteComboBox();
+}
+
+bool MyDownloadActivity::rejectSiteOnTrial()
+{
+    if (!m_siteOnTrial)
+        return false;
+    const SiteOnTrial trial = *m_siteOnTrial;
+    m_siteOnTrial.reset();
+    if (!currentSite || !currentSite->catalogueFailed)
+        return false;
+    activitySetSetting(activitySiteKey(trial.number), trial.replaced);
+    siteComboBoxCodeString = trial.previous;
+    fillSiteComboBox();
+    loadSiteModules(false);
+    return true;
 }
 
 // ---------------------------------------------------------------- loading
@@ -457,13 +479,10 @@ void MyDownloadActivity::loadSiteModules(bool forced, bool question, bool bible,
         m_loadStarted = true;
         loading = true;
         redraw();
-        if (siteComboBoxCodeString.code.toString().isEmpty()) {
+        if (siteComboBoxCodeString.code.toString().isEmpty())
             currentSite = MyDownloadSite::getDefSite();
-        } else {
-            const QString address = siteComboBoxCodeString.text;
-            currentSite = std::make_shared<MyDownloadSite>(AppUtil::getSysDataDb()->getDownloadId(address), address,
-                                                           MyVector<QString>{address});
-        }
+        else
+            currentSite = MyDownloadSite::getUserSite(siteComboBoxCodeString.text);
         std::weak_ptr<MyDownloadActivity> weak = weak_from_this();
         const auto site = currentSite;
         const auto after = [weak, site, question, bible, dict, ref, transl, map] {
@@ -487,6 +506,8 @@ void MyDownloadActivity::loadSiteModules(bool forced, bool question, bool bible,
         }
         auto task = std::make_shared<MyDownloadRefreshDialog>(site, forced, after);
         task->show();
+    } catch (const MyDownloadSiteAnswer& answer) {
+        MyUtil::msgError2(answer.message());
     } catch (const MyDownloadNetworkFailure&) {
         MyUtil::msgError2(dtr("Please_check_your_internet_connection_and_try_it_again_"));
     } catch (...) {
@@ -502,7 +523,13 @@ MyVector<std::shared_ptr<MyModule>> MyDownloadActivity::getSiteModules() const
 void MyDownloadActivity::loadSiteModules2(bool question, bool bible, bool dict, bool ref, bool transl, bool map)
 {
     try {
-        if (currentSite && currentSite->moduleV.empty())
+        if (rejectSiteOnTrial())
+            return;
+        // A site of the user's own lists what it offers and nothing else:
+        // the built-in records would be fetched from the default host. Nor
+        // does a site whose catalogue could not be fetched: it may not have them.
+        if (currentSite && currentSite->moduleV.empty() && !currentSite->catalogueFailed &&
+            siteComboBoxCodeString.code.toString().isEmpty())
             for (const QString& code : MyModule::getAllDownloadableModuleTypes().list)
                 currentSite->moduleV.add(std::make_shared<MyModule>(code));
         categoryAdapter = getMyCategoryListAdapter(categoryListView.get());
@@ -513,8 +540,16 @@ void MyDownloadActivity::loadSiteModules2(bool question, bool bible, bool dict, 
             firstLoadDone = true;
             openCurrentTab(startCategory);
         }
-        if (bible || dict || ref || transl || map)
-            displayRecommendedDownloads(question, bible, dict, ref, transl, map, false);
+        if (bible || dict || ref || transl || map) {
+            std::weak_ptr<MyDownloadActivity> weak = weak_from_this();
+            MyUtil::launch([weak, question, bible, dict, ref, transl, map]() -> QCoro::Task<> {
+                // A refresh's message is read first: one dialog at a time.
+                while (MyErrorDialog::isShowing())
+                    co_await MyUtil::sleep(100);
+                if (auto self = weak.lock())
+                    self->displayRecommendedDownloads(question, bible, dict, ref, transl, map, false);
+            });
+        }
     } catch (...) {
         MyUtil::msgError(std::current_exception());
     }
@@ -676,12 +711,10 @@ bool MyDownloadActivity::onCategoryListViewChildClick(int group, int child)
                 return;
             activityGuarded([&] {
                 // The open module keeps working until the new file takes its place.
-                if (auto row = std::dynamic_pointer_cast<MyDownloadItemLayout>(record->rowView)) {
-                    row->stateImageView->image = SpecUtil::getDownloadIcon(row->stateImageView.get());
-                    if (self->moduleAdapter)
-                        self->moduleAdapter->setStateIcon(record.get(), row->stateImageView->image);
-                }
+                if (self->moduleAdapter)
+                    self->moduleAdapter->setDeleted(record.get(), false);
                 self->addDownloadingLayout(record);
+                self->showRowState(*record);
                 self->redraw();
             });
         };
@@ -690,11 +723,9 @@ bool MyDownloadActivity::onCategoryListViewChildClick(int group, int child)
             if (!self)
                 return;
             activityGuarded([&] {
-                if (auto row = std::dynamic_pointer_cast<MyDownloadItemLayout>(record->rowView)) {
-                    row->stateImageView->image = SpecUtil::getDeleteIcon(row->stateImageView.get());
-                    if (self->moduleAdapter)
-                        self->moduleAdapter->setStateIcon(record.get(), row->stateImageView->image);
-                }
+                if (self->moduleAdapter)
+                    self->moduleAdapter->setDeleted(record.get(), true);
+                self->showRowState(*record);
                 self->anyQueued = true;
                 self->countDeletion(*record);
                 self->redraw();
@@ -743,6 +774,15 @@ bool MyDownloadActivity::isQueued(const QString& moduleCode) const
             !row->status.isEmpty())
             return true;
     return false;
+}
+
+QString MyDownloadActivity::queueStatusOf(const QString& moduleCode) const
+{
+    QString status;
+    for (const auto& row : getMyDownloadingLayouts().list)
+        if (row->module && row->module->moduleCode == moduleCode)
+            status = row->status;
+    return status;
 }
 
 void MyDownloadActivity::addDownloadingLayout(const std::shared_ptr<MyModule>& module)
@@ -814,8 +854,24 @@ void MyDownloadActivity::stopAllWaiting()
     }
 }
 
+void MyDownloadActivity::showRowState(const MyModule& record)
+{
+    if (!moduleAdapter)
+        return;
+    if (auto row = std::dynamic_pointer_cast<MyDownloadItemLayout>(record.rowView); row && row->module.lock().get() == &record)
+        moduleAdapter->showState(*row, record);
+}
+
 void MyDownloadActivity::refreshQueue()
 {
+    // The module list's rows show the queue's states as they change.
+    if (moduleAdapter)
+        for (const auto& queued : getMyDownloadingLayouts().list)
+            if (queued->module)
+                for (int g = 0; g < moduleAdapter->getGroupCount(); ++g)
+                    for (int c = 0; c < moduleAdapter->getChildrenCount(g); ++c)
+                        if (const auto m = moduleAdapter->getChildModule(g, c); m && m->moduleCode == queued->module->moduleCode)
+                            showRowState(*m);
     std::shared_ptr<MyDownloadingItemLayout> running;
     for (const auto& row : getMyDownloadingLayouts().list)
         if (row->status == QLatin1String("RUNNING"))
@@ -831,6 +887,17 @@ void MyDownloadActivity::refreshQueue()
 }
 
 // ---------------------------------------------------------------- closing
+
+bool MyDownloadActivity::onBackPressed()
+{
+    activityGuarded([this] {
+        if (currentTab == 0 && !isTreeShown())
+            showTree();
+        else
+            windowClosing();
+    });
+    return true;
+}
 
 void MyDownloadActivity::windowClosing()
 {

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class CircularProgress;
 class LinearLayout;
@@ -40,6 +41,8 @@ public:
     QWidget* getStackSubPanelContentLayout(ViewState* state) override;
     QString getStackSubPanelTitle() override;
     void changeNightMode() override;
+    /// Escape: from a category's list to the tree, from the tree out of the screen.
+    bool onBackPressed() override;
 
     MyStackMainPanel* mainPanel = nullptr;
     std::shared_ptr<LinearLayout> rootLayout;
@@ -114,7 +117,11 @@ public:
     MyVector<std::shared_ptr<MyDownloadingItemLayout>> getMyDownloadingLayouts() const;
     /// Whether the queue holds the code waiting, running or installed.
     bool isQueued(const QString& moduleCode) const;
+    /// The state of the code's latest queue row; empty when it was never queued.
+    QString queueStatusOf(const QString& moduleCode) const;
     void checkActive();
+    /// Brings the state icon of the record's row, as drawn now, in line with the queue.
+    void showRowState(const MyModule& record);
     void stopAllWaiting();
 
     // ---- Closing ----
@@ -131,6 +138,16 @@ public:
     static inline std::weak_ptr<MyDownloadActivity> lastOpened;
 
 private:
+    /// A site just added, until its catalogue came or failed.
+    struct SiteOnTrial {
+        int number = 0;
+        /// The address its number had before.
+        QString replaced;
+        MyCodeString previous;
+    };
+    std::optional<SiteOnTrial> m_siteOnTrial;
+    /// Drops the added site whose catalogue failed and goes back to the previous one.
+    bool rejectSiteOnTrial();
     void build();
     void buildPage();
     void refreshQueue();

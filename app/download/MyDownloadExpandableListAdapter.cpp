@@ -1,13 +1,16 @@
 #include "download/MyDownloadExpandableListAdapter.h"
 
+#include "download/MyDownloadActivity.h"
 #include "download/MyDownloadItemLayout.h"
 #include "download/MyDownloadingItemLayout.h"
 
 #include "module/MyModule.h"
 #include "prgutil/FontProperty.h"
+#include "prgutil/PlatformUtil.h"
 #include "uiutil/HtmlSpanSource.h"
 #include "uiutil/MyExpandableDatastore.h"
 #include "uiutilandroid/LinearLayout.h"
+#include "uiutilandroid/ImageView.h"
 #include "uiutilandroid/LinearLayoutWidget.h"
 #include "uiutilandroid/TextView.h"
 #include "util/LegacyExtensions.h"
@@ -39,8 +42,7 @@ ViewWidget* MyDownloadExpandableListAdapter::getChildView(int group, int child, 
         auto row = std::make_shared<MyDownloadItemLayout>(state);
         record->rowView = row;
         row->fill(record);
-        if (const auto icon = m_stateIcons.constFind(record.get()); icon != m_stateIcons.cend())
-            row->stateImageView->image = *icon;
+        showState(*row, *record);
         initOnItemClick(row.get(), group, child, state);
         return row->buildCustomWidget(state);
     }
@@ -48,6 +50,30 @@ ViewWidget* MyDownloadExpandableListAdapter::getChildView(int group, int child, 
         return queued->buildCustomWidget(state);
     auto box = std::make_shared<LinearLayout>();
     return box->buildCustomWidget(state);
+}
+
+void MyDownloadExpandableListAdapter::setDeleted(const MyModule* record, bool deleted)
+{
+    if (deleted)
+        m_deleted.insert(record);
+    else
+        m_deleted.remove(record);
+}
+
+void MyDownloadExpandableListAdapter::showState(MyDownloadItemLayout& row, const MyModule& record) const
+{
+    ImageView* view = row.stateImageView.get();
+    if (m_deleted.contains(&record)) {
+        view->image = SpecUtil::getDeleteIcon(view);
+        return;
+    }
+    const QString status = myDownloadActivity ? myDownloadActivity->queueStatusOf(record.moduleCode) : QString();
+    if (status == QLatin1String("WAITING") || status == QLatin1String("RUNNING"))
+        view->image = SpecUtil::getDownloadIcon(view);
+    else if (status == QLatin1String("OK") || record.isModuleInstalled())
+        view->image = SpecUtil::getOkIcon(view);
+    else
+        view->image = SpecUtil::getEmptyIcon();
 }
 
 QString MyDownloadExpandableListAdapter::groupHtml(const QString& title, int childCount)

@@ -2,13 +2,13 @@
 
 #include "uiutil/MyExpandableListAdapter.h"
 
-#include <QHash>
-#include <QIcon>
 #include <QMetaType>
+#include <QSet>
 
 #include <memory>
 
 class MyDownloadActivity;
+class MyDownloadItemLayout;
 class MyDownloadingItemLayout;
 class MyModule;
 
@@ -35,10 +35,15 @@ public:
     std::shared_ptr<MyModule> getChildModule(int group, int child);
     std::shared_ptr<MyDownloadingItemLayout> getChildDownloading(int group, int child);
 
-    /// The download or delete icon the screen gave a record's row. Rows are
-    /// made anew at each drawing, so the icon lives here, as long as the list.
-    void setStateIcon(const MyModule* record, const QIcon& icon) { m_stateIcons.insert(record, icon); }
+    /// A record whose module was deleted from this list: its row shows the
+    /// delete icon until the list is built again, or the record is queued.
+    /// Rows are made anew at each drawing, so the mark lives here.
+    void setDeleted(const MyModule* record, bool deleted);
+    /// The state icon of a record's row: deleted, else the state of its
+    /// queue row (waiting or running: download; installed: the tick), else
+    /// what the row shows by itself (the tick when installed, else blank).
+    void showState(MyDownloadItemLayout& row, const MyModule& record) const;
 
 private:
-    QHash<const MyModule*, QIcon> m_stateIcons;
+    QSet<const MyModule*> m_deleted;
 };

@@ -2,6 +2,7 @@
 
 #include "module/MyModule.h"
 #include "util/MyUtil.h"
+#include "util/MyUtilHttp.h"
 
 #include <QUrl>
 
@@ -64,12 +65,58 @@ QString MyDownloadHost::resolve(const QString& url)
 
 void MyDownloadHost::install() { MyModule::imageSiteAddress = getRoot(); }
 
+MyDownloadSiteAnswer::MyDownloadSiteAnswer(int status, const QString& reason, const QString& address)
+    : MyDownloadNetworkFailure(describe(status, reason, address)), m_status(status), m_address(address)
+{
+}
+
+QString MyDownloadSiteAnswer::describe(int status, const QString& reason, const QString& address)
+{
+    QString text;
+    if (status == 404 || status == 410) {
+        const QString file = QUrl(address).fileName();
+        text = MyUtil::fordit2(QStringLiteral("The_site_has_no_file")) + QLatin1Char(' ') +
+               (file.isEmpty() ? address : file) + QLatin1Char('.');
+    } else {
+        text = MyUtil::fordit2(QStringLiteral("The_site_answered")) + QLatin1Char(' ') + QString::number(status) +
+               (reason.isEmpty() ? QString() : QLatin1Char(' ') + reason) + QLatin1Char('.');
+    }
+    return address.isEmpty() ? text : text + QLatin1Char('\n') + address;
+}
+
+MyDownloadCatalogueError::MyDownloadCatalogueError(const QString& detail, const QString& address)
+    : MyException(describe(detail, address))
+{
+}
+
+QString MyDownloadCatalogueError::describe(const QString& detail, const QString& address)
+{
+    QString text = MyUtil::fordit2(QStringLiteral("The_site_s_catalogue_could_not_be_read_"));
+    if (!detail.isEmpty())
+        text += QLatin1Char('\n') + detail;
+    if (!address.isEmpty())
+        text += QLatin1Char('\n') + address;
+    return text;
+}
+
+namespace {
+
+/// What the site did wrong keeps its kind; everything else is the network's.
+[[noreturn]] void rethrowAsHostFailure(const std::exception& e)
+{
+    if (const auto* answer = dynamic_cast<const MyHttpStatusError*>(&e))
+        throw MyDownloadSiteAnswer(answer->status(), answer->reason(), answer->address());
+    throw MyDownloadNetworkFailure(MyUtil::getExceptionMessage(e));
+}
+
+} // namespace
+
 QCoro::Task<QString> MyDownloadHost::fetchText(QString url)
 {
     try {
         co_return co_await MyUtil::getHttpUrlData(resolve(url));
     } catch (const std::exception& e) {
-        throw MyDownloadNetworkFailure(QString::fromUtf8(e.what()));
+        rethrowAsHostFailure(e);
     }
 }
 
@@ -78,7 +125,7 @@ QCoro::Task<QByteArray> MyDownloadHost::fetchBytes(QString url)
     try {
         co_return co_await MyUtil::getHttpUrlFile(resolve(url));
     } catch (const std::exception& e) {
-        throw MyDownloadNetworkFailure(QString::fromUtf8(e.what()));
+        rethrowAsHostFailure(e);
     }
 }
 

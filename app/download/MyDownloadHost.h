@@ -16,6 +16,33 @@ public:
     using MyException::MyException;
 };
 
+/// The site was reached and answered with an error status (404 for a file
+/// it does not have). Silent callers take it as a network failure; the
+/// download screen tells the user what the site answered.
+class MyDownloadSiteAnswer : public MyDownloadNetworkFailure {
+public:
+    MyDownloadSiteAnswer(int status, const QString& reason, const QString& address);
+    int status() const { return m_status; }
+    const QString& address() const { return m_address; }
+    /// What the user is told: "The site has no file …" for 404 and 410,
+    /// else "The site answered …" with the status; the address on a line below.
+    static QString describe(int status, const QString& reason, const QString& address);
+
+private:
+    int m_status;
+    QString m_address;
+};
+
+/// A catalogue document of the site that cannot be read (no catalogue in
+/// it, a date that does not parse): the site's fault, not the program's.
+class MyDownloadCatalogueError : public MyException {
+public:
+    /// detail: the reader's own message; address: the document, when known.
+    MyDownloadCatalogueError(const QString& detail, const QString& address);
+    /// "The site's catalogue could not be read.", then the detail and the address.
+    static QString describe(const QString& detail, const QString& address);
+};
+
 /// The web server of the module catalogue, the packages, the pictures and
 /// the news. Its root is a configuration value: the environment variable
 /// LUMENVERSE_DOWNLOAD_SITE (for a local site, "http://127.0.0.1:8090"), else

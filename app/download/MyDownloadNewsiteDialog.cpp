@@ -1,6 +1,7 @@
 #include "download/MyDownloadNewsiteDialog.h"
 
 #include "download/MyDownloadActivity.h"
+#include "download/MyDownloadSite.h"
 
 #include "prgutil/FontProperty.h"
 #include "uiutil/MyButtonBlue.h"
@@ -37,14 +38,32 @@ void MyDownloadNewsiteDialog::initState()
     urlEditText->layout_weight = 1;
     urlEditText->setLayoutMargin(8, 0, 0, 0);
     urlEditText->textInputAction = TextInputAction::Done;
+    urlEditText->hint = QStringLiteral("http://…");
     auto row = std::make_shared<LinearLayout>();
     row->orientation = LinearLayout::HORIZONTAL;
     row->layout_width = View::MATCH_PARENT;
     row->addView(label);
     row->addView(urlEditText);
-    addDialogContent([row] { return std::static_pointer_cast<View>(row); });
+    noteTextView = std::make_shared<TextView>();
+    noteTextView->id = QStringLiteral("downloadUrlNote");
+    noteTextView->textSize = 13;
+    noteTextView->textColor = LegacyExtensions::toColor(FontProperty::getProgramForeground());
+    noteTextView->setLayoutMargin(0, 8, 0, 0);
+    noteTextView->setText(MyUtil::fordit2(QStringLiteral(
+        "Enter_the_address_of_a_download_site_as_the_site_shows_it__such_as_http___127_0_0_1_8400___or_of_one_of_its_"
+        "catalogue_files___xml__")));
+    auto column = std::make_shared<LinearLayout>();
+    column->orientation = LinearLayout::VERTICAL;
+    column->layout_width = View::MATCH_PARENT;
+    column->addView(row);
+    column->addView(noteTextView);
+    addDialogContent([column] { return std::static_pointer_cast<View>(column); });
 
     std::weak_ptr<MyDialog> weak = shared_from_this();
+    urlEditText->onSubmit = [weak] {
+        if (auto self = std::static_pointer_cast<MyDownloadNewsiteDialog>(weak.lock()))
+            self->okButtonClicked();
+    };
     okButton = std::make_shared<MyButtonBlue>();
     okButton->id = QStringLiteral("newSiteOkButton");
     okButton->text = MyUtil::fordit2(QStringLiteral("Ok"));
@@ -66,6 +85,10 @@ void MyDownloadNewsiteDialog::initState()
 void MyDownloadNewsiteDialog::okButtonClicked()
 {
     const QString address = urlEditText->getText();
+    if (!address.isEmpty() && MyDownloadSite::userSiteUrl(address).isNull()) {
+        setState([this] { noteTextView->textColor = LegacyExtensions::toColor(FontProperty::getWarningForeground()); });
+        return;
+    }
     auto screen = myDownloadActivity;
     MyUtil::launch(dismiss([screen, address] {
         try {

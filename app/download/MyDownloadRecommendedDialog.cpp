@@ -75,8 +75,12 @@ void MyDownloadRecommendedDialog::initState()
     // Groups in their fixed order; index 0 holds the newer versions of installed modules.
     MyVector<std::shared_ptr<MyModule>> groups[9];
     const auto db = AppUtil::getSysDataDb();
+    QSet<QString> notOnSite;
     for (const QString& code : recommendedV.list) {
         std::shared_ptr<MyModule> found = site ? site->getModule(code) : nullptr;
+        // The built-in record tells what the module is; the site could not deliver it.
+        if (!found)
+            notOnSite.insert(code);
         auto record = found ? found->clone() : std::make_shared<MyModule>(code);
         record->rowView.reset();
         record->isSelected.reset();
@@ -113,6 +117,7 @@ void MyDownloadRecommendedDialog::initState()
     recommendedListView->layout_width = View::MATCH_PARENT;
     recommendedListView->maxHeight = std::min(getDialogMaxHeight() - 160, 420);
     recommendedAdapter = std::make_shared<MyDownloadRecommendedExpandableListAdapter>(recommendedListView.get());
+    recommendedAdapter->notOnSite = notOnSite;
     const QString titles[9] = {QStringLiteral("<b> ") + rtr("Newer_modules") + QStringLiteral("</b>"),
                                recommendedGroupTitle("Bible"),
                                recommendedGroupTitle("Dictionary"),
@@ -122,13 +127,17 @@ void MyDownloadRecommendedDialog::initState()
                                recommendedGroupTitle("Cross_references"),
                                recommendedGroupTitle("Translate"),
                                recommendedGroupTitle("Audio_Bible_import")};
+    bool anyOffered = false;
     for (int i = 0; i < 9; ++i) {
         if (groups[i].empty())
             continue;
         const int group = recommendedAdapter->addGroup(titles[i]);
-        for (const auto& record : groups[i].list)
+        for (const auto& record : groups[i].list) {
             recommendedAdapter->addChild(group, record->moduleCode, QVariant::fromValue(record));
+            anyOffered = anyOffered || !notOnSite.contains(record->moduleCode);
+        }
     }
+    downloadButton->enabled = anyOffered;
     recommendedListView->setAdapter(recommendedAdapter);
     recommendedListView->expandAllGroups();
     recommendedListView->setOnChildClickListener([self](int g, int c) {
@@ -163,7 +172,7 @@ void MyDownloadRecommendedDialog::toggle(int group, int child)
     setState([&] {
         try {
             const auto record = recommendedAdapter->getChildModule(group, child);
-            if (!record)
+            if (!record || !recommendedAdapter->isOffered(*record))
                 return;
             const bool ticked = !MyDownloadRecommendedExpandableListAdapter::isTicked(*record);
             record->isSelected = ticked;
@@ -181,7 +190,8 @@ void MyDownloadRecommendedDialog::okButtonClicked()
     for (int g = 0; g < recommendedAdapter->getGroupCount(); ++g)
         for (int c = 0; c < recommendedAdapter->getChildrenCount(g); ++c)
             if (auto record = recommendedAdapter->getChildModule(g, c);
-                record && MyDownloadRecommendedExpandableListAdapter::isTicked(*record))
+                record && recommendedAdapter->isOffered(*record) &&
+                MyDownloadRecommendedExpandableListAdapter::isTicked(*record))
                 ticked.add(record);
     auto screen = myDownloadActivity;
     MyUtil::launch(dismiss([screen, ticked] {

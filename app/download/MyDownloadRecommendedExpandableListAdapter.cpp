@@ -30,6 +30,11 @@ bool MyDownloadRecommendedExpandableListAdapter::isTicked(const MyModule& record
     return record.isSelected.value_or(true);
 }
 
+bool MyDownloadRecommendedExpandableListAdapter::isOffered(const MyModule& record) const
+{
+    return !notOnSite.contains(record.moduleCode);
+}
+
 QString MyDownloadRecommendedExpandableListAdapter::firstLineHtml(const MyModule& record)
 {
     QString html = QStringLiteral("<b>") + record.moduleCode.toHtmlEscaped() + QStringLiteral("</b>");
@@ -92,11 +97,20 @@ ViewWidget* MyDownloadRecommendedExpandableListAdapter::getChildView(int group, 
         texts->setLayoutMargin(8, 0, 8, 0);
         texts->addView(line(firstLineHtml(*record), 15));
         texts->addView(line(QStringLiteral("<i>") + record->author.toHtmlEscaped() + QStringLiteral("</i>"), 12));
-        if (record->isThereANewerOne())
+        const bool offered = isOffered(*record);
+        if (!offered) {
+            auto missing = line(MyUtil::fordit2(QStringLiteral("Not_on_this_site")), 12);
+            missing->id = QStringLiteral("recommendedNotOnSite");
+            missing->textColor = LegacyExtensions::toColor(FontProperty::getWarningForeground());
+            missing->setTextSpanned(HtmlSpanSource::fromHtml(
+                MyUtil::fordit2(QStringLiteral("Not_on_this_site")).toHtmlEscaped(), 12, missing->textColor, false));
+            texts->addView(missing);
+        } else if (record->isThereANewerOne()) {
             texts->addView(line(MyUtil::fordit2(QStringLiteral("Refresh")), 12));
+        }
         auto tick = std::make_shared<CheckBox>();
         tick->id = QStringLiteral("recommendedCheckBox");
-        tick->checked = isTicked(*record);
+        tick->checked = offered && isTicked(*record);
         tick->enabled = false;
         tick->color = colour;
         tick->layout_gravity = QStringLiteral("center_vertical");

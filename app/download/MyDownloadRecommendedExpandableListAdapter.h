@@ -2,6 +2,9 @@
 
 #include "uiutil/MyExpandableListAdapter.h"
 
+#include <QSet>
+#include <QString>
+
 #include <memory>
 
 class MyModule;
@@ -20,4 +23,8 @@ public:
     static QString firstLineHtml(const MyModule& record);
     /// Whether a row is ticked (no choice yet counts as ticked).
     static bool isTicked(const MyModule& record);
+
+    /// The codes the site does not list: shown as such, never ticked.
+    QSet<QString> notOnSite;
+    bool isOffered(const MyModule& record) const;
 };

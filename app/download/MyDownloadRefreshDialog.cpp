@@ -25,8 +25,21 @@ QCoro::Task<> MyDownloadRefreshDialog::runRefreshThread()
     // A refresh that outlives the run of the shell that asked for it (the
     // program was restarted meanwhile) has no screen left to tell.
     const int run = AppUIUtil::generation;
+    site->catalogueFailed = true;
     try {
         co_await site->downloadModuleXML(forced);
+        site->catalogueFailed = false;
+    } catch (const MyDownloadSiteAnswer& answer) {
+        if (run != AppUIUtil::generation)
+            co_return;
+        // The site was reached: the user's connection is not to blame.
+        MyUtil::msgError2(MyUtil::fordit2(QStringLiteral("Refresh")),
+                          MyUtil::fordit2(QStringLiteral("An_error_has_occurred_while_downloading_this_file_")) +
+                              QLatin1Char('\n') + answer.message());
+    } catch (const MyDownloadCatalogueError& unreadable) {
+        if (run != AppUIUtil::generation)
+            co_return;
+        MyUtil::msgError2(MyUtil::fordit2(QStringLiteral("Refresh")), unreadable.message());
     } catch (const MyDownloadNetworkFailure&) {
         if (run != AppUIUtil::generation)
             co_return;

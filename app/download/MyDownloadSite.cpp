@@ -56,6 +56,38 @@ std::shared_ptr<MyDownloadSite> MyDownloadSite::getDefSite()
     return site;
 }
 
+QString MyDownloadSite::userSiteUrl(const QString& address)
+{
+    QString text = address.trimmed();
+    if (text.isEmpty())
+        return QString();
+    if (!text.contains(QLatin1String("://")))
+        text = QStringLiteral("http://") + text;
+    const QUrl url(text, QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty() || !MyDownloadHost::isAbsoluteUrl(text))
+        return QString();
+    return text;
+}
+
+std::shared_ptr<MyDownloadSite> MyDownloadSite::getUserSite(const QString& address)
+{
+    const int row = AppUtil::getSysDataDb()->getDownloadId(address);
+    const QString url = userSiteUrl(address);
+    if (url.isNull())
+        return std::make_shared<MyDownloadSite>(row, address, MyVector<QString>{address});
+    const QUrl parsed(url);
+    const QString root = parsed.scheme().toLower() + QStringLiteral("://") + parsed.authority();
+    std::shared_ptr<MyDownloadSite> site;
+    if ((parsed.path().isEmpty() || parsed.path() == QLatin1String("/")) && !parsed.hasQuery()) {
+        site = std::make_shared<MyDownloadSite>(row, address, MyVector<QString>());
+        site->startUrl = root + QStringLiteral("/download/module/lv_modules.xml");
+    } else {
+        site = std::make_shared<MyDownloadSite>(row, address, MyVector<QString>{url});
+    }
+    site->hostRoot = root;
+    return site;
+}
+
 void MyDownloadSite::myInit()
 {
     while (moduleUrlDateV.size() < moduleUrlV.size())
@@ -102,12 +134,18 @@ QCoro::Task<> MyDownloadSite::downloadModuleXML(bool forced)
         QString joined;
         for (const QString& url : moduleUrlV.list) {
             // A catalogue named relative to the start document lies beside it.
-            const QString text = co_await MyDownloadHost::fetchText(MyDownloadHost::resolveBeside(startUrl, url));
+            const QString address = MyDownloadHost::resolveBeside(startUrl, url);
+            const QString text = co_await MyDownloadHost::fetchText(address);
             if (!text.contains(QLatin1String("<source")))
-                throw MyException(QStringLiteral("Download error (module url)"));
+                throw MyDownloadCatalogueError(QStringLiteral("Download error (module url)"),
+                                               MyDownloadHost::resolve(address));
             joined += QLatin1Char('\n') + text;
         }
-        importModuleXML(joined);
+        try {
+            importModuleXML(joined);
+        } catch (const MyException& e) {
+            throw MyDownloadCatalogueError(e.message(), moduleUrlV.size() == 1 ? moduleUrlV.elementAt(0) : QString());
+        }
     }
     refreshModuleDb(forced);
 }
@@ -145,8 +183,14 @@ QCoro::Task<> MyDownloadSite::downloadStartModuleUrl()
     moduleUrlDateV = {};
     const QString text = co_await MyDownloadHost::fetchText(startUrl);
     if (!text.contains(QLatin1String("<source")))
-        throw MyException(QStringLiteral("Download error (start module url)"));
-    importStartModuleUrl(text, moduleUrlV, moduleUrlDateV);
+        throw MyDownloadCatalogueError(QStringLiteral("Download error (start module url)"), startUrl);
+    try {
+        importStartModuleUrl(text, moduleUrlV, moduleUrlDateV);
+    } catch (const MyException& e) {
+        moduleUrlV = {};
+        moduleUrlDateV = {};
+        throw MyDownloadCatalogueError(e.message(), startUrl);
+    }
 }
 
 void MyDownloadSite::importStartModuleUrl(const QString& text, MyVector<QString>& urls,
@@ -201,6 +245,18 @@ void MyDownloadSite::importModuleXML(const QString& text)
     // Versions compare as plain text, character by character.
     rules.versionOk = [version](const QString& minimum) { return !(version < minimum); };
     moduleV = MyModule::readModuleXML(text, rules);
+    if (hostRoot.isEmpty())
+        return;
+    // Stored as read here, so the stored catalogue keeps pointing at this site.
+    const auto onSite = [this](QString& url) {
+        if (!url.isEmpty() && !MyDownloadHost::isAbsoluteUrl(url))
+            url = hostRoot + QLatin1Char('/') + (url.startsWith(QLatin1Char('/')) ? url.mid(1) : url);
+    };
+    for (const auto& record : moduleV.list) {
+        onSite(record->downloadUrl);
+        onSite(record->smallImageUrl);
+        onSite(record->largeImageUrl);
+    }
 }
 
 void MyDownloadSite::refreshModuleDb(bool forced)

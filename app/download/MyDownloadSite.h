@@ -22,16 +22,29 @@ public:
     MyDownloadSite(int rowId, const QString& name, const MyVector<QString>& moduleUrls);
     /// The default site: the download host's start document.
     static std::shared_ptr<MyDownloadSite> getDefSite();
+    /// A site the user added, named by its address as typed. The address
+    /// names one catalogue document, or is the root of a site (what the
+    /// site tool prints), whose start document then lists the catalogue.
+    static std::shared_ptr<MyDownloadSite> getUserSite(const QString& address);
+    /// The address as the program reads it: trimmed, "http://" put before
+    /// one without a scheme. Null when it cannot be a site's address.
+    static QString userSiteUrl(const QString& address);
 
     int rowId = -1;
     QString name;
-    /// Null for a user site.
+    /// Null for a user site that names one catalogue document.
     QString startUrl;
+    /// "scheme://host[:port]" of a user site: its catalogue's package and
+    /// picture addresses are relative to it. Empty for the default site,
+    /// whose relative addresses lie on the download host.
+    QString hostRoot;
     MyVector<QString> moduleUrlV;
     MyVector<std::optional<Date>> moduleUrlDateV;
     MyVector<bool> changeFlagV;
     /// The refresh task last started for the site (held weakly: the task holds the site).
     std::weak_ptr<MyDownloadRefreshDialog> refreshTask;
+    /// The last refresh could not fetch the catalogue.
+    bool catalogueFailed = false;
     /// The catalogue as read by the last import or load.
     MyVector<std::shared_ptr<MyModule>> moduleV;
 

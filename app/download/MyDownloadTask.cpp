@@ -38,10 +38,19 @@ QNetworkAccessManager& manager()
     return *nam;
 }
 
-QString downloadFailureText()
+/// What the row's failure tells the user: the connection only when the
+/// network failed; what the site answered when it was reached; the failure's
+/// own text in parentheses for anything else.
+QString downloadFailureText(const std::exception* failure = nullptr)
 {
-    return MyUtil::fordit2(QStringLiteral("An_error_has_occurred_while_downloading_this_file_")) + QLatin1Char('\n') +
-           MyUtil::fordit2(QStringLiteral("Please_check_your_internet_connection_and_try_it_again_"));
+    const QString head = MyUtil::fordit2(QStringLiteral("An_error_has_occurred_while_downloading_this_file_"));
+    if (const auto* answer = dynamic_cast<const MyDownloadSiteAnswer*>(failure))
+        return head + QLatin1Char('\n') + answer->message();
+    const QString text = head + QLatin1Char('\n') +
+                         MyUtil::fordit2(QStringLiteral("Please_check_your_internet_connection_and_try_it_again_"));
+    if (!failure)
+        return text;
+    return text + QStringLiteral("\n\n(") + MyUtil::getExceptionMessage(*failure) + QStringLiteral(")");
 }
 
 } // namespace downloadtask_detail
@@ -50,7 +59,7 @@ using namespace downloadtask_detail;
 
 MyDownloadTask::MyDownloadTask(std::weak_ptr<MyDownloadingItemLayout> row, std::shared_ptr<MyModule> record,
                                const QString& database)
-    : downloadingLayout(std::move(row)), databasePath(database), tempPath(database + QStringLiteral("/temp")),
+    : downloadingLayout(std::move(row)), databasePath(database), tempPath(getTempPath(database)),
       module(std::move(record))
 {
 }
@@ -62,6 +71,23 @@ MyDownloadTask::~MyDownloadTask() noexcept
 }
 
 QString MyDownloadTask::getPackageUrl(const QString& downloadUrl) { return MyDownloadHost::resolve(downloadUrl); }
+
+QString MyDownloadTask::getTempZipFileName()
+{
+    return MyDbUtil::getDataDirModePath(QStringLiteral("RUNDIR")) + QStringLiteral("/downloadtemp.temp");
+}
+
+QString MyDownloadTask::getTempPath(const QString& databasePath) { return databasePath + QStringLiteral("/temp"); }
+
+void MyDownloadTask::removeLeftovers()
+{
+    try {
+        MyModulePackage::removeTemporary(getTempZipFileName());
+        MyModulePackage::removeTemporary(getTempPath(MyDbUtil::getDatabasePath()));
+    } catch (const std::exception& e) {
+        MyUtil::errorLog(e);
+    }
+}
 
 QString MyDownloadTask::getCounterUrl(const QString& downloadUrl)
 {
@@ -101,8 +127,8 @@ QCoro::Task<bool> MyDownloadTask::download(QString url)
     const QString dataDir = MyDbUtil::getDataDirModePath(QStringLiteral("RUNDIR"));
     if (!QDir().mkpath(dataDir))
         throw NetworkFailure(QStringLiteral("The data folder cannot be made: ") + dataDir);
-    tempZipFileName = dataDir + QStringLiteral("/downloadtemp.temp");
-    QFile::remove(tempZipFileName);
+    tempZipFileName = getTempZipFileName();
+    MyModulePackage::removeTemporary(tempZipFileName);
     const QUrl address(url);
     const QString scheme = address.scheme().toLower();
     if (!address.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
@@ -137,6 +163,9 @@ QCoro::Task<bool> MyDownloadTask::download(QString url)
     if (cancelled)
         co_return false;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status > 299)
+        throw MyDownloadSiteAnswer(status, reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString(),
+                                   address.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment));
     if (reply->error() != QNetworkReply::NoError && (status < 200 || status > 299))
         throw NetworkFailure(reply->errorString());
     if (status < 200 || status > 299)
@@ -153,11 +182,21 @@ bool MyDownloadTask::unzipAndMove(const QString& zipFile, const QString& temp, c
 {
     try {
         const std::weak_ptr<MyDownloadTask> weak = weak_from_this();
-        MyModulePackage::install(zipFile, temp, database, [weak] {
-            const auto task = weak.lock();
-            return !task || task->cancelled;
-        });
+        QString package = QUrl(getPackageUrl(module->downloadUrl)).fileName();
+        if (package.isEmpty())
+            package = module->downloadUrl;
+        MyModulePackage::install(
+            zipFile, temp, database,
+            [weak] {
+                const auto task = weak.lock();
+                return !task || task->cancelled;
+            },
+            package);
         return true;
+    } catch (const MyModulePackage::Refused& refused) {
+        // Its message says all the user needs; the details are in the error log.
+        MyUtil::msgError2(QString(), refused.message());
+        return false;
     } catch (...) {
         MyUtil::msgError(std::current_exception());
         return false;
@@ -173,6 +212,7 @@ QCoro::Task<> MyDownloadTask::run()
     };
     setRow(&MyDownloadingItemLayout::setStatusRunning);
     try {
+        removeLeftovers();
         const QString url = getPackageUrl(module->downloadUrl);
         bool arrived = false;
         if (!cancelled)
@@ -200,7 +240,7 @@ QCoro::Task<> MyDownloadTask::run()
             setRow(&MyDownloadingItemLayout::setStatusOk);
         }
         if (cancelled)
-            setRow(&MyDownloadingItemLayout::setStatusError);
+            setRow(&MyDownloadingItemLayout::setStatusStopped);
     } catch (const NetworkFailure& e) {
         setRow(&MyDownloadingItemLayout::setStatusError);
         if (const auto row = downloadingLayout.lock(); row && row->networkFailed)
@@ -209,9 +249,7 @@ QCoro::Task<> MyDownloadTask::run()
         MyUtil::msgError2(QString(), downloadFailureText());
     } catch (const std::exception& e) {
         setRow(&MyDownloadingItemLayout::setStatusError);
-        MyUtil::msgError2(QString(), downloadFailureText() + QStringLiteral("\n\n(") + MyUtil::getExceptionMessage(
-                                                                                          std::current_exception()) +
-                                         QStringLiteral(")"));
+        MyUtil::msgError2(QString(), downloadFailureText(&e));
     }
     cancelled = false;
 }

@@ -37,6 +37,13 @@ public:
     void publishProgress(qint64 received, qint64 total);
     /// Installs the package; false after a reported failure.
     bool unzipAndMove(const QString& zipFile, const QString& temp, const QString& database);
+    /// Removes what an interrupted download or installation left: the
+    /// package file in the data folder and the unpacking folder in the
+    /// module folder. Modules are never touched; failures are only logged.
+    static void removeLeftovers();
+    /// The package file and the unpacking folder of a module folder.
+    static QString getTempZipFileName();
+    static QString getTempPath(const QString& databasePath);
     /// Stops the task; a transfer in progress is aborted at once.
     void cancel();
 

@@ -73,6 +73,15 @@ void MyDownloadingItemLayout::setStatusError()
     notify();
 }
 
+void MyDownloadingItemLayout::setStatusStopped()
+{
+    // Ended like a failed one for the queue, but the user did it: no failure to show.
+    status = QStringLiteral("ERROR");
+    statusText = MyUtil::fordit2(QStringLiteral("Stopped"));
+    screenStatusText = statusText;
+    notify();
+}
+
 void MyDownloadingItemLayout::setStatusProgress(const QString& text, int percentage)
 {
     statusText = text;

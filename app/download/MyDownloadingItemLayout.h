@@ -40,6 +40,8 @@ public:
     void setStatusRunning();
     void setStatusOk();
     void setStatusError();
+    /// Stopped by the user.
+    void setStatusStopped();
     void setStatusProgress(const QString& text, int percentage);
     /// The stop question's Yes: the running transfer ends at once.
     void stop();

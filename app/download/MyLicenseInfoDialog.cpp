@@ -21,6 +21,7 @@
 #include "util/LegacyExtensions.h"
 #include "util/MyColor.h"
 #include "util/MyUtil.h"
+#include "util/MyUtilEquality.h"
 
 namespace licenseinfo_detail {
 
@@ -89,7 +90,13 @@ QString MyLicenseInfoDialog::getInfoHtml() const
 
 QString MyLicenseInfoDialog::getDescriptionHtml() const
 {
-    return QStringLiteral("<h1><b>") + ltr("Information") + QStringLiteral("</b></h1><br>") + module->getModuleDescriptionWithAlt();
+    QString description = module->getModuleDescriptionWithAlt();
+    // A module the catalogue does not describe still tells about itself once installed.
+    if (MyUtilEquality::isEmpty(description) && moduleDb)
+        description = moduleDb->getLicenseText();
+    if (MyUtilEquality::isEmpty(description))
+        return QString();
+    return QStringLiteral("<h1><b>") + ltr("Information") + QStringLiteral("</b></h1><br>") + description;
 }
 
 QString MyLicenseInfoDialog::getInstallHtml() const
@@ -144,7 +151,10 @@ void MyLicenseInfoDialog::myShow2()
     descriptionTextView = makeText("licenseDescriptionText", 16);
     descriptionTextView->setLayoutMargin(0, 10, 0, 0);
     // A site's description is outside input: its links open only in the browser.
-    descriptionTextView->setTextSpanned(HtmlSpanSource::fromHtmlWithTextView(getDescriptionHtml(), *descriptionTextView));
+    const QString description = getDescriptionHtml();
+    descriptionTextView->setTextSpanned(HtmlSpanSource::fromHtmlWithTextView(description, *descriptionTextView));
+    if (description.isEmpty())
+        descriptionTextView->visibility = View::GONE;
 
     auto header = std::make_shared<LinearLayout>();
     header->orientation = LinearLayout::HORIZONTAL;

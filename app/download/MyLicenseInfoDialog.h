@@ -44,6 +44,8 @@ public:
 
     /// The header text: names, author, installed mark, language, size.
     QString getInfoHtml() const;
+    /// The "Information" heading over the catalogue's description, else the
+    /// installed module's own; empty when neither has one.
     QString getDescriptionHtml() const;
     /// Empty when the module is not installed.
     QString getInstallHtml() const;

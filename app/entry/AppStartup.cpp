@@ -15,6 +15,7 @@
 #include "entry/MyWindowListener.h"
 #include "entry/Native.h"
 #include "download/MyDownloadPanel.h"
+#include "download/MyDownloadTask.h"
 #include "entry/SplashApp.h"
 #include "module/MyModule.h"
 #include "prgutil/AppUtil.h"
@@ -49,6 +50,7 @@ QCoro::Task<> AppStartup::splashTask(QPointer<QWidget> splash)
         // Module files (Bibles, dictionaries, ...) open through the real readers.
         MyDbFileModuleOpener::install();
         co_await MyDbUtil::initPathsAsync();
+        MyDownloadTask::removeLeftovers();
         co_await initAppPre(splash);
         auto* s = qobject_cast<SplashApp*>(splash.data());
         if (s && s->completion)

@@ -3,7 +3,6 @@
 #include "prgutil/PlatformUtil.h"
 
 #include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 SplashApp::SplashApp(std::function<void()> done, QWidget* parent)
@@ -25,11 +24,21 @@ SplashApp::SplashApp(std::function<void()> done, QWidget* parent)
         placeLogo();
     m_logo->setStyleSheet(QStringLiteral("color: white; font-size: 29px;"));
     layout->addWidget(m_logo);
-    m_error = new QPushButton(this);
+    // A label rather than a button: a button's text never wraps, and a long
+    // message made the window wider than the screen.
+    m_error = new QLabel(this);
     m_error->setObjectName(QStringLiteral("splashError"));
-    m_error->setStyleSheet(QStringLiteral("color: red; background: white; font-size: 29px;"));
+    m_error->setTextFormat(Qt::PlainText);
+    m_error->setWordWrap(true);
+    m_error->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_error->setStyleSheet(QStringLiteral(
+        "color: red; background: white; font-size: 29px; border: 2px solid #a0a0a0; border-radius: 6px; padding: 12px;"));
+    // Whatever word is longest, the window keeps its size: the text wraps
+    // within the window's width.
+    m_error->setMinimumWidth(1);
+    m_error->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_error->hide();
-    layout->addWidget(m_error, 0, Qt::AlignCenter);
+    layout->addWidget(m_error, 0, Qt::AlignVCenter);
 }
 
 SplashApp::~SplashApp() noexcept = default;
@@ -53,6 +62,14 @@ void SplashApp::placeLogo()
     m_logo->setPixmap(m_logoImage.pixmap(logoSize(kLogoNaturalSize, room)));
 }
 
+QString SplashApp::wrappable(const QString& text)
+{
+    // A zero-width space after each folder separator lets a path wrap there.
+    QString out = text;
+    out.replace(QLatin1Char('/'), QStringLiteral("/\u200B"));
+    return out;
+}
+
 void SplashApp::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
@@ -71,7 +88,7 @@ void SplashApp::redraw()
     m_logo->setVisible(!failed);
     m_error->setVisible(failed);
     if (failed)
-        m_error->setText(QStringLiteral("ERROR: ") + *errorText);
+        m_error->setText(wrappable(QStringLiteral("ERROR: ") + *errorText));
 }
 
 #include "entry/AppStartup.h"

@@ -10,7 +10,6 @@
 #include <optional>
 
 #include <QLabel>
-#include <QPushButton>
 
 /// The splash screen: the program's logo on blue while the first
 /// initialisation runs; on failure "ERROR: " and the message.
@@ -28,11 +27,14 @@ public:
     /// Starts the initialisation task (the constructor does not, so tests can watch it).
     void start();
     void setErrorText(const QString& text);
-    QPushButton* errorButton() const { return m_error.data(); }
+    /// The outlined box that shows "ERROR: " and the message, wrapped to the window.
+    QLabel* errorLabel() const { return m_error.data(); }
     QLabel* logo() const { return m_logo.data(); }
 
     /// The logo's size in an area: its own size, scaled down to fit, never enlarged.
     static QSize logoSize(QSize natural, QSize available);
+    /// The message as shown: long paths may break after each folder.
+    static QString wrappable(const QString& text);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -44,5 +46,5 @@ private:
     QIcon m_logoImage;
 
     QPointer<QLabel> m_logo;
-    QPointer<QPushButton> m_error;
+    QPointer<QLabel> m_error;
 };

@@ -16,6 +16,7 @@
 #include "stackpanel/MyPanels.h"
 #include "stackpanel/MyStackMainPanel.h"
 #include "uiutil/MyAlert.h"
+#include "uiutil/MyExpandableDatastore.h"
 #include "uiutil/MyExpandableListView.h"
 #include "uiutil/MyTitleStackLayout.h"
 #include "uiutil/MyToolBarButton.h"
@@ -26,6 +27,10 @@
 #include "util/MyDataStore.h"
 #include "util/MyException.h"
 #include "util/MyUtil.h"
+
+#include <QHash>
+
+#include <optional>
 
 namespace highlight_result_detail {
 
@@ -83,28 +88,44 @@ void MyStackHighlightResultSubPanel::loadHighlightVerseList()
     auto table = std::make_shared<MySearchDataStore>();
     adapter->setDataStoreAsIs(bible, table);
     const auto db = MyHighlight::getHighlightDb();
-    const MyResultSet kinds = db->queryRows(
-        QStringLiteral("SELECT DISTINCT highlight_type FROM item_highlight WHERE module_id=? ORDER BY highlight_type"),
-        {moduleId});
-    for (const auto& kindRow : kinds.rows) {
-        const int kind = kindRow.value(0).toInt();
-        const QString name = MyHighlight::getHighlightName(kind);
-        if (name.isEmpty())
-            continue;
-        const int group = adapter->addGroup(name.toHtmlEscaped());
-        const MyResultSet verses = db->queryRows(
-            QStringLiteral("SELECT DISTINCT module_item_id FROM item_highlight WHERE module_id=? AND highlight_type=? "
-                           "ORDER BY module_item_id"),
-            {moduleId, kind});
-        for (const auto& verseRow : verses.rows) {
-            const int row = verseRow.value(0).toInt();
-            VerseParam verse;
-            if (bible)
-                verse = bible->getVerseParam(row);
-            const int index = table->addRow2(moduleCode, row, QString(), int(verse.book), int(verse.chapter),
-                                             int(verse.verse), QString::number(kind));
-            adapter->addChild(group, QVariant(), index, QVariant(), -1);
+    // One pass over the module's highlights, kinds in order and verses in
+    // order within each; a verse marked in several kinds is looked up once.
+    const MyResultSet marks =
+        db->queryRows(QStringLiteral("SELECT DISTINCT highlight_type, module_item_id FROM item_highlight "
+                                     "WHERE module_id=? AND highlight_type IS NOT NULL "
+                                     "ORDER BY highlight_type, module_item_id"),
+                      {moduleId});
+    QHash<int, VerseParam> verses;
+    std::optional<int> kind;
+    QString tag;
+    std::shared_ptr<MyDataStore> children;
+    int width = 0;
+    for (const auto& mark : marks.rows) {
+        const int k = mark.value(0).toInt();
+        if (kind != k) {
+            kind = k;
+            children.reset();
+            const QString name = MyHighlight::getHighlightName(k);
+            if (!name.isEmpty()) {
+                children = adapter->groupDS->getChildrenDS(adapter->addGroup(name.toHtmlEscaped()));
+                width = children->getColumnCount();
+            }
+            tag = QString::number(k);
         }
+        if (!children)
+            continue;
+        const int row = mark.value(1).toInt();
+        auto found = verses.find(row);
+        if (found == verses.end())
+            found = verses.insert(row, bible ? bible->getVerseParam(row) : VerseParam());
+        const VerseParam& verse = *found;
+        const int index = table->addRow2(moduleCode, row, QString(), int(verse.book), int(verse.chapter),
+                                         int(verse.verse), tag);
+        auto child = std::make_shared<MyDataRow>();
+        child->list.resize(width);
+        child->list[MyExpandableDatastore::CHILD_OBJ] = QVariant(index);
+        child->list[MyExpandableDatastore::CHILD_IMAGE] = QVariant(-1);
+        children->addRow(std::move(child));
     }
     initResults(bible, table);
 }
@@ -163,8 +184,7 @@ void MyStackHighlightResultSubPanel::doResultClick(int group, int child)
     add(hrd::tr("Verse_list") + QStringLiteral(" - ") + hrd::tr("Add_verse") + QStringLiteral("/") + hrd::tr("Delete"),
         "icon_bookmark_new", guarded([panel, verse, weak] {
             auto listener = std::make_shared<MyBookmarkListener2>([weak](const std::optional<VerseParam>&) {
-                if (auto bibleWindow = AppUIUtil::myPanels().biblePanel)
-                    bibleWindow->refreshPending = true;
+                AppUIUtil::userMarksChanged();
                 if (auto self = weak.lock())
                     self->loadHighlightVerseList();
             });
@@ -193,12 +213,8 @@ void MyStackHighlightResultSubPanel::operation_DELETE_HIGHLIGHT(int group, int c
             if (!self)
                 return;
             try {
-                auto& panels = AppUIUtil::myPanels();
-                if (panels.biblePanel)
-                    panels.biblePanel->refreshPending = true;
-                if (panels.bookmarkPanel)
-                    panels.bookmarkPanel->refreshPending = true;
                 if (self->deleteHighlights(verseRow, kind)) {
+                    AppUIUtil::userMarksChanged();
                     self->adapter->removeChildren2(group, child);
                     self->redraw();
                 }

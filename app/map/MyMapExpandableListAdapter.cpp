@@ -119,6 +119,9 @@ ViewWidget* MyMapExpandableListAdapter::layout_iconvisibility_list(ViewState* st
     labelView->layout_width = View::MATCH_PARENT;
     labelView->layout_weight = 1;
     checkBox->id = QStringLiteral("mapRowCheck");
+    // A check box fills its row when nothing sizes it; this one has no label
+    // and is given the room of its mark alone, at the row's right edge.
+    checkBox->layout_width = 30;
     checkBox->layout_marginRight = 10;
     rowLayout->children = ViewList();
     rowLayout->addView(std::shared_ptr<View>(iconView->shared_from_this()));

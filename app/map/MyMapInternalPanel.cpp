@@ -27,6 +27,7 @@
 
 #include <qcoro/qcorotimer.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -35,6 +36,15 @@ MyMapInternalPanel::MyMapInternalPanel(MyStackMapSubPanel* subPanel)
       scaleFont(FontProperty::getArial()), creditFont(FontProperty::getArial())
 {
     id = QStringLiteral("mapInternalPanel");
+}
+
+void MyMapInternalPanel::followNightMode()
+{
+    const bool night = SpecUtil::isNightMode();
+    mainColor = night ? FontProperty::getProgramForeground() : kDayMainColor;
+    outlineColor = night ? FontProperty::getProgramBackground() : kDayOutlineColor;
+    outsideColor = night ? FontProperty::getProgramBackground() : kDayOutsideColor;
+    nightVeil = night ? std::optional<quint32>(kNightVeil) : std::nullopt;
 }
 
 MyMapInternalPanel::~MyMapInternalPanel() noexcept = default;
@@ -252,7 +262,18 @@ void MyMapInternalPanel::paintInternalPanel(QPainter* canvas)
     const Point2DFloat position{double(m_x), double(m_y)};
     for (const auto& doc : svgDocV)
         doc->paintInternal(canvas, position, zoom, *labelBoxes, *occupiedBoxes, true, false);
+    // The relief and the paths are the module's, in its day colours: at night they are
+    // dimmed, and the places and their labels stay bright on top.
+    if (nightVeil) {
+        const qint64 world = getXMax();
+        canvas->fillRect(QRectF(double(-m_x), double(-m_y), double(world), double(world)).intersected(QRectF(0, 0, w, h)),
+                         LegacyExtensions::toColor(*nightVeil));
+    }
     occupiedBoxes.emplace();
+    // Every layer's dots before any label: a name gives way to the dot of a place
+    // painted after it, also in a later layer.
+    for (const auto& doc : svgDocV)
+        doc->reserveDots(position, zoom, *occupiedBoxes);
     for (const auto& doc : svgDocV)
         doc->paintInternal(canvas, position, zoom, *labelBoxes, *occupiedBoxes, false, true);
     drawDistance(*canvas);
@@ -261,12 +282,14 @@ void MyMapInternalPanel::paintInternalPanel(QPainter* canvas)
 
 double MyMapInternalPanel::distanceStep(int z)
 {
-    static const double steps[] = {500, 200, 100, 50, 20, 10, 5, 2, 1, 1, 0.5, 0.2};
-    if (z <= 4)
+    // Zoomed out to the seas and lands around them the bar goes on, one step of
+    // the series for each level.
+    static const double steps[] = {10000, 5000, 2000, 1000, 500, 200, 100, 50, 20, 10, 5, 2, 1, 1, 0.5, 0.2};
+    if (z <= 0)
         return 0;
     if (z >= 17)
         return 0.1;
-    return steps[z - 5];
+    return steps[z - 1];
 }
 
 QString MyMapInternalPanel::distanceLabel(double step, const QString& unit)
@@ -279,13 +302,18 @@ MyMapInternalPanel::ScaleBar MyMapInternalPanel::scaleBar(int z, qint64 x, qint6
 {
     ScaleBar bar;
     const double s = distanceStep(z);
-    const double lat = MyMapTileServer::position2latY(double(y + height), z);
+    // Measured on the world: below its southern edge there is no latitude, and
+    // across more than a quarter of it the great circle no longer follows the edge.
+    const double world = double(MyMapTileServer::worldSize(z));
+    const double bottom = std::clamp(double(y + height), 0.0, world);
+    const double span = std::min(double(width), world / 4);
+    const double lat = MyMapTileServer::position2latY(bottom, z);
     const double lon1 = MyMapTileServer::position2lonX(double(x), z);
-    const double lon2 = MyMapTileServer::position2lonX(double(x + width), z);
+    const double lon2 = MyMapTileServer::position2lonX(double(x) + span, z);
     bar.widthKm = MyMapTileServer::distanceInkm(lon1, lat, lon2, lat);
     if (s == 0 || !(bar.widthKm > 0))
         return bar;
-    bar.kmPixels = int(width / (bar.widthKm / s));
+    bar.kmPixels = int(span / (bar.widthKm / s));
     bar.milePixels = int(bar.kmPixels * 1.609344);
     return bar;
 }
@@ -336,11 +364,34 @@ void MyMapInternalPanel::drawDistanceString(QPainter& canvas, const QString& tex
     QFont font(scaleFont);
     font.setPixelSize(10);
     const QFontMetrics metrics(font);
-    QPainterPath glyphs;
-    glyphs.addText(QPointF(x, y - metrics.height() + metrics.ascent()), font, text);
-    canvas.strokePath(glyphs, QPen(LegacyExtensions::toColor(outlineColor), 2.5, Qt::SolidLine, Qt::RoundCap,
-                                   Qt::RoundJoin));
-    canvas.fillPath(glyphs, LegacyExtensions::toColor(mainColor));
+    const qreal ratio = canvas.device() ? canvas.device()->devicePixelRatioF() : 1.0;
+    // The haloed label is drawn once and copied while the bar keeps its step and colours.
+    auto found = std::find_if(m_scaleLabels.begin(), m_scaleLabels.end(), [&](const ScaleLabel& l) {
+        return l.text == text && l.font == scaleFont && l.main == mainColor && l.outline == outlineColor
+            && l.image.devicePixelRatio() == ratio;
+    });
+    if (found == m_scaleLabels.end()) {
+        if (m_scaleLabels.size() >= 8)
+            m_scaleLabels.clear();
+        QPainterPath glyphs;
+        glyphs.addText(QPointF(0, metrics.ascent()), font, text);
+        // Room for the halo's half width and the antialiased edge.
+        const QRect box = glyphs.boundingRect().toAlignedRect().adjusted(-3, -3, 3, 3);
+        ScaleLabel label{text, scaleFont, mainColor, outlineColor, box.topLeft(),
+                         QImage(box.size() * ratio, QImage::Format_ARGB32_Premultiplied)};
+        label.image.setDevicePixelRatio(ratio);
+        label.image.fill(Qt::transparent);
+        QPainter p(&label.image);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.translate(-box.topLeft());
+        p.strokePath(glyphs, QPen(LegacyExtensions::toColor(outlineColor), 2.5, Qt::SolidLine, Qt::RoundCap,
+                                  Qt::RoundJoin));
+        p.fillPath(glyphs, LegacyExtensions::toColor(mainColor));
+        p.end();
+        m_scaleLabels.push_back(std::move(label));
+        found = m_scaleLabels.end() - 1;
+    }
+    canvas.drawImage(QPoint(x, y - metrics.height()) + found->offset, found->image);
 }
 
 void MyMapInternalPanel::drawWWW(QPainter& canvas)
@@ -500,9 +551,7 @@ void MyMapInternalPanel::popup2(int x, int y)
 
 void MyMapInternalPanel::popupSearch(const std::shared_ptr<SVGCircleElement>& place)
 {
-    QString name = place->name;
-    for (const QChar mark : {u'<', u'>', u'~', u'?'})
-        name.remove(mark);
+    const QString name = SVGCircleElement::withoutMarks(place->name);
     const auto doc = place->svgDoc.lock();
     QStringList words;
     if (doc && doc->mapDb && doc->mapDb->getSvgElemOtherDS() && doc->mapDb->SVGELEMOTHER_STRONG >= 0
@@ -575,6 +624,8 @@ void MyMapInternalPanel::popupSearch(const std::shared_ptr<SVGCircleElement>& pl
         item->id = MyBookUtil::getBookVerseName(first.book, first.chapter, first.verse);
         item->action = [first] {
             try {
+                if (MyStackMapSubPanel::askForABibleWhenNone())
+                    return;
                 MyStackBibleSubPanel::operation_LOOK_UP_IN_BIBLE_FROM_MENU(first);
             } catch (...) {
                 MyUtil::msgError(std::current_exception());
@@ -600,8 +651,11 @@ void MyMapInternalPanel::popupSearch(const std::shared_ptr<SVGCircleElement>& pl
 
 void MyMapInternalPanel::setLayoutSize(int width, int height)
 {
+    const bool first = !layoutWidth;
     layoutWidth = width >= 10000 || width <= 0 ? 400 : width;
     layoutHeight = height >= 10000 || height <= 0 ? 300 : height;
+    if (first && mapSubPanel)
+        mapSubPanel->fitAgainOnTheRealSize();
 }
 
 ViewWidget* MyMapInternalPanel::buildCustomWidget(ViewState* state)

@@ -4,6 +4,8 @@
 #include "map/MyMapRectangle.h"
 #include "uiutilandroid/View.h"
 
+#include <QImage>
+#include <QPoint>
 #include <QPointF>
 
 #include <qcoro/qcorotask.h>
@@ -39,16 +41,27 @@ public:
     std::shared_ptr<MyMenuItem> popupMenu;
     MapCustomPainter painter;
     int repaintCounter = 0;
-    quint32 mainColor = 0xFF000000;
-    quint32 outlineColor = 0xFF9E9E9E;
+    quint32 mainColor = kDayMainColor;
+    quint32 outlineColor = kDayOutlineColor;
     QString scaleFont;
     quint32 creditColor = 0xFFFFFFFF;
     QString creditFont;
+    /// Behind the world, where no tile lies.
+    quint32 outsideColor = kDayOutsideColor;
+    /// Laid over the relief and the paths at night, under the places; none by day.
+    std::optional<quint32> nightVeil;
     QPointF touchStart;
     QPointF touchCurrent;
     /// The size of the last layout; none before it.
     std::optional<int> layoutWidth;
     std::optional<int> layoutHeight;
+    static constexpr quint32 kDayMainColor = 0xFF000000;
+    static constexpr quint32 kDayOutlineColor = 0xFF9E9E9E;
+    static constexpr quint32 kDayOutsideColor = 0xFFB0B8C0;
+    /// Dark enough for light labels, thin enough to keep land and sea apart.
+    static constexpr quint32 kNightVeil = 0xB80B1020;
+    /// Takes the day or the night colours of what the map draws itself, as the mode is now.
+    void followNightMode();
     /// The text of the credit line.
     static inline QString creditText = QStringLiteral("Natural Earth");
 
@@ -128,6 +141,16 @@ public:
     ViewWidget* buildCustomWidget(ViewState* state) override;
 
 private:
+    struct ScaleLabel {
+        QString text;
+        QString font;
+        quint32 main = 0;
+        quint32 outline = 0;
+        QPoint offset;  // of the image from the text's top left
+        QImage image;
+    };
+    std::vector<ScaleLabel> m_scaleLabels;
+
     void dragStep();
 
     qint64 m_x = 0;

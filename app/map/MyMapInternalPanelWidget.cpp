@@ -3,6 +3,7 @@
 #include "map/MyMapInternalPanel.h"
 #include "uiutilandroid/ProgressIndicator.h"
 #include "uiutilandroid/ViewLayout.h"
+#include "util/LegacyExtensions.h"
 #include "util/MyUtil.h"
 
 #include <QApplication>
@@ -32,9 +33,12 @@ MyMapInternalPanel* MyMapCanvas::view() const { return static_cast<MyMapInternal
 void MyMapCanvas::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
+    auto* v = view();
+    if (v)
+        v->followNightMode();
     // Outside the world the map stays blank.
-    p.fillRect(rect(), QColor(0xB0, 0xB8, 0xC0));
-    if (auto* v = view())
+    p.fillRect(rect(), LegacyExtensions::toColor(v ? v->outsideColor : MyMapInternalPanel::kDayOutsideColor));
+    if (v)
         v->painter.paint(p, size());
 }
 

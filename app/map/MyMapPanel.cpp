@@ -9,6 +9,31 @@
 #include "uiutil/MyToolBarButton.h"
 #include "util/MyUtil.h"
 
+namespace {
+
+/// The Bible's verse last handed to the map. A refill of that same verse (a
+/// change of colours or fonts) is no move of the reader, and must not take
+/// the map back from where the user moved it.
+std::optional<VerseParam>& lastBibleVerse()
+{
+    static std::optional<VerseParam> verse;
+    return verse;
+}
+
+bool bibleMoved()
+{
+    const auto verse = AppUIUtil::hooks.getCurrentVerse ? AppUIUtil::hooks.getCurrentVerse() : std::nullopt;
+    if (!verse)
+        return true;
+    auto& last = lastBibleVerse();
+    const bool moved =
+        !last || last->book != verse->book || last->chapter != verse->chapter || last->verse != verse->verse;
+    last = verse;
+    return moved;
+}
+
+} // namespace
+
 MyMapPanel::MyMapPanel() = default;
 
 MyMapPanel::~MyMapPanel() noexcept = default;
@@ -48,11 +73,17 @@ void MyMapPanel::registerClasses()
         if (auto sub = ofMapPanel())
             sub->initMapToolbar();
     };
-    AppUIUtil::hooks.bibleChapterListeners[QStringLiteral("MAP")] = [] { AppUIUtil::followChapterOnMap(); };
+    AppUIUtil::hooks.bibleChapterListeners[QStringLiteral("MAP")] = [] {
+        if (bibleMoved())
+            AppUIUtil::followChapterOnMap();
+    };
     myBibleDictTextHooks().passVerseToMap = [] {
         auto sub = ofMapPanel();
-        if (sub && sub->isTreeInited)
-            MyUtil::launch(AppUIUtil::setMapOnlyOneChapterVerseParam(false));
+        if (!sub || !sub->isTreeInited)
+            return;
+        // A tap asks for its verse even when the reader is on it already.
+        bibleMoved();
+        MyUtil::launch(AppUIUtil::setMapOnlyOneChapterVerseParam(false));
     };
 }
 
@@ -60,5 +91,6 @@ void MyMapPanel::releaseHooks()
 {
     AppUIUtil::hooks.initMapToolbar = nullptr;
     AppUIUtil::hooks.bibleChapterListeners.erase(QStringLiteral("MAP"));
+    lastBibleVerse().reset();
     myBibleDictTextHooks().passVerseToMap = nullptr;
 }

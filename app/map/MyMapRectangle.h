@@ -23,6 +23,8 @@ public:
     double bottom = 0;
     /// None for a plain rectangle; a weak link, so boxes of a replaced layer never keep or reach it.
     std::weak_ptr<SVGCircleElement> owner;
+    /// The box of a place's dot (not of its label).
+    bool isDot = false;
 
     /// All four corners of the other lie inside this one, edges included.
     bool contains(const MyMapRectangle& o) const

@@ -11,6 +11,7 @@
 #include "map/MyMapInternalPanel.h"
 #include "map/MyMapTileServer.h"
 #include "prgutil/AppUtil.h"
+#include "prgutil/MyDbUtil.h"
 #include "prgutil/PlatformUtil.h"
 #include "stackpanel/AppUIUtil.h"
 #include "stackpanel/MyStackMainPanel.h"
@@ -184,6 +185,8 @@ void MyStackMapSubPanel::fillStackSubPanelTitleLayout()
     setTitleText();
     auto& title = mainPanel->titleBar->titleStackTextView;
     title->layout_width = View::WRAP_CONTENT;
+    // The title takes the keyboard focus: its ring is drawn on the text's edge, clear of the letters.
+    title->setPadding(6, 0, 6, 0);
     MyStackMapSubPanel* self = this;
     title->setOnClickListener([self] { caught([self] { self->operation_BIBLE_VERSE_CHOOSER(); }); });
 }
@@ -194,6 +197,7 @@ void MyStackMapSubPanel::changeNightMode()
     for (const auto& b : {refreshButton, chapterButton, layersButton, searchButton, verseChooserButton,
                           prevChapterButton, nextChapterButton, goToVerseButton, zoomInButton, zoomOutButton})
         b->setImageDrawable(SpecUtil::getColorizedIcon(b->baseImage, b.get()));
+    mapInternalPanel->invalidate();
 }
 
 void MyStackMapSubPanel::changeOrientation()
@@ -235,6 +239,15 @@ void MyStackMapSubPanel::setZoom(int level) { mapInternalPanel->setZoom(level); 
 void MyStackMapSubPanel::setMapPosition2(QPoint position) { mapInternalPanel->setMapPosition2(position); }
 void MyStackMapSubPanel::invalidate() { mapInternalPanel->invalidate(); }
 bool MyStackMapSubPanel::hasReliefTileSource() const { return !mapInternalPanel->tileServerV.empty(); }
+
+bool MyStackMapSubPanel::askForABibleWhenNone()
+{
+    const auto* registry = MyDbUtil::getInstance();
+    if (registry && !registry->bibleCodeV.empty())
+        return false;
+    AppUIUtil::doYouLikeToDownloadBibles();
+    return true;
+}
 
 void MyStackMapSubPanel::operation_MAP_ZOOM_IN()
 {
@@ -302,8 +315,10 @@ void MyStackMapSubPanel::operation_MAP_SEARCH()
 void MyStackMapSubPanel::operation_BIBLE_VERSE_CHOOSER()
 {
     auto* bible = MyBiblePanel::getInstance();
-    if (!bible || !bible->myBiblePanelUtil->getSelectedBible())
+    if (!bible || !bible->myBiblePanelUtil->getSelectedBible()) {
+        askForABibleWhenNone();
         return;
+    }
     const MyBiblePanelUtil& util = *bible->myBiblePanelUtil;
     MyBibleVerseChooserState start;
     start.verseChooserListener = std::shared_ptr<MyBibleVerseChooserListener>(shared_from_this(), this);

@@ -88,6 +88,10 @@ public:
     void invalidate() override;
     bool hasReliefTileSource() const override;
 
+    /// True when no Bible is installed, after asking whether to download one: a verse
+    /// of the map then has nowhere to be shown.
+    static bool askForABibleWhenNone();
+
     void operation_MAP_ZOOM_IN();
     void operation_MAP_ZOOM_OUT();
     void operation_MAP_REFRESH();
@@ -113,6 +117,9 @@ public:
     QCoro::Task<> setMapOnlyOneChapterVerseParam(VerseParam verse, bool flag) override;
     /// Fits zoom and position to the places of the layers (keepView: leave them when the places are in view).
     void setZoomAndPosition(const std::vector<std::shared_ptr<SVGDoc>>& layers, bool keepView);
+    /// The view got its size for the first time: a fitting made before, on
+    /// the assumed size, is made again on the real one.
+    void fitAgainOnTheRealSize();
     void fillchapterTable();
     /// A new empty place table: VISIBLE, TEXT, SVGDOC, SVGCIRCLEELEMENT, SVG_ELEM_ID.
     static std::shared_ptr<MyDataStore> getMapDataStore();
@@ -143,4 +150,10 @@ private:
     ViewState* m_state = nullptr;
     /// Counts verse followings; a later one wins over one still waiting.
     int m_followGeneration = 0;
+    /// The last fitting, while the view had no size of its own yet.
+    struct Fitting {
+        std::vector<std::shared_ptr<SVGDoc>> layers;
+        bool keepView = false;
+    };
+    std::optional<Fitting> m_fittingBeforeLayout;
 };

@@ -44,11 +44,15 @@ std::shared_ptr<MyDataStore> MyStackMapSubPanel::searchPlaces(const QString& exp
             const QString name = db.SVGELEM_NAME >= 0 ? elems.getStringValueAt(n, db.SVGELEM_NAME) : QString();
             const QString hu = hungarian && db.SVGELEM_NAME_HU >= 0 ? elems.getStringValueAt(n, db.SVGELEM_NAME_HU)
                                                                    : QString();
+            // The marks that end a name are for the painting, not for reading.
+            // A "$" in the expression ends the name as read.
+            const QString shownName = SVGCircleElement::withoutMarks(name);
+            const QString shownHu = SVGCircleElement::withoutMarks(hu);
             QString label;
-            if (!hu.isEmpty() && matches(hu))
-                label = hu + QStringLiteral(" (") + name + QLatin1Char(')');
-            else if (!name.isEmpty() && matches(name))
-                label = hu.isEmpty() ? name : hu + QStringLiteral(" (") + name + QLatin1Char(')');
+            if (!shownHu.isEmpty() && matches(shownHu))
+                label = shownHu + QStringLiteral(" (") + shownName + QLatin1Char(')');
+            else if (!shownName.isEmpty() && matches(shownName))
+                label = hu.isEmpty() ? shownName : shownHu + QStringLiteral(" (") + shownName + QLatin1Char(')');
             else
                 continue;
             label += QStringLiteral(" / ") + layer->name;
@@ -65,9 +69,15 @@ std::shared_ptr<MyDataStore> MyStackMapSubPanel::searchPlaces(const QString& exp
 
 void MyStackMapSubPanel::doSearch()
 {
-    SpecUtil::hideKeyboard();
-    const auto table = searchPlaces(searchEditText->getText(), mapInternalPanel->svgDocV, oneChapterSVGDoc,
-                                    MyLanguageUtil::getCurLanguageCode());
+    const QString expression = searchEditText->getText();
+    const auto table =
+        searchPlaces(expression, mapInternalPanel->svgDocV, oneChapterSVGDoc, MyLanguageUtil::getCurLanguageCode());
+    // Hits are the next thing to look at; without any the user types again, so
+    // the field keeps the focus.
+    if (table->getRowCount() > 0)
+        SpecUtil::hideKeyboard();
+    else if (!expression.isEmpty())
+        MyUtil::myToast(MyUtil::fordit2(QStringLiteral("Nothing_found")));
     searchDS = table;
     searchAdapter->removeAll();
     const int group = searchAdapter->addGroup(MyUtil::fordit2(QStringLiteral("Search_results")));

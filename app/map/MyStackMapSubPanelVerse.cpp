@@ -33,6 +33,7 @@ std::shared_ptr<SVGCircleElement> chapterCopy(const SVGCircleElement& place)
     copy->checkData();
     copy->isVisible = true;
     copy->minZoom = 0;
+    copy->pinned = true;
     return copy;
 }
 
@@ -152,9 +153,24 @@ QCoro::Task<> MyStackMapSubPanel::setMapOnlyOneChapterVerseParam(VerseParam v, b
     }
 }
 
+void MyStackMapSubPanel::fitAgainOnTheRealSize()
+{
+    if (!m_fittingBeforeLayout)
+        return;
+    const Fitting fitting = *m_fittingBeforeLayout;
+    m_fittingBeforeLayout.reset();
+    setZoomAndPosition(fitting.layers, fitting.keepView);
+    mapInternalPanel->invalidate();
+}
+
 void MyStackMapSubPanel::setZoomAndPosition(const std::vector<std::shared_ptr<SVGDoc>>& layers, bool keepView)
 {
     auto& view = *mapInternalPanel;
+    // A map shown for the first time follows its verse before it is laid out.
+    if (view.layoutWidth)
+        m_fittingBeforeLayout.reset();
+    else
+        m_fittingBeforeLayout = Fitting{layers, keepView};
     const int w = view.getWidth();
     const int h = view.getHeight();
     if (w == 0)
@@ -208,7 +224,9 @@ void MyStackMapSubPanel::setZoomAndPosition(const std::vector<std::shared_ptr<SV
     qint64 bh = y2 - y1;
     qint64 cx = qint64(x1 + bw / 2.0);
     qint64 cy = qint64(y1 + bh / 2.0);
-    for (int pass = 0; pass < 10 && (!keepView || bw > w || bh > h); ++pass) {
+    // Kept view or not, the places get their 80 pixels of margin: a box that
+    // only just fits would leave a place at the edge, its label cut off.
+    for (int pass = 0; pass < 10 && (!keepView || bw + 80 > w || bh + 80 > h); ++pass) {
         if (w < bw + 80 || h < bh + 80) {
             if (view.zoom > zmin) {
                 const int before = view.zoom;
@@ -257,7 +275,8 @@ void MyStackMapSubPanel::fillchapterTable()
                 continue;
             const int r = table->addRowWithNulls();
             table->setValueAt(place->isVisible, r, QStringLiteral("VISIBLE"));
-            table->setValueAt(place->name + QStringLiteral(" / ") + chapter->name, r, QStringLiteral("TEXT"));
+            table->setValueAt(SVGCircleElement::withoutMarks(place->name) + QStringLiteral(" / ") + chapter->name, r,
+                              QStringLiteral("TEXT"));
             table->setValueAt(QVariant::fromValue(chapter), r, QStringLiteral("SVGDOC"));
             table->setValueAt(QVariant::fromValue(place), r, QStringLiteral("SVGCIRCLEELEMENT"));
             table->setValueAt(place->svg_elem_id, r, QStringLiteral("SVG_ELEM_ID"));
@@ -316,7 +335,11 @@ void MyStackMapSubPanel::operation_BIBLE_NEXT_CHAPTER()
 {
     auto* panel = MyBiblePanel::getInstance();
     const auto bible = panel ? panel->myBiblePanelUtil->getSelectedBible() : nullptr;
-    if (!bible || !verseParam)
+    if (!bible) {
+        askForABibleWhenNone();
+        return;
+    }
+    if (!verseParam)
         return;
     if (const auto target = chapterStep(*bible, *verseParam, true))
         MyUtil::launch(setMapOnlyOneChapterVerseParam(*target, true));
@@ -326,7 +349,11 @@ void MyStackMapSubPanel::operation_BIBLE_PREV_CHAPTER()
 {
     auto* panel = MyBiblePanel::getInstance();
     const auto bible = panel ? panel->myBiblePanelUtil->getSelectedBible() : nullptr;
-    if (!bible || !verseParam)
+    if (!bible) {
+        askForABibleWhenNone();
+        return;
+    }
+    if (!verseParam)
         return;
     if (const auto target = chapterStep(*bible, *verseParam, false))
         MyUtil::launch(setMapOnlyOneChapterVerseParam(*target, true));

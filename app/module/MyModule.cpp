@@ -27,7 +27,8 @@ struct Catalogue {
     QHash<QString, Entry> entries;
     MyVector<QString> codes;
     QHash<QString, MyVector<QString>> typeLists;
-    QHash<QString, std::pair<QString, QString>> languageNames;
+    // Language code -> user-interface language code -> the language's name in it.
+    QHash<QString, QHash<QString, QString>> languageNames;
 };
 
 class TableReader {
@@ -105,11 +106,12 @@ Catalogue loadCatalogue()
 
     const TableReader languages(CatalogueTables::languages());
     const int cLang = languages.column("code");
-    const int cEn = languages.column("en");
-    const int cHu = languages.column("hu");
-    for (qsizetype row = 0; row < languages.rowCount(); ++row)
-        catalogue.languageNames.insert(languages.cell(row, cLang),
-                                       {languages.cell(row, cEn), languages.cell(row, cHu)});
+    const QStringList uiCodes = MyLanguageUtil::getLanguageCodes();
+    for (qsizetype row = 0; row < languages.rowCount(); ++row) {
+        QHash<QString, QString>& names = catalogue.languageNames[languages.cell(row, cLang)];
+        for (const QString& ui : uiCodes)
+            names.insert(ui, languages.cell(row, languages.column(ui.toLatin1().constData())));
+    }
     return catalogue;
 }
 
@@ -727,7 +729,8 @@ QString MyModule::getLangFordit(const QString& languageCode)
     const auto it = names.constFind(languageCode);
     if (it == names.cend())
         return QStringLiteral("");
-    return isHungarianUi() ? it->second : it->first;
+    const QString name = it->value(MyLanguageUtil::getCurLanguageCode());
+    return name.isEmpty() ? it->value(QStringLiteral("en")) : name;
 }
 
 void MyModule::installHooks()

@@ -108,7 +108,8 @@ public:
     static MyVector<QString> getRecommendedModuleTypes(const MyVector<std::shared_ptr<MyModule>>* siteModules,
                                                        bool bibles, bool dicts, bool refs, bool transl, bool maps);
     /// The display name of a language code in the user-interface language
-    /// (Hungarian under "hu", else English); "" for a code it does not know.
+    /// (English for a language the table has no name in); "" for a code it
+    /// does not know.
     static QString getLangFordit(const QString& languageCode);
 
     /// Hands the catalogue to the layers below that need it (the fallback

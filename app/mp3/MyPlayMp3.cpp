@@ -52,17 +52,6 @@ QString normalizedLanguage(const QString& code)
     return *it + code.mid(end);
 }
 
-/// Without a sound device speech runs silently and the text moves on as if
-/// read: tells the user instead, and answers true.
-bool saidNoAudioOutput()
-{
-    native::AudioPlayerService* service = Native::audioPlayer();
-    if (!service || service->hasAudioOutput())
-        return false;
-    MyUtil::myToast(MyUtil::fordit2(QStringLiteral("No_audio_output_is_available_")), false);
-    return true;
-}
-
 native::SpeechEngine* makeEngine(native::SpeechService* service)
 {
     std::unique_ptr<native::SpeechEngine> engine = service ? service->createEngine() : nullptr;
@@ -77,6 +66,15 @@ native::SpeechEngine* makeEngine(native::SpeechService* service)
 }
 
 } // namespace
+
+bool MyPlayMp3::saidNoAudioOutput()
+{
+    native::AudioPlayerService* service = Native::audioPlayer();
+    if (!service || service->hasAudioOutput())
+        return false;
+    MyUtil::myToast(MyUtil::fordit2(QStringLiteral("No_audio_output_is_available_")), false);
+    return true;
+}
 
 MyPlayMp3::MyPlayMp3(MyPlayMp3Interface* owner) : myPlayMp3Interface(owner)
 {

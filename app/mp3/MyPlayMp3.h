@@ -54,6 +54,9 @@ public:
     static void releaseTTS();
     /// Yes from the synthesiser's start event to its completion event.
     static bool isSpeaking();
+    /// Without a sound device speech runs silently and the text moves on as if
+    /// read: tells the user instead, and answers true.
+    static bool saidNoAudioOutput();
 
     /// Plays the file from startMs to endMs (0 or less, or toEndOfMp3: to its
     /// end). With continueFlag the loaded file resumes where it stands.

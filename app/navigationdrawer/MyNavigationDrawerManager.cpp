@@ -3,12 +3,16 @@
 #include "bible/MyQuickPopupWindow.h"
 #include "navigationdrawer/MySlidingMenuScrollView.h"
 #include "prgutil/AppUtil.h"
+#include "prgutil/MyLanguageUtil.h"
 #include "prgutil/PlatformUtil.h"
 #include "stackpanel/AppUIUtil.h"
 #include "stackpanel/MyPanelFactory.h"
 #include "stackpanel/MyPanels.h"
 #include "stackpanel/MyStackMainPanel.h"
 #include "util/MyUtil.h"
+
+#include <QAbstractScrollArea>
+#include <QScrollBar>
 
 namespace {
 
@@ -49,7 +53,16 @@ void MyNavigationDrawerManager::releaseInstance() { g_drawer.reset(); }
 QWidget* MyNavigationDrawerManager::build(ViewState* state)
 {
     fillSlidingMenu();
-    return mNavigationDrawerScrollView->buildCustomWidget(state);
+    QWidget* content = mNavigationDrawerScrollView->buildCustomWidget(state);
+    // Every opening starts at the top: a click then lands on the entry that
+    // stood there the last time, not on one scrolled into its place. The
+    // drawer is still hidden here, so the scroll bar itself is set.
+    auto* area = qobject_cast<QAbstractScrollArea*>(content);
+    if (!area && content)
+        area = content->findChild<QAbstractScrollArea*>();
+    if (area)
+        area->verticalScrollBar()->setValue(0);
+    return content;
 }
 
 void MyNavigationDrawerManager::fillSlidingMenu()
@@ -80,7 +93,7 @@ void MyNavigationDrawerManager::fillSlidingMenu()
     m.addButtonView(icon("icon_search"), tr("Search") + mark("SEARCH"), select("SEARCH"));
     m.addButtonView(icon("icon_dict_search"), tr("Search") + QStringLiteral(" II. ") + mark("DICTSEARCH"),
                     select("DICTSEARCH"));
-    m.addButtonView(icon("icon_note"), tr("Note") + QStringLiteral(", ") + tr("Commentary").toLower() + mark("NOTE"),
+    m.addButtonView(icon("icon_note"), tr("Note") + QStringLiteral(", ") + MyLanguageUtil::nounInPhrase(tr("Commentary")) + mark("NOTE"),
                     select("NOTE"));
     m.addButtonView(icon("icon_bookmark"), tr("Verse_list") + mark("BOOKMARK"), select("BOOKMARK"));
     m.addButtonView(icon("icon_ebook"), tr("E_book") + mark("DICT"), select("DICT"));
@@ -90,7 +103,7 @@ void MyNavigationDrawerManager::fillSlidingMenu()
         m.addButtonView(icon("icon_bubble_on"),
                         tr("Show_bubble_help") + QStringLiteral(" (") + tr("Last_used") + QStringLiteral(")"),
                         [] { AppUIUtil::openBubbleHelpDialog(); });
-    m.addGroupView(QStringLiteral("<b>") + tr("Tools") + QStringLiteral(", ") + tr("Settings").toLower()
+    m.addGroupView(QStringLiteral("<b>") + tr("Tools") + QStringLiteral(", ") + MyLanguageUtil::nounInPhrase(tr("Settings"))
                    + QStringLiteral("</b>"));
     m.addButtonView(icon("icon_download"), tr("Download"), [] { AppUIUtil::openDownloadWindow(); });
     m.addButtonView(icon("icon_settings"), tr("Settings"), [] {
@@ -99,7 +112,7 @@ void MyNavigationDrawerManager::fillSlidingMenu()
         else
             notAvailableYet(tr("Settings"));
     });
-    m.addButtonView(icon("icon_blog"), tr("Blog") + QStringLiteral(", ") + tr("News").toLower(),
+    m.addButtonView(icon("icon_blog"), tr("Blog") + QStringLiteral(", ") + MyLanguageUtil::nounInPhrase(tr("News")),
                     [] { AppUIUtil::openBlogWindow(); });
     m.addButtonView(icon("icon_history"), tr("History"), [] { AppUIUtil::openWindowHistoryDialog(); });
     const bool syncing = AppUIUtil::hooks.isSyncRunning && AppUIUtil::hooks.isSyncRunning();

@@ -6,6 +6,7 @@
 #include "uiutilandroid/ImageView.h"
 #include "uiutilandroid/LinearLayout.h"
 #include "uiutilandroid/TextView.h"
+#include "util/LegacyExtensions.h"
 #include "util/MyUtil.h"
 
 MySlidingMenuScrollView::MySlidingMenuScrollView() = default;
@@ -15,11 +16,11 @@ void MySlidingMenuScrollView::myInit(MyNavigationDrawerManager* manager)
     slidingMenu = manager;
     menuLayout = std::make_shared<LinearLayout>();
     menuLayout->setOrientation(LinearLayout::VERTICAL);
-    menuLayout->setBackgroundColor(QColor::fromRgba(FontProperty::getMenuBackground()));
+    menuLayout->setBackgroundColor(LegacyExtensions::toColor(FontProperty::getMenuBackground()));
     menuLayout->layout_width = View::MATCH_PARENT;
     children = ViewList();
     addView(menuLayout);
-    setBackgroundColor(QColor::fromRgba(FontProperty::getMenuBackground()));
+    setBackgroundColor(LegacyExtensions::toColor(FontProperty::getMenuBackground()));
 }
 
 void MySlidingMenuScrollView::addGroupView(const QString& html)
@@ -32,7 +33,7 @@ void MySlidingMenuScrollView::addGroupView(const QString& html)
     heading->setText(plain);
     heading->textSize = 15;
     heading->maxLines = 1;
-    heading->textColor = QColor::fromRgba(FontProperty::getMenuForeground());
+    heading->textColor = LegacyExtensions::toColor(FontProperty::getMenuForeground());
     heading->layout_width = View::MATCH_PARENT;
     heading->setLayoutMargin(10, 25, 10, 5);
     if (bold) {
@@ -60,7 +61,7 @@ void MySlidingMenuScrollView::addButtonView(const QIcon& icon, const QString& la
     // A long entry ("Show bubble help (Last used)") wraps rather than lose its end.
     text->maxLines = 2;
     text->layout_width = View::MATCH_PARENT;
-    text->textColor = QColor::fromRgba(FontProperty::getMenuForeground());
+    text->textColor = LegacyExtensions::toColor(FontProperty::getMenuForeground());
     text->layout_gravity = QStringLiteral("center_vertical|");
     text->setLayoutMargin(10, 0, 10, 0);
     row->children = {image, text};

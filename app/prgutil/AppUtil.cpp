@@ -23,8 +23,11 @@ std::shared_ptr<MySysDataDbSQL> AppUtil::getSysDataDb()
         g_sysDataDb = MyDbSQL::openOwnDb<MySysDataDbSQL>(path, QStringLiteral("MySysData"), nullptr);
     } catch (const std::exception& e) {
         const auto* own = dynamic_cast<const MyException*>(&e);
-        const QString cause = own ? own->message() : QString::fromUtf8(e.what());
-        throw MyException(QStringLiteral("No system data database.\n\n") + path + cause);
+        QString cause = own ? own->message() : QString::fromUtf8(e.what());
+        // The path stands on its own line: the cause need not name it again.
+        cause.replace(QStringLiteral(": ") + path, QString());
+        throw MyException(QStringLiteral("No system data database.\n\n") + path +
+                          (cause.isEmpty() ? QString() : QLatin1Char('\n') + cause));
     }
     return g_sysDataDb;
 }

@@ -582,6 +582,17 @@ QString MyBookUtil::getBookName(qint64 book, bool isShort, bool translate)
     return name;
 }
 
+QString MyBookUtil::getLongBookNameIn(qint64 book, const QString& languageCode)
+{
+    if (languageCode == QLatin1String("en") || book < 1 || book > 66)
+        return getBookName(book, false, false);
+    const QString prefix = QStringLiteral("02_");
+    QString name = MyUtil::fordit2In(languageCode, prefix + QString::fromLatin1(kBooks.at(static_cast<size_t>(book - 1)).longName));
+    if (name.startsWith(prefix))
+        name = name.mid(3);
+    return name;
+}
+
 QString MyBookUtil::getBookVerseName(qint64 book, qint64 chapter, qint64 verse, bool isShort, const QString& suffix)
 {
     QString s;

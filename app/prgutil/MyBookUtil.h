@@ -16,6 +16,9 @@ public:
     /// The name of a book 1..66, short or long, translated or English; "*"
     /// for any other number. Translated short names are cached.
     static QString getBookName(qint64 book, bool isShort = true, bool translate = true);
+    /// The long name of a book in a module's language: English for "en", that
+    /// language's where the program speaks it, else the user-interface language's.
+    static QString getLongBookNameIn(qint64 book, const QString& languageCode);
     /// "Jn 3:16": the name, the chapter and ":" with the verse, each only when
     /// 1 or more; a blank and the suffix when the suffix is not empty.
     static QString getBookVerseName(qint64 book, qint64 chapter, qint64 verse, bool isShort = true,

@@ -64,6 +64,20 @@ std::shared_ptr<MyDb> findByCode(const MyDbUtil::DbList& list, const QString& co
     return nullptr;
 }
 
+/// The module kind a lower-case file name ends in.
+std::optional<MyDbModuleOpener::Kind> moduleKindOf(const QString& lower)
+{
+    using Kind = MyDbModuleOpener::Kind;
+    static const std::pair<const char*, Kind> endings[] = {
+        {".bbl", Kind::Bible}, {".dic", Kind::Dict},  {".cmt", Kind::Dict},   {".ebook", Kind::Dict},
+        {".transl", Kind::Trans}, {".ref", Kind::Ref}, {".audio", Kind::Audio}, {".map", Kind::Map},
+    };
+    for (const auto& [ending, kind] : endings)
+        if (lower.endsWith(QLatin1String(ending)))
+            return kind;
+    return std::nullopt;
+}
+
 void closeQuietly(const std::shared_ptr<MyDb>& db)
 {
     try {
@@ -187,6 +201,14 @@ void MyDbUtil::releaseInstance()
 
 void MyDbUtil::setModuleOpener(MyDbModuleOpener* opener) { g_opener = opener; }
 
+std::shared_ptr<MyDb> MyDbUtil::openModuleFile(const QString& path)
+{
+    const std::optional<MyDbModuleOpener::Kind> kind = moduleKindOf(QFileInfo(path).fileName().toLower());
+    if (!kind || !g_opener)
+        return nullptr;
+    return g_opener->open(*kind, path);
+}
+
 void MyDbUtil::addCloseDatabasesListener(std::function<void()> listener)
 {
     closeListeners().push_back(std::move(listener));
@@ -269,7 +291,6 @@ void MyDbUtil::scanEntry(const QString& folder, const QString& entry, const QStr
     const QString lower = entry.toLower();
 
     struct Rule {
-        const char* ending;
         std::optional<Kind> kind; // none: a user dictionary
         bool androidVersion;
         MyVector<QString>* codes;
@@ -277,15 +298,13 @@ void MyDbUtil::scanEntry(const QString& folder, const QString& entry, const QStr
         bool uniqueCode;
     };
     const Rule rules[] = {
-        {".bbl", Kind::Bible, true, &bibleCodeV, &bibleDbV, true},
-        {".dic", Kind::Dict, true, &dictCodeV, &dictDbV, true},
-        {".cmt", Kind::Dict, true, &dictCodeV, &dictDbV, true},
-        {".ebook", Kind::Dict, true, &dictCodeV, &dictDbV, true},
-        {".transl", Kind::Trans, true, &transCodeV, &transDbV, true},
-        {".sqlite", std::nullopt, true, &dictCodeV, &dictDbV, true},
-        {".ref", Kind::Ref, true, &refCodeV, &refDbV, false},
-        {".audio", Kind::Audio, false, &audioCodeV, &audioDbV, false},
-        {".map", Kind::Map, false, &mapCodeV, &mapDbV, false},
+        {Kind::Bible, true, &bibleCodeV, &bibleDbV, true},
+        {Kind::Dict, true, &dictCodeV, &dictDbV, true},
+        {Kind::Trans, true, &transCodeV, &transDbV, true},
+        {std::nullopt, true, &dictCodeV, &dictDbV, true},
+        {Kind::Ref, true, &refCodeV, &refDbV, false},
+        {Kind::Audio, false, &audioCodeV, &audioDbV, false},
+        {Kind::Map, false, &mapCodeV, &mapDbV, false},
     };
 
     std::shared_ptr<MyDb> db;
@@ -298,12 +317,13 @@ void MyDbUtil::scanEntry(const QString& folder, const QString& entry, const QStr
                 throw MyException(QStringLiteral("The font cannot be registered."));
             return;
         }
+        const std::optional<Kind> kind = moduleKindOf(lower);
+        if (!kind && !lower.endsWith(QLatin1String(".sqlite")))
+            return;
         const Rule* rule = nullptr;
         for (const Rule& r : rules)
-            if (lower.endsWith(QLatin1String(r.ending))) {
+            if (r.kind == kind)
                 rule = &r;
-                break;
-            }
         if (!rule)
             return;
 

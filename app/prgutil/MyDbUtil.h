@@ -69,6 +69,11 @@ public:
 
     /// Installs how module files are opened (borrowed; null: none).
     static void setModuleOpener(MyDbModuleOpener* opener);
+    /// Opens a module file with the class of the kind its name ends in, as
+    /// the scan does (user dictionaries and fonts aside). Null for a name of
+    /// no module kind or when no opener is installed; throws when the file
+    /// cannot be read. The caller owns and closes it.
+    static std::shared_ptr<MyDb> openModuleFile(const QString& path);
     /// Runs when the registry closes its modules: the owners of histories and
     /// of the verse-list and highlight databases save what they hold and drop it.
     static void addCloseDatabasesListener(std::function<void()> listener);

@@ -20,10 +20,10 @@ constexpr Language kLanguages[] = {
     {"de", "Deutsch (German)"},
     {"en", "English"},
     {"es", "Español (Spanish)"},
-    {"fr", "Française (French)"},
+    {"fr", "Français (French)"},
     {"hu", "Magyar (Hungarian)"},
     {"it", "Italiano (Italian)"},
-    {"ko", "한국의 (Korean)"},
+    {"ko", "한국어 (Korean)"},
     {"pt", "Português (Portuguese)"},
     {"ro", "Română (Romanian)"},
     {"ru", "Русский (Russian)"},
@@ -165,6 +165,11 @@ void MyLanguageUtil::initCurLocale()
         writeLanguageSetting(value);
     }
     setResourceLanguage(value);
+}
+
+QString MyLanguageUtil::nounInPhrase(const QString& noun)
+{
+    return getCurLanguageCode() == QLatin1String("de") ? noun : noun.toLower();
 }
 
 void MyLanguageUtil::setResourceLanguage() { getCurLanguageCode(); }

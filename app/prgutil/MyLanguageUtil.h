@@ -38,6 +38,9 @@ public:
     /// The locale language, or the user-interface code when the locale
     /// language is "en". Raises when the current code cannot be read.
     static QString getMainLanguage();
+    /// A noun as it stands after a comma inside a title ("Blog, news"):
+    /// lower-cased, except in German, which writes every noun with a capital.
+    static QString nounInPhrase(const QString& noun);
 
     /// Makes the setting LANGUAGE one of the thirteen codes: when empty, the
     /// locale language if it is one, else "en"; any other unknown value

@@ -179,6 +179,24 @@ const QString& MySearching::initSearchDelimsStr()
     return delims;
 }
 
+QString MySearching::separatorsOf(MyDb* db)
+{
+    QString out = getSearchSeparators();
+    if (!db)
+        return out;
+    // A module whose language needs more delimiters (Spanish ¡) names them.
+    QString own;
+    try {
+        own = db->getSearchableDelimsStr();
+    } catch (const std::exception&) {
+        return out;
+    }
+    for (const QChar c : own)
+        if (!initSearchDelimsStr().contains(c) && !out.contains(c))
+            out += c;
+    return out;
+}
+
 QString MySearching::getSearchSeparators()
 {
     static const QString removed = QString::fromUtf16(u"*?+.[]$'‘’\"");
@@ -186,6 +204,42 @@ QString MySearching::getSearchSeparators()
     for (const QChar c : initSearchDelimsStr())
         if (!removed.contains(c))
             out += c;
+    return out;
+}
+
+bool MySearching::isInnerApostrophe(const QString& run, qsizetype i)
+{
+    const QChar c = run.at(i);
+    return (c == u'\'' || c == u'\u2019') && i > 0 && i + 1 < run.size() && run.at(i - 1).isLetter()
+        && run.at(i + 1).isLetter();
+}
+
+QStringList MySearching::splitRun(const QString& run, const QString& delims, const QString& cuts)
+{
+    QStringList out;
+    const auto addPart = [&](qsizetype from, qsizetype to) {
+        qsizetype begin = from;
+        qsizetype end = to;
+        while (begin < end && delims.contains(run.at(begin)))
+            ++begin;
+        while (end > begin && delims.contains(run.at(end - 1)))
+            --end;
+        for (qsizetype i = from; i < begin; ++i)
+            out.append(run.mid(i, 1));
+        if (begin < end)
+            out.append(run.mid(begin, end - begin));
+        for (qsizetype i = end; i < to; ++i)
+            out.append(run.mid(i, 1));
+    };
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < run.size(); ++i) {
+        if (!cuts.contains(run.at(i)) || isInnerApostrophe(run, i))
+            continue;
+        addPart(start, i);
+        out.append(run.mid(i, 1));
+        start = i + 1;
+    }
+    addPart(start, run.size());
     return out;
 }
 
@@ -239,6 +293,76 @@ QString bracketLoneCharacter(const QString& name)
 
 bool isBibleModuleFile(const MyDb* db) { return dynamic_cast<const MyBibleDb*>(db) != nullptr; }
 
+/// Apostrophes that the texts store apart from a word's ends (sons’) but
+/// within a word (king’s); the query keeps them in its words.
+const QString& edgeApostrophes()
+{
+    static const QString text = QString::fromUtf16(u"‘’‛");
+    return text;
+}
+
+bool isSeparatorRun(const QString& piece, const QString& separators)
+{
+    return !piece.isEmpty() && std::all_of(piece.cbegin(), piece.cend(), [&](QChar c) { return separators.contains(c); });
+}
+
+/// The pieces of a query word: its words and runs of separators, with the
+/// apostrophes at a word's ends split off as the stored texts have them
+/// (unless the word is a portion, which may end inside king’s).
+QStringList namePieces(const QString& name, const QString& separators, bool portion)
+{
+    QStringList out;
+    for (const QString& piece : MyUtilString::tokenizeWithDelims(name, separators).list) {
+        if (portion) {
+            out << piece;
+            continue;
+        }
+        qsizetype begin = 0;
+        qsizetype end = piece.size();
+        while (begin < end && edgeApostrophes().contains(piece.at(begin)))
+            ++begin;
+        while (end > begin && edgeApostrophes().contains(piece.at(end - 1)))
+            --end;
+        if (begin == end || isSeparatorRun(piece, separators)) {
+            out << piece;
+            continue;
+        }
+        for (qsizetype k = 0; k < begin; ++k)
+            out << piece.mid(k, 1);
+        out << piece.mid(begin, end - begin);
+        for (qsizetype k = end; k < piece.size(); ++k)
+            out << piece.mid(k, 1);
+    }
+    return out;
+}
+
+/// Pieces that the texts store side by side: words joined by a hyphen or a
+/// dash (Beth-el, father-in-law), or a word with its apostrophe (sons’).
+bool standsTogether(const QStringList& pieces, const QString& separators)
+{
+    static const QString joiners = QString::fromUtf16(u"-—–\u00AD");
+    bool wordBefore = false;
+    bool joined = false;
+    bool apostrophe = false;
+    int words = 0;
+    for (const QString& piece : pieces) {
+        if (edgeApostrophes().contains(piece)) {
+            apostrophe = true;
+            continue;
+        }
+        if (!isSeparatorRun(piece, separators)) {
+            ++words;
+            if (joined)
+                return true;
+            wordBefore = true;
+            continue;
+        }
+        if (wordBefore && std::any_of(piece.cbegin(), piece.cend(), [](QChar c) { return joiners.contains(c); }))
+            joined = true;
+    }
+    return apostrophe && words > 0;
+}
+
 /// Lets the window repaint and take input between the steps of a search.
 QCoro::Task<> yieldToEventLoop() { co_await QCoro::sleepFor(std::chrono::milliseconds(0)); }
 
@@ -291,7 +415,8 @@ MySearching::MySearching(std::shared_ptr<MyDb> db, const QString& text, std::sha
     calc = MyCalc::fromExtraNameCharacters();
     calc->calcMerge = this;
     calc->calcFunctions = this;
-    calc->extraNameCharacters = QStringLiteral("<>=*?+[].\\$^{,}");
+    // "-" goes on in a word so that a compound (Beth-el) reaches the parse whole.
+    calc->extraNameCharacters = QStringLiteral("<>=*?+[].\\$^{,}-");
     calc->operatorCharacters = QStringLiteral("&|!");
     calc->nameCharactersFrom = 65;
     calc->numbersEnabled = calc->commaEnabled = calc->functionsEnabled = calc->comparisonsEnabled = false;
@@ -313,7 +438,7 @@ MySearching::~MySearching() noexcept = default;
 
 void MySearching::parse()
 {
-    const QString separators = getSearchSeparators();
+    const QString separators = separatorsOf(searchDb.get());
     auto& tokens = calc->tokenV;
     int i = 0;
     while (i < tokens.size()) {
@@ -330,6 +455,9 @@ void MySearching::parse()
                     if (!w.isEmpty())
                         words << w;
             tokens.removeAt(i);
+            // An empty or unclosed quote at the end ("sons'") holds no phrase.
+            if (words.isEmpty())
+                continue;
             int at = i;
             tokens.insert(at++, nameToken(wordFunction));
             tokens.insert(at++, operatorToken(QStringLiteral("(")));
@@ -372,12 +500,32 @@ void MySearching::parse()
 
         if (isName(t) && t->value.toString() != wordFunction) {
             const QString name = bracketLoneCharacter(t->value.toString());
-            const MyVector<QString> pieces = MyUtilString::tokenizeWithDelims(name, separators);
+            const QStringList pieces =
+                namePieces(name, separators, searchParam->searchType == QLatin1String("WORDPORTION"));
             const bool keepWhole = name == QLatin1String("[?]") || name == QLatin1String("[{]");
             if (!keepWhole && pieces.size() != 1) {
                 tokens.removeAt(i);
                 int at = i;
-                for (const QString& piece : pieces.list)
+                if (standsTogether(pieces, separators)) {
+                    // The texts store these as words of their own: they must stand in this order.
+                    tokens.insert(at++, nameToken(wordFunction));
+                    tokens.insert(at++, operatorToken(QStringLiteral("(")));
+                    bool first = true;
+                    for (const QString& piece : pieces) {
+                        if (isSeparatorRun(piece, separators))
+                            continue;
+                        if (!first) {
+                            auto comma = std::make_shared<MyCalcToken>();
+                            comma->setComma();
+                            tokens.insert(at++, comma);
+                        }
+                        first = false;
+                        tokens.insert(at++, nameToken(piece));
+                    }
+                    tokens.insert(at, operatorToken(QStringLiteral(")")));
+                    continue;
+                }
+                for (const QString& piece : pieces)
                     if (!firstNineteen().contains(piece))
                         tokens.insert(at++, nameToken(piece));
                 continue;
@@ -607,8 +755,12 @@ void MySearching::evaluateFunction(const QString& name, const QList<MyCalcToken*
             const auto* key = std::any_cast<std::shared_ptr<MySearchKey>>(&a->tag);
             wordIds << (key && *key && (*key)->wordIdHashMap ? (*key)->wordIdHashMap.get() : &none);
         }
-        const QString& delims = initSearchDelimsStr();
-        QHash<int, bool> separatorWord; // word id -> a one-character delimiter (or word id 0)
+        QString delims = initSearchDelimsStr();
+        try {
+            delims += currentDb->getDelimsStr();
+        } catch (const std::exception&) {
+        }
+        QHash<int, bool> separatorWord; // word id -> a one-character delimiter, a style mark (or word id 0)
         const auto isSeparator = [&](int id) {
             const auto it = separatorWord.constFind(id);
             if (it != separatorWord.constEnd())
@@ -616,7 +768,9 @@ void MySearching::evaluateFunction(const QString& name, const QList<MyCalcToken*
             bool sep = id == 0;
             if (!sep) {
                 const QString text = file->getWord(id).text;
-                sep = text.size() == 1 && delims.contains(text.at(0));
+                // A style mark (the translators' italics) is no word of the text.
+                sep = (text.size() == 1 && delims.contains(text.at(0)))
+                    || (text.size() > 2 && text.startsWith(u'<') && text.endsWith(u'>'));
             }
             separatorWord.insert(id, sep);
             return sep;

@@ -110,6 +110,16 @@ public:
     /// The delimiters without the wildcard characters and the straight and
     /// typographic single quotes and the straight double quote (47 characters).
     static QString getSearchSeparators();
+    /// The separators with the module's own searchable delimiters that the
+    /// search's list lacks.
+    static QString separatorsOf(MyDb* db);
+    /// The stored words of a run of text without blanks: cut at every
+    /// character of `cuts` wherever it stands (each cut its own piece), except
+    /// an apostrophe between two letters (king’s), and with the characters of
+    /// `delims` at either end of each part split off one by one.
+    static QStringList splitRun(const QString& run, const QString& delims, const QString& cuts);
+    /// Whether the character at i of a run is an apostrophe inside a word.
+    static bool isInnerApostrophe(const QString& run, qsizetype i);
 
 private:
     void parse();

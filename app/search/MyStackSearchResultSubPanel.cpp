@@ -314,8 +314,7 @@ void MyStackSearchResultSubPanel::bibleRowMenu(int row)
     std::weak_ptr<MyStackSearchResultSubPanel> weak = weak_from_this();
     const auto refreshAfter = [weak] {
         return std::make_shared<MyBookmarkListener2>([weak](const std::optional<VerseParam>&) {
-            if (auto bp = AppUIUtil::myPanels().biblePanel)
-                bp->refreshPending = true;
+            AppUIUtil::userMarksChanged();
             if (auto self = weak.lock())
                 self->refreshSubPanel();
         });
@@ -442,10 +441,7 @@ void MyStackSearchResultSubPanel::operation_BIBLE_MENU()
                                  guarded([weak, table] {
                                      auto listener = std::make_shared<MyBookmarkListener2>(
                                          [weak](const std::optional<VerseParam>&) {
-                                             if (auto bp = AppUIUtil::myPanels().biblePanel)
-                                                 bp->refreshPending = true;
-                                             if (auto bm = AppUIUtil::myPanels().bookmarkPanel)
-                                                 bm->refreshPending = true;
+                                             AppUIUtil::userMarksChanged();
                                              if (auto self = weak.lock())
                                                  self->refreshSubPanel();
                                          });

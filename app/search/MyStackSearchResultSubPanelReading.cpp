@@ -19,6 +19,8 @@
 
 void MyStackSearchResultSubPanel::operation_BIBLE_READING_POPUP(bool fromStart)
 {
+    if (MyPlayMp3::saidNoAudioOutput())
+        return;
     std::weak_ptr<MyStackSearchResultSubPanel> weak = weak_from_this();
     MyUtil::checkPermissionAsyncAndRun_READ_MEDIA_AUDIO(
         [weak, fromStart] {
@@ -184,6 +186,8 @@ QCoro::Task<> MyStackSearchResultSubPanel::onMyMp3ChooserListener(int sourceId)
     if (!self)
         co_return;
     if (!r.isPopupOpen()) {
+        if (MyPlayMp3::saidNoAudioOutput())
+            co_return;
         r.openReadingPopupWindow(mainPanel->state, resultListView);
         r.selectedAudioBible = source;
         r.hideSeekBar();

@@ -636,6 +636,10 @@ QString MyStackSearchStartSubPanel::getHelpText()
         {"(David OR Jonathan) Saul", "Either \"David\" OR \"Jonathan\" AND \"Saul\" in the same verse"},
         {"(David &lt;VERSE 2>AND Jonathan) OR (David &lt;VERSE 5&gt;AND Saul)",
          "\"David\" AND \"Jonathan\" within 2 verses OR \"David\" AND \"Saul\" within 5 verses"},
+        // The straight quotes open a phrase, so a possessive is written with ’.
+        {"'son of David'", "The words next to each other in this order; ' and \" open such a phrase, so write "
+                           "David’s with ’ or leave the ending out"},
+        {"Beth-el", "The parts of a compound next to each other in this order, as in \"Beth el\""},
     };
     static const char* const hungarian[][2] = {
         {"Dávid", "Tartalmazza a \"Dávid\" szót"},
@@ -649,6 +653,8 @@ QString MyStackSearchStartSubPanel::getHelpText()
          "Vagy a \"Dávid\" vagy a \"Jonathán\" szavakat, de még a \"Saul\" szót is ugyanabban a versben"},
         {"(Dávid &lt;VERS 2&gt;ÉS Jonathán) OR (Dávid &lt;VERS 5&gt;ÉS Saul)",
          "\"Dávid\" és \"Jonathán\" szavakat 2 versen belül vagy a \"Dávid\" és \"Saul\" szavakat 5 versen belül"},
+        {"'Dávid fia'", "A szavak egymás után, ebben a sorrendben; a ' és a \" jel ilyen kifejezést kezd"},
+        {"Bét-El", "Az összetett szó részei egymás után, ebben a sorrendben"},
     };
     const bool hu = MyLanguageUtil::getCurLanguageCode() == QLatin1String("hu");
     html += hu ? QString::fromUtf8("<br><u>Példák:</u><br>") : QStringLiteral("<br><u>Examples:</u><br>");

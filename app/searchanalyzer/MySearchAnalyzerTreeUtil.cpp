@@ -131,6 +131,8 @@ QSet<QString> MySearchAnalyzerTreeUtil::suffixesFor(const QString& language)
     } else {
         for (const char* s : {"ed", "d", "ing", "s", "er", "ly", "ful", "th", "ness", "est", "'s"})
             set.insert(QString::fromLatin1(s));
+        // The texts write the possessive with the typographic apostrophe as often.
+        set.insert(QString::fromUtf16(u"\u2019s"));
     }
     set.insert(QString(QLatin1String("")));
     return set;

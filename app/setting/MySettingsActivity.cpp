@@ -101,10 +101,11 @@ std::shared_ptr<PreferenceScreen> MySettingsActivity::createPreferenceHierarchy(
         const QString code = v.toString();
         p.summary = MyLanguageUtil::getCurLanguageName(code);
         p.value = code;
-        MyUtil::myToast(t("The_language_will_be_changed_only_after_restarting_the_application_"), false);
         sys()->setDbParameter(QStringLiteral("LANGUAGE"), code);
         MyLanguageUtil::clearCurLanguageCode();
         MyLanguageUtil::initCurLocale();
+        // Told in the new language, as the restart question below it is.
+        MyUtil::myToast(t("The_language_will_be_changed_only_after_restarting_the_application_"), false);
         sys()->markAllDownloadsToRefresh();
         MyDownloadBlog::markAllBlogsToRefresh();
         // Texts built from now on speak the new language.
@@ -154,10 +155,12 @@ void MySettingsActivity::addGeneralSettings(PreferenceScreen& root, const QStrin
         iconSize->entryKeys << QString::fromLatin1(k);
     }
     iconSize->value = sys()->getProperty(QStringLiteral("ICONSIZE"), QStringLiteral("DEFAULT"));
-    iconSize->summary = iconSize->value;
-    iconSize->onPreferenceChangeListener = guardedListener([](Preference& p, const QVariant& v) {
+    // The stored key of the default is no text for the user.
+    const auto iconSizeText = [](const QString& k) { return k == QLatin1String("DEFAULT") ? t("Default") : k; };
+    iconSize->summary = iconSizeText(*iconSize->value);
+    iconSize->onPreferenceChangeListener = guardedListener([iconSizeText](Preference& p, const QVariant& v) {
         const QString k = v.toString();
-        p.summary = k;
+        p.summary = iconSizeText(k);
         p.value = k;
         sys()->setDbParameter(QStringLiteral("ICONSIZE"), k);
         askRestart();

@@ -175,15 +175,13 @@ std::shared_ptr<ListPreference> MySettingsActivity::colorTemplateList()
     auto list = std::make_shared<ListPreference>();
     list->title = t("Color_template");
     list->dialogTitle = t("Color_template");
-    list->entries = {t("Reset_all_to_default"),
-                     QStringLiteral("1) Light blue - Purple"),
-                     QStringLiteral("2) Light yellow - Orange"),
-                     QStringLiteral("3) Light pink - Purple"),
-                     QStringLiteral("4) Light green - Green"),
-                     QStringLiteral("5) Light yellow - Red"),
-                     QStringLiteral("6) Light gray - Light orange (Men)"),
-                     QStringLiteral("7) Light yellow - Brown (Men)"),
-                     QStringLiteral("8) Light yellow - Gray (Man)")};
+    list->entries = {t("Reset_all_to_default")};
+    const char* const templates[] = {"Light blue - Purple",  "Light yellow - Orange",     "Light pink - Purple",
+                                     "Light green - Green",  "Light yellow - Red",        "Light gray - Light orange",
+                                     "Light yellow - Brown", "Light yellow - Gray"};
+    for (int i = 0; i < 8; ++i)
+        list->entries << QString::number(i + 1) + QStringLiteral(") ") + t(templates[i])
+                             + (i >= 5 ? QStringLiteral(" (") + t("for men") + QStringLiteral(")") : QString());
     for (int i = 0; i <= 8; ++i)
         list->entryKeys << QString::number(i);
     list->onPreferenceChangeListener = guardedListener([this](Preference& p, const QVariant& v) {

@@ -63,6 +63,9 @@ SettingsTile::SettingsTile(Kind tileKind) : kind(tileKind)
 void SettingsTile::setTitle(const QString& title)
 {
     titleView->setText(title);
+    // A title that ends in its own " >" already says the row leads on: no second arrow.
+    if (kind == Kind::Navigation)
+        valueView->setVisibility(title.endsWith(QLatin1String(" >")) ? View::GONE : View::VISIBLE);
     if (m_titleControl) {
         m_titleControl.reset();
         m_texts->children = {titleView, descriptionView};

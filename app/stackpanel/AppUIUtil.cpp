@@ -21,10 +21,13 @@
 #include "stackpanel/MyStackMainPanel.h"
 #include "uiutil/MyBuildContext.h"
 #include "uiutil/MyTitleStackLayout.h"
+#include "uiutilandroid/LinearLayout.h"
 #include "util/MyUtil.h"
 #include "util/MyUtilConvert.h"
 
 #include <QCoreApplication>
+#include <QLineEdit>
+#include <QTimer>
 
 namespace {
 
@@ -279,6 +282,44 @@ QCoro::Task<> AppUIUtil::initAppMain2()
 
 // ---- Shutdown ----
 
+void AppUIUtil::userMarksChanged()
+{
+    auto& panels = myPanels();
+    for (const auto& panel : {panels.bookmarkPanel, panels.highlightPanel, panels.notePanel})
+        if (panel)
+            panel->refreshPending = true;
+    if (!hooks.refreshBibleMarks && panels.biblePanel)
+        panels.biblePanel->refreshPending = true;
+    // One redraw after the whole store, however many rows it wrote.
+    static bool posted = false;
+    if (posted)
+        return;
+    posted = true;
+    QTimer::singleShot(0, qApp, [] {
+        posted = false;
+        try {
+            if (hooks.refreshBibleMarks)
+                hooks.refreshBibleMarks();
+            auto& now = myPanels();
+            const std::pair<std::shared_ptr<MyStackMainPanel>, QLatin1String> lists[] = {
+                {now.bookmarkPanel, QLatin1String("BOOKMARK")},
+                {now.highlightPanel, QLatin1String("HIGHLIGHT")},
+                {now.notePanel, QLatin1String("NOTE")}};
+            for (const auto& [panel, name] : lists) {
+                if (!panel)
+                    continue;
+                // A list shown beside the text or alone reloads now; a hidden one when it is shown.
+                // Its root widget may be held by the split view, so the panel names count too.
+                ViewWidget* w = panel->rootLayout ? panel->rootLayout->widget() : nullptr;
+                if ((w && w->isVisible()) || currentPanelName == name || splitType == name)
+                    panel->checkRefreshPanel();
+            }
+        } catch (...) {
+            MyUtil::msgError(std::current_exception());
+        }
+    });
+}
+
 void AppUIUtil::windowClosing(bool exit)
 {
     if (initComplete) {
@@ -442,6 +483,46 @@ QCoro::Task<> AppUIUtil::selectBookmarkPanel(std::function<void()> then, bool fo
 QCoro::Task<> AppUIUtil::selectHighlightPanel(std::function<void()> then, bool force)
 {
     return selectPanel(QStringLiteral("HIGHLIGHT"), std::move(then), force);
+}
+
+namespace {
+
+QLineEdit* shownSearchField()
+{
+    QWidget* window = MyBuildContext::current() ? MyBuildContext::current()->window() : nullptr;
+    if (!window)
+        return nullptr;
+    for (QWidget* w : window->findChildren<QWidget*>(QStringLiteral("searchEditText")))
+        if (w->isVisible())
+            if (auto* line = qobject_cast<QLineEdit*>(w) ? qobject_cast<QLineEdit*>(w) : w->findChild<QLineEdit*>())
+                return line;
+    return nullptr;
+}
+
+bool focusShownSearchField()
+{
+    QLineEdit* line = shownSearchField();
+    if (!line)
+        return false;
+    line->setFocus(Qt::ShortcutFocusReason);
+    line->selectAll();
+    return true;
+}
+
+} // namespace
+
+void AppUIUtil::focusSearchField()
+{
+    if (focusShownSearchField())
+        return;
+    // A result page lies over the field: back to the search page, as its back arrow goes.
+    if (auto panel = myPanels().bibleSearchPanel)
+        while (panel->getStackSubPanelCount() > 1)
+            panel->goBack();
+    selectPanelByCode(QStringLiteral("SEARCH"), [] {
+        // The panel's widgets are in place once the switch is drawn.
+        QTimer::singleShot(0, [] { focusShownSearchField(); });
+    });
 }
 
 void AppUIUtil::selectPanelByCode(const QString& code, std::function<void()> then, bool force)
@@ -685,6 +766,8 @@ void AppUIUtil::setNightMode(bool on)
     programBackgroundColor = FontProperty::getProgramBackground();
     // Text without a colour of its own follows the day or night colours.
     ViewWidget::setProgramColors(LegacyExtensions::toColor(*programTextColor), LegacyExtensions::toColor(*programBackgroundColor));
+    if (auto* app = MyAppActivity::current())
+        app->applyScrollBarColors();
     if (auto b = myPanels().bookmarkPanel)
         b->refreshPending = true;
     for (const QString& code : {QStringLiteral("BIBLE"), QStringLiteral("DICT"), QStringLiteral("SEARCH"),

@@ -86,6 +86,8 @@ struct AppUIUtilHooks {
     std::function<void()> stopReading;
     std::function<void()> closeHighlight;
     std::function<void()> closeBiblePopups;
+    /// Redraws the marks (notes, verse lists, highlights) of the shown chapter in place.
+    std::function<void()> refreshBibleMarks;
     // The verse copy and highlight tools of the Bible panel.
     /// The verse copy dialog in copy or share mode; a null Bible means the selected one.
     std::function<void(std::shared_ptr<MyBibleDb> bible, VerseParam verse, bool share)> openVerseCopyDialog;
@@ -175,6 +177,9 @@ public:
 
     // ---- Shutdown ----
     static void windowClosing(bool exit);
+    /// A note, commentary entry, verse list or highlight was stored or deleted:
+    /// the Bible text redraws its marks and the shown lists reload, at once.
+    static void userMarksChanged();
     static void saveSysProperties();
 
     // ---- Histories ----
@@ -195,6 +200,9 @@ public:
     static QCoro::Task<> selectMapPanel(std::function<void()> then = {}, bool force = false);
     static QCoro::Task<> selectBookmarkPanel(std::function<void()> then = {}, bool force = false);
     static QCoro::Task<> selectHighlightPanel(std::function<void()> then = {}, bool force = false);
+    /// Ctrl+F: the Bible search field gets the keys, with its text selected; the search
+    /// panel is opened at its first page when the field is not on screen.
+    static void focusSearchField();
     /// The selector of a panel code, started from an event (failures go to msgError).
     static void selectPanelByCode(const QString& code, std::function<void()> then = {}, bool force = false);
     static QCoro::Task<> selectPanel(QString code, std::function<void()> then, bool force);
@@ -253,6 +261,8 @@ public:
         std::shared_ptr<MyBibleTranslationParallelChooserListener> listener, const QString& code);
     static void syncChooser();
     static void doYouLikeToDownloadMaps();
+    /// Asks, where a command needs a Bible and none is installed, whether to download one.
+    static void doYouLikeToDownloadBibles();
     static void doYouLikeToDownloadCrossRefs();
     static void doYouLikeToDownloadDictionaries();
     /// Opens the history dialog on the window history.

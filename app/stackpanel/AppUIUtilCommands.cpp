@@ -166,6 +166,13 @@ void AppUIUtil::doYouLikeToDownloadMaps()
     askToDownload(MyUtil::fordit2(QStringLiteral("Would_you_like_to_download_Bible_map_modules_")), p);
 }
 
+void AppUIUtil::doYouLikeToDownloadBibles()
+{
+    auto p = questionParameters(QStringLiteral("BIBLE"));
+    p.bibles = true;
+    askToDownload(MyUtil::fordit2(QStringLiteral("Would_you_like_to_download_Bible_translations_")), p);
+}
+
 void AppUIUtil::doYouLikeToDownloadCrossRefs()
 {
     auto p = questionParameters(QStringLiteral("CROSSREF"));

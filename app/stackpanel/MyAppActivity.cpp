@@ -6,10 +6,14 @@
 #include "stackpanel/MyPanelFactory.h"
 #include "stackpanel/MyPanels.h"
 #include "stackpanel/MyStackMainPanel.h"
+#include "uiutil/MyModalRoute.h"
+#include "uiutilandroid/BandedScrollBar.h"
+#include "uiutilandroid/ViewWidget.h"
 #include "util/LegacyExtensions.h"
 #include "util/MyUtil.h"
 
 #include <QGuiApplication>
+#include <QShortcut>
 #include <QUuid>
 #include <QVBoxLayout>
 
@@ -112,12 +116,29 @@ void MyAppActivity::run(QWidget* parent)
         layout->addWidget(m_navigator);
     }
     m_navigator->show();
-    if (const auto bg = AppUIUtil::programBackgroundColor) {
-        // Scrollbar thumbs follow the program's background.
-        const QColor thumb = LegacyExtensions::darkerOrBrighter(QColor::fromRgba(*bg));
-        m_navigator->setStyleSheet(QStringLiteral("QScrollBar::handle { background: %1; }").arg(thumb.name()));
-    }
+    applyScrollBarColors();
     m_navigator->push(getNamedRoute(QStringLiteral("/bible")));
+    // Anywhere in the window but under a dialog: the way to the search field.
+    auto* find = new QShortcut(QKeySequence::Find, m_navigator);
+    find->setContext(Qt::WindowShortcut);
+    QObject::connect(find, &QShortcut::activated, m_navigator, [navigator = m_navigator] {
+        if (navigator && MyModalRoute::topRoute(navigator->window()))
+            return;
+        ViewWidget::runGuarded([] { AppUIUtil::focusSearchField(); });
+    });
+}
+
+void MyAppActivity::applyScrollBarColors()
+{
+    const auto bg = AppUIUtil::programBackgroundColor;
+    if (!m_navigator || !bg)
+        return;
+    const QString sheet = BandedScrollBar::styleSheet(QColor::fromRgba(*bg), 12);
+    // On the window: the dialogs lie beside the navigator, not inside it.
+    QWidget* holder = m_navigator->window();
+    // Set again unchanged, a sheet would polish every widget of the window anew.
+    if (holder->styleSheet() != sheet)
+        holder->setStyleSheet(sheet);
 }
 
 void MyAppActivity::onApplicationStateChanged(Qt::ApplicationState state)

@@ -37,6 +37,8 @@ public:
     static MyAppActivity* current();
     MyRouteObserver* routeObserver() const { return m_observer.get(); }
     MyNavigator* navigator() const { return m_navigator.data(); }
+    /// Gives the scroll bars of every screen the current day or night colours.
+    void applyScrollBarColors();
 
     /// Builds the navigator inside the parent with the initial route "/bible".
     void run(QWidget* parent);

@@ -6,6 +6,7 @@
 #include "uiutil/MyTitleStackLayout.h"
 #include "uiutil/SplitView.h"
 #include "uiutilandroid/TextView.h"
+#include "util/LegacyExtensions.h"
 #include "util/MyUtil.h"
 
 #include <QLabel>
@@ -112,8 +113,8 @@ QWidget* MyPlaceholderSubPanel::getStackSubPanelContentLayout(ViewState*)
         m_label->setAlignment(Qt::AlignCenter);
         m_label->setAutoFillBackground(true);
         QPalette pal = m_label->palette();
-        pal.setColor(QPalette::Window, QColor::fromRgba(FontProperty::getProgramBackground()));
-        pal.setColor(QPalette::WindowText, QColor::fromRgba(FontProperty::getProgramForeground()));
+        pal.setColor(QPalette::Window, LegacyExtensions::toColor(FontProperty::getProgramBackground()));
+        pal.setColor(QPalette::WindowText, LegacyExtensions::toColor(FontProperty::getProgramForeground()));
         m_label->setPalette(pal);
     }
     return m_label;

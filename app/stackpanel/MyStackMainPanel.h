@@ -134,6 +134,9 @@ private:
     QPointer<AnimatedOpen> m_animated;
     QPointer<QWidget> m_toolbarHost;
     QPointer<QWidget> m_drawerHost;
+    QPointer<QWidget> m_drawerScrim;
     QPointer<QWidget> m_empty;
     bool m_drawerOpen = false;
+    /// The menu button's own tooltip, put back when it stops being a back arrow.
+    std::optional<QString> m_menuTooltip;
 };

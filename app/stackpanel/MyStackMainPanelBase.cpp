@@ -6,13 +6,14 @@
 #include "navigationdrawer/MyNavigationDrawerManager.h"
 #include "uiutil/MyTitleStackLayout.h"
 #include "uiutilandroid/LinearLayout.h"
+#include "util/LegacyExtensions.h"
 #include "util/MyUtil.h"
 
 MyStackMainPanelBase::MyStackMainPanelBase()
     : titleRowLayout(std::make_shared<LinearLayout>()), rootLayout(std::make_shared<LinearLayout>()),
       contentLayout(std::make_shared<LinearLayout>())
 {
-    rootLayout->setBackgroundColor(QColor::fromRgba(FontProperty::getProgramBackground()));
+    rootLayout->setBackgroundColor(LegacyExtensions::toColor(FontProperty::getProgramBackground()));
 }
 
 MyStackMainPanelBase::~MyStackMainPanelBase() noexcept = default;
@@ -28,6 +29,9 @@ void MyStackMainPanelBase::openParentEvents()
 
 bool MyStackMainPanelBase::onBackRequest()
 {
+    // A screen with a way back of its own (its close button, its own lists) takes it.
+    if (auto top = getLastStackSubPanel(); top && top->onBackPressed())
+        return false;
     if (stackV.size() > 1) {
         goBack();
         return false;
@@ -175,7 +179,7 @@ void MyStackMainPanelBase::changeNightMode()
 {
     if (titleBar)
         titleBar->changeNightMode();
-    rootLayout->setBackgroundColor(QColor::fromRgba(FontProperty::getProgramBackground()));
+    rootLayout->setBackgroundColor(LegacyExtensions::toColor(FontProperty::getProgramBackground()));
     for (const auto& s : stackV)
         s->changeNightMode();
 }

@@ -31,6 +31,8 @@ public:
     virtual void beforeCloseSubPanel() {}
     /// Releases what the top sub-panel holds while it is the top.
     virtual void closeSubPanel() {}
+    /// Escape on the top sub-panel: true when it stepped back itself.
+    virtual bool onBackPressed() { return false; }
 };
 
 using MySubPanelPtr = std::shared_ptr<MyStackSubPanelInterface>;

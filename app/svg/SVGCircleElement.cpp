@@ -11,6 +11,13 @@ SVGCircleElement::SVGCircleElement(std::weak_ptr<SVGDoc> doc, int elemId, QStrin
 {
 }
 
+QString SVGCircleElement::withoutMarks(QString name)
+{
+    for (const QChar mark : {u'<', u'>', u'~', u'?'})
+        name.remove(mark);
+    return name;
+}
+
 void SVGCircleElement::checkData()
 {
     if (data)
@@ -47,6 +54,7 @@ std::shared_ptr<SVGCircleElement> SVGCircleElement::clone() const
     copy->isVisible = isVisible;
     copy->isShown = isShown;
     copy->failed = failed;
+    copy->pinned = pinned;
     if (data)
         copy->data = std::make_unique<SVGCircleElementData>(*data);
     return copy;

@@ -26,6 +26,18 @@ public:
     bool isVisible = true;
     bool isShown = true;
     bool failed = false;
+    /// A place of the chapter the map follows (a copy in its "Chapter"
+    /// layer): it is what the map is about, so it always shows its dot (the
+    /// colour of its mark), for a capital or a region too, and yields only
+    /// to another dot; its label goes above, below, right or left of the
+    /// dot, wherever it is free first.
+    bool pinned = false;
+    /// Whether this paint found room for the place's dot; set before any label is drawn.
+    bool dotPlaced = false;
+
+    /// A name as a list shows it: without the marks "<", ">", "~" and "?"
+    /// that tell the painting how to draw it.
+    static QString withoutMarks(QString name);
 
     /// Loads the style record once; throws for a module that lacks its columns.
     void checkData();

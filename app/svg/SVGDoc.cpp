@@ -9,9 +9,11 @@
 #include "util/MyUtil.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -26,6 +28,65 @@ QFont svgLabelFont(const QString& family, int size)
     font.setPixelSize(std::max(1, size));
     return font;
 }
+
+/// The boxes taken so far, by cells of the screen, so a new box is checked
+/// against its neighbours only and a frame of many places stays linear.
+class TakenBoxes {
+public:
+    explicit TakenBoxes(const std::vector<MyMapRectangle>& boxes) : m_boxes(boxes)
+    {
+        for (size_t i = 0; i < boxes.size(); ++i)
+            add(i);
+    }
+    /// Files the boxes pushed onto the list since the last call.
+    void update()
+    {
+        for (size_t i = m_filed; i < m_boxes.size(); ++i)
+            add(i);
+    }
+    bool isFree(const MyMapRectangle& box, bool ofDotsOnly) const
+    {
+        const Cells c = cellsOf(box);
+        for (int cy = c.top; cy <= c.bottom; ++cy)
+            for (int cx = c.left; cx <= c.right; ++cx) {
+                const auto it = m_cells.constFind(key(cx, cy));
+                if (it == m_cells.constEnd())
+                    continue;
+                for (const size_t i : *it) {
+                    const MyMapRectangle& o = m_boxes[i];
+                    if ((o.isDot || !ofDotsOnly) && o.hits(box))
+                        return false;
+                }
+            }
+        return true;
+    }
+
+private:
+    static constexpr double kCell = 64;
+    static constexpr int kMaxCell = 256;  // far boxes share the outer cells, which keeps every hit
+    struct Cells {
+        int left, top, right, bottom;
+    };
+    static int cell(double v) { return int(std::clamp(std::floor(v / kCell), double(-kMaxCell), double(kMaxCell))); }
+    static Cells cellsOf(const MyMapRectangle& b)
+    {
+        return {cell(std::min(b.left, b.right)), cell(std::min(b.top, b.bottom)), cell(std::max(b.left, b.right)),
+                cell(std::max(b.top, b.bottom))};
+    }
+    static int key(int cx, int cy) { return (cx + kMaxCell) * (2 * kMaxCell + 1) + cy + kMaxCell; }
+    void add(size_t i)
+    {
+        const Cells c = cellsOf(m_boxes[i]);
+        for (int cy = c.top; cy <= c.bottom; ++cy)
+            for (int cx = c.left; cx <= c.right; ++cx)
+                m_cells[key(cx, cy)].push_back(i);
+        m_filed = i + 1;
+    }
+
+    const std::vector<MyMapRectangle>& m_boxes;
+    QHash<int, std::vector<size_t>> m_cells;
+    size_t m_filed = 0;
+};
 
 } // namespace
 
@@ -147,27 +208,65 @@ void SVGDoc::paintPaths(QPainter& canvas, QPen& paint, Point2DFloat mapPosition,
     canvas.restore();
 }
 
-void SVGDoc::paintPlaces(QPainter& canvas, QPen& paint, Point2DFloat mapPosition, int zoom,
-                         std::vector<MyMapRectangle>& labelBoxes, std::vector<MyMapRectangle>& occupiedBoxes)
+MyMapRectangle SVGDoc::dotBoxOf(const std::shared_ptr<SVGCircleElement>& place, Point2DFloat mapPosition, int zoom)
 {
-    const auto isFree = [&occupiedBoxes](const MyMapRectangle& box) {
-        for (const MyMapRectangle& o : occupiedBoxes)
-            if (o.hits(box))
-                return false;
-        return true;
-    };
+    const int x = int(double(MyMapTileServer::lonX2position(place->lonX, zoom)) - mapPosition.x);
+    const int y = int(double(MyMapTileServer::latY2position(place->latY, zoom)) - mapPosition.y);
+    MyMapRectangle box(x - 3, y - 3, 6, 6, place);
+    box.isDot = true;
+    return box;
+}
+
+void SVGDoc::reserveDots(Point2DFloat mapPosition, int zoom, std::vector<MyMapRectangle>& occupiedBoxes)
+{
+    if (!isVisible)
+        return;
+    TakenBoxes taken(occupiedBoxes);
+    occupiedBoxes.reserve(occupiedBoxes.size() + svgCircleElementV.size());
     for (const auto& place : svgCircleElementV) {
+        place->dotPlaced = false;
         if (!place->isVisible || place->failed)
             continue;
         try {
-            const int x = int(double(MyMapTileServer::lonX2position(place->lonX, zoom)) - mapPosition.x);
-            const int y = int(double(MyMapTileServer::latY2position(place->latY, zoom)) - mapPosition.y);
-            const MyMapRectangle dotBox(x - 3, y - 3, 6, 6, place);
-            const bool dotFree = isFree(dotBox);
+            const MyMapRectangle dotBox = dotBoxOf(place, mapPosition, zoom);
+            taken.update();
+            const bool free = taken.isFree(dotBox, true);
             place->checkData();
-            SVGCircleElementData& d = *place->data;
-            if (d.widthZoom <= 0 && !dotFree)
+            if (place->data->widthZoom <= 0 && !free)
                 continue;
+            place->dotPlaced = true;
+            // An unnamed place takes no room: a place at the same point after it is still drawn.
+            if (!place->name.isEmpty())
+                occupiedBoxes.push_back(dotBox);
+        } catch (const std::exception& e) {
+            markFailed(place->failed,
+                       QStringLiteral("The place %1 of the layer %2 cannot be drawn.").arg(place->svg_elem_id).arg(name), e);
+        }
+    }
+    m_dotsReserved = true;
+}
+
+void SVGDoc::paintPlaces(QPainter& canvas, QPen& paint, Point2DFloat mapPosition, int zoom,
+                         std::vector<MyMapRectangle>& labelBoxes, std::vector<MyMapRectangle>& occupiedBoxes)
+{
+    if (!m_dotsReserved)
+        reserveDots(mapPosition, zoom, occupiedBoxes);
+    m_dotsReserved = false;
+    TakenBoxes taken(occupiedBoxes);
+    const auto isFree = [&](const MyMapRectangle& box) {
+        taken.update();
+        return taken.isFree(box, false);
+    };
+    labelBoxes.reserve(labelBoxes.size() + 2 * svgCircleElementV.size());
+    occupiedBoxes.reserve(occupiedBoxes.size() + svgCircleElementV.size());
+    for (const auto& place : svgCircleElementV) {
+        if (!place->isVisible || place->failed || !place->dotPlaced)
+            continue;
+        try {
+            const MyMapRectangle dotBox = dotBoxOf(place, mapPosition, zoom);
+            const int x = int(dotBox.left) + 3;
+            const int y = int(dotBox.top) + 3;
+            SVGCircleElementData& d = *place->data;
             if (!d.fillColor)
                 d.fillColor = mapModuleCode() == QLatin1String("BibleMaps") ? kSvgBibleDotYellow : kSvgDotGrey;
 
@@ -196,32 +295,46 @@ void SVGDoc::paintPlaces(QPainter& canvas, QPen& paint, Point2DFloat mapPosition
             int height = 0;
             auto& cache = place->labelImage;
             if (!text.isEmpty()) {
-                if (cache.text == text && cache.size == size) {
-                    width = cache.width;
-                    height = cache.height;
-                } else {
+                if (cache.text != text || cache.size != size) {
+                    // Measured once, also for a label that has no room now.
                     const QFontMetrics metrics(svgLabelFont(labelTypeface, size));
-                    width = int(metrics.horizontalAdvance(text));
-                    height = int(metrics.height());
+                    cache = {};
+                    cache.text = text;
+                    cache.size = size;
+                    cache.width = int(metrics.horizontalAdvance(text));
+                    cache.height = int(metrics.height());
                 }
+                width = cache.width;
+                height = cache.height;
             }
 
-            if (d.widthZoom == 0 && !capital) {
-                canvas.setPen(Qt::NoPen);
-                canvas.setBrush(QColor(0, 0, 0));
-                canvas.drawEllipse(QRectF(x - 2, y - 2, 8, 8));
-                canvas.setBrush(LegacyExtensions::toColor(*d.fillColor));
-                canvas.drawEllipse(QRectF(x, y, 4, 4));
-                canvas.setBrush(Qt::NoBrush);
+            if ((d.widthZoom == 0 && !capital) || place->pinned) {
+                canvas.drawImage(QPoint(x - 3, y - 3), dotImage(*d.fillColor, canvas));
             }
             if (!text.isEmpty()) {
-                const int left = int(x - 1 - width / 2.0);
-                const int bottom = y - 3;
-                const MyMapRectangle labelBox(left, bottom - height, width, height, place);
+                int left = int(x - 1 - width / 2.0);
+                int bottom = y - 3;
+                MyMapRectangle labelBox(left, bottom - height, width, height, place);
                 const bool withOutline = !(d.labelOutlineColor && *d.labelOutlineColor == -1);
                 const std::optional<quint32> outline =
                     d.labelOutlineColor ? std::optional<quint32>(quint32(*d.labelOutlineColor)) : std::nullopt;
-                const bool draw = d.widthZoom > 0 || isFree(labelBox);
+                bool draw = d.widthZoom > 0 || isFree(labelBox);
+                if (!draw && place->pinned) {
+                    // Below, right of and left of the dot, in this order.
+                    const QPoint others[] = {{int(x - 1 - width / 2.0), y + 8 + height},
+                                             {x + 8, y + 2 + height / 2},
+                                             {x - 4 - width, y + 2 + height / 2}};
+                    for (const QPoint& at : others) {
+                        const MyMapRectangle box(at.x(), at.y() - height, width, height, place);
+                        if (isFree(box)) {
+                            left = at.x();
+                            bottom = at.y();
+                            labelBox = box;
+                            draw = true;
+                            break;
+                        }
+                    }
+                }
                 if (draw) {
                     const quint32 color = d.labelColor.value_or(labelColor);
                     const quint32 outlineColor = outline.value_or(labelOutlineColor);
@@ -255,7 +368,6 @@ void SVGDoc::paintPlaces(QPainter& canvas, QPen& paint, Point2DFloat mapPosition
                         labelBoxes.push_back(labelBox);
                     }
                 }
-                occupiedBoxes.push_back(dotBox);
             }
             labelBoxes.push_back(dotBox);
         } catch (const std::exception& e) {
@@ -264,6 +376,28 @@ void SVGDoc::paintPlaces(QPainter& canvas, QPen& paint, Point2DFloat mapPosition
         }
     }
     (void)paint;
+}
+
+const QImage& SVGDoc::dotImage(quint32 fillColor, const QPainter& canvas)
+{
+    const qreal ratio = canvas.device() ? canvas.device()->devicePixelRatioF() : 1.0;
+    auto it = m_dotImages.find(fillColor);
+    if (it != m_dotImages.end() && it->devicePixelRatio() == ratio)
+        return *it;
+    // A black ring round the place's colour, drawn once per colour: the same
+    // pixels as drawing both circles at a whole pixel, at the cost of a copy.
+    QImage image(QSize(10, 10) * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0));
+    p.drawEllipse(QRectF(1, 1, 8, 8));
+    p.setBrush(LegacyExtensions::toColor(fillColor));
+    p.drawEllipse(QRectF(3, 3, 4, 4));
+    p.end();
+    return *m_dotImages.insert(fillColor, image);
 }
 
 void SVGDoc::drawMapString(QPainter& canvas, QPen& paint, const QString& text, int left, int bottom, int width,

@@ -4,6 +4,8 @@
 #include "svg/Point2DDouble.h"
 #include "svg/Point2DFloat.h"
 
+#include <QHash>
+#include <QImage>
 #include <QString>
 
 #include <memory>
@@ -51,6 +53,11 @@ public:
     /// Paints the visible paths and/or places; boxes of drawn labels go to both lists.
     void paintInternal(QPainter* canvas, Point2DFloat mapPosition, int zoom, std::vector<MyMapRectangle>& labelBoxes,
                        std::vector<MyMapRectangle>& occupiedBoxes, bool drawPaths, bool drawPlaces);
+    /// Sets aside the dots of the visible places before any label is drawn, so that
+    /// no name hides the dot of another place; a place whose dot falls on an earlier
+    /// dot is left out. Called for every layer before their places are painted; a
+    /// places pass without it sets aside its own layer's dots.
+    void reserveDots(Point2DFloat mapPosition, int zoom, std::vector<MyMapRectangle>& occupiedBoxes);
     /// One label with its bottom-left corner at (left, bottom).
     void drawMapString(QPainter& canvas, QPen& paint, const QString& text, int left, int bottom, int width,
                        bool withOutline, double outlineWidth, bool underline, int fontSize,
@@ -66,8 +73,15 @@ private:
     void paintPaths(QPainter& canvas, QPen& paint, Point2DFloat mapPosition, int zoom);
     void paintPlaces(QPainter& canvas, QPen& paint, Point2DFloat mapPosition, int zoom,
                      std::vector<MyMapRectangle>& labelBoxes, std::vector<MyMapRectangle>& occupiedBoxes);
+    /// A place's dot in its colour, made once per colour and pixel ratio.
+    const QImage& dotImage(quint32 fillColor, const QPainter& canvas);
     /// Logs a broken element once; it is skipped from then on.
     static void markFailed(bool& failed, const QString& what, const std::exception& e);
 
+    /// The place's dot box in view pixels.
+    static MyMapRectangle dotBoxOf(const std::shared_ptr<SVGCircleElement>& place, Point2DFloat mapPosition, int zoom);
+
     std::optional<QString> m_mapModuleCode;
+    bool m_dotsReserved = false;
+    QHash<quint32, QImage> m_dotImages;
 };

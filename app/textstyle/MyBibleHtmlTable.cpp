@@ -109,7 +109,10 @@ void MyBibleHtmlTable::initBibleTextFormat(const QString& code1, const QString& 
         for (int i = 0; i < 4; ++i) {
             if (auto& format = *formatterSlot(i)) {
                 format->displayFormatText = false;
-                format->displayTitles = false;
+                // One under another the first translation gives the headings, once a verse.
+                // Side by side none: headings of other heights would put the verses out of line.
+                if (parallelType == 2 || i > 0)
+                    format->displayTitles = false;
             }
         }
     } else {

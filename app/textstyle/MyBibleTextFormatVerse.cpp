@@ -412,8 +412,8 @@ bool MyBibleTextFormat::writeTitles(MyBibleDb& bible, int row, int book, int cha
     written |= writeTitle(titleColumn(bible, row, QStringLiteral("BOOKTITLE")),
                           titleStyle(10, 10, true, static_cast<int>(p * 1.7)));
     if (verse == 1) {
-        const bool english = bible.getLanguage() == QLatin1String("en");
-        written |= writeTitle(MyBookUtil::getBookName(book, false, !english) + QLatin1Char(' ') +
+        // In the module's own language, so that it reads as its book title does.
+        written |= writeTitle(MyBookUtil::getLongBookNameIn(book, bible.getLanguage()) + QLatin1Char(' ') +
                                   QString::number(chapter),
                               titleStyle(10, 10, false, static_cast<int>(p * 1.5)));
     }

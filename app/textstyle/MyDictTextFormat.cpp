@@ -242,25 +242,25 @@ void MyDictTextFormat::dictTextDescription(bool documentTarget, bool htmlText, c
             length += static_cast<int>(part.size());
             return;
         }
+        const auto isHit = [&](const QString& word) {
+            if (word.isEmpty() || delims.contains(word.at(0)))
+                return false;
+            const QString converted =
+                MySearchKey::getConvertedString(*mySearching->searchParam, word.toUpper(), false, false);
+            for (const auto& key : *searchWordList)
+                if (key && key->matches(converted))
+                    return true;
+            return false;
+        };
         for (const QString& token : MyUtilString::tokenizeWithDelims(part, QStringLiteral(" "))) {
-            const SimpleAttributeSet* style = &dictDescriptionASet;
             if (searchWordList && searchVerse.book <= 0 && mySearching->searchParam) {
-                for (const QString& sub : MyUtil::tokenize(token.toUpper(), delims)) {
-                    if (sub.isEmpty())
-                        continue;
-                    const QString converted =
-                        MySearchKey::getConvertedString(*mySearching->searchParam, sub, false, false);
-                    bool hit = false;
-                    for (const auto& key : *searchWordList)
-                        if (key && key->matches(converted))
-                            hit = true;
-                    if (hit) {
-                        style = &dictSearchASet;
-                        break;
-                    }
-                }
+                // Only the words that match are marked, not the punctuation
+                // that joins them in a chunk ("sense):--(be-)love(-ed).").
+                for (const QString& piece : MyUtilString::tokenizeWithDelims(token, delims))
+                    write(piece, isHit(piece) ? &dictSearchASet : &dictDescriptionASet, defaultStyle, escape);
+            } else {
+                write(token, &dictDescriptionASet, defaultStyle, escape);
             }
-            write(token, style, defaultStyle, escape);
             length += static_cast<int>(token.size());
             if (lineLength > 0 && length >= lineLength) {
                 if (isDocumentOutput)

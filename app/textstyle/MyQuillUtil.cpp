@@ -97,7 +97,9 @@ QList<MyQuillUtil::Operation> MyQuillUtil::fromHtmlFull(const QString& html)
 void MyQuillUtil::addHtml(const MyHtmlElement& element)
 {
     if (element.isText) {
-        curText += element.textNonHtml;
+        // The editor keeps every blank as typed; a no-break space of the stored
+        // form would only stop its lines from breaking between words.
+        curText += QString(element.textNonHtml).replace(QChar(0xA0), u' ');
         endsWithLineBreak = endsWithLineBreak && element.textNonHtml.isEmpty();
         return;
     }
@@ -432,6 +434,42 @@ bool MyQuillUtil::endsWithEmptyLine(const QList<Operation>& operations)
            operations.at(operations.size() - 2).value(QStringLiteral("insert")).toString().endsWith(QLatin1Char('\n'));
 }
 
+namespace {
+
+/// Whether the HTML written so far, its trailing tags aside, ends where the
+/// reader drops a leading blank: at the start, at a line start or after a blank.
+bool endsAtBlankOrLineStart(const QString& html)
+{
+    qsizetype end = html.size();
+    while (end > 0 && html.at(end - 1) == u'>') {
+        const qsizetype open = html.lastIndexOf(u'<', end - 1);
+        if (open < 0)
+            break;
+        end = open;
+    }
+    const QStringView text = QStringView(html).left(end);
+    return text.isEmpty() || text.endsWith(u' ') || text.endsWith(u'\n') || text.endsWith(u"&nbsp;");
+}
+
+/// Blanks stay blanks, so lines still break between words; only a blank the
+/// reader would fold away (one after another, or at a line start) is kept
+/// as a no-break space.
+QString keepBlanks(const QString& text, bool afterBlank)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == u' ')
+            out += afterBlank ? QStringLiteral("&nbsp;") : QStringLiteral(" ");
+        else
+            out += c;
+        afterBlank = c == u' ' || c == u'\n';
+    }
+    return out;
+}
+
+} // namespace
+
 void MyQuillUtil::withinHtml(StringBuilder& buffer, const Operation& operation)
 {
     const QString text = operation.value(QStringLiteral("insert")).toString();
@@ -513,8 +551,8 @@ void MyQuillUtil::withinHtml(StringBuilder& buffer, const Operation& operation)
     escaped.replace(QLatin1Char('&'), QLatin1String("&amp;"));
     escaped.replace(QLatin1Char('<'), QLatin1String("&lt;"));
     escaped.replace(QLatin1Char('>'), QLatin1String("&gt;"));
+    escaped = keepBlanks(escaped, endsAtBlankOrLineStart(buffer.toString()));
     escaped.replace(QLatin1Char('\n'), QLatin1String("<br/>\n"));
-    escaped.replace(QLatin1Char(' '), QLatin1String("&nbsp;"));
     for (const QString& s : starts)
         buffer.append(s);
     buffer.append(escaped);

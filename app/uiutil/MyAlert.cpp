@@ -20,6 +20,7 @@
 #include "util/MyUtil.h"
 #include "util/MyUtilString.h"
 
+#include <QGraphicsDropShadowEffect>
 #include <QLayout>
 
 namespace {
@@ -45,8 +46,8 @@ public:
     int count() const override { return int(m_items.size()); }
     Qt::Orientations expandingDirections() const override { return {}; }
 
-    /// Flat buttons have no frame: without a gap their labels run into one text.
-    static constexpr int kSpacing = 24;
+    /// A gap between the buttons' surfaces.
+    static constexpr int kSpacing = 8;
 
     QSize rowSize() const
     {
@@ -70,18 +71,29 @@ public:
         }
         return {w, h};
     }
-    QSize sizeHint() const override { return rowSize(); }
-    QSize minimumSize() const override { return columnSize().boundedTo(rowSize()).expandedTo(QSize(0, rowSize().height())); }
+    QSize withMargins(QSize s) const
+    {
+        const QMargins m = contentsMargins();
+        return s.grownBy(m);
+    }
+    QSize sizeHint() const override { return withMargins(rowSize()); }
+    QSize minimumSize() const override
+    {
+        return withMargins(columnSize().boundedTo(rowSize()).expandedTo(QSize(0, rowSize().height())));
+    }
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override
     {
-        return rowSize().width() <= width ? rowSize().height() : columnSize().height();
+        const QMargins m = contentsMargins();
+        const int inner = width - m.left() - m.right();
+        return (fitsInRow(inner) ? rowSize().height() : columnSize().height()) + m.top() + m.bottom();
     }
     bool fitsInRow(int width) const { return rowSize().width() <= width; }
 
-    void setGeometry(const QRect& rect) override
+    void setGeometry(const QRect& outer) override
     {
-        QLayout::setGeometry(rect);
+        QLayout::setGeometry(outer);
+        const QRect rect = outer.marginsRemoved(contentsMargins());
         if (fitsInRow(rect.width())) {
             const QSize row = rowSize();
             int x = rect.left() + (rect.width() - row.width()) / 2;
@@ -204,6 +216,7 @@ MyAlert::Layout MyAlert::computeLayout(int fs, int screenHeight, bool hasTitle, 
     l.iconSize = 2 * fs + 10;
     l.listHeight = (2 * fs + 18) * buttonCount + 44;
     l.listScrolls = buttonCount >= 4;
+    l.rowsHeight = (l.buttonHeight + 2) * buttonCount;
     int b = hasTitle ? 140 : 70;
     if (messageLength > 0) {
         b += 100;
@@ -217,8 +230,18 @@ MyAlert::Layout MyAlert::computeLayout(int fs, int screenHeight, bool hasTitle, 
         l.listHeight = room;
         l.listScrolls = true;
     }
-    l.messageScrolls = messageLength > 100;
     return l;
+}
+
+int MyAlert::messageBoxWidth(int textWidth, int windowWidth, bool portrait)
+{
+    const int widest = std::min(int(windowWidth * 0.92), portrait ? 400 : 600) - 20;
+    return std::max(std::min(textWidth, widest), std::min(kNarrowestBox, std::max(0, windowWidth - 20)));
+}
+
+int MyAlert::messageRoom(int windowHeight, int titleHeight, int buttonsHeight)
+{
+    return std::max(80, int(windowHeight * 0.8) - titleHeight - buttonsHeight - 20);
 }
 
 void MyAlert::show(std::optional<Qt::Alignment> alignment)
@@ -242,21 +265,10 @@ void MyAlert::show(std::optional<Qt::Alignment> alignment)
     const Layout layout = computeLayout(fs, screenHeight, !title.isEmpty(), int(message.size()), buttonCount);
     const QColor textColour = LegacyExtensions::toColor(FontProperty::getProgramForeground());
 
-    QList<QWidget*> parts;
-    if (!title.isEmpty()) {
-        ViewWidgetParams p = ViewWidgetParams::sized(250, -2);
-        p.id = QStringLiteral("alertTitle");
-        p.gravity = QStringLiteral("center");
-        p.layout_gravity = QStringLiteral("center_horizontal");
-        p.layout_marginTop = 10;
-        TextViewWidgetOptions o;
-        o.text = title;
-        o.fontSize = fs + 5;
-        o.maxLines = 3;
-        o.overflow = TextOverflow::Ellipsis;
-        o.color = textColour;
-        parts << new TextViewWidget(state.get(), nullptr, p, o);
-    }
+    // The box grows to its message up to a dialog's share of the window, so
+    // an ordinary message reads whole, wrapped, without a scroll bar.
+    QWidget* messageText = nullptr;
+    int boxWidth = kNarrowestBox;
     if (!message.isEmpty()) {
         ViewWidgetParams p = ViewWidgetParams::sized(-1, -2);
         p.id = QStringLiteral("alertMessage");
@@ -268,27 +280,45 @@ void MyAlert::show(std::optional<Qt::Alignment> alignment)
             o.textSpanned = HtmlSpanSource::fromHtml(message, std::nullopt, textColour, true);
         else
             o.text = message;
-        QWidget* text = new TextViewWidget(state.get(), nullptr, p, o);
-        if (layout.messageScrolls) {
-            const int textHeight = text->heightForWidth(250);
-            ViewWidgetParams sp =
-                ViewWidgetParams::sized(-1, textHeight > 0 ? std::min(textHeight, layout.listHeight) : layout.listHeight);
-            sp.id = QStringLiteral("alertMessageScroll");
-            ScrollViewWidgetOptions so;
-            so.children = {text};
-            text = new ScrollViewWidget(state.get(), nullptr, sp, so);
-        }
-        ViewWidgetParams cp = ViewWidgetParams::sized(250, -2);
-        cp.id = QStringLiteral("alertMessageBox");
-        cp.layout_margin = 10;
-        cp.layout_gravity = QStringLiteral("center_horizontal");
-        LinearLayoutWidgetOptions co;
-        co.isColumn = true;
-        co.children = {text};
-        parts << new LinearLayoutWidget(state.get(), nullptr, cp, co);
+        messageText = new TextViewWidget(state.get(), nullptr, p, o);
     }
 
-    // The buttons.
+    QList<QWidget*> parts;
+    QWidget* titleText = nullptr;
+    if (!title.isEmpty()) {
+        // Sized to the box below, once the box's width is known.
+        ViewWidgetParams p = ViewWidgetParams::sized(-1, -2);
+        p.id = QStringLiteral("alertTitle");
+        p.gravity = QStringLiteral("center");
+        p.layout_gravity = QStringLiteral("center_horizontal");
+        p.layout_marginTop = 10;
+        TextViewWidgetOptions o;
+        o.text = title;
+        o.fontSize = fs + 5;
+        o.maxLines = 3;
+        o.overflow = TextOverflow::Ellipsis;
+        o.color = textColour;
+        titleText = new TextViewWidget(state.get(), nullptr, p, o);
+        parts << titleText;
+    }
+    // A short title reads on one line: the box is as wide as the wider of
+    // the title and the message (within a dialog's share of the window).
+    if (messageText || titleText) {
+        const int textWidth = std::max(messageText ? messageText->sizeHint().width() : 0,
+                                       titleText ? titleText->sizeHint().width() : 0);
+        boxWidth = messageBoxWidth(textWidth, SpecUtil::getScreenWidthInPx(where),
+                                   SpecUtil::isPortraitScreenOrientation(where));
+        if (titleText) {
+            auto* t = static_cast<TextViewWidget*>(titleText);
+            t->params().layout_width = boxWidth;
+            t->rebuild(false);
+        }
+    }
+    // The buttons: each a surface of its own a shade off the box, its text
+    // clear of the surface's sides, so it reads as a button in day and night
+    // colours alike.
+    const QColor buttonFill = LegacyExtensions::toColor(FontProperty::getProgramBackgroundBrighterColor(kButtonShade));
+    QWidget* buttons = nullptr;
     QList<QWidget*> rows;
     for (int i = 0; i < buttonCount; ++i) {
         auto button = std::make_shared<Button>();
@@ -297,7 +327,7 @@ void MyAlert::show(std::optional<Qt::Alignment> alignment)
         button->fontSize = fs;
         button->maxLines = 2;
         button->color = textColour;
-        button->setPadding(0, 0, 0, 0);
+        button->setPadding(kButtonPadding, 0, kButtonPadding, 0);
         const auto& image = buttonImageV[size_t(i)];
         if (iconMode && image) {
             button->drawableLeft = image->image;
@@ -307,7 +337,7 @@ void MyAlert::show(std::optional<Qt::Alignment> alignment)
         ViewWidgetParams bp = ViewWidgetParams::sized(layout.listScrolls ? -1 : -2, layout.buttonHeight);
         bp.id = QStringLiteral("alertButton%1").arg(i);
         bp.gravity = iconMode ? QStringLiteral("left") : QStringLiteral("center_horizontal");
-        bp.padding = 0;
+        bp.backgroundColor = buttonFill;
         std::weak_ptr<AlertState> weak = state;
         bp.onClicked = [weak, i] {
             auto s = weak.lock();
@@ -341,21 +371,48 @@ void MyAlert::show(std::optional<Qt::Alignment> alignment)
         co.isColumn = true;
         co.children = rows;
         auto* column = new LinearLayoutWidget(state.get(), nullptr, cp, co);
-        ViewWidgetParams sp = ViewWidgetParams::sized(300, layout.listHeight);
+        ViewWidgetParams sp = ViewWidgetParams::sized(300, layout.scrollListHeight());
         sp.id = QStringLiteral("alertButtonList");
         sp.layout_gravity = QStringLiteral("center_horizontal");
+        sp.layout_marginLeft = sp.layout_marginRight = sp.layout_marginBottom = kButtonsMargin;
         ScrollViewWidgetOptions so;
         so.children = {column};
         so.scrollPhysics = ScrollPhysics::Bouncing;
-        parts << new ScrollViewWidget(state.get(), nullptr, sp, so);
+        buttons = new ScrollViewWidget(state.get(), nullptr, sp, so);
     } else {
         auto* actions = new QWidget;
         actions->setObjectName(QStringLiteral("alertActions"));
         auto* bar = new OverflowBarLayout(actions);
+        bar->setContentsMargins(kButtonsMargin, 0, kButtonsMargin, kButtonsMargin);
         for (QWidget* row : rows)
             bar->addWidget(row);
-        parts << actions;
+        buttons = actions;
     }
+
+    // Only a message taller than the room the title and buttons leave scrolls.
+    if (messageText) {
+        const int textHeight = messageText->heightForWidth(boxWidth);
+        const int titleHeight = titleText ? titleText->heightForWidth(boxWidth) + 10 : 0;
+        const int buttonsHeight =
+            buttons->hasHeightForWidth() ? buttons->heightForWidth(boxWidth) : buttons->sizeHint().height();
+        const int room = messageRoom(SpecUtil::getScreenHeightInPx(where), titleHeight, buttonsHeight);
+        if (textHeight > room) {
+            ViewWidgetParams sp = ViewWidgetParams::sized(-1, room);
+            sp.id = QStringLiteral("alertMessageScroll");
+            ScrollViewWidgetOptions so;
+            so.children = {messageText};
+            messageText = new ScrollViewWidget(state.get(), nullptr, sp, so);
+        }
+        ViewWidgetParams cp = ViewWidgetParams::sized(boxWidth, -2);
+        cp.id = QStringLiteral("alertMessageBox");
+        cp.layout_margin = 10;
+        cp.layout_gravity = QStringLiteral("center_horizontal");
+        LinearLayoutWidgetOptions co;
+        co.isColumn = true;
+        co.children = {messageText};
+        parts << new LinearLayoutWidget(state.get(), nullptr, cp, co);
+    }
+    parts << buttons;
 
     // The dialog itself.
     auto pageView = std::make_shared<LinearLayout>();
@@ -364,12 +421,22 @@ void MyAlert::show(std::optional<Qt::Alignment> alignment)
     pageView->backgroundColor = LegacyExtensions::toColor(FontProperty::getProgramBackground());
     pageView->cornerRadiusTopLeft = pageView->cornerRadiusTopRight = 8;
     pageView->cornerRadiusBottomLeft = pageView->cornerRadiusBottomRight = 8;
+    // Framed and shadowed like every dialog: over a dialog of the same
+    // colour it would read as part of that dialog's form.
+    const SpecUtil::DialogDecoration decoration = SpecUtil::getDialogBoxDecoration();
+    pageView->borderWidth = 1;
+    pageView->borderColor = decoration.box.color;
     state->views.push_back(pageView);
     ViewWidgetParams pp = ViewWidgetParams::sized(-2, -2);
     LinearLayoutWidgetOptions po;
     po.isColumn = true;
     po.children = parts;
     auto* page = new LinearLayoutWidget(state.get(), pageView.get(), pp, po);
+    auto* shadow = new QGraphicsDropShadowEffect(page);
+    shadow->setColor(decoration.shadowColor);
+    shadow->setOffset(decoration.shadowOffset);
+    shadow->setBlurRadius(decoration.shadowBlurRadius);
+    page->setGraphicsEffect(shadow);
 
     auto* route = new MyModalRoute(where);
     route->setObjectName(QStringLiteral("MyAlert"));

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -62,10 +63,27 @@ public:
         bool listScrolls = false;
         int buttonHeight = 0;
         int iconSize = 0;
-        /// Whether the message sits in a scroll view at most listHeight high.
-        bool messageScrolls = false;
+        /// The buttons one under the other, each with its margins.
+        int rowsHeight = 0;
+        /// How high a scrolling list is drawn: never higher than its rows, so it ends at the last one.
+        int scrollListHeight() const { return std::min(listHeight, rowsHeight); }
     };
     static Layout computeLayout(int fontSize, int screenHeight, bool hasTitle, int messageLength, int buttonCount);
+    /// The width of a box without a message, and the least width of any.
+    static constexpr int kNarrowestBox = 250;
+    /// Room between a button's text and its sides.
+    static constexpr int kButtonPadding = 12;
+    /// Room between the buttons and the box's edges.
+    static constexpr int kButtonsMargin = 10;
+    /// How far a button's surface is shaded off the box's background.
+    static constexpr int kButtonShade = 25;
+    /// The width of the message box: the message's own width on one line, at least kNarrowestBox,
+    /// at most what a dialog may take of the window (92 %, 400 in portrait, 600 otherwise) less
+    /// the box's margins.
+    static int messageBoxWidth(int textWidth, int windowWidth, bool portrait);
+    /// How high the message may grow before it scrolls: 80 % of the window less the title and
+    /// the buttons; never less than a few lines.
+    static int messageRoom(int windowHeight, int titleHeight, int buttonsHeight);
 
 private:
     QPointer<MyModalRoute> m_route;

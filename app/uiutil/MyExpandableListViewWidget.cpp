@@ -33,6 +33,8 @@ public:
         rebuild(true);
     }
     bool isOpen() const { return m_open; }
+    /// The room a tile leaves at its sides, as list tiles do.
+    static constexpr int kTileInset = 16;
 
 protected:
     void paintEvent(QPaintEvent* event) override
@@ -63,7 +65,7 @@ private:
     {
         ViewWidgetParams p = ViewWidgetParams::sized(24, 24);
         p.layout_marginLeft = 8;
-        p.layout_marginRight = 16;
+        p.layout_marginRight = kTileInset;
         p.layout_gravity = QStringLiteral("center_vertical");
         return p;
     }
@@ -224,6 +226,9 @@ ViewWidget* MyExpandableListViewWidget::buildRow(int row, ViewState* rowState)
         ViewWidgetParams p = ViewWidgetParams::sized(-1, -2);
         p.id = QStringLiteral("expandable_group_tile");
         p.backgroundColor = background;
+        // The title keeps the same distance from the tile's left edge as the
+        // arrow from its right one.
+        p.paddingLeft = ExpansionArrow::kTileInset;
         p.onClickedWithGestureDetector = true;
         QPointer<MyExpandableListViewWidget> self(this);
         p.onClicked = [self, toggled = group] {

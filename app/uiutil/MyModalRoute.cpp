@@ -31,6 +31,14 @@ void pruneRoutes()
 
 constexpr int kTransitionMs = SlideTransitionRouteBuilder::kDialogTransitionMs;
 
+// The dimming moves to the layer on top: the others repaint without theirs.
+void repaintRoutesOf(QWidget* window)
+{
+    for (const auto& r : openRoutes())
+        if (r && r->window() == window)
+            r->update();
+}
+
 } // namespace
 
 MyModalRoute::MyModalRoute(QWidget* context) : QWidget(context ? context->window() : nullptr)
@@ -53,6 +61,7 @@ MyModalRoute::~MyModalRoute() noexcept
     if (!m_popped) {
         m_popped = true;
         pruneRoutes();
+        repaintRoutesOf(m_window);
         if (auto popped = std::move(onPopped)) {
             try {
                 popped(PopReason::Code);
@@ -109,6 +118,7 @@ void MyModalRoute::open()
 {
     pruneRoutes();
     openRoutes().append(this);
+    repaintRoutesOf(m_window);
     m_previousFocus = QApplication::focusWidget();
     if (m_window)
         setGeometry(m_window->rect());
@@ -161,6 +171,7 @@ void MyModalRoute::pop(PopReason reason)
         m_slide->stop();
     pruneRoutes();
     hide();
+    repaintRoutesOf(m_window);
     if (m_previousFocus)
         m_previousFocus->setFocus(Qt::OtherFocusReason);
     // The close may come from a handler inside the page: the widgets go later.
@@ -295,10 +306,12 @@ bool MyModalRoute::eventFilter(QObject* watched, QEvent* event)
 void MyModalRoute::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    // A layer over another layer leaves the dimming to the lowest one: each
-    // chooser opened from a dialog would darken the window once more.
+    // Only the top layer dims, and it dims everything under it, the dialogs
+    // below included: each chooser opened from a dialog would darken the
+    // window once more, and a lower dialog left bright looks like part of the
+    // one on top.
     const QList<MyModalRoute*> routes = routesOf(m_window);
-    if (routes.isEmpty() || routes.first() == this || !routes.contains(this))
+    if (routes.isEmpty() || routes.last() == this || !routes.contains(this))
         p.fillRect(rect(), barrierColor());
     if (m_pageScale >= 1 || !m_page || m_pageScale <= 0)
         return;

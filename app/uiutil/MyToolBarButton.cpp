@@ -1,5 +1,6 @@
 #include "uiutil/MyToolBarButton.h"
 
+#include "prgutil/FontProperty.h"
 #include "prgutil/PlatformUtil.h"
 #include "util/LegacyExtensions.h"
 #include "util/MyUtil.h"
@@ -64,15 +65,25 @@ void MyToolBarButton::setMyTooltipText(const std::optional<QString>& text)
 MyToolBarColorButton::MyToolBarColorButton(const std::optional<QString>& text, std::optional<quint32> colour)
     : MyToolBarButton(text)
 {
-    color = colour;
-    setImageDrawable(SpecUtil::getFillColorIcon());
-    tint = colour ? std::optional<QColor>(LegacyExtensions::toColor(*colour)) : std::nullopt;
+    showColor(colour);
     myInit();
 }
 
 void MyToolBarColorButton::setColor(std::optional<quint32> colour)
 {
-    color = colour;
-    tint = colour ? std::optional<QColor>(LegacyExtensions::toColor(*colour)) : std::nullopt;
+    showColor(colour);
     updateWidget();
+}
+
+void MyToolBarColorButton::showColor(std::optional<quint32> colour)
+{
+    color = colour;
+    if (colour) {
+        setImageDrawable(SpecUtil::getFillColorIcon());
+        tint = LegacyExtensions::toColor(*colour);
+        return;
+    }
+    // An untinted swatch would read as black: no colour is an empty one.
+    setImageDrawable(SpecUtil::getAssetImage(QStringLiteral("icon_fill_color_none")));
+    tint = LegacyExtensions::toColor(FontProperty::getNavBarIconForeground());
 }

@@ -33,7 +33,7 @@ public:
 /// A toolbar button that shows a colour swatch.
 class MyToolBarColorButton : public MyToolBarButton {
 public:
-    /// Colour as 0xAARRGGBB (alpha 0 counts as opaque); none shows the swatch untinted.
+    /// Colour as 0xAARRGGBB (alpha 0 counts as opaque); none shows an empty swatch in the icon colour.
     explicit MyToolBarColorButton(const std::optional<QString>& tooltip = std::nullopt,
                                   std::optional<quint32> colour = 0u);
 
@@ -41,4 +41,7 @@ public:
 
     std::optional<quint32> getColor() const { return color; }
     void setColor(std::optional<quint32> colour);
+
+private:
+    void showColor(std::optional<quint32> colour);
 };

@@ -55,12 +55,15 @@ ViewWidget* MyToolbarMenuChooserArrayAdapter::getView(int index, ViewState* stat
         iconView = std::make_shared<ImageView>();
         textView = std::make_shared<TextView>();
     }
-    return layout_toolbar_menu_chooser_list(state, rowLayout.get(), iconView.get(), textView.get());
+    // A second line of the text is the row's state (a switch's On or Off).
+    const QString stateText = getItem(index).toString().section(QLatin1Char('\n'), 1, 1);
+    return layout_toolbar_menu_chooser_list(state, rowLayout.get(), iconView.get(), textView.get(), stateText);
 }
 
 ViewWidget* MyToolbarMenuChooserArrayAdapter::layout_toolbar_menu_chooser_list(ViewState* state,
                                                                                LinearLayout* rowLayout,
-                                                                               ImageView* iconView, TextView* textView)
+                                                                               ImageView* iconView, TextView* textView,
+                                                                               const QString& stateText)
 {
     ViewWidgetParams ip = ViewWidgetParams::sized(48, 48);
     ip.id = QStringLiteral("toolbar_menu_chooser_icon");
@@ -90,6 +93,20 @@ ViewWidget* MyToolbarMenuChooserArrayAdapter::layout_toolbar_menu_chooser_list(V
     rp.minHeight = 40;
     LinearLayoutWidgetOptions ro;
     ro.children = {icon, label};
+    // A switch's row says where it stands now.
+    if (!stateText.isEmpty()) {
+        ViewWidgetParams sp = ViewWidgetParams::sized(-2, -2);
+        sp.id = QStringLiteral("toolbar_menu_chooser_state");
+        sp.layout_marginLeft = 8;
+        sp.layout_marginRight = 10;
+        sp.gravity = QStringLiteral("center_vertical");
+        sp.layout_gravity = QStringLiteral("center_vertical");
+        TextViewWidgetOptions so = to;
+        so.text = stateText;
+        so.fontWeight = 700;
+        so.maxLines = 1;
+        ro.children << new TextViewWidget(state, nullptr, sp, so);
+    }
     return new LinearLayoutWidget(state, rowLayout, rp, ro);
 }
 

@@ -25,7 +25,7 @@ public:
     void clearRows();
     ViewWidget* getView(int index, ViewState* state) override;
     ViewWidget* layout_toolbar_menu_chooser_list(ViewState* state, LinearLayout* rowLayout, ImageView* iconView,
-                                                 TextView* textView);
+                                                 TextView* textView, const QString& stateText = QString());
 };
 
 /// A menu shown as a dialog: one row per toolbar button; a tap closes the

@@ -1,5 +1,7 @@
 #include "uiutilandroid/BandedScrollBar.h"
 
+#include "util/LegacyExtensions.h"
+
 #include <QCursor>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -7,6 +9,22 @@
 #include <QStyleOptionSlider>
 
 BandedScrollBar::BandedScrollBar(Qt::Orientation orientation, QWidget* parent) : QScrollBar(orientation, parent) {}
+
+QColor BandedScrollBar::thumbColor(const QColor& background) { return LegacyExtensions::darkerOrBrighter(background); }
+
+QString BandedScrollBar::styleSheet(const QColor& background, int thickness)
+{
+    // The track is painted in the background itself: left to the style, a
+    // light day track came out darker than the thumb on it.
+    return QStringLiteral("QScrollBar { background: %1; border: none; } "
+                          "QScrollBar:vertical { width: %3px; } QScrollBar:horizontal { height: %3px; } "
+                          "QScrollBar::handle { background: %2; border-radius: %4px; min-height: 30px; min-width: 30px; } "
+                          "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; border: none; background: none; } "
+                          "QScrollBar::add-page, QScrollBar::sub-page { background: none; }")
+        .arg(background.name(), thumbColor(background).name())
+        .arg(thickness)
+        .arg(thickness / 2);
+}
 
 void BandedScrollBar::paintEvent(QPaintEvent* event)
 {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QColor>
 #include <QImage>
 #include <QScrollBar>
+#include <QString>
 #include <QStyle>
 
 /// A scroll bar painted in bands of rows. The raster painter hands every fill
@@ -13,6 +15,13 @@ public:
 
     /// Rows painted at a time: short enough to stay on this thread.
     static constexpr int kBandRows = 90;
+
+    /// The program's look of a bar that lies on `background`: a track of that
+    /// colour and a rounded thumb shaded off it (darker by day, lighter at
+    /// night), `thickness` pixels across, without arrows.
+    static QString styleSheet(const QColor& background, int thickness);
+    /// The thumb's colour on that background.
+    static QColor thumbColor(const QColor& background);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -115,11 +115,19 @@ void ComboBoxWidget::syncContent(bool)
     }
     const std::optional<QColor> list = v && v->dropDownColor ? v->dropDownColor : fill ? fill : programBackgroundColor();
     if (list) {
+        // The opened list paints each row on the Window colour of a menu,
+        // taken from the application's menu palette wherever the view leaves
+        // a role unset: every role a row reads is set here, on the view and
+        // on the pop-up frame around it.
         QPalette pal = m_combo->view()->palette();
-        pal.setColor(QPalette::Base, *list);
+        for (const auto role : {QPalette::Base, QPalette::Window, QPalette::Button, QPalette::AlternateBase})
+            pal.setColor(role, *list);
         if (fg)
-            pal.setColor(QPalette::Text, *fg);
+            for (const auto role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+                pal.setColor(role, *fg);
         m_combo->view()->setPalette(pal);
+        if (QWidget* frame = m_combo->view()->parentWidget())
+            frame->setPalette(pal);
     }
     m_combo->setEnabled(isViewEnabled());
 

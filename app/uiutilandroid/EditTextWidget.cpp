@@ -21,6 +21,8 @@
 #include <QTextBlock>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace {
 // The cancel icon: a filled circle with a cross cut out.
 QIcon cancelIcon(const QColor& colour)
@@ -404,6 +406,18 @@ void EditTextWidget::syncContent(bool)
     m_frame->outline = m_options.isOutlineBorder;
     m_frame->radius = getBorderRadius().value_or(10);
     m_frame->colours = borderColors(isTextColorNightMode());
+    // A field with rounded corners and a border of its own (the search
+    // field's pill) is outlined by that border: the frame fills inside it and
+    // draws only its focus line, else its square ends cover the border's curves.
+    if (const View* own = view(); own && own->borderWidth && *own->borderWidth > 0 && own->borderColor) {
+        const int corner = std::max({own->cornerRadiusTopLeft, own->cornerRadiusTopRight, own->cornerRadiusBottomRight,
+                                     own->cornerRadiusBottomLeft});
+        if (corner > 0) {
+            m_frame->outline = true;
+            m_frame->radius = std::max(0.0, corner - *own->borderWidth);
+            m_frame->colours.normal = Qt::transparent;
+        }
+    }
     m_frame->focused = f->hasFocus();
     m_frame->update();
     controllerChanged();

@@ -65,6 +65,23 @@ void PopupWindow::insertEntry()
                 },
                 Qt::QueuedConnection);
         };
+        entry->onEscape = [this] {
+            // After the key is handled: the owner may delete this pop-up.
+            const quint64 generation = m_showGeneration;
+            std::weak_ptr<int> life = m_life;
+            QMetaObject::invokeMethod(
+                overlayEntry.data(), [this, generation, life] {
+                    if (life.expired() || generation != m_showGeneration)
+                        return;
+                    if (onEscape) {
+                        const auto cb = onEscape;
+                        ViewWidget::runGuarded(cb);
+                    } else {
+                        dismiss();
+                    }
+                },
+                Qt::QueuedConnection);
+        };
         overlayEntry = entry;
     }
     overlayEntry->setBackground(backgroundColor);

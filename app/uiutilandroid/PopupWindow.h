@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class PopupWindowWidget;
@@ -32,6 +33,8 @@ public:
     std::function<QWidget*()> _overlayEntryWidgetRunnable;
     bool dismissOnOutsideTap = false;
     std::function<void()> onOutsideTap;
+    /// Escape closes the pop-up; when set this runs instead (an owner that forgets it too).
+    std::function<void()> onEscape;
     std::optional<QColor> backgroundColor;
 
     /// Shows the pop-up at (x, y) of the window, at once or after waitMs.
@@ -54,4 +57,6 @@ private:
     std::optional<int> m_height;
     quint64 m_showGeneration = 0;
     bool m_entryCreated = false;
+    /// Expires with the pop-up, for work queued by its entry.
+    std::shared_ptr<int> m_life = std::make_shared<int>();
 };

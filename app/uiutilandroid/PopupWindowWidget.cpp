@@ -4,6 +4,7 @@
 #include "uiutilandroid/ViewWidget.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -99,8 +100,31 @@ void PopupWindowWidget::place()
     m_placing = false;
 }
 
+bool PopupWindowWidget::isTopmost() const
+{
+    QWidget* parent = parentWidget();
+    if (!parent)
+        return false;
+    const QObjectList& siblings = parent->children();
+    for (qsizetype i = siblings.indexOf(const_cast<PopupWindowWidget*>(this)) + 1; i < siblings.size(); ++i) {
+        auto* w = qobject_cast<QWidget*>(siblings[i]);
+        if (w && w->isVisible() && (qobject_cast<PopupWindowWidget*>(w) || w->inherits("MyModalRoute")))
+            return false;
+    }
+    return true;
+}
+
 bool PopupWindowWidget::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::KeyPress && onEscape && isVisible()
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (w && w->window() == window() && isTopmost()) {
+            auto cb = onEscape;
+            cb();
+            return true;
+        }
+    }
     if (event->type() == QEvent::MouseButtonPress && isVisible() && onOutsidePress) {
         auto* w = qobject_cast<QWidget*>(watched);
         auto* me = static_cast<QMouseEvent*>(event);

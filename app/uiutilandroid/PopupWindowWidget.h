@@ -27,6 +27,8 @@ public:
     void setBackground(std::optional<QColor> colour);
     /// Runs on a press outside the content.
     std::function<void()> onOutsidePress;
+    /// Runs on Escape while this is the topmost pop-up or page of its window; the key goes no further.
+    std::function<void()> onEscape;
     /// Lays the content out again at the requested point.
     void place();
     /// The content's offset from the requested point after the last placement.
@@ -39,6 +41,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    /// No later pop-up or page lies over this one.
+    bool isTopmost() const;
+
     QPointer<QWidget> m_overlay;
     QPointer<QWidget> m_content;
     double m_x;

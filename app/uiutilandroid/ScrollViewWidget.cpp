@@ -208,23 +208,15 @@ void ScrollViewWidget::syncContent(bool deep)
     const bool alwaysShown = m_singleChild && m_options.isScrollBarAlwaysShown.value_or(false);
     m_area->setHorizontalScrollBarPolicy(!vertical && alwaysShown ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     QScrollBar* bar = vertical ? m_area->verticalScrollBar() : m_area->horizontalScrollBar();
-    if (alwaysShown) {
+    // The bar lies on the view's own background where it has one (the
+    // drawer's menu colour), else on the program's.
+    const std::optional<QColor> barGround = getBackgroundColor() ? getBackgroundColor() : programBackgroundColor();
+    if (alwaysShown && barGround) {
         // A wide draggable bar with rounded ends in the program's colours.
-        QString handle;
-        if (const auto bg = programBackgroundColor())
-            handle = QStringLiteral("background: %1;").arg(LegacyExtensions::darkerOrBrighter(*bg).name());
-        const QString thickness = vertical ? QStringLiteral("width: 16px;") : QStringLiteral("height: 16px;");
-        setBarSheet(bar, QStringLiteral("QScrollBar { %1 background: transparent; } "
-                                         "QScrollBar::handle { border-radius: 8px; min-height: 30px; %2 } "
-                                         "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }")
-                              .arg(thickness, handle));
-    } else if (const auto bg = programBackgroundColor(); bg && isTextColorNightMode()) {
+        setBarSheet(bar, BandedScrollBar::styleSheet(*barGround, 16));
+    } else if (barGround && (isTextColorNightMode() || getBackgroundColor())) {
         // The toolkit's light bar would stand as a bright strip beside the text at night.
-        const QString thickness = vertical ? QStringLiteral("width: 12px;") : QStringLiteral("height: 12px;");
-        setBarSheet(bar, QStringLiteral("QScrollBar { %1 background: %2; } "
-                                         "QScrollBar::handle { border-radius: 6px; min-height: 30px; background: %3; } "
-                                         "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }")
-                              .arg(thickness, bg->name(), LegacyExtensions::darkerOrBrighter(*bg).name()));
+        setBarSheet(bar, BandedScrollBar::styleSheet(*barGround, 12));
     } else {
         setBarSheet(bar, QString());
     }

@@ -143,10 +143,12 @@ void SelectableText2::paintEvent(QPaintEvent*)
     QAbstractTextDocumentLayout::PaintContext ctx;
     ctx.palette.setColor(QPalette::Text, m_settings.color);
     if (m_base >= 0 && m_base != m_extent) {
+        // A range kept from the text before the last rebuild may reach past this one.
+        const int last = qMax(0, m_doc->characterCount() - 1);
         QAbstractTextDocumentLayout::Selection sel;
         sel.cursor = QTextCursor(m_doc.get());
-        sel.cursor.setPosition(m_base);
-        sel.cursor.setPosition(m_extent, QTextCursor::KeepAnchor);
+        sel.cursor.setPosition(qMin(m_base, last));
+        sel.cursor.setPosition(qMin(m_extent, last), QTextCursor::KeepAnchor);
         QColor highlight = palette().color(QPalette::Highlight);
         highlight.setAlphaF(0.4);
         sel.format.setBackground(highlight);

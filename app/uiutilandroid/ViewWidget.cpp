@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <QToolTip>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -62,6 +63,9 @@ QPainterPath roundedPath(const QRectF& r, double tl, double tr, double br, doubl
 
 // The ring around the tap widget that has the keyboard focus; above the
 // widget's content, which may paint over the widget itself.
+/// The width of the focus frame's line along the box's edge.
+constexpr int kFocusFrameWidth = 2;
+
 class FocusFrame : public QWidget {
 public:
     explicit FocusFrame(QWidget* parent) : QWidget(parent)
@@ -76,7 +80,7 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        p.setPen(QPen(palette().color(QPalette::Highlight), kFocusFrameWidth));
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 3, 3);
     }
@@ -558,8 +562,11 @@ void ViewWidget::placeBadge()
         return;
     const QRect c = contentsRect();
     const QSize s = m_badge->sizeHint();
-    // At the content's top-right corner, shifted 10 pixels to the left.
-    m_badge->setGeometry(c.right() + 1 - s.width() - 10, c.top(), s.width(), s.height());
+    // At the content's top-right corner, shifted 10 pixels to the left, and
+    // clear of the box's edge, where the border and the focus frame are drawn.
+    const int top = std::max(c.top(), boxRect().top() + kFocusFrameWidth + 1);
+    const int right = std::min(c.right(), boxRect().right() - kFocusFrameWidth - 1);
+    m_badge->setGeometry(right + 1 - s.width() - 10, top, s.width(), s.height());
 }
 
 void ViewWidget::updateMask()
@@ -734,7 +741,15 @@ void ViewWidget::paintEvent(QPaintEvent*)
         const double half = m_hasBorder ? d.borderWidth / 2 : 0;
         const QRectF r = box.adjusted(half, half, -half, -half);
         QPainterPath shape;
-        shape.addRoundedRect(r, d.borderRadius, d.borderRadius);
+        // A box with rounded corners of its own draws its border along them:
+        // a square border clipped to the corners loses its ends.
+        if (m_rounded)
+            shape = roundedPath(r, std::max(0.0, m_view->cornerRadiusTopLeft - half),
+                                std::max(0.0, m_view->cornerRadiusTopRight - half),
+                                std::max(0.0, m_view->cornerRadiusBottomRight - half),
+                                std::max(0.0, m_view->cornerRadiusBottomLeft - half));
+        else
+            shape.addRoundedRect(r, d.borderRadius, d.borderRadius);
         if (d.color)
             p.fillPath(shape, *d.color);
         if (d.gradient)

@@ -433,8 +433,10 @@ std::shared_ptr<MyCalcToken> MyCalc::calculate()
     }
     if (tokenV.size() != 1) {
         QString dump = QStringLiteral("An error occurred during the processing of the following expression:");
+        // A hit set can hold every row of a module: its size says enough here.
         for (const auto& t : tokenV.list)
-            dump += t->toString() + QLatin1Char(' ');
+            dump += (t->isHashMap && t->hashMap ? QStringLiteral("{%1 rows}").arg(t->hashMap->map.size()) : t->toString())
+                + QLatin1Char(' ');
         MyUtil::println(dump);
         throw MyCalcException(getErrorOccurredString());
     }

@@ -2,6 +2,7 @@
 
 #include "util/MyClock.h"
 #include "util/MyException.h"
+#include "util/MyQuietErrors.h"
 #include "util/MyStackTrace.h"
 #include "util/MyUtilConvert.h"
 #include "util/MyUtilDate.h"
@@ -173,6 +174,11 @@ void showFailure(const QString& title, const QString& givenMessage, const Failur
                 message += MyUtil::getExceptionFullText(failure.message, failure.trace);
             logRecord(shownTitle, message, failure);
         }
+        if (MyQuietErrors::active()) {
+            if (!failure.present)
+                logRecord(shownTitle, message, failure);
+            return;
+        }
         if (errorPresenter())
             errorPresenter()(shownTitle, message, failure.present);
         else
@@ -270,6 +276,20 @@ QString MyUtil::fordit2(const QString& text)
     QString value = *it;
     value.replace(QLatin1String("&#160;"), QLatin1String(" "));
     return value;
+}
+
+QString MyUtil::fordit2In(const QString& languageCode, const QString& text)
+{
+    if (!languageCode.isEmpty() && !text.isEmpty() && text != QLatin1String("@@")) {
+        const QHash<QString, QString>& dictionary = dictionaryOf(languageCode.toLower());
+        const auto it = dictionary.constFind(makeKey(text));
+        if (it != dictionary.cend() && !it->isEmpty()) {
+            QString value = *it;
+            value.replace(QLatin1String("&#160;"), QLatin1String(" "));
+            return value;
+        }
+    }
+    return fordit2(text);
 }
 
 void MyUtil::setTranslationSources(LanguageSource language, DictionarySource dictionary)

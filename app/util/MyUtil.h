@@ -37,6 +37,9 @@ public:
     /// empty text give the empty text.
     static QString fordit2(const QString& text);
     static QString fordit(const QString& text) { return fordit2(text); }
+    /// The text in a given language when the program speaks it and knows the
+    /// text; otherwise what fordit2 gives.
+    static QString fordit2In(const QString& languageCode, const QString& text);
 
     using LanguageSource = std::function<QString()>;
     using DictionarySource = std::function<const QHash<QString, QString>&(const QString& languageCode)>;

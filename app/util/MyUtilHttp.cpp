@@ -198,10 +198,11 @@ QCoro::Task<QByteArray> fetchOnce(QString urlText, bool asPost)
                           QStringLiteral(" (") + where + QLatin1Char(')'));
     if (status > 299) {
         const QString reason = r->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-        throw MyException(MyUtil::fordit2(QStringLiteral("The server answered with an error")) +
-                          QStringLiteral(": HTTP %1%2 (%3)")
-                              .arg(status)
-                              .arg(reason.isEmpty() ? QString() : QLatin1Char(' ') + reason, where));
+        throw MyHttpStatusError(MyUtil::fordit2(QStringLiteral("The server answered with an error")) +
+                                    QStringLiteral(": HTTP %1%2 (%3)")
+                                        .arg(status)
+                                        .arg(reason.isEmpty() ? QString() : QLatin1Char(' ') + reason, where),
+                                status, reason, where);
     }
     if (error != QNetworkReply::NoError) {
         const QString message = MyUtil::fordit2(QStringLiteral("Connection failed")) + QStringLiteral(": ") +

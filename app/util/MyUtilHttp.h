@@ -1,9 +1,31 @@
 #pragma once
 
+#include "util/MyException.h"
+
 #include <QByteArray>
 #include <QString>
 
 #include <qcoro/qcorotask.h>
+
+/// An answer with a status of 300 or more (after redirects): the server was
+/// reached and said no, which is not a fault of the network.
+class MyHttpStatusError : public MyException {
+public:
+    MyHttpStatusError(const QString& message, int status, const QString& reason, const QString& address)
+        : MyException(message), m_status(status), m_reason(reason), m_address(address)
+    {
+    }
+    int status() const { return m_status; }
+    /// The server's reason phrase; empty when it sent none.
+    const QString& reason() const { return m_reason; }
+    /// The address asked for, without user, query or fragment.
+    const QString& address() const { return m_address; }
+
+private:
+    int m_status;
+    QString m_reason;
+    QString m_address;
+};
 
 /// Every request the program sends over the network: GET of a URL or POST of
 /// its query as form fields, on the user-interface thread. Only http and

@@ -84,8 +84,10 @@ TEST(BiblePanel, ToolbarSettingDecidesTheTitleRowButtons)
     auto sub = f.subPanel();
     auto bar = sub->getToolbarButtons();
     EXPECT_EQ(bar->toolbarButtonLayout->getChildCount(), 16);
+    // Before any translation change there is no previous one to name.
     EXPECT_EQ(sub->previousTranslationButton->tooltipText.value_or(QString()),
-              MyUtil::fordit2(QStringLiteral("Previous")) + QStringLiteral(": "));
+              MyUtil::fordit2(QStringLiteral("Previous")) + QStringLiteral(": (") + MyUtil::fordit2(QStringLiteral("None"))
+                  + QStringLiteral(")"));
     // A second build reuses the buttons and appends nothing.
     const auto first = sub->bubbleFlyButton;
     sub->getToolbarButtons();

@@ -56,8 +56,9 @@ TEST(BiblePanelToolbar, TheNextBuildShowsWhatChangedSinceTheLast)
     QToolButton* previous = ToolbarReader::shown(r.sub->previousTranslationButton);
     QToolButton* bubble = ToolbarReader::shown(r.sub->bubbleFlyButton);
     ASSERT_TRUE(night && previous && bubble);
-    EXPECT_EQ(night->toolTip(), tr("Night_mode") + QStringLiteral(": ") + tr("On"));
-    EXPECT_EQ(previous->toolTip(), tr("Previous") + QStringLiteral(": "));
+    EXPECT_EQ(night->toolTip(), tr("Night_mode") + QStringLiteral(": ") + tr("Turn_on"));
+    // No previous translation yet: it says so rather than leaving a bare colon.
+    EXPECT_EQ(previous->toolTip(), tr("Previous") + QStringLiteral(": (") + tr("None") + QStringLiteral(")"));
     EXPECT_EQ(r.sub->nightModeButton->baseImage.cacheKey(), SpecUtil::getAssetImage(QStringLiteral("icon_night")).cacheKey());
     const bool bubbleWasOn = r.f.util().displayBubbleFly;
     const qint64 copyIcon = ToolbarReader::shown(r.sub->copyVerseButton)->icon().cacheKey();
@@ -71,7 +72,7 @@ TEST(BiblePanelToolbar, TheNextBuildShowsWhatChangedSinceTheLast)
 
     // The same controls, now telling the new state.
     EXPECT_EQ(ToolbarReader::shown(r.sub->nightModeButton), night);
-    EXPECT_EQ(night->toolTip(), tr("Night_mode") + QStringLiteral(": ") + tr("Off"));
+    EXPECT_EQ(night->toolTip(), tr("Night_mode") + QStringLiteral(": ") + tr("Turn_off"));
     EXPECT_EQ(r.sub->nightModeButton->baseImage.cacheKey(), SpecUtil::getAssetImage(QStringLiteral("icon_day")).cacheKey());
     EXPECT_EQ(r.f.util().getPrevSelectedParallelType(), QStringLiteral("0\tA"));
     EXPECT_EQ(previous->toolTip(), tr("Previous") + QStringLiteral(": ") + QStringLiteral("A"));

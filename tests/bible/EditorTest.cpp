@@ -129,7 +129,7 @@ TEST_F(EditorTest, TypingAndFormattingComeBackAsDeltaAndHtml)
     EXPECT_EQ(json(view->getOperations()), json(ops(R"([{"attributes":{"bold":true},"insert":"Hello "},
                                                        {"attributes":{"italic":true},"insert":"there"},
                                                        {"insert":"\n\n"}])")));
-    EXPECT_EQ(MyQuillUtil::toHtml(view->getOperations()), QStringLiteral("<b>Hello&nbsp;</b><i>there</i><br/>\n"));
+    EXPECT_EQ(MyQuillUtil::toHtml(view->getOperations()), QStringLiteral("<b>Hello </b><i>there</i><br/>\n"));
     EXPECT_TRUE(toolbar->button(QStringLiteral("quillItalic"))->isChecked());
     EXPECT_FALSE(toolbar->button(QStringLiteral("quillBold"))->isChecked());
 

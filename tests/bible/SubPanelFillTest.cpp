@@ -42,9 +42,10 @@ std::shared_ptr<TableLayout> tableOf(const MyBibleDictLayout& layout)
     return nullptr;
 }
 
+/// The notice shown in place of the verses (a view may follow it), or "".
 QString messageOf(const MyBibleDictLayout& layout)
 {
-    if (layout.children.size() != 1)
+    if (layout.children.empty())
         return QString();
     auto text = std::dynamic_pointer_cast<TextView>(layout.children.get(0));
     return text && text->textSpanned ? text->textSpanned->toPlainText() : QString();
@@ -161,6 +162,9 @@ TEST(SubPanelFill, MissingTranslationsAndChapters)
     sub->setSelectedBible(0, QStringLiteral("NONE"));
     sub->fillBibleWithOneChapter(43, 1, 1);
     EXPECT_TRUE(messageOf(layout).contains(MyDbUtil::getDatabasePath())) << messageOf(layout).toStdString();
+    // With the way to the download screen under it.
+    ASSERT_EQ(layout.children.size(), 2);
+    EXPECT_EQ(layout.children.get(1)->id, QStringLiteral("noBibleDownloadButton"));
 }
 
 TEST(SubPanelFill, VersePlacesAndRefills)

@@ -329,4 +329,18 @@ TEST_F(BlogTest, DialogWithoutItemsSaysSoAndTellsOnceThatTheNetworkIsMissing)
     EXPECT_TRUE(errors.at(0).contains(MyUtil::fordit2(QStringLiteral("Please_check_your_internet_connection_and_try_it_again_"))));
 }
 
+TEST_F(BlogTest, DialogWithoutItemsSaysWhatTheSiteAnsweredWhenItWasReached)
+{
+    // The site is up but has no news start document.
+    MyBlogDialog::openFromDrawer();
+    for (int i = 0; i < 50 && (errors.isEmpty() || !find(QStringLiteral("blogNoNewMessage"))); ++i) {
+        QTest::qWait(20);
+        flush();
+    }
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors.at(0).contains(MyUtil::fordit2(QStringLiteral("The_site_has_no_file")) + QStringLiteral(" blogs.xml.")))
+        << errors.at(0).toStdString();
+    EXPECT_FALSE(errors.at(0).contains(MyUtil::fordit2(QStringLiteral("Please_check_your_internet_connection_and_try_it_again_"))));
+}
+
 } // namespace

@@ -7,7 +7,10 @@
 #include "highlight/MyHighlight.h"
 #include "search/MySearchDataStore.h"
 #include "search/MySearching.h"
+#include "stackpanel/AppUIUtil.h"
 #include "uiutil/MyButtonBlue.h"
+
+#include <QScopeGuard>
 
 namespace {
 
@@ -40,6 +43,15 @@ TEST_F(BookmarkFromBiblePanel, TheSubPanelOpensTheDialogAsItsListener)
     addChapters(QStringLiteral("KJV"), {QStringLiteral("43.3")}, 18);
     auto sub = showing(QStringLiteral("KJV"), 43, 3, 16);
     const int category = MyHighlight::getBookmarkDb()->setItem(0, QStringLiteral("Faith"), -1);
+    // A stored change redraws the shown chapter's marks in place.
+    int redraws = 0;
+    const auto redraw = AppUIUtil::hooks.refreshBibleMarks;
+    AppUIUtil::hooks.refreshBibleMarks = [&redraws, redraw] {
+        ++redraws;
+        if (redraw)
+            redraw();
+    };
+    const auto restore = qScopeGuard([redraw] { AppUIUtil::hooks.refreshBibleMarks = redraw; });
 
     sub->operation_BIBLE_ADD_TO_BOOKMARK(VerseParam(43, 3, 16), nullptr);
     flush();
@@ -52,7 +64,7 @@ TEST_F(BookmarkFromBiblePanel, TheSubPanelOpensTheDialogAsItsListener)
     clock.advance(1000);
     flush();
     EXPECT_FALSE(dialog->isShowing());
-    EXPECT_TRUE(panel()->refreshPending);
+    EXPECT_GT(redraws, 0);
     EXPECT_NE(MyHighlight::getBookmarkDb()->getItemVerseId(category, 43, 3, 16), -1);
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 
@@ -63,10 +75,11 @@ TEST_F(BookmarkFromBiblePanel, TheSubPanelOpensTheDialogAsItsListener)
     ASSERT_NE(dialog, nullptr);
     auto listener = dialog->listener;
     ASSERT_NE(listener, nullptr);
-    // Told, it flags the Bible panel through the sub-panel.
-    panel()->refreshPending = false;
+    // Told, it redraws the Bible's marks through the sub-panel.
+    redraws = 0;
     listener->onMyBookmarkListener(std::nullopt);
-    EXPECT_TRUE(panel()->refreshPending);
+    flush();
+    EXPECT_GT(redraws, 0);
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 

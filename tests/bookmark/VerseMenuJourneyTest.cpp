@@ -39,10 +39,13 @@ public:
         }
         auto* w = static_cast<MyExpandableListViewWidget*>(list.widget());
         ASSERT_NE(w, nullptr);
-        ViewWidget* row = w->listWidget()->rowWidget(w->rowOfGroup(group) + 1 + child);
-        ASSERT_NE(row, nullptr);
-        auto* inner = row->findChild<QWidget*>(QStringLiteral("expandable_layout"));
-        ASSERT_NE(inner, nullptr);
+        // On a slow machine the rows are laid out some events later.
+        QWidget* inner = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            ViewWidget* row = w->listWidget()->rowWidget(w->rowOfGroup(group) + 1 + child);
+            inner = row ? row->findChild<QWidget*>(QStringLiteral("expandable_layout")) : nullptr;
+            return inner && inner->isVisible();
+        }, 10000)) << "row " << group << "/" << child << " never showed";
         click(inner, QPoint(30, inner->height() / 2));
         settle(200);
     }
@@ -52,6 +55,13 @@ public:
         AppUIUtil::selectPanelByCode(QString::fromLatin1(code));
         settle(300);
         return AppUIUtil::myPanels().get(QString::fromLatin1(code));
+    }
+
+    /// Waits until a verse menu of the window lies on top.
+    void waitForMenu()
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return top() != nullptr; }, 10000)) << "no verse menu";
+        settle();
     }
 
     /// Opens the verse menu of John 3:16 in the verse-list window.
@@ -75,6 +85,7 @@ public:
         auto verses = std::dynamic_pointer_cast<MyStackBookmarkResultSubPanel>(panel->getMyStackBookmarkResultSubPanel());
         ASSERT_TRUE(verses);
         clickRow(*verses->listView, 0, 0);
+        waitForMenu();
     }
 
     /// Opens the verse menu of John 3:16, marked yellow, in the highlight window.
@@ -95,6 +106,7 @@ public:
         auto verses = std::dynamic_pointer_cast<MyStackHighlightResultSubPanel>(panel->getMyStackHighlightResultSubPanel());
         ASSERT_TRUE(verses);
         clickRow(*verses->listView, 0, 0);
+        waitForMenu();
     }
 
     /// The texts on top, with the page's non-breaking blanks as plain ones.
@@ -116,10 +128,12 @@ TEST_F(VerseMenus, TheBibleActionsOfBothWindowsReachTheBiblePanelTheCopyDialogAn
                               {"highlight", &VerseMenus::openHighlightMenu}};
     struct Action {
         const char* key;
+        std::function<bool(VerseMenus&)> ready; // what the screen shows once the action has run
         std::function<void(VerseMenus&)> check;
     };
     const Action actions[] = {
         {"Go_to_verse_in_the_main_panel",
+         [](VerseMenus& t) { return t.verseWidget(43, 3, 16) != nullptr; },
          [](VerseMenus& t) {
              const auto verse = currentVerse();
              ASSERT_TRUE(verse);
@@ -127,19 +141,23 @@ TEST_F(VerseMenus, TheBibleActionsOfBothWindowsReachTheBiblePanelTheCopyDialogAn
              EXPECT_NE(t.verseWidget(43, 3, 16), nullptr);
          }},
         {"Copy_verse",
+         [](VerseMenus& t) { return t.find(QStringLiteral("copyButton")) != nullptr; },
          [](VerseMenus& t) {
              ASSERT_NE(t.top(), nullptr);
              EXPECT_NE(t.find(QStringLiteral("copyButton")), nullptr);
          }},
         {"Show_bubble_help",
+         [](VerseMenus& t) { return t.pageText().contains(QStringLiteral("For God so loved the world")); },
          [](VerseMenus& t) {
              EXPECT_TRUE(t.pageText().contains(QStringLiteral("For God so loved the world"))) << t.pageText().toStdString();
          }},
         {"Comparison_of_Bible_texts",
+         [](VerseMenus& t) { return t.pageText().contains(tr("Comparison_of_Bible_texts")); },
          [](VerseMenus& t) {
              EXPECT_TRUE(t.pageText().contains(tr("Comparison_of_Bible_texts"))) << t.pageText().toStdString();
          }},
         {"Commentary",
+         [](VerseMenus& t) { return t.find(QStringLiteral("okButton")) != nullptr; },
          [](VerseMenus& t) {
              // A verse without a note: the new-note dialog of the personal commentary.
              EXPECT_TRUE(AppUIUtil::myPanels().notePanel);
@@ -154,7 +172,9 @@ TEST_F(VerseMenus, TheBibleActionsOfBothWindowsReachTheBiblePanelTheCopyDialogAn
             ASSERT_FALSE(HasFatalFailure());
             ASSERT_NE(top(), nullptr) << "no verse menu";
             tap(tr(a.key));
-            settle(300);
+            // The check below says what is missing when the wait runs out.
+            (void)QTest::qWaitFor([&] { return a.ready(*this); }, 10000);
+            settle();
             a.check(*this);
             EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
             TearDown();

@@ -52,6 +52,9 @@ TEST(FixtureWriter, VerseTextsReadBackExactly)
         "<a href=\"#b1.1.1\">Gen 1:1</a>; <b>bold</b><br><br>next",
         "",
         ".",
+        "Beth-el and El-elohe-Israel, father-in-law",
+        "cities—Israel light.”Jesus sense):--(be-)love(-ed).",
+        "the king’s sons’ ‘house’ ¿qué? ¡Señor!",
     };
     ModuleKindWriter::Bible bible;
     int verse = 0;
@@ -92,6 +95,14 @@ TEST(FixtureWriter, WordsAsASearchFindsThem)
         {"<FI>was <Fi>upon", {"<FI>", QString(), "was", "<Fi>", QString(), "upon"}, {}},
         {"bread &amp; wine", {"bread", "&amp;", "wine"}, {}},
         {"the LORD", {"the", "LORD"}, {}},
+        // Searchable delimiters split a run wherever they stand; an
+        // apostrophe between letters stays in its word.
+        {"Beth-el", {"beth", "-", "el"}, {0}},
+        {"fraternal:--love", {"fraternal", ":", "-", "-", "love"}, {}},
+        {"king’s sons’", {"king’s", "sons", "’"}, {}},
+        {"cities—Israel", {"cities", "—", QString(), "israel"}, {3}},
+        {"light.”Jesus", {"light", ".", "”", QString(), "jesus"}, {4}},
+        {"3.16", {"3.16"}, {}},
     };
     for (const Case& c : cases) {
         QStringList words;

@@ -9,8 +9,11 @@
 #include "map/MyMapTileServer.h"
 #include "util/MyDataStore.h"
 
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+
+#include <cmath>
 
 using namespace content;
 
@@ -168,4 +171,74 @@ TEST(MapBuilder, ReliefModuleHoldsTilesAndCoastlinesInLookupOrder)
     EXPECT_EQ(db.getSvgDS()->getRowCount(), 2);
     EXPECT_GE(db.getSVGElem(1), 0);
     db.close();
+}
+
+// A tile that holds only part of a ring is drawn from the ring cut to it: away
+// from the shore every pixel is plain land or plain sea, at every zoom, so no
+// cut shows as a coast and no fill leaks past one.
+TEST(MapBuilder, TilesCutFromLargerLandShowOnlyItsShores)
+{
+    const QList<GeoPolygon> land = TopoJson::parsePolygons(islandTopology(), QStringLiteral("land"));
+    const QColor landColour(0xEE, 0xE5, 0xCC);
+    const QColor seaColour(0xA7, 0xC8, 0xE2);
+    int landSeen = 0;
+    for (const int z : {3, 5, 6}) {
+        const qint64 x0 = MyMapTileServer::lonX2position(8, z) / 256, x1 = MyMapTileServer::lonX2position(32, z) / 256;
+        const qint64 y0 = MyMapTileServer::latY2position(32, z) / 256, y1 = MyMapTileServer::latY2position(8, z) / 256;
+        for (qint64 tx = x0; tx <= x1; ++tx)
+            for (qint64 ty = y0; ty <= y1; ++ty) {
+                const QImage tile = QImage::fromData(MapBuilder::tilePng(land, z, int(tx), int(ty)));
+                ASSERT_EQ(tile.size(), QSize(256, 256));
+                for (int py = 0; py < 256; py += 15)
+                    for (int px = 0; px < 256; px += 15) {
+                        const double lon = MyMapTileServer::position2lonX(double(tx * 256 + px), z);
+                        const double lat = MyMapTileServer::position2latY(double(ty * 256 + py), z);
+                        // Pixels of a shore within 8 pixels, of either ring, are left out.
+                        const auto near = [&](double a, double b, double edge, bool latitude) {
+                            const double at = latitude ? MyMapTileServer::latY2position(edge, z)
+                                                       : MyMapTileServer::lonX2position(edge, z);
+                            const double here = latitude ? MyMapTileServer::latY2position(b, z)
+                                                         : MyMapTileServer::lonX2position(a, z);
+                            return std::abs(at - here) < 8;
+                        };
+                        bool shore = false;
+                        for (const double e : {10.0, 30.0, 18.0, 22.0})
+                            shore = shore || near(lon, lat, e, false) || near(lon, lat, e, true);
+                        if (shore)
+                            continue;
+                        const bool inIsland = lon > 10 && lon < 30 && lat > 10 && lat < 30;
+                        const bool inLake = lon > 18 && lon < 22 && lat > 18 && lat < 22;
+                        const QColor expected = inIsland && !inLake ? landColour : seaColour;
+                        landSeen += expected == landColour;
+                        ASSERT_EQ(tile.pixelColor(px, py), expected)
+                            << "zoom " << z << " tile " << tx << "/" << ty << " pixel " << px << "," << py;
+                    }
+            }
+    }
+    EXPECT_GT(landSeen, 100);
+}
+
+TEST(MapBuilder, ReliefModuleIsTheSameOnAnyNumberOfThreads)
+{
+    const QList<GeoPolygon> land = TopoJson::parsePolygons(islandTopology(), QStringLiteral("land"));
+    MapBuilder::ReliefOptions options;
+    options.worldZoomTo = 2;
+    options.regionZoomTo = 4;
+    options.coreZoomTo = 5;
+    options.region = QRectF(QPointF(5, 5), QPointF(35, 35));
+    options.core = QRectF(QPointF(15, 15), QPointF(25, 25));
+    QTemporaryDir dir;
+    QByteArray alone;
+    for (const int threads : {1, 4}) {
+        options.threads = threads;
+        const QString path = dir.filePath(QStringLiteral("relief%1.map").arg(threads));
+        MapBuilder::reliefModule(land, land, options).write(path);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        if (threads == 1)
+            alone = file.readAll();
+        else
+            EXPECT_TRUE(file.readAll() == alone);
+    }
+    EXPECT_GT(alone.size(), 1000);
 }

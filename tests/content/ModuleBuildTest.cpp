@@ -246,3 +246,58 @@ TEST(ModuleBuild, FileNamesStayInTheFolder)
     EXPECT_EQ(ModuleBuilder::fileName(q("../x y"), q(".dic")), q("___x_y.dic"));
     EXPECT_EQ(ModuleBuilder::fileName(QString(), q(".cmt")), q("module.cmt"));
 }
+
+// The word lists split at every searchable delimiter inside a run, so the
+// words joined by a dash or a colon are found; a Spanish module also splits
+// at the ¡ that its language needs.
+TEST(ModuleBuild, WordsSplitAtTheDelimitersOfTheirLanguage)
+{
+    const QStringList texts = {
+        q("fraternal:--love as brethren"),
+        q("Beth-el and El-elohe-Israel"),
+        q("the cities\u2014Israel went"),
+        q("the light.\u201dJesus said"),
+        q("the king\u2019s sons\u2019 house"),
+        q("dijo: \u00a1Se\u00f1or!"),
+    };
+    struct Search {
+        const char* word;
+        QList<int> items;
+    };
+    struct Case {
+        const char* language;
+        QList<Search> searches;
+    };
+    const Case cases[] = {
+        {"en",
+         {{"love", {0}}, {"fraternal", {0}}, {"el", {1}}, {"israel", {1, 2}}, {"cities", {2}}, {"jesus", {3}},
+          {"king\u2019s", {4}}, {"sons", {4}}, {"\u00a1se\u00f1or", {5}}}},
+        {"es", {{"se\u00f1or", {5}}, {"\u00a1", {5}}, {"israel", {1, 2}}}},
+    };
+    for (const Case& c : cases) {
+        ModuleInfo i = info("T", "T");
+        i.language = q(c.language);
+        ModuleKindWriter::Dictionary layout;
+        layout.params = ModuleBuilder::commonParams(i, q("DICT_TYPE"));
+        for (qsizetype k = 0; k < texts.size(); ++k)
+            layout.entries.append({q("entry"), int(k + 1), QString(), QVariant()});
+        BuiltModule built{q("T"), q("T.dic"), ModuleKindWriter::dictionary(layout), texts, 0};
+        built.wordForms = ModuleBuilder::storeTexts(built.module, texts);
+        QTemporaryDir dir;
+        const QString path = writeModule(dir, built);
+        EXPECT_EQ(ModuleCheck::compareItemTexts(path, built), QStringList()) << c.language;
+        MyDictDbFile dict(path);
+        for (const Search& s : c.searches) {
+            const auto words = dict.searchWords(q(s.word), 1);
+            ASSERT_EQ(words.size(), 1) << c.language << " " << s.word;
+            EXPECT_EQ(words.get(0).text.toLower(), q(s.word).toLower()) << c.language;
+            QList<int> items;
+            for (const auto id : dict.getItemIdListOfWordId(int(words.get(0).id)).list)
+                items << int(id);
+            EXPECT_EQ(items, s.items) << c.language << " " << s.word;
+        }
+        dict.close();
+    }
+    EXPECT_EQ(ModuleBuilder::extraSearchableDelims(q("es")), q("\u00a1"));
+    EXPECT_EQ(ModuleBuilder::extraSearchableDelims(q("en")), QString());
+}

@@ -58,6 +58,12 @@ TEST(SwordConf, FieldsOfAModule)
     EXPECT_EQ(greek.version, QStringLiteral("3.0"));
     EXPECT_EQ(greek.about, QStringLiteral("First line still first\n\nSecond centred \\ back {x}"));
     EXPECT_EQ(greek.licenceText(), QStringLiteral("Public Domain\nCopy freely."));
+    // What the program shows as the module's information: the conf's own description first.
+    EXPECT_EQ(greek.informationText(),
+              QStringLiteral("First line still first<br><br>Second centred \\ back {x}<br><br>Public Domain<br>Copy freely."));
+    ModuleInfo bare;
+    bare.about = QStringLiteral("A & B <c>");
+    EXPECT_EQ(bare.informationText(), QStringLiteral("A &amp; B &lt;c&gt;"));
     EXPECT_EQ(greek.entries.size(), 11);
     EXPECT_EQ(modules[1].code(), QStringLiteral("SEC"));
     const auto latin = SwordConf::parse(QByteArray("[Latin\xe9]\nLang=de\n"));  // not UTF-8: read as Latin-1

@@ -6,6 +6,7 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <cstring>
 
 namespace faultyvfs {
@@ -110,7 +111,15 @@ inline void xDlClose(sqlite3_vfs*, void* h) { g_base->xDlClose(g_base, h); }
 inline int xRandomness(sqlite3_vfs*, int n, char* out) { return g_base->xRandomness(g_base, n, out); }
 inline int xSleep(sqlite3_vfs*, int us) { return g_base->xSleep(g_base, us); }
 inline int xCurrentTime(sqlite3_vfs*, double* t) { return g_base->xCurrentTime(g_base, t); }
-inline int xGetLastError(sqlite3_vfs*, int n, char* out) { return g_base->xGetLastError(g_base, n, out); }
+// The system's error number, as the machine would give it with the fault.
+inline int xGetLastError(sqlite3_vfs*, int n, char* out)
+{
+    if (g_mode == Mode::ReadOnly)
+        return EROFS;
+    if (g_mode == Mode::Full)
+        return ENOSPC;
+    return g_base->xGetLastError(g_base, n, out);
+}
 inline int xCurrentTimeInt64(sqlite3_vfs*, sqlite3_int64* t) { return g_base->xCurrentTimeInt64(g_base, t); }
 
 /// Makes the layer the default for every connection opened from now on.

@@ -3,6 +3,7 @@
 #include "db/MyDbTransaction.h"
 #include "util/MyException.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <gmock/gmock.h>
@@ -52,6 +53,31 @@ TEST(MyDbSQLOpen, FileThatIsNoDatabaseFails)
     f.write(QByteArray(4096, 'x'));
     f.close();
     EXPECT_THROW(MyDictDbSQL(path, false), MyException);
+}
+
+TEST(MyDbSQLOpen, ReopeningAnOwnDatabaseLeavesItsFileAsItWas)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/MyNote.db");
+    const auto readFile = [&path] {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    {
+        auto db = MyDbSQL::openOwnDb<MyDictDbSQL>(path, QStringLiteral("MyNote"));
+        db->setItem(0, QStringLiteral("Note"), -1);
+        db->close();
+    }
+    const QByteArray before = readFile();
+    ASSERT_FALSE(before.isEmpty());
+    // Each start opens it: a start that only reads writes nothing (and waits for no disk flush).
+    for (int start = 0; start < 2; ++start) {
+        auto db = MyDbSQL::openOwnDb<MyDictDbSQL>(path, QStringLiteral("MyNote"));
+        EXPECT_EQ(db->queryValue(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
+        EXPECT_EQ(db->queryValue(QStringLiteral("SELECT count(*) FROM item")).toInt(), 1);
+        db->close();
+        EXPECT_TRUE(readFile() == before) << "start " << start << " wrote to the file";
+    }
 }
 
 TEST_F(UserDbTest, QueryWithoutRowsKeepsItsColumns)
@@ -244,6 +270,18 @@ TEST_F(UserDbTest, AQueryRunAgainSeesWhatChangedMeanwhile)
     EXPECT_THROW(db->queryRows(all), MyException);
     db->execSQL(QStringLiteral("CREATE TABLE t (a INTEGER)"));
     db->execSQL(QStringLiteral("INSERT INTO t VALUES (7)"));
+    EXPECT_EQ(column(all), QStringList({QStringLiteral("7")}));
+    // The same through this connection: the kept query takes the new column.
+    db->execSQL(QStringLiteral("ALTER TABLE t ADD COLUMN c INTEGER DEFAULT 5"));
+    const MyResultSet added = db->queryRows(all);
+    EXPECT_EQ(added.columnNames, QStringList({QStringLiteral("a"), QStringLiteral("c")}));
+    ASSERT_EQ(added.rows.size(), 1);
+    EXPECT_EQ(added.rows[0].value(1).toInt(), 5);
+    // Inside a transaction it sees the transaction's rows, and after the rollback no longer.
+    db->beginTransaction();
+    db->execSQL(QStringLiteral("INSERT INTO t (a) VALUES (8)"));
+    EXPECT_EQ(column(all), QStringList({QStringLiteral("7"), QStringLiteral("8")}));
+    db->rollbackTransaction();
     EXPECT_EQ(column(all), QStringList({QStringLiteral("7")}));
 
     // More queries than are kept, then the first one again.

@@ -195,6 +195,10 @@ TEST_F(OwnDbFaultTest, ADatabaseLockedByAnotherProgramFailsClearlyAndIsLeftAlone
                 ADD_FAILURE() << "a write under another program's lock must fail";
             } catch (const MyException& e) {
                 EXPECT_TRUE(e.message().contains(QStringLiteral("locked"))) << e.message().toStdString();
+                // Not the disk: the user is told that another program holds the file.
+                EXPECT_TRUE(e.message().contains(QStringLiteral("Another program holds this database")))
+                    << e.message().toStdString();
+                EXPECT_FALSE(e.message().contains(QStringLiteral("disk"))) << e.message().toStdString();
                 EXPECT_TRUE(e.message().contains(path)) << e.message().toStdString();
             }
             // Opening it at a start meanwhile fails the same way and takes it for nothing worse.

@@ -1,9 +1,16 @@
 #include "DownloadFixture.h"
+#include "FullDisk.h"
 
 #include "db/MySysDataDbSQL.h"
+#include "download/MyModulePackage.h"
+#include "support/DefaultContent.h"
+
+#include <QRandomGenerator>
 
 #include <zip.h>
 
+#include <list>
+#include <optional>
 #include <sys/stat.h>
 
 namespace {
@@ -37,6 +44,37 @@ QByteArray zipOf(const QList<QPair<QString, QByteArray>>& entries, const QString
     QFile f(path);
     f.open(QIODevice::ReadOnly);
     return f.readAll();
+}
+
+/// A ZIP archive whose entry names are stored byte for byte, without the
+/// flag that marks them as UTF-8 (as old archivers write them).
+QByteArray zipOfRaw(const QList<QPair<QByteArray, QByteArray>>& entries)
+{
+    QTemporaryDir dir;
+    const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("p.zip")));
+    int error = 0;
+    zip_t* z = zip_open(path.constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    // libzip reads the buffers only when the archive is closed.
+    std::list<QByteArray> kept;
+    for (const auto& [name, bytes] : entries) {
+        kept.push_back(bytes);
+        zip_source_t* source = zip_source_buffer(z, kept.back().constData(), zip_uint64_t(kept.back().size()), 0);
+        if (zip_file_add(z, name.constData(), source, ZIP_FL_ENC_CP437) < 0)
+            zip_source_free(source);
+    }
+    zip_close(z);
+    QFile f(QFile::decodeName(path));
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+QByteArray randomBytes(qsizetype size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    QRandomGenerator generator(44);
+    for (char& c : bytes)
+        c = static_cast<char>(generator.bounded(256));
+    return bytes;
 }
 
 std::shared_ptr<MyModule> recordAt(const QString& code, const QString& url)
@@ -139,10 +177,24 @@ TEST_F(DownloadTest, BrokenPackagesInstallNothingAndTheOldModuleKeepsWorking)
     QList<QPair<QString, QByteArray>> many;
     for (int i = 0; i <= 2000; ++i)
         many << qMakePair(QStringLiteral("f%1.txt").arg(i), QByteArray("x"));
+    QByteArray zeroedHeader = module;
+    zeroedHeader.replace(0, 64, QByteArray(64, '\0'));
+    // It opens, but its first verse cannot be read.
+    auto garbled = ModuleKindWriter::bible(ModuleKindWriter::Bible::fromText(
+        QStringLiteral("param BIBLE_TYPE = KJV\n1.1.1 In the beginning.\n1.1.2 And the earth.\n")));
+    garbled.table(QStringLiteral("ITEM")).rows[0] = {ModuleValue::raw(QByteArray("\x7f\x7f\x7f\x7f"))};
+    const QString damaged = QStringLiteral("This module in the package is damaged: KJV.bbl (p.zip)\n"
+                                           "Nothing was installed. Your installed module is unchanged: KJV");
+    const QString composed = QString::fromUtf8("\u00d6T.bbl");
+    const QString decomposed = composed.normalized(QString::NormalizationForm_D);
 
     struct Case {
         const char* name;
         Answer answer;
+        /// The start of the one message the user gets; null: any message.
+        QString message = QString();
+        /// The free space the module folder's disk has; -1: as it is.
+        qint64 freeBytes = -1;
     };
     const Case cases[] = {
         {"truncated", answer(200, good.left(good.size() / 2), 0, int(good.size()))},
@@ -159,21 +211,200 @@ TEST_F(DownloadTest, BrokenPackagesInstallNothingAndTheOldModuleKeepsWorking)
         {"symbolic link", answer(200, zipOf({{QStringLiteral("KJV.bbl"), "/etc/passwd"}}, QStringLiteral("KJV.bbl")))},
         {"too many entries", answer(200, zipOf(many + QList<QPair<QString, QByteArray>>{{"KJV.bbl", module}}))},
         {"no module file", answer(200, zipOf({{QStringLiteral("readme.txt"), "hello"}}))},
+        // Whole archives of modules that do not open.
+        {"random bytes", answer(200, zipOf({{QStringLiteral("KJV.bbl"), randomBytes(module.size())}})), damaged},
+        {"module cut short", answer(200, zipOf({{QStringLiteral("KJV.bbl"), module.left(module.size() / 2)}})), damaged},
+        {"zeroed header", answer(200, zipOf({{QStringLiteral("KJV.bbl"), zeroedHeader}})), damaged},
+        {"empty module", answer(200, zipOf({{QStringLiteral("KJV.bbl"), QByteArray()}})), damaged},
+        {"first verse garbled", answer(200, zipOf({{QStringLiteral("KJV.bbl"), garbled.toBytes()}})), damaged},
+        {"one good, one damaged",
+         answer(200, zipOf({{QStringLiteral("KJV.bbl"), module}, {QStringLiteral("WEB.bbl"), randomBytes(4000)}})),
+         QStringLiteral("This module in the package is damaged: WEB.bbl (p.zip)\n"
+                        "Nothing was installed. Your installed module is unchanged: KJV")},
+        // Names.
+        {"name not UTF-8", answer(200, zipOfRaw({{QByteArray("KJV\xe9.bbl"), module}}))},
+        {"composed and decomposed", answer(200, zipOf({{composed, module}, {decomposed, module}}))},
+        {"no name before the extension", answer(200, zipOf({{QStringLiteral(".bbl"), module}}))},
+        {"hidden name", answer(200, zipOf({{QStringLiteral(".KJV.bbl"), module}}))},
+        // 8 MiB of zeros in an 8 KiB package, on a disk with 4 MiB left.
+        {"more than the disk holds",
+         answer(200, zipOf({{QStringLiteral("KJV.bbl"), QByteArray(8 << 20, '\0')}})),
+         QStringLiteral("There is not enough free space on the disk to install this package: p.zip\n"),
+         qint64(4) << 20},
     };
     LoopbackHttpServer server;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         server.setAnswer(QStringLiteral("/p.zip"), c.answer);
         errors.clear();
+        std::optional<FullDisk> disk;
+        if (c.freeBytes >= 0)
+            disk.emplace(MyDbUtil::getDatabasePath(), c.freeBytes);
         const auto row = download(recordAt(QStringLiteral("KJV"), server.url(QStringLiteral("/p.zip"))));
+        if (disk) {
+            EXPECT_EQ(FullDisk::written(), 0) << "the room is known before anything is written";
+        }
+        disk.reset();
         EXPECT_EQ(row->status, QStringLiteral("ERROR"));
-        EXPECT_FALSE(errors.isEmpty());
+        EXPECT_EQ(errors.size(), 1) << errors.join(QStringLiteral("\n---\n"));
+        if (!c.message.isNull() && !errors.isEmpty()) {
+            EXPECT_TRUE(errors.first().startsWith(c.message)) << errors.first();
+        }
         EXPECT_EQ(bytes(installed(QStringLiteral("KJV.bbl"))), old);
         EXPECT_TRUE(readable(QStringLiteral("KJV")));
         EXPECT_FALSE(QFile::exists(MyDbUtil::getDatabasePath() + "/../KJV.bbl"));
         EXPECT_FALSE(QDir(MyDbUtil::getDatabasePath() + "/temp").exists());
-        EXPECT_EQ(QDir(MyDbUtil::getDatabasePath()).entryList(QDir::Files), QStringList{"KJV.bbl"});
+        EXPECT_EQ(QDir(MyDbUtil::getDatabasePath()).entryList(QDir::Files | QDir::Hidden), QStringList{"KJV.bbl"});
     }
+}
+
+TEST_F(DownloadTest, ADiskThatFillsDuringUnpackingFailsCleanly)
+{
+    writeBible(installed(QStringLiteral("KJV.bbl")), QStringLiteral("KJV"), QStringLiteral("The old text."));
+    MyDbUtil::openDatabases();
+    const QByteArray old = bytes(installed(QStringLiteral("KJV.bbl")));
+    LoopbackHttpServer server;
+    // The module comes first and fits; the font after it does not.
+    server.setAnswer(QStringLiteral("/Bible-KJV.zip"),
+                     answer(200, zipOf({{QStringLiteral("KJV.bbl"), bytes(content.filePath("KJV.bbl"))},
+                                        {QStringLiteral("Gentium.ttf"), randomBytes(1 << 20)}})));
+    std::shared_ptr<MyDownloadingItemLayout> row;
+    {
+        // Another program fills the disk after the free space was asked.
+        const FullDisk disk(MyDbUtil::getDatabasePath(), 256 << 10, qint64(1) << 30);
+        row = download(recordAt(QStringLiteral("KJV"), server.url(QStringLiteral("/Bible-KJV.zip"))));
+        EXPECT_GT(FullDisk::refusals(), 0);
+    }
+    EXPECT_EQ(row->status, QStringLiteral("ERROR"));
+    ASSERT_EQ(errors.size(), 1) << errors.join(QStringLiteral("\n---\n"));
+    EXPECT_EQ(errors.first(), QStringLiteral("There is not enough free space on the disk to install this package: "
+                                             "Bible-KJV.zip\nNothing was installed."));
+    EXPECT_EQ(bytes(installed(QStringLiteral("KJV.bbl"))), old);
+    EXPECT_TRUE(readable(QStringLiteral("KJV")));
+    EXPECT_FALSE(QDir(MyDbUtil::getDatabasePath() + "/temp").exists());
+    EXPECT_EQ(QDir(MyDbUtil::getDatabasePath()).entryList(QDir::Files | QDir::Hidden), QStringList{"KJV.bbl"});
+}
+
+TEST_F(DownloadTest, APackageOfEveryKindInstallsAndEachModuleOpens)
+{
+    ModuleKindWriter::Dictionary dictionary;
+    dictionary.params = {{QStringLiteral("DICT_TYPE"), QStringLiteral("EASTON")}};
+    dictionary.entries = {ModuleKindWriter::Entry{QStringLiteral("Aaron"), {}, QStringLiteral("The brother of Moses."), {}}};
+    ModuleKindWriter::Dictionary translation;
+    translation.params = {{QStringLiteral("DICT_TYPE"), QStringLiteral("ENHU")}};
+    translation.entries = {ModuleKindWriter::Entry{QStringLiteral("word"), {}, QStringLiteral("szó"), {}}};
+    ModuleKindWriter::CrossReference refs;
+    refs.params = {{QStringLiteral("REF_TYPE"), QStringLiteral("TSK")}};
+    refs.items = {ModuleKindWriter::RefItem{QStringLiteral("Love"), QStringLiteral("43.3.16|62.4.9")}};
+    ModuleKindWriter::AudioTiming audio;
+    audio.params = {{QStringLiteral("AUDIO_TYPE"), QStringLiteral("KJV_AUDIO")}};
+    audio.verses = {ModuleKindWriter::AudioVerse{43, 1, 1, 0, 30000}};
+    audio.chapters = {{43, 1, QStringLiteral("john1.mp3")}};
+    ModuleKindWriter::Map map;
+    map.params = {{QStringLiteral("MAP_TYPE"), QStringLiteral("BIBLEMAP")}};
+    map.stores = {ModuleKindWriter::typedTable(QStringLiteral("RELIEF"), QStringLiteral("RELIEF_ID:I"), {QStringLiteral("0")})};
+
+    LoopbackHttpServer server;
+    server.setAnswer(QStringLiteral("/all.zip"),
+                     answer(200, zipOf({{QStringLiteral("WEB.bbl"), bytes(content.filePath("WEB.bbl"))},
+                                        {QStringLiteral("Easton.dic"), ModuleKindWriter::dictionary(dictionary).toBytes()},
+                                        {QStringLiteral("EnHu.transl"), ModuleKindWriter::dictionary(translation).toBytes()},
+                                        {QStringLiteral("TSK.ref"), ModuleKindWriter::crossReference(refs).toBytes()},
+                                        {QStringLiteral("KJV.audio"), ModuleKindWriter::audio(audio).toBytes()},
+                                        {QStringLiteral("BibleMaps.map"), ModuleKindWriter::map(map).toBytes()}})));
+    const auto row = download(recordAt(QStringLiteral("WEB"), server.url(QStringLiteral("/all.zip"))));
+    ASSERT_EQ(row->status, QStringLiteral("OK")) << errors.join(QLatin1Char('\n'));
+    EXPECT_TRUE(readable(QStringLiteral("WEB")));
+    EXPECT_TRUE(MyDbUtil::getDictDb(QStringLiteral("EASTON")));
+    EXPECT_TRUE(MyDbUtil::getTransDb(QStringLiteral("ENHU")));
+    EXPECT_TRUE(MyDbUtil::getRefDb(QStringLiteral("TSK")));
+    EXPECT_TRUE(MyDbUtil::getAudioDb(QStringLiteral("KJV_AUDIO")));
+    EXPECT_TRUE(MyDbUtil::getMapDb(QStringLiteral("BIBLEMAP")));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n'));
+}
+
+// The modules users get from the real sites must never be refused.
+TEST_F(DownloadTest, TheDefaultModulesPassTheInstallCheck)
+{
+    const QString folder = defaultcontent::folder();
+    if (folder.isEmpty())
+        GTEST_SKIP() << "no default content";
+    int checked = 0;
+    for (const QString& name : QDir(folder).entryList(QDir::Files)) {
+        if (!MyModulePackage::isInstalledEntry(name))
+            continue;
+        EXPECT_NO_THROW(MyModulePackage::checkModuleFile(folder + QLatin1Char('/') + name)) << name;
+        ++checked;
+    }
+    EXPECT_GE(checked, 5);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n'));
+}
+
+TEST_F(DownloadTest, AModuleNamedInAnotherSpellingReplacesItsTwin)
+{
+    // A file an older install left under the decomposed spelling of the name.
+    const QString composed = QString::fromUtf8("\u00d6T.bbl");
+    const QString decomposed = composed.normalized(QString::NormalizationForm_D);
+    writeBible(installed(decomposed), QStringLiteral("OT"), QStringLiteral("The old text."));
+    MyDbUtil::openDatabases();
+    ASSERT_TRUE(MyDbUtil::getBibleDb(QStringLiteral("OT")));
+    writeBible(content.filePath(QStringLiteral("new.bbl")), QStringLiteral("OT"), QStringLiteral("A new text."));
+    LoopbackHttpServer server;
+    server.setAnswer(QStringLiteral("/ot.zip"),
+                     answer(200, zipOf({{decomposed, bytes(content.filePath(QStringLiteral("new.bbl")))}})));
+    const auto row = download(recordAt(QStringLiteral("OT"), server.url(QStringLiteral("/ot.zip"))));
+    ASSERT_EQ(row->status, QStringLiteral("OK")) << errors.join(QLatin1Char('\n'));
+    EXPECT_EQ(QDir(MyDbUtil::getDatabasePath()).entryList(QDir::Files), QStringList{composed});
+    EXPECT_EQ(bytes(installed(composed)), bytes(content.filePath(QStringLiteral("new.bbl"))));
+    EXPECT_EQ(MyDbUtil::getInstance()->bibleCodeV.list, QList<QString>{QStringLiteral("OT")});
+}
+
+TEST_F(DownloadTest, LeftoversOfAnInterruptedInstallGoAndModulesStay)
+{
+    const QString folder = MyDbUtil::getDatabasePath();
+    writeBible(installed(QStringLiteral("KJV.bbl")), QStringLiteral("KJV"), QStringLiteral("The old text."));
+    const QByteArray kept = bytes(installed(QStringLiteral("KJV.bbl")));
+    const QString package = MyDbUtil::getDataDirModePath(QStringLiteral("RUNDIR")) + QStringLiteral("/downloadtemp.temp");
+    QTemporaryDir outside;
+    const QString mine = outside.filePath(QStringLiteral("mine.bbl"));
+    const auto leave = [&](bool asLink) {
+        QDir().mkpath(folder + QStringLiteral("/temp/sub"));
+        if (asLink) {
+            QDir(folder + QStringLiteral("/temp")).removeRecursively();
+            QFile::link(outside.path(), folder + QStringLiteral("/temp"));
+        } else {
+            QFile half(folder + QStringLiteral("/temp/KJV.bbl"));
+            half.open(QIODevice::WriteOnly);
+            half.write(kept.left(kept.size() / 2));
+        }
+        QFile file(package);
+        file.open(QIODevice::WriteOnly);
+        file.write(QByteArray(3 << 20, 'z'));
+    };
+    QFile own(mine);
+    own.open(QIODevice::WriteOnly);
+    own.write("not the program's");
+    own.close();
+
+    for (const bool asLink : {false, true}) {
+        SCOPED_TRACE(asLink ? "the unpacking folder is a link" : "a half-unpacked module");
+        leave(asLink);
+        MyDownloadTask::removeLeftovers();
+        EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/temp")));
+        EXPECT_FALSE(QFileInfo(folder + QStringLiteral("/temp")).isSymLink());
+        EXPECT_FALSE(QFileInfo::exists(package));
+        EXPECT_EQ(bytes(installed(QStringLiteral("KJV.bbl"))), kept);
+        EXPECT_EQ(bytes(mine), QByteArray("not the program's")) << "what a link points to is not ours";
+    }
+
+    // A download clears them before it starts, whether it succeeds or not.
+    leave(false);
+    LoopbackHttpServer server;
+    server.setAnswer(QStringLiteral("/gone.zip"), answer(404, "<html>Not found</html>"));
+    const auto row = download(recordAt(QStringLiteral("WEB"), server.url(QStringLiteral("/gone.zip"))));
+    EXPECT_EQ(row->status, QStringLiteral("ERROR"));
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/temp")));
+    EXPECT_EQ(bytes(installed(QStringLiteral("KJV.bbl"))), kept);
 }
 
 TEST_F(DownloadTest, StopInterruptsASlowTransferAtOnce)

@@ -12,7 +12,7 @@ TEST_F(AudioImport, TheIntroShowsNoMarkup)
     for (const bool night : {false, true}) {
         SCOPED_TRACE(night ? "night" : "day");
         if (night)
-            tap(QStringLiteral("Night mode: On"));
+            tap(QStringLiteral("Night mode: Turn on"));
         tap(QStringLiteral("Start reading"));
         tap(QStringLiteral("New"));
         settle(400);

@@ -6,8 +6,9 @@ namespace gui {
 
 class CopyText : public GuiTest {};
 
-// A click beside a verse, select all and copy: the verse number goes on the clipboard
-// as text, apart from the first word, in each translation compared; the footnote mark does not.
+// A click beside a verse, select all and copy: the chapter goes on the clipboard with each
+// verse number as text, apart from the first word, in each translation compared; the
+// footnote mark does not.
 TEST_F(CopyText, SelectAllAndCopyKeepTheVerseNumbersAsText)
 {
     struct Case {
@@ -28,7 +29,8 @@ TEST_F(CopyText, SelectAllAndCopyKeepTheVerseNumbersAsText)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
         settle();
-        EXPECT_EQ(QApplication::clipboard()->text(), QString::fromLatin1(c.want));
+        const QStringList lines = QApplication::clipboard()->text().split(QLatin1Char('\n'));
+        EXPECT_TRUE(lines.contains(QString::fromLatin1(c.want))) << lines.join(QLatin1Char('|')).toStdString();
     }
 }
 

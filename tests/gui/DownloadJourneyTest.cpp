@@ -155,14 +155,15 @@ TEST_F(DownloadJourney, DownloadReadAndDeleteAModuleThroughTheScreen)
     EXPECT_EQ(find(QStringLiteral("licenseDeleteButton")), nullptr) << "nothing to delete yet";
     click(find(QStringLiteral("licenseDownloadButton")));
     settle(200);
-    // The row says it is being fetched, through the list's redrawing too.
+    // The row says it is being fetched (or, once it is in, installed), through the list's redrawing too.
     const auto listed = std::dynamic_pointer_cast<MyDownloadItemLayout>(screen->currentSite->getModule(QStringLiteral("ASV"))->rowView);
     ASSERT_TRUE(listed);
-    EXPECT_EQ(listed->stateImageView->image.pixmap(32).toImage(),
-              SpecUtil::getDownloadIcon(listed->stateImageView.get()).pixmap(32).toImage());
-
     const auto rows = screen->getMyDownloadingLayouts();
     ASSERT_EQ(rows.size(), 1);
+    const QIcon state = rows.elementAt(0)->status == "OK" ? SpecUtil::getOkIcon(listed->stateImageView.get())
+                                                          : SpecUtil::getDownloadIcon(listed->stateImageView.get());
+    EXPECT_EQ(listed->stateImageView->image.pixmap(32).toImage(), state.pixmap(32).toImage());
+
     const auto queued = rows.elementAt(0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return queued->percent > 0 || queued->status != "RUNNING"; }, 10000));
     settle(50);

@@ -1,5 +1,6 @@
 #include "gui/GuiFixture.h"
 
+
 namespace gui {
 
 class Drawer : public GuiTest {
@@ -66,6 +67,50 @@ TEST_F(Drawer, SettingsAndAboutOpenTheirScreensWithAWayBackAndLongEntriesShowWho
     settle(300);
     EXPECT_EQ(top(), nullptr);
     EXPECT_NE(verseWidget(43, 1, 1), nullptr);
+}
+
+// The open drawer dims the whole window behind it, the second panel too, and a click there only
+// closes it: nothing under the dim layer gets the click.
+TEST_F(Drawer, DimsTheWindowBehindItAndAClickThereOnlyClosesIt)
+{
+    start();
+    for (const bool night : {false, true}) {
+        SCOPED_TRACE(night ? "night" : "day");
+        if (night)
+            tap(QStringLiteral("Night mode: Turn on"));
+        settle(300);
+        const QImage bare = window()->grab().toImage();
+        openDrawer();
+        QWidget* drawer = find(QStringLiteral("drawer"), window());
+        ASSERT_NE(drawer, nullptr);
+        const QRect drawn(drawer->mapTo(window(), QPoint(0, 0)), drawer->size());
+        const QImage now = window()->grab().toImage();
+        shot(night ? QStringLiteral("night-drawer") : QStringLiteral("day-drawer"));
+        int bright = 0, pixels = 0;
+        for (int y = 0; y < bare.height(); y += 3)
+            for (int x = drawn.right() + 4; x < bare.width(); x += 3) {
+                const int was = QColor::fromRgb(bare.pixel(x, y)).lightness();
+                if (was < 60)
+                    continue;
+                ++pixels;
+                if (QColor::fromRgb(now.pixel(x, y)).lightness() > was * 0.8)
+                    ++bright;
+            }
+        ASSERT_GT(pixels, 1000);
+        EXPECT_LE(bright, pixels / 200) << bright << " of " << pixels << " pixels beside the drawer are not dimmed";
+
+        // Whatever lies beside the drawer is under the dim layer: the layer takes the click.
+        const QPoint at(window()->width() - 60, window()->height() / 2);
+        ASSERT_GT(at.x(), drawn.right());
+        QWidget* hit = window()->childAt(at);
+        ASSERT_NE(hit, nullptr);
+        EXPECT_EQ(hit->objectName(), QStringLiteral("drawerScrim")) << "the click would reach " << hit->objectName().toStdString();
+        QWidget* focused = QApplication::focusWidget();
+        click(hit, hit->mapFrom(window(), at));
+        settle(300);
+        EXPECT_FALSE(drawer->isVisible()) << "the drawer stays open";
+        EXPECT_EQ(QApplication::focusWidget(), focused) << "the click reached a control under the layer";
+    }
 }
 
 } // namespace gui

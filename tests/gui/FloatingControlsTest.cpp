@@ -1,5 +1,8 @@
 #include "gui/GuiFixture.h"
 
+#include "bible/MyQuickPopupWindow.h"
+#include "uiutilandroid/PopupWindowWidget.h"
+
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
@@ -50,6 +53,113 @@ TEST_F(FloatingControls, TheScrollSpeedButtonsSitAtTheWindowsFootOffTheText)
     EXPECT_FALSE(inWindow(text).intersects(inWindow(plus)));
     EXPECT_GT(inWindow(plus).left(), window()->width() / 2);
     EXPECT_GT(inWindow(plus).top(), window()->height() / 2);
+}
+
+} // namespace gui
+
+namespace gui {
+
+class FloatingBars : public FloatingControls {
+protected:
+    /// The strip on screen: the verse-number bar or the highlight kinds.
+    QWidget* strip()
+    {
+        MyQuickPopupWindow* p = MyQuickPopupWindow::lastMyQuickPopupWindow();
+        return p && p->isShowing() ? static_cast<QWidget*>(p->overlayEntry.data()) : nullptr;
+    }
+    /// The pop-up that holds a widget.
+    static QWidget* popupOf(QWidget* w)
+    {
+        while (w && !qobject_cast<PopupWindowWidget*>(w))
+            w = w->parentWidget();
+        return w;
+    }
+    void tapVerseNumber(MyBibleDictTextWidget* verse)
+    {
+        clickText(verse, QString(QChar::ObjectReplacementCharacter));
+        settle(300);
+    }
+    /// The last verse wholly on screen: the one at the text's foot.
+    MyBibleDictTextWidget* lowestWholeVerse()
+    {
+        QWidget* area = find(QStringLiteral("bibleTextArea"), window());
+        MyBibleDictTextWidget* lowest = nullptr;
+        for (auto* w : window()->findChildren<MyBibleDictTextWidget*>())
+            if (w->isVisible() && w->getBibleDictText()->verse > 0 && inWindow(area).contains(inWindow(w))
+                && (!lowest || inWindow(w).top() > inWindow(lowest).top()))
+                lowest = w;
+        return lowest;
+    }
+    static void pressOnFocus(QKeyCombination keys)
+    {
+        QWidget* f = QApplication::focusWidget();
+        ASSERT_NE(f, nullptr);
+        QTest::keyClick(f, keys.key(), keys.keyboardModifiers());
+        settle(300);
+    }
+};
+
+// The verse-number bar shows all its actions beside its verse, and Escape or a chapter
+// change closes it without asking anything.
+TEST_F(FloatingBars, TheVerseNumberBarLiesBesideItsVerseAndGoesWithEscapeOrTheChapter)
+{
+    start(QStringLiteral("KJV"), 43, 1, 1);
+    struct Case {
+        const char* how;
+        QKeyCombination keys;
+        int chapterAfter;
+    };
+    const Case cases[] = {{"Escape", QKeyCombination(Qt::Key_Escape), 1},
+                          {"next chapter", Qt::ALT | Qt::Key_Right, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        MyBibleDictTextWidget* verse = verseWidget(43, 1, 3);
+        ASSERT_NE(verse, nullptr);
+        tapVerseNumber(verse);
+        QWidget* bar = strip();
+        ASSERT_NE(bar, nullptr);
+        shot(QStringLiteral("verse-number-bar"));
+        EXPECT_FALSE(inWindow(bar).intersects(inWindow(verse)));
+        int actions = 0;
+        for (auto* b : bar->findChildren<QAbstractButton*>())
+            if (b->isVisible()) {
+                ++actions;
+                EXPECT_TRUE(inWindow(bar).contains(inWindow(b))) << b->toolTip().toStdString() << " is cut off";
+            }
+        EXPECT_EQ(actions, 8);
+        pressOnFocus(c.keys);
+        EXPECT_EQ(strip(), nullptr);
+        EXPECT_EQ(top(), nullptr) << "a question opened";
+        ASSERT_NE(verseWidget(43, c.chapterAfter, 1), nullptr);
+    }
+}
+
+// For a verse at the foot of the text neither highlight bar covers it; Escape ends highlighting.
+TEST_F(FloatingBars, TheHighlightBarsLeaveTheirVerseInSightAndEscapeCloses)
+{
+    start(QStringLiteral("KJV"), 43, 1, 1);
+    MyBibleDictTextWidget* verse = lowestWholeVerse();
+    ASSERT_NE(verse, nullptr);
+    const int number = verse->getBibleDictText()->verse;
+    SCOPED_TRACE(number);
+    tapVerseNumber(verse);
+    tap(QStringLiteral("Highlight"));
+    QWidget* kinds = strip();
+    ASSERT_NE(kinds, nullptr);
+    EXPECT_FALSE(inWindow(kinds).intersects(inWindow(verse)));
+    QWidget* background = button(QStringLiteral("Background color"), window());
+    ASSERT_NE(background, nullptr);
+    click(background);
+    settle(300);
+    shot(QStringLiteral("highlight-mode-bar"));
+    QWidget* close = find(QStringLiteral("highlightCloseButton"), window());
+    ASSERT_NE(close, nullptr);
+    QWidget* bar = popupOf(close);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(inWindow(bar).intersects(inWindow(verseWidget(43, 1, number))));
+    pressOnFocus(QKeyCombination(Qt::Key_Escape));
+    EXPECT_EQ(find(QStringLiteral("highlightCloseButton"), window()), nullptr);
+    EXPECT_EQ(top(), nullptr) << "a question opened";
 }
 
 } // namespace gui

@@ -23,3 +23,46 @@ TEST_F(Headings, AHebrewLetterFirstKeepsTheEnglishHeadingLeftToRight)
 }
 
 } // namespace gui
+
+namespace gui {
+
+class ChapterHeadings : public GuiTest {
+protected:
+    QString verseText(int book, int chapter, int number, const char* module)
+    {
+        MyBibleDictTextWidget* w = verseWidget(book, chapter, number, QString::fromLatin1(module));
+        return w ? w->plainText() : QStringLiteral("<no verse>");
+    }
+};
+
+// One translation under another: the first gives the book, chapter and stanza headings, once a verse.
+TEST_F(ChapterHeadings, ComparedTranslationsKeepTheFirstOnesHeadings)
+{
+    start(QStringLiteral("1\tKJV\tWEB"), 19, 119, 1);
+    shot(QStringLiteral("compare-headings"));
+    EXPECT_TRUE(verseText(19, 119, 1, "KJV").contains(QString::fromUtf8("א ALEPH."))) << verseText(19, 119, 1, "KJV").toStdString();
+    EXPECT_FALSE(verseText(19, 119, 1, "WEB").contains(QStringLiteral("119"))) << "the heading twice";
+}
+
+// A Spanish Bible compared first gives its book and chapter heading in Spanish; the English one
+// under it adds no heading of its own.
+TEST_F(ChapterHeadings, ASpanishBibleComparedFirstHeadsTheChapterInSpanish)
+{
+    start(QStringLiteral("1\tRV1909\tKJV"), 43, 1, 1);
+    shot(QStringLiteral("compare-headings-es"));
+    const QString rv = verseText(43, 1, 1, "RV1909");
+    EXPECT_TRUE(rv.contains(QStringLiteral("Juan 1"))) << rv.toStdString();
+    EXPECT_FALSE(rv.contains(QStringLiteral("John"))) << rv.toStdString();
+    EXPECT_FALSE(verseText(43, 1, 1, "KJV").contains(QStringLiteral("John 1")));
+}
+
+// A Spanish Bible read alone with English menus names its chapter in Spanish, as its titles do.
+TEST_F(ChapterHeadings, ASpanishBibleNamesItsChapterInSpanish)
+{
+    start(QStringLiteral("RV1909"), 43, 1, 1);
+    const QString rv = verseText(43, 1, 1, "RV1909");
+    EXPECT_TRUE(rv.contains(QStringLiteral("Juan 1"))) << rv.toStdString();
+    EXPECT_FALSE(rv.contains(QStringLiteral("John"))) << rv.toStdString();
+}
+
+} // namespace gui

@@ -1,6 +1,7 @@
 #include "gui/GuiFixture.h"
 
 #include <QAbstractScrollArea>
+#include <QLineEdit>
 #include <QScrollBar>
 
 namespace gui {
@@ -87,6 +88,74 @@ TEST_F(Keyboard, TabShowsTheFocusRingOnEachStop)
         rings += ring;
     }
     EXPECT_GE(rings, 3);
+}
+
+} // namespace gui
+
+namespace gui {
+
+class SearchKeys : public Keyboard {
+protected:
+    static QLineEdit* focusedField() { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); }
+    static bool inSearchField()
+    {
+        for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+            if (w->objectName() == QLatin1String("searchEditText"))
+                return true;
+        return false;
+    }
+    /// Whether the keyboard focus shows its ring.
+    static bool focusRingShows()
+    {
+        for (QWidget* p = QApplication::focusWidget(); p; p = p->parentWidget())
+            for (auto* frame : p->findChildren<QWidget*>(QStringLiteral("focusFrame"), Qt::FindDirectChildrenOnly))
+                if (frame->isVisible())
+                    return true;
+        return false;
+    }
+    static void press(QKeyCombination keys)
+    {
+        QWidget* f = QApplication::focusWidget();
+        ASSERT_NE(f, nullptr);
+        QTest::keyClick(f, keys.key(), keys.keyboardModifiers());
+        settle(400);
+    }
+};
+
+// Ctrl+F from the text reaches the search field; the results are then walked with Down and
+// opened with Enter, the focus ring on the row; Ctrl+F leads back to the field.
+TEST_F(SearchKeys, CtrlFFindsAndTheResultsGoByKeys)
+{
+    setting(QStringLiteral("MAINSPLITWINDOWTYPE"), QStringLiteral("SEARCH"));
+    start();
+    window()->activateWindow();
+    settle();
+    ASSERT_TRUE(textHasFocus());
+    press(Qt::CTRL | Qt::Key_F);
+    ASSERT_TRUE(inSearchField()) << "no search field has the keys";
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("beginning"));
+    press(QKeyCombination(Qt::Key_Return));
+    settle(800);
+    shot(QStringLiteral("search-results-keys"));
+    QWidget* first = QApplication::focusWidget();
+    ASSERT_NE(first, nullptr);
+    EXPECT_FALSE(inSearchField());
+    EXPECT_TRUE(focusRingShows()) << first->metaObject()->className();
+    press(QKeyCombination(Qt::Key_Down));
+    QWidget* second = QApplication::focusWidget();
+    EXPECT_NE(second, first) << "Down did not move";
+    EXPECT_TRUE(focusRingShows());
+    const int routes = int(MyModalRoute::routesOf(window()).size());
+    press(QKeyCombination(Qt::Key_Return));
+    settle(400);
+    shot(QStringLiteral("search-results-enter"));
+    EXPECT_TRUE(QApplication::focusWidget() != second || int(MyModalRoute::routesOf(window()).size()) != routes)
+        << "Enter did nothing";
+
+    press(Qt::CTRL | Qt::Key_F);
+    ASSERT_TRUE(inSearchField());
+    ASSERT_NE(focusedField(), nullptr);
+    EXPECT_EQ(focusedField()->selectedText(), QStringLiteral("beginning"));
 }
 
 } // namespace gui

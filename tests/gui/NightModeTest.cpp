@@ -16,7 +16,7 @@ TEST_F(NightMode, ToolbarAndDialogTitlesAreReadableInDayAndNight)
     for (const bool night : {false, true}) {
         SCOPED_TRACE(night ? "night" : "day");
         if (night)
-            tap(QStringLiteral("Night mode: On"));
+            tap(QStringLiteral("Night mode: Turn on"));
         QWidget* toolbar = find(QStringLiteral("bibleToolbarHost"));
         ASSERT_NE(toolbar, nullptr);
         const QColor text = dominantColour(verseWidget(43, 1, 1));
@@ -88,7 +88,7 @@ TEST_F(NightMode, TheTextsScrollBarIsDarkAtNight)
     for (const bool night : {false, true}) {
         SCOPED_TRACE(night ? "night" : "day");
         if (night)
-            tap(QStringLiteral("Night mode: On"));
+            tap(QStringLiteral("Night mode: Turn on"));
         settle(300);
         QWidget* text = find(QStringLiteral("bibleTextScrollView"), window());
         ASSERT_NE(text, nullptr);

@@ -2,8 +2,10 @@
 
 #include "bible/MyQuickPopupWindow.h"
 #include "db/MyDictDbSQL.h"
+#include "prgutil/PlatformUtil.h"
 
 #include <QTextEdit>
+#include <QToolButton>
 
 namespace gui {
 namespace {
@@ -129,7 +131,7 @@ TEST_F(NoteRestartJourney, TheMarkOfANoteKeptOverARestartOpensItInTheEditor)
     for (const bool night : {false, true}) {
         SCOPED_TRACE(night ? "night" : "day");
         if (night)
-            tap(QStringLiteral("Night mode: On"));
+            tap(QStringLiteral("Night mode: Turn on"));
         MyBibleDictTextWidget* verse = verseWidget(43, 1, 2);
         ASSERT_NE(verse, nullptr);
         clickMark(verse);
@@ -153,6 +155,159 @@ TEST_F(NoteRestartJourney, TheMarkOfANoteKeptOverARestartOpensItInTheEditor)
         EXPECT_GT(contrastTo(strip, dominantColour(strip)), 90) << "the editor's buttons do not stand out";
         shot(night ? QStringLiteral("note-reopened-night") : QStringLiteral("note-reopened-day"));
     }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace gui
+
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextLayout>
+
+namespace gui {
+
+class NoteTyping : public NoteRestartJourney {
+protected:
+    /// Keys as a keyboard sends them: to whatever has the focus.
+    void typeKeys(const QString& text)
+    {
+        QWidget* f = QApplication::focusWidget();
+        ASSERT_NE(f, nullptr) << "nothing has the keyboard focus";
+        QTest::keyClicks(f, text);
+        settle();
+    }
+    void pressKey(QKeyCombination keys)
+    {
+        QWidget* f = QApplication::focusWidget();
+        ASSERT_NE(f, nullptr) << "nothing has the keyboard focus";
+        QTest::keyClick(f, keys.key(), keys.keyboardModifiers());
+        settle();
+    }
+    QTextEdit* shownEditor() { return find<QTextEdit>(QStringLiteral("quillEditor"), window()); }
+
+    /// Opens a new commentary note on John 1:2 from the verse number, as a user does.
+    void openNewNote()
+    {
+        setting(QStringLiteral("SYNC_AUTO_ASK"), QStringLiteral("NO"));
+        start(QStringLiteral("KJV"), 43, 1, 1);
+        window()->activateWindow();
+        settle();
+        clickText(verseWidget(43, 1, 2), QString(QChar::ObjectReplacementCharacter));
+        tap(tr("Commentary"));
+        settle(300);
+        click(find(QStringLiteral("okButton")));
+        settle(300);
+        ASSERT_NE(shownEditor(), nullptr) << "no note editor";
+    }
+
+    struct Line {
+        QString text;
+        int height;
+    };
+    /// The editor's laid-out lines: their text and height.
+    static QList<Line> linesOf(QTextEdit* editor)
+    {
+        QList<Line> lines;
+        for (QTextBlock b = editor->document()->begin(); b.isValid(); b = b.next()) {
+            QTextLayout* layout = b.layout();
+            for (int i = 0; layout && i < layout->lineCount(); ++i) {
+                const QTextLine line = layout->lineAt(i);
+                lines.append({b.text().mid(line.textStart(), line.textLength()).replace(QChar(0xA0), u' '),
+                              qRound(line.height())});
+            }
+        }
+        return lines;
+    }
+};
+
+// A new note's editor takes the keys at once and again after a toolbar
+// button; Ctrl+S stores what was typed.
+TEST_F(NoteTyping, KeysReachTheEditorWhenItOpensAndAfterAButtonAndCtrlSStoresThem)
+{
+    openNewNote();
+    typeKeys(QStringLiteral("Grace "));
+    EXPECT_TRUE(shownEditor()->toPlainText().contains(QStringLiteral("Grace"))) << "the opened editor lost the keys";
+    EXPECT_FALSE(shownEditor()->toPlainText().section(QLatin1Char('\n'), 0, 0).contains(QStringLiteral("Grace")))
+        << "the keys went before the new note's date: " << shownEditor()->toPlainText().toStdString();
+    click(find(QStringLiteral("quillBold"), window()));
+    typeKeys(QStringLiteral("truth"));
+    EXPECT_TRUE(shownEditor()->toPlainText().contains(QStringLiteral("truth"))) << "the keys after B were lost";
+    pressKey(Qt::CTRL | Qt::Key_S);
+    const auto stored = storedNote(43, 1, 2);
+    ASSERT_TRUE(stored);
+    EXPECT_TRUE(stored->contains(QStringLiteral("Grace"))) << stored->toStdString();
+    EXPECT_TRUE(stored->contains(QStringLiteral("<b>truth</b>"))) << stored->toStdString();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
+// The stored note lays out as it was typed: lines break between words, at the same places, with the same height.
+TEST_F(NoteTyping, AReopenedNoteBreaksItsLinesAsTypedAndKeepsTheirHeight)
+{
+    openNewNote();
+    const QString words = QStringLiteral("This verse teaches that the Word was with God in the beginning, a remark upon ") +
+                          QString::fromUtf8("בְּרֵאשִׁית בָּרָא אֱלֹהִים ") +
+                          QStringLiteral("and more words follow here so that the note runs over several lines of the "
+                                         "editor, again and again, until it wraps at least three times across the page.");
+    QTextEdit* editor = shownEditor();
+    editor->setFocus();
+    // Letters beyond ASCII come as a keyboard layout sends them: a key press with its text.
+    for (const QChar c : words) {
+        if (c.unicode() < 128)
+            QTest::keyClick(editor, c.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+    settle();
+    const QList<Line> typed = linesOf(editor);
+    ASSERT_GE(typed.size(), 3) << "the typed note does not wrap";
+    tap(tr("Save"));
+
+    restart();
+    window()->activateWindow();
+    clickMark(verseWidget(43, 1, 2));
+    settle(300);
+    tap(tr("Open"));
+    settle(400);
+    editor = shownEditor();
+    ASSERT_NE(editor, nullptr);
+    const QList<Line> reopened = linesOf(editor);
+    ASSERT_GE(reopened.size(), typed.size());
+    for (int i = 0; i < typed.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(reopened[i].text.trimmed(), typed[i].text.trimmed());
+        EXPECT_EQ(reopened[i].height, typed[i].height);
+    }
+    shot(QStringLiteral("note-reopened-lines"));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace gui
+
+namespace gui {
+
+// The editor's save button shows the program's own save picture, drawn like the buttons beside it.
+TEST_F(NoteJourney, TheNoteEditorSavesUnderTheSaveIcon)
+{
+    setting(QStringLiteral("SYNC_AUTO_ASK"), QStringLiteral("NO"));
+    start(QStringLiteral("KJV"), 43, 1, 1);
+    clickText(verseWidget(43, 1, 2), QString(QChar::ObjectReplacementCharacter));
+    tap(tr("Commentary"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return find(QStringLiteral("okButton")) != nullptr; }, 5000));
+    click(find(QStringLiteral("okButton")));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return find<QToolButton>(QStringLiteral("quillSave"), window()) != nullptr; }, 5000))
+        << "no note editor";
+    auto* save = find<QToolButton>(QStringLiteral("quillSave"), window());
+    const QSize size = save->iconSize();
+    const QImage shown = save->icon().pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage bundled =
+        SpecUtil::getAssetImage(QStringLiteral("icon_save")).pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(shown.size(), bundled.size());
+    // The tint changes the colour, not the shape: the covered pixels are the save picture's.
+    int differing = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            differing += (qAlpha(shown.pixel(x, y)) > 128) != (qAlpha(bundled.pixel(x, y)) > 128);
+    EXPECT_LT(differing, shown.width() * shown.height() / 50) << "the save button shows another picture";
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
 

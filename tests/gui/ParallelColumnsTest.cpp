@@ -39,7 +39,7 @@ TEST_F(ParallelColumns, AVerseNumberAloneOnItsLineStandsLevelWithTheOthers)
     for (const bool night : {false, true}) {
         SCOPED_TRACE(night ? "night" : "day");
         if (night)
-            tap(QStringLiteral("Night mode: On"));
+            tap(QStringLiteral("Night mode: Turn on"));
         MyBibleDictTextWidget* kjv = verseWidget(43, 1, 1, QStringLiteral("KJV"));
         MyBibleDictTextWidget* rv1909 = verseWidget(43, 1, 1, QStringLiteral("RV1909"));
         ASSERT_NE(kjv, nullptr);
@@ -59,6 +59,39 @@ TEST_F(ParallelColumns, AVerseNumberAloneOnItsLineStandsLevelWithTheOthers)
         EXPECT_GE(rvInk, area->mapTo(window(), QPoint(0, 0)).y());
         shot(night ? QStringLiteral("columns-night") : QStringLiteral("columns-day"));
     }
+}
+
+} // namespace gui
+
+namespace gui {
+
+// A translation picked for a second slot moves there: it is never shown twice.
+TEST_F(ParallelColumns, ATranslationTakesOnlyOneSlot)
+{
+    start();
+    tap(QStringLiteral("Translation chooser"));
+    click(find(QStringLiteral("parallelButton")));
+    const auto slotText = [this](int slot) {
+        QWidget* b = find(QStringLiteral("bible%1Button").arg(slot));
+        if (!b)
+            return QStringLiteral("<none>");
+        QStringList texts;
+        for (auto* l : b->findChildren<TextLabel*>())
+            texts << l->text().trimmed();
+        if (auto* button = qobject_cast<ButtonWidget*>(b); button && button->button())
+            texts << button->button()->text().trimmed();
+        texts.removeAll(QString());
+        return texts.join(QLatin1Char(' '));
+    };
+    ASSERT_EQ(slotText(1), QStringLiteral("KJV"));
+    click(find(QStringLiteral("bible2Button")));
+    tap(QStringLiteral("KJV"));
+    settle(300);
+    shot(QStringLiteral("kjv-in-two-slots"));
+    int kjv = 0;
+    for (int slot = 1; slot <= 4; ++slot)
+        kjv += slotText(slot) == QLatin1String("KJV");
+    EXPECT_EQ(kjv, 1) << slotText(1).toStdString() << " / " << slotText(2).toStdString();
 }
 
 } // namespace gui

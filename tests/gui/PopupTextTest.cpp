@@ -34,7 +34,7 @@ TEST_F(PopupText, LinesBreakBetweenWords)
     for (const bool night : {false, true}) {
         SCOPED_TRACE(night ? "night" : "day");
         if (night)
-            tap(QStringLiteral("Night mode: On"));
+            tap(QStringLiteral("Night mode: Turn on"));
         auto* verse = verseWidget(19, 119, 1);
         ASSERT_NE(verse, nullptr);
         click(verse, verse->characterRect(0).center());

@@ -16,7 +16,8 @@ protected:
     }
 };
 
-// With no sound device, reading aloud says so and leaves the text where it is, in day and night colours.
+// With no sound device, reading aloud says so, opens no reading box over the text and leaves
+// the text where it is, in day and night colours.
 TEST_F(ReadingAloud, WithoutASoundDeviceItSaysSoAndTheTextStays)
 {
     services().audioPlayer.audioOutput = false;
@@ -24,10 +25,11 @@ TEST_F(ReadingAloud, WithoutASoundDeviceItSaysSoAndTheTextStays)
     for (const bool night : {false, true}) {
         SCOPED_TRACE(night ? "night" : "day");
         if (night)
-            tap(QStringLiteral("Night mode: On"));
+            tap(QStringLiteral("Night mode: Turn on"));
         tap(QStringLiteral("Start reading"));
         settle(300);
         shot(night ? QStringLiteral("night-no-audio") : QStringLiteral("day-no-audio"));
+        EXPECT_EQ(button(QStringLiteral("Start reading/Stop reading"), window()), nullptr) << "a reading box opened";
         EXPECT_EQ(message(), QStringLiteral("No audio output is available."));
         settle(1500);
         EXPECT_EQ(currentVerse(), 105);
@@ -75,7 +77,7 @@ TEST_F(ReadingAloud, TheVerseBeingReadStaysAboveTheReadingBox)
     for (const bool night : {false, true}) {
         SCOPED_TRACE(night ? "night" : "day");
         if (night)
-            tap(QStringLiteral("Night mode: On"));
+            tap(QStringLiteral("Night mode: Turn on"));
         tap(QStringLiteral("Start reading"));
         if (top())
             tap(QStringLiteral("Speech generator"));

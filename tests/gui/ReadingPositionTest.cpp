@@ -158,10 +158,13 @@ protected:
         return out;
     }
     /// The height of a text line of a verse, where its words begin.
+    /// The height of a line of the verse's words: its last line, below any heading it starts with.
     static int lineHeight(MyBibleDictTextWidget* w)
     {
-        const int at = w->plainText().indexOf(QLatin1Char(' '));
-        return w->characterRect(qMax(0, at + 1)).height();
+        QString text = w->plainText();
+        while (!text.isEmpty() && text.back().isSpace())
+            text.chop(1);
+        return w->characterRect(qMax(0, int(text.size()) - 1)).height();
     }
     void pageDown(int times)
     {
@@ -211,7 +214,7 @@ TEST_F(LongChapterLook, ZoomAndNightModeKeepTheVerseAndReachEveryRow)
                  EXPECT_GT(lineHeight(w), before);
                  EXPECT_EQ(lineHeight(w), zoomed);
              }},
-            {"night mode", [&] { tap(QStringLiteral("Night mode: On")); },
+            {"night mode", [&] { tap(QStringLiteral("Night mode: Turn on")); },
              [&](MyBibleDictTextWidget* w) {
                  EXPECT_TRUE(isDark(dominantColour(w))) << dominantColour(w).name().toStdString();
                  EXPECT_GT(contrastToBackground(w), 90);

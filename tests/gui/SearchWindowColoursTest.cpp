@@ -29,7 +29,7 @@ TEST_F(SearchWindowColours, ChoiceBoxesReadInDayAndNight)
     for (const bool night : {false, true}) {
         SCOPED_TRACE(night ? "night" : "day");
         if (night)
-            tap(QStringLiteral("Night mode: On"));
+            tap(QStringLiteral("Night mode: Turn on"));
         tap(QStringLiteral("Search"));
         settle(300);
         int boxes = 0;

@@ -4,6 +4,8 @@
 #include "uiutil/SplitView.h"
 #include "util/LegacyExtensions.h"
 
+#include <QLabel>
+
 namespace gui {
 
 class SidePanel : public GuiTest {
@@ -59,7 +61,7 @@ TEST_F(SidePanel, TheDividerTakesTheColoursOfDayAndNight)
     for (const bool night : {false, true}) {
         SCOPED_TRACE(night ? "night" : "day");
         if (night)
-            tap(QStringLiteral("Night mode: On"));
+            tap(QStringLiteral("Night mode: Turn on"));
         settle(300);
         auto* view = find<SplitView>(QStringLiteral("bibleSplitView"), window());
         ASSERT_NE(view, nullptr);
@@ -67,12 +69,103 @@ TEST_F(SidePanel, TheDividerTakesTheColoursOfDayAndNight)
         QWidget* divider = view->dividers().at(0);
         // Near the top, away from the grip line in the middle.
         const QPoint at = divider->mapTo(window(), QPoint(divider->width() / 2, 20));
-        const QColor painted = QColor::fromRgb(shot(night ? QStringLiteral("night-divider") : QStringLiteral("day-divider"))
-                                                   .pixel(at));
-        const QColor expected = LegacyExtensions::toColor(FontProperty::getLayoutRowPressedBackgroundColor());
+        // A pointer left over the divider by an earlier test shows its hover colour instead.
+        QTest::mouseMove(window(), QPoint(20, window()->height() / 2));
+        QColor painted;
+        QColor expected;
+        // The mode switch repaints through a posted refresh: wait for the divider to take it.
+        (void)QTest::qWaitFor(
+            [&] {
+                painted = QColor::fromRgb(window()->grab().toImage().pixel(at));
+                expected = LegacyExtensions::toColor(FontProperty::getLayoutRowPressedBackgroundColor());
+                return painted.name() == expected.name() && isDark(painted) == night;
+            },
+            5000);
+        shot(night ? QStringLiteral("night-divider") : QStringLiteral("day-divider"));
         EXPECT_EQ(painted.name(), expected.name());
         EXPECT_EQ(isDark(painted), night) << painted.name().toStdString();
     }
+}
+
+} // namespace gui
+
+namespace gui {
+
+// The side panel's ✕ closes the side panel, as its tooltip says, and it stays closed.
+TEST_F(SidePanel, TheCloseButtonClosesTheSidePanel)
+{
+    setting(QStringLiteral("MAINSPLITWINDOWTYPE"), QStringLiteral("SEARCH"));
+    start();
+    ASSERT_GT(sideWidth(), 0);
+    QWidget* close = nullptr;
+    for (auto* b : window()->findChildren<QAbstractButton*>())
+        if (b->isVisible() && b->toolTip() == QLatin1String("Close")
+            && b->mapTo(window(), QPoint(0, 0)).x() > window()->width() / 2)
+            close = b;
+    ASSERT_NE(close, nullptr);
+    click(close);
+    settle(500);
+    shot(QStringLiteral("side-panel-closed"));
+    EXPECT_EQ(top(), nullptr) << "a chooser opened instead";
+    EXPECT_EQ(sideWidth(), -1);
+    EXPECT_EQ(AppUtil::getSysDataDb()->getProperty(QStringLiteral("MAINSPLITWINDOWTYPE")), QString());
+}
+
+} // namespace gui
+
+namespace gui {
+
+// The side panel's title buttons explain themselves: the ✕ with its whole word, the arrow
+// that steps back with "Back" rather than the program's name.
+TEST_F(SidePanel, ItsTitleButtonsTooltipsSayWhatTheyDoInFull)
+{
+    setting(QStringLiteral("MAINSPLITWINDOWTYPE"), QStringLiteral("SEARCH"));
+    start();
+    const auto sideButton = [this](const QString& tooltip) -> QAbstractButton* {
+        for (auto* b : window()->findChildren<QAbstractButton*>())
+            if (b->isVisible() && b->toolTip() == tooltip && b->mapTo(window(), QPoint(0, 0)).x() > window()->width() / 2)
+                return b;
+        return nullptr;
+    };
+    // The tooltip as the pointer resting on the button brings it up.
+    const auto shownTip = [this](QWidget* b) -> QLabel* {
+        QTest::mouseMove(b, b->rect().center() + QPoint(1, 0));
+        QTest::mouseMove(b, b->rect().center());
+        QLabel* tip = nullptr;
+        (void)QTest::qWaitFor(
+            [&tip] {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (w->isVisible() && w->inherits("QTipLabel"))
+                        tip = qobject_cast<QLabel*>(w);
+                return tip != nullptr;
+            },
+            5000);
+        return tip;
+    };
+    QAbstractButton* close = sideButton(QStringLiteral("Close"));
+    ASSERT_NE(close, nullptr);
+    QLabel* tip = shownTip(close);
+    ASSERT_NE(tip, nullptr) << "no tooltip shows";
+    shot(QStringLiteral("close-tooltip"));
+    EXPECT_EQ(tip->text(), QStringLiteral("Close"));
+    EXPECT_GE(tip->contentsRect().width() - 2 * tip->margin(), tip->fontMetrics().horizontalAdvance(tip->text()))
+        << "the word is cut";
+    QTest::mouseMove(window(), QPoint(10, window()->height() / 2));
+    settle(300);
+
+    tap(QStringLiteral("E-book"));
+    tap(QStringLiteral("Dictionaries (Strong number)"));
+    tap(QStringLiteral("StrongsGreek"));
+    settle(300);
+    QAbstractButton* back = sideButton(QStringLiteral("Back"));
+    ASSERT_NE(back, nullptr) << "no button says Back";
+    for (auto* b : window()->findChildren<QAbstractButton*>())
+        if (b->isVisible() && b->mapTo(window(), QPoint(0, 0)).x() > window()->width() / 2) {
+            EXPECT_FALSE(b->toolTip().startsWith(QStringLiteral("Lumenverse"))) << b->toolTip().toStdString();
+        }
+    click(back);
+    settle(300);
+    EXPECT_EQ(sideButton(QStringLiteral("Back")), nullptr) << "the list of modules is the first step";
 }
 
 } // namespace gui

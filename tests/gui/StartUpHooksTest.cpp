@@ -17,7 +17,7 @@ struct Entry {
 
 // A hook added to the table must be added here too.
 static_assert(sizeof(AppUIUtilHooks) ==
-              43 * sizeof(std::function<void()>) + sizeof(std::map<QString, std::function<void()>>));
+              44 * sizeof(std::function<void()>) + sizeof(std::map<QString, std::function<void()>>));
 
 QList<Entry> shellHooks()
 {
@@ -50,6 +50,7 @@ QList<Entry> shellHooks()
         {"stopReading", bool(h.stopReading)},
         {"closeHighlight", bool(h.closeHighlight)},
         {"closeBiblePopups", bool(h.closeBiblePopups)},
+        {"refreshBibleMarks", bool(h.refreshBibleMarks)},
         {"openVerseCopyDialog", bool(h.openVerseCopyDialog)},
         {"openBibleHighlightPopup", bool(h.openBibleHighlightPopup)},
         {"openBlogWindow", bool(h.openBlogWindow)},

@@ -40,7 +40,7 @@ TEST_F(Toolbar, IconsShowWholeAndTheTextStartsBelowThem)
     for (const bool night : {false, true}) {
         SCOPED_TRACE(night ? "night" : "day");
         if (night)
-            tap(QStringLiteral("Night mode: On"));
+            tap(QStringLiteral("Night mode: Turn on"));
         QWidget* bar = find(QStringLiteral("bibleToolbarHost"));
         QWidget* title = find(QStringLiteral("bibleTitleHost"));
         QWidget* text = find(QStringLiteral("bibleTextArea"));
@@ -133,6 +133,40 @@ TEST_F(Toolbar, TheMoreMenuOpensAtItsButton)
         QTest::keyClick(top(), Qt::Key_Escape);
         settle(300);
     }
+}
+
+} // namespace gui
+
+namespace gui {
+
+// The display switches say beside each row whether that display is on now.
+TEST_F(Toolbar, TheDisplaySwitchesSayWhichAreOn)
+{
+    start();
+    const auto stateOf = [this](const QString& row) {
+        tap(QStringLiteral("Other"));
+        tap(QStringLiteral("Settings (On/Off)"));
+        settle(300);
+        QString found = QStringLiteral("<no row>");
+        if (top())
+            for (auto* r : top()->findChildren<QWidget*>(QStringLiteral("toolbar_menu_chooser_row"))) {
+                QStringList texts;
+                for (auto* l : r->findChildren<TextLabel*>())
+                    if (l->isVisible())
+                        texts << l->text();
+                if (texts.contains(row))
+                    found = texts.join(QLatin1Char('|'));
+            }
+        return found;
+    };
+    const QString strong = QStringLiteral("Turn on/off Strong's number displaying");
+    EXPECT_EQ(stateOf(strong), strong + QStringLiteral("|Off"));
+    shot(QStringLiteral("display-switches"));
+    tap(strong);
+    tap(QStringLiteral("All"));
+    EXPECT_EQ(stateOf(strong), strong + QStringLiteral("|On"));
+    QTest::keyClick(top(), Qt::Key_Escape);
+    settle();
 }
 
 } // namespace gui

@@ -1,4 +1,5 @@
 #include "AppLoader.h"
+#include "DataFolderOwner.h"
 #include "Host.h"
 #include "MainHostWindow.h"
 #include "QtDeviceInfo.h"
@@ -177,6 +178,26 @@ TEST(AppLoader, FindsTheLibraryBesideTheExecutableNeverInTheWorkingDirectory)
     }
     EXPECT_EQ(AppLoader::libraryPath(dir.path() + QStringLiteral("/bin")),
               dir.filePath(QStringLiteral("lib/lumenverse/libApp.so")));
+}
+
+// Another spelling of the same folder must meet the same owner, also before
+// the folder exists (a first start makes it while a second one looks).
+TEST(DataFolderOwner, NamesTheSocketAfterTheFolderWhateverItsSpelling)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("real/Documents")));
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("real")), dir.filePath(QStringLiteral("link"))));
+    const QString folder = dir.filePath(QStringLiteral("real/Documents/Lumenverse"));
+    const QString name = DataFolderOwner::serverName(folder);
+    for (const char* same : {"real/Documents/Lumenverse/", "real/./Documents/../Documents/Lumenverse",
+                             "link/Documents/Lumenverse"})
+        EXPECT_EQ(DataFolderOwner::serverName(dir.filePath(QString::fromLatin1(same))), name) << same;
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_EQ(DataFolderOwner::serverName(dir.filePath(QStringLiteral("link/Documents/Lumenverse"))), name)
+        << "once the folder exists";
+    EXPECT_NE(DataFolderOwner::serverName(dir.filePath(QStringLiteral("real/Documents/Other"))), name);
+    // A local socket's name must stay short (its path has about 100 bytes).
+    EXPECT_LE(name.size(), 40);
 }
 
 TEST(QtUrlOpener, OpensOnlyWebAndMailAddresses)

@@ -193,7 +193,9 @@ TEST_F(MapSubPanelTest, PlaceSearchByNameWithWildcardsAndAnchors)
     EXPECT_EQ(hits(QStringLiteral("^e")), QStringList{"Egypt / Places"});
     EXPECT_EQ(hits(QStringLiteral("l$")), QStringList{"Bethel / Places"});
     EXPECT_EQ(hits(QStringLiteral("b*l")), QStringList{"Bethel / Places"});
-    EXPECT_EQ(hits(QStringLiteral("a?i")), QStringList{"<Ai?> / Places"});
+    // Listed as it reads, without the marks that tell the painting how to draw it.
+    EXPECT_EQ(hits(QStringLiteral("a?i")), QStringList{"Ai / Places"});
+    EXPECT_EQ(hits(QStringLiteral("^ai$")), QStringList{"Ai / Places"});
     // Latitude 0 and unnamed places are never hits.
     EXPECT_TRUE(hits(QStringLiteral("nowhere")).isEmpty());
     EXPECT_TRUE(hits(QString()).isEmpty());

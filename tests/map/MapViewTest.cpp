@@ -11,6 +11,7 @@
 #include "svg/SVGCircleElement.h"
 #include "svg/SVGDoc.h"
 #include "svg/SVGPathElement.h"
+#include "util/LegacyExtensions.h"
 
 #include <gtest/gtest.h>
 
@@ -115,7 +116,6 @@ TEST(MapView, UnpositionedViewPaintsAndLoadsNothing)
 
 TEST(MapView, ScaleBarAtZoomTen)
 {
-    EXPECT_EQ(MyMapInternalPanel::distanceStep(4), 0);
     EXPECT_EQ(MyMapInternalPanel::distanceLabel(MyMapInternalPanel::distanceStep(13), QStringLiteral("km")),
               QStringLiteral("1.0 km"));
     EXPECT_EQ(MyMapInternalPanel::distanceLabel(MyMapInternalPanel::distanceStep(14), QStringLiteral("mi")),
@@ -152,14 +152,34 @@ TEST(MapView, ScaleBarAtZoomTen)
     EXPECT_FALSE(dark(120, 574));
 }
 
-TEST(MapView, NoScaleBarAtZoomFour)
+// Zoomed out the bar goes on with the series of steps. It is measured on the
+// world: a view reaching past its southern edge measures at that edge, one
+// wider than a quarter of the world over a quarter of it.
+TEST(MapView, ScaleBarAtTheZoomsOfWholeSeasAndLands)
 {
+    struct Step {
+        int zoom;
+        double km;
+    };
+    const Step steps[] = {{0, 0}, {1, 10000}, {2, 5000}, {3, 2000}, {4, 1000}, {5, 500}};
+    for (const Step& s : steps)
+        EXPECT_EQ(MyMapInternalPanel::distanceStep(s.zoom), s.km) << "zoom " << s.zoom;
+
+    EXPECT_EQ(MyMapInternalPanel::scaleBar(3, 0, 1500, 800, 1000).kmPixels,
+              MyMapInternalPanel::scaleBar(3, 0, 1548, 800, 500).kmPixels);
+    EXPECT_EQ(MyMapInternalPanel::scaleBar(2, 0, 200, 1000, 300).kmPixels,
+              MyMapInternalPanel::scaleBar(2, 0, 200, 256, 300).kmPixels);
+    EXPECT_GT(MyMapInternalPanel::scaleBar(1, -100, 200, 700, 5000).kmPixels, 0);
+
+    // Over the Mediterranean at zoom 4 the bar is drawn along H - 35.
     auto view = std::make_shared<MyMapInternalPanel>(nullptr);
     view->setZoom(4);
-    view->setMapPosition(0, 0);
+    view->setMapPosition(MyMapTileServer::lonX2position(10, 4), MyMapTileServer::latY2position(45, 4));
     const QImage image = paintView(*view);
-    for (int x = 15; x < 100; ++x)
-        ASSERT_GT(image.pixelColor(x, 265).lightness(), 200) << x;
+    int darkest = 255;
+    for (int dy = -1; dy <= 1; ++dy)
+        darkest = std::min(darkest, image.pixelColor(30, 265 + dy).lightness());
+    EXPECT_LT(darkest, 160);
 }
 
 TEST(MapView, TilesAreLoadedAfterThePaintThatMissedThemAndMissingOnesRemembered)
@@ -247,4 +267,52 @@ TEST(MapView, PlaceOnTheViewEdgeIsVisibleButOneTouchingItFromOutsideIsNot)
     EXPECT_TRUE(onEdge->isVisible);
     EXPECT_FALSE(outside->isVisible);
     EXPECT_FALSE(unshown->isVisible);
+}
+
+// Bethlehem lies a few pixels south of Jerusalem at zoom 8, so its name, above
+// its dot, would sit on Jerusalem's dot: the name gives way, whichever place
+// comes first, also when the first one is a chapter place of an earlier layer.
+TEST(MapView, ANameGivesWayToTheDotOfAPlacePaintedAfterIt)
+{
+    struct Case {
+        const char* what;
+        bool twoLayers;
+    };
+    const Case cases[] = {{"one layer", false}, {"the chapter's layer first", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto view = std::make_shared<MyMapInternalPanel>(nullptr);
+        view->setLayoutSize(400, 300);
+        view->setZoom(8);
+        auto first = std::make_shared<SVGDoc>(QStringLiteral("Chapter"), nullptr, 0);
+        auto second = c.twoLayers ? std::make_shared<SVGDoc>(QStringLiteral("Places"), nullptr, 0) : first;
+        auto bethlehem = std::make_shared<SVGCircleElement>(first, -1, QStringLiteral("Bethlehem"));
+        bethlehem->latY = 31.7054;
+        bethlehem->lonX = 35.2024;
+        bethlehem->pinned = c.twoLayers;
+        auto jerusalem = std::make_shared<SVGCircleElement>(second, -1, QStringLiteral("Jerusalem"));
+        jerusalem->latY = 31.7767;
+        jerusalem->lonX = 35.2345;
+        first->svgCircleElementV.push_back(bethlehem);
+        second->svgCircleElementV.push_back(jerusalem);
+        view->svgDocV.push_back(first);
+        if (c.twoLayers)
+            view->svgDocV.push_back(second);
+        view->setMapPosition(MyMapTileServer::lonX2position(35.2, 8) - 200, MyMapTileServer::latY2position(31.74, 8) - 150);
+        const QImage image = paintView(*view);
+
+        std::optional<MyMapRectangle> jerusalemDot;
+        for (const MyMapRectangle& box : *view->labelBoxes)
+            if (box.isDot && box.owner.lock() == jerusalem)
+                jerusalemDot = box;
+        ASSERT_TRUE(jerusalemDot) << "Jerusalem was left out";
+        for (const MyMapRectangle& box : *view->labelBoxes) {
+            if (!box.isDot && box.owner.lock() == bethlehem) {
+                EXPECT_FALSE(box.hits(*jerusalemDot)) << "Bethlehem's name lies on Jerusalem's dot";
+            }
+        }
+        // The dot's centre shows its colour, not the white of a name.
+        const QPoint centre(int(jerusalemDot->left) + 5, int(jerusalemDot->top) + 5);
+        EXPECT_EQ(image.pixelColor(centre), LegacyExtensions::toColor(*jerusalem->data->fillColor));
+    }
 }

@@ -304,16 +304,24 @@ TEST_F(CatalogueTest, LanguageNames)
         const char* code;
         const char* english;
         const char* hungarian;
+        const char* german;
     };
-    const Case cases[] = {{"hu", "Hungarian", "Magyar"}, {"por", "Portuguese", "Portugál"},
-                          {"pt", "Portuguese", "Portugál"}, {"nds", "de nds", "de nds"},
-                          {"ceb", "Cebuano", "Cebuano"},     {"tl", "Tagalog (Filipino)", "Tagalog (Filipino)"},
-                          {"grc", "Greek", "Görög"},         {"EN", "", ""},
-                          {"x-E-KEK", "", ""},               {"", "", ""}};
+    const Case cases[] = {{"hu", "Hungarian", "Magyar", "Ungarisch"},
+                          {"por", "Portuguese", "Portugál", "Portugiesisch"},
+                          {"pt", "Portuguese", "Portugál", "Portugiesisch"},
+                          {"nds", "de nds", "de nds", "Niederdeutsch"},
+                          {"ceb", "Cebuano", "Cebuano", "Cebuano"},
+                          {"tl", "Tagalog (Filipino)", "Tagalog (Filipino)", "Tagalog"},
+                          {"grc", "Greek", "Görög", "Altgriechisch"},
+                          {"EN", "", "", ""},
+                          {"x-E-KEK", "", "", ""},
+                          {"", "", "", ""}};
     for (const Case& c : cases) {
         setLanguage(QStringLiteral("en"), QStringLiteral("en_US"));
         EXPECT_EQ(MyModule::getLangFordit(q(c.code)), q(c.english)) << c.code;
         setLanguage(QStringLiteral("hu"), QStringLiteral("en_US"));
         EXPECT_EQ(MyModule::getLangFordit(q(c.code)), q(c.hungarian)) << c.code;
+        setLanguage(QStringLiteral("de"), QStringLiteral("en_US"));
+        EXPECT_EQ(MyModule::getLangFordit(q(c.code)), q(c.german)) << c.code;
     }
 }

@@ -73,6 +73,9 @@ TEST(MyLanguageUtilTable, CodesNamesAndPositions)
     EXPECT_EQ(names[1], q("English"));
     EXPECT_EQ(names[4], q("Magyar (Hungarian)"));
     EXPECT_EQ(names[12], q("漢語 (Traditional Chinese)"));
+    // Each language's own name for itself, as its speakers write it.
+    EXPECT_EQ(names[3], q("Français (French)"));
+    EXPECT_EQ(names[6], q("한국어 (Korean)"));
     for (int i = 0; i < names.size(); ++i) {
         if (i != 1) {
             EXPECT_TRUE(names[i].endsWith(QLatin1Char(')')) && names[i].contains(q(" ("))) << names[i].toStdString();
@@ -88,7 +91,7 @@ TEST(MyLanguageUtilTable, CodesNamesAndPositions)
     for (const auto& c : cases)
         EXPECT_EQ(MyLanguageUtil::getLanguageCodePos(c.code), c.pos) << c.code.toStdString();
 
-    EXPECT_EQ(MyLanguageUtil::getCurLanguageName(q("ko")), q("한국의 (Korean)"));
+    EXPECT_EQ(MyLanguageUtil::getCurLanguageName(q("ko")), q("한국어 (Korean)"));
     EXPECT_EQ(MyLanguageUtil::getCurLanguageName(q("xx")), q(""));
     EXPECT_EQ(MyLanguageUtil::getCurLanguageName(q("")), q(""));
 }

@@ -36,17 +36,11 @@ const TranslateRow kChineseRows[] = {
     {"app_name", "Lumenverse"},
     {"URL", "URL"},
     {"PC_Mac", "PC/Mac"},
-    {"Color_template", "Color template"},
-    {"Click_function", "Click function"},
     {"Continue_reading_", "Continue reading…"},
     {"_1_min_", "1 min."},
     {"_2_min_", "2 min."},
     {"_1_hour", "1 hour"},
     {"_2_hour", "2 hours"},
-    {"Synchronization_saves_your_data__bookmarks__notes__highlights__etc__so_they_aren_t_lost_when_you_install_the_"
-     "app_on_a_new_device",
-     "Synchronization saves your data, bookmarks, notes, highlights, etc. so they aren't lost when you install the "
-     "app on a new device."},
     // Markup and placeholders survive translation.
     {"You_can_download_and_install_more_than__b_150_Bible_translations__b__and_more_than__b_40_dictionaries__b__"
      "from_the_web_page_",
@@ -72,9 +66,9 @@ TEST_F(TranslateChinese, BookNames)
 TEST_F(TranslateChinese, Lookups)
 {
     const TranslateRow cases[] = {
-        // Chinese lacks these; the settings screen passes them in key form.
-        {"Bible_toolbar_visibility", "Bible_toolbar_visibility"},
-        {"Panel_toolbar_visibility", "Panel_toolbar_visibility"},
+        // The toolbar rows, which the settings screen passes in key form, have texts.
+        {"Bible_toolbar_visibility", "聖經工具列顯示"},
+        {"Panel_toolbar_visibility", "面板工具列顯示"},
         {"_row_s_", " 橫列"},
         {"Are you sure that you want to exit?", "你確定要退出嗎？"},
     };

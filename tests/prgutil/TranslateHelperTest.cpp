@@ -86,7 +86,7 @@ struct DictionaryRules {
 
 const DictionaryRules kDictionaries[] = {
     {"en", &TranslateHelper::dictionary_en, 946, -1, "…"},
-    {"hu", &TranslateHelper::dictionary_hu, 946, 18, "őűŐ…"},
+    {"hu", &TranslateHelper::dictionary_hu, 946, 19, "őűŐ…"},
 };
 
 const QString kDownloadKey = q("You_can_download_and_install_more_than__b_150_Bible_translations__b__and_more_than__b_"
@@ -182,7 +182,7 @@ TEST(TranslateHelperInvariants, EnglishValuesFormTheirKeys)
 TEST(TranslateHelperInvariants, HungarianKeepsEnglishOnlyWhereItSays)
 {
     const QSet<QString> expected{q("Android"), q("Blog"), q("E_mail"), q("Font"), q("Font_"), q("Internet"),
-                                 q("Null"), q("Ok"), q("PC_Mac"), q("Strong"), q("Tab"), q("URL"),
+                                 q("Null"), q("Ok"), q("Panel"), q("PC_Mac"), q("Strong"), q("Tab"), q("URL"),
                                  q("Unicode"), q("space"), q("tab"), q("app_name"), q("NUM_01____"),
                                  q("NUM_02____")};
     QSet<QString> identical;
@@ -195,7 +195,7 @@ TEST(TranslateHelperInvariants, HungarianKeepsEnglishOnlyWhereItSays)
     int naming = 0;
     for (const QString& value : hu)
         naming += value.contains(q("Lumenverse"));
-    EXPECT_EQ(naming, 10);
+    EXPECT_EQ(naming, 11);
 }
 
 TEST(TranslateHelperRows, HungarianRows)
@@ -496,7 +496,7 @@ TEST_F(Dictionaries, LookupThroughTheKeyRule)
 
 TEST_F(Dictionaries, MissingKeysComeBackAsPassed)
 {
-    const char* const texts[] = {"Send errorlog.txt", "Version", "Panel", "Big", "Small", "Description of problem:",
+    const char* const texts[] = {"Send errorlog.txt", "Version", "Description of problem:",
                                  "Send user files (note, bookmark, settings, etc.)", "No_such_key", "book",
                                  "imperative", "Tetszik"};
     for (const char* language : {"en", "hu"}) {

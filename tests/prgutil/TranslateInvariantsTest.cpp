@@ -24,25 +24,18 @@ const QString kDownloadHint = q("You_can_download_and_install_more_than__b_150_B
                                 "40_dictionaries__b__from_the_web_page_");
 const QString kEncodingKey = q("The_character_encoding_of_this_file_seems__X__X__");
 
-// Only English and Hungarian title the two toolbar lists; elsewhere the
-// settings screen shows the key it passes.
-const QSet<QString> kOnlyEnglishAndHungarian{q("Bible_toolbar_visibility"), q("Panel_toolbar_visibility")};
-
 // Left in English by every translation but the Hungarian one.
 const char* const kKeptInEnglish[] = {
-    "app_name", "Click_function", "PC_Mac", "URL", "Primary_internal_storage", "Primary_external_storage",
+    "app_name", "PC_Mac", "URL", "Primary_internal_storage", "Primary_external_storage",
     "Primary_external_storage__public_directory", "After_uninstalling_program__it_will_NOT_be_deleted_",
-    "Directory_of_downloaded_data", "Old", "Write_External_Storage_permission___", "Header_foreground_color",
-    "Header_background_color", "Header_icon_color", "Color_template", "Reading_reminder", "Notification_time",
+    "Directory_of_downloaded_data", "Old", "Write_External_Storage_permission___",
+    "Reading_reminder", "Notification_time",
     "It_is_time_to_read_the_Bible_", "It_is_time_to_study_the_Bible_", "Don_t_forget_to_read_the_Bible_today_",
     "Don_t_forget_to_study_the_Bible_today_", "Continue_reading_", "Congratulations_", "Fantastic_", "Super_",
     "Amazing_", "Awesome_", "Keep_going_", "Don_t_give_up_", "You_are_amazing_", "Remarkable_achievement_",
     "You_have_a_55_day_streak_today__Do_not_end_it_now_", "You_have_kept_your_streak_for_55_days__Don_t_end_it_today_",
     "You_are_on_a_55_day_streak__Do_not_stop_reading_", "Slow", "Timer", "_1_min_", "_2_min_", "_1_hour", "_2_hour",
-    "Open_in_dialog", "Color_correction",
-    "Synchronization_saves_your_data__bookmarks__notes__highlights__etc__so_they_aren_t_lost_when_you_install_the_"
-    "app_on_a_new_device",
-    "Not_really", "Yes_", "Is_there_any_imperfect_feature_in_the_app_that_you_would_like_to_see_improve_",
+    "Open_in_dialog", "Not_really", "Yes_", "Is_there_any_imperfect_feature_in_the_app_that_you_would_like_to_see_improve_",
     "Enjoy_using_Lumenverse_app_", "Thank_you_for_your_support_"};
 
 // Where a language's stored text departs from a rule below, as it is written.
@@ -105,15 +98,13 @@ TEST(TranslateInvariants, TheLoopSeesTheTranslatedTables)
         EXPECT_TRUE(codes.contains(q(code))) << code;
 }
 
-TEST(TranslateInvariants, KeySetIsEnglishLessTheToolbarTitles)
+// A key English has and a language lacks shows in key form there.
+TEST(TranslateInvariants, EveryLanguageHasExactlyTheEnglishKeys)
 {
-    const QSet<QString> englishKeys(english().keyBegin(), english().keyEnd());
+    const QSet<QString> expected(english().keyBegin(), english().keyEnd());
     for (const QString& code : languagesWithDictionaries()) {
         SCOPED_TRACE(code.toStdString());
         const auto& dictionary = TranslateHelper::dictionary(code);
-        QSet<QString> expected = englishKeys;
-        if (code != q("en") && code != q("hu"))
-            expected -= kOnlyEnglishAndHungarian;
         const QSet<QString> keys(dictionary.keyBegin(), dictionary.keyEnd());
         for (const QString& key : expected - keys)
             ADD_FAILURE() << "missing " << key.toStdString();
@@ -155,6 +146,53 @@ TEST(TranslateInvariants, ValuesAreOneLineWithTheirPlaceholdersAndMarkup)
                 const QStringList numbers = numbersOf(value);
                 for (const QString& n : numbersOf(englishValue))
                     EXPECT_TRUE(numbers.contains(n)) << where << " lost " << n.toStdString();
+            }
+        }
+    }
+}
+
+// The rows, questions and headers a new user meets first (settings and their
+// colour page, the download screen, the drawer, the sync question, the news
+// and About) read in the user's language. Only words that a language writes
+// as English does keep the English text.
+TEST(TranslateInvariants, FirstScreensSpeakTheUsersLanguage)
+{
+    const char* const keys[] = {
+        // settings and colours
+        "Click_function", "Color_template", "Color_correction", "Header_foreground_color", "Header_background_color",
+        "Header_icon_color", "Foreground_color", "Background_color", "Current", "Default", "Icon_size", "Night_mode",
+        "Default_dictionaries", "Turn_on_off_translation_help_displaying", "When_clicking_on_the_word__perform_the_lookup",
+        "Bible_toolbar_visibility", "Panel_toolbar_visibility", "Greek_transliteration_font_and_color",
+        "Hebrew_transliteration_font_and_color", "Back", "Please_restart_Lumenverse_for_the_changes_to_take_effect_",
+        "Are_you_sure_that_you_want_to_exit_", "Light_blue___Purple", "Light_gray___Light_orange", "for_men",
+        // download screen
+        "Categories", "Category", "Download", "Waiting", "Stop", "Stopped", "Newer_modules", "Recommended_downloads",
+        "Refresh", "Please_select_an_operation", "Connection_failed", "Please_check_your_internet_connection_and_try_it_again_",
+        "Are_you_sure_that_you_want_to_abort_the_download_", "An_error_has_occurred_while_downloading_this_file_",
+        "Audio_Bible_import", "Here_are_some_websites_where_audio_Bible_sound_files_can_be_downloaded_",
+        "With_the_help_of_file_descriptor", "Cross_references", "Map", "Translate", "Installed",
+        // drawer, sync question, news, About
+        "Panels", "Window_layout", "Commentary", "Highlight", "History", "Synchronization", "News", "No_new_message",
+        "Synchronization_saves_your_data__bookmarks__notes__highlights__etc__so_they_aren_t_lost_when_you_install_the_"
+        "app_on_a_new_device",
+        "Would_you_like_to_synchronize_your_locally_stored_data_", "Automatically_synchronize_my_data",
+        "Locally_stored_data", "Synchronized_data_stored_in_the_cloud", "It_may_cause_data_duplication",
+        "Please_enter_the_following_characters_", "About", "License", "Bug_report", "Abbreviation_of_module_name_",
+        "Module_name_", "Close", "No_Bible_is_installed_"};
+    // Words a language writes as English does.
+    const std::pair<const char*, const char*> sameWord[] = {
+        {"de", "Panels"}};
+    for (const QString& code : languagesWithDictionaries()) {
+        if (code == q("en"))
+            continue;
+        SCOPED_TRACE(code.toStdString());
+        const auto& dictionary = TranslateHelper::dictionary(code);
+        for (const char* key : keys) {
+            bool same = false;
+            for (const auto& [c, k] : sameWord)
+                same = same || (code == q(c) && q(key) == q(k));
+            if (!same) {
+                EXPECT_NE(dictionary.value(q(key)), english().value(q(key))) << key;
             }
         }
     }

@@ -48,10 +48,6 @@ const TranslateRow kKoreanRows[] = {
     {"File_path_", "파일 경로"},
     {"Are_you_sure_you_want_to_delete_this_item_", "이 항목을 삭제하시겠습니까?"},
     // Values that stay English are hits like any other.
-    {"Close", "Close"},
-    {"Color_template", "Color template"},
-    {"Module_name_", "Module name:"},
-    {"Bug_report", "Bug report"},
     {"Continue_reading_", "Continue reading…"},
     {"_2_min_", "2 min."},
     {"_2_hour", "2 hours"},
@@ -129,9 +125,9 @@ TEST_F(TranslateKorean, BookNames)
 TEST_F(TranslateKorean, Lookups)
 {
     const TranslateRow cases[] = {
-        // Korean lacks these; the settings screen passes them in key form.
-        {"Bible_toolbar_visibility", "Bible_toolbar_visibility"},
-        {"Panel_toolbar_visibility", "Panel_toolbar_visibility"},
+        // The toolbar rows, which the settings screen passes in key form, have texts.
+        {"Bible_toolbar_visibility", "성경 도구 모음 표시"},
+        {"Panel_toolbar_visibility", "패널 도구 모음 표시"},
         {"Send errorlog.txt", "Send errorlog.txt"},
         {"book", "book"},
         // English wording reaches the same entry as the key form.

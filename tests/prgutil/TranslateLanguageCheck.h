@@ -39,20 +39,17 @@ inline const QStringList& keptEnglishEverywhere()
     static const QStringList keys = [] {
         QStringList k;
         for (const char* key :
-             {"app_name", "Click_function", "PC_Mac", "URL", "Primary_internal_storage", "Primary_external_storage",
+             {"app_name", "PC_Mac", "URL", "Primary_internal_storage", "Primary_external_storage",
               "Primary_external_storage__public_directory", "After_uninstalling_program__it_will_NOT_be_deleted_",
-              "Directory_of_downloaded_data", "Old", "Write_External_Storage_permission___", "Header_foreground_color",
-              "Header_background_color", "Header_icon_color", "Color_template", "Reading_reminder",
+              "Directory_of_downloaded_data", "Old", "Write_External_Storage_permission___",
+              "Reading_reminder",
               "Notification_time", "It_is_time_to_read_the_Bible_", "It_is_time_to_study_the_Bible_",
               "Don_t_forget_to_read_the_Bible_today_", "Don_t_forget_to_study_the_Bible_today_", "Continue_reading_",
               "Congratulations_", "Fantastic_", "Super_", "Amazing_", "Awesome_", "Keep_going_", "Don_t_give_up_",
               "You_are_amazing_", "Remarkable_achievement_", "You_have_a_55_day_streak_today__Do_not_end_it_now_",
               "You_have_kept_your_streak_for_55_days__Don_t_end_it_today_",
               "You_are_on_a_55_day_streak__Do_not_stop_reading_", "Slow", "Timer", "_1_min_", "_2_min_", "_1_hour",
-              "_2_hour", "Open_in_dialog", "Color_correction",
-              "Synchronization_saves_your_data__bookmarks__notes__highlights__etc__so_they_aren_t_lost_when_you_"
-              "install_the_app_on_a_new_device",
-              "Not_really", "Yes_", "Is_there_any_imperfect_feature_in_the_app_that_you_would_like_to_see_improve_",
+              "_2_hour", "Open_in_dialog", "Not_really", "Yes_", "Is_there_any_imperfect_feature_in_the_app_that_you_would_like_to_see_improve_",
               "Enjoy_using_Lumenverse_app_", "Thank_you_for_your_support_"})
             k << q(key);
         return k;
@@ -112,8 +109,8 @@ protected:
     }
 
     // The common English entries, the further ones of this language (counted
-    // among the entries that are not book names), and the two toolbar keys
-    // that only English holds, which then show in key form.
+    // among the entries that are not book names), and the two toolbar rows,
+    // passed in key form, in this language.
     void expectEnglishWhereKept(const QString& code, int furtherEnglish)
     {
         const auto& english = TranslateHelper::dictionary_en();
@@ -128,8 +125,9 @@ protected:
 
         useLanguage(code);
         for (const char* key : {"Bible_toolbar_visibility", "Panel_toolbar_visibility"}) {
-            EXPECT_FALSE(dictionary.contains(q(key))) << key;
-            EXPECT_EQ(MyUtil::fordit2(q(key)), q(key));
+            ASSERT_TRUE(dictionary.contains(q(key))) << key;
+            EXPECT_NE(dictionary.value(q(key)), english.value(q(key))) << key;
+            EXPECT_EQ(MyUtil::fordit2(q(key)), dictionary.value(q(key)));
         }
         EXPECT_EQ(MyUtil::fordit2(q("_2_min_")), q("2 min."));
     }

@@ -98,7 +98,6 @@ const TranslateRow kPortugueseRows[] = {
      "O idioma apenas será alterado quando você reiniciar o programa."},
     {"Are_you_sure_that_you_want_to_exit_", "Você deseja realmente sair?"},
     // Values that stay English.
-    {"Color_template", "Color template"},
     {"Continue_reading_", "Continue reading…"},
     {"_2_min_", "2 min."},
     {"_1_hour", "1 hour"},
@@ -181,9 +180,9 @@ TEST_F(TranslatePortuguese, BookNames)
 TEST_F(TranslatePortuguese, Lookups)
 {
     const TranslateRow cases[] = {
-        // Portuguese lacks these; the settings screen passes them in key form.
-        {"Bible_toolbar_visibility", "Bible_toolbar_visibility"},
-        {"Panel_toolbar_visibility", "Panel_toolbar_visibility"},
+        // The toolbar rows, which the settings screen passes in key form, have texts.
+        {"Bible_toolbar_visibility", "Visibilidade da barra de ferramentas da Bíblia"},
+        {"Panel_toolbar_visibility", "Visibilidade da barra de ferramentas dos painéis"},
         {"_row_s_", " linha(s)"},
         {"row(s)", "linha(s)"},
         {"The e-mail field must contain a @ character.",

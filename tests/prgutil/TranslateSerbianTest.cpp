@@ -39,6 +39,6 @@ TEST_F(TranslateSerbian, BookNames)
                         {11, false, "1 Carevima"}, {43, false, "Jovan"}, {66, false, "Otkrivenje"}});
 }
 
-TEST_F(TranslateSerbian, EnglishOnlyWhereKept) { expectEnglishWhereKept(kCode, 136); }
+TEST_F(TranslateSerbian, EnglishOnlyWhereKept) { expectEnglishWhereKept(kCode, 131); }
 
 TEST_F(TranslateSerbian, LookupsSwitchOnceTheCodeIsCleared) { expectSwitchTo(kCode, "Cancel", "Otkaži"); }

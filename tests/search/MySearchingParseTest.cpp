@@ -72,7 +72,13 @@ TEST(MySearchingParse, ExpressionsAndKeys)
         {"a|b", "@000@ & @001@", {"A", "B"}},
         {"a | b", "@000@ | @001@", {"A", "B"}},
         {"a&b", "@000@ & @001@", {"A", "B"}},
-        {"a-b", "@000@ & @001@ & @002@", {"A", "-", "B"}},
+        // A compound must stand as its parts in that order: a phrase.
+        {"a-b", "#WORD# ( @000@ , @001@ )", {"A", "B"}},
+        {"El-elohe-Israel", "#WORD# ( @000@ , @001@ , @002@ )", {"EL", "ELOHE", "ISRAEL"}},
+        {"x -b", "@000@ & @001@ & @002@", {"X", "-", "B"}},
+        // An empty or unclosed straight quote is no phrase.
+        {"sons'", "@000@", {"SONS"}},
+        {"'' sons", "@000@", {"SONS"}},
         {"a,b", "@000@ & @001@", {"A", "B"}},
         {"and or", "@000@ & @001@", {"AND", "OR"}},
         {"'a b c'", "#WORD# ( @000@ , @001@ , @002@ )", {"A", "B", "C"}},
@@ -93,6 +99,10 @@ TEST(MySearchingParse, ExpressionsAndKeys)
     }
     const Parsed typographic = parse(QString::fromUtf16(u"Lord’s house"));
     EXPECT_EQ(typographic.words, (QStringList{QString::fromUtf16(u"LORD’S"), "HOUSE"}));
+    // The texts keep a final ’ apart from its word.
+    const Parsed plural = parse(QString::fromUtf16(u"sons’"));
+    EXPECT_EQ(plural.expression, "#WORD# ( @000@ , @001@ )");
+    EXPECT_EQ(plural.words, (QStringList{"SONS", QString::fromUtf16(u"’")}));
 }
 
 TEST(MySearchingParse, VerseConditionsAttachToTheNextAnd)

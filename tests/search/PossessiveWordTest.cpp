@@ -1,64 +1,19 @@
 #include "TestPrinters.h"
 
-#include "support/AwaitTask.h"
+#include "ModuleSearchFixture.h"
+
 #include "support/DefaultContent.h"
-#include "support/FakeNativeServices.h"
-#include "support/ModuleTestScope.h"
-
-#include "search/MySearchDataStore.h"
-#include "search/MySearchParam.h"
-#include "search/MySearching.h"
-
-#include "db/MyDbFileModuleOpener.h"
-#include "modulefixtures/ModuleKindWriter.h"
-#include "prgutil/AppUtil.h"
-#include "prgutil/MyDbUtil.h"
-
-#include <QDir>
-
-#include <gtest/gtest.h>
 
 // Whole-word searches find a word also where it stands with its possessive
 // ending, as the texts write it: king’s, kings’, Lamb's.
 
 namespace {
-
-class PossessiveWords : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        MyDbUtil::initPaths();
-        MyDbFileModuleOpener::install();
-        QDir().mkpath(MyDbUtil::getDatabasePath());
-    }
-    void TearDown() override
-    {
-        MyDbUtil::releaseInstance();
-        AppUtil::releaseDatabases();
-        MyDbUtil::setModuleOpener(nullptr);
-    }
-
-    QList<int> run(const QString& code, const QString& query, const char* type)
-    {
-        auto param = MySearchParam::fromEmpty();
-        param->searchType = QString::fromLatin1(type);
-        MySearching searching(MyDbUtil::getBibleDb(code), query, param);
-        awaitTask(searching.doSearch());
-        QList<int> rows;
-        for (int r = 0; r < searching.searchDS->getRowCount(); ++r)
-            rows << *searching.searchDS->getIntegerValueAt2(r, MySearchDataStore::COL_ROWID);
-        return rows;
-    }
-
-    FakeNativeServices services;
-    ModuleTestScope scope;
-};
-
+using PossessiveWords = ModuleSearchTest;
 } // namespace
 
 TEST_F(PossessiveWords, WholeWordsTakeTheirPossessiveEnding)
 {
-    ModuleKindWriter::bible(ModuleKindWriter::Bible::fromText(QString::fromUtf8(R"(
+    write("pos.bbl", QString::fromUtf8(R"(
 param BIBLE_TYPE = POS
 param LANGUAGE = en
 1.1.1 The king sat down.
@@ -68,8 +23,7 @@ param LANGUAGE = en
 1.1.5 Thy love’s fire and love.
 1.1.6 The Lamb's book.
 1.1.7 Kingly robes.
-)")))
-        .write(MyDbUtil::getDatabasePath() + QStringLiteral("/pos.bbl"));
+)"));
     struct Case {
         const char* query;
         const char* type;
@@ -101,13 +55,13 @@ TEST_F(PossessiveWords, DefaultKingJamesVersionCountsEveryVerseOfAWord)
         GTEST_SKIP() << "the default content cannot be built here";
     // Verses of each whole word, counted apart from the program in the
     // packaged text (each verse with its titles, without its notes): a word is
-    // a run of letters, hyphens and apostrophes, and a final ’s, 's or ’ is its
-    // possessive ending.
+    // a run of letters and apostrophes, a hyphen ends it (God-ward holds God),
+    // and a final ’s, 's or ’ is its possessive ending.
     struct Case {
         const char* query;
         int verses;
     };
-    const Case cases[] = {{"king", 1917}, {"God", 3891}, {"kings", 309}, {"Lamb", 100},
+    const Case cases[] = {{"king", 1917}, {"God", 3893}, {"kings", 309}, {"Lamb", 100},
                          {"love", 281}, {"shepherd", 42}, {"Jerusalem", 767}};
     for (const Case& c : cases)
         EXPECT_EQ(run(QStringLiteral("KJV"), QString::fromUtf8(c.query), "WORDEXACT").size(), c.verses) << c.query;

@@ -62,6 +62,8 @@ TEST_F(SearchWindowTest, HelpTextFollowsTheInterfaceLanguage)
     EXPECT_TRUE(en.startsWith(QStringLiteral("<html><body>")));
     EXPECT_TRUE(en.contains(QStringLiteral("<br><u>Examples:</u><br><b>David</b><br>")));
     EXPECT_TRUE(en.endsWith(QStringLiteral("</body></html>")));
+    // The straight apostrophe opens a phrase: the help says so.
+    EXPECT_TRUE(en.contains(QStringLiteral("<b>'son of David'</b>")));
     scope.setLanguage(QStringLiteral("hu"));
     const QString hu = MyStackSearchStartSubPanel::getHelpText();
     EXPECT_TRUE(hu.contains(QString::fromUtf8("<u>Példák:</u><br><b>Dávid</b><br>")));

@@ -54,6 +54,8 @@ TEST(Stemmer, StemsAreOtherMatchedWords)
         {{"walkings", "walking", "walk"}, "en", {"walk", "walk", "walk"}},
         // A Hungarian module uses only its own tables: "ing" is no suffix there.
         {{"walking", "walk"}, "hu", {"walking", "walk"}},
+        // The possessive with either apostrophe.
+        {{QString::fromUtf8("shepherd’s"), "shepherd", "Lamb's", "lamb"}, "en", {"shepherd", "shepherd", "lamb", "lamb"}},
         // The empty word of a hit without a matched word is never a stem.
         {{"", "ing", "ed"}, "en", {"", "ing", "ed"}},
     };
@@ -81,7 +83,7 @@ TEST(Stemmer, SuffixTables)
     const QSet<QString> hu = MySearchAnalyzerTreeUtil::suffixesFor(QStringLiteral("hu"));
     EXPECT_EQ(hu.size(), 985);
     EXPECT_TRUE(hu.contains(QString::fromUtf8("-é")));
-    EXPECT_EQ(MySearchAnalyzerTreeUtil::suffixesFor(QStringLiteral("de")).size(), 12);
+    EXPECT_EQ(MySearchAnalyzerTreeUtil::suffixesFor(QStringLiteral("de")).size(), 13);
 
     QStringList repeated{"a", "b", "a", "c", "b", "a"};
     MySearchAnalyzerTreeUtil::vectorToUnique(repeated);

@@ -48,7 +48,7 @@ TEST_F(SettingsTest, EachListStoresItsKeyAndShowsItsSummary)
     };
     const Case cases[] = {
         {{"Icon size", "+2"}, "ICONSIZE", "+2", "+2", true},
-        {{"Icon size", "Default"}, "ICONSIZE", "DEFAULT", "DEFAULT", true},
+        {{"Icon size", "Default"}, "ICONSIZE", "DEFAULT", "Default", true},
         {{"Other >", "Bible toolbar visibility", "No"}, "BIBLE_TOOLBAR_VISIBILITY", "No", "No", false},
         {{"Other >", "Bible toolbar visibility", "Yes"}, "BIBLE_TOOLBAR_VISIBILITY", "YES", "Yes", false},
         {{"Other >", "Panel toolbar visibility", "Default (Recommended)"}, "PANEL_TOOLBAR_VISIBILITY", "DEF", "Default",
@@ -304,4 +304,11 @@ TEST_F(SettingsTest, EveryPageOverAnotherHasABackButton)
     EXPECT_EQ(setting("ICONSIZE"), iconSize);
     EXPECT_EQ(topLayer(), nullptr) << "a restart question without a choice";
     EXPECT_TRUE(shell.errors.isEmpty()) << shell.errors.join("\n").toStdString();
+}
+
+// A page row whose title ends in " >" shows no second arrow beside it.
+TEST_F(SettingsTest, APageRowShowsOneArrow)
+{
+    openSettings();
+    EXPECT_EQ(rowTexts(QStringLiteral("Other >")), QStringList{QStringLiteral("Other >")});
 }

@@ -1,5 +1,7 @@
 #include "stackpanel/ShellFixture.h"
 
+#include "db/FaultyVfs.h"
+
 #include "entry/MyWindowListener.h"
 #include "entry/SplashApp.h"
 #include "history/MyHistory.h"
@@ -8,6 +10,8 @@
 #include "stackpanel/MyPanels.h"
 #include "stackpanel/MyStackMainPanel.h"
 #include "support/VirtualClock.h"
+
+#include <QLabel>
 
 #include <gtest/gtest.h>
 
@@ -114,9 +118,63 @@ TEST(Startup, AFailureBeforeTheWindowShowsStaysVisibleOnTheSplashScreen)
     auto* splash = window.contentParent()->findChild<SplashApp*>();
     ASSERT_NE(splash, nullptr);
     ASSERT_TRUE(splash->errorText.has_value());
-    EXPECT_TRUE(splash->errorButton()->text().startsWith(QStringLiteral("ERROR: ")));
-    EXPECT_FALSE(splash->errorButton()->isHidden());
+    EXPECT_TRUE(splash->errorLabel()->text().startsWith(QStringLiteral("ERROR: ")));
+    EXPECT_FALSE(splash->errorLabel()->isHidden());
     EXPECT_EQ(MyAppActivity::current(), nullptr);
+}
+
+// A full disk or a read-only data folder at the first start: the error page
+// names the file on a line of its own, then the reason and what to do, and the
+// text wraps within the window instead of widening it past the screen.
+TEST(Startup, AFullDiskOrAReadOnlyFolderAtStartIsExplainedWithinTheWindow)
+{
+    using faultyvfs::Mode;
+    const struct {
+        const char* what;
+        Mode mode;
+        const char* reason;
+        const char* advice;
+    } cases[] = {
+        {"full disk", Mode::Full, "database or disk is full", "free some space"},
+        {"read-only folder", Mode::ReadOnly, "unable to open database file", "is read-only"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ShellFixture shell;
+        // Deep enough that the path alone is wider than the window at the page's font size.
+        const QString documents = shell.services.documents.path() + QStringLiteral("/a-rather-long-folder-name/") +
+                                  QString(60, QLatin1Char('x'));
+        ASSERT_TRUE(QDir().mkpath(documents));
+        shell.services.standardFolders.documents = documents;
+        QWidget* window = shell.services.windowControl.contentParent();
+        window->resize(1024, 700);
+        window->show();
+        {
+            faultyvfs::Fault fault(c.mode);
+            ASSERT_EQ(shell.start(), 0);
+            ShellFixture::processEvents();
+        }
+        auto* splash = window->findChild<SplashApp*>();
+        ASSERT_NE(splash, nullptr);
+        ASSERT_TRUE(splash->errorText.has_value());
+        const QStringList lines = splash->errorText->split(QLatin1Char('\n'));
+        const QString path = MyDbUtil::getConfigPath() + QStringLiteral("MySysData.db");
+        ASSERT_GE(lines.size(), 5) << splash->errorText->toStdString();
+        EXPECT_EQ(lines[0], QStringLiteral("No system data database."));
+        EXPECT_EQ(lines[2], path) << "the path stands alone, not glued to the reason";
+        EXPECT_TRUE(lines[3].startsWith(QLatin1String(c.reason))) << lines[3].toStdString();
+        EXPECT_TRUE(lines[4].contains(QLatin1String(c.advice))) << lines[4].toStdString();
+
+        ShellFixture::processEvents();
+        QLabel* label = splash->errorLabel();
+        ASSERT_TRUE(label->isVisible());
+        EXPECT_EQ(window->width(), 1024) << "the window keeps its width";
+        const QRect shown(label->mapTo(window, QPoint(0, 0)), label->size());
+        EXPECT_TRUE(window->rect().contains(shown))
+            << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height();
+        EXPECT_GE(label->height(), label->heightForWidth(label->width())) << "the whole text is shown";
+        window->hide();
+    }
 }
 
 TEST(WindowListener, StoresTheNormalGeometryAndTheMaximisedState)

@@ -3,6 +3,7 @@
 #include "map/MapModuleFixture.h"
 
 #include "db/MyMapDb.h"
+#include "map/MyMapTileServer.h"
 #include "map/MyStackMapSubPanel.h"
 #include "svg/SVGCircleElement.h"
 #include "svg/SVGDoc.h"
@@ -258,4 +259,33 @@ TEST_F(LayerPaint, BrokenElementIsLoggedOnceAndSkipped)
     log.seek(0);
     EXPECT_EQ(int(log.readAll().count("cannot be drawn")), logged);
     EXPECT_EQ(logged, 2);
+}
+
+// Many places close together, their labels across the cells the painter files
+// boxes by: no two labels drawn overlap, and crowded ones are left out.
+TEST_F(LayerPaint, CrowdedLabelsNeverOverlap)
+{
+    MapModuleBuilder b(QStringLiteral("BibleMaps"));
+    const int l = b.addLayer(QStringLiteral("Places"));
+    int count = 0;
+    // Rows far enough apart that only neighbours in a row can collide, each row shifted.
+    for (int row = 0; row < 6; ++row)
+        for (int col = 0; col < 7; ++col) {
+            const double px = 8 + col * 40.0 + row * 7;
+            const double py = 30 + row * 36.0;
+            b.addPlace(l, QStringLiteral("Place %1").arg(++count), MyMapTileServer::position2latY(py, 0),
+                       MyMapTileServer::position2lonX(px, 0));
+        }
+    auto doc = layer(b);
+    paint(*doc, 0);
+    std::vector<MyMapRectangle> drawn;
+    for (const MyMapRectangle& box : labels)
+        if (!box.isDot)
+            drawn.push_back(box);
+    ASSERT_GT(drawn.size(), 10u);
+    EXPECT_LT(drawn.size(), size_t(count));
+    for (size_t i = 0; i < drawn.size(); ++i)
+        for (size_t j = i + 1; j < drawn.size(); ++j)
+            EXPECT_FALSE(drawn[i].hits(drawn[j]) || drawn[j].hits(drawn[i]))
+                << drawn[i].owner.lock()->name.toStdString() << " and " << drawn[j].owner.lock()->name.toStdString();
 }

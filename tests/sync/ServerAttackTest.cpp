@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -399,4 +400,138 @@ TEST_F(SyncTest, TheServerKeepsTheClientsTables)
     for (const auto& table : tables.syncTableV)
         names << table->shortTableName;
     EXPECT_EQ(names, SyncServer::syncTableNames());
+}
+
+TEST(ServerForms, TheTableAndKeyOfAnUploadedRow)
+{
+    if (!SyncTestDatabase::missing().isEmpty())
+        GTEST_SKIP() << SyncTestDatabase::missing().toStdString();
+    Target t;
+    const Target::Run run = t.connect(anna, t.account(anna, QStringLiteral("pw")));
+    struct Case {
+        const char* name;
+        QByteArray form;
+        /// Null: refused.
+        const char* unique;
+        /// Part of the form as it is kept.
+        const char* kept;
+    };
+    const Case cases[] = {
+        {"plain", "<c n=\"id\">7</c>\n<short_table>NOTE_I</short_table>\n<unique>7</unique>", "7", "<unique>7</unique>"},
+        {"table in small letters", "<short_table>note_i</short_table><unique>8</unique>", "8", "note_i"},
+        {"key split over CDATA sections", "<short_table>NOTE_I</short_table><unique><![CDATA['a]]]]><![CDATA[>b']]></unique>", "'a]]>b'",
+         "CDATA"},
+        {"first of two keys", "<short_table>NOTE_I</short_table><unique>9</unique><unique>10</unique>", "9", "<unique>10</unique>"},
+        {"text beyond ASCII", "<c n=\"name\">'Gr\xc3\xbc\xc3\x9f" "e'</c><short_table>NOTE_I</short_table><unique>11</unique>", "11",
+         "Gr\xc3\xbc\xc3\x9f" "e"},
+        {"broken UTF-8", "<c n=\"name\">'Gr\xff'</c><short_table>NOTE_I</short_table><unique>12</unique>", "12", "Gr\xef\xbf\xbd'"},
+        {"key never closed", "<short_table>NOTE_I</short_table><unique>13", nullptr, nullptr},
+        {"no table", "<unique>14</unique>", nullptr, nullptr},
+        {"empty table", "<short_table></short_table><unique>15</unique>", nullptr, nullptr},
+        {"table never closed", "<unique>16</unique><short_table>NOTE_I", nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Each form in base64, the batch once more: as the client sends it.
+        QByteArray batch = c.form.toBase64().toBase64();
+        batch.replace('+', '.');
+        Fields f = run.keys();
+        f << Fields{{QStringLiteral("xml_data"), QString::fromLatin1(batch)}};
+        const int before = t.count(QStringLiteral("SELECT count(*) FROM row"));
+        const QString answer = t.sync(QStringLiteral("UPLOAD"), f, "127.0.0.1", true);
+        if (!c.unique) {
+            EXPECT_TRUE(answer.contains(QLatin1String("error"))) << answer.toStdString();
+            EXPECT_EQ(t.count(QStringLiteral("SELECT count(*) FROM row")), before);
+            continue;
+        }
+        ASSERT_FALSE(answer.contains(QLatin1String("error"))) << answer.toStdString();
+        const auto row = t.server->store().rows(QStringLiteral("SELECT short_table, unique_code, form FROM row ORDER BY seq DESC LIMIT 1"));
+        ASSERT_EQ(row.size(), 1);
+        EXPECT_EQ(row.first().value(0).toString(), QStringLiteral("NOTE_I"));
+        EXPECT_EQ(row.first().value(1).toString(), QString::fromUtf8(c.unique));
+        EXPECT_TRUE(row.first().value(2).toString().contains(QString::fromUtf8(c.kept))) << row.first().value(2).toString().toStdString();
+    }
+    // The batch's own base64: the client's "." for "+", padding left out or not.
+    const QByteArray form = "<c n=\"name\">'>>>?'</c><short_table>NOTE_I</short_table><unique>20</unique>";
+    const auto unpadded = [](QByteArray b) { return b.replace('=', QByteArray()); };
+    struct Batch {
+        const char* name;
+        QByteArray data;
+        bool read;
+    };
+    const Batch batches[] = {
+        {"padded", form.toBase64().toBase64().replace('+', '.'), true},
+        {"unpadded", unpadded(unpadded(form.toBase64()).toBase64()).replace('+', '.'), true},
+        {"a plus sign", form.toBase64().toBase64(), true},
+        {"empty", "", true},
+        {"not base64", "***", false},
+        {"text after the padding", form.toBase64().toBase64() + "A", false},
+        {"a lone sixth of a byte", "QUJD" "R", false},
+    };
+    for (const Batch& b : batches) {
+        SCOPED_TRACE(b.name);
+        Fields f = run.keys();
+        f << Fields{{QStringLiteral("xml_data"), QString::fromLatin1(b.data)}};
+        const QString answer = t.sync(QStringLiteral("UPLOAD"), f, "127.0.0.1", true);
+        EXPECT_EQ(!answer.contains(QLatin1String("error")), b.read) << answer.toStdString();
+    }
+    EXPECT_EQ(t.count(QStringLiteral("SELECT count(*) FROM row WHERE unique_code = '20' AND form LIKE '%>>>?%'")), 1);
+}
+
+TEST(ServerStore, TransactionsOfManyThreadsAtOnce)
+{
+    if (!SyncTestDatabase::missing().isEmpty())
+        GTEST_SKIP() << SyncTestDatabase::missing().toStdString();
+    QTemporaryDir dir;
+    const QString database = SyncTestDatabase::fresh(dir.path());
+    const auto store = SyncServerStore::open(database);
+    // Another store on the same database sees only what was committed.
+    const auto reader = SyncServerStore::open(database);
+    constexpr int kThreads = 12, kEach = 25;
+    enum Outcome { Kept, Refused, BadStatement };
+    const auto outcomeOf = [](int n) { return n % 7 == 3 ? Refused : n % 11 == 5 ? BadStatement : Kept; };
+    std::atomic<int> unseen{0}, wrongError{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kEach; ++i) {
+                const int n = t * kEach + i;
+                const Outcome outcome = outcomeOf(n);
+                try {
+                    store->transaction([&](SyncServerStore::Connection& db) {
+                        db.exec(QStringLiteral("INSERT INTO outbox (email, created, text) VALUES (?, 'now', 'first')"), {QString::number(n)});
+                        db.exec(QStringLiteral("INSERT INTO outbox (email, created, text) VALUES (?, 'now', 'second')"), {QString::number(n)});
+                        if (outcome == Refused)
+                            throw std::runtime_error("refused");
+                        if (outcome == BadStatement)
+                            db.exec(QStringLiteral("INSERT INTO no_such_table VALUES (1)"));
+                    });
+                    if (outcome != Kept)
+                        ++wrongError;
+                    // Returned means committed.
+                    else if (reader->value(QStringLiteral("SELECT count(*) FROM outbox WHERE email = ?"), {QString::number(n)}).toInt() != 2)
+                        ++unseen;
+                } catch (const SyncStoreError&) {
+                    if (outcome != BadStatement)
+                        ++wrongError;
+                } catch (const std::runtime_error&) {
+                    if (outcome != Refused)
+                        ++wrongError;
+                }
+            }
+        });
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(unseen, 0);
+    EXPECT_EQ(wrongError, 0);
+    // A failed transaction leaves nothing, and takes nobody else's writes with it.
+    QStringList expected, stored;
+    for (int n = 0; n < kThreads * kEach; ++n)
+        if (outcomeOf(n) == Kept)
+            expected << QString::number(n) << QString::number(n);
+    for (const auto& row : reader->rows(QStringLiteral("SELECT email FROM outbox")))
+        stored << row.value(0).toString();
+    std::sort(expected.begin(), expected.end());
+    std::sort(stored.begin(), stored.end());
+    EXPECT_EQ(stored, expected);
 }

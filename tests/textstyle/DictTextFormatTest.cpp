@@ -156,3 +156,39 @@ TEST(DictTextFormat, StrongEntryHeader)
     EXPECT_TRUE(format(f, db, -1).doc->textSpanList.isEmpty());
     EXPECT_TRUE(format(f, nullptr, 0).doc->textSpanList.isEmpty());
 }
+
+// A search hit marks the matched word alone, not the punctuation that joins
+// it to other words in one blank-separated chunk.
+TEST(DictTextFormat, SearchHitsMarkOnlyTheMatchedWords)
+{
+    ModuleTestScope scope;
+    auto db = openDictionary(scope, strongs(), QStringLiteral("strong.dct"));
+    auto param = MySearchParam::fromEmpty();
+    param->searchType = QStringLiteral("WORDEXACT");
+    MyDictTextFormat f(MyDictPanelUtil(), 0, db, std::make_shared<MySearching>(db, QStringLiteral("love"), param));
+    DocView v{std::make_shared<MyDocument>()};
+    f.myDocument = v.doc;
+    f.dictTextDescription(true, true, QStringLiteral("fraternal:--love as sense):--(be-)love(-ed). lovely"), 0, -1,
+                          nullptr);
+    const quint32 search = FontProperty::getBackground(QStringLiteral("SEARCH"));
+    const auto marked = [&](int at) {
+        const auto background = v.runAt(at)->background;
+        return background == std::optional<quint32>(search | 0xFF000000u) || background == std::optional<quint32>(search);
+    };
+    const QString text = v.text();
+    struct Case {
+        const char* text;
+        int occurrence;
+        bool marked;
+    };
+    const Case cases[] = {{"fraternal", 0, false}, {":--", 0, false}, {"love", 0, true}, {"sense", 0, false},
+                          {"(be-)", 0, false},     {"love", 1, true}, {"(-ed)", 0, false}, {"lovely", 0, false}};
+    for (const Case& c : cases) {
+        int at = -1;
+        for (int k = 0; k <= c.occurrence; ++k)
+            at = int(text.indexOf(QLatin1String(c.text), at + 1));
+        ASSERT_GE(at, 0) << c.text;
+        for (int k = 0; k < int(qstrlen(c.text)); ++k)
+            EXPECT_EQ(marked(at + k), c.marked) << c.text << " " << k << " in " << text.toStdString();
+    }
+}

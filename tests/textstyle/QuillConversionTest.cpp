@@ -64,8 +64,14 @@ TEST(QuillToHtml, Table)
     };
     const QList<Case> cases = {
         {"bold italic", {op("x", {{"bold", true}, {"italic", true}})}, QStringLiteral("<i><b>x</b></i>")},
-        {"escaping", {op("a<b&c d")}, QStringLiteral("a&lt;b&amp;c&nbsp;d")},
-        {"blanks", {op("one two three")}, QStringLiteral("one&nbsp;two&nbsp;three")},
+        {"escaping", {op("a<b&c d")}, QStringLiteral("a&lt;b&amp;c d")},
+        // Single blanks stay breakable; only those the reader would fold away are kept as no-break spaces.
+        {"blanks", {op("one two three")}, QStringLiteral("one two three")},
+        {"runs of blanks", {op("a  b   c")}, QStringLiteral("a &nbsp;b &nbsp;&nbsp;c")},
+        {"blank at the start", {op(" a")}, QStringLiteral("&nbsp;a")},
+        {"blank at a line start", {op("a\n  b")}, QStringLiteral("a<br/>\n&nbsp;&nbsp;b")},
+        {"blank after a run's blank", {op("a "), op(" b", {{"bold", true}})}, QStringLiteral("a <b>&nbsp;b</b>")},
+        {"blank after a run", {op("a", {{"bold", true}}), op(" b")}, QStringLiteral("<b>a</b> b")},
         {"line feed", {op("a\nb")}, QStringLiteral("a<br/>\nb")},
         {"size", {op("x", {{"size", size(2)}})}, QStringLiteral("<font style=\"font-size:14\">x</font>")},
         {"program size", {op("x", {{"size", size(0)}})}, QStringLiteral("x")},
@@ -127,8 +133,27 @@ TEST(QuillRoundTrip, ANewNotesDateKeepsItsLine)
     EXPECT_EQ(MyQuillUtil::toHtml(MyQuillUtil::fromHtml(created)), QStringLiteral("2026.12.16<br/>\n"));
     // What the editor gives after the user wrote on the empty last line.
     const QString saved = MyQuillUtil::toHtml({op("2026.12.16\nFirst line\n")});
-    EXPECT_EQ(saved, QStringLiteral("2026.12.16<br/>\nFirst&nbsp;line<br/>\n"));
+    EXPECT_EQ(saved, QStringLiteral("2026.12.16<br/>\nFirst line<br/>\n"));
     const QString reopened = MyQuillUtil::toHtml(MyQuillUtil::fromHtml(saved));
     EXPECT_EQ(reopened.count(QLatin1String("<br/>")), 2) << reopened.toStdString();
     EXPECT_EQ(MyQuillUtil::toHtml(MyQuillUtil::fromHtml(reopened)), reopened);
+}
+
+// Every blank the user typed comes back as a blank the editor can break a line at,
+// also from an entry stored with a no-break space for each blank.
+TEST(QuillRoundTrip, BlanksComeBackAsTyped)
+{
+    const auto textOf = [](const QList<Op>& ops) {
+        QString text;
+        for (const auto& o : ops)
+            text += o.value(QStringLiteral("insert")).toString();
+        return text;
+    };
+    // The editor's document ends with a line feed of its own.
+    const QString typed = QStringLiteral("  two  blanks\n   indented, trailing  \n\nword after <b> space");
+    EXPECT_EQ(textOf(MyQuillUtil::fromHtml(MyQuillUtil::toHtml({op(typed)}))), typed + QLatin1Char('\n'));
+    const QList<Op> runs = {op("bold ", {{"bold", true}}), op(" after")};
+    EXPECT_EQ(textOf(MyQuillUtil::fromHtml(MyQuillUtil::toHtml(runs))), QStringLiteral("bold  after\n"));
+    EXPECT_EQ(textOf(MyQuillUtil::fromHtml(QStringLiteral("This&nbsp;verse&nbsp;teaches"))),
+              QStringLiteral("This verse teaches\n"));
 }

@@ -16,27 +16,28 @@ ButtonWidget* alertButton(QWidget* root, int i)
 
 } // namespace
 
-TEST(MyAlertLayout, ButtonListAndMessageRoom)
+TEST(MyAlertLayout, ButtonListRoom)
 {
+    // shown: how high a scrolling list is drawn, never past its last row.
     struct Case {
         int fs, screen;
         bool title;
         int messageLength, buttons;
         int listHeight;
         bool scrolls;
-        bool messageScrolls;
+        int shown;
     };
     const Case cases[] = {
-        {16, 2000, false, 0, 1, 94, false, false},   {16, 2000, false, 0, 3, 194, false, false},
-        {16, 2000, false, 0, 4, 244, true, false},   {16, 600, true, 150, 3, 194, false, true},
-        {16, 600, true, 150, 5, 230, true, true},    {16, 600, false, 100, 2, 144, false, false},
-        {20, 600, true, 201, 2, 130, true, true},    {10, 2000, false, 0, 2, 120, false, false},
+        {16, 2000, false, 0, 1, 94, false, 50},   {16, 2000, false, 0, 3, 194, false, 150},
+        {16, 2000, false, 0, 4, 244, true, 200},  {16, 600, true, 150, 3, 194, false, 150},
+        {16, 600, true, 150, 5, 230, true, 230},  {16, 600, false, 100, 2, 144, false, 100},
+        {20, 600, true, 201, 2, 130, true, 116},  {10, 2000, false, 0, 2, 120, false, 76},
     };
     for (const Case& c : cases) {
         const MyAlert::Layout l = MyAlert::computeLayout(c.fs, c.screen, c.title, c.messageLength, c.buttons);
         EXPECT_EQ(l.listHeight, c.listHeight) << c.buttons << " buttons, message " << c.messageLength;
         EXPECT_EQ(l.listScrolls, c.scrolls) << c.buttons << " buttons, message " << c.messageLength;
-        EXPECT_EQ(l.messageScrolls, c.messageScrolls) << c.messageLength;
+        EXPECT_EQ(l.scrollListHeight(), c.shown) << c.buttons << " buttons, message " << c.messageLength;
         EXPECT_EQ(l.buttonHeight, 2 * c.fs + 16);
         EXPECT_EQ(l.iconSize, 2 * c.fs + 10);
     }
@@ -134,9 +135,53 @@ TEST_F(MyAlertTest, ManyButtonsScrollInAListOfTheComputedHeight)
     auto* list = find<ScrollViewWidget>(QStringLiteral("alertButtonList"));
     ASSERT_NE(list, nullptr);
     const int fs = SpecUtil::getIconFontSize();
-    EXPECT_EQ(list->height(), MyAlert::computeLayout(fs, 600, true, 150, 5).listHeight);
-    EXPECT_EQ(list->width(), 300);
-    EXPECT_NE(find(QStringLiteral("alertMessageScroll")), nullptr);
+    // The list itself, inside the room it keeps from the box's edges.
+    EXPECT_EQ(list->contentsRect().height(), MyAlert::computeLayout(fs, 600, true, 150, 5).scrollListHeight());
+    EXPECT_EQ(list->contentsRect().width(), 300);
+    // The message has room beside the list: it shows whole.
+    EXPECT_EQ(find(QStringLiteral("alertMessageScroll")), nullptr);
+}
+
+// A message box grows to its text, up to a dialog's share of the window, and wraps there; only a
+// message taller than the room the window leaves scrolls.
+TEST_F(MyAlertTest, TheMessageBoxGrowsToItsTextAndScrollsOnlyWhenTheWindowIsTooLow)
+{
+    struct Case {
+        const char* what;
+        QString message;
+        int windowHeight;
+        bool scrolls;
+    };
+    const QString error = QStringLiteral("The synchronization failed.\nConnection failed: Connection refused "
+                                         "(http://127.0.0.1:9/sync/api/v1/rows?since=0)");
+    const Case cases[] = {
+        {"two lines", error, 700, false},
+        {"a page of text", QString(3000, QLatin1Char('w')).replace(QStringLiteral("www"), QStringLiteral("ww ")), 700, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        window.resize(1000, c.windowHeight);
+        flush();
+        MyAlert alert(QStringLiteral("Error"), c.message);
+        alert.show();
+        QTest::qWait(300); // the entrance
+        flush();
+        QWidget* box = find(QStringLiteral("alertMessageBox"));
+        auto* text = find<TextViewWidget>(QStringLiteral("alertMessage"));
+        ASSERT_TRUE(box && text);
+        EXPECT_EQ(find(QStringLiteral("alertMessageScroll")) != nullptr, c.scrolls);
+        // Wider than the narrow box of a short message, never wider than a dialog may be.
+        EXPECT_GT(box->width(), 250);
+        EXPECT_LE(box->width(), 600);
+        const QRect page(top()->page()->mapTo(top(), QPoint(0, 0)), top()->page()->size());
+        EXPECT_TRUE(top()->rect().contains(page));
+        if (!c.scrolls) {
+            EXPECT_GE(text->height(), text->heightForWidth(text->width())) << "lines cut off";
+            EXPECT_TRUE(page.contains(QRect(text->mapTo(top(), QPoint(0, 0)), text->size())));
+        }
+        top()->pop();
+        flush();
+    }
 }
 
 TEST_F(MyAlertTest, FewButtonsSitSideBySideWhenTheyFit)

@@ -2,6 +2,7 @@
 
 #include "uiutil/MyToolBarButton.h"
 #include "uiutil/MyToolBarManager.h"
+#include "util/LegacyExtensions.h"
 #include "uiutilandroid/HorizontalScrollView.h"
 #include "uiutilandroid/LayoutParams.h"
 #include "uiutilandroid/ScrollViewA.h"
@@ -72,8 +73,14 @@ TEST_F(ToolBarTest, ColourButtonsTintTheirSwatch)
     ASSERT_TRUE(black.tint.has_value());
     EXPECT_EQ(*black.tint, QColor(0, 0, 0)) << "colour 0 is opaque black";
     black.setColor(std::nullopt);
-    EXPECT_FALSE(black.tint.has_value());
     EXPECT_FALSE(black.getColor().has_value());
+    // No colour is an empty swatch, not the untinted (black) one.
+    EXPECT_EQ(black.image.cacheKey(), SpecUtil::getAssetImage(QStringLiteral("icon_fill_color_none")).cacheKey());
+    ASSERT_TRUE(black.tint.has_value());
+    EXPECT_EQ(*black.tint, LegacyExtensions::toColor(FontProperty::getNavBarIconForeground()));
+    black.setColor(0xff00ff00u);
+    EXPECT_EQ(black.image.cacheKey(), SpecUtil::getFillColorIcon().cacheKey());
+    EXPECT_EQ(*black.tint, QColor(0, 255, 0));
     MyToolBarColorButton red(QString(), 0xffff0000u);
     EXPECT_EQ(*red.tint, QColor(255, 0, 0));
     EXPECT_EQ(red.getColor(), 0xffff0000u);

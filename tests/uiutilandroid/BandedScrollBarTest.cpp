@@ -18,7 +18,7 @@ struct BarCase {
     QPoint press;
     /// Where the held button then moves to; none when null.
     QPoint move;
-    const char* styleSheet;
+    QString styleSheet;
 };
 
 template <typename Bar>
@@ -29,7 +29,7 @@ QImage paintedBar(const BarCase& c)
     window.resize(c.size);
     Bar bar(c.orientation);
     bar.setParent(&window);
-    bar.setStyleSheet(QString::fromLatin1(c.styleSheet));
+    bar.setStyleSheet(c.styleSheet);
     bar.setRange(0, 5000);
     bar.setPageStep(700);
     bar.setValue(c.value);
@@ -47,24 +47,29 @@ QImage paintedBar(const BarCase& c)
 // band left out or clipped wrongly shows as a strip of another colour.
 TEST(BandedScrollBar, PaintsEveryPixelAsTheToolkitsBar)
 {
-    const char* night = "QScrollBar { width: 12px; background: #202020; } "
-                        "QScrollBar::handle { border-radius: 6px; min-height: 30px; background: #505050; } "
-                        "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }";
-    const char* seeThrough = "QScrollBar { width: 16px; background: transparent; } "
-                             "QScrollBar::handle { border-radius: 8px; min-height: 30px; background: #808080; } "
-                             "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }";
+    // The program's own bars by day and by night, and a groove left to show what lies behind it.
+    const QString day = BandedScrollBar::styleSheet(QColor(0xef, 0xef, 0xef), 12);
+    const QString night = BandedScrollBar::styleSheet(QColor(0x1b, 0x1b, 0x1b), 12);
+    const QString wide = BandedScrollBar::styleSheet(QColor(0x40, 0x40, 0x40), 16);
+    const QString seeThrough = QStringLiteral("QScrollBar { width: 16px; background: transparent; } "
+                                              "QScrollBar::handle { border-radius: 8px; min-height: 30px; background: #808080; } "
+                                              "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }");
     const BarCase cases[] = {
-        {"tall bar at the top", Qt::Vertical, QSize(16, 800), 0, {}, {}, ""},
-        {"tall bar in the middle", Qt::Vertical, QSize(16, 800), 2300, {}, {}, ""},
-        {"bar of an odd height", Qt::Vertical, QSize(16, 333), 5000, {}, {}, ""},
-        {"slider held down", Qt::Vertical, QSize(16, 800), 0, QPoint(8, 60), {}, ""},
-        {"slider held and dragged", Qt::Vertical, QSize(16, 800), 0, QPoint(8, 60), QPoint(8, 400), ""},
-        {"arrow held down", Qt::Vertical, QSize(16, 800), 2300, QPoint(8, 795), {}, ""},
-        {"arrow held, pointer moved off it", Qt::Vertical, QSize(16, 800), 2300, QPoint(8, 795), QPoint(8, 300), ""},
-        {"sideways bar", Qt::Horizontal, QSize(600, 16), 2300, {}, {}, ""},
+        {"tall bar at the top", Qt::Vertical, QSize(16, 800), 0, {}, {}, {}},
+        {"tall bar in the middle", Qt::Vertical, QSize(16, 800), 2300, {}, {}, {}},
+        {"bar of an odd height", Qt::Vertical, QSize(16, 333), 5000, {}, {}, {}},
+        {"slider held down", Qt::Vertical, QSize(16, 800), 0, QPoint(8, 60), {}, {}},
+        {"slider held and dragged", Qt::Vertical, QSize(16, 800), 0, QPoint(8, 60), QPoint(8, 400), {}},
+        {"arrow held down", Qt::Vertical, QSize(16, 800), 2300, QPoint(8, 795), {}, {}},
+        {"arrow held, pointer moved off it", Qt::Vertical, QSize(16, 800), 2300, QPoint(8, 795), QPoint(8, 300), {}},
+        {"sideways bar", Qt::Horizontal, QSize(600, 16), 2300, {}, {}, {}},
+        {"day colours", Qt::Vertical, QSize(12, 800), 2300, {}, {}, day},
         {"night colours", Qt::Vertical, QSize(12, 800), 2300, {}, {}, night},
+        {"sideways bar in day colours", Qt::Horizontal, QSize(600, 12), 2300, {}, {}, day},
+        {"wide bar on a menu", Qt::Vertical, QSize(16, 800), 2300, {}, {}, wide},
         {"see-through groove", Qt::Vertical, QSize(16, 800), 2300, {}, {}, seeThrough},
         {"night colours, slider held down", Qt::Vertical, QSize(12, 800), 0, QPoint(6, 60), {}, night},
+        {"day colours, slider dragged", Qt::Vertical, QSize(12, 800), 0, QPoint(6, 60), QPoint(6, 500), day},
     };
     for (const BarCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -78,5 +83,30 @@ TEST(BandedScrollBar, PaintsEveryPixelAsTheToolkitsBar)
                 if (got.pixel(x, y) != want.pixel(x, y) && differing++ == 0)
                     first = QPoint(x, y);
         EXPECT_EQ(differing, 0) << "first at " << first.x() << "," << first.y();
+    }
+}
+
+// The program's bar shows its thumb a shade off its track, which takes the colour the bar lies
+// on: darker by day, lighter at night, so the thumb stands out in both.
+TEST(BandedScrollBar, TheProgramsThumbStandsOutFromItsTrack)
+{
+    struct Case {
+        const char* name;
+        QColor ground;
+        bool thumbDarker;
+    };
+    const Case cases[] = {{"day", QColor(0xef, 0xef, 0xef), true},
+                          {"white", QColor(Qt::white), true},
+                          {"night", QColor(0x1b, 0x1b, 0x1b), false},
+                          {"menu", QColor(0x40, 0x40, 0x40), false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const BarCase bar{c.name, Qt::Vertical, QSize(12, 800), 0, {}, {}, BandedScrollBar::styleSheet(c.ground, 12)};
+        const QImage image = paintedBar<BandedScrollBar>(bar);
+        const QColor thumb = QColor::fromRgb(image.pixel(6, 40));
+        const QColor track = QColor::fromRgb(image.pixel(6, 700));
+        EXPECT_EQ(track.rgb(), c.ground.rgb()) << track.name().toStdString();
+        const int lift = thumb.lightness() - track.lightness();
+        EXPECT_GE(c.thumbDarker ? -lift : lift, 10) << thumb.name().toStdString() << " on " << track.name().toStdString();
     }
 }

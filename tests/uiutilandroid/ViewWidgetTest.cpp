@@ -131,6 +131,8 @@ TEST(ViewWidget, MarginsPaddingAndBorderInsetTheContent)
     EXPECT_EQ(taps, 1);
 }
 
+// At the top-right corner, shifted left, and clear of the 2-pixel focus
+// frame along the box's edge, which would cover it.
 TEST(ViewWidget, BadgeSitsAtTheTopRightShiftedLeft)
 {
     auto root = std::make_shared<LinearLayout>();
@@ -146,8 +148,8 @@ TEST(ViewWidget, BadgeSitsAtTheTopRightShiftedLeft)
     EXPECT_EQ(badge->text(), "3");
     EXPECT_EQ(badge->font().pixelSize(), 10);
     EXPECT_TRUE(badge->font().bold());
-    EXPECT_EQ(badge->geometry().right() + 1, 120 - 10);
-    EXPECT_EQ(badge->geometry().top(), 0);
+    EXPECT_EQ(badge->geometry().right() + 1, 120 - 3 - 10);
+    EXPECT_EQ(badge->geometry().top(), 3);
     root->badgeText = QString();
     root->buildCustomWidget(nullptr);
     EXPECT_TRUE(badge->isHidden());

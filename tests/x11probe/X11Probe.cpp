@@ -1,15 +1,21 @@
 // Finds a top-level X11 window by title, waits until it is mapped, and asks it
-// to close the way a window manager would (WM_DELETE_WINDOW).
+// to close the way a window manager would (WM_DELETE_WINDOW); counts the mapped
+// windows of a title and lists the sizes of a window's icon (_NET_WM_ICON).
 //   x11probe wait-mapped <title> <seconds>
 //   x11probe close <title>
+//   x11probe count <title>
+//   x11probe icon <title>
+//   x11probe stack <title>    the pids of its mapped windows, bottom to top
 #include <xcb/xcb.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 xcb_atom_t atom(xcb_connection_t* c, const char* name)
@@ -68,12 +74,64 @@ xcb_window_t find(xcb_connection_t* c, xcb_window_t w, const std::string& wanted
     std::free(tree);
     return found;
 }
+int countMapped(xcb_connection_t* c, xcb_window_t w, const std::string& wanted)
+{
+    int count = title(c, w) == wanted && isMapped(c, w) ? 1 : 0;
+    auto* tree = xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr);
+    if (!tree)
+        return count;
+    const xcb_window_t* children = xcb_query_tree_children(tree);
+    for (int i = 0; i < xcb_query_tree_children_length(tree); ++i)
+        count += countMapped(c, children[i], wanted);
+    std::free(tree);
+    return count;
+}
+
+uint32_t windowPid(xcb_connection_t* c, xcb_window_t w)
+{
+    auto* reply = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, w, atom(c, "_NET_WM_PID"), XCB_ATOM_CARDINAL, 0, 1), nullptr);
+    uint32_t pid = 0;
+    if (reply && reply->format == 32 && xcb_get_property_value_length(reply) == 4)
+        pid = *static_cast<const uint32_t*>(xcb_get_property_value(reply));
+    std::free(reply);
+    return pid;
+}
+
+// The icon's images, each "width height" then its pixels; a size per entry.
+std::vector<std::string> iconSizes(xcb_connection_t* c, xcb_window_t w)
+{
+    std::vector<std::string> sizes;
+    auto* reply = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, w, atom(c, "_NET_WM_ICON"), XCB_ATOM_CARDINAL, 0, 1u << 24), nullptr);
+    if (!reply)
+        return sizes;
+    if (reply->format == 32) {
+        const auto* data = static_cast<const uint32_t*>(xcb_get_property_value(reply));
+        const size_t n = static_cast<size_t>(xcb_get_property_value_length(reply)) / 4;
+        size_t i = 0;
+        while (i + 2 <= n) {
+            const uint32_t width = data[i];
+            const uint32_t height = data[i + 1];
+            const size_t pixels = size_t(width) * height;
+            if (width == 0 || height == 0 || i + 2 + pixels > n)
+                break;
+            bool drawn = false;
+            for (size_t p = 0; p < pixels && !drawn; ++p)
+                drawn = (data[i + 2 + p] >> 24) != 0;
+            sizes.push_back(std::to_string(width) + "x" + std::to_string(height) + (drawn ? "" : " (empty)"));
+            i += 2 + pixels;
+        }
+    }
+    std::free(reply);
+    return sizes;
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: x11probe wait-mapped|close <title> [seconds]\n");
+        std::fprintf(stderr, "usage: x11probe wait-mapped|close|count|stack|icon <title> [seconds]\n");
         return 2;
     }
     const std::string command = argv[1];
@@ -119,6 +177,38 @@ int main(int argc, char** argv)
         // A round trip, so the server has handled the event before we hang up.
         std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
         xcb_disconnect(c);
+        return 0;
+    }
+    if (command == "count") {
+        std::printf("%d\n", countMapped(c, root, wanted));
+        xcb_disconnect(c);
+        return 0;
+    }
+    if (command == "stack") {
+        // Without a window manager the top-level windows are the root's
+        // children, which the server lists in stacking order.
+        auto* tree = xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr);
+        if (tree) {
+            const xcb_window_t* children = xcb_query_tree_children(tree);
+            for (int i = 0; i < xcb_query_tree_children_length(tree); ++i)
+                if (title(c, children[i]) == wanted && isMapped(c, children[i]))
+                    std::printf("%u\n", windowPid(c, children[i]));
+            std::free(tree);
+        }
+        xcb_disconnect(c);
+        return 0;
+    }
+    if (command == "icon") {
+        bool mapped = false;
+        const xcb_window_t w = find(c, root, wanted, &mapped);
+        const std::vector<std::string> sizes = w ? iconSizes(c, w) : std::vector<std::string>();
+        for (const std::string& size : sizes)
+            std::printf("%s\n", size.c_str());
+        xcb_disconnect(c);
+        if (sizes.empty()) {
+            std::fprintf(stderr, "x11probe: the window titled '%s' has no icon\n", wanted.c_str());
+            return 1;
+        }
         return 0;
     }
     std::fprintf(stderr, "x11probe: unknown command %s\n", command.c_str());

@@ -1,5 +1,7 @@
 #include "MapBuilder.h"
 
+#include "ParallelJobs.h"
+
 #include "db/MyMapDb.h"
 #include "map/MyMapTileServer.h"
 #include "util/MyDataStore.h"
@@ -17,8 +19,10 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <mutex>
 #include <set>
 #include <tuple>
+#include <vector>
 
 namespace content {
 
@@ -72,8 +76,13 @@ QList<GeoRing> runsOf(const GeoRing& ring)
     return runs;
 }
 
+struct WorldRing {
+    QPolygonF points;  // zoom 0 world pixels
+    QRectF box;
+};
+
 struct WorldPolygon {
-    QPainterPath path;  // zoom 0 world pixels, holes by odd-even fill
+    QList<WorldRing> rings;  // holes by odd-even fill
     QRectF box;
 };
 
@@ -82,7 +91,6 @@ QList<WorldPolygon> worldPolygons(const QList<GeoPolygon>& land)
     QList<WorldPolygon> out;
     for (const GeoPolygon& polygon : land) {
         WorldPolygon w;
-        w.path.setFillRule(Qt::OddEvenFill);
         for (const GeoRing& ring : polygon) {
             if (ring.size() < 3)
                 continue;
@@ -90,51 +98,140 @@ QList<WorldPolygon> worldPolygons(const QList<GeoPolygon>& land)
             points.reserve(ring.size());
             for (const QPointF& p : unwrapped(ring))
                 points.append(worldPoint(p));
-            w.path.addPolygon(points);
-            w.path.closeSubpath();
+            w.rings.append({points, points.boundingRect()});
+            w.box |= w.rings.last().box;
         }
         // What lies past the date line shows again on the world's other side.
-        const QRectF box = w.path.boundingRect();
-        const QPainterPath once = w.path;
-        if (box.right() > 256)
-            w.path.addPath(once.translated(-256, 0));
-        if (box.left() < 0)
-            w.path.addPath(once.translated(256, 0));
-        w.box = w.path.boundingRect();
-        if (!w.path.isEmpty())
+        const QList<WorldRing> once = w.rings;
+        for (const double shift : {-256.0, 256.0}) {
+            if ((shift < 0 && w.box.right() <= 256) || (shift > 0 && w.box.left() >= 0))
+                continue;
+            for (const WorldRing& ring : once)
+                w.rings.append({ring.points.translated(shift, 0), ring.box.translated(shift, 0)});
+        }
+        for (const WorldRing& ring : w.rings)
+            w.box |= ring.box;
+        if (!w.rings.isEmpty())
             out.append(w);
     }
     return out;
 }
 
+/// The part of a ring inside the box (Sutherland and Hodgman): what lies
+/// outside is replaced by runs along the box's sides, which keeps the fill
+/// inside the box as it was.
+QPolygonF clipped(const QPolygonF& ring, const QRectF& box)
+{
+    QPolygonF in = ring;
+    QPolygonF out;
+    for (int side = 0; side < 4 && !in.isEmpty(); ++side) {
+        const double edge = side == 0 ? box.left() : side == 1 ? box.right() : side == 2 ? box.top() : box.bottom();
+        const bool vertical = side < 2;
+        const bool below = side == 0 || side == 2;  // inside is at or past the edge
+        const auto inside = [&](const QPointF& p) {
+            const double v = vertical ? p.x() : p.y();
+            return below ? v >= edge : v <= edge;
+        };
+        const auto cross = [&](const QPointF& a, const QPointF& b) {
+            if (vertical) {
+                const double t = (edge - a.x()) / (b.x() - a.x());
+                return QPointF(edge, a.y() + t * (b.y() - a.y()));
+            }
+            const double t = (edge - a.y()) / (b.y() - a.y());
+            return QPointF(a.x() + t * (b.x() - a.x()), edge);
+        };
+        out.clear();
+        QPointF previous = in.last();
+        bool previousInside = inside(previous);
+        for (const QPointF& p : std::as_const(in)) {
+            const bool pInside = inside(p);
+            if (pInside != previousInside)
+                out.append(cross(previous, p));
+            if (pInside)
+                out.append(p);
+            previous = p;
+            previousInside = pInside;
+        }
+        std::swap(in, out);
+    }
+    return in;
+}
+
 /// Tiles (tx, ty) of zoom z from x0, y0 over nx, ny, drawn in one picture.
+/// Each ring is cut to the picture and its points closer than a fraction of a
+/// pixel are merged first, so a picture costs what it shows, not the length of
+/// the coasts of the continents it touches.
 QImage drawBlock(const QList<WorldPolygon>& land, int z, int x0, int y0, int nx, int ny)
 {
     QImage image(nx * 256, ny * 256, QImage::Format_RGB32);
     image.fill(kSea);
     const double f = std::ldexp(1.0, z);
     const QRectF box(x0 * 256.0 / f, y0 * 256.0 / f, nx * 256.0 / f, ny * 256.0 / f);
+    // Wider than the widest pen, so the runs along the cut stay out of sight.
+    const double margin = 8 / f;
+    const QRectF cut = box.adjusted(-margin, -margin, margin, margin);
+    const QPointF origin(x0 * 256.0, y0 * 256.0);
+    constexpr double kMerge = 0.25;  // pixels
+    QList<QPainterPath> shown;
+    for (const WorldPolygon& w : land) {
+        if (!w.box.intersects(cut))
+            continue;
+        QPainterPath path;
+        path.setFillRule(Qt::OddEvenFill);
+        for (const WorldRing& ring : w.rings) {
+            if (!ring.box.intersects(cut))
+                continue;
+            const QPolygonF part = cut.contains(ring.box) ? ring.points : clipped(ring.points, cut);
+            QPolygonF pixels;
+            pixels.reserve(part.size());
+            for (const QPointF& p : part) {
+                const QPointF q = p * f - origin;
+                if (pixels.isEmpty() || std::abs(q.x() - pixels.last().x()) > kMerge
+                    || std::abs(q.y() - pixels.last().y()) > kMerge)
+                    pixels.append(q);
+            }
+            // An islet smaller than a pixel still shows, with its shallows.
+            if (pixels.size() < 3 && part.size() >= 3) {
+                pixels.clear();
+                for (const QPointF& p : part)
+                    pixels.append(p * f - origin);
+            }
+            if (pixels.size() < 3)
+                continue;
+            path.addPolygon(pixels);
+            path.closeSubpath();
+        }
+        if (!path.isEmpty())
+            shown.append(path);
+    }
+    if (shown.isEmpty())
+        return image;
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing, true);
-    p.translate(-x0 * 256.0, -y0 * 256.0);
-    p.scale(f, f);
-    QList<const WorldPolygon*> shown;
-    for (const WorldPolygon& w : land)
-        if (w.box.intersects(box.adjusted(-1, -1, 1, 1)))
-            shown.append(&w);
     QPen shallow(kShallow, 7);
-    shallow.setCosmetic(true);
     shallow.setJoinStyle(Qt::RoundJoin);
-    for (const WorldPolygon* w : shown)
-        p.strokePath(w->path, shallow);
-    for (const WorldPolygon* w : shown)
-        p.fillPath(w->path, kLand);
-    QPen coast(kCoast, 1);
-    coast.setCosmetic(true);
-    for (const WorldPolygon* w : shown)
-        p.strokePath(w->path, coast);
+    for (const QPainterPath& path : shown)
+        p.strokePath(path, shallow);
+    for (const QPainterPath& path : shown)
+        p.fillPath(path, kLand);
+    const QPen coast(kCoast, 1);
+    for (const QPainterPath& path : shown)
+        p.strokePath(path, coast);
     p.end();
     return image;
+}
+
+/// Whether the tile at (x, y) of the picture is of one colour.
+bool isPlain(const QImage& image, int x, int y)
+{
+    const QRgb first = image.pixel(x, y);
+    for (int j = 0; j < 256; ++j) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y + j)) + x;
+        for (int i = 0; i < 256; ++i)
+            if (line[i] != first)
+                return false;
+    }
+    return true;
 }
 
 QByteArray png(const QImage& image)
@@ -269,21 +366,43 @@ ModuleKindWriter::Module MapBuilder::reliefModule(const QList<GeoPolygon>& coars
     for (int z = options.regionZoomTo + 1; z <= options.coreZoomTo; ++z)
         ranges.push_back(rangeOf(options.core, z));
 
+    struct Block {
+        int z, x, y, nx, ny;
+    };
+    std::vector<Block> blocks;
+    constexpr int kBlock = 8;
+    for (const TileRange& r : ranges)
+        for (int by = r.y0; by <= r.y1; by += kBlock)
+            for (int bx = r.x0; bx <= r.x1; bx += kBlock)
+                blocks.push_back({r.z, bx, by, std::min(kBlock, r.x1 - bx + 1), std::min(kBlock, r.y1 - by + 1)});
+    // Open sea and inland tiles are one colour: their PNG is made once.
+    std::mutex plainLock;
+    QHash<QRgb, QByteArray> plainPngs;
+    std::vector<std::vector<std::pair<std::tuple<int, int, int>, QByteArray>>> drawn(blocks.size());
+    ParallelJobs::run(int(blocks.size()), options.threads, [&](int index) {
+        const Block& b = blocks[size_t(index)];
+        const QImage image = drawBlock(b.z <= options.worldZoomTo ? coarse : detailed, b.z, b.x, b.y, b.nx, b.ny);
+        for (int j = 0; j < b.ny; ++j)
+            for (int i = 0; i < b.nx; ++i) {
+                QByteArray bytes;
+                if (isPlain(image, i * 256, j * 256)) {
+                    const QRgb colour = image.pixel(i * 256, j * 256);
+                    const std::lock_guard lock(plainLock);
+                    auto it = plainPngs.find(colour);
+                    if (it == plainPngs.end())
+                        it = plainPngs.insert(colour, png(image.copy(i * 256, j * 256, 256, 256)));
+                    bytes = *it;
+                } else {
+                    bytes = png(image.copy(i * 256, j * 256, 256, 256));
+                }
+                drawn[size_t(index)].emplace_back(std::tuple{b.z, b.x + i, b.y + j}, bytes);
+            }
+    });
     // Sorted by relief, zoom, x and y, as the lookup's binary search needs.
     std::map<std::tuple<int, int, int>, QByteArray> tiles;
-    constexpr int kBlock = 8;
-    for (const TileRange& r : ranges) {
-        const QList<WorldPolygon>& land = r.z <= options.worldZoomTo ? coarse : detailed;
-        for (int by = r.y0; by <= r.y1; by += kBlock)
-            for (int bx = r.x0; bx <= r.x1; bx += kBlock) {
-                const int nx = std::min(kBlock, r.x1 - bx + 1);
-                const int ny = std::min(kBlock, r.y1 - by + 1);
-                const QImage block = drawBlock(land, r.z, bx, by, nx, ny);
-                for (int j = 0; j < ny; ++j)
-                    for (int i = 0; i < nx; ++i)
-                        tiles[{r.z, bx + i, by + j}] = png(block.copy(i * 256, j * 256, 256, 256));
-            }
-    }
+    for (auto& block : drawn)
+        for (auto& [key, bytes] : block)
+            tiles[key] = std::move(bytes);
     ModuleTable relief =
         ModuleKindWriter::typedTable(QStringLiteral("RELIEF"), QStringLiteral("RELIEF_ID:I NAME:)"), {});
     relief.addRow({0, QStringLiteral("Natural Earth")});
@@ -474,17 +593,14 @@ ModuleKindWriter::Module MapBuilder::placesModule(const BibleText& bible, const 
     return ModuleKindWriter::map(map);
 }
 
-QStringList MapBuilder::build(const BibleText& kjv, const QString& atlasFolder, const QString& folder)
+ModuleKindWriter::Module MapBuilder::reliefModule(const QString& atlasFolder, const ReliefOptions& options)
 {
     const QDir atlas(atlasFolder);
     const QList<GeoPolygon> coarse = TopoJson::readPolygons(atlas.filePath(QStringLiteral("land-50m.json")),
                                                             QStringLiteral("land"));
     const QList<GeoPolygon> detailed = TopoJson::readPolygons(atlas.filePath(QStringLiteral("land-10m.json")),
                                                               QStringLiteral("land"));
-    const QDir out(folder);
-    reliefModule(coarse, detailed, ReliefOptions()).write(out.filePath(reliefFileName()));
-    placesModule(kjv, biblePlaces()).write(out.filePath(placesFileName()));
-    return {reliefFileName(), placesFileName()};
+    return reliefModule(coarse, detailed, options);
 }
 
 QStringList MapBuilder::verify(const QString& folder)

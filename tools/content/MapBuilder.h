@@ -28,6 +28,8 @@ public:
         QRectF region{QPointF(-10, 0), QPointF(65, 50)};
         QRectF core{QPointF(29, 28), QPointF(40, 38)};
         int maxZoom = 11;
+        /// Threads that draw the tiles; the module is the same for any number.
+        int threads = 1;
     };
 
     static QString reliefFileName() { return QStringLiteral("NaturalEarth.map"); }
@@ -51,8 +53,8 @@ public:
     static QList<PlaceVerse> findPlaceVerses(const BibleText& bible, const QList<BiblePlace>& places,
                                              QList<QStringList>* strongs = nullptr);
 
-    /// Writes both modules into the folder; answers their file names.
-    static QStringList build(const BibleText& kjv, const QString& atlasFolder, const QString& folder);
+    /// The relief module from the land files of the world-atlas package in the folder.
+    static ModuleKindWriter::Module reliefModule(const QString& atlasFolder, const ReliefOptions& options);
     /// Reads both modules back through the program's reader; the failures, empty when all holds.
     static QStringList verify(const QString& folder);
 };

@@ -5,6 +5,8 @@
 #include "db/MyDb.h"
 #include "util/MyException.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 
 namespace content {
@@ -39,12 +41,20 @@ bool hasTable(const ModuleKindWriter::Module& module, const QString& type)
 // index checks that they fit a module's 16-bit word lists.
 int ModuleBuilder::storeTexts(ModuleKindWriter::Module& module, const QStringList& texts)
 {
-    const QString delims = MyDb::defaultNonSearchableDelims() + MyDb::defaultSearchableDelims();
+    // Split as the reader joins: with the module's own delimiters when it names them.
+    QString nonSearchable = MyDb::defaultNonSearchableDelims();
+    QString searchable = MyDb::defaultSearchableDelims();
+    for (const auto& [key, value] : module.table(QStringLiteral("ITEM")).properties) {
+        if (key == u"NON_SEARCHABLE_DELIMS")
+            nonSearchable = value.value().toString();
+        else if (key == u"SEARCHABLE_DELIMS")
+            searchable = value.value().toString();
+    }
     QList<StoredWords> words;
     words.reserve(texts.size());
-    WordIndex index;
+    WordIndex index(nonSearchable, searchable);
     for (const QString& text : texts) {
-        words.append(StoredWords::split(text, delims));
+        words.append(StoredWords::split(text, nonSearchable, searchable));
         index.add(words.last());
     }
     index.finish();
@@ -106,14 +116,34 @@ ModuleKindWriter::Params ModuleBuilder::commonParams(const ModuleInfo& info, con
     add("MODULE_NAME", info.description);
     add("LANGUAGE", info.language);
     add("VERSION", info.version);
-    add("LICENSE_TEXT", info.licenceText());
+    add("LICENSE_TEXT", info.informationText());
+    const QString extra = extraSearchableDelims(info.language);
+    if (!extra.isEmpty())
+        params.append({QStringLiteral("SEARCHABLE_DELIMS"), MyDb::defaultSearchableDelims() + extra});
     return params;
+}
+
+QString ModuleBuilder::extraSearchableDelims(const QString& language)
+{
+    // Spanish opens questions and exclamations with ¿ and ¡; only ¿ is a default delimiter.
+    if (language.trimmed().compare(QLatin1String("es"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("\u00A1");
+    return {};
 }
 
 BuiltModule ModuleBuilder::bible(const BibleText& bible)
 {
     ModuleKindWriter::Bible description;
     description.params = commonParams(bible.info, QStringLiteral("BIBLE_TYPE"));
+    // Only the 66 books are kept: a name that promises the others would mislead.
+    const bool deuterocanon = std::any_of(bible.verses.cbegin(), bible.verses.cend(),
+                                          [](const BibleVerse& v) { return v.book > 66; });
+    for (auto& param : description.params)
+        if (param.first == QLatin1String("MODULE_NAME") && !deuterocanon)
+            param.second = param.second.toString()
+                               .remove(QRegularExpression(QStringLiteral("\\s*(with|and|\\+)\\s+(the\\s+)?Deuterocanon(ical books)?"),
+                                                          QRegularExpression::CaseInsensitiveOption))
+                               .trimmed();
     description.unaccented = true;
     BuiltModule built;
     built.code = bible.info.code();

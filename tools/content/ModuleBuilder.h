@@ -39,8 +39,12 @@ public:
     /// index and, when the layout has it, the unaccented index. Answers the
     /// number of word forms. Throws MyException when the texts do not fit.
     static int storeTexts(ModuleKindWriter::Module& module, const QStringList& texts);
-    /// The parameters every module takes from its conf, under the code's key.
+    /// The parameters every module takes from its conf, under the code's key;
+    /// a language that needs more word delimiters gets its SEARCHABLE_DELIMS.
     static ModuleKindWriter::Params commonParams(const ModuleInfo& info, const QString& codeKey);
+    /// The delimiters a language's texts need beyond the default searchable
+    /// ones; empty for most.
+    static QString extraSearchableDelims(const QString& language);
 };
 
 } // namespace content

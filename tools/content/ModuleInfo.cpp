@@ -16,4 +16,16 @@ QString ModuleInfo::licenceText() const
     return lines.join(u'\n');
 }
 
+QString ModuleInfo::informationText() const
+{
+    const auto html = [](const QString& text) {
+        return text.trimmed().toHtmlEscaped().replace(u'\n', QStringLiteral("<br>"));
+    };
+    const QString told = html(about);
+    const QString licence = html(licenceText());
+    if (told.isEmpty() || licence.isEmpty())
+        return told + licence;
+    return told + QStringLiteral("<br><br>") + licence;
+}
+
 } // namespace content

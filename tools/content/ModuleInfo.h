@@ -36,6 +36,9 @@ struct ModuleInfo {
     /// The licence statements of the conf ("DistributionLicense", "Copyright",
     /// "CopyrightNotes"), one a line, repeats left out.
     QString licenceText() const;
+    /// What a reader is told about the module, as HTML: the "About" text
+    /// (its line feeds as breaks), then the licence statements.
+    QString informationText() const;
     bool hasFeature(const QString& feature) const { return features.contains(feature); }
 };
 

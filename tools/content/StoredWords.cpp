@@ -1,6 +1,5 @@
 #include "StoredWords.h"
 
-#include "db/MyDbSearchComparator.h"
 #include "modulefixtures/ModuleKindWriter.h"
 #include "modulewriter/ModuleTable.h"
 #include "search/MySearching.h"
@@ -15,24 +14,25 @@
 
 namespace content {
 
-namespace {
-
-bool lessInIndex(const MyDbSearchComparator& order, const QString& a, const QString& b)
-{
-    const int r = order.compareTexts(a, b);
-    return r != 0 ? r < 0 : a < b;
-}
-
-} // namespace
-
-StoredWords StoredWords::split(const QString& text, const QString& delims)
+StoredWords StoredWords::split(const QString& text, const QString& nonSearchable, const QString& searchable)
 {
     StoredWords words;
-    ModuleKindWriter::splitText(text, delims, words.forms, words.capitals);
+    ModuleKindWriter::splitText(text, nonSearchable, searchable, words.forms, words.capitals);
     return words;
 }
 
 // ------------------------------------------------------------------ WordIndex
+
+WordIndex::WordIndex(QString nonSearchable, QString searchable)
+    : m_order(nonSearchable, searchable, nonSearchable + searchable)
+{
+}
+
+bool WordIndex::less(const QString& a, const QString& b) const
+{
+    const int r = m_order.compareTexts(a, b);
+    return r != 0 ? r < 0 : a < b;
+}
 
 void WordIndex::add(const StoredWords& words)
 {
@@ -45,10 +45,8 @@ void WordIndex::add(const StoredWords& words)
 
 void WordIndex::finish()
 {
-    const MyDbSearchComparator order;
     QStringList sorted = m_ids.keys();
-    std::sort(sorted.begin(), sorted.end(),
-              [&](const QString& a, const QString& b) { return lessInIndex(order, a, b); });
+    std::sort(sorted.begin(), sorted.end(), [&](const QString& a, const QString& b) { return less(a, b); });
     m_forms = QStringList{QString(QLatin1String(""))} + sorted;
     if (m_forms.size() > 65536)
         throw MyException(QStringLiteral("%1 word forms are more than a module's word lists can name (65,536).")
@@ -108,8 +106,7 @@ void WordIndex::fillUnaccentedTable(ModuleTable& table) const
     for (int id = 1; id < m_forms.size(); ++id)
         groups[MySearching::withoutAllAccents(m_forms.at(id).toLower())].append(id);
     QStringList keys = groups.keys();
-    const MyDbSearchComparator order;
-    std::sort(keys.begin(), keys.end(), [&](const QString& a, const QString& b) { return lessInIndex(order, a, b); });
+    std::sort(keys.begin(), keys.end(), [&](const QString& a, const QString& b) { return less(a, b); });
     table.rows.clear();
     for (const QString& key : keys)
         table.addRow({key, QVariant::fromValue(shorts(groups.value(key)))});

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/MyDbSearchComparator.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -19,7 +21,7 @@ struct StoredWords {
     QList<int> capitals;
 
     /// Splits a text with the module's delimiters.
-    static StoredWords split(const QString& text, const QString& delims);
+    static StoredWords split(const QString& text, const QString& nonSearchable, const QString& searchable);
 };
 
 /// The word index of one module: every distinct form in the reader's word
@@ -27,6 +29,9 @@ struct StoredWords {
 /// number them.
 class WordIndex {
 public:
+    /// Ordered as a module with these delimiters reads its words.
+    WordIndex(QString nonSearchable, QString searchable);
+
     void add(const StoredWords& words);
     /// Sorts the forms; ids are valid from here on. Throws MyException when
     /// there are more forms than an item's 16-bit word list can name.
@@ -47,6 +52,9 @@ public:
     void fillUnaccentedTable(ModuleTable& table) const;
 
 private:
+    bool less(const QString& a, const QString& b) const;
+
+    MyDbSearchComparator m_order;
     QStringList m_forms;
     QHash<QString, int> m_ids;
     bool m_finished = false;

@@ -2,18 +2,18 @@
 // them, installs them, and shows what the converted model holds.
 
 #include "BookNames.h"
+#include "ContentBuild.h"
 #include "ContentReader.h"
 #include "MapBuilder.h"
-#include "ModuleBuilder.h"
 #include "ModuleCheck.h"
 #include "ModuleInstaller.h"
+#include "ParallelJobs.h"
 
 #include "util/MyException.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QStringList>
 #include <QTextStream>
 
@@ -27,19 +27,8 @@ QTextStream& out()
     return stream;
 }
 
-enum class Kind { Bible, Dictionary, Commentary };
+using Kind = ContentBuild::Kind;
 
-Kind kindOf(const ModuleInfo& info)
-{
-    if (info.hasFeature(QStringLiteral("HebrewDef")) || info.hasFeature(QStringLiteral("GreekDef")))
-        return Kind::Dictionary;
-    if (info.category == u"Commentaries" || info.driver.contains(QLatin1String("Com"), Qt::CaseInsensitive))
-        return Kind::Commentary;
-    if (info.category == u"Biblical Texts" || info.driver.contains(QLatin1String("Text"), Qt::CaseInsensitive))
-        return Kind::Bible;
-    throw MyException(QStringLiteral("The module %1 is neither a Bible, a commentary nor a Strong's dictionary.")
-                          .arg(info.name));
-}
 
 void printInfo(const ModuleInfo& info)
 {
@@ -71,7 +60,7 @@ int summary(const ContentReader& reader, const QString& name)
 {
     const ModuleInfo info = reader.library().moduleInfo(name);
     printInfo(info);
-    switch (kindOf(info)) {
+    switch (ContentBuild::kindOf(info)) {
     case Kind::Bible: {
         const BibleText bible = reader.readBible(name);
         qsizetype words = 0;
@@ -110,7 +99,7 @@ int summary(const ContentReader& reader, const QString& name)
 int show(const ContentReader& reader, const QString& name, const QString& key)
 {
     const ModuleInfo info = reader.library().moduleInfo(name);
-    switch (kindOf(info)) {
+    switch (ContentBuild::kindOf(info)) {
     case Kind::Bible: {
         const auto parsed = BookNames::parseSwordKey(key);
         if (!parsed || parsed->book == 0)
@@ -149,62 +138,8 @@ int show(const ContentReader& reader, const QString& name, const QString& key)
     return 0;
 }
 
-// The default content, by the section names of the packaged confs.
-const QStringList kDefaultModules = {
-    QStringLiteral("engKJV2006eb"), QStringLiteral("engWEB2015eb"),  QStringLiteral("spaRV1909eb"),
-    QStringLiteral("StrongsHebrew"), QStringLiteral("StrongsGreek"), QStringLiteral("MHCC"),
-};
 const QString kKjvFile = QStringLiteral("KJV.bbl");
 const QString kHebrewFile = QStringLiteral("StrongsHebrew.dic");
-
-BuiltModule buildModule(const ContentReader& reader, const QString& name)
-{
-    const ModuleInfo info = reader.library().moduleInfo(name);
-    switch (kindOf(info)) {
-    case Kind::Bible:
-        return ModuleBuilder::bible(reader.readBible(name));
-    case Kind::Dictionary:
-        return ModuleBuilder::strongDictionary(reader.readStrongDictionary(name));
-    case Kind::Commentary:
-        return ModuleBuilder::commentary(reader.readCommentary(name));
-    }
-    throw MyException(QStringLiteral("Unknown module kind of %1").arg(name));
-}
-
-int build(const ContentReader& reader, const QString& folder, QStringList names, const QString& atlas)
-{
-    const bool withMaps = names.isEmpty();
-    if (names.isEmpty())
-        names = kDefaultModules;
-    if (!QDir().mkpath(folder))
-        throw MyException(QStringLiteral("Cannot create %1").arg(folder));
-    int failures = 0;
-    for (const QString& name : names) {
-        QElapsedTimer timer;
-        timer.start();
-        const BuiltModule built = buildModule(reader, name);
-        const QString path = QDir(folder).filePath(built.fileName);
-        built.module.write(path);
-        const qint64 buildMs = timer.elapsed();
-        const QStringList differences = ModuleCheck::compareItemTexts(path, built);
-        out() << built.fileName << ": " << built.itemTexts.size() << " items, " << built.wordForms
-              << " word forms, " << QFileInfo(path).size() << " bytes, built in " << buildMs << " ms, read back in "
-              << timer.elapsed() - buildMs << " ms\n";
-        for (const QString& difference : differences)
-            out() << "  " << difference << "\n";
-        out().flush();
-        failures += differences.isEmpty() ? 0 : 1;
-    }
-    if (withMaps) {
-        QElapsedTimer timer;
-        timer.start();
-        for (const QString& file : MapBuilder::build(reader.readBible(QStringLiteral("engKJV2006eb")), atlas, folder))
-            out() << file << ": " << QFileInfo(QDir(folder).filePath(file)).size() << " bytes\n";
-        out() << "maps built in " << timer.elapsed() << " ms\n";
-        out().flush();
-    }
-    return failures == 0 ? 0 : 1;
-}
 
 int verify(const QString& folder)
 {
@@ -248,14 +183,15 @@ int install(const QString& folder, const QString& databases)
 
 int usage()
 {
-    QTextStream(stderr) << "usage: lumenverse-content [--library DIR] [--mod2imp PROGRAM] [--world-atlas DIR] build OUTDIR [MODULE...]\n"
+    QTextStream(stderr) << "usage: lumenverse-content [--library DIR] [--mod2imp PROGRAM] [--world-atlas DIR] [--jobs N] build OUTDIR [MODULE...]\n"
                            "       lumenverse-content verify OUTDIR\n"
                            "       lumenverse-content install OUTDIR [MODULE_FOLDER]\n"
                            "       lumenverse-content [--library DIR] [--mod2imp PROGRAM] summary MODULE...\n"
                            "       lumenverse-content [--library DIR] [--mod2imp PROGRAM] show MODULE KEY\n"
                            "build writes the default Bibles, Strong's dictionaries, commentary and maps (or the\n"
                            "MODULEs named) and reads each back; verify checks the built KJV; install puts\n"
-                           "the built modules into the program's module folder.\n"
+                           "the built modules into the program's module folder. --jobs: threads to build on\n"
+                           "(the cores this process may use when not given); the files do not depend on it.\n"
                            "KEY: a verse (\"Genesis 1:1\"), a Strong number (\"430\") or a commentary verse.\n";
     return 2;
 }
@@ -268,6 +204,7 @@ int main(int argc, char* argv[])
     QStringList args = app.arguments().mid(1);
     QString library = SwordLibrary::defaultRoot();
     QString mod2imp = QStringLiteral("mod2imp");
+    int jobs = ParallelJobs::defaultThreads();
     // Natural Earth's land from the npm package world-atlas, as scripts/setup fetches it.
     QString atlas = QDir(app.applicationDirPath()).filePath(QStringLiteral("../../build-deps/npm/node_modules/world-atlas"));
     while (args.size() >= 2 && args.first().startsWith(QLatin1String("--"))) {
@@ -278,6 +215,8 @@ int main(int argc, char* argv[])
             mod2imp = args.takeFirst();
         else if (option == u"--world-atlas")
             atlas = args.takeFirst();
+        else if (option == u"--jobs" && args.first().toInt() > 0)
+            jobs = args.takeFirst().toInt();
         else
             return usage();
     }
@@ -288,7 +227,12 @@ int main(int argc, char* argv[])
         const QString command = args.takeFirst();
         if (command == u"build") {
             const QString folder = args.takeFirst();
-            return build(reader, folder, args, atlas);
+            QElapsedTimer timer;
+            timer.start();
+            const bool built = ContentBuild::build(reader, folder, args, atlas, jobs, out());
+            out() << "built in " << timer.elapsed() << " ms on " << jobs << " threads\n";
+            out().flush();
+            return built ? 0 : 1;
         }
         if (command == u"verify" && args.size() == 1)
             return verify(args.first());

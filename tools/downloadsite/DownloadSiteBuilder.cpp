@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 
@@ -43,20 +44,8 @@ QString typeName(const QString& moduleType)
     return moduleType;
 }
 
-/// A plain picture with the module code, so each module has both sizes.
-QByteArray picture(const QString& code, const QString& kind, int width, int height)
+QByteArray jpeg(const QImage& image)
 {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(kind == QLatin1String("BIBLE") ? QColor(0x7a, 0x4b, 0x2a) : QColor(0x2a, 0x52, 0x7a));
-    QPainter painter(&image);
-    painter.setPen(Qt::white);
-    QFont font = painter.font();
-    font.setPixelSize(qMax(9, width / 6));
-    font.setBold(true);
-    painter.setFont(font);
-    painter.drawRect(3, 3, width - 7, height - 7);
-    painter.drawText(image.rect(), Qt::AlignCenter | Qt::TextWordWrap, code);
-    painter.end();
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -64,7 +53,58 @@ QByteArray picture(const QString& code, const QString& kind, int width, int heig
     return bytes;
 }
 
+/// The code with places to break between its words: "StrongsGreek" may
+/// go on two lines as "Strongs" and "Greek", never cut inside a word.
+QString breakable(const QString& code)
+{
+    QString text;
+    for (qsizetype i = 0; i < code.size(); ++i) {
+        const QChar c = code.at(i);
+        if (i > 0) {
+            const QChar before = code.at(i - 1);
+            if ((before.isLower() && c.isUpper()) || (before.isLetter() != c.isLetter() && before.isLetterOrNumber() &&
+                                                      c.isLetterOrNumber()))
+                text += QChar(0x200B);
+        }
+        text += c;
+        if (c == u'_' || c == u'-' || c == u'.')
+            text += QChar(0x200B);
+    }
+    return text;
+}
+
 } // namespace
+
+QImage DownloadSiteBuilder::picture(const QString& code, const QString& kind, int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(kind == QLatin1String("BIBLE") ? QColor(0x7a, 0x4b, 0x2a) : QColor(0x2a, 0x52, 0x7a));
+    QPainter painter(&image);
+    painter.setPen(Qt::white);
+    painter.drawRect(3, 3, width - 7, height - 7);
+    // The code stays inside the frame: the font shrinks until it fits, down
+    // to a size still readable; a code longer still breaks anywhere.
+    const QRect inside(6, 6, width - 12, height - 12);
+    const QString text = breakable(code);
+    QFont font = painter.font();
+    font.setBold(true);
+    // Not clipped: a code that still does not fit shows as such instead of being cut unseen.
+    int flags = Qt::AlignCenter | Qt::TextWordWrap | Qt::TextDontClip;
+    for (int size = qMax(9, width / 6);; --size) {
+        font.setPixelSize(size);
+        const QRect needed = QFontMetrics(font).boundingRect(inside, flags, text);
+        if (needed.width() <= inside.width() && needed.height() <= inside.height())
+            break;
+        if (size <= 7) {
+            flags = Qt::AlignCenter | Qt::TextWrapAnywhere | Qt::TextDontClip;
+            break;
+        }
+    }
+    painter.setFont(font);
+    painter.drawText(inside, flags, text);
+    painter.end();
+    return image;
+}
 
 void DownloadSiteBuilder::writeZip(const QString& path, const QList<QPair<QString, QByteArray>>& entries)
 {
@@ -137,8 +177,8 @@ QStringList DownloadSiteBuilder::build(const QString& contentDir, const QString&
         const QString zipPath = siteDir + QLatin1Char('/') + record.downloadUrl;
         writeZip(zipPath, {{info.fileName(), module.readAll()}});
         record.downloadSize = QString::number(QFileInfo(zipPath).size() / 1048576.0, 'f', 1) + QStringLiteral(" MB");
-        writeFile(siteDir + QLatin1Char('/') + record.smallImageUrl, picture(code, type, 55, 80));
-        writeFile(siteDir + QLatin1Char('/') + record.largeImageUrl, picture(code, type, 170, 250));
+        writeFile(siteDir + QLatin1Char('/') + record.smallImageUrl, jpeg(picture(code, type, 55, 80)));
+        writeFile(siteDir + QLatin1Char('/') + record.largeImageUrl, jpeg(picture(code, type, 170, 250)));
         catalogue += record.getModuleXML() + QStringLiteral("\n\n");
         codes << code;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -14,4 +15,7 @@ public:
     static QStringList build(const QString& contentDir, const QString& siteDir);
     /// Writes a ZIP archive of the named files (name in the archive, bytes).
     static void writeZip(const QString& path, const QList<QPair<QString, QByteArray>>& entries);
+    /// A plain picture of a module: the code, whole, inside a frame, on the
+    /// colour of its kind (a catalogue type name).
+    static QImage picture(const QString& code, const QString& kind, int width, int height);
 };

@@ -21,6 +21,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Each connection's buffer for its request line, headers and body slices.
+// libmicrohttpd maps a buffer above 32 KiB from the kernel and unmaps it at
+// the connection's end, and that unmapping flushed every core's page tables:
+// nearly half of the sync server's time under many short connections.
+constexpr size_t kConnectionMemory = 32 * 1024;
+
 QString addressText(const sockaddr* address)
 {
     char text[INET6_ADDRSTRLEN] = {};
@@ -328,7 +334,7 @@ HttpService::HttpService(const Limits& limits, Handler handler) : m_limits(limit
         MHD_OPTION_URI_LOG_CALLBACK, &Impl::onUri, m_impl.get(), MHD_OPTION_NOTIFY_COMPLETED, &Impl::onCompleted, m_impl.get(),
         MHD_OPTION_CONNECTION_TIMEOUT, limits.idleTimeoutSeconds, MHD_OPTION_CONNECTION_LIMIT, limits.maxConnections,
         MHD_OPTION_PER_IP_CONNECTION_LIMIT, limits.maxConnectionsPerAddress, MHD_OPTION_CONNECTION_MEMORY_LIMIT,
-        static_cast<size_t>(64 * 1024), MHD_OPTION_THREAD_POOL_SIZE, std::max(1u, limits.networkThreads), MHD_OPTION_END);
+        kConnectionMemory, MHD_OPTION_THREAD_POOL_SIZE, std::max(1u, limits.networkThreads), MHD_OPTION_END);
     if (!m_impl->daemon) {
         {
             std::lock_guard lock(m_impl->timerMutex);

@@ -14,6 +14,7 @@
 #include <map>
 #include <set>
 #include <tuple>
+#include <utility>
 
 namespace {
 
@@ -45,10 +46,12 @@ ModuleTable typed(const QString& type)
 struct WordIndex {
     QStringList forms;
     QHash<QString, int> ids;
+    std::pair<QString, QString> delims;
 
-    explicit WordIndex(const QSet<QString>& all)
+    WordIndex(const QSet<QString>& all, std::pair<QString, QString> moduleDelims)
+        : delims(std::move(moduleDelims))
     {
-        const MyDbSearchComparator order;
+        const MyDbSearchComparator order = comparator();
         QStringList sorted(all.begin(), all.end());
         sorted.removeAll(QString());
         sorted.removeAll(QString(QLatin1String("")));
@@ -60,6 +63,12 @@ struct WordIndex {
         forms.append(sorted);
         for (int i = 0; i < forms.size(); ++i)
             ids.insert(forms.at(i), i);
+    }
+
+    // The reader looks words up in its own module's order.
+    MyDbSearchComparator comparator() const
+    {
+        return MyDbSearchComparator(delims.first, delims.second, delims.first + delims.second);
     }
 
     ModuleTable wordTable() const
@@ -91,7 +100,7 @@ struct WordIndex {
         for (int id = 1; id < forms.size(); ++id)
             groups[MySearching::withoutAllAccents(forms.at(id).toLower())].append(id);
         QStringList keys = groups.keys();
-        const MyDbSearchComparator order;
+        const MyDbSearchComparator order = comparator();
         std::stable_sort(keys.begin(), keys.end(), [&](const QString& a, const QString& b) {
             const int r = order.compareTexts(a, b);
             return r != 0 ? r < 0 : a < b;
@@ -110,19 +119,19 @@ struct Texts {
     QList<QList<int>> capitals;
     QList<QList<int>> ids;
 
-    Texts(const QStringList& texts, const QString& delims)
+    Texts(const QStringList& texts, const std::pair<QString, QString>& delims)
     {
         QSet<QString> all;
         for (const QString& text : texts) {
             QStringList w;
             QList<int> c;
-            ModuleKindWriter::splitText(text, delims, w, c);
+            ModuleKindWriter::splitText(text, delims.first, delims.second, w, c);
             for (const QString& form : w)
                 all.insert(form);
             words.append(w);
             capitals.append(c);
         }
-        index = std::make_unique<WordIndex>(all);
+        index = std::make_unique<WordIndex>(all, delims);
         for (const QStringList& w : words) {
             QList<int> list;
             for (const QString& form : w)
@@ -133,9 +142,9 @@ struct Texts {
     std::unique_ptr<WordIndex> index;
 };
 
-/// The delimiters the reader joins a module's words by: its own when its
-/// parameters name them.
-QString delimsOf(const ModuleKindWriter::Params& params)
+/// The delimiters the reader joins a module's words by (non-searchable,
+/// searchable): its own when its parameters name them.
+std::pair<QString, QString> delimsOf(const ModuleKindWriter::Params& params)
 {
     QString nonSearchable = MyDb::defaultNonSearchableDelims();
     QString searchable = MyDb::defaultSearchableDelims();
@@ -145,7 +154,7 @@ QString delimsOf(const ModuleKindWriter::Params& params)
         else if (key == u"SEARCHABLE_DELIMS")
             searchable = value.toString();
     }
-    return nonSearchable + searchable;
+    return {nonSearchable, searchable};
 }
 
 void addParams(ModuleTable& table, const ModuleKindWriter::Params& params)
@@ -242,9 +251,9 @@ struct Piece {
     int blanksBefore = 0;
 };
 
-/// Tags, entities, the delimiters at the ends of each run of text and the
-/// runs themselves, each with the blanks in front of it.
-QList<Piece> pieces(const QString& text, const QString& delims, int& trailingBlanks)
+/// Tags, entities and the stored words of each run of text
+/// (MySearching::splitRun), each with the blanks in front of it.
+QList<Piece> pieces(const QString& text, const QString& delims, const QString& cuts, int& trailingBlanks)
 {
     QList<Piece> out;
     int blanks = 0;
@@ -252,18 +261,8 @@ QList<Piece> pieces(const QString& text, const QString& delims, int& trailingBla
     const auto flushRun = [&] {
         if (run.isEmpty())
             return;
-        qsizetype begin = 0;
-        qsizetype end = run.size();
-        while (begin < end && delims.contains(run.at(begin)))
-            ++begin;
-        while (end > begin && delims.contains(run.at(end - 1)))
-            --end;
-        for (qsizetype i = 0; i < begin; ++i)
-            out.append({run.mid(i, 1), 0});
-        if (begin < end)
-            out.append({run.mid(begin, end - begin), 0});
-        for (qsizetype i = end; i < run.size(); ++i)
-            out.append({run.mid(i, 1), 0});
+        for (const QString& word : MySearching::splitRun(run, delims, cuts))
+            out.append({word, 0});
         run.clear();
     };
     // Flushes the run and gives the first new piece the blanks counted so far.
@@ -307,14 +306,15 @@ bool opensWithoutBlank(const QString& word)
 
 void ModuleKindWriter::splitText(const QString& text, QStringList& words, QList<int>& capitals)
 {
-    splitText(text, MyDb::defaultNonSearchableDelims() + MyDb::defaultSearchableDelims(), words, capitals);
+    splitText(text, MyDb::defaultNonSearchableDelims(), MyDb::defaultSearchableDelims(), words, capitals);
 }
 
-void ModuleKindWriter::splitText(const QString& text, const QString& delims, QStringList& words,
-                                 QList<int>& capitals)
+void ModuleKindWriter::splitText(const QString& text, const QString& nonSearchable, const QString& searchable,
+                                 QStringList& words, QList<int>& capitals)
 {
+    const QString delims = nonSearchable + searchable;
     int trailing = 0;
-    const QList<Piece> list = pieces(text, delims, trailing);
+    const QList<Piece> list = pieces(text, delims, searchable, trailing);
     // The form written last; null after the empty word or before the first.
     QString previous;
     const auto put = [&](const QString& form) {

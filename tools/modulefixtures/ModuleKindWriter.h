@@ -154,8 +154,10 @@ public:
 
     /// The stored words of a text, placed so that the reader's join gives the
     /// text back exactly. Blanks separate words; tags ("<...>") and entities
-    /// ("&amp;") are words of their own, and so is each delimiter character
-    /// at either end of a run of text, as a search looks the words up. The
+    /// ("&amp;") are words of their own, and so is each searchable delimiter
+    /// anywhere in a run of text (Beth-el is beth, - and el; an apostrophe
+    /// between letters stays in its word) and each non-searchable one at
+    /// either end of a part of the run, as a search looks the words up. The
     /// reader joins the words with one blank, except before a one-character
     /// delimiter, after "(", "[", "{" or "-", and on either side of the empty
     /// word (a null QString, id 0): empty words and blank words (" ") stand
@@ -163,7 +165,8 @@ public:
     /// is its first letter is stored in lower case with its position noted.
     static void splitText(const QString& text, QStringList& words, QList<int>& capitals);
     /// The same with the module's own delimiters.
-    static void splitText(const QString& text, const QString& delims, QStringList& words, QList<int>& capitals);
+    static void splitText(const QString& text, const QString& nonSearchable, const QString& searchable,
+                          QStringList& words, QList<int>& capitals);
 
     /// A Bible of the full size: 66 books, 1189 chapters, 31,102 verses over
     /// a vocabulary of 13,000 words, with Strong numbers on every word.

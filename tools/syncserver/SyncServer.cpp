@@ -12,8 +12,16 @@
 #include <QThread>
 #include <QThreadPool>
 
+#include <algorithm>
+#include <array>
 #include <limits>
+#include <future>
 #include <stdexcept>
+
+#ifdef __linux__
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -80,48 +88,100 @@ QString randomText()
     return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(words), sizeof words).toHex());
 }
 
-QHash<QString, QString> parseForm(const QByteArray& text)
+/// A field as text; empty when absent.
+QString field(const SyncServer::Fields& f, const char* name) { return QString::fromUtf8(f.value(QByteArray(name))); }
+
+/// Adds the fields of a form (a query or a posted body); a later field of a name wins.
+void addForm(const QByteArray& text, SyncServer::Fields& fields)
 {
-    QHash<QString, QString> fields;
-    if (text.isEmpty())
-        return fields;
-    for (const QByteArray& part : text.split('&')) {
+    for (qsizetype start = 0; start < text.size();) {
+        qsizetype end = text.indexOf('&', start);
+        if (end < 0)
+            end = text.size();
+        const QByteArrayView part(text.constData() + start, end - start);
+        start = end + 1;
+        if (part.isEmpty())
+            continue;
         const qsizetype eq = part.indexOf('=');
-        QByteArray name = eq < 0 ? part : part.left(eq);
-        QByteArray value = eq < 0 ? QByteArray() : part.mid(eq + 1);
+        QByteArray name = (eq < 0 ? part : part.first(eq)).toByteArray();
+        QByteArray value = eq < 0 ? QByteArray() : part.sliced(eq + 1).toByteArray();
         name.replace('+', ' ');
         value.replace('+', ' ');
-        fields.insert(QString::fromUtf8(QByteArray::fromPercentEncoding(name)),
-                      QString::fromUtf8(QByteArray::fromPercentEncoding(value)));
+        fields.insert(QByteArray::fromPercentEncoding(name), QByteArray::fromPercentEncoding(value));
     }
-    return fields;
 }
 
-/// The text of an element of a row form, CDATA sections joined; null when absent.
-QString formElement(const QString& form, const QRegularExpression& re)
+/// The text of the first element of that name in a row form, CDATA sections
+/// joined; nothing when absent.
+std::optional<QByteArray> formElement(QByteArrayView form, QByteArrayView open, QByteArrayView close)
 {
-    const auto m = re.match(form);
-    if (!m.hasMatch())
-        return QString();
-    QString inner = m.captured(1);
-    static const QRegularExpression cdata(QStringLiteral("<!\\[CDATA\\[(.*?)\\]\\]>"), QRegularExpression::DotMatchesEverythingOption);
-    if (!inner.contains(QLatin1String("<![CDATA[")))
-        return inner;
-    QString joined;
-    for (auto it = cdata.globalMatch(inner); it.hasNext();)
-        joined += it.next().captured(1);
+    const qsizetype start = form.indexOf(open);
+    if (start < 0)
+        return std::nullopt;
+    const qsizetype end = form.indexOf(close, start + open.size());
+    if (end < 0)
+        return std::nullopt;
+    const QByteArrayView inner = form.sliced(start + open.size(), end - start - open.size());
+    constexpr QByteArrayView cdataOpen("<![CDATA[");
+    constexpr QByteArrayView cdataClose("]]>");
+    if (!inner.contains(cdataOpen))
+        return inner.toByteArray();
+    // Only the sections' contents count; anything between them is dropped.
+    QByteArray joined;
+    for (qsizetype at = 0;;) {
+        const qsizetype a = inner.indexOf(cdataOpen, at);
+        if (a < 0)
+            break;
+        const qsizetype b = inner.indexOf(cdataClose, a + cdataOpen.size());
+        if (b < 0)
+            break;
+        joined += inner.sliced(a + cdataOpen.size(), b - a - cdataOpen.size());
+        at = b + cdataClose.size();
+    }
     return joined;
 }
 
-QString decodeBase64(QString text)
+/// The client's base64 ("." for "+", padding optional) to bytes; decoded
+/// straight from the request's own bytes, without copies to mend the alphabet.
+QByteArray decodeBase64(QByteArrayView text)
 {
-    text.replace(QLatin1Char('.'), QLatin1Char('+'));
-    while (text.size() % 4 != 0)
-        text += QLatin1Char('=');
-    const auto result = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    if (!result)
+    static const auto values = [] {
+        std::array<qint8, 256> v;
+        v.fill(-1);
+        const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        for (int i = 0; i < 64; ++i)
+            v[static_cast<unsigned char>(alphabet[i])] = qint8(i);
+        v['.'] = 62;
+        return v;
+    }();
+    qsizetype n = text.size();
+    for (int pad = 0; pad < 2 && n > 0 && text[n - 1] == '='; ++pad)
+        --n;
+    if (n % 4 == 1)
         throw Refused(QStringLiteral("The uploaded data could not be read"));
-    return QString::fromUtf8(*result);
+    QByteArray out(n / 4 * 3 + (n % 4 ? n % 4 - 1 : 0), Qt::Uninitialized);
+    char* o = out.data();
+    quint32 bits = 0;
+    int held = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const qint8 v = values[static_cast<unsigned char>(text[i])];
+        if (v < 0)
+            throw Refused(QStringLiteral("The uploaded data could not be read"));
+        bits = (bits << 6) | quint32(v);
+        held += 6;
+        if (held >= 8) {
+            held -= 8;
+            *o++ = char((bits >> held) & 0xff);
+        }
+    }
+    return out;
+}
+
+/// Bytes as the database keeps text: broken UTF-8 mended as reading it as text would.
+QByteArray validUtf8(QByteArray bytes)
+{
+    const bool ascii = std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return ascii ? bytes : QString::fromUtf8(bytes).toUtf8();
 }
 
 /// The password the account dialog sent in its reversible encoding; null when it cannot be read.
@@ -152,6 +212,18 @@ qint64 takeSeq(Connection& db, qint64 accountId, qint64 count)
     return db.value(QStringLiteral("UPDATE account SET seq = seq + ? WHERE id = ? RETURNING seq"), {count, accountId}).toLongLong();
 }
 
+/// Lowers the calling thread's priority for good (raising it again takes privileges).
+void lowerPriority()
+{
+#ifdef __linux__
+    static thread_local bool lowered = false;
+    if (!lowered) {
+        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
+        lowered = true;
+    }
+#endif
+}
+
 } // namespace
 
 struct SyncServer::Run {
@@ -180,6 +252,8 @@ SyncServer::SyncServer(const QString& database, const Settings& settings)
     const int cores = std::max(1, QThread::idealThreadCount());
     m_accountPool = std::make_unique<QThreadPool>();
     m_accountPool->setMaxThreadCount(settings.accountWorkers > 0 ? settings.accountWorkers : std::max(2, cores / 2));
+    m_hashPool = std::make_unique<QThreadPool>();
+    m_hashPool->setMaxThreadCount(m_accountPool->maxThreadCount());
     m_syncPool = std::make_unique<QThreadPool>();
     m_syncPool->setMaxThreadCount(settings.syncWorkers > 0 ? settings.syncWorkers : std::max(4, cores * 2));
     m_pruner = std::thread([this] {
@@ -206,6 +280,7 @@ SyncServer::~SyncServer() noexcept
     m_syncPool->clear();
     m_accountPool->waitForDone();
     m_syncPool->waitForDone();
+    m_hashPool->waitForDone();
     {
         std::lock_guard lock(m_pruneMutex);
         m_stopping = true;
@@ -292,17 +367,16 @@ void SyncServer::serve(const std::shared_ptr<HttpService::Exchange>& exchange)
         exchange->reply(response);
         return;
     }
-    QHash<QString, QString> fields = parseForm(request.query.toLatin1());
-    const QHash<QString, QString> posted = parseForm(request.body);
-    for (auto it = posted.begin(); it != posted.end(); ++it)
-        fields.insert(it.key(), it.value());
+    Fields fields;
+    addForm(request.query.toLatin1(), fields);
+    addForm(request.body, fields);
     std::function<std::optional<Fault>(const QString&)> fault;
     {
         std::lock_guard lock(m_mutex);
         fault = m_fault;
     }
     if (fault)
-        if (const auto broken = fault(fields.value(QStringLiteral("operation")))) {
+        if (const auto broken = fault(field(fields, "operation"))) {
             if (broken->silent)
                 return;
             response.closeWithoutAnswer = broken->drop;
@@ -314,10 +388,10 @@ void SyncServer::serve(const std::shared_ptr<HttpService::Exchange>& exchange)
     exchange->reply(response);
 }
 
-QByteArray SyncServer::answer(const QHash<QString, QString>& f, const QString& clientAddress)
+QByteArray SyncServer::answer(const Fields& f, const QString& clientAddress)
 {
-    const QString operation = f.value(QStringLiteral("operation"));
-    const QString code = f.value(QStringLiteral("code"));
+    const QString operation = field(f, "operation");
+    const QString code = field(f, "code");
     {
         std::lock_guard lock(m_mutex);
         m_operationCounts[operation] += 1;
@@ -415,9 +489,9 @@ void SyncServer::succeeded(qint64 accountId)
 
 // ---- Sync ----
 
-QByteArray SyncServer::connectRun(const QHash<QString, QString>& f, const QString& client)
+QByteArray SyncServer::connectRun(const Fields& f, const QString& client)
 {
-    const QString email = f.value(QStringLiteral("email")).trimmed();
+    const QString email = field(f, "email").trimmed();
     const auto account = m_store->rows(QStringLiteral("SELECT id, email_random, generation FROM account WHERE email_key = ?"),
                                        {emailKey(email)});
     if (account.isEmpty())
@@ -427,7 +501,7 @@ QByteArray SyncServer::connectRun(const QHash<QString, QString>& f, const QStrin
     if (locked(accountId, client))
         throw Refused(QStringLiteral("Incorrect password"));
     if (!m_store->value(QStringLiteral("SELECT 1 FROM token WHERE account_id = ? AND token_hash = ?"),
-                        {accountId, tokenHash(f.value(QStringLiteral("pwbc")))})
+                        {accountId, tokenHash(field(f, "pwbc"))})
              .isValid()) {
         failed(accountId, client);
         throw Refused(QStringLiteral("Incorrect password"));
@@ -435,16 +509,16 @@ QByteArray SyncServer::connectRun(const QHash<QString, QString>& f, const QStrin
     succeeded(accountId);
     const qint64 t = now();
     const bool postgres = m_store->isPostgres();
-    const QStringList asked = f.value(QStringLiteral("all_short_table_names")).split(QLatin1Char('|'), Qt::SkipEmptyParts);
+    const QStringList asked = field(f, "all_short_table_names").split(QLatin1Char('|'), Qt::SkipEmptyParts);
     QString body;
     m_store->transaction([&](Connection& db) {
         const auto [maxSeq, currentGeneration] = lockAccount(db, postgres, accountId);
         // The password changed since the token was checked.
         if (currentGeneration != generation)
             throw Refused(QStringLiteral("Incorrect password"));
-        qint64 deviceId = toLong(f.value(QStringLiteral("dev_id")));
-        const qint64 devUpId = toLong(f.value(QStringLiteral("dev_up_id")));
-        const QString host = f.value(QStringLiteral("computer")).left(200);
+        qint64 deviceId = toLong(field(f, "dev_id"));
+        const qint64 devUpId = toLong(field(f, "dev_up_id"));
+        const QString host = field(f, "computer").left(200);
         const bool known = deviceId > 0 && db.value(QStringLiteral("SELECT 1 FROM device WHERE id = ? AND account_id = ?"),
                                                     {deviceId, accountId})
                                                .isValid();
@@ -466,7 +540,7 @@ QByteArray SyncServer::connectRun(const QHash<QString, QString>& f, const QStrin
         }
         // A position this server never gave out: it has lost what the device
         // sent before, so the device sends everything again.
-        const bool lost = f.value(QStringLiteral("full_upload")) != QLatin1String("Y") && devUpId > 0 && (!known || devUpId > maxSeq);
+        const bool lost = field(f, "full_upload") != QLatin1String("Y") && devUpId > 0 && (!known || devUpId > maxSeq);
         const qint64 position = devUpId > 0 ? devUpId : 0;
         if (devUpId == -3)
             db.exec(QStringLiteral("DELETE FROM row WHERE account_id = ?"), {accountId});
@@ -501,13 +575,13 @@ QByteArray SyncServer::connectRun(const QHash<QString, QString>& f, const QStrin
     return wrap(body);
 }
 
-SyncServer::Run SyncServer::findRun(const QHash<QString, QString>& f)
+SyncServer::Run SyncServer::findRun(const Fields& f)
 {
     // A run ends with its password generation and when it grows old.
     const auto found = m_store->rows(
         QStringLiteral("SELECT r.up_id, r.account_id, r.position, r.cursor FROM run r JOIN account a ON a.id = r.account_id"
                        " WHERE r.up_id = ? AND r.random = ? AND r.generation = a.generation AND r.created > ?"),
-        {toLong(f.value(QStringLiteral("server_up_id"))), f.value(QStringLiteral("server_up_id_random")),
+        {toLong(field(f, "server_up_id")), field(f, "server_up_id_random"),
          now() - m_settings.runLifetimeSeconds});
     if (found.isEmpty())
         throw Refused(QStringLiteral("Unknown synchronization run"));
@@ -515,16 +589,16 @@ SyncServer::Run SyncServer::findRun(const QHash<QString, QString>& f)
             found.first().value(3).toLongLong()};
 }
 
-QByteArray SyncServer::reserve(const QHash<QString, QString>& f)
+QByteArray SyncServer::reserve(const Fields& f)
 {
     const Run run = findRun(f);
-    const QString shortName = f.value(QStringLiteral("short_table_name")).toUpper();
+    const QString shortName = field(f, "short_table_name").toUpper();
     if (!syncTableNames().contains(shortName))
         throw Refused(QStringLiteral("Unknown table"));
-    const auto count = number(f.value(QStringLiteral("reserve_count")), 1, kMaxReserve);
+    const auto count = number(field(f, "reserve_count"), 1, kMaxReserve);
     if (!count)
         throw Refused(QStringLiteral("Nothing to reserve"));
-    const QString maxText = f.value(QStringLiteral("table_max_id"));
+    const QString maxText = field(f, "table_max_id");
     const auto tableMax = maxText.trimmed().isEmpty() ? std::optional<qint64>(0) : number(maxText, 0, kMaxId);
     if (!tableMax)
         throw Refused(QStringLiteral("The largest id of the table is out of range"));
@@ -545,23 +619,30 @@ QByteArray SyncServer::reserve(const QHash<QString, QString>& f)
     return wrap(QStringLiteral("<reserve from=\"%1\" to=\"%2\"/>").arg(from).arg(from + *count - 1));
 }
 
-QByteArray SyncServer::upload(const QHash<QString, QString>& f, bool deletions)
+QByteArray SyncServer::upload(const Fields& f, bool deletions)
 {
     const Run run = findRun(f);
     struct Item {
-        QString form, shortName, unique;
+        QByteArray form;
+        QString shortName, unique;
     };
     QList<Item> items;
-    for (const QString& part : decodeBase64(f.value(QStringLiteral("xml_data"))).split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
-        Item item{decodeBase64(part), {}, {}};
-        // Compiled once: an upload holds hundreds of forms.
-        static const QRegularExpression shortTable(QStringLiteral("<short_table>(.*?)</short_table>"),
-                                                   QRegularExpression::DotMatchesEverythingOption);
-        static const QRegularExpression unique(QStringLiteral("<unique>(.*?)</unique>"), QRegularExpression::DotMatchesEverythingOption);
-        item.shortName = formElement(item.form, shortTable).toUpper();
-        item.unique = formElement(item.form, unique);
-        if (item.shortName.isEmpty() || item.unique.isNull())
+    const QByteArray all = decodeBase64(f.value("xml_data"));
+    for (qsizetype start = 0; start < all.size();) {
+        qsizetype end = all.indexOf('|', start);
+        if (end < 0)
+            end = all.size();
+        const QByteArrayView part(all.constData() + start, end - start);
+        start = end + 1;
+        if (part.isEmpty())
+            continue;
+        Item item{validUtf8(decodeBase64(part)), {}, {}};
+        const auto shortName = formElement(item.form, "<short_table>", "</short_table>");
+        const auto unique = formElement(item.form, "<unique>", "</unique>");
+        if (!shortName || shortName->isEmpty() || !unique)
             throw Refused(QStringLiteral("An uploaded item names no table or key"));
+        item.shortName = QString::fromUtf8(*shortName).toUpper();
+        item.unique = QString::fromUtf8(*unique);
         if (!syncTableNames().contains(item.shortName))
             throw Refused(QStringLiteral("An uploaded item names an unknown table"));
         items << item;
@@ -598,34 +679,40 @@ QByteArray SyncServer::upload(const QHash<QString, QString>& f, bool deletions)
     return wrap(QString());
 }
 
-QByteArray SyncServer::download(const QHash<QString, QString>& f)
+QByteArray SyncServer::download(const Fields& f)
 {
     const Run run = findRun(f);
     // Without paging keys the download starts again from the device's position.
-    const qint64 cursor = f.value(QStringLiteral("last_table_unique_code")).isEmpty() ? run.position : run.cursor;
+    const qint64 cursor = field(f, "last_table_unique_code").isEmpty() ? run.position : run.cursor;
     const int pageSize = std::max(1, m_settings.pageSize);
     const auto found = m_store->rows(QStringLiteral("SELECT deleted, form, seq FROM row WHERE account_id = ? AND seq > ? AND run_up_id <> ?"
                                                     " ORDER BY seq LIMIT ?"),
                                      {run.accountId, cursor, run.upId, pageSize + 1});
-    QString body;
+    // Built as bytes: a page is mostly base64, which needs no text conversion.
+    QByteArray body = "<answer>";
     qint64 last = cursor;
     for (int i = 0; i < found.size() && i < pageSize; ++i) {
         const auto& row = found.at(i);
-        body += QStringLiteral("<xml_data") + (row.value(0).toLongLong() ? QStringLiteral(" del=\"Y\"") : QString()) +
-                QLatin1Char('>') + QString::fromLatin1(row.value(1).toString().toUtf8().toBase64()) + QStringLiteral("</xml_data>");
+        body += row.value(0).toLongLong() ? "<xml_data del=\"Y\">" : "<xml_data>";
+        body += row.value(1).toString().toUtf8().toBase64();
+        body += "</xml_data>";
         last = row.value(2).toLongLong();
     }
     if (found.size() > pageSize)
-        body += QStringLiteral("<mustcontinue/>");
-    m_store->exec(QStringLiteral("UPDATE run SET cursor = ? WHERE up_id = ? AND account_id = ?"), {last, run.upId, run.accountId});
-    return wrap(body);
+        body += "<mustcontinue/>";
+    body += "</answer>";
+    // A transaction of its own, so it joins the other writes' commit.
+    m_store->transaction([&](Connection& db) {
+        db.exec(QStringLiteral("UPDATE run SET cursor = ? WHERE up_id = ? AND account_id = ?"), {last, run.upId, run.accountId});
+    });
+    return body;
 }
 
 // ---- Accounts ----
 
-QByteArray SyncServer::checkEmail(const QHash<QString, QString>& f)
+QByteArray SyncServer::checkEmail(const Fields& f)
 {
-    const QString email = f.value(QStringLiteral("email")).trimmed();
+    const QString email = field(f, "email").trimmed();
     const QVariant hash = m_store->value(QStringLiteral("SELECT pw_hash FROM account WHERE email_key = ?"), {emailKey(email)});
     // Only whether a password exists is told, never the password or its hash.
     const bool hasPassword = hash.isValid() && !hash.toString().isEmpty();
@@ -633,20 +720,34 @@ QByteArray SyncServer::checkEmail(const QHash<QString, QString>& f)
                 (hasPassword ? QStringLiteral("Y") : QString()) + QStringLiteral("\"/>"));
 }
 
-QByteArray SyncServer::registerUser(const QHash<QString, QString>& f, const QString& client)
+template <class Work>
+auto SyncServer::hashing(Work work)
 {
-    const QString email = f.value(QStringLiteral("email")).trimmed();
+    // The caller holds no lock while it waits, so the database never waits
+    // for a thread that the syncs keep off the processor.
+    std::packaged_task<decltype(work())()> task(std::move(work));
+    auto result = task.get_future();
+    m_hashPool->start([&task] {
+        lowerPriority();
+        task();
+    });
+    return result.get();
+}
+
+QByteArray SyncServer::registerUser(const Fields& f, const QString& client)
+{
+    const QString email = field(f, "email").trimmed();
     if (email.isEmpty() || !email.contains(QLatin1Char('@')) || email.size() > 254)
         throw Refused(QStringLiteral("The e-mail address is not valid"));
-    const QString pwField = f.value(QStringLiteral("pw"));
-    const QString newPwField = f.value(QStringLiteral("newpw"));
+    const QString pwField = field(f, "pw");
+    const QString newPwField = field(f, "newpw");
     const QString password = decodedPassword(pwField);
     const QString newPassword = decodedPassword(newPwField);
     // A password that cannot be read is a wrong one.
     const bool unreadable = (!pwField.isEmpty() && password.isNull()) || (!newPwField.isEmpty() && newPassword.isNull());
-    const QString pwbc = f.value(QStringLiteral("pwbc"));
-    const QString newPwbc = f.value(QStringLiteral("newpwbc"));
-    const QString fullname = f.value(QStringLiteral("fullname")).left(200);
+    const QString pwbc = field(f, "pwbc");
+    const QString newPwbc = field(f, "newpwbc");
+    const QString fullname = field(f, "fullname").left(200);
     const auto done = [&] {
         return wrap(QStringLiteral("<email email=\"") + attr(email) + QStringLiteral("\" password=\"Y\" fullname=\"") + attr(fullname) +
                     QStringLiteral("\"/>"));
@@ -659,7 +760,7 @@ QByteArray SyncServer::registerUser(const QHash<QString, QString>& f, const QStr
         if (unreadable || first.isEmpty() || token.isEmpty())
             throw Refused(QStringLiteral("A new account needs a password"));
         // Hashed before the transaction: the database waits for nobody's bcrypt.
-        const QString hash = MyRegWeb::getBCryptHashedEmailPassword(first);
+        const QString hash = hashing([&] { return MyRegWeb::getBCryptHashedEmailPassword(first); });
         m_store->transaction([&](Connection& db) {
             const QVariant id = db.value(QStringLiteral("INSERT INTO account (email, email_key, fullname, pw_hash, email_random)"
                                                         " VALUES (?, ?, ?, ?, ?) ON CONFLICT (email_key) DO NOTHING RETURNING id"),
@@ -679,7 +780,7 @@ QByteArray SyncServer::registerUser(const QHash<QString, QString>& f, const QStr
     const bool proven = !unreadable && (password.isEmpty() ? !pwbc.isEmpty() && m_store->value(QStringLiteral("SELECT 1 FROM token WHERE account_id = ? AND token_hash = ?"),
                                                                                            {accountId, tokenHash(pwbc)})
                                                                                  .isValid()
-                                                           : MyRegWeb::checkBCryptPassword(password, stored));
+                                                           : hashing([&] { return MyRegWeb::checkBCryptPassword(password, stored); }));
     if (!proven) {
         failed(accountId, client);
         throw Refused(QStringLiteral("Incorrect password"));
@@ -687,7 +788,8 @@ QByteArray SyncServer::registerUser(const QHash<QString, QString>& f, const QStr
     succeeded(accountId);
     if (!newPassword.isEmpty() && newPwbc.isEmpty())
         throw Refused(QStringLiteral("The new password is missing"));
-    const QString newHash = newPassword.isEmpty() ? QString() : MyRegWeb::getBCryptHashedEmailPassword(newPassword);
+    const QString newHash =
+        newPassword.isEmpty() ? QString() : hashing([&] { return MyRegWeb::getBCryptHashedEmailPassword(newPassword); });
     m_store->transaction([&](Connection& db) {
         lockAccount(db, m_store->isPostgres(), accountId);
         if (!newHash.isEmpty()) {
@@ -710,9 +812,9 @@ QByteArray SyncServer::registerUser(const QHash<QString, QString>& f, const QStr
     return done();
 }
 
-QByteArray SyncServer::forgottenPassword(const QHash<QString, QString>& f)
+QByteArray SyncServer::forgottenPassword(const Fields& f)
 {
-    const QString email = f.value(QStringLiteral("email")).trimmed();
+    const QString email = field(f, "email").trimmed();
     if (!m_store->value(QStringLiteral("SELECT 1 FROM account WHERE email_key = ?"), {emailKey(email)}).isValid())
         throw Refused(QStringLiteral("This e-mail address has no account"));
     // The local server sends no mail: the message waits in the outbox table.

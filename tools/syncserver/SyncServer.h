@@ -26,6 +26,9 @@ class SyncServerStore;
 /// positions and runs are its own.
 class SyncServer {
 public:
+    /// A request's fields by name, values as sent (UTF-8, percent-decoding done).
+    using Fields = QHash<QByteArray, QByteArray>;
+
     struct Settings {
         /// Rows a download page holds at most.
         int pageSize = 200;
@@ -86,7 +89,7 @@ public:
     void setFault(std::function<std::optional<Fault>(const QString& operation)> fault);
 
     /// The answer to one request's fields from a client address (public for tests of odd requests).
-    QByteArray answer(const QHash<QString, QString>& fields, const QString& clientAddress = QStringLiteral("127.0.0.1"));
+    QByteArray answer(const Fields& fields, const QString& clientAddress = QStringLiteral("127.0.0.1"));
     SyncServerStore& store() { return *m_store; }
 
     /// Removes expired runs, forgotten devices and old login failures; runs on its own every few minutes.
@@ -106,14 +109,17 @@ private:
     QString clientOf(const HttpService::Request& request) const;
     void log(const QString& line) const;
 
-    QByteArray connectRun(const QHash<QString, QString>& f, const QString& client);
-    QByteArray reserve(const QHash<QString, QString>& f);
-    QByteArray upload(const QHash<QString, QString>& f, bool deletions);
-    QByteArray download(const QHash<QString, QString>& f);
-    QByteArray checkEmail(const QHash<QString, QString>& f);
-    QByteArray registerUser(const QHash<QString, QString>& f, const QString& client);
-    QByteArray forgottenPassword(const QHash<QString, QString>& f);
-    Run findRun(const QHash<QString, QString>& f);
+    QByteArray connectRun(const Fields& f, const QString& client);
+    QByteArray reserve(const Fields& f);
+    QByteArray upload(const Fields& f, bool deletions);
+    QByteArray download(const Fields& f);
+    QByteArray checkEmail(const Fields& f);
+    QByteArray registerUser(const Fields& f, const QString& client);
+    /// Runs password work on the hash pool and waits for its result.
+    template <class Work>
+    auto hashing(Work work);
+    QByteArray forgottenPassword(const Fields& f);
+    Run findRun(const Fields& f);
 
     // The brake on guessing.
     bool locked(qint64 accountId, const QString& client);
@@ -125,6 +131,9 @@ private:
     std::unique_ptr<SyncServerStore> m_store;
     std::unique_ptr<QThreadPool> m_accountPool;
     std::unique_ptr<QThreadPool> m_syncPool;
+    /// bcrypt itself, at a lower priority than everything else: on a busy
+    /// processor clients guessing at passwords would take most of it.
+    std::unique_ptr<QThreadPool> m_hashPool;
     std::atomic<int> m_waiting{0};
     std::unique_ptr<HttpService> m_http;
 

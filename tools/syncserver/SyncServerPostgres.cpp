@@ -55,7 +55,10 @@ public:
                 pointers.push_back(nullptr);
                 continue;
             }
-            values.push_back(p.typeId() == QMetaType::Bool ? QByteArray(p.toBool() ? "1" : "0") : p.toString().toUtf8());
+            if (p.typeId() == QMetaType::QByteArray)
+                values.push_back(p.toByteArray()); // UTF-8 text already
+            else
+                values.push_back(p.typeId() == QMetaType::Bool ? QByteArray(p.toBool() ? "1" : "0") : p.toString().toUtf8());
             pointers.push_back(values.back().constData());
         }
         PGresult* result = PQexecParams(m_conn, numbered(sql).constData(), int(params.size()), nullptr, pointers.data(), nullptr,

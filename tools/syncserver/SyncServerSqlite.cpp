@@ -6,14 +6,91 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <memory>
 #include <mutex>
+#include <thread>
 #include <unordered_map>
 
 namespace {
 
+/// Copies the write-ahead log into the file on a thread of its own: done in
+/// the commit that fills the log, it held every writer up for its fsyncs.
+class Checkpointer {
+public:
+    explicit Checkpointer(const QString& path) : m_path(path.toUtf8()) { m_thread = std::thread([this] { run(); }); }
+    ~Checkpointer() noexcept
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stopping = true;
+        }
+        m_wake.notify_one();
+        m_thread.join();
+    }
+    Checkpointer(const Checkpointer&) = delete;
+    Checkpointer& operator=(const Checkpointer&) = delete;
+
+    /// After every commit, on the writer's connection (writers take turns).
+    static int afterCommit(void* self, sqlite3*, const char*, int pages)
+    {
+        auto* c = static_cast<Checkpointer*>(self);
+        // The log starts again from its beginning once a checkpoint has copied all of it.
+        if (pages < c->m_askedAt.load(std::memory_order_relaxed))
+            c->m_askedAt.store(0, std::memory_order_relaxed);
+        // Every 1000 pages, SQLite's own default for an automatic checkpoint;
+        // not after every commit while a checkpoint is still copying.
+        if (pages >= c->m_askedAt.load(std::memory_order_relaxed) + 1000) {
+            c->m_askedAt.store(pages, std::memory_order_relaxed);
+            {
+                std::lock_guard lock(c->m_mutex);
+                c->m_due = true;
+            }
+            c->m_wake.notify_one();
+        }
+        return SQLITE_OK;
+    }
+
+private:
+    void run()
+    {
+        sqlite3* db = nullptr;
+        std::unique_lock lock(m_mutex);
+        while (!m_stopping) {
+            m_wake.wait(lock, [this] { return m_due || m_stopping; });
+            if (m_stopping)
+                break;
+            m_due = false;
+            lock.unlock();
+            if (!db && sqlite3_open_v2(m_path.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+                sqlite3_close(db);
+                db = nullptr;
+            }
+            // Passive: it never waits for a writer or a reader, and what it leaves waits for the next one.
+            if (db)
+                sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            lock.lock();
+        }
+        lock.unlock();
+        sqlite3_close(db);
+    }
+
+    QByteArray m_path;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_due = false;
+    bool m_stopping = false;
+    // The log's length at the last request; writers take turns, so relaxed will do.
+    std::atomic<int> m_askedAt{0};
+    std::thread m_thread;
+};
+
 class SqliteConnection final : public SyncServerStore::Connection {
 public:
-    SqliteConnection(const QString& path, std::mutex& writers) : m_writers(writers)
+    SqliteConnection(const QString& path, std::mutex& writers, std::shared_ptr<Checkpointer> checkpointer)
+        : m_writers(writers), m_checkpointer(std::move(checkpointer))
     {
         const int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db,
                                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -24,6 +101,8 @@ public:
         sqlite3_busy_timeout(m_db, 10000);
         exec(QStringLiteral("PRAGMA journal_mode=WAL"));
         exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        // In place of the automatic checkpoint.
+        sqlite3_wal_hook(m_db, &Checkpointer::afterCommit, m_checkpointer.get());
     }
     ~SqliteConnection() noexcept override
     {
@@ -59,7 +138,11 @@ public:
                 rc = sqlite3_bind_null(stmt, i + 1);
             else if (p.typeId() == QMetaType::Int || p.typeId() == QMetaType::LongLong || p.typeId() == QMetaType::Bool)
                 rc = sqlite3_bind_int64(stmt, i + 1, p.toLongLong());
-            else {
+            else if (p.typeId() == QMetaType::QByteArray) {
+                // Bytes are UTF-8 text already; the list outlives the statement's use of them.
+                const auto* v = static_cast<const QByteArray*>(p.constData());
+                rc = sqlite3_bind_text(stmt, i + 1, v->constData(), int(v->size()), SQLITE_STATIC);
+            } else {
                 const QByteArray v = p.toString().toUtf8();
                 rc = sqlite3_bind_text(stmt, i + 1, v.constData(), int(v.size()), SQLITE_TRANSIENT);
             }
@@ -135,6 +218,8 @@ private:
     sqlite3* m_db = nullptr;
     std::unordered_map<QString, sqlite3_stmt*> m_statements;
     std::mutex& m_writers;
+    // Shared: connections may outlive the store's own members.
+    std::shared_ptr<Checkpointer> m_checkpointer;
     std::unique_lock<std::mutex> m_writing;
     bool m_inTransaction = false;
 };
@@ -144,12 +229,69 @@ public:
     explicit SqliteStore(const QString& path) : m_path(path) { prepareSchema(); }
     bool isPostgres() const override { return false; }
 
+    // Group commit: one file takes one writer at a time, so the transactions
+    // that queue meanwhile commit together once it is free. The first thread
+    // in the queue runs the whole group; each caller returns after the commit
+    // that holds its work.
+    void transaction(const Work& work) override
+    {
+        Waiter me(&work);
+        std::unique_lock lock(m_queueMutex);
+        m_queue.push_back(&me);
+        while (!me.done) {
+            if (m_leading) {
+                me.wake.wait(lock);
+                continue;
+            }
+            m_leading = true;
+            std::vector<Waiter*> group;
+            while (!m_queue.empty() && group.size() < kMaxGroup) {
+                group.push_back(m_queue.front());
+                m_queue.pop_front();
+            }
+            lock.unlock();
+            std::vector<const Work*> works;
+            for (Waiter* w : group)
+                works.push_back(w->work);
+            std::vector<std::exception_ptr> errors;
+            transactionOfMany(works, errors);
+            lock.lock();
+            for (size_t i = 0; i < group.size(); ++i) {
+                group[i]->error = errors[i];
+                group[i]->done = true;
+                if (group[i] != &me)
+                    group[i]->wake.notify_one();
+            }
+            m_leading = false;
+            // The next group is led by the first that waits for it.
+            if (!m_queue.empty())
+                m_queue.front()->wake.notify_one();
+        }
+        lock.unlock();
+        if (me.error)
+            std::rethrow_exception(me.error);
+    }
+
 protected:
-    std::unique_ptr<Connection> connect() override { return std::make_unique<SqliteConnection>(m_path, m_writers); }
+    std::unique_ptr<Connection> connect() override { return std::make_unique<SqliteConnection>(m_path, m_writers, m_checkpointer); }
 
 private:
+    struct Waiter {
+        explicit Waiter(const Work* w) : work(w) {}
+        const Work* work;
+        std::condition_variable wake;
+        std::exception_ptr error;
+        bool done = false;
+    };
+    // Bounds how long the first of a group waits for the last.
+    static constexpr size_t kMaxGroup = 64;
+
     QString m_path;
     std::mutex m_writers;
+    std::shared_ptr<Checkpointer> m_checkpointer = std::make_shared<Checkpointer>(m_path);
+    std::mutex m_queueMutex;
+    std::deque<Waiter*> m_queue;
+    bool m_leading = false;
 };
 
 } // namespace

@@ -21,7 +21,10 @@ const char* const kTables[] = {
     "CREATE TABLE IF NOT EXISTS row (account_id INTEGER NOT NULL, short_table TEXT NOT NULL, unique_code TEXT NOT NULL,"
     " deleted INTEGER NOT NULL DEFAULT 0, form TEXT NOT NULL, seq INTEGER NOT NULL, run_up_id INTEGER NOT NULL,"
     " PRIMARY KEY(account_id, short_table, unique_code))",
-    "CREATE INDEX IF NOT EXISTS row_seq ON row(account_id, seq)",
+    // The run is in the index: a download passes over the rows its own run
+    // uploaded without reading them.
+    "CREATE INDEX IF NOT EXISTS row_changes ON row(account_id, seq, run_up_id)",
+    "DROP INDEX IF EXISTS row_seq",
     "CREATE TABLE IF NOT EXISTS id_counter (account_id INTEGER NOT NULL, short_table TEXT NOT NULL, next_id INTEGER NOT NULL,"
     " PRIMARY KEY(account_id, short_table))",
     "CREATE TABLE IF NOT EXISTS login_failure (key TEXT PRIMARY KEY, failures INTEGER NOT NULL, locked_until INTEGER NOT NULL,"
@@ -75,7 +78,7 @@ void SyncServerStore::giveBack(std::unique_ptr<Connection> connection)
     m_idle.push_back(std::move(connection));
 }
 
-void SyncServerStore::transaction(const std::function<void(Connection&)>& work)
+void SyncServerStore::transaction(const Work& work)
 {
     for (int attempt = 1;; ++attempt) {
         Lease lease{*this, take()};
@@ -92,6 +95,47 @@ void SyncServerStore::transaction(const std::function<void(Connection&)>& work)
         } catch (...) {
             db.rollback();
             throw;
+        }
+    }
+}
+
+void SyncServerStore::transactionOfMany(const std::vector<const Work*>& works, std::vector<std::exception_ptr>& errors)
+{
+    errors.assign(works.size(), nullptr);
+    for (int attempt = 1;; ++attempt) {
+        Lease lease{*this, take()};
+        Connection& db = *lease.connection;
+        try {
+            db.begin();
+            for (size_t i = 0; i < works.size(); ++i) {
+                db.exec(QStringLiteral("SAVEPOINT work"));
+                try {
+                    (*works[i])(db);
+                } catch (const SyncStoreError& e) {
+                    if (e.retryable)
+                        throw;
+                    errors[i] = std::current_exception();
+                    db.exec(QStringLiteral("ROLLBACK TO work"));
+                } catch (...) {
+                    errors[i] = std::current_exception();
+                    db.exec(QStringLiteral("ROLLBACK TO work"));
+                }
+                db.exec(QStringLiteral("RELEASE work"));
+            }
+            db.commit();
+            return;
+        } catch (const SyncStoreError& e) {
+            db.rollback();
+            errors.assign(works.size(), nullptr);
+            if (e.retryable && attempt < 5)
+                continue;
+            errors.assign(works.size(), std::current_exception());
+            return;
+        } catch (...) {
+            // Only the savepoints' own statements get here: nothing of the group holds.
+            db.rollback();
+            errors.assign(works.size(), std::current_exception());
+            return;
         }
     }
 }

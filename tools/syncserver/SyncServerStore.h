@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <exception>
+
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -31,6 +33,7 @@ public:
     public:
         virtual ~Connection() noexcept = default;
         /// Integers come back as qint64, texts as QString, NULL as an invalid QVariant.
+        /// A QByteArray parameter is bound as text that is UTF-8 already.
         virtual QList<Row> rows(const QString& sql, const QVariantList& params = {}) = 0;
         void exec(const QString& sql, const QVariantList& params = {}) { rows(sql, params); }
         /// The first column of the first row; invalid when there is none.
@@ -48,10 +51,14 @@ public:
 
     virtual bool isPostgres() const = 0;
 
+    using Work = std::function<void(Connection&)>;
+
     /// Runs work on one connection inside one transaction; a throw rolls it
     /// back. Work the database gave up for a concurrent one runs again, so
-    /// work must not keep results of an earlier attempt.
-    void transaction(const std::function<void(Connection&)>& work);
+    /// work must not keep results of an earlier attempt. Returns once the
+    /// work is committed. A back end may commit the work of several threads
+    /// together; work then runs on another thread than its caller's.
+    virtual void transaction(const Work& work);
     /// Runs work on one connection without a transaction (each statement on its own).
     void withConnection(const std::function<void(Connection&)>& work);
 
@@ -61,6 +68,11 @@ public:
     QVariant value(const QString& sql, const QVariantList& params = {});
 
 protected:
+    /// Runs several works in one transaction, each in a savepoint of its own:
+    /// a throw undoes that work alone and lands in its slot of errors. The
+    /// whole group runs again when the database gives up the transaction;
+    /// when the commit fails every work gets its error.
+    void transactionOfMany(const std::vector<const Work*>& works, std::vector<std::exception_ptr>& errors);
     virtual std::unique_ptr<Connection> connect() = 0;
     /// Creates the tables of a new database, or brings an older one up to date.
     void prepareSchema();

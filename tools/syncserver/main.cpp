@@ -8,8 +8,19 @@
 #include <QCoreApplication>
 #include <QTextStream>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 int main(int argc, char** argv)
 {
+#ifdef __GLIBC__
+    // Every request's bodies come and go: memory given back to the kernel
+    // after each was taken again at once, and each return flushed the page
+    // tables of every core the server runs on.
+    mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 128 * 1024 * 1024);
+#endif
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("lumenverse-syncserver"));
     QCommandLineParser parser;

@@ -1,0 +1,129 @@
+#include "gui/GuiFixture.h"
+
+#include "bible/MyBiblePanel.h"
+#include "bible/MyBiblePanelUtil.h"
+#include "bible/MyQuickPopupWindow.h"
+#include "stackpanel/MyPanels.h"
+
+#include <QAbstractScrollArea>
+#include <QScrollBar>
+
+namespace gui {
+namespace {
+
+QString tr(const char* key) { return MyUtil::fordit2(QString::fromLatin1(key)); }
+
+} // namespace
+
+// A commentary like the default one: an entry a chapter of John, kept at the chapter's
+// first verse, its paragraphs an empty line apart.
+class Commentary : public GuiTest {
+protected:
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        ModuleKindWriter::Dictionary d;
+        d.params = {{QStringLiteral("DICT_TYPE"), QStringLiteral("MHCC")},
+                    {QStringLiteral("DICT_CATEGORY_TYPE"), QStringLiteral("CMT")},
+                    {QStringLiteral("IS_HTML_TEXT"), QStringLiteral("Y")},
+                    {QStringLiteral("SHORT_NAME_EN"), QStringLiteral("MHCC")}};
+        for (int c = 1; c <= 4; ++c) {
+            d.entries.append({QStringLiteral("John %1").arg(c), {},
+                              QStringLiteral("Chapter %1<br><br>The outline of chapter %1.<br><br><b>Verses 1-8</b><br><br>"
+                                             "On chapter %1 of John, the first part.<br><br>On chapter %1, the second part.")
+                                  .arg(c),
+                              {}});
+            d.verseParents << QStringLiteral("43.%1.1").arg(c);
+        }
+        ModuleKindWriter::dictionary(d).write(MyDbUtil::getDatabasePath() + QStringLiteral("/MHCC.cmt"));
+    }
+
+    QWidget* textArea() { return find(QStringLiteral("bibleTextArea"), window()); }
+    /// The entry the dictionary window shows; empty without one.
+    QString entryText()
+    {
+        auto* w = find<MyBibleDictTextWidget>(QStringLiteral("dictEntryText"), window());
+        return w ? w->plainText() : QString();
+    }
+    /// The verse whose text stands at the top of the Bible text.
+    int topVerse()
+    {
+        const QRect area(textArea()->mapTo(window(), QPoint(0, 0)), textArea()->size());
+        int best = -1;
+        int bestTop = INT_MAX;
+        for (auto* w : textArea()->findChildren<MyBibleDictTextWidget*>()) {
+            if (!w->isVisible() || w->getBibleDictText()->verse <= 0)
+                continue;
+            const QRect r(w->mapTo(window(), QPoint(0, 0)), w->size());
+            if (r.bottom() < area.top() + 12 || r.top() > area.bottom())
+                continue;
+            if (r.top() < bestTop) {
+                bestTop = r.top();
+                best = w->getBibleDictText()->verse;
+            }
+        }
+        return best;
+    }
+    /// Taps the number of a shown verse of John 3: its pop-up opens.
+    void tapVerseNumber(int number)
+    {
+        MyBibleDictTextWidget* verse = verseWidget(43, 3, number);
+        ASSERT_NE(verse, nullptr);
+        // Drawn once, a verse below the first screenful has its text.
+        verse->grab();
+        // The verse number is drawn as one object before the words.
+        clickText(verse, QString(QChar::ObjectReplacementCharacter));
+        ASSERT_TRUE(MyQuickPopupWindow::isLastMyQuickPopupWindowActive());
+    }
+};
+
+// Opened from the dictionary window beside the Bible, the commentary shows the chapter being
+// read, not its first entry, and goes on with the chapters the Bible moves to.
+TEST_F(Commentary, FromTheDictionaryWindowItOpensAtTheChapterBeingReadAndFollowsIt)
+{
+    start(QStringLiteral("KJV"), 43, 3, 16);
+    tap(tr("E_book"));
+    tap(tr("Commentaries") + QStringLiteral(" (") + tr("Verse") + QStringLiteral(")"));
+    tap(QStringLiteral("MHCC"));
+    settle(300);
+    shot(QStringLiteral("commentary-beside-the-bible"));
+    EXPECT_TRUE(entryText().contains(QStringLiteral("On chapter 3 of John"))) << entryText().toStdString();
+
+    click(button(tr("Next_chapter"), textArea()));
+    settle(300);
+    EXPECT_TRUE(entryText().contains(QStringLiteral("On chapter 4 of John"))) << entryText().toStdString();
+
+    // The list of all its entries is one step back.
+    tap(tr("Back"));
+    settle(300);
+    EXPECT_TRUE(entryText().isEmpty());
+    EXPECT_NE(find(QStringLiteral("resultListView"), window()), nullptr);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
+// The verse number's commentary bubble names the verse, marks the entry found for the
+// chapter with "?", and its look-up button brings the verse to the top of the text.
+TEST_F(Commentary, TheVersesBubbleShowsItsEntryAndItsLookUpBringsTheVerseToTheTop)
+{
+    start(QStringLiteral("KJV"), 43, 3, 16);
+    ASSERT_EQ(topVerse(), 16);
+    // Scrolled a little back by hand, verse 16 is lower down but still in sight.
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    settle(600);
+    ASSERT_LT(topVerse(), 16);
+    tapVerseNumber(16);
+    tap(QStringLiteral("Jn 3:16 ") + tr("Commentary"));
+    settle(300);
+    ASSERT_NE(topTextWith(QStringLiteral("On chapter 3 of John")), nullptr) << topText().toStdString();
+    EXPECT_TRUE(topText().startsWith(QStringLiteral("(Jn 3:16: ? MHCC)"))) << topText().toStdString();
+    shot(QStringLiteral("commentary-bubble"));
+
+    tap(tr("Look_up_Scripture_reference"));
+    settle(600);
+    EXPECT_EQ(top(), nullptr) << "the bubble stays";
+    EXPECT_EQ(topVerse(), 16);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace gui

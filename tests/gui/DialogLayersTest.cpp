@@ -1,0 +1,265 @@
+#include "gui/GuiFixture.h"
+
+#include "support/AwaitTask.h"
+#include "syncserver/SyncServer.h"
+#include "sync/MyRegLoginStore.h"
+#include "sync/MyRegWeb.h"
+#include "sync/MySyncConfig.h"
+#include "sync/MySyncDisplayThread.h"
+#include "uiutil/MyErrorDialog.h"
+#include "uiutilandroid/EditTextWidget.h"
+#include "uiutilandroid/TextViewWidget.h"
+
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+
+namespace gui {
+
+class DialogLayers : public GuiTest {
+protected:
+    void TearDown() override
+    {
+        GuiTest::TearDown();
+        MyErrorDialog::reset();
+        MySyncConfig::setBaseUrlOverride(QString());
+        MySyncDisplayThread::resetForTests();
+        MyRegLoginStore::reset();
+        MyRegLoginStore::useKeyring = true;
+    }
+
+    /// The part of a layer's page on screen, in window coordinates.
+    QRect pageRect(MyModalRoute* route) const
+    {
+        QWidget* page = route->page();
+        return QRect(page->mapTo(route, QPoint(0, 0)), page->size());
+    }
+
+    /// How much darker the pixels of `area` not covered by `covered` are drawn now than in `before`,
+    /// as the ratio of their mean lightness (1: not dimmed).
+    QPair<double, int> dimming(const QImage& before, const QRect& area, const QRect& covered)
+    {
+        const QImage now = window()->grab().toImage();
+        double was = 0, is = 0;
+        int pixels = 0;
+        for (int y = area.top(); y <= area.bottom(); y += 2)
+            for (int x = area.left(); x <= area.right(); x += 2)
+                if (!covered.adjusted(-12, -12, 12, 12).contains(x, y) && before.rect().contains(x, y)) {
+                    was += QColor::fromRgb(before.pixel(x, y)).lightness();
+                    is += QColor::fromRgb(now.pixel(x, y)).lightness();
+                    ++pixels;
+                }
+        return {pixels && was > 0 ? is / was : 1.0, pixels};
+    }
+
+    /// Waits for the entrance of the layer on top.
+    void entered() { settle(400); }
+
+    /// An account on the server and this computer logged out.
+    void serveAccount(const QString& email, const QString& password)
+    {
+        MyRegLoginStore::useKeyring = false;
+        server = std::make_unique<SyncServer>(serverDir.filePath(QStringLiteral("state.db")));
+        ASSERT_TRUE(server->listen());
+        MySyncConfig::setBaseUrlOverride(server->baseUrl());
+        MyRegWeb record;
+        record.email = email;
+        record.userName = QStringLiteral("Reader");
+        awaitTask(record.registerUser(QString(), password));
+        ASSERT_FALSE(record.isError()) << record.getErrors().toStdString();
+        hash = record.pwbc;
+    }
+
+    /// The drawer's synchronisation menu, then its choice (0 account, 2 start).
+    void syncMenu(int choice)
+    {
+        QWidget* menu = nullptr;
+        for (auto* b : window()->findChildren<QAbstractButton*>())
+            if (b->isVisible() && b->toolTip().endsWith(QStringLiteral(" - Bible")))
+                menu = b;
+        ASSERT_NE(menu, nullptr);
+        click(menu);
+        settle(400);
+        TextLabel* entry = nullptr;
+        for (auto* l : window()->findChildren<TextLabel*>())
+            if (l->isVisible() && l->text().startsWith(QStringLiteral("Synchronization")))
+                entry = l;
+        ASSERT_NE(entry, nullptr);
+        click(entry);
+        entered();
+        ASSERT_NE(top(), nullptr);
+        click(find(QStringLiteral("alertButton%1").arg(choice)));
+        entered();
+    }
+
+    QLineEdit* field(const QString& name)
+    {
+        auto* w = find<EditTextWidget>(name);
+        return w ? w->lineEdit() : nullptr;
+    }
+
+    QTemporaryDir serverDir;
+    std::unique_ptr<SyncServer> server;
+    QString hash;
+};
+
+// A dialog opened from a dialog dims all that lies under it, the first dialog's title and buttons
+// too, and the window only once; closing it brings the first dialog back bright.
+TEST_F(DialogLayers, ADialogOverADialogDimsEverythingUnderIt)
+{
+    start();
+    struct Case {
+        const char* opened;
+        const char* from;
+    };
+    const Case cases[] = {{"Copy verse", "bibleVerseChooserButton"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.opened);
+        tap(QString::fromLatin1(c.opened));
+        entered();
+        MyModalRoute* lower = top();
+        ASSERT_NE(lower, nullptr);
+        const QImage one = window()->grab().toImage();
+        const QRect lowerPage = pageRect(lower);
+        const QRgb outside = one.pixel(3, window()->height() - 3);
+
+        click(find(QString::fromLatin1(c.from)));
+        entered();
+        ASSERT_NE(top(), lower) << "no second dialog";
+        const QRect upperPage = pageRect(top());
+        const auto [ratio, pixels] = dimming(one, lowerPage, upperPage);
+        ASSERT_GT(pixels, 100) << "the second dialog hides the first";
+        EXPECT_LT(ratio, 0.7) << "the first dialog is drawn as bright as before";
+        EXPECT_EQ(window()->grab().toImage().pixel(3, window()->height() - 3), outside) << "the window dimmed twice";
+        shot(QStringLiteral("dialog-over-dialog"));
+
+        QTest::keyClick(top(), Qt::Key_Escape);
+        entered();
+        ASSERT_EQ(top(), lower);
+        EXPECT_GT(dimming(one, lowerPage, QRect()).first, 0.95) << "the first dialog stays dim";
+        QTest::keyClick(top(), Qt::Key_Escape);
+        entered();
+    }
+}
+
+// A chooser opened from a dialog dims the whole window once around it: the first dialog's title
+// and buttons, the panels and their strips alike. Nothing outside the top dialog stays bright.
+TEST_F(DialogLayers, NothingOutsideTheTopDialogStaysBright)
+{
+    start();
+    struct Case {
+        const char* what;
+        std::function<void()> lower;
+        std::function<void()> upper;
+    };
+    const Case cases[] = {
+        {"copy, translation chooser", [&] { tap(QStringLiteral("Copy verse")); },
+         [&] { click(find(QStringLiteral("bibleVerseChooserButton"))); }},
+        {"copy, verse chooser", [&] { tap(QStringLiteral("Copy verse")); },
+         [&] { click(find(QStringLiteral("verseFromTextView"))); }},
+        {"new category, icon chooser",
+         [&] {
+             tap(QStringLiteral("Verse list"));
+             settle(400);
+             tap(QStringLiteral("New category"));
+         },
+         [&] { click(find(QStringLiteral("iconButton"))); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        settle(300);
+        c.lower();
+        entered();
+        MyModalRoute* lower = top();
+        ASSERT_NE(lower, nullptr);
+        c.upper();
+        entered();
+        ASSERT_NE(top(), lower) << "no second dialog";
+        const QRect upper = pageRect(top()).adjusted(-14, -14, 14, 14);
+        const QImage now = window()->grab().toImage();
+        shot(QStringLiteral("dimmed-") + QString::fromLatin1(c.what).replace(QStringLiteral(", "), QStringLiteral("-")).replace(u' ', u'-'));
+        // Under the dim layer nothing of the light day colours keeps its lightness; the content
+        // under it may change meanwhile (a pressed button), so the picture is judged on its own.
+        int bright = 0, pixels = 0;
+        QPoint first(-1, -1);
+        for (int y = 0; y < now.height(); y += 3)
+            for (int x = 0; x < now.width(); x += 3) {
+                if (upper.contains(x, y))
+                    continue;
+                ++pixels;
+                if (QColor::fromRgb(now.pixel(x, y)).lightness() > 140 && bright++ == 0)
+                    first = QPoint(x, y);
+            }
+        ASSERT_GT(pixels, 1000);
+        EXPECT_LE(bright, pixels / 200) << bright << " of " << pixels << " bright, the first at " << first.x() << ","
+                                        << first.y();
+        while (top()) {
+            QTest::keyClick(top(), Qt::Key_Escape);
+            entered();
+        }
+    }
+}
+
+// The "Incorrect password" question stands framed over the login form, and the form under it is
+// dimmed: it does not read as a part of the form.
+TEST_F(DialogLayers, AQuestionOverTheLoginFormStandsApartFromIt)
+{
+    serveAccount(QStringLiteral("reader@example.org"), QStringLiteral("s3cret"));
+    start();
+    syncMenu(0);
+    ASSERT_NE(field(QStringLiteral("emailEditText")), nullptr) << "no login dialog";
+    MyModalRoute* login = top();
+    QTest::keyClicks(field(QStringLiteral("emailEditText")), QStringLiteral("reader@example.org"));
+    QTest::keyClick(field(QStringLiteral("emailEditText")), Qt::Key_Tab);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field(QStringLiteral("passwordEditText")) != nullptr; }, 15000));
+    settle(500);
+    QTest::keyClicks(field(QStringLiteral("nameEditText")), QStringLiteral("Reader"));
+    QTest::keyClicks(field(QStringLiteral("passwordEditText")), QStringLiteral("guess"));
+    const QImage form = window()->grab().toImage();
+    const QRect loginPage = pageRect(login);
+    click(find(QStringLiteral("saveButton")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return top() != login && top() && top()->objectName() == QLatin1String("MyAlert"); }, 15000));
+    entered();
+    shot(QStringLiteral("question-over-login"));
+
+    const QRect question = pageRect(top());
+    const auto [ratio, pixels] = dimming(form, loginPage, question);
+    ASSERT_GT(pixels, 100);
+    EXPECT_LT(ratio, 0.7) << "the login form is drawn as bright as before";
+    // A frame sets the question off from whatever lies under it.
+    const QImage drawn = window()->grab().toImage();
+    const QColor inside = QColor::fromRgb(drawn.pixel(question.center().x(), question.top() + 4));
+    const QColor edge = QColor::fromRgb(drawn.pixel(question.left(), question.center().y()));
+    EXPECT_GT(qAbs(edge.lightness() - inside.lightness()), 20) << edge.name().toStdString() << " on "
+                                                               << inside.name().toStdString();
+}
+
+// With the server down, the synchronisation's error reads whole, the address included, in a box
+// that grows to it: no scroll bar, nothing cut off.
+TEST_F(DialogLayers, TheSyncErrorShowsWholeWhenTheServerIsDown)
+{
+    serveAccount(QStringLiteral("reader@example.org"), QStringLiteral("s3cret"));
+    start();
+    setting(QStringLiteral("USEREMAIL"), QStringLiteral("reader@example.org"));
+    setting(QStringLiteral("USERNAME"), QStringLiteral("Reader"));
+    MyRegLoginStore::set(hash);
+    server.reset();
+    MyErrorDialog::install();
+    syncMenu(2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return top() && top()->objectName() == QLatin1String("MyErrorDialog"); }, 15000))
+        << errors.join(QLatin1Char('\n')).toStdString();
+    entered();
+    shot(QStringLiteral("sync-error"));
+    auto* text = find<TextViewWidget>(QStringLiteral("alertMessage"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(text->label()->text().contains(QStringLiteral("Connection refused"))) << text->label()->text().toStdString();
+    EXPECT_EQ(find(QStringLiteral("alertMessageScroll")), nullptr) << "the message scrolls";
+    EXPECT_GE(text->height(), text->heightForWidth(text->width())) << "lines cut off";
+    const QRect page = pageRect(top());
+    EXPECT_TRUE(page.contains(QRect(text->mapTo(top(), QPoint(0, 0)), text->size())));
+    EXPECT_TRUE(top()->rect().contains(page));
+}
+
+} // namespace gui

@@ -1,0 +1,499 @@
+// A new user meets download sites that answer with errors, are down, or are
+// sites of the user's own, and watches the rows of a download change.
+
+#include "gui/GuiFixture.h"
+
+#include "download/MyDownloadActivity.h"
+#include "download/MyDownloadHost.h"
+#include "download/MyDownloadItemLayout.h"
+#include "download/MyDownloadNewsiteDialog.h"
+#include "download/MyDownloadRecommendedDialog.h"
+#include "download/MyDownloadSite.h"
+#include "download/MyDownloadingItemLayout.h"
+#include "download/MyLicenseInfoDialog.h"
+#include "prgutil/FontProperty.h"
+#include "prgutil/PlatformUtil.h"
+#include "support/LoopbackHttpServer.h"
+#include "uiutil/MyErrorDialog.h"
+#include "uiutil/MyTitleLayout.h"
+#include "uiutilandroid/CheckBoxWidget.h"
+#include "uiutilandroid/CheckMarkRow.h"
+#include "uiutilandroid/EditTextWidget.h"
+#include "uiutilandroid/ImageView.h"
+#include "uiutilandroid/TextView.h"
+#include "util/LegacyExtensions.h"
+
+#include "downloadsite/DownloadSiteBuilder.h"
+#include "downloadsite/DownloadSiteServer.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QTemporaryDir>
+
+namespace gui {
+
+/// The real program and a local download site that offers one Bible the
+/// user does not have and one recommended dictionary.
+class DownloadSites : public GuiTest {
+protected:
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        ModuleKindWriter::bible(bible(QStringLiteral("ASV"), QStringLiteral("en"), false))
+            .write(content.filePath(QStringLiteral("ASV.bbl")));
+        // The user has this one already.
+        QFile::copy(MyDbUtil::getDatabasePath() + QStringLiteral("/WEB.bbl"), content.filePath(QStringLiteral("WEB.bbl")));
+        ModuleKindWriter::Dictionary bdb = strongDictionary(true);
+        bdb.params[0].second = QStringLiteral("BDB");
+        ModuleKindWriter::dictionary(bdb).write(content.filePath(QStringLiteral("BDB.dic")));
+        DownloadSiteBuilder::build(content.path(), siteDir.path());
+    }
+    void TearDown() override
+    {
+        GuiTest::TearDown();
+        MyDownloadHost::setRoot(QString());
+        MyErrorDialog::reset();
+    }
+
+    void serve(int bytesPerSecond = 0)
+    {
+        server = std::make_unique<DownloadSiteServer>(siteDir.path(), 0, bytesPerSecond);
+        MyDownloadHost::setRoot(server->url());
+    }
+
+    void openDrawerEntry(const QString& text)
+    {
+        for (auto* b : window()->findChildren<QAbstractButton*>())
+            if (b->isVisible() && b->toolTip().endsWith(QStringLiteral(" - Bible"))) {
+                click(b);
+                break;
+            }
+        settle(400);
+        for (auto* l : window()->findChildren<TextLabel*>())
+            if (l->isVisible() && l->text().startsWith(text)) {
+                click(l);
+                settle(600);
+                return;
+            }
+        ADD_FAILURE() << "no drawer entry " << text.toStdString();
+    }
+
+    /// The screen from the drawer, once its list is loaded; the offer of
+    /// recommended modules is left showing when it comes.
+    std::shared_ptr<MyDownloadActivity> openScreen()
+    {
+        openDrawerEntry(QStringLiteral("Download"));
+        std::shared_ptr<MyDownloadActivity> screen;
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            screen = MyDownloadActivity::lastOpened.lock();
+            return screen && !screen->loading;
+        }, 15000));
+        settle(400);
+        return screen;
+    }
+
+    void dismissOffer()
+    {
+        if (auto offer = MyDownloadRecommendedDialog::lastShown.lock(); offer && offer->isShowing()) {
+            click(find(QStringLiteral("recommendedCancelButton")));
+            settle(300);
+        }
+    }
+
+    QWidget* moduleRow(const QString& code)
+    {
+        for (auto* w : window()->findChildren<ViewWidget*>(QStringLiteral("downloadItemLayout")))
+            if (w->isVisible())
+                for (auto* l : w->findChildren<TextLabel*>())
+                    if (l->text().startsWith(code + QLatin1Char(' ')))
+                        return w;
+        return nullptr;
+    }
+
+    QStringList listedCodes()
+    {
+        QStringList codes;
+        for (auto* w : window()->findChildren<ViewWidget*>(QStringLiteral("downloadItemTitle")))
+            if (w->isVisible())
+                for (auto* l : w->findChildren<TextLabel*>())
+                    codes << l->text().section(QLatin1Char(' '), 0, 0);
+        return codes;
+    }
+
+    /// The state icon's view of a module's row as it is drawn now.
+    ImageView* stateIcon(const QString& code)
+    {
+        QWidget* row = moduleRow(code);
+        auto* w = row ? row->findChild<ViewWidget*>(QStringLiteral("downloadItemState")) : nullptr;
+        return w ? dynamic_cast<ImageView*>(w->view()) : nullptr;
+    }
+
+    static QImage pictureOf(const QIcon& icon) { return icon.pixmap(32).toImage(); }
+
+    QTemporaryDir content;
+    QTemporaryDir siteDir;
+    std::unique_ptr<DownloadSiteServer> server;
+};
+
+// The offer lists what the program recommends; what the site lacks is said
+// so and cannot be ticked, and Download fetches only what the site has.
+TEST_F(DownloadSites, RecommendedDownloadsTickOnlyWhatTheSiteOffers)
+{
+    serve();
+    start();
+    auto screen = openScreen();
+    ASSERT_TRUE(screen);
+    auto offer = MyDownloadRecommendedDialog::lastShown.lock();
+    ASSERT_TRUE(offer && offer->isShowing());
+    shot(QStringLiteral("recommended-not-on-site"));
+    int listed = 0;
+    int missing = 0;
+    bool bdbTicked = false;
+    for (auto* row : top()->findChildren<ViewWidget*>(QStringLiteral("recommendedRow"))) {
+        if (!row->isVisible())
+            continue;
+        ++listed;
+        auto* tick = row->findChild<CheckBoxWidget*>(QStringLiteral("recommendedCheckBox"));
+        ASSERT_NE(tick, nullptr);
+        const bool notOnSite = row->findChild<ViewWidget*>(QStringLiteral("recommendedNotOnSite")) != nullptr;
+        QString code;
+        for (auto* l : row->findChildren<TextLabel*>())
+            if (code.isEmpty())
+                code = l->text().section(QLatin1Char(' '), 0, 0);
+        if (code == QLatin1String("BDB")) {
+            EXPECT_FALSE(notOnSite);
+            bdbTicked = tick->row()->isOn();
+        } else {
+            EXPECT_TRUE(notOnSite) << code.toStdString();
+            EXPECT_FALSE(tick->row()->isOn()) << code.toStdString() << " is not on the site";
+            ++missing;
+        }
+    }
+    EXPECT_GT(missing, 0);
+    EXPECT_GT(listed, missing);
+    EXPECT_TRUE(bdbTicked);
+    // A click does not tick a module the site lacks either.
+    const auto firstMissing = [&]() -> ViewWidget* {
+        for (auto* row : top()->findChildren<ViewWidget*>(QStringLiteral("recommendedRow")))
+            if (row->isVisible() && row->findChild<ViewWidget*>(QStringLiteral("recommendedNotOnSite")))
+                return row;
+        return nullptr;
+    };
+    click(firstMissing());
+    settle(200);
+    ASSERT_NE(firstMissing(), nullptr);
+    EXPECT_FALSE(firstMissing()->findChild<CheckBoxWidget*>(QStringLiteral("recommendedCheckBox"))->row()->isOn());
+    click(find(QStringLiteral("recommendedDownloadButton")));
+    settle(300);
+    const auto rows = screen->getMyDownloadingLayouts();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.elementAt(0)->module->moduleCode, QStringLiteral("BDB"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rows.elementAt(0)->status == "OK" || rows.elementAt(0)->status == "ERROR"; },
+                                20000));
+    EXPECT_EQ(rows.elementAt(0)->status, "OK");
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+// A package the site does not have is the site's answer, not the user's
+// connection; the site's other modules still come.
+TEST_F(DownloadSites, AMissingPackageSaysWhatTheSiteAnswered)
+{
+    ASSERT_TRUE(QFile::remove(siteDir.filePath(QStringLiteral("download/Bible-ASV.zip"))));
+    serve();
+    start();
+    auto screen = openScreen();
+    ASSERT_TRUE(screen);
+    dismissOffer();
+    click(moduleRow(QStringLiteral("ASV")));
+    settle(300);
+    click(find(QStringLiteral("licenseDownloadButton")));
+    const auto rows = screen->getMyDownloadingLayouts();
+    ASSERT_EQ(rows.size(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rows.elementAt(0)->status == "ERROR"; }, 20000));
+    settle(700);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains(MyUtil::fordit2(QStringLiteral("The_site_has_no_file")) + " Bible-ASV.zip."))
+        << errors[0].toStdString();
+    EXPECT_FALSE(errors[0].contains(MyUtil::fordit2(QStringLiteral("Please_check_your_internet_connection_and_try_it_again_"))))
+        << errors[0].toStdString();
+}
+
+// A catalogue that cannot be read is reported as the site's, with no bug
+// report to send.
+TEST_F(DownloadSites, AGarbledCatalogueIsTheSitesFault)
+{
+    QFile startDocument(siteDir.filePath(QStringLiteral("download/module/lv_modules.xml")));
+    ASSERT_TRUE(startDocument.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    startDocument.write("<?xml version=\"1.0\"?>\n<source>\n<module url=\"lv_modules_all.xml\" date=\"soon\" />\n</source>\n");
+    startDocument.close();
+    serve();
+    QList<bool> reportable;
+    MyUtil::setErrorPresenter([&](const QString& title, const QString& message, bool withException) {
+        errors << title + QStringLiteral("|") + message;
+        reportable << withException;
+    });
+    start();
+    auto screen = openScreen();
+    ASSERT_TRUE(screen);
+    ASSERT_FALSE(errors.isEmpty());
+    EXPECT_TRUE(errors[0].contains(MyUtil::fordit2(QStringLiteral("The_site_s_catalogue_could_not_be_read_"))))
+        << errors[0].toStdString();
+    EXPECT_FALSE(reportable[0]) << "no Bug report for the site's answer";
+}
+
+// The address the site tool prints adds the site; its own modules are the
+// list, and they come from it.
+TEST_F(DownloadSites, ASiteOfOnesOwnFromTheAddressItsToolPrints)
+{
+    // The default host answers nothing at all.
+    LoopbackHttpServer nothing;
+    MyDownloadHost::setRoot(nothing.url(QString()));
+    server = std::make_unique<DownloadSiteServer>(siteDir.path());
+    start();
+    auto screen = openScreen();
+    ASSERT_TRUE(screen);
+    for (int i = 0; i < 3 && top(); ++i)
+        for (MyModalRoute* r : MyModalRoute::routesOf(window()))
+            r->pop();
+    settle(300);
+    errors.clear();
+
+    click(screen->titleLayout->titleCurrentTextView->widget());
+    settle(300);
+    tap(MyUtil::fordit2(QStringLiteral("New")));
+    settle(400);
+    auto dialog = std::dynamic_pointer_cast<MyDownloadNewsiteDialog>(std::static_pointer_cast<MyDialog>(top()->keepAlive));
+    ASSERT_TRUE(dialog);
+    auto* field = find<EditTextWidget>(QStringLiteral("downloadUrlEditText"));
+    ASSERT_NE(field, nullptr);
+    EXPECT_FALSE(field->lineEdit()->placeholderText().isEmpty()) << "the field says what it wants";
+    ASSERT_NE(find(QStringLiteral("downloadUrlNote")), nullptr);
+    shot(QStringLiteral("new-site"));
+
+    // Not an address: the dialog stays, its note now in the warning colour.
+    QTest::keyClicks(field->lineEdit(), QStringLiteral("my site"));
+    click(find(QStringLiteral("newSiteOkButton")));
+    settle(300);
+    ASSERT_TRUE(dialog->isShowing());
+    EXPECT_EQ(dialog->noteTextView->textColor, LegacyExtensions::toColor(FontProperty::getWarningForeground()));
+
+    field->lineEdit()->clear();
+    QTest::keyClicks(field->lineEdit(), server->url());
+    click(find(QStringLiteral("newSiteOkButton")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen->loading && screen->currentSite &&
+                                             screen->currentSite->name == server->url(); }, 15000));
+    settle(400);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    tap(MyUtil::fordit2(QStringLiteral("Bible")));
+    settle(400);
+    EXPECT_EQ(listedCodes(), (QStringList{QStringLiteral("ASV"), QStringLiteral("WEB")})) << "only what the site offers";
+    shot(QStringLiteral("own-site"));
+
+    click(moduleRow(QStringLiteral("ASV")));
+    settle(300);
+    click(find(QStringLiteral("licenseDownloadButton")));
+    const auto rows = screen->getMyDownloadingLayouts();
+    ASSERT_EQ(rows.size(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rows.elementAt(0)->status == "OK" || rows.elementAt(0)->status == "ERROR"; },
+                                20000));
+    EXPECT_EQ(rows.elementAt(0)->status, "OK") << errors.join('\n').toStdString();
+
+    // Help without a browser: the message says where the page is.
+    click(screen->titleLayout->titleCurrentTextView->widget());
+    settle(300);
+    tap(MyUtil::fordit2(QStringLiteral("Help")));
+    settle(400);
+    ASSERT_TRUE(top());
+    QStringList shown;
+    for (auto* l : top()->findChildren<TextLabel*>())
+        shown << l->text();
+    EXPECT_TRUE(shown.join('\n').contains(QStringLiteral("alternative-download.php"))) << shown.join('\n').toStdString();
+}
+
+// The state icon of a row follows the download: download while it runs,
+// back when it is stopped, the tick once installed, the delete icon in the
+// same colour as the ticks once deleted.
+TEST_F(DownloadSites, RowIconsFollowTheDownload)
+{
+    // Slow enough to stop it on its way.
+    serve(1500);
+    start();
+    auto screen = openScreen();
+    ASSERT_TRUE(screen);
+    dismissOffer();
+    const QImage blank = pictureOf(SpecUtil::getEmptyIcon());
+    ImageView probe;
+    const QImage downloadIcon = pictureOf(SpecUtil::getDownloadIcon(&probe));
+    const QImage tick = pictureOf(SpecUtil::getOkIcon(&probe));
+    const QImage bin = pictureOf(SpecUtil::getDeleteIcon(&probe));
+    ASSERT_NE(stateIcon(QStringLiteral("ASV")), nullptr);
+    EXPECT_EQ(pictureOf(stateIcon(QStringLiteral("ASV"))->image), blank);
+
+    click(moduleRow(QStringLiteral("ASV")));
+    settle(300);
+    click(find(QStringLiteral("licenseDownloadButton")));
+    settle(300);
+    EXPECT_EQ(pictureOf(stateIcon(QStringLiteral("ASV"))->image), downloadIcon);
+    auto row = screen->getMyDownloadingLayouts().elementAt(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row->status == "RUNNING" && row->percent > 0; }, 10000));
+    // Stopped from its row in the queue.
+    click(find(QStringLiteral("downloadQueueTab"), window()));
+    settle(300);
+    click(find(QStringLiteral("downloadingItemLayout"), window()));
+    settle(300);
+    tap(MyUtil::fordit2(QStringLiteral("Yes")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row->status == "ERROR"; }, 10000));
+    settle(300);
+    // The user stopped it: it reads so, not as a failure.
+    QStringList stateTexts;
+    for (auto* w : window()->findChildren<ViewWidget*>(QStringLiteral("downloadingStatusText")))
+        if (w->isVisible())
+            for (auto* l : w->findChildren<TextLabel*>())
+                stateTexts << l->text();
+    EXPECT_EQ(stateTexts, QStringList{MyUtil::fordit2(QStringLiteral("Stopped"))});
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    click(find(QStringLiteral("downloadCategoryTab"), window()));
+    settle(300);
+    EXPECT_EQ(pictureOf(stateIcon(QStringLiteral("ASV"))->image), blank) << "a stopped download leaves the module as it was";
+
+    // Again, to its end: the tick shows without reopening the screen.
+    server = std::make_unique<DownloadSiteServer>(siteDir.path());
+    MyDownloadHost::setRoot(server->url());
+    click(moduleRow(QStringLiteral("ASV")));
+    settle(300);
+    click(find(QStringLiteral("licenseDownloadButton")));
+    row = screen->getMyDownloadingLayouts().elementAt(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row->status == "OK" || row->status == "ERROR"; }, 20000));
+    ASSERT_EQ(row->status, "OK") << errors.join('\n').toStdString();
+    settle(1300);
+    EXPECT_EQ(pictureOf(stateIcon(QStringLiteral("ASV"))->image), tick);
+    const std::optional<QColor> tickTint = stateIcon(QStringLiteral("ASV"))->tint;
+
+    // A module the user had, deleted: the bin, tinted as the ticks are.
+    EXPECT_EQ(pictureOf(stateIcon(QStringLiteral("WEB"))->image), tick);
+    click(moduleRow(QStringLiteral("WEB")));
+    settle(300);
+    click(find(QStringLiteral("licenseDeleteButton")));
+    settle(700);
+    tap(MyUtil::fordit2(QStringLiteral("Yes")));
+    settle(700);
+    ASSERT_NE(stateIcon(QStringLiteral("WEB")), nullptr);
+    EXPECT_EQ(pictureOf(stateIcon(QStringLiteral("WEB"))->image), bin);
+    EXPECT_TRUE(tickTint.has_value());
+    EXPECT_EQ(stateIcon(QStringLiteral("WEB"))->tint, tickTint);
+    EXPECT_EQ(stateIcon(QStringLiteral("ASV"))->tint, tickTint);
+    shot(QStringLiteral("row-icons"));
+}
+
+// With the site down, the refresh's message comes alone; the offer of
+// recommended modules follows once it is read.
+TEST_F(DownloadSites, TheSiteDownShowsOneDialogAtATime)
+{
+    MyDownloadHost::setRoot(QStringLiteral("http://127.0.0.1:1"));
+    MyErrorDialog::reset();
+    MyErrorDialog::install();
+    start();
+    openDrawerEntry(QStringLiteral("Download"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return top() && top()->objectName() == QLatin1String("MyErrorDialog"); }, 15000));
+    settle(600);
+    EXPECT_EQ(top()->objectName(), QStringLiteral("MyErrorDialog"));
+    auto offer = MyDownloadRecommendedDialog::lastShown.lock();
+    EXPECT_FALSE(offer && offer->isShowing()) << "not under the message";
+    shot(QStringLiteral("site-down-message"));
+    tap(MyUtil::fordit2(QStringLiteral("Ok")));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        offer = MyDownloadRecommendedDialog::lastShown.lock();
+        return offer && offer->isShowing();
+    }, 5000));
+    EXPECT_NE(top()->objectName(), QStringLiteral("MyErrorDialog"));
+}
+
+} // namespace gui
+
+namespace gui {
+
+// Escape steps back from the screen as it does from Settings, whichever
+// control kept the focus when the offer of recommended modules closed.
+TEST_F(DownloadSites, EscapeClosesTheScreen)
+{
+    serve();
+    start();
+    auto screen = openScreen();
+    ASSERT_TRUE(screen);
+    dismissOffer();
+    QPointer<QWidget> page = screen->titleLayout->titleCurrentTextView->widget();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->isVisible());
+    const auto escape = [] {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : QApplication::activeWindow(), Qt::Key_Escape);
+        settle(600);
+    };
+    // From a category's list, a step back to the tree first.
+    if (!screen->isTreeShown()) {
+        escape();
+        EXPECT_EQ(top(), nullptr);
+        EXPECT_TRUE(screen->isTreeShown());
+    }
+    escape();
+    EXPECT_EQ(top(), nullptr) << "no menu opens over the screen";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !page || !page->isVisible(); }, 3000)) << "the screen closes";
+}
+
+// An address where nothing answers is not kept: the site the user had stays
+// current, and the message says why.
+TEST_F(DownloadSites, AWrongSiteAddressIsNotKept)
+{
+    serve();
+    start();
+    auto screen = openScreen();
+    ASSERT_TRUE(screen);
+    dismissOffer();
+    errors.clear();
+    const QString before = screen->currentSite->name;
+    click(screen->titleLayout->titleCurrentTextView->widget());
+    settle(300);
+    tap(MyUtil::fordit2(QStringLiteral("New")));
+    settle(400);
+    auto* field = find<EditTextWidget>(QStringLiteral("downloadUrlEditText"));
+    ASSERT_NE(field, nullptr);
+    QTest::keyClicks(field->lineEdit(), QStringLiteral("http://127.0.0.1:1"));
+    click(find(QStringLiteral("newSiteOkButton")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !errors.isEmpty(); }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen->loading && screen->currentSite &&
+                                             screen->currentSite->name == before; }, 15000))
+        << (screen->currentSite ? screen->currentSite->name.toStdString() : "");
+    settle(400);
+    EXPECT_TRUE(errors[0].contains(MyUtil::fordit2(QStringLiteral("Please_check_your_internet_connection_and_try_it_again_"))))
+        << errors[0].toStdString();
+    for (const auto& site : MyDownloadActivity::getSiteV(false).list)
+        EXPECT_NE(site->text, QStringLiteral("http://127.0.0.1:1")) << "the wrong address is not kept";
+    tap(MyUtil::fordit2(QStringLiteral("Bible")));
+    settle(400);
+    EXPECT_TRUE(listedCodes().contains(QStringLiteral("ASV"))) << listedCodes().join(' ').toStdString();
+}
+
+// A site that is down lists nothing of its own: the built-in catalogue names
+// modules it may not have.
+TEST_F(DownloadSites, ASiteThatIsDownListsNothing)
+{
+    MyDownloadHost::setRoot(QStringLiteral("http://127.0.0.1:1"));
+    start();
+    auto screen = openScreen();
+    ASSERT_TRUE(screen);
+    ASSERT_FALSE(errors.isEmpty());
+    EXPECT_TRUE(errors[0].contains(MyUtil::fordit2(QStringLiteral("Please_check_your_internet_connection_and_try_it_again_"))))
+        << errors[0].toStdString();
+    for (int i = 0; i < 3 && top(); ++i)
+        for (MyModalRoute* r : MyModalRoute::routesOf(window()))
+            r->pop();
+    settle(300);
+    if (screen->isTreeShown())
+        tap(MyUtil::fordit2(QStringLiteral("Bible")));
+    settle(400);
+    ASSERT_FALSE(screen->isTreeShown());
+    EXPECT_EQ(listedCodes(), QStringList());
+    shot(QStringLiteral("site-down-bible"));
+}
+
+} // namespace gui

@@ -1,0 +1,85 @@
+#include "gui/GuiFixture.h"
+
+#include <QTextDocumentFragment>
+
+namespace gui {
+namespace {
+
+QString tr(const char* key) { return MyUtil::fordit2(QString::fromLatin1(key)); }
+
+} // namespace
+
+// Highlights set and cleared from the highlight bar show in the highlight window beside the text
+// as soon as they are stored.
+class HighlightBar : public GuiTest {
+protected:
+    /// Whether the highlight window shows a text that holds `text`.
+    bool listShows(const QString& text)
+    {
+        QWidget* panel = find(QStringLiteral("MyHighlightPanel"), window());
+        if (!panel)
+            return false;
+        for (auto* l : panel->findChildren<TextLabel*>()) {
+            // Rows are rich text: compare what they read.
+            const QString shown = QTextDocumentFragment::fromHtml(l->text()).toPlainText().replace(QChar(0xA0), QLatin1Char(' '));
+            if (l->isVisible() && shown.contains(text))
+                return true;
+        }
+        for (auto* w : panel->findChildren<MyBibleDictTextWidget*>())
+            if (w->isVisible() && w->plainText().contains(text))
+                return true;
+        return false;
+    }
+    void clickInList(const QString& text)
+    {
+        QWidget* panel = find(QStringLiteral("MyHighlightPanel"), window());
+        ASSERT_NE(panel, nullptr);
+        for (auto* l : panel->findChildren<TextLabel*>())
+            if (l->isVisible() && l->text().trimmed() == text)
+                return click(l);
+        FAIL() << "the highlight window shows no " << text.toStdString();
+    }
+    /// The highlight bar for background colours, opened from the verse number as a user does.
+    void openBar(int number)
+    {
+        if (find(QStringLiteral("highlightCloseButton"), window()))
+            return;
+        clickText(verseWidget(43, 1, number), QString(QChar::ObjectReplacementCharacter));
+        tap(tr("Highlight"));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return button(tr("Background_color"), window()) != nullptr; }, 5000));
+        click(button(tr("Background_color"), window()));
+        settle(300);
+        ASSERT_NE(find(QStringLiteral("highlightCloseButton"), window()), nullptr) << "no highlight bar";
+    }
+};
+
+TEST_F(HighlightBar, AHighlightSetAndClearedFromTheBarShowsInTheHighlightWindowAtOnce)
+{
+    start(QStringLiteral("KJV"), 43, 1, 1);
+    QWidget* strip = find(QStringLiteral("panelToolbarButtons"), find(QStringLiteral("MyBiblePanel"), window()));
+    ASSERT_NE(strip, nullptr);
+    click(button(tr("Highlight"), strip));
+    settle(300);
+    ASSERT_NE(find(QStringLiteral("MyHighlightPanel"), window()), nullptr) << "no highlight window";
+    ASSERT_FALSE(listShows(QStringLiteral("KJV")));
+
+    openBar(3);
+    // The whole verse, the bar's first mode.
+    clickText(verseWidget(43, 1, 3), QStringLiteral("John"));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return listShows(QStringLiteral("KJV")); }, 5000))
+        << "the highlight window does not list the new highlight";
+    clickInList(QStringLiteral("KJV"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return listShows(QStringLiteral("Jn 1:3")); }, 5000))
+        << "the highlighted verse is not listed";
+    shot(QStringLiteral("highlight-listed"));
+
+    // Tapped again, the verse is cleared of that kind: the list lets it go.
+    openBar(3);
+    clickText(verseWidget(43, 1, 3), QStringLiteral("John"));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !listShows(QStringLiteral("Jn 1:3")); }, 5000))
+        << "the cleared highlight is still listed";
+    shot(QStringLiteral("highlight-cleared"));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace gui

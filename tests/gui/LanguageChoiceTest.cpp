@@ -1,0 +1,55 @@
+#include "gui/GuiFixture.h"
+
+#include "uiutilandroid/TextViewWidget.h"
+
+namespace gui {
+
+class LanguageChoice : public GuiTest {
+protected:
+    void tapLast(const QString& label)
+    {
+        TextLabel* found = nullptr;
+        for (auto* l : window()->findChildren<TextLabel*>())
+            if (l->isVisible() && l->text() == label)
+                found = l;
+        ASSERT_NE(found, nullptr) << "nothing shows " << label.toStdString();
+        click(found);
+        settle(300);
+    }
+};
+
+// Picking another language tells of the restart and asks to exit in one language, the new one.
+TEST_F(LanguageChoice, TheNoticeAndTheRestartQuestionSpeakTheNewLanguage)
+{
+    start();
+    // The language lives in the settings, as for a user.
+    MyLanguageUtil::setSettingStore({});
+    setting(QStringLiteral("LANGUAGE"), QStringLiteral("en"));
+    MyLanguageUtil::clearCurLanguageCode();
+    const QString english = MyUtil::fordit2(QStringLiteral("The_language_will_be_changed_only_after_restarting_the_application_"));
+    QWidget* menu = nullptr;
+    for (auto* b : window()->findChildren<QAbstractButton*>())
+        if (b->isVisible() && b->toolTip().endsWith(QStringLiteral(" - Bible")))
+            menu = b;
+    click(menu);
+    settle(400);
+    tapLast(QStringLiteral("Settings"));
+    tapLast(QStringLiteral("Language"));
+    tapLast(QStringLiteral("Deutsch (German)"));
+    ASSERT_EQ(MyLanguageUtil::getCurLanguageCode(), QStringLiteral("de"));
+
+    ASSERT_NE(top(), nullptr) << "no restart question";
+    auto* question = find<TextViewWidget>(QStringLiteral("alertMessage"));
+    ASSERT_NE(question, nullptr);
+    EXPECT_TRUE(question->label()->text().startsWith(
+        MyUtil::fordit2(QStringLiteral("Please_restart_Lumenverse_for_the_changes_to_take_effect_"))))
+        << question->label()->text().toStdString();
+    shot(QStringLiteral("language-restart-question"));
+    const QString notice = message();
+    EXPECT_EQ(notice, MyUtil::fordit2(QStringLiteral("The_language_will_be_changed_only_after_restarting_the_application_")));
+    EXPECT_NE(notice, english);
+    tap(MyUtil::fordit2(QStringLiteral("No")));
+    EXPECT_EQ(top(), nullptr);
+}
+
+} // namespace gui

@@ -1,0 +1,540 @@
+// A reader follows Paul's voyage on the map beside the Bible: jumps to a
+// verse from a place's pop-up, searches a place, turns the map's chapter and
+// switches to night colours.
+
+#include "gui/GuiFixture.h"
+
+#include "bible/MyBiblePanel.h"
+#include "bible/MyBiblePanelUtil.h"
+#include "download/MyDownloadActivity.h"
+#include "download/MyDownloadHost.h"
+#include "map/MapModuleFixture.h"
+#include "map/MyMapDialog.h"
+#include "map/MyMapInternalPanel.h"
+#include "map/MyMapInternalPanelWidget.h"
+#include "map/MyMapPanel.h"
+#include "map/MyMapTileServer.h"
+#include "map/MyStackMapSubPanel.h"
+#include "svg/SVGCircleElement.h"
+#include "svg/SVGDoc.h"
+#include "uiutil/MyTitleLayout.h"
+#include "uiutil/MyToolBarButton.h"
+#include "uiutilandroid/CheckBoxWidget.h"
+#include "uiutilandroid/CheckMarkRow.h"
+#include "uiutilandroid/EditTextWidget.h"
+#include "uiutilandroid/TextViewWidget.h"
+#include "util/LegacyExtensions.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QWheelEvent>
+
+namespace gui {
+
+namespace {
+
+struct Place {
+    const char* name;
+    double lat;
+    double lon;
+    bool region;
+    std::initializer_list<std::pair<int, int>> verses;  // chapter, verse of Acts
+};
+
+// Our own table's positions; Rome is a capital, its name ends in ">".
+const Place kPlaces[] = {{"Sidon", 33.56, 35.37, false, {{27, 3}}},
+                         {"Myra", 36.26, 29.98, false, {{27, 5}}},
+                         {"Alexandria", 31.2, 29.92, false, {{27, 6}, {28, 11}}},
+                         {"Italy", 42.5, 12.8, true, {{27, 1}, {27, 6}}},
+                         {"Crete", 35.2, 24.9, true, {{27, 7}}},
+                         {"Melita", 35.9, 14.45, false, {{28, 1}}},
+                         {"Syracuse", 37.07, 15.28, false, {{28, 12}}},
+                         {"Rhegium", 38.11, 15.65, false, {{28, 13}}},
+                         {"Puteoli", 40.82, 14.12, false, {{28, 13}}},
+                         {"Rome>", 41.89, 12.49, false, {{28, 14}, {28, 16}}}};
+
+} // namespace
+
+class MapPlaces : public GuiTest {
+protected:
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        const QString folder = MyDbUtil::getDatabasePath() + QLatin1Char('/');
+        ModuleKindWriter::Bible acts = bible(QStringLiteral("KJV"), QStringLiteral("en"), true);
+        for (int chapter : {27, 28})
+            for (int v = 1; v <= (chapter == 27 ? 44 : 31); ++v)
+                acts.verses.append(
+                    verse(44, chapter, v, QStringLiteral("Acts %1 verse %2 of the voyage.").arg(chapter).arg(v)));
+        ModuleKindWriter::bible(acts).write(folder + QStringLiteral("KJV.bbl"));
+
+        MapModuleBuilder relief(QStringLiteral("TestRelief"), QStringLiteral("Relief"));
+        relief.addTile(0, 0, 0, MapModuleBuilder::solidPng(QColor(0xEE, 0xE5, 0xCC)));
+        relief.write(folder + QStringLiteral("relief.map"));
+        MapModuleBuilder places(QStringLiteral("BibleMaps"), QStringLiteral("Places of the Bible"));
+        const int layer = places.addLayer(QStringLiteral("Places"), false);
+        for (const Place& p : kPlaces) {
+            const int id = places.addPlace(layer, QString::fromLatin1(p.name), p.lat, p.lon,
+                                           placeStyle(p.region ? -1 : 0, p.region ? 15 : 14));
+            for (const auto& [chapter, number] : p.verses)
+                places.addVerse(layer, id, 44, chapter, number);
+        }
+        places.write(folder + QStringLiteral("places.map"));
+    }
+
+    /// The reader's start: that chapter of Acts, then the map beside the
+    /// Bible from the strip of panel buttons.
+    void startOnTheMap(int chapter)
+    {
+        start(QStringLiteral("KJV"), 44, chapter, 1);
+        click(find(QStringLiteral("panelButtonMAP"), window()));
+        waitForMap(chapter);
+    }
+
+    std::shared_ptr<MyStackMapSubPanel> map() { return MyMapPanel::ofMapPanel(); }
+
+    MyMapCanvas* canvas()
+    {
+        for (auto* c : window()->findChildren<MyMapCanvas*>(QStringLiteral("mapCanvas")))
+            if (c->isVisible() && c->width() > 200 && c->height() > 200)
+                return c;
+        return nullptr;
+    }
+
+    /// Waits until the map shows its verse, painted with its tiles.
+    void waitForMap(int chapter)
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            auto sub = map();
+            if (!sub || !sub->verseParam || sub->verseParam->chapter != chapter || !canvas())
+                return false;
+            canvas()->grab();
+            const auto& view = *sub->mapInternalPanel;
+            return !view.isPreparing() && view.pendingLoads.empty() && view.labelBoxes && !view.labelBoxes->empty();
+        }, 15000)) << "map " << bool(map()) << " verse " << (map() && map()->verseParam ? map()->verseParam->chapter : -1)
+                   << " canvas " << bool(canvas());
+        settle(200);
+    }
+
+    /// Where a place of the "Chapter" layer lies in the view, in pixels.
+    std::optional<QPoint> onScreen(const QString& name)
+    {
+        const auto& view = *map()->mapInternalPanel;
+        for (const auto& p : map()->oneChapterSVGDoc->svgCircleElementV)
+            if (p->name == name)
+                return QPoint(int(MyMapTileServer::lonX2position(p->lonX, view.zoom) - view.mapPositionX()),
+                              int(MyMapTileServer::latY2position(p->latY, view.zoom) - view.mapPositionY()));
+        return std::nullopt;
+    }
+
+    /// The middle of a place's drawn label.
+    std::optional<QPoint> labelOf(const QString& name)
+    {
+        canvas()->grab();
+        for (const MyMapRectangle& box : *map()->mapInternalPanel->labelBoxes)
+            if (auto p = box.owner.lock(); p && p->name == name && box.right - box.left > 8)
+                return QPoint(int((box.left + box.right) / 2), int((box.top + box.bottom) / 2));
+        return std::nullopt;
+    }
+
+    void tapMapButton(const std::shared_ptr<MyToolBarButton>& button)
+    {
+        ASSERT_TRUE(button && button->widget());
+        click(button->widget());
+        settle(300);
+    }
+
+    /// How much darker (below 0: lighter) the scale bar's line is than the land it lies on.
+    int scaleBarContrast(const QImage& picture, const QColor& land)
+    {
+        const int y = map()->mapInternalPanel->getHeight() - 35;
+        int darkest = 255;
+        int lightest = 0;
+        for (int dy = -1; dy <= 0; ++dy) {
+            const int l = QColor(picture.pixel(30, y + dy)).lightness();
+            darkest = std::min(darkest, l);
+            lightest = std::max(lightest, l);
+        }
+        const int below = land.lightness() - darkest;
+        const int above = lightest - land.lightness();
+        return below >= above ? below : -above;
+    }
+
+    /// The land of the relief and the scale bar on it, in day or in night colours.
+    void expectMapColours(bool night)
+    {
+        SCOPED_TRACE(night ? "night" : "day");
+        const QImage picture = canvas()->grab().toImage();
+        const QColor land = dominantColour(picture);
+        EXPECT_EQ(isDark(land), night) << "the land is " << land.name().toStdString();
+        // Dark on the day's light land, light on the night's dark one.
+        const int contrast = scaleBarContrast(picture, land);
+        if (night)
+            EXPECT_LT(contrast, -40) << "the scale bar is not light on the dark land";
+        else
+            EXPECT_GT(contrast, 40) << "the scale bar is not dark on the light land";
+        // The places keep their colours over the dimmed relief.
+        for (const auto& p : map()->oneChapterSVGDoc->svgCircleElementV) {
+            const auto at = onScreen(p->name);
+            if (at && p->data && p->data->fillColor && p->isVisible) {
+                EXPECT_EQ(QColor(picture.pixel(at->x() + 2, at->y() + 2)).rgb(),
+                          LegacyExtensions::toColor(*p->data->fillColor).rgb())
+                    << p->name.toStdString() << "'s dot";
+            }
+        }
+    }
+
+    /// The visible search field of the Search dialog.
+    QLineEdit* searchField()
+    {
+        for (auto* f : top()->findChildren<EditTextWidget*>())
+            if (f->isVisible() && f->lineEdit())
+                return f->lineEdit();
+        return nullptr;
+    }
+};
+
+// From a place's pop-up to its verse: the verse's places come into view with
+// room around them, whatever the user had zoomed into.
+TEST_F(MapPlaces, AVerseFromAPlacePopupBringsItsPlacesIntoView)
+{
+    ASSERT_NO_FATAL_FAILURE(startOnTheMap(27));
+    // The reader zooms in on Alexandria with the wheel.
+    for (int step = 0; step < 2; ++step) {
+        const auto at = onScreen(QStringLiteral("Alexandria"));
+        ASSERT_TRUE(at);
+        const int zoom = map()->mapInternalPanel->zoom;
+        QWheelEvent up(QPointF(*at), canvas()->mapToGlobal(QPointF(*at)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                       Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(canvas(), &up);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return map()->mapInternalPanel->zoom != zoom; }, 5000));
+        ASSERT_NO_FATAL_FAILURE(waitForMap(27));
+    }
+    const auto label = labelOf(QStringLiteral("Alexandria"));
+    ASSERT_TRUE(label);
+    QTest::mouseClick(canvas(), Qt::RightButton, {}, *label);
+    settle(300);
+    QWidget* verseRow = nullptr;
+    for (auto* l : window()->findChildren<TextViewWidget*>(QStringLiteral("toolbar_menu_chooser_label")))
+        if (l->isVisible() && l->label() && l->label()->text().startsWith(MyUtil::fordit2(QStringLiteral("Verse"))))
+            verseRow = l;
+    ASSERT_NE(verseRow, nullptr);
+    click(verseRow);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return map()->verseParam && map()->verseParam->verse == 6; }, 5000));
+    ASSERT_NO_FATAL_FAILURE(waitForMap(27));
+    shot(QStringLiteral("map-verse-from-popup"));
+    const auto& view = *map()->mapInternalPanel;
+    for (const char* name : {"Alexandria", "Italy"}) {
+        const auto at = onScreen(QString::fromLatin1(name));
+        ASSERT_TRUE(at) << name;
+        EXPECT_GE(at->x(), 40) << name << " at zoom " << view.zoom;
+        EXPECT_LE(at->x(), view.getWidth() - 40) << name << " at zoom " << view.zoom;
+        EXPECT_GE(at->y(), 40) << name;
+        EXPECT_LE(at->y(), view.getHeight() - 40) << name;
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+// Where the chapter's places crowd at a small zoom, each still shows its dot,
+// and a name crowded out above its dot goes beside it: Rome, a capital, next
+// to Puteoli; Syracuse over Melita.
+TEST_F(MapPlaces, EveryPlaceOfTheChapterShowsWhereTheyCrowd)
+{
+    ASSERT_NO_FATAL_FAILURE(startOnTheMap(28));
+    shot(QStringLiteral("map-acts-28"));
+    const auto& view = *map()->mapInternalPanel;
+    // The map shown for the first time is fitted to its size on the screen, not to an assumed one.
+    const int firstZoom = view.zoom;
+    const QPoint firstPosition = view.getMapPosition();
+    // Whatever the zoom, every place has its dot; from zoom 4 on, the crowded names find room too.
+    for (const bool named : {false, true}) {
+        if (named) {
+            // Back and forth again: the chapter is fitted to the map as it is laid out now.
+            tapMapButton(map()->prevChapterButton);
+            ASSERT_NO_FATAL_FAILURE(waitForMap(27));
+            tapMapButton(map()->nextChapterButton);
+            ASSERT_NO_FATAL_FAILURE(waitForMap(28));
+            // The fitting halves and doubles its box on the way to the zoom,
+            // so where it came from may move it by a pixel or two.
+            EXPECT_EQ(view.zoom, firstZoom);
+            EXPECT_LE((view.getMapPosition() - firstPosition).manhattanLength(), 4)
+                << view.getMapPosition().x() << "," << view.getMapPosition().y() << " first "
+                << firstPosition.x() << "," << firstPosition.y();
+        }
+        SCOPED_TRACE("zoom " + std::to_string(view.zoom) + " in " + std::to_string(view.getWidth()) + " x " +
+                     std::to_string(view.getHeight()));
+        const QImage picture = canvas()->grab().toImage();
+        QStringList names;
+        for (const auto& p : map()->oneChapterSVGDoc->svgCircleElementV) {
+            names << p->name;
+            const auto at = onScreen(p->name);
+            ASSERT_TRUE(at);
+            ASSERT_TRUE(p->data && p->data->fillColor);
+            EXPECT_EQ(QColor(picture.pixel(at->x() + 2, at->y() + 2)).rgb(),
+                      LegacyExtensions::toColor(*p->data->fillColor).rgb())
+                << p->name.toStdString() << "'s dot";
+            bool labelled = false;
+            for (const MyMapRectangle& box : *view.labelBoxes)
+                labelled = labelled || (!box.isDot && box.owner.lock() == p);
+            if (named && (p->name == QLatin1String("Rome>") || p->name == QLatin1String("Syracuse") ||
+                          p->name == QLatin1String("Puteoli"))) {
+                EXPECT_TRUE(labelled) << p->name.toStdString() << "'s name";
+            }
+        }
+        EXPECT_TRUE(names.contains(QStringLiteral("Rome>"))) << names.join(' ').toStdString();
+        EXPECT_TRUE(names.contains(QStringLiteral("Syracuse")));
+    }
+    shot(QStringLiteral("map-acts-28-zoom-4"));
+}
+
+// A place found by its name is listed as it reads and shown with its red dot,
+// a capital too.
+TEST_F(MapPlaces, ASearchedCapitalIsListedWithoutItsMarkAndShownInRed)
+{
+    ASSERT_NO_FATAL_FAILURE(startOnTheMap(28));
+    tapMapButton(map()->searchButton);
+    auto* field = find<EditTextWidget>(QString(), top());
+    for (auto* f : top()->findChildren<EditTextWidget*>())
+        if (f->isVisible())
+            field = f;
+    ASSERT_NE(field, nullptr);
+    QTest::keyClicks(field->lineEdit(), QStringLiteral("rome"));
+    tap(MyUtil::fordit2(QStringLiteral("Start_search")));
+    settle(300);
+    QStringList listed;
+    for (auto* l : top()->findChildren<TextLabel*>())
+        if (l->isVisible() && l->text().contains(QStringLiteral(" / ")))
+            listed << l->text();
+    EXPECT_EQ(listed, QStringList{QStringLiteral("Rome / Places")});
+    // Checked and confirmed.
+    auto* tick = find<CheckBoxWidget>(QStringLiteral("mapRowCheck"));
+    ASSERT_NE(tick, nullptr);
+    click(tick->row());
+    tap(MyUtil::fordit2(QStringLiteral("Ok")));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const auto& places = map()->oneChapterSVGDoc->svgCircleElementV;
+        return !places.empty() && places.front()->name == QLatin1String("Rome>");
+    }, 5000));
+    ASSERT_NO_FATAL_FAILURE(waitForMap(28));
+    const auto rome = onScreen(QStringLiteral("Rome>"));
+    ASSERT_TRUE(rome);
+    const QImage picture = canvas()->grab().toImage();
+    int red = 0;
+    for (int y = rome->y() - 3; y <= rome->y() + 7; ++y)
+        for (int x = rome->x() - 3; x <= rome->x() + 7; ++x)
+        {
+            const QColor c(picture.pixel(x, y));
+            red += c.red() > 200 && c.green() < 110 && c.blue() < 100;
+        }
+    EXPECT_GE(red, 4) << "the red dot of the hit";
+    shot(QStringLiteral("map-search-hit"));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+// Night colours recolour the map where it is: the chapter the user turned to stays.
+TEST_F(MapPlaces, NightColoursLeaveTheMapOnItsChapter)
+{
+    ASSERT_NO_FATAL_FAILURE(startOnTheMap(27));
+    tapMapButton(map()->nextChapterButton);
+    ASSERT_NO_FATAL_FAILURE(waitForMap(28));
+    const QPoint position = map()->mapInternalPanel->getMapPosition();
+    expectMapColours(false);
+    tap(QStringLiteral("Night mode: Turn on"));
+    settle(800);
+    ASSERT_TRUE(map()->verseParam);
+    EXPECT_EQ(map()->verseParam->chapter, 28);
+    EXPECT_EQ(map()->mapInternalPanel->getMapPosition(), position);
+    shot(QStringLiteral("map-night"));
+    expectMapColours(true);
+    // A chapter the reader turns to is followed as before.
+    tapMapButton(map()->prevChapterButton);
+    ASSERT_NO_FATAL_FAILURE(waitForMap(27));
+    auto* bible = MyBiblePanel::getInstance();
+    ASSERT_NE(bible, nullptr);
+    click(button(QStringLiteral("Next chapter"), window()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bible->myBiblePanelUtil->currentVerse.chapter == 28; }, 5000));
+    ASSERT_NO_FATAL_FAILURE(waitForMap(28));
+    EXPECT_EQ(map()->verseParam->chapter, 28);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+// A reader who left in night colours finds the map in them at the next start.
+TEST_F(MapPlaces, TheMapIsInNightColoursAfterARestart)
+{
+    setting(QStringLiteral("NIGHTMODE"), QStringLiteral("Y"));
+    ASSERT_NO_FATAL_FAILURE(startOnTheMap(28));
+    shot(QStringLiteral("map-night-restart"));
+    expectMapColours(true);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+// Zoomed out to the whole sea and further, the map keeps its scale.
+TEST_F(MapPlaces, TheScaleBarStaysWhenZoomedOut)
+{
+    ASSERT_NO_FATAL_FAILURE(startOnTheMap(28));
+    while (map()->mapInternalPanel->zoom > 2) {
+        const int zoom = map()->mapInternalPanel->zoom;
+        tapMapButton(map()->zoomOutButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return map()->mapInternalPanel->zoom == zoom - 1; }, 5000));
+        ASSERT_NO_FATAL_FAILURE(waitForMap(28));
+        const QImage picture = canvas()->grab().toImage();
+        EXPECT_GT(scaleBarContrast(picture, dominantColour(picture)), 40) << "no scale bar at zoom " << zoom - 1;
+    }
+    shot(QStringLiteral("map-zoomed-out"));
+}
+
+// The place search by keys: Return in the empty field and a name no place has
+// leave the field ready for the next try, the second says so; the hits' check
+// boxes line up at the right edge of the list.
+TEST_F(MapPlaces, PlaceSearchKeepsItsFieldAndSaysWhenNothingIsFound)
+{
+    ASSERT_NO_FATAL_FAILURE(startOnTheMap(28));
+    window()->activateWindow();
+    tapMapButton(map()->searchButton);
+    QLineEdit* field = searchField();
+    ASSERT_NE(field, nullptr);
+    click(field);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == field; }, 3000));
+    QTest::keyClick(field, Qt::Key_Return);
+    settle(300);
+    EXPECT_EQ(QApplication::focusWidget(), field) << "Return in the empty field took the focus away";
+
+    QTest::keyClicks(field, QStringLiteral("zzz"));
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(message(), MyUtil::fordit2(QStringLiteral("Nothing_found")));
+    EXPECT_EQ(QApplication::focusWidget(), field) << "a search without hits took the focus away";
+
+    field->clear();
+    QTest::keyClicks(field, QStringLiteral("r"));
+    QTest::keyClick(field, Qt::Key_Return);
+    settle(300);
+    shot(QStringLiteral("map-search-hits"));
+    QWidget* list = find(QStringLiteral("mapSearchList"));
+    ASSERT_NE(list, nullptr);
+    int boxes = 0;
+    for (auto* tick : list->findChildren<CheckBoxWidget*>(QStringLiteral("mapRowCheck"))) {
+        if (!tick->isVisible())
+            continue;
+        ++boxes;
+        // The mark is drawn at the check box's left edge.
+        const int mark = tick->mapTo(list, QPoint(0, 0)).x();
+        EXPECT_GE(mark, list->width() - 80) << "a check box stands in the middle of its row";
+    }
+    EXPECT_GE(boxes, 3);
+}
+
+// The title reads as the map's verse is written, and when it takes the keyboard
+// focus its ring stays clear of the first letter.
+TEST_F(MapPlaces, TheTitleReadsTheVerseAndItsFocusRingLeavesTheLetters)
+{
+    ASSERT_NO_FATAL_FAILURE(startOnTheMap(28));
+    window()->activateWindow();
+    TextViewWidget* title = nullptr;
+    for (auto* w : window()->findChildren<TextViewWidget*>(QStringLiteral("titleStackTextView")))
+        if (w->isVisible() && w->label() && w->label()->text().startsWith(QStringLiteral("Acts")))
+            title = w;
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->label()->text(), QStringLiteral("Acts 28: (1)   "));
+    title->setFocus(Qt::TabFocusReason);
+    settle();
+    QWidget* ring = nullptr;
+    for (auto* frame : title->findChildren<QWidget*>(QStringLiteral("focusFrame")))
+        if (frame->isVisible())
+            ring = frame;
+    ASSERT_NE(ring, nullptr) << "the title shows no focus ring";
+    const int firstLetter = title->label()->mapTo(title, QPoint(0, 0)).x();
+    EXPECT_GE(firstLetter, ring->geometry().left() + 3) << "the ring lies on the first letter";
+    shot(QStringLiteral("map-title-focus"));
+}
+
+class MapWithoutABible : public MapPlaces {
+protected:
+    void SetUp() override
+    {
+        MapPlaces::SetUp();
+        const QString folder = MyDbUtil::getDatabasePath() + QLatin1Char('/');
+        for (const char* code : {"KJV", "WEB", "RV1909"})
+            QFile::remove(folder + QStringLiteral("%1.bbl").arg(QLatin1String(code)));
+        // Melita at the first verse of whichever chapter the map follows without a Bible.
+        MapModuleBuilder places(QStringLiteral("BibleMaps"), QStringLiteral("Places of the Bible"));
+        const int layer = places.addLayer(QStringLiteral("Places"), false);
+        const int melita = places.addPlace(layer, QStringLiteral("Melita"), 35.9, 14.45, placeStyle(0, 14));
+        const int rome = places.addPlace(layer, QStringLiteral("Rome>"), 41.89, 12.49, placeStyle(0, 14));
+        for (const auto& [book, chapter] : {std::pair{43, 1}, std::pair{44, 28}}) {
+            places.addVerse(layer, melita, book, chapter, 1);
+            places.addVerse(layer, rome, book, chapter, 2);
+        }
+        places.write(folder + QStringLiteral("places.map"));
+        // A site that is not there: nothing goes out to the network.
+        MyDownloadHost::setRoot(QStringLiteral("http://127.0.0.1:9"));
+    }
+    void TearDown() override
+    {
+        MapPlaces::TearDown();
+        MyDownloadHost::setRoot(QString());
+    }
+
+    /// The texts of the dialog on top.
+    QString dialogText()
+    {
+        QStringList texts;
+        if (MyModalRoute* route = top()) {
+            for (auto* l : route->findChildren<TextLabel*>())
+                if (l->isVisible())
+                    texts << l->text();
+            for (auto* w : route->findChildren<MyBibleDictTextWidget*>())
+                if (w->isVisible())
+                    texts << w->plainText();
+        }
+        return texts.join(QLatin1Char('\n'));
+    }
+};
+
+// Without a Bible a place's verse has nowhere to be shown: the map says so and
+// offers the download, as the reading panel does, instead of doing nothing.
+TEST_F(MapWithoutABible, APlacesVerseOffersTheDownloadOfABible)
+{
+    start(QStringLiteral("KJV"), 44, 28, 1);
+    // The download screen opens by itself at the first start: the user closes it.
+    for (MyModalRoute* r : MyModalRoute::routesOf(window()))
+        r->pop();
+    settle(300);
+    if (auto screen = MyDownloadActivity::lastOpened.lock()) {
+        QWidget* close = screen->titleLayout->titlePreviousButton->widget();
+        screen.reset();
+        click(close);
+        settle(800);
+    }
+    click(find(QStringLiteral("panelButtonMAP"), window()));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        auto sub = map();
+        if (!sub || !sub->verseParam || !canvas())
+            return false;
+        canvas()->grab();
+        const auto& view = *sub->mapInternalPanel;
+        return !view.isPreparing() && view.labelBoxes && !view.labelBoxes->empty();
+    }, 15000));
+    settle(300);
+    // The download question of the map's start is answered first.
+    for (MyModalRoute* r : MyModalRoute::routesOf(window()))
+        r->pop();
+    settle(300);
+
+    const auto label = labelOf(QStringLiteral("Melita"));
+    ASSERT_TRUE(label);
+    QTest::mouseClick(canvas(), Qt::RightButton, {}, *label);
+    settle(300);
+    QWidget* verseRow = nullptr;
+    for (auto* l : window()->findChildren<TextViewWidget*>(QStringLiteral("toolbar_menu_chooser_label")))
+        if (l->isVisible() && l->label() && l->label()->text().startsWith(MyUtil::fordit2(QStringLiteral("Verse"))))
+            verseRow = l;
+    ASSERT_NE(verseRow, nullptr) << "the pop-up has no verse";
+    click(verseRow);
+    const QString question = MyUtil::fordit2(QStringLiteral("Would_you_like_to_download_Bible_translations_"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialogText().contains(question); }, 5000))
+        << "the verse said nothing: " << dialogText().toStdString();
+    shot(QStringLiteral("map-verse-without-a-bible"));
+}
+
+} // namespace gui

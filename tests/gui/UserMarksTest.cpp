@@ -1,0 +1,94 @@
+#include "gui/GuiFixture.h"
+
+#include "db/MyDictDbSQL.h"
+#include "dict/MyDictPanelUtil.h"
+#include "history/MyHistory.h"
+#include "uiutilandroid/EditText.h"
+
+#include <QLineEdit>
+#include <QTextEdit>
+
+namespace gui {
+namespace {
+
+QString tr(const char* key) { return MyUtil::fordit2(QString::fromLatin1(key)); }
+
+} // namespace
+
+// The Bible text shows the user's own notes, lists and highlights as they are
+// stored and deleted, without a chapter change.
+class UserMarks : public GuiTest {
+protected:
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        setting(QStringLiteral("SYNC_AUTO_ASK"), QStringLiteral("NO"));
+        start(QStringLiteral("KJV"), 43, 1, 1);
+        window()->activateWindow();
+        settle();
+    }
+    /// Marks (note and verse-list icons) drawn in a verse.
+    int marks(int number)
+    {
+        MyBibleDictTextWidget* w = verseWidget(43, 1, number);
+        if (!w)
+            return -1;
+        int n = 0;
+        for (const auto& r : w->getBibleDictText()->getMyDocument()->mySpanV)
+            n += r.key == QLatin1String("SOURCEOBJ");
+        return n;
+    }
+    void openVerseMenu(int number)
+    {
+        clickText(verseWidget(43, 1, number), QString(QChar::ObjectReplacementCharacter));
+    }
+    /// The last-used dictionary entries that name that module.
+    static int lastUsedOf(const QString& code)
+    {
+        int n = 0;
+        for (const auto& c : MyDictPanelUtil::getLastDictHistory()->categoryV)
+            for (const auto& item : c.itemV)
+                n += item.dictParam && item.dictParam->moduleCode == code;
+        return n;
+    }
+    void backToBible()
+    {
+        for (int i = 0; i < 4 && !verseWidget(43, 1, 2); ++i) {
+            if (QWidget* back = find(QStringLiteral("titleBackButton"), window()))
+                click(back);
+            else
+                break;
+        }
+    }
+};
+
+TEST_F(UserMarks, ANoteIsMarkedWhenSavedAndItsMarkAndLastUsedEntryGoWhenDeleted)
+{
+    ASSERT_EQ(marks(2), 0);
+    openVerseMenu(2);
+    tap(tr("Commentary"));
+    settle(300);
+    click(find(QStringLiteral("okButton")));
+    settle(300);
+    auto* editor = find<QTextEdit>(QStringLiteral("quillEditor"), window());
+    ASSERT_NE(editor, nullptr) << "no note editor";
+    editor->setFocus();
+    QTest::keyClicks(editor, QStringLiteral("Grace and truth"));
+    tap(tr("Save"));
+    settle(300);
+    shot(QStringLiteral("marks-note-saved"));
+    EXPECT_EQ(marks(2), 1) << "the saved note is not marked";
+
+    QWidget* notes = find(QStringLiteral("MyNotePanel"), window());
+    ASSERT_NE(notes, nullptr) << "no note panel beside the text";
+    click(button(tr("Other"), notes));
+    tap(tr("Delete"));
+    tap(tr("Yes"));
+    settle(300);
+    shot(QStringLiteral("marks-note-deleted"));
+    EXPECT_EQ(marks(2), 0) << "the deleted note is still marked";
+    EXPECT_EQ(lastUsedOf(QStringLiteral("MyCommentary")), 0) << "Last used still offers the deleted note";
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace gui

@@ -1,0 +1,200 @@
+#include "gui/GuiFixture.h"
+
+#include "bookmark/MyBookmarkCategoryAddDialog.h"
+#include "db/MyDictDbSQL.h"
+#include "highlight/MyHighlight.h"
+#include "textstyle/MyDocumentSpan.h"
+#include "uiutil/MyToolBarButton.h"
+#include "uiutilandroid/ComboBox.h"
+
+#include <QComboBox>
+
+namespace gui {
+namespace {
+
+QString tr(const char* key) { return MyUtil::fordit2(QString::fromLatin1(key)); }
+
+} // namespace
+
+// Categories of verse lists as a user makes, reads and deletes them beside the Bible text.
+class VerseListCategories : public GuiTest {
+protected:
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        setting(QStringLiteral("SYNC_AUTO_ASK"), QStringLiteral("NO"));
+    }
+
+    /// The verse-list window beside the text, through the Bible panel's strip.
+    QWidget* openVerseLists()
+    {
+        QWidget* strip = find(QStringLiteral("panelToolbarButtons"), find(QStringLiteral("MyBiblePanel"), window()));
+        if (!strip)
+            return nullptr;
+        click(button(tr("Verse_list"), strip));
+        settle(300);
+        return find(QStringLiteral("MyBookmarkPanel"), window());
+    }
+
+    /// The category dialog on top, or null.
+    std::shared_ptr<MyBookmarkCategoryAddDialog> categoryDialog()
+    {
+        MyModalRoute* route = top();
+        if (!route || !route->keepAlive)
+            return nullptr;
+        return std::dynamic_pointer_cast<MyBookmarkCategoryAddDialog>(
+            std::static_pointer_cast<MyDialog>(route->keepAlive));
+    }
+
+    /// The texts of the visible labels of the top layer.
+    QStringList topLabels()
+    {
+        QStringList texts;
+        if (top())
+            for (auto* l : top()->findChildren<TextLabel*>())
+                if (l->isVisible())
+                    texts << l->text().trimmed();
+        return texts;
+    }
+
+    /// Clicks the visible row text of a list that reads `text`.
+    void clickRowWith(QWidget* root, const QString& text)
+    {
+        for (auto* l : root->findChildren<TextLabel*>())
+            if (l->isVisible() && l->text().trimmed() == text)
+                return click(l);
+        for (auto* w : root->findChildren<MyBibleDictTextWidget*>())
+            if (w->isVisible() && w->plainText().trimmed() == text)
+                return click(w);
+        ADD_FAILURE() << "no row reads " << text.toStdString();
+    }
+
+    /// Category marks (icons) and background colours drawn in a verse of John 1.
+    std::pair<int, int> looks(int number)
+    {
+        MyBibleDictTextWidget* w = verseWidget(43, 1, number);
+        if (!w)
+            return {-1, -1};
+        int icons = 0;
+        int backgrounds = 0;
+        const auto doc = w->getBibleDictText()->getMyDocument();
+        for (const auto& r : doc->mySpanV)
+            icons += r.key == QLatin1String("SOURCEOBJ");
+        for (const auto& span : doc->textSpanList)
+            backgrounds += span && span->background.has_value();
+        return {icons, backgrounds};
+    }
+
+    void deleteTheOnlyCategory(bool fromWindow);
+
+    /// A verse-list category with a star and a background colour holding John 1:2.
+    static int storeCategoryWithLook(const QString& name)
+    {
+        auto db = MyHighlight::getBookmarkDb();
+        const int item = db->setItem(0, name, -1);
+        db->setItemProperty(item, db->setPropertyType(0, name, 6, QStringLiteral("star_red"), 1,
+                                                      QStringLiteral("#ffd54f"), -1));
+        db->setItemVerse(item, -1, 43, 1, 2, 2);
+        return item;
+    }
+};
+
+// The new-category dialog shows its icon button as a button, names the icons in words, fits its
+// style names and shows an unchosen colour as no colour, by day and by night.
+TEST_F(VerseListCategories, TheNewCategoryDialogReadsAsItMeans)
+{
+    start(QStringLiteral("KJV"), 43, 1, 1);
+    for (const bool night : {false, true}) {
+        SCOPED_TRACE(night ? "night" : "day");
+        if (night) {
+            tap(QStringLiteral("Night mode: Turn on"));
+            settle(300);
+        }
+        QWidget* lists = openVerseLists();
+        ASSERT_NE(lists, nullptr) << "no verse lists";
+        click(button(tr("New_category"), lists));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return categoryDialog() != nullptr; }, 5000)) << "no category dialog";
+        auto dialog = categoryDialog();
+
+        QWidget* icon = find(QStringLiteral("iconButton"));
+        ASSERT_NE(icon, nullptr);
+        // The blank picture alone drew nothing: a frame shows the button.
+        EXPECT_GT(contrastTo(inWindowShot(icon), dominantColour(inWindowShot(icon))), 40)
+            << "the icon button is not seen";
+        shot(QStringLiteral("category-dialog-") + (night ? QStringLiteral("night") : QStringLiteral("day")));
+
+        // Every style name fits its box.
+        auto* styles = find<QComboBox>(QStringLiteral("comboBox"), find(QStringLiteral("styleComboBox")));
+        ASSERT_NE(styles, nullptr);
+        for (int i = 0; i < styles->count(); ++i)
+            EXPECT_LE(styles->fontMetrics().horizontalAdvance(styles->itemText(i)) + 20, styles->width())
+                << styles->itemText(i).toStdString() << " is cut";
+
+        // A colour style with no colour chosen shows an empty swatch, not a black one.
+        styles->setFocus();
+        QTest::keyClick(styles, Qt::Key_Down);
+        settle();
+        ASSERT_EQ(dialog->styleComboBox->getSelectedItemPosition(), 1);
+        QWidget* colour = find(QStringLiteral("styleColorButton"));
+        ASSERT_NE(colour, nullptr) << "no colour button for a background style";
+        const QImage swatch = inWindowShot(colour);
+        const QColor middle = swatch.pixelColor(swatch.rect().center());
+        EXPECT_LT(qAbs(middle.lightness() - dominantColour(swatch).lightness()), 20)
+            << "an unchosen colour shows as " << middle.name().toStdString();
+
+        // The chooser names shapes and colours in words, and its choice lands in the dialog.
+        click(icon);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return find(QStringLiteral("iconChooserList")) != nullptr; }, 5000));
+        shot(QStringLiteral("icon-chooser-") + (night ? QStringLiteral("night") : QStringLiteral("day")));
+        const QStringList labels = topLabels();
+        EXPECT_TRUE(labels.contains(tr("Default"))) << labels.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(labels.contains(tr("Black"))) << labels.join(QLatin1Char('|')).toStdString();
+        for (const QString& label : labels)
+            EXPECT_FALSE(label.contains(QLatin1Char('_'))) << label.toStdString() << " reads as a name in code";
+        tap(tr("Purple") + QStringLiteral(" "));
+        ASSERT_TRUE(QTest::qWaitFor([this, dialog] { return categoryDialog() == dialog; }, 5000));
+        EXPECT_EQ(dialog->iconName(), QStringLiteral("default_purple"));
+        tap(tr("Cancel"));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return categoryDialog() == nullptr; }, 5000));
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
+// Deleting a category takes its icon and colour off the shown chapter at once and asks for nothing.
+void VerseListCategories::deleteTheOnlyCategory(bool fromWindow)
+{
+    storeCategoryWithLook(QStringLiteral("Faith"));
+    start(QStringLiteral("KJV"), 43, 1, 1);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return looks(2).first > 0 && looks(2).second > 0; }, 5000))
+        << "the category's look is not drawn";
+    ASSERT_EQ(looks(3), std::make_pair(0, 0));
+
+    if (fromWindow) {
+        QWidget* lists = openVerseLists();
+        ASSERT_NE(lists, nullptr) << "no verse lists";
+        clickRowWith(lists, QStringLiteral("Faith"));
+        ASSERT_TRUE(QTest::qWaitFor([this, lists] { return button(tr("Other"), lists) != nullptr; }, 5000));
+        click(button(tr("Other"), lists));
+    } else {
+        clickText(verseWidget(43, 1, 2), QString(QChar::ObjectReplacementCharacter));
+        tap(tr("Verse_list") + QStringLiteral(" - ") + tr("Add_verse") + QStringLiteral("/") + tr("Delete"));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return find(QStringLiteral("categorySettingsButton")) != nullptr; }, 5000))
+            << "no verse-list dialog";
+        click(find(QStringLiteral("categorySettingsButton")));
+    }
+    tap(tr("Delete_category"));
+    tap(tr("Yes"));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return looks(2) == std::make_pair(0, 0); }, 5000))
+        << "the deleted category still marks the verse: " << looks(2).first << " icons, " << looks(2).second
+        << " colours";
+    shot(QStringLiteral("category-deleted-") + (fromWindow ? QStringLiteral("window") : QStringLiteral("dialog")));
+    EXPECT_EQ(MyHighlight::getBookmarkDb()->getItems()->getRowCount(), 0);
+    EXPECT_EQ(message(), QString());
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(VerseListCategories, ACategoryDeletedInTheWindowLeavesTheShownChapter) { deleteTheOnlyCategory(true); }
+
+TEST_F(VerseListCategories, TheLastCategoryDeletedInTheAddDialogLeavesTheShownChapter) { deleteTheOnlyCategory(false); }
+
+} // namespace gui
