@@ -69,8 +69,11 @@ TEST_F(SidePanel, TheDividerTakesTheColoursOfDayAndNight)
         QWidget* divider = view->dividers().at(0);
         // Near the top, away from the grip line in the middle.
         const QPoint at = divider->mapTo(window(), QPoint(divider->width() / 2, 20));
-        // A pointer left over the divider by an earlier test shows its hover colour instead.
+        // A pointer left over the divider by an earlier test shows its hover colour instead; the
+        // display may never report it leaving, as the pointer does not move on a virtual screen.
         QTest::mouseMove(window(), QPoint(20, window()->height() / 2));
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(divider, &leave);
         QColor painted;
         QColor expected;
         // The mode switch repaints through a posted refresh: wait for the divider to take it.
