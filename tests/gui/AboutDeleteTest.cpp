@@ -13,12 +13,7 @@ class AboutDelete : public GuiTest {
 protected:
     void openAbout()
     {
-        for (auto* b : window()->findChildren<QAbstractButton*>())
-            if (b->isVisible() && b->toolTip().endsWith(QStringLiteral(" - Bible"))) {
-                click(b);
-                break;
-            }
-        settle(400);
+        openDrawer();
         for (auto* l : window()->findChildren<TextLabel*>())
             if (l->isVisible() && l->text() == QStringLiteral("About")) {
                 click(l);

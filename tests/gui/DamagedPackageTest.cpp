@@ -1,4 +1,4 @@
-#include "gui/GuiFixture.h"
+#include "gui/DownloadScreenFixture.h"
 
 #include "download/MyDownloadActivity.h"
 #include "download/MyDownloadHost.h"
@@ -20,11 +20,11 @@ namespace gui {
 
 /// The real program pointed at a local download site whose KJV package holds
 /// a damaged module, for a user who has a good KJV installed.
-class DamagedPackage : public GuiTest {
+class DamagedPackage : public DownloadScreenTest {
 protected:
     void SetUp() override
     {
-        GuiTest::SetUp();
+        DownloadScreenTest::SetUp();
         ModuleKindWriter::bible(bible(QStringLiteral("KJV"), QStringLiteral("en"), true))
             .write(content.filePath(QStringLiteral("KJV.bbl")));
         DownloadSiteBuilder::build(content.path(), siteDir.path());
@@ -34,52 +34,12 @@ protected:
             c = static_cast<char>(generator.bounded(256));
         DownloadSiteBuilder::writeZip(siteDir.filePath(QStringLiteral("download/Bible-KJV.zip")),
                                       {{QStringLiteral("KJV.bbl"), damaged}});
-        server = std::make_unique<DownloadSiteServer>(siteDir.path());
-        MyDownloadHost::setRoot(server->url());
+        serve();
     }
     void TearDown() override
     {
-        GuiTest::TearDown();
+        DownloadScreenTest::TearDown();
         MyErrorDialog::reset();
-        MyDownloadHost::setRoot(QString());
-    }
-
-    /// Opens the download screen from the drawer and waits for the site's list.
-    std::shared_ptr<MyDownloadActivity> openScreen()
-    {
-        for (auto* b : window()->findChildren<QAbstractButton*>())
-            if (b->isVisible() && b->toolTip().endsWith(QStringLiteral(" - Bible"))) {
-                click(b);
-                break;
-            }
-        settle(400);
-        for (auto* l : window()->findChildren<TextLabel*>())
-            if (l->isVisible() && l->text().startsWith(QStringLiteral("Download"))) {
-                click(l);
-                break;
-            }
-        std::shared_ptr<MyDownloadActivity> screen;
-        EXPECT_TRUE(QTest::qWaitFor([&] {
-            screen = MyDownloadActivity::lastOpened.lock();
-            return screen && !screen->loading;
-        }, 15000));
-        settle(300);
-        if (auto offer = MyDownloadRecommendedDialog::lastShown.lock(); offer && offer->isShowing()) {
-            click(find(QStringLiteral("recommendedCancelButton")));
-            settle(300);
-        }
-        return screen;
-    }
-
-    /// The visible module row whose title names the code.
-    QWidget* moduleRow(const QString& code)
-    {
-        for (auto* w : window()->findChildren<ViewWidget*>(QStringLiteral("downloadItemLayout")))
-            if (w->isVisible())
-                for (auto* l : w->findChildren<TextLabel*>())
-                    if (l->text().startsWith(code + QLatin1Char(' ')))
-                        return w;
-        return nullptr;
     }
 
     /// Every text the dialog on top shows.
@@ -97,9 +57,6 @@ protected:
         return texts.join(QLatin1Char('\n'));
     }
 
-    QTemporaryDir content;
-    QTemporaryDir siteDir;
-    std::unique_ptr<DownloadSiteServer> server;
 };
 
 TEST_F(DamagedPackage, TheUserIsToldAndKeepsReadingTheOldModule)

@@ -75,13 +75,7 @@ protected:
     /// The drawer's synchronisation menu, then its choice (0 account, 2 start).
     void syncMenu(int choice)
     {
-        QWidget* menu = nullptr;
-        for (auto* b : window()->findChildren<QAbstractButton*>())
-            if (b->isVisible() && b->toolTip().endsWith(QStringLiteral(" - Bible")))
-                menu = b;
-        ASSERT_NE(menu, nullptr);
-        click(menu);
-        settle(400);
+        openDrawer();
         TextLabel* entry = nullptr;
         for (auto* l : window()->findChildren<TextLabel*>())
             if (l->isVisible() && l->text().startsWith(QStringLiteral("Synchronization")))

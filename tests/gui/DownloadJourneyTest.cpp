@@ -1,4 +1,4 @@
-#include "gui/GuiFixture.h"
+#include "gui/DownloadScreenFixture.h"
 
 #include "download/MyDownloadActivity.h"
 #include "download/MyDownloadHost.h"
@@ -24,67 +24,14 @@ namespace gui {
 
 /// The real program pointed at a local download site that offers one Bible
 /// the user does not have, served slowly enough to watch its progress.
-class DownloadJourney : public GuiTest {
+class DownloadJourney : public DownloadScreenTest {
 protected:
     void SetUp() override
     {
-        GuiTest::SetUp();
+        DownloadScreenTest::SetUp();
         ModuleKindWriter::bible(bible(QStringLiteral("ASV"), QStringLiteral("en"), false))
             .write(content.filePath(QStringLiteral("ASV.bbl")));
-        DownloadSiteBuilder::build(content.path(), siteDir.path());
-        server = std::make_unique<DownloadSiteServer>(siteDir.path(), 0, 60000);
-        MyDownloadHost::setRoot(server->url());
-    }
-    void TearDown() override
-    {
-        GuiTest::TearDown();
-        MyDownloadHost::setRoot(QString());
-    }
-
-    void openDrawerEntry(const QString& text)
-    {
-        for (auto* b : window()->findChildren<QAbstractButton*>())
-            if (b->isVisible() && b->toolTip().endsWith(QStringLiteral(" - Bible"))) {
-                click(b);
-                break;
-            }
-        settle(400);
-        for (auto* l : window()->findChildren<TextLabel*>())
-            if (l->isVisible() && l->text().startsWith(text)) {
-                click(l);
-                settle(600);
-                return;
-            }
-        ADD_FAILURE() << "no drawer entry " << text.toStdString();
-    }
-
-    /// Opens the download screen from the drawer and waits for the site's list.
-    std::shared_ptr<MyDownloadActivity> openScreen()
-    {
-        openDrawerEntry(QStringLiteral("Download"));
-        std::shared_ptr<MyDownloadActivity> screen;
-        EXPECT_TRUE(QTest::qWaitFor([&] {
-            screen = MyDownloadActivity::lastOpened.lock();
-            return screen && !screen->loading;
-        }, 15000));
-        settle(300);
-        // The offer of recommended modules comes first; not now.
-        if (auto offer = MyDownloadRecommendedDialog::lastShown.lock(); offer && offer->isShowing()) {
-            click(find(QStringLiteral("recommendedCancelButton")));
-            settle(300);
-        }
-        return screen;
-    }
-
-    /// The visible module row whose title names the code.
-    QWidget* moduleRow(const QString& code)
-    {
-        for (auto* w : window()->findChildren<ViewWidget*>(QStringLiteral("downloadItemLayout")))
-            if (w->isVisible())
-                for (auto* l : w->findChildren<TextLabel*>())
-                    if (l->text().startsWith(code + QLatin1Char(' ')))
-                        return w;
-        return nullptr;
+        buildAndServe(60000);
     }
 
     /// The Close button of the screen's title bar.
@@ -96,9 +43,6 @@ protected:
         settle(800);
     }
 
-    QTemporaryDir content;
-    QTemporaryDir siteDir;
-    std::unique_ptr<DownloadSiteServer> server;
 };
 
 /// The first column of a widget's picture that differs from its background.

@@ -1,7 +1,7 @@
 // A new user meets download sites that answer with errors, are down, or are
 // sites of the user's own, and watches the rows of a download change.
 
-#include "gui/GuiFixture.h"
+#include "gui/DownloadScreenFixture.h"
 
 #include "download/MyDownloadActivity.h"
 #include "download/MyDownloadHost.h"
@@ -34,11 +34,11 @@ namespace gui {
 
 /// The real program and a local download site that offers one Bible the
 /// user does not have and one recommended dictionary.
-class DownloadSites : public GuiTest {
+class DownloadSites : public DownloadScreenTest {
 protected:
     void SetUp() override
     {
-        GuiTest::SetUp();
+        DownloadScreenTest::SetUp();
         ModuleKindWriter::bible(bible(QStringLiteral("ASV"), QStringLiteral("en"), false))
             .write(content.filePath(QStringLiteral("ASV.bbl")));
         // The user has this one already.
@@ -50,65 +50,13 @@ protected:
     }
     void TearDown() override
     {
-        GuiTest::TearDown();
-        MyDownloadHost::setRoot(QString());
+        DownloadScreenTest::TearDown();
         MyErrorDialog::reset();
-    }
-
-    void serve(int bytesPerSecond = 0)
-    {
-        server = std::make_unique<DownloadSiteServer>(siteDir.path(), 0, bytesPerSecond);
-        MyDownloadHost::setRoot(server->url());
-    }
-
-    void openDrawerEntry(const QString& text)
-    {
-        for (auto* b : window()->findChildren<QAbstractButton*>())
-            if (b->isVisible() && b->toolTip().endsWith(QStringLiteral(" - Bible"))) {
-                click(b);
-                break;
-            }
-        settle(400);
-        for (auto* l : window()->findChildren<TextLabel*>())
-            if (l->isVisible() && l->text().startsWith(text)) {
-                click(l);
-                settle(600);
-                return;
-            }
-        ADD_FAILURE() << "no drawer entry " << text.toStdString();
     }
 
     /// The screen from the drawer, once its list is loaded; the offer of
     /// recommended modules is left showing when it comes.
-    std::shared_ptr<MyDownloadActivity> openScreen()
-    {
-        openDrawerEntry(QStringLiteral("Download"));
-        std::shared_ptr<MyDownloadActivity> screen;
-        EXPECT_TRUE(QTest::qWaitFor([&] {
-            screen = MyDownloadActivity::lastOpened.lock();
-            return screen && !screen->loading;
-        }, 15000));
-        settle(400);
-        return screen;
-    }
-
-    void dismissOffer()
-    {
-        if (auto offer = MyDownloadRecommendedDialog::lastShown.lock(); offer && offer->isShowing()) {
-            click(find(QStringLiteral("recommendedCancelButton")));
-            settle(300);
-        }
-    }
-
-    QWidget* moduleRow(const QString& code)
-    {
-        for (auto* w : window()->findChildren<ViewWidget*>(QStringLiteral("downloadItemLayout")))
-            if (w->isVisible())
-                for (auto* l : w->findChildren<TextLabel*>())
-                    if (l->text().startsWith(code + QLatin1Char(' ')))
-                        return w;
-        return nullptr;
-    }
+    std::shared_ptr<MyDownloadActivity> openScreen() { return DownloadScreenTest::openScreen(true); }
 
     QStringList listedCodes()
     {
@@ -130,9 +78,6 @@ protected:
 
     static QImage pictureOf(const QIcon& icon) { return icon.pixmap(32).toImage(); }
 
-    QTemporaryDir content;
-    QTemporaryDir siteDir;
-    std::unique_ptr<DownloadSiteServer> server;
 };
 
 // The offer lists what the program recommends; what the site lacks is said

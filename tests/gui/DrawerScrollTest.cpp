@@ -7,23 +7,6 @@ namespace gui {
 
 class DrawerScroll : public GuiTest {
 protected:
-    void openDrawer()
-    {
-        QWidget* menu = nullptr;
-        for (auto* b : window()->findChildren<QAbstractButton*>())
-            if (b->isVisible() && b->toolTip().endsWith(QStringLiteral(" - Bible")))
-                menu = b;
-        ASSERT_NE(menu, nullptr);
-        click(menu);
-        settle(400);
-    }
-    TextLabel* entry(const QString& start)
-    {
-        for (auto* l : window()->findChildren<TextLabel*>())
-            if (l->isVisible() && l->text().startsWith(start))
-                return l;
-        return nullptr;
-    }
     /// Turns the mouse wheel down over the drawer's list.
     void wheelDown(int steps)
     {
@@ -51,22 +34,22 @@ TEST_F(DrawerScroll, EveryOpeningStartsAtTheTop)
     window()->resize(1024, 500);
     settle(300);
     openDrawer();
-    TextLabel* help = entry(QStringLiteral("Help"));
+    TextLabel* help = shownLabelStarting(QStringLiteral("Help"));
     ASSERT_NE(help, nullptr);
     const QPoint first = help->mapTo(window(), QPoint(0, 0));
     wheelDown(10);
-    ASSERT_NE(entry(QStringLiteral("Exit")), nullptr);
-    ASSERT_LT(entry(QStringLiteral("Exit"))->mapTo(window(), QPoint(0, 0)).y(), window()->height()) << "not scrolled";
+    ASSERT_NE(shownLabelStarting(QStringLiteral("Exit")), nullptr);
+    ASSERT_LT(shownLabelStarting(QStringLiteral("Exit"))->mapTo(window(), QPoint(0, 0)).y(), window()->height()) << "not scrolled";
     ASSERT_NE(help->mapTo(window(), QPoint(0, 0)), first) << "not scrolled";
 
-    click(entry(QStringLiteral("History")));
+    click(shownLabelStarting(QStringLiteral("History")));
     settle(300);
     ASSERT_NE(top(), nullptr) << "no history window";
     QTest::keyClick(top(), Qt::Key_Escape);
     settle(300);
 
     openDrawer();
-    help = entry(QStringLiteral("Help"));
+    help = shownLabelStarting(QStringLiteral("Help"));
     ASSERT_NE(help, nullptr);
     EXPECT_EQ(help->mapTo(window(), QPoint(0, 0)), first);
     shot(QStringLiteral("drawer-reopened"));

@@ -5,23 +5,6 @@ namespace gui {
 
 class Drawer : public GuiTest {
 protected:
-    void openDrawer()
-    {
-        QWidget* menu = nullptr;
-        for (auto* b : window()->findChildren<QAbstractButton*>())
-            if (b->isVisible() && b->toolTip().endsWith(QStringLiteral(" - Bible")))
-                menu = b;
-        ASSERT_NE(menu, nullptr);
-        click(menu);
-        settle(400);
-    }
-    TextLabel* entry(const QString& start)
-    {
-        for (auto* l : window()->findChildren<TextLabel*>())
-            if (l->isVisible() && l->text().startsWith(start))
-                return l;
-        return nullptr;
-    }
 };
 
 TEST_F(Drawer, SettingsAndAboutOpenTheirScreensWithAWayBackAndLongEntriesShowWhole)
@@ -39,13 +22,13 @@ TEST_F(Drawer, SettingsAndAboutOpenTheirScreensWithAWayBackAndLongEntriesShowWho
     settle(300);
 
     openDrawer();
-    TextLabel* bubble = entry(QStringLiteral("Show bubble help"));
+    TextLabel* bubble = shownLabelStarting(QStringLiteral("Show bubble help"));
     ASSERT_NE(bubble, nullptr);
     EXPECT_FALSE(bubble->isElided()) << bubble->text().toStdString();
     shot(QStringLiteral("drawer"));
 
     // Settings: the settings screen, left by its own close button.
-    click(entry(QStringLiteral("Settings")));
+    click(shownLabelStarting(QStringLiteral("Settings")));
     settle(300);
     QWidget* title = find(QStringLiteral("settingsTitle"), window());
     ASSERT_NE(title, nullptr) << "no settings screen";
@@ -58,7 +41,7 @@ TEST_F(Drawer, SettingsAndAboutOpenTheirScreensWithAWayBackAndLongEntriesShowWho
 
     // About: the about dialog, left by its Close button.
     openDrawer();
-    click(entry(QStringLiteral("About")));
+    click(shownLabelStarting(QStringLiteral("About")));
     settle(300);
     ASSERT_NE(top(), nullptr) << "no about dialog";
     ASSERT_NE(find(QStringLiteral("aboutText")), nullptr);

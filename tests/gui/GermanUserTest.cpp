@@ -15,29 +15,6 @@ protected:
         MyLanguageUtil::clearCurLanguageCode();
     }
 
-    void openDrawer()
-    {
-        for (auto* b : window()->findChildren<QAbstractButton*>())
-            if (b->isVisible() && b->toolTip().endsWith(QStringLiteral(" - Bibel"))) {
-                click(b);
-                settle(400);
-                return;
-            }
-        FAIL() << "no drawer button";
-    }
-
-    /// Clicks the last visible label that reads `text` (the page on top).
-    void tapLast(const QString& text)
-    {
-        TextLabel* found = nullptr;
-        for (auto* l : window()->findChildren<TextLabel*>())
-            if (l->isVisible() && l->text() == text)
-                found = l;
-        ASSERT_NE(found, nullptr) << "nothing shows " << text.toStdString();
-        click(found);
-        settle(300);
-    }
-
     QStringList shownTexts()
     {
         QStringList texts;
@@ -51,7 +28,7 @@ protected:
 TEST_F(GermanUser, DrawerAndSettingsSpeakGerman)
 {
     start();
-    openDrawer();
+    openDrawer(QStringLiteral(" - Bibel"));
     QStringList drawer = shownTexts();
     for (QString& t : drawer)
         t.remove(QStringLiteral("<b>")).remove(QStringLiteral("</b>"));
@@ -85,7 +62,7 @@ TEST_F(GermanUser, DrawerAndSettingsSpeakGerman)
 TEST_F(GermanUser, TheLanguageListNamesEachLanguageInItsOwnWords)
 {
     start();
-    openDrawer();
+    openDrawer(QStringLiteral(" - Bibel"));
     tapLast(QStringLiteral("Einstellungen"));
     tapLast(QStringLiteral("Sprache (Language)"));
     const QStringList languages = shownTexts();

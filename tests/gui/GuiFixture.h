@@ -330,6 +330,52 @@ protected:
         click(target);
     }
 
+    /// Clicks the last shown label that reads `label`: a settings item rather than its section's title,
+    /// the page on top rather than the one under it.
+    void tapLast(const QString& label)
+    {
+        TextLabel* found = nullptr;
+        for (auto* l : window()->findChildren<TextLabel*>())
+            if (l->isVisible() && l->text() == label)
+                found = l;
+        ASSERT_NE(found, nullptr) << "nothing shows " << label.toStdString();
+        click(found);
+        settle(300);
+    }
+
+    /// The first shown label whose text starts with `start`, or null.
+    TextLabel* shownLabelStarting(const QString& start)
+    {
+        for (auto* l : window()->findChildren<TextLabel*>())
+            if (l->isVisible() && l->text().startsWith(start))
+                return l;
+        return nullptr;
+    }
+
+    /// Opens the drawer with the Bible panel's menu button (its tooltip ends in the panel's name).
+    void openDrawer(const QString& tooltipEnd = QStringLiteral(" - Bible"))
+    {
+        QWidget* menu = nullptr;
+        for (auto* b : window()->findChildren<QAbstractButton*>())
+            if (b->isVisible() && b->toolTip().endsWith(tooltipEnd))
+                menu = b;
+        ASSERT_NE(menu, nullptr) << "no drawer button";
+        click(menu);
+        settle(400);
+    }
+
+    /// Opens the drawer and then its entry that starts with `text`.
+    void openDrawerEntry(const QString& text)
+    {
+        openDrawer();
+        if (TextLabel* entry = shownLabelStarting(text)) {
+            click(entry);
+            settle(600);
+            return;
+        }
+        ADD_FAILURE() << "no drawer entry " << text.toStdString();
+    }
+
     /// The texts of the bubble or dialog on top, joined.
     QString topText()
     {

@@ -6,16 +6,6 @@ namespace gui {
 
 class LanguageChoice : public GuiTest {
 protected:
-    void tapLast(const QString& label)
-    {
-        TextLabel* found = nullptr;
-        for (auto* l : window()->findChildren<TextLabel*>())
-            if (l->isVisible() && l->text() == label)
-                found = l;
-        ASSERT_NE(found, nullptr) << "nothing shows " << label.toStdString();
-        click(found);
-        settle(300);
-    }
 };
 
 // Picking another language tells of the restart and asks to exit in one language, the new one.
@@ -27,12 +17,7 @@ TEST_F(LanguageChoice, TheNoticeAndTheRestartQuestionSpeakTheNewLanguage)
     setting(QStringLiteral("LANGUAGE"), QStringLiteral("en"));
     MyLanguageUtil::clearCurLanguageCode();
     const QString english = MyUtil::fordit2(QStringLiteral("The_language_will_be_changed_only_after_restarting_the_application_"));
-    QWidget* menu = nullptr;
-    for (auto* b : window()->findChildren<QAbstractButton*>())
-        if (b->isVisible() && b->toolTip().endsWith(QStringLiteral(" - Bible")))
-            menu = b;
-    click(menu);
-    settle(400);
+    openDrawer();
     tapLast(QStringLiteral("Settings"));
     tapLast(QStringLiteral("Language"));
     tapLast(QStringLiteral("Deutsch (German)"));

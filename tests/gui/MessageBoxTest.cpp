@@ -11,23 +11,6 @@ namespace gui {
 
 class MessageBox : public GuiTest {
 protected:
-    void openDrawer()
-    {
-        QWidget* menu = nullptr;
-        for (auto* b : window()->findChildren<QAbstractButton*>())
-            if (b->isVisible() && b->toolTip().endsWith(QStringLiteral(" - Bible")))
-                menu = b;
-        ASSERT_NE(menu, nullptr);
-        click(menu);
-        settle(400);
-    }
-    TextLabel* entry(const QString& start)
-    {
-        for (auto* l : window()->findChildren<TextLabel*>())
-            if (l->isVisible() && l->text().startsWith(start))
-                return l;
-        return nullptr;
-    }
     /// Waits for the message box's entrance.
     void opened()
     {
@@ -66,7 +49,7 @@ TEST_F(MessageBox, ButtonsStandApartWithRoomAroundTheirText)
         {"synchronisation chooser",
          [&] {
              openDrawer();
-             click(entry(QStringLiteral("Synchronization")));
+             click(shownLabelStarting(QStringLiteral("Synchronization")));
          },
          4},
         {"verse or all question",

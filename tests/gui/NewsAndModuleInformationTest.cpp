@@ -1,7 +1,7 @@
 // The news from the drawer and the information of a module the built-in
 // catalogue does not describe, as a new user with a local site sees them.
 
-#include "gui/GuiFixture.h"
+#include "gui/DownloadScreenFixture.h"
 
 #include "blog/MyBlogDialog.h"
 #include "download/MyDownloadActivity.h"
@@ -18,11 +18,11 @@
 
 namespace gui {
 
-class NewsAndModuleInformation : public GuiTest {
+class NewsAndModuleInformation : public DownloadScreenTest {
 protected:
     void SetUp() override
     {
-        GuiTest::SetUp();
+        DownloadScreenTest::SetUp();
         // The Spanish Bible tells about itself, as the content tool writes it; the catalogue has no entry for it.
         ModuleKindWriter::Bible rv = bible(QStringLiteral("RV1909"), QStringLiteral("es"), false);
         rv.params.append({QStringLiteral("LICENSE_TEXT"),
@@ -32,31 +32,7 @@ protected:
         // Nothing anywhere describes this one.
         ModuleKindWriter::bible(bible(QStringLiteral("ZZTEST"), QStringLiteral("en"), false))
             .write(content.filePath(QStringLiteral("ZZTEST.bbl")));
-        DownloadSiteBuilder::build(content.path(), siteDir.path());
-        server = std::make_unique<DownloadSiteServer>(siteDir.path());
-        MyDownloadHost::setRoot(server->url());
-    }
-    void TearDown() override
-    {
-        GuiTest::TearDown();
-        MyDownloadHost::setRoot(QString());
-    }
-
-    void openDrawerEntry(const QString& text)
-    {
-        for (auto* b : window()->findChildren<QAbstractButton*>())
-            if (b->isVisible() && b->toolTip().endsWith(QStringLiteral(" - Bible"))) {
-                click(b);
-                break;
-            }
-        settle(400);
-        for (auto* l : window()->findChildren<TextLabel*>())
-            if (l->isVisible() && l->text().startsWith(text)) {
-                click(l);
-                settle(600);
-                return;
-            }
-        ADD_FAILURE() << "no drawer entry " << text.toStdString();
+        buildAndServe();
     }
 
     static QString textOf(QWidget* w)
@@ -71,17 +47,7 @@ protected:
     /// The information dialog of a module in the download screen's Bible list.
     std::shared_ptr<MyLicenseInfoDialog> informationOf(const QString& code)
     {
-        openDrawerEntry(QStringLiteral("Download"));
-        std::shared_ptr<MyDownloadActivity> screen;
-        EXPECT_TRUE(QTest::qWaitFor([&] {
-            screen = MyDownloadActivity::lastOpened.lock();
-            return screen && !screen->loading;
-        }, 15000));
-        settle(400);
-        if (auto offer = MyDownloadRecommendedDialog::lastShown.lock(); offer && offer->isShowing()) {
-            click(find(QStringLiteral("recommendedCancelButton")));
-            settle(300);
-        }
+        openScreen();
         // The Spanish group is closed for an English user: open it.
         for (auto* header : window()->findChildren<QWidget*>(QStringLiteral("group_textview")))
             if (header->isVisible() && textOf(header).startsWith(QStringLiteral("es "))) {
@@ -99,9 +65,6 @@ protected:
         return nullptr;
     }
 
-    QTemporaryDir content;
-    QTemporaryDir siteDir;
-    std::unique_ptr<DownloadSiteServer> server;
 };
 
 // An unread item's title and subtitle are drawn at their sizes, not the text view's default.
@@ -158,12 +121,7 @@ TEST_F(NewsAndModuleInformation, GermanGroupHeadersNameTheirLanguageInGerman)
     MyLanguageUtil::setSettingStore({[](const QString&) { return QStringLiteral("de"); }, [](const QString&) {}});
     MyLanguageUtil::clearCurLanguageCode();
     start();
-    for (auto* b : window()->findChildren<QAbstractButton*>())
-        if (b->isVisible() && b->toolTip().endsWith(QStringLiteral(" - Bibel"))) {
-            click(b);
-            break;
-        }
-    settle(400);
+    openDrawer(QStringLiteral(" - Bibel"));
     for (auto* l : window()->findChildren<TextLabel*>())
         if (l->isVisible() && l->text() == QStringLiteral("Herunterladen")) {
             click(l);
@@ -175,10 +133,7 @@ TEST_F(NewsAndModuleInformation, GermanGroupHeadersNameTheirLanguageInGerman)
         return screen && !screen->loading;
     }, 15000));
     settle(400);
-    if (auto offer = MyDownloadRecommendedDialog::lastShown.lock(); offer && offer->isShowing()) {
-        click(find(QStringLiteral("recommendedCancelButton")));
-        settle(300);
-    }
+    dismissOffer();
     QStringList headers;
     for (auto* header : window()->findChildren<QWidget*>(QStringLiteral("group_textview")))
         if (header->isVisible())

@@ -22,29 +22,6 @@ protected:
         return rows;
     }
 
-    void openDrawer()
-    {
-        QWidget* menu = nullptr;
-        for (auto* b : window()->findChildren<QAbstractButton*>())
-            if (b->isVisible() && b->toolTip().endsWith(QStringLiteral(" - Bible")))
-                menu = b;
-        ASSERT_NE(menu, nullptr);
-        click(menu);
-        settle(400);
-    }
-
-    /// Taps the last shown text of that label: a settings item rather than its section's title.
-    void tapLast(const QString& label)
-    {
-        TextLabel* found = nullptr;
-        for (auto* l : window()->findChildren<TextLabel*>())
-            if (l->isVisible() && l->text() == label)
-                found = l;
-        ASSERT_NE(found, nullptr) << "nothing shows " << label.toStdString();
-        click(found);
-        settle(300);
-    }
-
     /// The settings from the drawer, a setting changed by the tiles of that path, the settings closed.
     void changeSetting(const QStringList& path)
     {

@@ -11,15 +11,6 @@ namespace gui {
 
 class ScrollBarColours : public GuiTest {
 protected:
-    void openDrawer()
-    {
-        for (auto* b : window()->findChildren<QAbstractButton*>())
-            if (b->isVisible() && b->toolTip().endsWith(QStringLiteral(" - Bible"))) {
-                click(b);
-                break;
-            }
-        settle(400);
-    }
     static QScrollBar* shownBar(QWidget* root)
     {
         if (!root)

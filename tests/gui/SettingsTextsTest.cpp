@@ -8,16 +8,6 @@ namespace gui {
 
 class SettingsTexts : public GuiTest {
 protected:
-    void tapLast(const QString& label)
-    {
-        TextLabel* found = nullptr;
-        for (auto* l : window()->findChildren<TextLabel*>())
-            if (l->isVisible() && l->text() == label)
-                found = l;
-        ASSERT_NE(found, nullptr) << "nothing shows " << label.toStdString();
-        click(found);
-        settle(300);
-    }
 
     QStringList shownTexts()
     {

@@ -80,13 +80,7 @@ protected:
     /// Drawer, Settings, the Bible pane's click function: the lookup, as a user chooses it.
     void chooseLookupMode()
     {
-        QWidget* menu = nullptr;
-        for (auto* b : window()->findChildren<QAbstractButton*>())
-            if (b->isVisible() && b->toolTip().endsWith(QStringLiteral(" - Bible")))
-                menu = b;
-        ASSERT_NE(menu, nullptr);
-        click(menu);
-        settle(400);
+        openDrawer();
         tap(QStringLiteral("Settings"));
         settle(300);
         tap(QStringLiteral("Bible pane settings >"));

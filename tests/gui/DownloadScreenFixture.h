@@ -1,0 +1,86 @@
+#pragma once
+// The download screen over a local download site: a test writes its modules
+// into `content`, builds the site into `siteDir` and serves it.
+
+#include "gui/GuiFixture.h"
+
+#include "download/MyDownloadActivity.h"
+#include "download/MyDownloadHost.h"
+#include "download/MyDownloadRecommendedDialog.h"
+#include "uiutilandroid/ViewWidget.h"
+
+#include "downloadsite/DownloadSiteBuilder.h"
+#include "downloadsite/DownloadSiteServer.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace gui {
+
+class DownloadScreenTest : public GuiTest {
+protected:
+    void TearDown() override
+    {
+        GuiTest::TearDown();
+        MyDownloadHost::setRoot(QString());
+    }
+
+    /// Builds the site of `content` and serves it; `bytesPerSecond` 0 sends at full speed.
+    void buildAndServe(int bytesPerSecond = 0)
+    {
+        DownloadSiteBuilder::build(content.path(), siteDir.path());
+        serve(bytesPerSecond);
+    }
+
+    /// Serves the site as `siteDir` holds it now.
+    void serve(int bytesPerSecond = 0)
+    {
+        server = std::make_unique<DownloadSiteServer>(siteDir.path(), 0, bytesPerSecond);
+        MyDownloadHost::setRoot(server->url());
+    }
+
+    /// Closes the offer of recommended modules when it shows.
+    void dismissOffer()
+    {
+        if (auto offer = MyDownloadRecommendedDialog::lastShown.lock(); offer && offer->isShowing()) {
+            click(find(QStringLiteral("recommendedCancelButton")));
+            settle(300);
+        }
+    }
+
+    /// Opens the download screen from the drawer and waits for the site's list. The offer of
+    /// recommended modules that comes first is closed, unless the test wants it.
+    std::shared_ptr<MyDownloadActivity> openScreen(bool keepOffer = false)
+    {
+        openDrawerEntry(QStringLiteral("Download"));
+        std::shared_ptr<MyDownloadActivity> screen;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                screen = MyDownloadActivity::lastOpened.lock();
+                return screen && !screen->loading;
+            },
+            15000));
+        settle(300);
+        if (!keepOffer)
+            dismissOffer();
+        return screen;
+    }
+
+    /// The visible module row whose title names the code.
+    QWidget* moduleRow(const QString& code)
+    {
+        for (auto* w : window()->findChildren<ViewWidget*>(QStringLiteral("downloadItemLayout")))
+            if (w->isVisible())
+                for (auto* l : w->findChildren<TextLabel*>())
+                    if (l->text().startsWith(code + QLatin1Char(' ')))
+                        return w;
+        return nullptr;
+    }
+
+    QTemporaryDir content;
+    QTemporaryDir siteDir;
+    std::unique_ptr<DownloadSiteServer> server;
+};
+
+} // namespace gui
