@@ -1,8 +1,9 @@
 // The sync server under load on loopback: N clients, each with an account of
 // its own, sync M new rows each at the same moment (CONNECT, reservation,
 // uploads, download), with and without clients guessing passwords from
-// addresses of their own. One iteration is one such round; the counters give
-// every honest request's latency (p50, p99) and the rows stored per second.
+// addresses of their own (hidden: with the service's name percent-encoded).
+// One iteration is one such round; the counters give every honest request's
+// latency (p50, p99) and the rows stored per second.
 //
 // What is measured is the server, not its clients: the real
 // lumenverse-syncserver program runs as a process of its own, on the cores
@@ -324,11 +325,24 @@ QString registerAccount(quint16 port, const QString& email, const QString& passw
                false, from, timeoutMs);
 }
 
+/// A guess whose service name is percent-encoded, as a guesser would send it
+/// to get past a server that routes password work by the raw request text.
+QString hiddenGuess(quint16 port, const QString& email, const QString& password, const char* from)
+{
+    QByteArray request = RawHttp::get({{QStringLiteral("code"), QStringLiteral("prgreg")},
+                                       {QStringLiteral("operation"), QStringLiteral("REG_USER")},
+                                       {QStringLiteral("email"), email},
+                                       {QStringLiteral("pw"), MyRegWeb::getEncryptedEmailPassword(password)}});
+    request.replace("code=prgreg", "code=prg%72eg");
+    return QString::fromUtf8(RawHttp::send(port, request, from).body);
+}
+
 void BM_SyncRound(benchmark::State& state)
 {
     const int clients = int(state.range(0));
     const int rows = int(state.range(1));
     const int guessers = int(state.range(2));
+    const bool hidden = state.range(3) != 0;
     QTemporaryDir dir;
     ServerProcess server(dir.path());
     const quint16 port = server.waitForPort();
@@ -378,7 +392,10 @@ void BM_SyncRound(benchmark::State& state)
                 const QByteArray from = "127.0.1." + QByteArray::number(10 + g);
                 const QString victim = QStringLiteral("victim%1@example.org").arg(clients + g);
                 for (int n = 0; !done; ++n) {
-                    registerAccount(port, victim, QStringLiteral("guess %1").arg(n), QString(), from.constData());
+                    if (hidden)
+                        hiddenGuess(port, victim, QStringLiteral("guess %1").arg(n), from.constData());
+                    else
+                        registerAccount(port, victim, QStringLiteral("guess %1").arg(n), QString(), from.constData());
                     ++guessed;
                 }
             });
@@ -423,10 +440,11 @@ void BM_SyncRound(benchmark::State& state)
     state.counters["server_wait_ms"] = state.iterations() > 0 ? 1000 * waitSeconds / double(state.iterations()) : 0;
 }
 BENCHMARK(BM_SyncRound)
-    ->ArgNames({"clients", "rows", "guessers"})
-    ->Args({1, 200, 0})
-    ->Args({50, 200, 0})
-    ->Args({50, 200, 20})
+    ->ArgNames({"clients", "rows", "guessers", "hidden"})
+    ->Args({1, 200, 0, 0})
+    ->Args({50, 200, 0, 0})
+    ->Args({50, 200, 20, 0})
+    ->Args({50, 200, 20, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(5);

@@ -19,11 +19,13 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
 
+#include <poll.h>
 #include <unistd.h>
 
 namespace {
@@ -146,6 +148,53 @@ SyncServer::Settings defaults() { return {}; }
 
 const QString anna = QStringLiteral("anna@example.org");
 const QString ben = QStringLiteral("ben@example.org");
+
+/// Holds every password check that reaches it until opened: a bcrypt as slow as the case needs.
+class Gate {
+public:
+    void enter()
+    {
+        std::unique_lock lock(m_mutex);
+        ++m_entered;
+        m_changed.notify_all();
+        m_changed.wait(lock, [this] { return m_open; });
+    }
+    bool waitEntered(int count)
+    {
+        std::unique_lock lock(m_mutex);
+        return m_changed.wait_for(lock, std::chrono::seconds(10), [&] { return m_entered >= count; });
+    }
+    void open()
+    {
+        std::lock_guard lock(m_mutex);
+        m_open = true;
+        m_changed.notify_all();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    int m_entered = 0;
+    bool m_open = false;
+};
+
+/// The first count of the connections that the server answers; fewer when it does not within 10 s.
+std::vector<int> firstAnswered(const std::vector<int>& fds, size_t count)
+{
+    std::vector<int> answered;
+    const auto end = Clock::now() + std::chrono::seconds(10);
+    while (answered.size() < count && Clock::now() < end) {
+        std::vector<pollfd> waiting;
+        for (const int fd : fds)
+            if (std::find(answered.begin(), answered.end(), fd) == answered.end())
+                waiting.push_back({fd, POLLIN, 0});
+        if (::poll(waiting.data(), waiting.size(), 100) > 0)
+            for (const pollfd& p : waiting)
+                if (p.revents)
+                    answered.push_back(p.fd);
+    }
+    return answered;
+}
 
 const Attack attacks[] = {
     {"a run outlives a password change", defaults,
@@ -276,6 +325,47 @@ const Attack attacks[] = {
              g.join();
          EXPECT_FALSE(answer.contains(QLatin1String("error"))) << answer.toStdString();
          EXPECT_LT(honest, *std::max_element(guessed.begin(), guessed.end())) << "the sync request waited for the guesses";
+     }},
+    {"guesses that hide their kind or fill the password queue hold up the syncs",
+     [] {
+         SyncServer::Settings s;
+         s.accountWorkers = s.syncWorkers = 1;
+         s.maxWaiting = 3;
+         s.freeAccountFailures = s.freeAddressFailures = 1000;
+         return s;
+     },
+     [](Target& t) {
+         const QString pwbc = t.account(anna, QStringLiteral("pw"));
+         const auto gate = std::make_shared<Gate>();
+         const std::unique_ptr<Gate, std::function<void(Gate*)>> opened(gate.get(), [](Gate* g) { g->open(); });
+         t.server->setFault([gate](const QString& operation) -> std::optional<SyncServer::Fault> {
+             if (operation == QLatin1String("REG_USER"))
+                 gate->enter();
+             return std::nullopt;
+         });
+         const QByteArray guess = RawHttp::get({{QStringLiteral("code"), QStringLiteral("prgreg")},
+                                                {QStringLiteral("operation"), QStringLiteral("REG_USER")},
+                                                {QStringLiteral("email"), anna},
+                                                {QStringLiteral("pw"), MyRegWeb::getEncryptedEmailPassword(QStringLiteral("guess"))}});
+         // Percent-encoded, the service's name no longer reads as an account request's.
+         std::vector<int> fds{RawHttp::open(t.server->port(), QByteArray(guess).replace("code=prgreg", "code=prg%72eg"), "127.0.0.5")};
+         ASSERT_TRUE(gate->waitEntered(1));
+         EXPECT_TRUE(t.connectAnswer(anna, pwbc).contains(QLatin1String("<server_up_id>"))) << "a password check took the sync worker";
+         // The one password worker is held: three guesses wait, two more are turned away.
+         for (int i = 0; i < 5; ++i)
+             fds.push_back(RawHttp::open(t.server->port(), guess, "127.0.0.5"));
+         const std::vector<int> turnedAway = firstAnswered(std::vector<int>(fds.begin() + 1, fds.end()), 2);
+         ASSERT_EQ(turnedAway.size(), 2u);
+         for (const int fd : turnedAway) {
+             EXPECT_TRUE(RawHttp::finish(fd).body.contains("busy"));
+             fds.erase(std::find(fds.begin(), fds.end(), fd));
+         }
+         const QString honest = t.connectAnswer(anna, pwbc);
+         EXPECT_TRUE(honest.contains(QLatin1String("<server_up_id>"))) << honest.toStdString();
+         // Once the checks end, every guess that waited gets its answer.
+         gate->open();
+         for (const int fd : fds)
+             EXPECT_TRUE(QString::fromUtf8(RawHttp::finish(fd).body).contains(kRefused));
      }},
     {"half-sent requests and idle connections are kept open",
      [] {

@@ -278,8 +278,10 @@ SyncServer::~SyncServer() noexcept
     m_http.reset();
     m_accountPool->clear();
     m_syncPool->clear();
-    m_accountPool->waitForDone();
+    // In the order work moves on: a sync worker may hand a request to the
+    // account pool, and that hands password work to the hash pool.
     m_syncPool->waitForDone();
+    m_accountPool->waitForDone();
     m_hashPool->waitForDone();
     {
         std::lock_guard lock(m_pruneMutex);
@@ -297,20 +299,9 @@ bool SyncServer::listen(quint16 port)
     try {
         m_http = std::make_unique<HttpService>(limits, [this](const std::shared_ptr<HttpService::Exchange>& exchange) {
             const HttpService::Request& request = exchange->request();
-            // Password work waits in a pool of its own.
+            // A first guess from the raw text; serve() checks it once the fields are decoded.
             const bool account = request.query.contains(QLatin1String("code=prgreg")) || request.body.contains("code=prgreg");
-            if (m_waiting.load() >= m_settings.maxWaiting) {
-                HttpService::Response busy;
-                busy.body = error(QStringLiteral("The sync server is busy. Please try it again in a minute."));
-                busy.addHeader("Content-Type", "text/xml; charset=utf-8");
-                exchange->reply(busy);
-                return;
-            }
-            ++m_waiting;
-            (account ? m_accountPool : m_syncPool)->start([this, exchange] {
-                --m_waiting;
-                serve(exchange);
-            });
+            dispatch(exchange, account);
         });
     } catch (const std::exception& e) {
         QTextStream(stderr) << e.what() << Qt::endl;
@@ -356,7 +347,26 @@ QString SyncServer::clientOf(const HttpService::Request& request) const
     return QString::fromLatin1(forwarded.split(',').last().trimmed());
 }
 
-void SyncServer::serve(const std::shared_ptr<HttpService::Exchange>& exchange)
+void SyncServer::dispatch(const std::shared_ptr<HttpService::Exchange>& exchange, bool account)
+{
+    // Each pool has a queue of its own: guesses that pile up for the password
+    // workers never make the server busy for the syncs.
+    std::atomic<int>& waiting = account ? m_accountWaiting : m_syncWaiting;
+    if (++waiting > m_settings.maxWaiting) {
+        --waiting;
+        HttpService::Response busy;
+        busy.body = error(QStringLiteral("The sync server is busy. Please try it again in a minute."));
+        busy.addHeader("Content-Type", "text/xml; charset=utf-8");
+        exchange->reply(busy);
+        return;
+    }
+    (account ? m_accountPool : m_syncPool)->start([this, exchange, account, &waiting] {
+        --waiting;
+        serve(exchange, account);
+    });
+}
+
+void SyncServer::serve(const std::shared_ptr<HttpService::Exchange>& exchange, bool onAccountPool)
 {
     const HttpService::Request& request = exchange->request();
     HttpService::Response response;
@@ -370,6 +380,12 @@ void SyncServer::serve(const std::shared_ptr<HttpService::Exchange>& exchange)
     Fields fields;
     addForm(request.query.toLatin1(), fields);
     addForm(request.body, fields);
+    // An account request spelt so that the first guess missed it (percent-encoded,
+    // say) would hold a sync worker through its password check.
+    if (!onAccountPool && field(fields, "code") == QLatin1String("prgreg")) {
+        dispatch(exchange, true);
+        return;
+    }
     std::function<std::optional<Fault>(const QString&)> fault;
     {
         std::lock_guard lock(m_mutex);

@@ -51,7 +51,7 @@ public:
         /// Threads for password work and for the sync requests; 0 picks by the processors.
         int accountWorkers = 0;
         int syncWorkers = 0;
-        /// Requests that may wait for a worker before new ones are told the server is busy.
+        /// Requests that may wait for a worker of each pool before new ones are told the server is busy.
         int maxWaiting = 512;
         /// Requests from this address name their client in X-Forwarded-For (a load balancer).
         QString trustedProxy;
@@ -105,7 +105,9 @@ public:
 private:
     struct Run;
     qint64 now() const;
-    void serve(const std::shared_ptr<HttpService::Exchange>& exchange);
+    /// Queues the request for the account pool or the sync pool; busy when that pool's queue is full.
+    void dispatch(const std::shared_ptr<HttpService::Exchange>& exchange, bool account);
+    void serve(const std::shared_ptr<HttpService::Exchange>& exchange, bool onAccountPool);
     QString clientOf(const HttpService::Request& request) const;
     void log(const QString& line) const;
 
@@ -134,7 +136,8 @@ private:
     /// bcrypt itself, at a lower priority than everything else: on a busy
     /// processor clients guessing at passwords would take most of it.
     std::unique_ptr<QThreadPool> m_hashPool;
-    std::atomic<int> m_waiting{0};
+    std::atomic<int> m_accountWaiting{0};
+    std::atomic<int> m_syncWaiting{0};
     std::unique_ptr<HttpService> m_http;
 
     mutable std::mutex m_mutex;
