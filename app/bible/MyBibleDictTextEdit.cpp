@@ -15,6 +15,7 @@
 #include "util/LegacyExtensions.h"
 #include "util/MyUtil.h"
 
+#include <QPointer>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -107,6 +108,19 @@ QuillEditor* MyBibleDictTextEdit::getQuillEditor()
                 MyUtil::msgError(std::current_exception());
             }
         });
+        // The keys every desktop editor knows for what the toolbar's B, I and U do.
+        const std::pair<QKeySequence::StandardKey, const char*> formats[] = {
+            {QKeySequence::Bold, "bold"}, {QKeySequence::Italic, "italic"}, {QKeySequence::Underline, "underline"}};
+        for (const auto& [sequence, attribute] : formats) {
+            auto* shortcut = new QShortcut(sequence, editor);
+            shortcut->setContext(Qt::WidgetShortcut);
+            QObject::connect(shortcut, &QShortcut::activated, editor,
+                             [controller = QPointer<QuillController>(editorController.get()),
+                              name = QString::fromLatin1(attribute)] {
+                                 if (controller)
+                                     controller->toggleSelectionFormat(name);
+                             });
+        }
         m_editor = editor;
         if (m_focusWhenShown) {
             m_focusWhenShown = false;

@@ -381,6 +381,12 @@ void QuillController::formatSelection(const QString& attribute, const QVariant& 
     formatText(selectionStart(), selectionEnd() - selectionStart(), attribute, value);
 }
 
+void QuillController::toggleSelectionFormat(const QString& attribute)
+{
+    const bool on = getSelectionStyle().value(attribute).toBool();
+    formatSelection(attribute, on ? QVariant() : QVariant(true));
+}
+
 void QuillController::clearSelectionFormat()
 {
     for (const char* attribute : {"bold", "italic", "underline", "strike", "color", "background", "size", "script"})

@@ -78,6 +78,9 @@ public:
     /// range it sets what the next typed text gets.
     virtual void formatText(int index, int length, const QString& attribute, const QVariant& value);
     void formatSelection(const QString& attribute, const QVariant& value);
+    /// Turns an on/off attribute ("bold", "italic", ...) of the selection on, or off where the
+    /// selection has it.
+    void toggleSelectionFormat(const QString& attribute);
     /// Removes every inline attribute of the selection.
     void clearSelectionFormat();
     /// The inline attributes at the selection (of its first character, or

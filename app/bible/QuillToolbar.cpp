@@ -74,10 +74,7 @@ QuillToolbar::QuillToolbar(QuillController* controller, Options options, QWidget
     for (const Toggle& t : toggles) {
         const QString attribute = QString::fromLatin1(t.attribute);
         QToolButton* b = addButton(QString::fromLatin1(t.name), quillIcon(t.asset, tint), QString::fromLatin1(t.text),
-                                   attribute, size, [c, attribute] {
-                                       const bool on = c->getSelectionStyle().value(attribute).toBool();
-                                       c->formatSelection(attribute, on ? QVariant() : QVariant(true));
-                                   });
+                                   attribute, size, [c, attribute] { c->toggleSelectionFormat(attribute); });
         b->setCheckable(true);
     }
     addButton(QStringLiteral("quillColor"), quillIcon("icon_foreground_color", tint), QStringLiteral("A"),

@@ -240,6 +240,34 @@ TEST_F(NoteTyping, KeysReachTheEditorWhenItOpensAndAfterAButtonAndCtrlSStoresThe
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
 
+// Ctrl+B, Ctrl+I and Ctrl+U turn bold, italic and underline on for what is typed next and off again,
+// as the toolbar's buttons do.
+TEST_F(NoteTyping, CtrlBIAndUFormatWhatIsTypedNext)
+{
+    openNewNote();
+    struct Case {
+        Qt::Key key;
+        const char* word;
+        const char* stored;
+    };
+    const Case cases[] = {{Qt::Key_B, "grace", "<b>grace</b>"},
+                          {Qt::Key_I, "truth", "<i>truth</i>"},
+                          {Qt::Key_U, "light", "<u>light</u>"}};
+    for (const Case& c : cases) {
+        pressKey(Qt::CTRL | c.key);
+        typeKeys(QString::fromLatin1(c.word));
+        pressKey(Qt::CTRL | c.key);
+        typeKeys(QStringLiteral(" plain "));
+    }
+    pressKey(Qt::CTRL | Qt::Key_S);
+    const auto stored = storedNote(43, 1, 2);
+    ASSERT_TRUE(stored);
+    for (const Case& c : cases)
+        EXPECT_TRUE(stored->contains(QString::fromLatin1(c.stored))) << c.word << ": " << stored->toStdString();
+    EXPECT_FALSE(stored->contains(QStringLiteral("plain</"))) << "a format stayed on: " << stored->toStdString();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
 // The stored note lays out as it was typed: lines break between words, at the same places, with the same height.
 TEST_F(NoteTyping, AReopenedNoteBreaksItsLinesAsTypedAndKeepsTheirHeight)
 {
