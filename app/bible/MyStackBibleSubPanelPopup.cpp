@@ -213,15 +213,15 @@ void MyStackBibleSubPanel::beforeCreateDefaultPopupMenu(MyBibleDictText& view, c
         if (!readingWasOpen)
             s.operation_BIBLE_READING_POPUP();
     });
-    // 16, 17. Display switches.
+    // 16, 17. Display switches, named by what choosing them does (as the night mode entry).
     const auto& u = *myBiblePanelUtil;
     if (bible && bible->isStrongExist())
         entry(bpd::tr("Display_Strong_s_numbers") + QStringLiteral(":  ")
-                  + (u.displayStrongNumbers ? bpd::tr("Off") : bpd::tr("On")),
+                  + (u.displayStrongNumbers ? bpd::tr("Turn_off") : bpd::tr("Turn_on")),
               u.displayStrongNumbers ? "icon_strong_on" : "icon_strong_off",
               [](MyStackBibleSubPanel& s) { s.operation_DISPLAY_BIBLE_STRONG(); });
     entry(bpd::tr("Display cross references") + QStringLiteral(":  ")
-              + (u.displayCrossReference ? bpd::tr("Off") : bpd::tr("On")),
+              + (u.displayCrossReference ? bpd::tr("Turn_off") : bpd::tr("Turn_on")),
           u.displayCrossReference ? "icon_reference_on" : "icon_reference_off",
           [](MyStackBibleSubPanel& s) { s.operation_DISPLAY_BIBLE_CROSS_REFERENCE(); });
     entry(bpd::tr("Cancel"), "icon_cancel", [](MyStackBibleSubPanel&) {});
