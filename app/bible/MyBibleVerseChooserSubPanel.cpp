@@ -355,6 +355,18 @@ qint64 MyBibleVerseChooserSubPanel::foregroundColorOf(const QString& colorType, 
     return vc::kDarkGrey;
 }
 
+QString MyBibleVerseChooserSubPanel::shownColorTypeOf(const QString& colorType, bool night)
+{
+    // Light tiles glare in a dark window: at night a light scheme gives way to its dark one.
+    const QString scheme = vc::schemeOf(colorType);
+    return night && !vc::isDark(scheme) ? scheme + QStringLiteral("_BG") : colorType;
+}
+
+QString MyBibleVerseChooserSubPanel::shownColorType() const
+{
+    return shownColorTypeOf(colorType, SpecUtil::isNightMode());
+}
+
 qint64 MyBibleVerseChooserSubPanel::sessionColorOf(const QString& colorType)
 {
     struct Entry {
@@ -482,7 +494,7 @@ std::shared_ptr<TableLayout> MyBibleVerseChooserSubPanel::getBookTableLayout()
         entries.add(entry);
     }
     if (alphabetic) {
-        if (colorType.isEmpty() || colorType.endsWith(QLatin1String("_BG"))) {
+        if (colorType.isEmpty() || shownColorType().endsWith(QLatin1String("_BG"))) {
             for (int shade = 2; shade <= 5; ++shade)
                 foreground[shade] = foreground[1];
         } else {

@@ -107,10 +107,13 @@ public:
     /// The open Bible of the first translation, or null.
     std::shared_ptr<MyBibleDb> getBible() const;
     /// 0xAARRGGBB; 0 for a light scheme's shade outside 1 to 6.
-    qint64 getMyBackgroundColor(int shade) const { return backgroundColorOf(colorType, shade); }
+    qint64 getMyBackgroundColor(int shade) const { return backgroundColorOf(shownColorType(), shade); }
     /// 0xAARRGGBB, or -1 for a dark scheme's current item.
-    qint64 getMyForegroundColor(int shade) const { return foregroundColorOf(colorType, shade); }
-    qint64 getMySessionColor() const { return sessionColorOf(colorType); }
+    qint64 getMyForegroundColor(int shade) const { return foregroundColorOf(shownColorType(), shade); }
+    qint64 getMySessionColor() const { return sessionColorOf(shownColorType()); }
+    /// The scheme the tiles are drawn in: the chosen one, or at night its dark counterpart.
+    QString shownColorType() const;
+    static QString shownColorTypeOf(const QString& colorType, bool night);
 
     static qint64 backgroundColorOf(const QString& colorType, int shade);
     static qint64 foregroundColorOf(const QString& colorType, int shade);
