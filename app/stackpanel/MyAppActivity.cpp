@@ -13,7 +13,9 @@
 #include "util/MyUtil.h"
 
 #include <QGuiApplication>
+#include <QPalette>
 #include <QShortcut>
+#include <QToolTip>
 #include <QUuid>
 #include <QVBoxLayout>
 
@@ -139,6 +141,13 @@ void MyAppActivity::applyScrollBarColors()
     // Set again unchanged, a sheet would polish every widget of the window anew.
     if (holder->styleSheet() != sheet)
         holder->setStyleSheet(sheet);
+    // Tooltips are windows of their own, outside the sheet: a light yellow tip glared at night.
+    if (const auto text = AppUIUtil::programTextColor) {
+        QPalette tips = QToolTip::palette();
+        tips.setColor(QPalette::ToolTipBase, QColor::fromRgba(*bg));
+        tips.setColor(QPalette::ToolTipText, QColor::fromRgba(*text));
+        QToolTip::setPalette(tips);
+    }
 }
 
 void MyAppActivity::onApplicationStateChanged(Qt::ApplicationState state)

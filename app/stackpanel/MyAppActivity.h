@@ -37,7 +37,7 @@ public:
     static MyAppActivity* current();
     MyRouteObserver* routeObserver() const { return m_observer.get(); }
     MyNavigator* navigator() const { return m_navigator.data(); }
-    /// Gives the scroll bars of every screen the current day or night colours.
+    /// Gives the scroll bars and tooltips of every screen the current day or night colours.
     void applyScrollBarColors();
 
     /// Builds the navigator inside the parent with the initial route "/bible".

@@ -151,4 +151,40 @@ TEST_F(NightColours, StripsAndPanelsStayDarkAfterAColourTemplateAtNight)
     checkStripsAndPanelsStayDark(QStringLiteral("template"));
 }
 
+// A tooltip takes the mode's colours: by night it is dark with light text, not the day's light tip.
+TEST_F(NightColours, TooltipsReadInDayAndNight)
+{
+    setting(QStringLiteral("MAINSPLITWINDOWTYPE"), QStringLiteral("SEARCH"));
+    start();
+    for (const bool night : {false, true}) {
+        SCOPED_TRACE(night ? "night" : "day");
+        if (night)
+            tap(QStringLiteral("Night mode: Turn on"));
+        settle(300);
+        QWidget* close = nullptr;
+        for (auto* b : window()->findChildren<QAbstractButton*>())
+            if (b->isVisible() && b->toolTip() == QLatin1String("Close"))
+                close = b;
+        ASSERT_NE(close, nullptr);
+        QTest::mouseMove(close, close->rect().center() + QPoint(1, 0));
+        QTest::mouseMove(close, close->rect().center());
+        QWidget* tip = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (w->isVisible() && w->inherits("QTipLabel"))
+                        tip = w;
+                return tip != nullptr;
+            },
+            5000))
+            << "no tooltip shows";
+        const QImage picture = tip->grab().toImage();
+        const QColor paper = dominantColour(picture);
+        EXPECT_EQ(isDark(paper), night) << paper.name().toStdString();
+        EXPECT_GT(contrastTo(picture, paper), 90) << "the tip's text does not stand out";
+        QTest::mouseMove(window(), QPoint(20, window()->height() / 2));
+        (void)QTest::qWaitFor([&] { return !tip->isVisible(); }, 3000);
+    }
+}
+
 } // namespace gui
