@@ -651,6 +651,17 @@ void MyBibleDictTextWidget::contextMenuEvent(QContextMenuEvent* event)
         event->ignore();
         return;
     }
+    // The menu acts on what was clicked: the shown selection when the click falls inside it,
+    // otherwise the word under the pointer, never a selection left over from before.
+    if (event->reason() == QContextMenuEvent::Mouse && m_selectable) {
+        const int at = positionInText(event->pos());
+        if (at >= 0 && v->isMarked() && at >= v->markStart && at < v->markEnd) {
+            select(v->markStart, v->markEnd, Cause::LongPress);
+        } else if (at >= 0) {
+            const auto w = wordAt(at);
+            select(w.first, w.second, Cause::LongPress);
+        }
+    }
     guarded([v] { v->handleLongPress(); });
     event->accept();
 }

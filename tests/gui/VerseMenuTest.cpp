@@ -7,7 +7,7 @@ namespace gui {
 
 // The display switches of a verse's menu say what choosing them does, like the night mode entry:
 // "Turn on" while the numbers are hidden, "Turn off" while they show.
-class VerseMenuSwitches : public GuiTest {
+class VerseMenu : public GuiTest {
 protected:
     /// Whether the Bible shows its Strong numbers, as the switch stores it.
     static bool strongNumbersShown()
@@ -40,7 +40,7 @@ protected:
     }
 };
 
-TEST_F(VerseMenuSwitches, StrongNumbersEntryNamesWhatItWillDo)
+TEST_F(VerseMenu, StrongNumbersEntryNamesWhatItWillDo)
 {
     start(QStringLiteral("KJV"), 43, 1, 1);
     const QString name = MyUtil::fordit2(QStringLiteral("Display_Strong_s_numbers")) + QStringLiteral(":  ");
@@ -66,6 +66,54 @@ TEST_F(VerseMenuSwitches, StrongNumbersEntryNamesWhatItWillDo)
         ASSERT_TRUE(QTest::qWaitFor([&] { return strongNumbersShown() != shown; }, 10000))
             << "the numbers did not switch";
     }
+}
+
+// The menu of a right click acts on the word clicked, or on the selection when the click falls inside it;
+// a selection made earlier elsewhere is not what it translates or shares.
+TEST_F(VerseMenu, ARightClickActsOnTheWordClickedOrTheSelectionAroundIt)
+{
+    start(QStringLiteral("KJV"), 43, 1, 1);
+    const QString translate = MyUtil::fordit2(QStringLiteral("Translate")) + QStringLiteral(": ");
+    const auto rightClick = [&](MyBibleDictTextWidget* w, const QString& text) -> QString {
+        const int at = w->plainText().indexOf(text);
+        EXPECT_GE(at, 0) << text.toStdString();
+        const QPoint point = w->characterRect(at + 1).center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, point, w->mapToGlobal(point));
+        QApplication::sendEvent(w, &event);
+        if (!QTest::qWaitFor([&] { return top() != nullptr; }, 10000))
+            return QStringLiteral("no menu");
+        settle();
+        for (int step = 0; step < 20; ++step) {
+            if (TextLabel* entry = shownLabelStarting(translate)) {
+                const QString shown = entry->text();
+                QTest::keyClick(top(), Qt::Key_Escape);
+                (void)QTest::qWaitFor([&] { return top() == nullptr; }, 5000);
+                return shown.mid(translate.size());
+            }
+            for (auto* bar : top()->findChildren<QScrollBar*>())
+                if (bar->isVisible() && bar->orientation() == Qt::Vertical)
+                    bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+            settle();
+        }
+        return QStringLiteral("no entry");
+    };
+    MyBibleDictTextWidget* first = verseWidget(43, 1, 1);
+    MyBibleDictTextWidget* third = verseWidget(43, 1, 3);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(rightClick(first, QStringLiteral("beginning")), QStringLiteral("\"beginning\""));
+    // A selection in verse 1, then a right click on a word of verse 3.
+    const int from = first->plainText().indexOf(QStringLiteral("the Word"));
+    ASSERT_GE(from, 0);
+    QTest::mousePress(first, Qt::LeftButton, {}, first->characterRect(from).center());
+    // To the right edge of the last letter.
+    const QRect last = first->characterRect(from + 7);
+    const QPoint to(last.right(), last.center().y());
+    QTest::mouseMove(first, to);
+    QTest::mouseRelease(first, Qt::LeftButton, {}, to);
+    settle();
+    EXPECT_EQ(rightClick(first, QStringLiteral("Word")), QStringLiteral("\"the Word\""));
+    EXPECT_EQ(rightClick(third, QStringLiteral("goes")), QStringLiteral("\"goes\""));
 }
 
 } // namespace gui
