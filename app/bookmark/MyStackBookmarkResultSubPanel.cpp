@@ -212,10 +212,13 @@ void MyStackBookmarkResultSubPanel::doResultClick(int group, int child)
 
 void MyStackBookmarkResultSubPanel::refreshVerseList()
 {
-    if (adapter->table)
-        adapter->table->clearTextCache();
-    if (categoryId != 0)
-        loadVerseList(categoryId);
+    adapter->clearTextCache();
+    if (categoryId == 0)
+        return;
+    // A verse taken out or filed elsewhere: the user goes on where they were.
+    const MyVerseListAdapter::Place place = adapter->keptPlace();
+    loadVerseList(categoryId);
+    restorePlace(place);
 }
 
 void MyStackBookmarkResultSubPanel::operation_BOOKMARK_MENU()
@@ -347,6 +350,14 @@ void MyStackBookmarkResultSubPanel::changeNightMode()
 {
     listView->changeNightMode();
     refreshVerseList();
+}
+
+void MyStackBookmarkResultSubPanel::restorePlace(const MyVerseListAdapter::Place& place)
+{
+    // The list counts its new rows in this build; a place asked for before it would be dropped.
+    if (mainPanel && mainPanel->state)
+        mainPanel->state->refreshNow();
+    adapter->restorePlace(place);
 }
 
 void MyStackBookmarkResultSubPanel::redraw()

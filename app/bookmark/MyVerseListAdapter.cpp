@@ -7,9 +7,14 @@
 #include "prgutil/MyDbUtil.h"
 #include "search/MySearchDataStore.h"
 #include "textstyle/MyBibleTextFormat.h"
+#include "textstyle/MyDocument.h"
 #include "uiutil/MyExpandableDatastore.h"
+#include "uiutil/MyExpandableListView.h"
+#include "uiutil/MyExpandableListViewWidget.h"
+#include "uiutilandroid/ListViewWidget.h"
 #include "util/StringBuilder.h"
 
+#include <QAbstractScrollArea>
 #include <QHash>
 
 namespace {
@@ -24,7 +29,13 @@ int verseRow(MyBibleDb& bible, int book, int chapter, int verse)
     return found.book == book && found.chapter == chapter && found.verse == verse ? row : -1;
 }
 
+bool isStyled(const QVariant& v) { return v.metaType() == QMetaType::fromType<std::shared_ptr<const StyledSpan>>(); }
+
 } // namespace
+
+MyVerseListAdapter::MyVerseListAdapter(MyExpandableListView* view) : MyExpandableListAdapter(view) {}
+
+MyVerseListAdapter::~MyVerseListAdapter() noexcept = default;
 
 void MyVerseListAdapter::setAndGroupDataStore(std::shared_ptr<MyBibleDb> bible, std::shared_ptr<MySearchDataStore> rows,
                                               const QString& groupColumn,
@@ -77,7 +88,31 @@ void MyVerseListAdapter::clear()
 {
     removeAll();
     table.reset();
+    m_format.reset();
     clearLastClickedPositions();
+}
+
+void MyVerseListAdapter::clearTextCache()
+{
+    if (table)
+        table->clearTextCache();
+    m_format.reset();
+}
+
+MyBibleTextFormat& MyVerseListAdapter::format()
+{
+    if (!m_format) {
+        // The list's own size, a little below the Bible text's, and only the
+        // words: numbers, codes and notes belong to the reading panel.
+        m_format = std::make_unique<MyBibleTextFormat>(MyBibleDictTextUtilToolTip::mainBiblePanelUtil(), -3);
+        m_format->setDisplayBibleStrongNumbers(false);
+        m_format->setDisplayBibleMorph(false);
+        m_format->setDisplayBibleCrossReference(false);
+        m_format->displayFootnotes = false;
+        m_format->verseOnNewLine = false;
+        m_format->includeTranslationName = true;
+    }
+    return *m_format;
 }
 
 int MyVerseListAdapter::rowOf(int group, int child)
@@ -122,23 +157,69 @@ bool MyVerseListAdapter::nextLastClicked()
     return false;
 }
 
+MyVerseListAdapter::Place MyVerseListAdapter::keptPlace() const
+{
+    Place place;
+    auto* self = const_cast<MyVerseListAdapter*>(this);
+    for (int g = 0; g < self->getGroupCount(); ++g)
+        place.expanded.append(self->isGroupExpanded(g));
+    auto* widget = listView ? dynamic_cast<MyExpandableListViewWidget*>(listView->widget()) : nullptr;
+    ListViewWidget* rows = widget ? widget->listWidget() : nullptr;
+    if (!rows || !widget->scrollArea() || !widget->isVisible())
+        return place;
+    QWidget* viewport = widget->scrollArea()->viewport();
+    int best = -1;
+    int bestTop = 0;
+    for (int i : rows->builtRows()) {
+        ViewWidget* row = rows->rowWidget(i);
+        if (!row || !row->isVisible())
+            continue;
+        const int top = row->mapTo(viewport, QPoint(0, 0)).y();
+        if (top >= 0 && top < viewport->height() && (best < 0 || top < bestTop)) {
+            best = i;
+            bestTop = top;
+        }
+    }
+    if (best >= 0) {
+        auto [group, child] = widget->rowAt(best);
+        place.firstInView = std::make_pair(group, std::max(child, 0));
+    }
+    return place;
+}
+
+void MyVerseListAdapter::restorePlace(const Place& place)
+{
+    if (!listView)
+        return;
+    const int groups = getGroupCount();
+    if (place.expanded.size() == groups)
+        for (int g = 0; g < groups; ++g)
+            setGroupExpanded(g, place.expanded[g]);
+    if (!place.firstInView || groups == 0)
+        return;
+    const int group = std::min(place.firstInView->first, groups - 1);
+    if (!isGroupExpanded(group) || getChildrenCount(group) == 0)
+        return;
+    listView->scrollToChild(group, std::min(place.firstInView->second, getChildrenCount(group) - 1));
+}
+
 QVariant MyVerseListAdapter::getChildTitle(int group, int child)
 {
     const int row = rowOf(group, child);
     if (row < 0)
         return MyExpandableListAdapter::getChildTitle(group, child);
-    QString text = table->getStringValueAt(row, QStringLiteral("TEXT"));
-    if (text.isEmpty()) {
-        const int book = int(table->getIntegerValueAt(row, QStringLiteral("BOOK")).value_or(0));
-        const int chapter = int(table->getIntegerValueAt(row, QStringLiteral("CHAPTER")).value_or(0));
-        const int verse = int(table->getIntegerValueAt(row, QStringLiteral("VERSE")).value_or(0));
-        text = formatVerse(getSourceDSDb(row, true), book, chapter, verse);
-        table->setValueAt(text, row, QStringLiteral("TEXT"));
-    }
+    const QVariant cached = table->getValueAt(row, QStringLiteral("TEXT"));
+    if (isStyled(cached) || (cached.metaType().id() == QMetaType::QString && !cached.toString().isEmpty()))
+        return cached;
+    const int book = int(table->getIntegerValueAt(row, QStringLiteral("BOOK")).value_or(0));
+    const int chapter = int(table->getIntegerValueAt(row, QStringLiteral("CHAPTER")).value_or(0));
+    const int verse = int(table->getIntegerValueAt(row, QStringLiteral("VERSE")).value_or(0));
+    const QVariant text = formatVerse(getSourceDSDb(row, true), book, chapter, verse);
+    table->setValueAt(text, row, QStringLiteral("TEXT"));
     return text;
 }
 
-QString MyVerseListAdapter::formatVerse(const std::shared_ptr<MyBibleDb>& preferred, int book, int chapter, int verse)
+QVariant MyVerseListAdapter::formatVerse(const std::shared_ptr<MyBibleDb>& preferred, int book, int chapter, int verse)
 {
     std::shared_ptr<MyBibleDb> bible = preferred;
     int row = bible ? verseRow(*bible, book, chapter, verse) : -1;
@@ -156,9 +237,11 @@ QString MyVerseListAdapter::formatVerse(const std::shared_ptr<MyBibleDb>& prefer
     }
     if (row < 0 || !bible)
         return VerseParam(book, chapter, verse).getVerseParamText();
-    MyBibleTextFormat format(MyBibleDictTextUtilToolTip::mainBiblePanelUtil(), 0, bible, nullptr);
-    format.includeTranslationName = true;
-    format.displayHighlights = false;
-    format.bibleText(false, bible, row, false);
-    return format.getHtml();
+    // Styled text straight from the formatter: no HTML round trip to lose sizes on the way.
+    MyBibleTextFormat& f = format();
+    auto document = std::make_shared<MyDocument>();
+    f.myDocument = document;
+    f.bibleText(true, bible, row, false);
+    f.myDocument.reset();
+    return QVariant::fromValue(std::shared_ptr<const StyledSpan>(document->getSpannableText()));
 }

@@ -2,10 +2,15 @@
 
 #include "uiutil/MyExpandableListAdapter.h"
 
+#include <QList>
+
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 class MyBibleDb;
+class MyBibleTextFormat;
 class MySearchDataStore;
 
 /// The grouped list of the verse-list and highlight windows: child rows
@@ -13,7 +18,8 @@ class MySearchDataStore;
 /// only when its row comes into view (the text is then kept in the table).
 class MyVerseListAdapter : public MyExpandableListAdapter {
 public:
-    using MyExpandableListAdapter::MyExpandableListAdapter;
+    explicit MyVerseListAdapter(MyExpandableListView* listView);
+    ~MyVerseListAdapter() noexcept override;
 
     /// The list's Bible: the one of rows without a module code.
     std::shared_ptr<MyBibleDb> bibleDb;
@@ -30,6 +36,9 @@ public:
     void setDataStoreAsIs(std::shared_ptr<MyBibleDb> bible, std::shared_ptr<MySearchDataStore> rows);
     /// Forgets the table and every group.
     void clear();
+    /// Forgets the shown verse texts and the formatter, so that the rows are
+    /// formatted again with the present marks and colours.
+    void clearTextCache();
     void clearLastClickedPositions() { lastClickedGroup = lastClickedChild = -1; }
     /// The table row of a child, or -1.
     int rowOf(int group, int child);
@@ -41,7 +50,27 @@ public:
 
     QVariant getChildTitle(int group, int child) override;
 
-    /// The verse of a row formatted with the translation's name (HTML), in
-    /// the row's Bible or, when that lacks the verse, another installed Bible.
-    static QString formatVerse(const std::shared_ptr<MyBibleDb>& bible, int book, int chapter, int verse);
+    /// Where the user is in the list: the open groups and the first child
+    /// row in view.
+    struct Place {
+        QList<bool> expanded;
+        std::optional<std::pair<int, int>> firstInView;
+    };
+    /// The place of the shown list; an empty place when it is not on screen.
+    Place keptPlace() const;
+    /// Brings a refilled list back to a place: the groups open as they were
+    /// when there are as many, and the row that was first in view (or the
+    /// one that took its place) first again.
+    void restorePlace(const Place& place);
+
+    /// The verse of a row as styled text with the translation's name and the
+    /// user's marks, in the row's Bible or, when that lacks the verse, another
+    /// installed Bible; the plain reference when none has it.
+    QVariant formatVerse(const std::shared_ptr<MyBibleDb>& bible, int book, int chapter, int verse);
+
+private:
+    MyBibleTextFormat& format();
+    /// One formatter for all rows, made on first use: its styles and the
+    /// marks of the last chapter are kept from row to row.
+    std::unique_ptr<MyBibleTextFormat> m_format;
 };

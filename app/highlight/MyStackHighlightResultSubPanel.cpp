@@ -215,8 +215,13 @@ void MyStackHighlightResultSubPanel::operation_DELETE_HIGHLIGHT(int group, int c
             try {
                 if (self->deleteHighlights(verseRow, kind)) {
                     AppUIUtil::userMarksChanged();
+                    const MyVerseListAdapter::Place place = self->adapter->keptPlace();
                     self->adapter->removeChildren2(group, child);
                     self->redraw();
+                    // The list counts its new rows in this build; a place asked for before it would be dropped.
+                    if (self->mainPanel && self->mainPanel->state)
+                        self->mainPanel->state->refreshNow();
+                    self->adapter->restorePlace(place);
                 }
             } catch (...) {
                 MyUtil::msgError(std::current_exception());
@@ -254,8 +259,7 @@ void MyStackHighlightResultSubPanel::changeNightMode()
 {
     outerLayout->setBackgroundColor(LegacyExtensions::toColor(FontProperty::getProgramBackground()));
     listView->changeNightMode();
-    if (adapter->table)
-        adapter->table->clearTextCache();
+    adapter->clearTextCache();
 }
 
 QWidget* MyStackHighlightResultSubPanel::getStackSubPanelContentLayout(ViewState* state)

@@ -69,7 +69,9 @@ TEST_F(BookmarkWindowTest, CategoriesShowTheirLookAndCountAndOpenTheirVersesByBo
     EXPECT_TRUE(result->adapter->getGroupTitle(0).toString().startsWith(MyBookUtil::getBookName(1, false)))
         << result->adapter->getGroupTitle(0).toString().toStdString();
     // Each verse is formatted in the selected Bible with the translation's name.
-    const QString verse = result->adapter->getChildTitle(1, 0).toString();
+    const auto span = result->adapter->getChildTitle(1, 0).value<std::shared_ptr<const StyledSpan>>();
+    ASSERT_TRUE(span);
+    const QString verse = span->toPlainText();
     EXPECT_TRUE(verse.contains(QStringLiteral("(KJV)")) && verse.contains(QStringLiteral("chapter."))) << verse.toStdString();
 }
 
