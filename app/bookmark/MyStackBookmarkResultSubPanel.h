@@ -67,6 +67,8 @@ public:
 
 private:
     QCoro::Task<> playNextRow();
+    /// Opens or closes the groups by the list's size and fills the title.
+    void showResults(const QString& newTitle);
     /// Brings the reloaded list back to where the user was.
     void restorePlace(const MyVerseListAdapter::Place& place);
     void redraw();

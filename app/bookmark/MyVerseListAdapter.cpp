@@ -11,7 +11,12 @@
 #include "uiutil/MyExpandableDatastore.h"
 #include "uiutil/MyExpandableListView.h"
 #include "uiutil/MyExpandableListViewWidget.h"
+#include "uiutilandroid/LinearLayout.h"
 #include "uiutilandroid/ListViewWidget.h"
+#include "uiutilandroid/TextView.h"
+#include "prgutil/FontProperty.h"
+#include "prgutil/PlatformUtil.h"
+#include "util/LegacyExtensions.h"
 #include "util/StringBuilder.h"
 
 #include <QAbstractScrollArea>
@@ -28,6 +33,9 @@ int verseRow(MyBibleDb& bible, int book, int chapter, int verse)
     const VerseParam found = bible.getVerseParam(row);
     return found.book == book && found.chapter == chapter && found.verse == verse ? row : -1;
 }
+
+/// Rows read at a time: about two screenfuls.
+constexpr int kPage = 40;
 
 bool isStyled(const QVariant& v) { return v.metaType() == QMetaType::fromType<std::shared_ptr<const StyledSpan>>(); }
 
@@ -84,11 +92,105 @@ void MyVerseListAdapter::setDataStoreAsIs(std::shared_ptr<MyBibleDb> bible, std:
     table = std::move(rows);
 }
 
+void MyVerseListAdapter::setPagedGroups(std::shared_ptr<MyBibleDb> bible, const QList<std::pair<QString, int>>& groups,
+                                        PageReader reader)
+{
+    clear();
+    bibleDb = std::move(bible);
+    table = std::make_shared<MySearchDataStore>();
+    m_reader = std::move(reader);
+    m_paged = true;
+    m_pagedRows.reserve(size_t(groups.size()));
+    for (const auto& [title, count] : groups) {
+        addGroup(title);
+        m_pagedRows.emplace_back(size_t(std::max(count, 0)), -1);
+    }
+}
+
+void MyVerseListAdapter::readPage(int group, int child)
+{
+    auto& rows = m_pagedRows[size_t(group)];
+    const int first = child - child % kPage;
+    const int count = std::min<int>(kPage, int(rows.size()) - first);
+    const QList<VerseRow> read = m_reader ? m_reader(group, first, count) : QList<VerseRow>();
+    for (int i = 0; i < read.size() && i < count; ++i) {
+        if (rows[size_t(first + i)] >= 0)
+            continue;
+        const VerseRow& v = read[i];
+        rows[size_t(first + i)] = table->addRow2(v.code, v.rowId, QString(), v.book, v.chapter, v.verse, v.tag);
+    }
+}
+
+std::shared_ptr<MySearchDataStore> MyVerseListAdapter::wholeTable()
+{
+    if (m_paged)
+        for (int g = 0; g < int(m_pagedRows.size()); ++g)
+            for (int c = 0; c < int(m_pagedRows[size_t(g)].size()); c += kPage)
+                rowOf(g, c);
+    return table;
+}
+
+int MyVerseListAdapter::rowCount()
+{
+    if (!m_paged)
+        return table ? table->getRowCount() : 0;
+    int n = 0;
+    for (const auto& rows : m_pagedRows)
+        n += int(rows.size());
+    return n;
+}
+
+void MyVerseListAdapter::removeChild(int group, int child)
+{
+    if (!m_paged) {
+        removeChildren2(group, child);
+        return;
+    }
+    if (group < 0 || group >= int(m_pagedRows.size()) || child < 0 || child >= int(m_pagedRows[size_t(group)].size()))
+        return;
+    auto& rows = m_pagedRows[size_t(group)];
+    rows.erase(rows.begin() + child);
+}
+
+int MyVerseListAdapter::getChildrenCount(int group)
+{
+    if (!m_paged)
+        return MyExpandableListAdapter::getChildrenCount(group);
+    return group >= 0 && group < int(m_pagedRows.size()) ? int(m_pagedRows[size_t(group)].size()) : 0;
+}
+
+ViewWidget* MyVerseListAdapter::getGroupView(int group, ViewState* state)
+{
+    // Book and kind names are plain text: a plain label lays out several
+    // times faster than a styled document, and the tiles are laid out anew
+    // at every width the opening panel passes through.
+    const QVariant title = getGroupTitle(group);
+    const QString text = MyExpandableDatastore::textOf(title);
+    if (groupBadgeVisible || title.metaType().id() != QMetaType::QString || text.contains(QLatin1Char('<')) ||
+        text.contains(QLatin1Char('&')))
+        return MyExpandableListAdapter::getGroupView(group, state);
+    auto rowLayout = std::make_shared<LinearLayout>();
+    auto textView = std::make_shared<TextView>();
+    textView->textSize = groupFontSize == -1 ? SpecUtil::getIconFontSize() : groupFontSize;
+    textView->textColor = LegacyExtensions::toColor(
+        groupTextColor == -1 ? FontProperty::getProgramForeground() : quint32(groupTextColor));
+    textView->setText(text);
+    return layout_expandable_group(state, rowLayout.get(), textView.get());
+}
+
+QVariant MyVerseListAdapter::getChildImageId(int group, int child)
+{
+    return m_paged ? QVariant(-1) : MyExpandableListAdapter::getChildImageId(group, child);
+}
+
 void MyVerseListAdapter::clear()
 {
     removeAll();
     table.reset();
     m_format.reset();
+    m_reader = nullptr;
+    m_paged = false;
+    m_pagedRows.clear();
     clearLastClickedPositions();
 }
 
@@ -119,6 +221,11 @@ int MyVerseListAdapter::rowOf(int group, int child)
 {
     if (group < 0 || child < 0 || group >= getGroupCount() || child >= getChildrenCount(group))
         return -1;
+    if (m_paged) {
+        if (m_pagedRows[size_t(group)][size_t(child)] < 0)
+            readPage(group, child);
+        return m_pagedRows[size_t(group)][size_t(child)];
+    }
     bool ok = false;
     const int row = getChildObj(group, child).toInt(&ok);
     return ok && table && row >= 0 && row < table->getRowCount() ? row : -1;
@@ -207,7 +314,7 @@ QVariant MyVerseListAdapter::getChildTitle(int group, int child)
 {
     const int row = rowOf(group, child);
     if (row < 0)
-        return MyExpandableListAdapter::getChildTitle(group, child);
+        return m_paged ? QVariant(QString()) : MyExpandableListAdapter::getChildTitle(group, child);
     const QVariant cached = table->getValueAt(row, QStringLiteral("TEXT"));
     if (isStyled(cached) || (cached.metaType().id() == QMetaType::QString && !cached.toString().isEmpty()))
         return cached;

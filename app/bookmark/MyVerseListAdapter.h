@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 class MyBibleDb;
 class MyBibleTextFormat;
@@ -34,6 +35,29 @@ public:
                               const std::function<QString(const QVariant& value, int count)>& titleOf);
     /// Takes a table whose groups the caller adds (children hold row indexes).
     void setDataStoreAsIs(std::shared_ptr<MyBibleDb> bible, std::shared_ptr<MySearchDataStore> rows);
+
+    /// One verse of a list read a page at a time: a row of the table.
+    struct VerseRow {
+        QString code;
+        std::optional<int> rowId;
+        int book = 0;
+        int chapter = 0;
+        int verse = 0;
+        QString tag;
+    };
+    /// Up to count verses of a group from its child first on, in list order.
+    using PageReader = std::function<QList<VerseRow>(int group, int first, int count)>;
+    /// Shows groups of the given titles and verse counts whose verses are
+    /// read through the reader only as they are asked for (a row comes into
+    /// view, is clicked or read aloud); the table holds the rows read so far.
+    void setPagedGroups(std::shared_ptr<MyBibleDb> bible, const QList<std::pair<QString, int>>& groups,
+                        PageReader reader);
+    /// Every verse of the list, all read: for the commands on the whole list.
+    std::shared_ptr<MySearchDataStore> wholeTable();
+    /// The number of verses listed.
+    int rowCount();
+    /// Takes a child out of its group.
+    void removeChild(int group, int child);
     /// Forgets the table and every group.
     void clear();
     /// Forgets the shown verse texts and the formatter, so that the rows are
@@ -48,7 +72,10 @@ public:
     /// from none to the first child. False at the end.
     bool nextLastClicked();
 
+    int getChildrenCount(int group) override;
+    ViewWidget* getGroupView(int group, ViewState* state) override;
     QVariant getChildTitle(int group, int child) override;
+    QVariant getChildImageId(int group, int child) override;
 
     /// Where the user is in the list: the open groups and the first child
     /// row in view.
@@ -70,6 +97,12 @@ public:
 
 private:
     MyBibleTextFormat& format();
+    void readPage(int group, int child);
+
+    PageReader m_reader;
+    bool m_paged = false;
+    /// Per group, the table row of each child; -1 until it is read.
+    std::vector<std::vector<int>> m_pagedRows;
     /// One formatter for all rows, made on first use: its styles and the
     /// marks of the last chapter are kept from row to row.
     std::unique_ptr<MyBibleTextFormat> m_format;
