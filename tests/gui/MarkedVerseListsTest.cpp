@@ -13,6 +13,7 @@
 #include "uiutilandroid/TextViewWidget.h"
 
 #include <QAbstractScrollArea>
+#include <QFontInfo>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -85,22 +86,25 @@ protected:
     static QList<DrawnChar> drawn(TextViewWidget* text)
     {
         QList<DrawnChar> out;
-        if (!text || !text->getTextView() || !text->getTextView()->textSpanned)
+        TextLabel* label = text ? text->label() : nullptr;
+        if (!label || !text->getTextView() || !text->getTextView()->textSpanned)
             return out;
+        // The label's own document, made the way the label makes it.
         QTextDocument doc;
-        QTextCursor cursor(&doc);
+        doc.setDefaultFont(label->textFont());
         QTextCharFormat base;
-        base.setFontPointSize(text->effectiveFontSize());
+        base.setFont(label->textFont());
+        base.setForeground(label->textColor());
+        QTextCursor cursor(&doc);
         text->getTextView()->textSpanned->writeTo(cursor, base);
         for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
             for (auto it = block.begin(); !it.atEnd(); ++it) {
                 const QTextFragment f = it.fragment();
                 const QTextCharFormat format = f.charFormat();
-                const double size = format.hasProperty(QTextFormat::FontPointSize) ? format.fontPointSize()
-                                                                                   : text->effectiveFontSize();
                 std::optional<QColor> background;
                 if (format.hasProperty(QTextFormat::BackgroundBrush) && format.background().style() != Qt::NoBrush)
                     background = format.background().color();
+                const double size = QFontInfo(format.font()).pixelSize();
                 for (QChar c : f.text())
                     out.append({c, size, background});
             }
