@@ -490,7 +490,7 @@ QCoro::Task<> MyStackBookmarkResultSubPanel::playNextRow()
                 co_return;
             }
             listView->expandGroup(adapter->lastClickedGroup);
-            listView->scrollToChild(adapter->lastClickedGroup, adapter->lastClickedChild);
+            adapter->showChild(adapter->lastClickedGroup, adapter->lastClickedChild);
         }
         const int row = adapter->rowOf(adapter->lastClickedGroup, adapter->lastClickedChild);
         if (row < 0)

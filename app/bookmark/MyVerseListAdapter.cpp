@@ -310,6 +310,21 @@ void MyVerseListAdapter::restorePlace(const Place& place)
     listView->scrollToChild(group, std::min(place.firstInView->second, getChildrenCount(group) - 1));
 }
 
+void MyVerseListAdapter::showChild(int group, int child)
+{
+    if (!listView || group < 0 || child < 0)
+        return;
+    auto* widget = dynamic_cast<MyExpandableListViewWidget*>(listView->widget());
+    ListViewWidget* rows = widget ? widget->listWidget() : nullptr;
+    if (rows && widget->scrollArea() && widget->rowOfGroup(group) >= 0) {
+        ViewWidget* row = rows->rowWidget(widget->rowOfGroup(group) + 1 + child);
+        QWidget* viewport = widget->scrollArea()->viewport();
+        if (row && row->isVisible() && viewport->rect().contains(QRect(row->mapTo(viewport, QPoint(0, 0)), row->size())))
+            return;
+    }
+    listView->scrollToChild(group, child);
+}
+
 QVariant MyVerseListAdapter::getChildTitle(int group, int child)
 {
     const int row = rowOf(group, child);

@@ -89,6 +89,8 @@ public:
     /// when there are as many, and the row that was first in view (or the
     /// one that took its place) first again.
     void restorePlace(const Place& place);
+    /// Scrolls a child into view when it is not wholly in view.
+    void showChild(int group, int child);
 
     /// The verse of a row as styled text with the translation's name and the
     /// user's marks, in the row's Bible or, when that lacks the verse, another
