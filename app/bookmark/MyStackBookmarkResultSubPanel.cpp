@@ -37,6 +37,8 @@
 #include "util/MyException.h"
 #include "util/MyUtil.h"
 
+#include <algorithm>
+
 namespace bookmark_result_detail {
 
 QString tr(const char* key) { return MyUtil::fordit2(QString::fromLatin1(key)); }
@@ -52,6 +54,36 @@ std::shared_ptr<MyStackBibleSubPanel> bibleSubPanel()
     if (!sub)
         throw MyException(tr("Bible") + QStringLiteral(": ") + tr("Not_available_yet"));
     return sub;
+}
+
+/// Book, verse count and first order number of each book of a list. Book by
+/// book through the list's index: counting a range there is a few times
+/// cheaper than grouping every row.
+QList<QVariantList> booksOf(MyDictDbSQL& db, int list)
+{
+    QList<QVariantList> out;
+    const auto count = [&](const QString& condition, const QVariantList& params) {
+        return db.queryValue(QStringLiteral("SELECT count(*) FROM item_verse WHERE item_id = ? AND ") + condition, params)
+            .toInt();
+    };
+    const auto first = [&](const QString& condition, const QVariantList& params) {
+        return db.queryValue(QStringLiteral("SELECT min(order_num) FROM item_verse WHERE item_id = ? AND ") + condition,
+                             params);
+    };
+    if (const int n = count(QStringLiteral("book IS NULL"), {list}); n > 0)
+        out.append({QVariant(), n, first(QStringLiteral("book IS NULL"), {list})});
+    QVariant book = db.queryValue(QStringLiteral("SELECT min(book) FROM item_verse WHERE item_id = ?"), {list});
+    while (!book.isNull()) {
+        out.append({book, count(QStringLiteral("book = ?"), {list, book}), first(QStringLiteral("book = ?"), {list, book})});
+        book = db.queryValue(QStringLiteral("SELECT min(book) FROM item_verse WHERE item_id = ? AND book > ?"), {list, book});
+    }
+    return out;
+}
+
+QString groupTitle(const QVariant& book, int count)
+{
+    return MyBookUtil::getBookName(book.toLongLong(), false).toHtmlEscaped() + QStringLiteral(" (") +
+           QString::number(count) + QStringLiteral(" ") + tr("row(s)") + QStringLiteral(")");
 }
 
 std::shared_ptr<MyBibleDb> selectedBible()
@@ -112,28 +144,53 @@ void MyStackBookmarkResultSubPanel::loadVerseList(qint64 id)
     brd2::setLastUsed(QString::number(id));
     const auto bible = brd2::selectedBible();
     const QString name = db->getDbItem(int(id))->getName();
-    auto table = std::make_shared<MySearchDataStore>();
-    // Only the three columns the list shows: a list may hold a lifetime of verses.
-    const MyResultSet verses = db->queryRows(
-        QStringLiteral("SELECT book, chapter, verse FROM item_verse WHERE item_id = ? ORDER BY order_num"), {int(id)});
+    // The books with their verse counts, in the order of their first verse;
+    // the verses themselves are read a page at a time as they come into view.
+    QList<QVariantList> order = brd2::booksOf(*db, int(id));
+    std::stable_sort(order.begin(), order.end(), [](const QVariantList& a, const QVariantList& b) {
+        return a.value(2).toLongLong() < b.value(2).toLongLong();
+    });
+    QList<std::pair<QString, int>> groups;
+    QVariantList keys;
+    for (const QVariantList& book : order) {
+        const int count = book.value(1).toInt();
+        groups.append({brd2::groupTitle(book.value(0), count), count});
+        keys.append(book.value(0));
+    }
     const auto number = [](const QVariant& v) { return v.isNull() ? 0 : v.toInt(); };
-    for (const QVariantList& verse : verses.rows)
-        table->addRow2(QString(), std::nullopt, QString(), number(verse.value(0)), number(verse.value(1)),
-                       number(verse.value(2)));
-    initResults(bible, table, name + QStringLiteral(" - ") + brd2::tr("Verse_list"));
+    std::weak_ptr<MyDictDbSQL> weakDb = db;
+    auto reader = [weakDb, id, keys, number](int group, int first, int count) {
+        QList<MyVerseListAdapter::VerseRow> out;
+        const auto lists = weakDb.lock();
+        if (!lists || group < 0 || group >= keys.size())
+            return out;
+        const MyResultSet verses = lists->queryRows(
+            QStringLiteral("SELECT chapter, verse FROM item_verse WHERE item_id = ? AND book IS ? "
+                           "ORDER BY order_num LIMIT ? OFFSET ?"),
+            {int(id), keys[group], count, first});
+        for (const QVariantList& verse : verses.rows) {
+            MyVerseListAdapter::VerseRow row;
+            row.book = number(keys[group]);
+            row.chapter = number(verse.value(0));
+            row.verse = number(verse.value(1));
+            out.append(row);
+        }
+        return out;
+    };
+    adapter->setPagedGroups(bible, groups, std::move(reader));
+    showResults(name + QStringLiteral(" - ") + brd2::tr("Verse_list"));
 }
 
 void MyStackBookmarkResultSubPanel::initResults(std::shared_ptr<MyBibleDb> bible, std::shared_ptr<MySearchDataStore> table,
                                                 const QString& newTitle)
 {
-    const int rows = table ? table->getRowCount() : 0;
-    adapter->setAndGroupDataStore(std::move(bible), std::move(table), QStringLiteral("BOOK"),
-                                  [](const QVariant& book, int count) {
-                                      return MyBookUtil::getBookName(book.toLongLong(), false).toHtmlEscaped() +
-                                             QStringLiteral(" (") + QString::number(count) + QStringLiteral(" ") +
-                                             brd2::tr("row(s)") + QStringLiteral(")");
-                                  });
-    if (adapter->getGroupCount() == 1 || rows < 100)
+    adapter->setAndGroupDataStore(std::move(bible), std::move(table), QStringLiteral("BOOK"), brd2::groupTitle);
+    showResults(newTitle);
+}
+
+void MyStackBookmarkResultSubPanel::showResults(const QString& newTitle)
+{
+    if (adapter->getGroupCount() == 1 || adapter->rowCount() < 100)
         listView->expandAllGroups();
     else
         listView->collapseAllGroups();
@@ -212,10 +269,13 @@ void MyStackBookmarkResultSubPanel::doResultClick(int group, int child)
 
 void MyStackBookmarkResultSubPanel::refreshVerseList()
 {
-    if (adapter->table)
-        adapter->table->clearTextCache();
-    if (categoryId != 0)
-        loadVerseList(categoryId);
+    adapter->clearTextCache();
+    if (categoryId == 0)
+        return;
+    // A verse taken out or filed elsewhere: the user goes on where they were.
+    const MyVerseListAdapter::Place place = adapter->keptPlace();
+    loadVerseList(categoryId);
+    restorePlace(place);
 }
 
 void MyStackBookmarkResultSubPanel::operation_BOOKMARK_MENU()
@@ -231,7 +291,7 @@ void MyStackBookmarkResultSubPanel::operation_BOOKMARK_MENU()
             }
         };
     };
-    const int rows = adapter->table ? adapter->table->getRowCount() : 0;
+    const int rows = adapter->rowCount();
     MyAlert alert(brd2::tr("Please_select_an_operation"), QString());
     alert.addButtonWithImage(brd2::tr("Start_reading"), SpecUtil::getAssetImage(QStringLiteral("icon_reading")),
                              onSelf([](MyStackBookmarkResultSubPanel& s) { s.operation_BIBLE_READING_POPUP(true); }));
@@ -250,7 +310,7 @@ void MyStackBookmarkResultSubPanel::operation_BOOKMARK_MENU()
                                          if (auto self = weak.lock())
                                              self->refreshVerseList();
                                      });
-                                 s.mainPanel->operation_BIBLE_ADD_TO_BOOKMARK2(s.adapter->table, listener);
+                                 s.mainPanel->operation_BIBLE_ADD_TO_BOOKMARK2(s.adapter->wholeTable(), listener);
                              }));
     alert.addCancelButton();
     alert.show();
@@ -349,6 +409,14 @@ void MyStackBookmarkResultSubPanel::changeNightMode()
     refreshVerseList();
 }
 
+void MyStackBookmarkResultSubPanel::restorePlace(const MyVerseListAdapter::Place& place)
+{
+    // The list counts its new rows in this build; a place asked for before it would be dropped.
+    if (mainPanel && mainPanel->state)
+        mainPanel->state->refreshNow();
+    adapter->restorePlace(place);
+}
+
 void MyStackBookmarkResultSubPanel::redraw()
 {
     if (mainPanel && mainPanel->state)
@@ -422,7 +490,7 @@ QCoro::Task<> MyStackBookmarkResultSubPanel::playNextRow()
                 co_return;
             }
             listView->expandGroup(adapter->lastClickedGroup);
-            listView->setSelectedChild(adapter->lastClickedGroup, adapter->lastClickedChild);
+            adapter->showChild(adapter->lastClickedGroup, adapter->lastClickedChild);
         }
         const int row = adapter->rowOf(adapter->lastClickedGroup, adapter->lastClickedChild);
         if (row < 0)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "bookmark/MyVerseListAdapter.h"
+
 #include "bible/VerseParam.h"
 #include "mp3/MyMp3ChooserListener.h"
 #include "mp3/MyPlayMp3Interface.h"
@@ -15,7 +17,6 @@ class MyDictDbSQL;
 class MyExpandableListView;
 class MySearchDataStore;
 class MyStackMainPanel;
-class MyVerseListAdapter;
 
 /// The verses of one verse-list category, grouped by book, with a menu per
 /// verse and one for the category; the list can be read aloud.
@@ -66,5 +67,9 @@ public:
 
 private:
     QCoro::Task<> playNextRow();
+    /// Opens or closes the groups by the list's size and fills the title.
+    void showResults(const QString& newTitle);
+    /// Brings the reloaded list back to where the user was.
+    void restorePlace(const MyVerseListAdapter::Place& place);
     void redraw();
 };

@@ -7,9 +7,19 @@
 #include "prgutil/MyDbUtil.h"
 #include "search/MySearchDataStore.h"
 #include "textstyle/MyBibleTextFormat.h"
+#include "textstyle/MyDocument.h"
 #include "uiutil/MyExpandableDatastore.h"
+#include "uiutil/MyExpandableListView.h"
+#include "uiutil/MyExpandableListViewWidget.h"
+#include "uiutilandroid/LinearLayout.h"
+#include "uiutilandroid/ListViewWidget.h"
+#include "uiutilandroid/TextView.h"
+#include "prgutil/FontProperty.h"
+#include "prgutil/PlatformUtil.h"
+#include "util/LegacyExtensions.h"
 #include "util/StringBuilder.h"
 
+#include <QAbstractScrollArea>
 #include <QHash>
 
 namespace {
@@ -24,7 +34,16 @@ int verseRow(MyBibleDb& bible, int book, int chapter, int verse)
     return found.book == book && found.chapter == chapter && found.verse == verse ? row : -1;
 }
 
+/// Rows read at a time: about two screenfuls.
+constexpr int kPage = 40;
+
+bool isStyled(const QVariant& v) { return v.metaType() == QMetaType::fromType<std::shared_ptr<const StyledSpan>>(); }
+
 } // namespace
+
+MyVerseListAdapter::MyVerseListAdapter(MyExpandableListView* view) : MyExpandableListAdapter(view) {}
+
+MyVerseListAdapter::~MyVerseListAdapter() noexcept = default;
 
 void MyVerseListAdapter::setAndGroupDataStore(std::shared_ptr<MyBibleDb> bible, std::shared_ptr<MySearchDataStore> rows,
                                               const QString& groupColumn,
@@ -73,17 +92,140 @@ void MyVerseListAdapter::setDataStoreAsIs(std::shared_ptr<MyBibleDb> bible, std:
     table = std::move(rows);
 }
 
+void MyVerseListAdapter::setPagedGroups(std::shared_ptr<MyBibleDb> bible, const QList<std::pair<QString, int>>& groups,
+                                        PageReader reader)
+{
+    clear();
+    bibleDb = std::move(bible);
+    table = std::make_shared<MySearchDataStore>();
+    m_reader = std::move(reader);
+    m_paged = true;
+    m_pagedRows.reserve(size_t(groups.size()));
+    for (const auto& [title, count] : groups) {
+        addGroup(title);
+        m_pagedRows.emplace_back(size_t(std::max(count, 0)), -1);
+    }
+}
+
+void MyVerseListAdapter::readPage(int group, int child)
+{
+    auto& rows = m_pagedRows[size_t(group)];
+    const int first = child - child % kPage;
+    const int count = std::min<int>(kPage, int(rows.size()) - first);
+    const QList<VerseRow> read = m_reader ? m_reader(group, first, count) : QList<VerseRow>();
+    for (int i = 0; i < read.size() && i < count; ++i) {
+        if (rows[size_t(first + i)] >= 0)
+            continue;
+        const VerseRow& v = read[i];
+        rows[size_t(first + i)] = table->addRow2(v.code, v.rowId, QString(), v.book, v.chapter, v.verse, v.tag);
+    }
+}
+
+std::shared_ptr<MySearchDataStore> MyVerseListAdapter::wholeTable()
+{
+    if (m_paged)
+        for (int g = 0; g < int(m_pagedRows.size()); ++g)
+            for (int c = 0; c < int(m_pagedRows[size_t(g)].size()); c += kPage)
+                rowOf(g, c);
+    return table;
+}
+
+int MyVerseListAdapter::rowCount()
+{
+    if (!m_paged)
+        return table ? table->getRowCount() : 0;
+    int n = 0;
+    for (const auto& rows : m_pagedRows)
+        n += int(rows.size());
+    return n;
+}
+
+void MyVerseListAdapter::removeChild(int group, int child)
+{
+    if (!m_paged) {
+        removeChildren2(group, child);
+        return;
+    }
+    if (group < 0 || group >= int(m_pagedRows.size()) || child < 0 || child >= int(m_pagedRows[size_t(group)].size()))
+        return;
+    auto& rows = m_pagedRows[size_t(group)];
+    rows.erase(rows.begin() + child);
+}
+
+int MyVerseListAdapter::getChildrenCount(int group)
+{
+    if (!m_paged)
+        return MyExpandableListAdapter::getChildrenCount(group);
+    return group >= 0 && group < int(m_pagedRows.size()) ? int(m_pagedRows[size_t(group)].size()) : 0;
+}
+
+ViewWidget* MyVerseListAdapter::getGroupView(int group, ViewState* state)
+{
+    // Book and kind names are plain text: a plain label lays out several
+    // times faster than a styled document, and the tiles are laid out anew
+    // at every width the opening panel passes through.
+    const QVariant title = getGroupTitle(group);
+    const QString text = MyExpandableDatastore::textOf(title);
+    if (groupBadgeVisible || title.metaType().id() != QMetaType::QString || text.contains(QLatin1Char('<')) ||
+        text.contains(QLatin1Char('&')))
+        return MyExpandableListAdapter::getGroupView(group, state);
+    auto rowLayout = std::make_shared<LinearLayout>();
+    auto textView = std::make_shared<TextView>();
+    textView->textSize = groupFontSize == -1 ? SpecUtil::getIconFontSize() : groupFontSize;
+    textView->textColor = LegacyExtensions::toColor(
+        groupTextColor == -1 ? FontProperty::getProgramForeground() : quint32(groupTextColor));
+    textView->setText(text);
+    return layout_expandable_group(state, rowLayout.get(), textView.get());
+}
+
+QVariant MyVerseListAdapter::getChildImageId(int group, int child)
+{
+    return m_paged ? QVariant(-1) : MyExpandableListAdapter::getChildImageId(group, child);
+}
+
 void MyVerseListAdapter::clear()
 {
     removeAll();
     table.reset();
+    m_format.reset();
+    m_reader = nullptr;
+    m_paged = false;
+    m_pagedRows.clear();
     clearLastClickedPositions();
+}
+
+void MyVerseListAdapter::clearTextCache()
+{
+    if (table)
+        table->clearTextCache();
+    m_format.reset();
+}
+
+MyBibleTextFormat& MyVerseListAdapter::format()
+{
+    if (!m_format) {
+        // The list's own size, a little below the Bible text's, and only the
+        // words: numbers, codes and notes belong to the reading panel.
+        m_format = std::make_unique<MyBibleTextFormat>(MyBibleDictTextUtilToolTip::mainBiblePanelUtil(), -3);
+        m_format->setDisplayBibleStrongNumbers(false);
+        m_format->setDisplayBibleMorph(false);
+        m_format->setDisplayBibleCrossReference(false);
+        m_format->displayFootnotes = false;
+        m_format->verseOnNewLine = false;
+        m_format->includeTranslationName = true;
+    }
+    return *m_format;
 }
 
 int MyVerseListAdapter::rowOf(int group, int child)
 {
     if (group < 0 || child < 0 || group >= getGroupCount() || child >= getChildrenCount(group))
         return -1;
+    if (m_paged) {
+        if (m_pagedRows[size_t(group)][size_t(child)] < 0)
+            readPage(group, child);
+        return m_pagedRows[size_t(group)][size_t(child)];
+    }
     bool ok = false;
     const int row = getChildObj(group, child).toInt(&ok);
     return ok && table && row >= 0 && row < table->getRowCount() ? row : -1;
@@ -122,23 +264,84 @@ bool MyVerseListAdapter::nextLastClicked()
     return false;
 }
 
+MyVerseListAdapter::Place MyVerseListAdapter::keptPlace() const
+{
+    Place place;
+    auto* self = const_cast<MyVerseListAdapter*>(this);
+    for (int g = 0; g < self->getGroupCount(); ++g)
+        place.expanded.append(self->isGroupExpanded(g));
+    auto* widget = listView ? dynamic_cast<MyExpandableListViewWidget*>(listView->widget()) : nullptr;
+    ListViewWidget* rows = widget ? widget->listWidget() : nullptr;
+    if (!rows || !widget->scrollArea() || !widget->isVisible())
+        return place;
+    QWidget* viewport = widget->scrollArea()->viewport();
+    int best = -1;
+    int bestTop = 0;
+    for (int i : rows->builtRows()) {
+        ViewWidget* row = rows->rowWidget(i);
+        if (!row || !row->isVisible())
+            continue;
+        const int top = row->mapTo(viewport, QPoint(0, 0)).y();
+        if (top >= 0 && top < viewport->height() && (best < 0 || top < bestTop)) {
+            best = i;
+            bestTop = top;
+        }
+    }
+    if (best >= 0) {
+        auto [group, child] = widget->rowAt(best);
+        place.firstInView = std::make_pair(group, std::max(child, 0));
+    }
+    return place;
+}
+
+void MyVerseListAdapter::restorePlace(const Place& place)
+{
+    if (!listView)
+        return;
+    const int groups = getGroupCount();
+    if (place.expanded.size() == groups)
+        for (int g = 0; g < groups; ++g)
+            setGroupExpanded(g, place.expanded[g]);
+    if (!place.firstInView || groups == 0)
+        return;
+    const int group = std::min(place.firstInView->first, groups - 1);
+    if (!isGroupExpanded(group) || getChildrenCount(group) == 0)
+        return;
+    listView->scrollToChild(group, std::min(place.firstInView->second, getChildrenCount(group) - 1));
+}
+
+void MyVerseListAdapter::showChild(int group, int child)
+{
+    if (!listView || group < 0 || child < 0)
+        return;
+    auto* widget = dynamic_cast<MyExpandableListViewWidget*>(listView->widget());
+    ListViewWidget* rows = widget ? widget->listWidget() : nullptr;
+    if (rows && widget->scrollArea() && widget->rowOfGroup(group) >= 0) {
+        ViewWidget* row = rows->rowWidget(widget->rowOfGroup(group) + 1 + child);
+        QWidget* viewport = widget->scrollArea()->viewport();
+        if (row && row->isVisible() && viewport->rect().contains(QRect(row->mapTo(viewport, QPoint(0, 0)), row->size())))
+            return;
+    }
+    listView->scrollToChild(group, child);
+}
+
 QVariant MyVerseListAdapter::getChildTitle(int group, int child)
 {
     const int row = rowOf(group, child);
     if (row < 0)
-        return MyExpandableListAdapter::getChildTitle(group, child);
-    QString text = table->getStringValueAt(row, QStringLiteral("TEXT"));
-    if (text.isEmpty()) {
-        const int book = int(table->getIntegerValueAt(row, QStringLiteral("BOOK")).value_or(0));
-        const int chapter = int(table->getIntegerValueAt(row, QStringLiteral("CHAPTER")).value_or(0));
-        const int verse = int(table->getIntegerValueAt(row, QStringLiteral("VERSE")).value_or(0));
-        text = formatVerse(getSourceDSDb(row, true), book, chapter, verse);
-        table->setValueAt(text, row, QStringLiteral("TEXT"));
-    }
+        return m_paged ? QVariant(QString()) : MyExpandableListAdapter::getChildTitle(group, child);
+    const QVariant cached = table->getValueAt(row, QStringLiteral("TEXT"));
+    if (isStyled(cached) || (cached.metaType().id() == QMetaType::QString && !cached.toString().isEmpty()))
+        return cached;
+    const int book = int(table->getIntegerValueAt(row, QStringLiteral("BOOK")).value_or(0));
+    const int chapter = int(table->getIntegerValueAt(row, QStringLiteral("CHAPTER")).value_or(0));
+    const int verse = int(table->getIntegerValueAt(row, QStringLiteral("VERSE")).value_or(0));
+    const QVariant text = formatVerse(getSourceDSDb(row, true), book, chapter, verse);
+    table->setValueAt(text, row, QStringLiteral("TEXT"));
     return text;
 }
 
-QString MyVerseListAdapter::formatVerse(const std::shared_ptr<MyBibleDb>& preferred, int book, int chapter, int verse)
+QVariant MyVerseListAdapter::formatVerse(const std::shared_ptr<MyBibleDb>& preferred, int book, int chapter, int verse)
 {
     std::shared_ptr<MyBibleDb> bible = preferred;
     int row = bible ? verseRow(*bible, book, chapter, verse) : -1;
@@ -156,9 +359,11 @@ QString MyVerseListAdapter::formatVerse(const std::shared_ptr<MyBibleDb>& prefer
     }
     if (row < 0 || !bible)
         return VerseParam(book, chapter, verse).getVerseParamText();
-    MyBibleTextFormat format(MyBibleDictTextUtilToolTip::mainBiblePanelUtil(), 0, bible, nullptr);
-    format.includeTranslationName = true;
-    format.displayHighlights = false;
-    format.bibleText(false, bible, row, false);
-    return format.getHtml();
+    // Styled text straight from the formatter: no HTML round trip to lose sizes on the way.
+    MyBibleTextFormat& f = format();
+    auto document = std::make_shared<MyDocument>();
+    f.myDocument = document;
+    f.bibleText(true, bible, row, false);
+    f.myDocument.reset();
+    return QVariant::fromValue(std::shared_ptr<const StyledSpan>(document->getSpannableText()));
 }

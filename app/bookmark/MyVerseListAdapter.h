@@ -2,10 +2,16 @@
 
 #include "uiutil/MyExpandableListAdapter.h"
 
+#include <QList>
+
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
 class MyBibleDb;
+class MyBibleTextFormat;
 class MySearchDataStore;
 
 /// The grouped list of the verse-list and highlight windows: child rows
@@ -13,7 +19,8 @@ class MySearchDataStore;
 /// only when its row comes into view (the text is then kept in the table).
 class MyVerseListAdapter : public MyExpandableListAdapter {
 public:
-    using MyExpandableListAdapter::MyExpandableListAdapter;
+    explicit MyVerseListAdapter(MyExpandableListView* listView);
+    ~MyVerseListAdapter() noexcept override;
 
     /// The list's Bible: the one of rows without a module code.
     std::shared_ptr<MyBibleDb> bibleDb;
@@ -28,8 +35,34 @@ public:
                               const std::function<QString(const QVariant& value, int count)>& titleOf);
     /// Takes a table whose groups the caller adds (children hold row indexes).
     void setDataStoreAsIs(std::shared_ptr<MyBibleDb> bible, std::shared_ptr<MySearchDataStore> rows);
+
+    /// One verse of a list read a page at a time: a row of the table.
+    struct VerseRow {
+        QString code;
+        std::optional<int> rowId;
+        int book = 0;
+        int chapter = 0;
+        int verse = 0;
+        QString tag;
+    };
+    /// Up to count verses of a group from its child first on, in list order.
+    using PageReader = std::function<QList<VerseRow>(int group, int first, int count)>;
+    /// Shows groups of the given titles and verse counts whose verses are
+    /// read through the reader only as they are asked for (a row comes into
+    /// view, is clicked or read aloud); the table holds the rows read so far.
+    void setPagedGroups(std::shared_ptr<MyBibleDb> bible, const QList<std::pair<QString, int>>& groups,
+                        PageReader reader);
+    /// Every verse of the list, all read: for the commands on the whole list.
+    std::shared_ptr<MySearchDataStore> wholeTable();
+    /// The number of verses listed.
+    int rowCount();
+    /// Takes a child out of its group.
+    void removeChild(int group, int child);
     /// Forgets the table and every group.
     void clear();
+    /// Forgets the shown verse texts and the formatter, so that the rows are
+    /// formatted again with the present marks and colours.
+    void clearTextCache();
     void clearLastClickedPositions() { lastClickedGroup = lastClickedChild = -1; }
     /// The table row of a child, or -1.
     int rowOf(int group, int child);
@@ -39,9 +72,40 @@ public:
     /// from none to the first child. False at the end.
     bool nextLastClicked();
 
+    int getChildrenCount(int group) override;
+    ViewWidget* getGroupView(int group, ViewState* state) override;
     QVariant getChildTitle(int group, int child) override;
+    QVariant getChildImageId(int group, int child) override;
 
-    /// The verse of a row formatted with the translation's name (HTML), in
-    /// the row's Bible or, when that lacks the verse, another installed Bible.
-    static QString formatVerse(const std::shared_ptr<MyBibleDb>& bible, int book, int chapter, int verse);
+    /// Where the user is in the list: the open groups and the first child
+    /// row in view.
+    struct Place {
+        QList<bool> expanded;
+        std::optional<std::pair<int, int>> firstInView;
+    };
+    /// The place of the shown list; an empty place when it is not on screen.
+    Place keptPlace() const;
+    /// Brings a refilled list back to a place: the groups open as they were
+    /// when there are as many, and the row that was first in view (or the
+    /// one that took its place) first again.
+    void restorePlace(const Place& place);
+    /// Scrolls a child into view when it is not wholly in view.
+    void showChild(int group, int child);
+
+    /// The verse of a row as styled text with the translation's name and the
+    /// user's marks, in the row's Bible or, when that lacks the verse, another
+    /// installed Bible; the plain reference when none has it.
+    QVariant formatVerse(const std::shared_ptr<MyBibleDb>& bible, int book, int chapter, int verse);
+
+private:
+    MyBibleTextFormat& format();
+    void readPage(int group, int child);
+
+    PageReader m_reader;
+    bool m_paged = false;
+    /// Per group, the table row of each child; -1 until it is read.
+    std::vector<std::vector<int>> m_pagedRows;
+    /// One formatter for all rows, made on first use: its styles and the
+    /// marks of the last chapter are kept from row to row.
+    std::unique_ptr<MyBibleTextFormat> m_format;
 };

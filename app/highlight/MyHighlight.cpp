@@ -47,6 +47,20 @@ std::shared_ptr<MyDictDbSQL> openUserDb(std::shared_ptr<MyDictDbSQL>& held, cons
         return held;
     closeQuietly(held);
     held = MyDbSQL::openOwnDb<MyDictDbSQL>(path, code);
+    // The list windows count and page a list through these, instead of
+    // reading and sorting a lifetime of rows to show a screenful.
+    const char* index = code == kBookmark ? "CREATE INDEX IF NOT EXISTS IX_item_verse_list ON item_verse "
+                                            "(item_id, book, order_num, chapter, verse)"
+                        : code == kHighlight ? "CREATE INDEX IF NOT EXISTS IX_highlight_kind ON item_highlight "
+                                               "(module_id, highlight_type, module_item_id)"
+                                             : nullptr;
+    if (index && held->isTableExist(code == kBookmark ? QStringLiteral("item_verse") : QStringLiteral("item_highlight"))) {
+        try {
+            held->execSQL(QString::fromLatin1(index));
+        } catch (...) {
+            // A read-only file is only read, more slowly.
+        }
+    }
     return held;
 }
 

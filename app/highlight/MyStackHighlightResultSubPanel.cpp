@@ -28,7 +28,6 @@
 #include "util/MyException.h"
 #include "util/MyUtil.h"
 
-#include <QHash>
 
 #include <optional>
 
@@ -85,60 +84,65 @@ void MyStackHighlightResultSubPanel::loadHighlightVerseList()
 {
     adapter->clear();
     const auto bible = std::dynamic_pointer_cast<MyBibleDb>(MyDbUtil::getBibleDb(moduleCode));
-    auto table = std::make_shared<MySearchDataStore>();
-    adapter->setDataStoreAsIs(bible, table);
     const auto db = MyHighlight::getHighlightDb();
-    // One pass over the module's highlights, kinds in order and verses in
-    // order within each; a verse marked in several kinds is looked up once.
-    const MyResultSet marks =
-        db->queryRows(QStringLiteral("SELECT DISTINCT highlight_type, module_item_id FROM item_highlight "
+    // The kinds in order with their verse counts; the verses of a kind are
+    // read a page at a time as they come into view.
+    const MyResultSet kinds =
+        db->queryRows(QStringLiteral("SELECT highlight_type, count(DISTINCT module_item_id) FROM item_highlight "
                                      "WHERE module_id=? AND highlight_type IS NOT NULL "
-                                     "ORDER BY highlight_type, module_item_id"),
+                                     "GROUP BY highlight_type ORDER BY highlight_type"),
                       {moduleId});
-    QHash<int, VerseParam> verses;
-    std::optional<int> kind;
-    QString tag;
-    std::shared_ptr<MyDataStore> children;
-    int width = 0;
-    for (const auto& mark : marks.rows) {
-        const int k = mark.value(0).toInt();
-        if (kind != k) {
-            kind = k;
-            children.reset();
-            const QString name = MyHighlight::getHighlightName(k);
-            if (!name.isEmpty()) {
-                children = adapter->groupDS->getChildrenDS(adapter->addGroup(name.toHtmlEscaped()));
-                width = children->getColumnCount();
-            }
-            tag = QString::number(k);
-        }
-        if (!children)
+    QList<std::pair<QString, int>> groups;
+    QList<int> shown;
+    for (const auto& kind : kinds.rows) {
+        const int k = kind.value(0).toInt();
+        const QString name = MyHighlight::getHighlightName(k);
+        if (name.isEmpty())
             continue;
-        const int row = mark.value(1).toInt();
-        auto found = verses.find(row);
-        if (found == verses.end())
-            found = verses.insert(row, bible ? bible->getVerseParam(row) : VerseParam());
-        const VerseParam& verse = *found;
-        const int index = table->addRow2(moduleCode, row, QString(), int(verse.book), int(verse.chapter),
-                                         int(verse.verse), tag);
-        auto child = std::make_shared<MyDataRow>();
-        child->list.resize(width);
-        child->list[MyExpandableDatastore::CHILD_OBJ] = QVariant(index);
-        child->list[MyExpandableDatastore::CHILD_IMAGE] = QVariant(-1);
-        children->addRow(std::move(child));
+        groups.append({name.toHtmlEscaped(), kind.value(1).toInt()});
+        shown.append(k);
     }
-    initResults(bible, table);
+    std::weak_ptr<MyDictDbSQL> weakDb = db;
+    auto reader = [weakDb, bible, shown, module = moduleId, code = moduleCode](int group, int first, int count) {
+        QList<MyVerseListAdapter::VerseRow> out;
+        const auto marks = weakDb.lock();
+        if (!marks || group < 0 || group >= shown.size())
+            return out;
+        const MyResultSet rows = marks->queryRows(
+            QStringLiteral("SELECT DISTINCT module_item_id FROM item_highlight WHERE module_id=? AND highlight_type=? "
+                           "ORDER BY module_item_id LIMIT ? OFFSET ?"),
+            {module, shown[group], count, first});
+        for (const auto& mark : rows.rows) {
+            MyVerseListAdapter::VerseRow row;
+            row.code = code;
+            row.rowId = mark.value(0).toInt();
+            const VerseParam verse = bible ? bible->getVerseParam(*row.rowId) : VerseParam();
+            row.book = int(verse.book);
+            row.chapter = int(verse.chapter);
+            row.verse = int(verse.verse);
+            row.tag = QString::number(shown[group]);
+            out.append(row);
+        }
+        return out;
+    };
+    adapter->setPagedGroups(bible, groups, std::move(reader));
+    showResults();
 }
 
-void MyStackHighlightResultSubPanel::initResults(std::shared_ptr<MyBibleDb> bible, std::shared_ptr<MySearchDataStore> table)
+void MyStackHighlightResultSubPanel::showResults()
 {
-    adapter->setDataStoreAsIs(std::move(bible), table);
-    if (adapter->getGroupCount() == 1 || (table && table->getRowCount() < 100))
+    if (adapter->getGroupCount() == 1 || adapter->rowCount() < 100)
         listView->expandAllGroups();
     else
         listView->collapseAllGroups();
     fillStackSubPanelTitleLayout();
     redraw();
+}
+
+void MyStackHighlightResultSubPanel::initResults(std::shared_ptr<MyBibleDb> bible, std::shared_ptr<MySearchDataStore> table)
+{
+    adapter->setDataStoreAsIs(std::move(bible), std::move(table));
+    showResults();
 }
 
 void MyStackHighlightResultSubPanel::doResultClick(int group, int child)
@@ -215,8 +219,13 @@ void MyStackHighlightResultSubPanel::operation_DELETE_HIGHLIGHT(int group, int c
             try {
                 if (self->deleteHighlights(verseRow, kind)) {
                     AppUIUtil::userMarksChanged();
-                    self->adapter->removeChildren2(group, child);
+                    const MyVerseListAdapter::Place place = self->adapter->keptPlace();
+                    self->adapter->removeChild(group, child);
                     self->redraw();
+                    // The list counts its new rows in this build; a place asked for before it would be dropped.
+                    if (self->mainPanel && self->mainPanel->state)
+                        self->mainPanel->state->refreshNow();
+                    self->adapter->restorePlace(place);
                 }
             } catch (...) {
                 MyUtil::msgError(std::current_exception());
@@ -254,8 +263,7 @@ void MyStackHighlightResultSubPanel::changeNightMode()
 {
     outerLayout->setBackgroundColor(LegacyExtensions::toColor(FontProperty::getProgramBackground()));
     listView->changeNightMode();
-    if (adapter->table)
-        adapter->table->clearTextCache();
+    adapter->clearTextCache();
 }
 
 QWidget* MyStackHighlightResultSubPanel::getStackSubPanelContentLayout(ViewState* state)

@@ -44,5 +44,7 @@ public:
     void fillStackSubPanelTitleLayout() override;
 
 private:
+    /// Opens or closes the groups by the list's size and fills the title.
+    void showResults();
     void redraw();
 };

@@ -69,7 +69,9 @@ TEST_F(BookmarkWindowTest, CategoriesShowTheirLookAndCountAndOpenTheirVersesByBo
     EXPECT_TRUE(result->adapter->getGroupTitle(0).toString().startsWith(MyBookUtil::getBookName(1, false)))
         << result->adapter->getGroupTitle(0).toString().toStdString();
     // Each verse is formatted in the selected Bible with the translation's name.
-    const QString verse = result->adapter->getChildTitle(1, 0).toString();
+    const auto span = result->adapter->getChildTitle(1, 0).value<std::shared_ptr<const StyledSpan>>();
+    ASSERT_TRUE(span);
+    const QString verse = span->toPlainText();
     EXPECT_TRUE(verse.contains(QStringLiteral("(KJV)")) && verse.contains(QStringLiteral("chapter."))) << verse.toStdString();
 }
 
@@ -131,4 +133,48 @@ TEST_F(BookmarkWindowTest, ReadingPositionMovesOverGroupEndsToTheLastRow)
     while (adapter.nextLastClicked())
         walked << std::make_pair(adapter.lastClickedGroup, adapter.lastClickedChild);
     EXPECT_EQ(walked, (QList<std::pair<int, int>>{{0, 0}, {1, 0}, {1, 1}}));
+}
+
+// A list is read a page at a time: across page ends and interleaved books every verse shows once,
+// in the list's order within its book, under books in the order of their first verse.
+TEST_F(BookmarkWindowTest, EveryVerseShowsOnceInListOrderAcrossPages)
+{
+    const int category = addCategory(QStringLiteral("Long"));
+    // Not renumbered: John's verses come first, then Genesis, then John again.
+    addVerses(category, 43, 3, 36);
+    addVerses(category, 1, 1, 31);
+    addVerses(category, 1, 2, 25);
+    addVerses(category, 43, 4, 54);
+    auto panel = show("BOOKMARK");
+    auto result = std::dynamic_pointer_cast<MyStackBookmarkResultSubPanel>(panel->openMyStackBookmarkResultSubPanel());
+    result->loadVerseList(category);
+    build(panel);
+
+    QList<QStringList> expected(2);
+    const MyResultSet rows = lists()->queryRows(
+        QStringLiteral("SELECT book, chapter, verse FROM item_verse WHERE item_id = ? ORDER BY order_num"), {category});
+    for (const auto& r : rows.rows)
+        expected[r.value(0).toInt() == 43 ? 0 : 1] << r.value(0).toString() + "." + r.value(1).toString() + "." +
+                                                           r.value(2).toString();
+    auto& adapter = *result->adapter;
+    ASSERT_EQ(adapter.getGroupCount(), 2);
+    EXPECT_TRUE(adapter.getGroupTitle(0).toString().startsWith(MyBookUtil::getBookName(43, false) + " (90 "))
+        << adapter.getGroupTitle(0).toString().toStdString();
+    EXPECT_TRUE(adapter.getGroupTitle(1).toString().startsWith(MyBookUtil::getBookName(1, false) + " (56 "))
+        << adapter.getGroupTitle(1).toString().toStdString();
+    // Backwards, so that each page is read out of turn.
+    for (int g = 0; g < 2; ++g) {
+        QStringList shown;
+        for (int c = adapter.getChildrenCount(g) - 1; c >= 0; --c) {
+            const int row = adapter.rowOf(g, c);
+            ASSERT_GE(row, 0) << g << "/" << c;
+            shown.prepend(adapter.table->getStringValueAt(row, "BOOK") + "." + adapter.table->getStringValueAt(row, "CHAPTER") +
+                          "." + adapter.table->getStringValueAt(row, "VERSE"));
+        }
+        EXPECT_EQ(shown, expected[g]) << "group " << g;
+    }
+    // The commands on the whole list get every verse.
+    EXPECT_EQ(adapter.rowCount(), 146);
+    EXPECT_EQ(adapter.wholeTable()->getRowCount(), 146);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }

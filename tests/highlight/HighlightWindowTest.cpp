@@ -5,6 +5,7 @@
 #include "db/MyDictDbSQL.h"
 #include "highlight/MyStackHighlightCategoryListSubPanel.h"
 #include "highlight/MyStackHighlightResultSubPanel.h"
+#include "search/MySearchDataStore.h"
 
 class HighlightWindowTest : public DictWindowTest {
 protected:
@@ -103,5 +104,45 @@ TEST_F(HighlightWindowTest, DeletingOneKindOfAVerseKeepsItsOtherKinds)
     EXPECT_EQ(count(QStringLiteral("highlight_type=1")), 1);
     EXPECT_EQ(result->adapter->getChildrenCount(1), 0);
     EXPECT_TRUE(AppUIUtil::myPanels().biblePanel == nullptr || AppUIUtil::myPanels().biblePanel->refreshPending);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
+// Verses of a kind are read a page at a time: each shows once in row order, also after a delete
+// has taken one out before the later pages were read.
+TEST_F(HighlightWindowTest, EachVerseOfAKindShowsOnceInRowOrderAcrossPagesAndDeletes)
+{
+    // Marked from the last row back, two ranges on every third verse.
+    for (int row = 119; row >= 0; --row) {
+        MyHighlight::setHighlightPos(bible.get(), row, 2, QStringLiteral("#ff7765"), 0, 3);
+        if (row % 3 == 0)
+            MyHighlight::setHighlightPos(bible.get(), row, 2, QStringLiteral("#ff7765"), 6, 8);
+    }
+    auto panel = show("HIGHLIGHT");
+    auto result = openModule(panel);
+    ASSERT_TRUE(result);
+    auto& adapter = *result->adapter;
+    ASSERT_EQ(adapter.getGroupCount(), 1);
+    ASSERT_EQ(adapter.getChildrenCount(0), 120);
+    const auto shownRows = [&] {
+        QList<int> rows;
+        for (int c = 0; c < adapter.getChildrenCount(0); ++c) {
+            const int row = adapter.rowOf(0, c);
+            rows << (row < 0 ? -1 : int(adapter.table->getIntegerValueAt(row, "ROWID").value_or(-1)));
+        }
+        return rows;
+    };
+    const int second = adapter.rowOf(0, 2);
+    ASSERT_GE(second, 0);
+    result->operation_DELETE_HIGHLIGHT(0, 2, 2, bible->getVerseParam(2), 2);
+    flush();
+    clickButton(tr("Yes"));
+    clock.advance(1200);
+    flush();
+    QList<int> expected;
+    for (int row = 0; row < 120; ++row)
+        if (row != 2)
+            expected << row;
+    EXPECT_EQ(shownRows(), expected);
+    EXPECT_EQ(adapter.table->getStringValueAt(adapter.rowOf(0, 100), "TAG"), QStringLiteral("2"));
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
