@@ -167,6 +167,9 @@ TEST_F(VerseMenus, TheBibleActionsOfBothWindowsReachTheBiblePanelTheCopyDialogAn
     for (const Window& w : windows)
         for (const Action& a : actions) {
             SCOPED_TRACE(std::string(w.name) + ": " + a.key);
+            // The marks the menus need are user data: the question whether to synchronise it would
+            // come up over the menu at some moment.
+            setting(QStringLiteral("SYNC_AUTO_ASK"), QStringLiteral("NO"));
             start(QStringLiteral("KJV"), 43, 1, 1);
             (this->*w.openMenu)();
             ASSERT_FALSE(HasFatalFailure());

@@ -312,22 +312,39 @@ protected:
     /// tooltip, or a label's text (the click then reaches the row that holds it).
     void tap(const QString& label)
     {
-        QWidget* root = top() ? static_cast<QWidget*>(top()) : window();
-        QWidget* target = button(label, root);
-        if (!target)
-            for (auto* v : root->findChildren<ViewWidget*>())
-                if (v->isVisible() && v->view() && v->view()->tooltip == label) {
-                    target = v;
-                    break;
-                }
-        if (!target)
-            for (auto* l : root->findChildren<TextLabel*>())
-                if (l->isVisible() && l->text() == label) {
-                    target = l;
-                    break;
-                }
-        ASSERT_NE(target, nullptr) << "nothing shows " << label.toStdString();
+        QWidget* target = nullptr;
+        // A layer that has just opened may build its rows some events later.
+        (void)QTest::qWaitFor([&] { return (target = shownControl(label)) != nullptr; }, 5000);
+        ASSERT_NE(target, nullptr) << "nothing shows " << label.toStdString() << " on "
+                                   << (top() ? top()->objectName().toStdString() : std::string("the window")) << ": "
+                                   << shownLabels().join(QStringLiteral(" | ")).toStdString();
         click(target);
+    }
+
+    /// The texts of the shown labels of the top layer.
+    QStringList shownLabels()
+    {
+        QWidget* root = top() ? static_cast<QWidget*>(top()) : window();
+        QStringList texts;
+        for (auto* l : root->findChildren<TextLabel*>())
+            if (l->isVisible())
+                texts << l->text();
+        return texts;
+    }
+
+    /// The visible control of the top layer that shows or explains `label`, or null.
+    QWidget* shownControl(const QString& label)
+    {
+        QWidget* root = top() ? static_cast<QWidget*>(top()) : window();
+        if (QWidget* b = button(label, root))
+            return b;
+        for (auto* v : root->findChildren<ViewWidget*>())
+            if (v->isVisible() && v->view() && v->view()->tooltip == label)
+                return v;
+        for (auto* l : root->findChildren<TextLabel*>())
+            if (l->isVisible() && l->text() == label)
+                return l;
+        return nullptr;
     }
 
     /// Clicks the last shown label that reads `label`: a settings item rather than its section's title,
