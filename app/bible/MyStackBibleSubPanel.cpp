@@ -41,6 +41,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScopeGuard>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -416,8 +417,13 @@ void MyStackBibleSubPanel::changeNightMode()
     textScrollView->setBackgroundColor(background);
     titleLayout->changeNightMode();
     refillNeeded = true;
-    if (filledOnce)
+    if (filledOnce) {
+        // Only the colours change: the reader's line stays where it is, not
+        // the current verse's start (which may lie a verse lower).
+        m_keepPlace = placeAtTop();
+        const auto done = qScopeGuard([this] { m_keepPlace.reset(); });
         fillBibleWithOneChapter2();
+    }
     titleLayout->addTitleCurrentTextViewArrowIcon();
     fillStackSubPanelTitleLayout();
 }

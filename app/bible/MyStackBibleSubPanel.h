@@ -145,8 +145,9 @@ public:
     void refreshVerse(std::optional<int> book = std::nullopt, std::optional<int> chapter = std::nullopt,
                       std::optional<int> verse = std::nullopt);
     void refreshVerse2(int book, int chapter, int verse, QList<int> rowIds);
-    void textPaneScrollToMyView(const std::shared_ptr<MyBibleDictText>& view, bool immediate);
-    void scrollToMyView(const std::shared_ptr<MyBibleDictText>& view, bool immediate);
+    /// Scrolls the view's top to `topGap` pixels below the top of the text (negative: above it).
+    void textPaneScrollToMyView(const std::shared_ptr<MyBibleDictText>& view, bool immediate, int topGap = 5);
+    void scrollToMyView(const std::shared_ptr<MyBibleDictText>& view, bool immediate, int topGap = 5);
     void printCurrentVerseName();
     void paintStartOfVerse(int index, bool select);
 
@@ -284,6 +285,18 @@ private:
     /// Where the last scroll to a verse came to rest: that verse stays the
     /// current one there even when the end of the text kept it off the top.
     std::optional<int> m_scrolledToVerseAt;
+    /// A verse text and how far its top lies from the top of the text (0 or less).
+    struct TopPlace {
+        QString moduleCode;
+        int book = 0;
+        int chapter = 0;
+        int verse = 0;
+        int top = 0;
+    };
+    /// The verse text that holds the text's top line; none before it is laid out.
+    std::optional<TopPlace> placeAtTop() const;
+    /// Set while a refill that only recolours runs: the fill puts this place back.
+    std::optional<TopPlace> m_keepPlace;
     void followTextScrolledByHand(QWidget* text);
     void keepVerseOnWidthChange();
     QPointer<QWidget> m_titleHost;

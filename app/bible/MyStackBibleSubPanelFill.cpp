@@ -385,6 +385,7 @@ void MyStackBibleSubPanel::fillBibleWithOneChapter(qint64 book, qint64 chapter, 
     FillViews views(readingLayout, std::move(previousViews));
     ViewList shown;
     std::shared_ptr<MyBibleDictText> scrollTarget;
+    std::shared_ptr<MyBibleDictText> keptView;
     int viewCount = 0;
     auto fillRows = std::make_shared<FillRows>();
     fillRows->owner = weak_from_this();
@@ -419,6 +420,9 @@ void MyStackBibleSubPanel::fillBibleWithOneChapter(qint64 book, qint64 chapter, 
             ++viewCount;
             if (!firstView)
                 firstView = view;
+            if (m_keepPlace && !keptView && rowVerse == m_keepPlace->verse && rowChapter == m_keepPlace->chapter &&
+                rowBook == m_keepPlace->book && view->moduleCode == m_keepPlace->moduleCode)
+                keptView = view;
             if (mode == 0) {
                 shown.add(view);
             } else if (mode == 1) {
@@ -433,6 +437,11 @@ void MyStackBibleSubPanel::fillBibleWithOneChapter(qint64 book, qint64 chapter, 
             scrollTarget = firstView;
     }
 
+    int topGap = 5;
+    if (keptView) {
+        scrollTarget = keptView;
+        topGap = m_keepPlace->top;
+    }
     tableLayout->keepBuilt = scrollTarget;
     auto footerDoc = std::make_shared<MyDocument>();
     footerDoc->initDefaults(fillDefaultAttributes(*formats[0]));
@@ -467,7 +476,7 @@ void MyStackBibleSubPanel::fillBibleWithOneChapter(qint64 book, qint64 chapter, 
     AppUIUtil::bibleChapterChanged();
     MyLastUsedBible::getInstance()->addLastUsedBibleType(selection);
     if (scrollTarget)
-        textPaneScrollToMyView(scrollTarget, true);
+        textPaneScrollToMyView(scrollTarget, true, topGap);
     fillParallelTabTitle();
     if (mainPanel->state)
         mainPanel->state->redraw();
@@ -660,18 +669,19 @@ void MyStackBibleSubPanel::refreshVerse2(int book, int chapter, int verse, QList
         mainPanel->state->redraw();
 }
 
-void MyStackBibleSubPanel::textPaneScrollToMyView(const std::shared_ptr<MyBibleDictText>& view, bool immediate)
+void MyStackBibleSubPanel::textPaneScrollToMyView(const std::shared_ptr<MyBibleDictText>& view, bool immediate,
+                                                  int topGap)
 {
-    MyUtil::post([this, view, immediate] {
+    MyUtil::post([this, view, immediate, topGap] {
         try {
             if (!view)
                 return;
             view->key = view->key ? view->key : std::make_shared<GlobalKey>();
             std::weak_ptr<MyStackBibleSubPanel> weak = weak_from_this();
             MyUtil::postDelayed(
-                [weak, view, immediate] {
+                [weak, view, immediate, topGap] {
                     if (auto self = weak.lock())
-                        self->scrollToMyView(view, immediate);
+                        self->scrollToMyView(view, immediate, topGap);
                 },
                 50);
             printCurrentVerseName();
@@ -681,15 +691,18 @@ void MyStackBibleSubPanel::textPaneScrollToMyView(const std::shared_ptr<MyBibleD
     });
 }
 
-void MyStackBibleSubPanel::scrollToMyView(const std::shared_ptr<MyBibleDictText>& view, bool immediate)
+void MyStackBibleSubPanel::scrollToMyView(const std::shared_ptr<MyBibleDictText>& view, bool immediate, int topGap)
 {
     try {
         if (!view)
             return;
+        // The text at the verse takes its real height first: measured by
+        // estimate, the verse would move away from where it is sent.
+        readingLayout->runLazyLayout();
         const auto scrollRect = textScrollView->getDrawingRect();
         const auto viewRect = view->getDrawingRect();
         if (viewRect && (viewRect->top() != 0 || viewRect->bottom() != 0) && scrollRect) {
-            int target = textScrollView->getScrollY() + viewRect->top() - scrollRect->top() - 5;
+            int target = textScrollView->getScrollY() + viewRect->top() - scrollRect->top() - topGap;
             target = std::min(std::max(target, 0), textScrollView->getScrollBottomPos());
             scrollRetryCount = 0;
             m_scrolledToVerseAt = target;
@@ -705,9 +718,9 @@ void MyStackBibleSubPanel::scrollToMyView(const std::shared_ptr<MyBibleDictText>
         if (scrollRetryCount < 5) {
             std::weak_ptr<MyStackBibleSubPanel> weak = weak_from_this();
             MyUtil::postDelayed(
-                [weak, view, immediate] {
+                [weak, view, immediate, topGap] {
                     if (auto self = weak.lock())
-                        self->scrollToMyView(view, immediate);
+                        self->scrollToMyView(view, immediate, topGap);
                 },
                 100);
         } else {

@@ -118,3 +118,20 @@ void MyStackBibleSubPanel::keepVerseOnWidthChange()
         },
         50);
 }
+
+std::optional<MyStackBibleSubPanel::TopPlace> MyStackBibleSubPanel::placeAtTop() const
+{
+    const auto origin = textScrollView->getDrawingRect();
+    if (!origin)
+        return std::nullopt;
+    for (const auto& row : readingLayout->getBibleDictTextVector())
+        for (const auto& view : row) {
+            const auto r = view ? view->getDrawingRect() : std::nullopt;
+            if (!r || r->height() <= 0)
+                continue;
+            const int top = r->top() - origin->top();
+            if (top <= 0 && top + r->height() > 0)
+                return TopPlace{view->moduleCode, view->book, view->chapter, view->verse, top};
+        }
+    return std::nullopt;
+}

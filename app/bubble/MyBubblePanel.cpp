@@ -227,7 +227,8 @@ std::shared_ptr<MyToolBarButton> MyBubblePanel::makeToolbarButton(const QString&
 {
     auto b = std::make_shared<MyToolBarButton>(text);
     b->id = QStringLiteral("bubbleToolbarButton");
-    b->setImageDrawable(icon);
+    // In the icon colour of the mode: the bare black icons vanish at night.
+    b->setImageDrawable(SpecUtil::getColorizedIcon(icon, b.get()));
     b->tag1 = action;
     MyBubblePopupDialog* dialog = myBubblePopupDialog;
     b->onClickListener = [dialog, action] {

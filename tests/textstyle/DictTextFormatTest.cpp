@@ -192,3 +192,26 @@ TEST(DictTextFormat, SearchHitsMarkOnlyTheMatchedWords)
             EXPECT_EQ(marked(at + k), c.marked) << c.text << " " << k << " in " << text.toStdString();
     }
 }
+
+// A commentary entry's rows stay on consecutive lines and its paragraphs are
+// one blank line apart, written into a document (the commentary window) or
+// as HTML read back (the bubble).
+TEST(DictTextFormat, CommentaryRowsAndParagraphGaps)
+{
+    const QString entry = QStringLiteral("<title>Chapter Outline</title>Creation. (1-2)<br>Light. (3-5)<br><br>"
+                                         "<b>Verses 1-2</b><br><br>The first verse.<br><br>The second.");
+    const QString shown = QStringLiteral("Chapter Outline\n\nCreation. (1-2)\nLight. (3-5)\n\nVerses 1-2\n\n"
+                                         "The first verse.\n\nThe second.\n");
+    MyDictTextFormat f(MyDictPanelUtil(), 0);
+    DocView direct{std::make_shared<MyDocument>()};
+    f.myDocument = direct.doc;
+    f.dictTextDescription(true, true, entry, 0, -1, nullptr);
+    EXPECT_EQ(direct.text(), shown);
+
+    f.htmlSB = std::make_shared<StringBuilder>();
+    f.dictTextDescription(false, true, entry, 0, -1, nullptr);
+    auto doc = std::make_shared<MyDocument>();
+    doc->fromHtmlFull(nullptr, f.getHtml());
+    DocView read{doc};
+    EXPECT_EQ(read.text(), shown) << f.getHtml().toStdString();
+}

@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 
 #include <tuple>
+#include <utility>
 
 namespace content {
 
@@ -37,7 +38,13 @@ RichText OsisCommentaryConverter::richText(const QString& osis)
         }
         return merged;
     };
-    auto paragraph = [&text]() {
+    // A paragraph's blank line is written when its first text comes: the
+    // source is full of empty paragraphs (around tables and headings), and
+    // each would otherwise add a blank line of its own.
+    bool paragraphPending = false;
+    auto startContent = [&text, &paragraphPending]() {
+        if (!std::exchange(paragraphPending, false))
+            return;
         text.addLineBreak();
         text.addLineBreak();
     };
@@ -49,18 +56,27 @@ RichText OsisCommentaryConverter::richText(const QString& osis)
             } else if (token.name == collecting) {
                 collectDepth += token.opens() ? 1 : token.closes() ? -1 : 0;
                 if (collectDepth == 0) {
-                    if (collecting == u"title")
+                    if (collecting == u"title") {
+                        // A title stands on a line of its own without a blank line.
+                        if (!collected.trimmed().isEmpty())
+                            paragraphPending = false;
                         text.addTitle(collected);
-                    else if (refTarget.isEmpty())
-                        text.addText(collected, style().bold, style().italic);
-                    else
-                        text.addBibleRef(collected, refTarget);
+                    } else {
+                        if (!collected.trimmed().isEmpty())
+                            startContent();
+                        if (refTarget.isEmpty())
+                            text.addText(collected, style().bold, style().italic);
+                        else
+                            text.addBibleRef(collected, refTarget);
+                    }
                     collecting.clear();
                 }
             }
             continue;
         }
         if (token.isText()) {
+            if (!token.text.trimmed().isEmpty())
+                startContent();
             const Frame current = style();
             text.addText(token.text, current.bold, current.italic);
             continue;
@@ -90,13 +106,16 @@ RichText OsisCommentaryConverter::richText(const QString& osis)
             }
         } else if ((name == u"div" && (type == u"x-p" || type == u"paragraph")) || name == u"p") {
             if (token.opens() || (token.isEmpty() && !token.hasAttribute(QStringLiteral("eID"))))
-                paragraph();
+                paragraphPending = true;
         } else if (name == u"lb" || name == u"br") {
             text.addLineBreak();
         } else if ((name == u"l" || name == u"lg") && !token.closes()
                    && !token.hasAttribute(QStringLiteral("eID"))) {
             text.addLineBreak();
-        } else if (name == u"row") {
+        } else if (name == u"row" && !token.closes()) {
+            // Each row on a line of its own: one break where it starts, not a
+            // second one where the last row ended.
+            paragraphPending = false;
             text.addLineBreak();
             firstCellOfRow = true;
         } else if (name == u"cell" && token.opens()) {
