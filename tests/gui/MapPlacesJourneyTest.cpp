@@ -448,6 +448,49 @@ TEST_F(MapPlaces, TheTitleReadsTheVerseAndItsFocusRingLeavesTheLetters)
     shot(QStringLiteral("map-title-focus"));
 }
 
+// The hits of a search start unticked, whether their places lie in the view or
+// not: a tick asks for the hit in red on the map, and OK without one marks none.
+TEST_F(MapPlaces, SearchHitsStartUntickedWhereverTheirPlacesLie)
+{
+    ASSERT_NO_FATAL_FAILURE(startOnTheMap(28));
+    // The places layer on, so that some hits are painted in the view.
+    tapMapButton(map()->layersButton);
+    CheckBoxWidget* places = nullptr;
+    for (auto* box : top()->findChildren<CheckBoxWidget*>(QStringLiteral("mapRowCheck")))
+        for (auto* text : box->parentWidget()->findChildren<TextViewWidget*>())
+            if (box->isVisible() && text->label() && text->label()->text().trimmed() == QLatin1String("Places"))
+                places = box;
+    ASSERT_NE(places, nullptr);
+    click(places->row());
+    tap(MyUtil::fordit2(QStringLiteral("Ok")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return map()->placesSVGDoc && map()->placesSVGDoc->isVisible && !top(); }, 5000));
+    ASSERT_NO_FATAL_FAILURE(waitForMap(28));
+    int painted = 0;
+    for (const auto& p : map()->placesSVGDoc->svgCircleElementV)
+        painted += p->isVisible;
+    ASSERT_GT(painted, 0);
+
+    tapMapButton(map()->searchButton);
+    QLineEdit* field = searchField();
+    ASSERT_NE(field, nullptr);
+    QTest::keyClicks(field, QStringLiteral("a"));
+    QTest::keyClick(field, Qt::Key_Return);
+    settle(300);
+    int hits = 0;
+    for (auto* tick : find(QStringLiteral("mapSearchList"))->findChildren<CheckBoxWidget*>(QStringLiteral("mapRowCheck")))
+        if (tick->isVisible()) {
+            ++hits;
+            EXPECT_FALSE(tick->row()->isOn()) << "a hit starts ticked";
+        }
+    EXPECT_GE(hits, 3);
+    const size_t chapterPlaces = map()->oneChapterSVGDoc->svgCircleElementV.size();
+    tap(MyUtil::fordit2(QStringLiteral("Ok")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !top(); }, 5000));
+    ASSERT_NO_FATAL_FAILURE(waitForMap(28));
+    EXPECT_EQ(map()->oneChapterSVGDoc->svgCircleElementV.size(), chapterPlaces) << "hits nobody ticked are shown";
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
 class MapWithoutABible : public MapPlaces {
 protected:
     void SetUp() override
