@@ -29,6 +29,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QWheelEvent>
+#include <QWindow>
 
 namespace gui {
 
@@ -489,6 +490,36 @@ TEST_F(MapPlaces, SearchHitsStartUntickedWhereverTheirPlacesLie)
     ASSERT_NO_FATAL_FAILURE(waitForMap(28));
     EXPECT_EQ(map()->oneChapterSVGDoc->svgCircleElementV.size(), chapterPlaces) << "hits nobody ticked are shown";
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+// A search with hits hands the keyboard back from the field; Tab and Shift+Tab
+// then go round the dialog's controls and never reach the window behind it.
+TEST_F(MapPlaces, TabStaysInsideThePlaceSearchDialog)
+{
+    ASSERT_NO_FATAL_FAILURE(startOnTheMap(28));
+    window()->activateWindow();
+    QWindow* frame = window()->window()->windowHandle();
+    ASSERT_NE(frame, nullptr);
+    tapMapButton(map()->searchButton);
+    QLineEdit* field = searchField();
+    ASSERT_NE(field, nullptr);
+    click(field);
+    QTest::keyClicks(field, QStringLiteral("r"));
+    QTest::keyClick(field, Qt::Key_Return);
+    settle(300);
+    MyModalRoute* dialog = top();
+    ASSERT_NE(dialog, nullptr);
+    for (const bool forward : {true, false})
+        for (int step = 0; step < 14; ++step) {
+            QTest::keyClick(frame, Qt::Key_Tab, forward ? Qt::NoModifier : Qt::ShiftModifier);
+            settle(50);
+            QWidget* focus = QApplication::focusWidget();
+            ASSERT_TRUE(focus && dialog->isAncestorOf(focus))
+                << (forward ? "Tab " : "Shift+Tab ") << step + 1 << " put the focus on "
+                << (focus ? focus->metaObject()->className() + std::string(" ") + focus->objectName().toStdString()
+                          : std::string("nothing"));
+        }
+    EXPECT_EQ(top(), dialog);
 }
 
 class MapWithoutABible : public MapPlaces {
