@@ -269,9 +269,9 @@ void MyMapInternalPanel::paintInternalPanel(QPainter* canvas)
         canvas->fillRect(QRectF(double(-m_x), double(-m_y), double(world), double(world)).intersected(QRectF(0, 0, w, h)),
                          LegacyExtensions::toColor(*nightVeil));
     }
-    occupiedBoxes.emplace();
-    // Every layer's dots before any label: a name gives way to the dot of a place
-    // painted after it, also in a later layer.
+    // The scale bar and the credit line are drawn over the labels: the labels give way.
+    occupiedBoxes.emplace(viewMarkBoxes());
+    // The chapter's dots before any label: they always show, and no name covers them.
     for (const auto& doc : svgDocV)
         doc->reserveDots(position, zoom, *occupiedBoxes);
     for (const auto& doc : svgDocV)
@@ -316,6 +316,44 @@ MyMapInternalPanel::ScaleBar MyMapInternalPanel::scaleBar(int z, qint64 x, qint6
     bar.kmPixels = int(span / (bar.widthKm / s));
     bar.milePixels = int(bar.kmPixels * 1.609344);
     return bar;
+}
+
+std::vector<MyMapRectangle> MyMapInternalPanel::viewMarkBoxes() const
+{
+    std::vector<MyMapRectangle> boxes;
+    if (!m_positioned)
+        return boxes;
+    const int w = getWidth();
+    const int h = getHeight();
+    const auto mark = [&boxes](double left, double top, double right, double bottom) {
+        MyMapRectangle box(left, top, right - left, bottom - top);
+        box.isViewMark = true;
+        boxes.push_back(box);
+    };
+    // Room for the halo of 2.5 pixels and the antialiased edge, as the labels are drawn.
+    constexpr int kHalo = 3;
+    const double s = distanceStep(zoom);
+    const ScaleBar bar = s == 0 ? ScaleBar() : scaleBar(zoom, m_x, m_y, w, h);
+    if (bar.kmPixels > 0) {
+        const int k = bar.kmPixels;
+        const int m = bar.milePixels;
+        QFont font(scaleFont);
+        font.setPixelSize(10);
+        const QFontMetrics metrics(font);
+        const int kw = int(metrics.horizontalAdvance(distanceLabel(s, QStringLiteral("km"))));
+        const int mw = int(metrics.horizontalAdvance(distanceLabel(s, QStringLiteral("mi"))));
+        const int mh = int(metrics.height());
+        const int kmLeft = int(20 + k / 2.0 - kw / 2.0);
+        const int miLeft = int(20 + m / 2.0 - mw / 2.0);
+        mark(std::min({20, kmLeft, miLeft}) - kHalo, std::min(h - 48, h - 40 - mh) - kHalo,
+             std::max({m + 21, k + 21, kmLeft + kw, miLeft + mw}) + kHalo, std::max(h - 22, h + mh - 30) + kHalo);
+    }
+    QFont font(creditFont);
+    font.setPixelSize(8);
+    const QFontMetrics metrics(font);
+    const int cw = int(metrics.horizontalAdvance(creditText));
+    mark(w - cw - 20 - kHalo, h - 20 - metrics.height() - kHalo, w - 20 + kHalo, h - 20 + metrics.descent() + kHalo);
+    return boxes;
 }
 
 void MyMapInternalPanel::drawDistance(QPainter& canvas)

@@ -114,6 +114,9 @@ public:
     static ScaleBar scaleBar(int zoom, qint64 x, qint64 y, int width, int height);
     /// The step's label: "500.0 km", "0.5 mi".
     static QString distanceLabel(double step, const QString& unit);
+    /// The room the scale bar and the credit line take in the view now, halos
+    /// included; place labels give way to it. Empty before the view is positioned.
+    std::vector<MyMapRectangle> viewMarkBoxes() const;
 
     void addPendingLoad(const std::shared_ptr<MyMapTileServer>& source, qint64 x, qint64 y, int z);
     /// The load of one missing tile: the tile itself, else built from an ancestor.

@@ -25,6 +25,8 @@ public:
     std::weak_ptr<SVGCircleElement> owner;
     /// The box of a place's dot (not of its label).
     bool isDot = false;
+    /// The room of the view's own marks (the scale bar, the credit line): labels give way to it.
+    bool isViewMark = false;
 
     /// All four corners of the other lie inside this one, edges included.
     bool contains(const MyMapRectangle& o) const

@@ -368,6 +368,8 @@ QCoro::Task<> MyStackMapSubPanel::onMyMapDialogOkListener(std::shared_ptr<View> 
     try {
         if (view == self->layersListView && self->layersAdapter) {
             auto sys = AppUtil::getSysDataDb();
+            bool hasReliefRow = false;
+            bool reliefChecked = false;
             for (int g = 0; g < self->layersAdapter->getGroupCount(); ++g)
                 for (int c = 0; c < self->layersAdapter->getChildrenCount(g); ++c) {
                     const auto row = self->layersAdapter->rowAt(g, c);
@@ -375,12 +377,15 @@ QCoro::Task<> MyStackMapSubPanel::onMyMapDialogOkListener(std::shared_ptr<View> 
                         continue;
                     const bool checked = MyMapExpandableListAdapter::isChecked(*row);
                     if (row->code.metaType() == QMetaType::fromType<std::shared_ptr<MyMapTileServer>>()) {
+                        hasReliefRow = true;
                         if (!checked)
                             continue;
+                        reliefChecked = true;
                         const auto source = row->code.value<std::shared_ptr<MyMapTileServer>>();
                         co_await self->mapInternalPanel->setTileServer(source);
                         if (source->module)
                             sys->setDbParameter(QStringLiteral("LAST_MAP_RELIEF"), source->module->getMapModuleCode());
+                        sys->setDbParameter(kReliefShownKey, QStringLiteral("true"));
                     } else if (row->code.metaType() == QMetaType::fromType<std::shared_ptr<SVGDoc>>()) {
                         const auto layer = row->code.value<std::shared_ptr<SVGDoc>>();
                         layer->isVisible = checked;
@@ -390,6 +395,11 @@ QCoro::Task<> MyStackMapSubPanel::onMyMapDialogOkListener(std::shared_ptr<View> 
                                                 checked ? QStringLiteral("true") : QStringLiteral("false"));
                     }
                 }
+            // No relief ticked: the relief is off, like any other layer, and stays off.
+            if (hasReliefRow && !reliefChecked) {
+                co_await self->mapInternalPanel->setTileServer(nullptr);
+                sys->setDbParameter(kReliefShownKey, QStringLiteral("false"));
+            }
             if (self->verseParam)
                 co_await self->setMapOnlyOneChapterVerseParam(*self->verseParam, false);
             self->mapInternalPanel->invalidate();

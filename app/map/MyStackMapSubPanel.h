@@ -68,6 +68,8 @@ public:
     MyStackMainPanel* mainPanel = nullptr;
     std::shared_ptr<MyToolBarManager> toolBarManager;
     QString iconPropertyPrefix = QStringLiteral("ICON_MAPPANEL_");
+    /// Setting: "false" once the user turned the relief off in the layer tree.
+    static inline const QString kReliefShownKey = QStringLiteral("LAST_MAP_RELIEF_SHOWN");
 
     // The sub-panel interface.
     QString getSubPanelClassName() const override { return QStringLiteral("MyStackMapSubPanel"); }

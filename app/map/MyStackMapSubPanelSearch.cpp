@@ -84,8 +84,11 @@ void MyStackMapSubPanel::doSearch()
     for (int r = 0; r < table->getRowCount(); ++r) {
         const auto place = table->getValueAt(r, QStringLiteral("SVGCIRCLEELEMENT")).value<std::shared_ptr<SVGCircleElement>>();
         const QString text = table->getStringValueAt(r, QStringLiteral("TEXT"));
+        // A tick asks for the hit in red on the map, so it starts from the row's
+        // VISIBLE (off when found), not from where the place was last painted.
+        const bool shown = table->getValueAt(r, QStringLiteral("VISIBLE")).toBool();
         searchAdapter->addChild(group, text,
-                                MyMapExpandableListAdapter::makeRow(QVariant::fromValue(place), text, place->isVisible, r));
+                                MyMapExpandableListAdapter::makeRow(QVariant::fromValue(place), text, shown, r));
     }
     searchListView->expandAllGroups();
     if (lastDialog)

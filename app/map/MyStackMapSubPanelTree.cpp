@@ -92,6 +92,9 @@ QCoro::Task<> MyStackMapSubPanel::initTree()
     std::shared_ptr<MyMapTileServer> chosen = remembered ? remembered : nasa;
     if (!chosen && !view.tileServerV.empty())
         chosen = view.tileServerV.front();
+    // Turned off in the layer tree: no relief until a relief row is ticked again.
+    if (sys->getDbParameter(kReliefShownKey) == QLatin1String("false"))
+        chosen.reset();
     if (chosen)
         co_await view.setTileServer(chosen);
 

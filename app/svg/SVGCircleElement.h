@@ -32,7 +32,7 @@ public:
     /// to another dot; its label goes above, below, right or left of the
     /// dot, wherever it is free first.
     bool pinned = false;
-    /// Whether this paint found room for the place's dot; set before any label is drawn.
+    /// For a pinned place: whether this paint found room for its dot, set before any label is drawn.
     bool dotPlaced = false;
 
     /// A name as a list shows it: without the marks "<", ">", "~" and "?"

@@ -44,7 +44,9 @@ public:
         for (size_t i = m_filed; i < m_boxes.size(); ++i)
             add(i);
     }
-    bool isFree(const MyMapRectangle& box, bool ofDotsOnly) const
+    /// Whether no taken box hits the box; a dot may lie under the view's own
+    /// marks (the scale bar, the credit line), which only labels give way to.
+    bool isFree(const MyMapRectangle& box, bool isLabel) const
     {
         const Cells c = cellsOf(box);
         for (int cy = c.top; cy <= c.bottom; ++cy)
@@ -54,7 +56,7 @@ public:
                     continue;
                 for (const size_t i : *it) {
                     const MyMapRectangle& o = m_boxes[i];
-                    if ((o.isDot || !ofDotsOnly) && o.hits(box))
+                    if ((isLabel || !o.isViewMark) && o.hits(box))
                         return false;
                 }
             }
@@ -225,12 +227,12 @@ void SVGDoc::reserveDots(Point2DFloat mapPosition, int zoom, std::vector<MyMapRe
     occupiedBoxes.reserve(occupiedBoxes.size() + svgCircleElementV.size());
     for (const auto& place : svgCircleElementV) {
         place->dotPlaced = false;
-        if (!place->isVisible || place->failed)
+        if (!place->isVisible || place->failed || !place->pinned)
             continue;
         try {
             const MyMapRectangle dotBox = dotBoxOf(place, mapPosition, zoom);
             taken.update();
-            const bool free = taken.isFree(dotBox, true);
+            const bool free = taken.isFree(dotBox, false);
             place->checkData();
             if (place->data->widthZoom <= 0 && !free)
                 continue;
@@ -255,17 +257,24 @@ void SVGDoc::paintPlaces(QPainter& canvas, QPen& paint, Point2DFloat mapPosition
     TakenBoxes taken(occupiedBoxes);
     const auto isFree = [&](const MyMapRectangle& box) {
         taken.update();
-        return taken.isFree(box, false);
+        return taken.isFree(box, true);
     };
     labelBoxes.reserve(labelBoxes.size() + 2 * svgCircleElementV.size());
-    occupiedBoxes.reserve(occupiedBoxes.size() + svgCircleElementV.size());
+    occupiedBoxes.reserve(occupiedBoxes.size() + 2 * svgCircleElementV.size());
     for (const auto& place : svgCircleElementV) {
-        if (!place->isVisible || place->failed || !place->dotPlaced)
+        if (!place->isVisible || place->failed || (place->pinned && !place->dotPlaced))
             continue;
         try {
             const MyMapRectangle dotBox = dotBoxOf(place, mapPosition, zoom);
             const int x = int(dotBox.left) + 3;
             const int y = int(dotBox.top) + 3;
+            if (!place->pinned) {
+                taken.update();
+                const bool free = taken.isFree(dotBox, false);
+                place->checkData();
+                if (place->data->widthZoom <= 0 && !free)
+                    continue;
+            }
             SVGCircleElementData& d = *place->data;
             if (!d.fillColor)
                 d.fillColor = mapModuleCode() == QLatin1String("BibleMaps") ? kSvgBibleDotYellow : kSvgDotGrey;
@@ -369,6 +378,9 @@ void SVGDoc::paintPlaces(QPainter& canvas, QPen& paint, Point2DFloat mapPosition
                     }
                 }
             }
+            // An unnamed place takes no room: a place at the same point after it is still drawn.
+            if (!place->pinned && !place->name.isEmpty())
+                occupiedBoxes.push_back(dotBox);
             labelBoxes.push_back(dotBox);
         } catch (const std::exception& e) {
             markFailed(place->failed,

@@ -53,10 +53,13 @@ public:
     /// Paints the visible paths and/or places; boxes of drawn labels go to both lists.
     void paintInternal(QPainter* canvas, Point2DFloat mapPosition, int zoom, std::vector<MyMapRectangle>& labelBoxes,
                        std::vector<MyMapRectangle>& occupiedBoxes, bool drawPaths, bool drawPlaces);
-    /// Sets aside the dots of the visible places before any label is drawn, so that
-    /// no name hides the dot of another place; a place whose dot falls on an earlier
-    /// dot is left out. Called for every layer before their places are painted; a
-    /// places pass without it sets aside its own layer's dots.
+    /// Sets aside the dots of the visible pinned places (those of the chapter) before
+    /// any label is drawn: they always show, so no name may cover them. A pinned place
+    /// whose dot falls on an earlier pinned dot is left out. Every other place takes
+    /// its room in the places pass, in order: an earlier place wins, a later one whose
+    /// dot falls on taken room is left out and one whose label does loses the label.
+    /// Called for every layer before their places are painted; a places pass without
+    /// it sets aside its own layer's pinned dots.
     void reserveDots(Point2DFloat mapPosition, int zoom, std::vector<MyMapRectangle>& occupiedBoxes);
     /// One label with its bottom-left corner at (left, bottom).
     void drawMapString(QPainter& canvas, QPen& paint, const QString& text, int left, int bottom, int width,

@@ -299,6 +299,16 @@ bool MyModalRoute::eventFilter(QObject* watched, QEvent* event)
         placePage();
     } else if (watched == m_page && event->type() == QEvent::LayoutRequest) {
         placePage();
+    } else if (watched == m_window && event->type() == QEvent::KeyPress && isCurrent()) {
+        // With nothing focused (a text field gave up its keyboard) keys go to the
+        // window, whose own traversal would walk on to the screen behind the barrier.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool back = key->key() == Qt::Key_Backtab
+            || (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier));
+        if ((key->key() == Qt::Key_Tab || back) && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            focusNextPrevChild(!back);
+            return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

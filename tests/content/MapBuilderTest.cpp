@@ -7,10 +7,14 @@
 #include "content/TopoJson.h"
 #include "db/MyMapDb.h"
 #include "map/MyMapTileServer.h"
+#include "map/MyStackMapSubPanel.h"
+#include "svg/SVGDoc.h"
+#include "svg/SVGPathElement.h"
 #include "util/MyDataStore.h"
 
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -241,4 +245,43 @@ TEST(MapBuilder, ReliefModuleIsTheSameOnAnyNumberOfThreads)
             EXPECT_TRUE(file.readAll() == alone);
     }
     EXPECT_GT(alone.size(), 1000);
+}
+
+// Land across the date line made continuous lies past the world's edge: the
+// land layer draws it on both sides, where the relief shows it.
+TEST(MapBuilder, LandAcrossTheDateLineShowsOnBothSidesOfTheWorld)
+{
+    const QByteArray topology = R"({"type":"Topology","transform":{"scale":[1,1],"translate":[0,0]},
+      "objects":{"land":{"type":"GeometryCollection","geometries":[{"type":"Polygon","arcs":[[0]]}]}},
+      "arcs":[[[170,10],[-340,0],[0,20],[340,0],[0,-20]]]})";
+    const QList<GeoPolygon> land = TopoJson::parsePolygons(topology, QStringLiteral("land"));
+    MapBuilder::ReliefOptions options;
+    options.worldZoomTo = 0;
+    options.regionZoomTo = 0;
+    options.coreZoomTo = 0;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("relief.map"));
+    MapBuilder::reliefModule(land, land, options).write(path);
+    auto db = std::make_shared<MyMapDb>(path);
+    auto layer = std::make_shared<SVGDoc>(QStringLiteral("Land"), db, 0);
+    layer->viewBoxW = db->getSvgDS()->getDoubleValueAt2(0, db->getSvgDS()->getColumnNumber(QStringLiteral("VIEWBOXW")))
+                          .value_or(0);
+    MyStackMapSubPanel::initTreeSVGDocFromMapDb(db, layer, 0, QStringLiteral("en"));
+    ASSERT_FALSE(layer->svgPathElementV.empty());
+    for (const auto& el : layer->svgPathElementV)
+        el->isVisible = true;
+    const int zoom = 1;
+    QImage image(int(MyMapTileServer::worldSize(zoom)), int(MyMapTileServer::worldSize(zoom)), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    std::vector<MyMapRectangle> labels, occupied;
+    layer->paintInternal(&p, Point2DFloat{0, 0}, zoom, labels, occupied, true, false);
+    p.end();
+    const int y = int(MyMapTileServer::latY2position(20, zoom));
+    for (const double lon : {175.0, -175.0}) {
+        const int x = int(MyMapTileServer::lonX2position(lon, zoom));
+        EXPECT_NE(image.pixelColor(x, y), QColor(Qt::white)) << "no land at longitude " << lon;
+    }
+    EXPECT_EQ(image.pixelColor(int(MyMapTileServer::lonX2position(0, zoom)), y), QColor(Qt::white));
+    db->close();
 }

@@ -29,6 +29,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QWheelEvent>
+#include <QWindow>
 
 namespace gui {
 
@@ -446,6 +447,79 @@ TEST_F(MapPlaces, TheTitleReadsTheVerseAndItsFocusRingLeavesTheLetters)
     const int firstLetter = title->label()->mapTo(title, QPoint(0, 0)).x();
     EXPECT_GE(firstLetter, ring->geometry().left() + 3) << "the ring lies on the first letter";
     shot(QStringLiteral("map-title-focus"));
+}
+
+// The hits of a search start unticked, whether their places lie in the view or
+// not: a tick asks for the hit in red on the map, and OK without one marks none.
+TEST_F(MapPlaces, SearchHitsStartUntickedWhereverTheirPlacesLie)
+{
+    ASSERT_NO_FATAL_FAILURE(startOnTheMap(28));
+    // The places layer on, so that some hits are painted in the view.
+    tapMapButton(map()->layersButton);
+    CheckBoxWidget* places = nullptr;
+    for (auto* box : top()->findChildren<CheckBoxWidget*>(QStringLiteral("mapRowCheck")))
+        for (auto* text : box->parentWidget()->findChildren<TextViewWidget*>())
+            if (box->isVisible() && text->label() && text->label()->text().trimmed() == QLatin1String("Places"))
+                places = box;
+    ASSERT_NE(places, nullptr);
+    click(places->row());
+    tap(MyUtil::fordit2(QStringLiteral("Ok")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return map()->placesSVGDoc && map()->placesSVGDoc->isVisible && !top(); }, 5000));
+    ASSERT_NO_FATAL_FAILURE(waitForMap(28));
+    int painted = 0;
+    for (const auto& p : map()->placesSVGDoc->svgCircleElementV)
+        painted += p->isVisible;
+    ASSERT_GT(painted, 0);
+
+    tapMapButton(map()->searchButton);
+    QLineEdit* field = searchField();
+    ASSERT_NE(field, nullptr);
+    QTest::keyClicks(field, QStringLiteral("a"));
+    QTest::keyClick(field, Qt::Key_Return);
+    settle(300);
+    int hits = 0;
+    for (auto* tick : find(QStringLiteral("mapSearchList"))->findChildren<CheckBoxWidget*>(QStringLiteral("mapRowCheck")))
+        if (tick->isVisible()) {
+            ++hits;
+            EXPECT_FALSE(tick->row()->isOn()) << "a hit starts ticked";
+        }
+    EXPECT_GE(hits, 3);
+    const size_t chapterPlaces = map()->oneChapterSVGDoc->svgCircleElementV.size();
+    tap(MyUtil::fordit2(QStringLiteral("Ok")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !top(); }, 5000));
+    ASSERT_NO_FATAL_FAILURE(waitForMap(28));
+    EXPECT_EQ(map()->oneChapterSVGDoc->svgCircleElementV.size(), chapterPlaces) << "hits nobody ticked are shown";
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+// A search with hits hands the keyboard back from the field; Tab and Shift+Tab
+// then go round the dialog's controls and never reach the window behind it.
+TEST_F(MapPlaces, TabStaysInsideThePlaceSearchDialog)
+{
+    ASSERT_NO_FATAL_FAILURE(startOnTheMap(28));
+    window()->activateWindow();
+    QWindow* frame = window()->window()->windowHandle();
+    ASSERT_NE(frame, nullptr);
+    tapMapButton(map()->searchButton);
+    QLineEdit* field = searchField();
+    ASSERT_NE(field, nullptr);
+    click(field);
+    QTest::keyClicks(field, QStringLiteral("r"));
+    QTest::keyClick(field, Qt::Key_Return);
+    settle(300);
+    MyModalRoute* dialog = top();
+    ASSERT_NE(dialog, nullptr);
+    for (const bool forward : {true, false})
+        for (int step = 0; step < 14; ++step) {
+            QTest::keyClick(frame, Qt::Key_Tab, forward ? Qt::NoModifier : Qt::ShiftModifier);
+            settle(50);
+            QWidget* focus = QApplication::focusWidget();
+            ASSERT_TRUE(focus && dialog->isAncestorOf(focus))
+                << (forward ? "Tab " : "Shift+Tab ") << step + 1 << " put the focus on "
+                << (focus ? focus->metaObject()->className() + std::string(" ") + focus->objectName().toStdString()
+                          : std::string("nothing"));
+        }
+    EXPECT_EQ(top(), dialog);
 }
 
 class MapWithoutABible : public MapPlaces {

@@ -269,16 +269,24 @@ TEST(MapView, PlaceOnTheViewEdgeIsVisibleButOneTouchingItFromOutsideIsNot)
     EXPECT_FALSE(unshown->isVisible);
 }
 
-// Bethlehem lies a few pixels south of Jerusalem at zoom 8, so its name, above
-// its dot, would sit on Jerusalem's dot: the name gives way, whichever place
-// comes first, also when the first one is a chapter place of an earlier layer.
-TEST(MapView, ANameGivesWayToTheDotOfAPlacePaintedAfterIt)
+// Anathoth lies a few pixels north of Jerusalem at zoom 8, its dot under the
+// name "JERUSALEM". The place painted first keeps its name and a later place
+// whose dot falls on it is left out, across layers too: the chapter's layer is
+// painted first. Only two places of the chapter both keep their dots, and the
+// name gives way to the other's dot. No name ever covers a drawn dot.
+TEST(MapView, AnEarlierPlaceKeepsItsNameAndNoNameCoversADot)
 {
     struct Case {
         const char* what;
         bool twoLayers;
+        bool jerusalemPinned;
+        bool anathothPinned;
+        bool anathothShown;
+        bool jerusalemNamed;
     };
-    const Case cases[] = {{"one layer", false}, {"the chapter's layer first", true}};
+    const Case cases[] = {{"one layer", false, false, false, false, true},
+                          {"Jerusalem of the chapter's layer", true, true, false, false, true},
+                          {"both of the chapter", false, true, true, true, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         auto view = std::make_shared<MyMapInternalPanel>(nullptr);
@@ -286,33 +294,87 @@ TEST(MapView, ANameGivesWayToTheDotOfAPlacePaintedAfterIt)
         view->setZoom(8);
         auto first = std::make_shared<SVGDoc>(QStringLiteral("Chapter"), nullptr, 0);
         auto second = c.twoLayers ? std::make_shared<SVGDoc>(QStringLiteral("Places"), nullptr, 0) : first;
-        auto bethlehem = std::make_shared<SVGCircleElement>(first, -1, QStringLiteral("Bethlehem"));
-        bethlehem->latY = 31.7054;
-        bethlehem->lonX = 35.2024;
-        bethlehem->pinned = c.twoLayers;
-        auto jerusalem = std::make_shared<SVGCircleElement>(second, -1, QStringLiteral("Jerusalem"));
-        jerusalem->latY = 31.7767;
-        jerusalem->lonX = 35.2345;
-        first->svgCircleElementV.push_back(bethlehem);
-        second->svgCircleElementV.push_back(jerusalem);
+        auto jerusalem = std::make_shared<SVGCircleElement>(first, -1, QStringLiteral("Jerusalem>"));
+        jerusalem->latY = 31.778;
+        jerusalem->lonX = 35.235;
+        jerusalem->pinned = c.jerusalemPinned;
+        auto anathoth = std::make_shared<SVGCircleElement>(second, -1, QStringLiteral("Anathoth"));
+        anathoth->latY = 31.805;
+        anathoth->lonX = 35.262;
+        anathoth->pinned = c.anathothPinned;
+        first->svgCircleElementV.push_back(jerusalem);
+        second->svgCircleElementV.push_back(anathoth);
         view->svgDocV.push_back(first);
         if (c.twoLayers)
             view->svgDocV.push_back(second);
-        view->setMapPosition(MyMapTileServer::lonX2position(35.2, 8) - 200, MyMapTileServer::latY2position(31.74, 8) - 150);
+        view->setMapPosition(MyMapTileServer::lonX2position(35.24, 8) - 200, MyMapTileServer::latY2position(31.78, 8) - 150);
         const QImage image = paintView(*view);
 
-        std::optional<MyMapRectangle> jerusalemDot;
-        for (const MyMapRectangle& box : *view->labelBoxes)
-            if (box.isDot && box.owner.lock() == jerusalem)
-                jerusalemDot = box;
-        ASSERT_TRUE(jerusalemDot) << "Jerusalem was left out";
+        std::vector<MyMapRectangle> dots, names;
+        bool jerusalemNamed = false, anathothShown = false;
         for (const MyMapRectangle& box : *view->labelBoxes) {
-            if (!box.isDot && box.owner.lock() == bethlehem) {
-                EXPECT_FALSE(box.hits(*jerusalemDot)) << "Bethlehem's name lies on Jerusalem's dot";
-            }
+            const auto owner = box.owner.lock();
+            (box.isDot ? dots : names).push_back(box);
+            jerusalemNamed = jerusalemNamed || (!box.isDot && owner == jerusalem && box.top < 150);
+            anathothShown = anathothShown || (box.isDot && owner == anathoth);
         }
-        // The dot's centre shows its colour, not the white of a name.
-        const QPoint centre(int(jerusalemDot->left) + 5, int(jerusalemDot->top) + 5);
-        EXPECT_EQ(image.pixelColor(centre), LegacyExtensions::toColor(*jerusalem->data->fillColor));
+        EXPECT_EQ(jerusalemNamed, c.jerusalemNamed) << "the name above Jerusalem's dot";
+        EXPECT_EQ(anathothShown, c.anathothShown) << "Anathoth";
+        for (const MyMapRectangle& name : names)
+            for (const MyMapRectangle& dot : dots)
+                if (dot.owner.lock() != name.owner.lock()) {
+                    EXPECT_FALSE(name.hits(dot)) << "a name lies on a dot";
+                }
+        if (c.anathothShown) {
+            const MyMapRectangle* dot = nullptr;
+            for (const MyMapRectangle& d : dots)
+                if (d.owner.lock() == anathoth)
+                    dot = &d;
+            ASSERT_NE(dot, nullptr);
+            // The dot's centre shows its colour, not the white of a name.
+            const QPoint centre(int(dot->left) + 5, int(dot->top) + 5);
+            EXPECT_EQ(image.pixelColor(centre), LegacyExtensions::toColor(*anathoth->data->fillColor));
+        }
+    }
+}
+
+// The scale bar and the credit line are drawn over the places: a name that
+// would lie on them is left out, the place's dot stays.
+TEST(MapView, NamesGiveWayToTheScaleBarAndTheCreditLine)
+{
+    struct Case {
+        const char* what;
+        QPoint dot;  // in view pixels
+    };
+    const Case cases[] = {{"over the kilometre label", {60, 300 - 36}},
+                          {"over the mile label", {60, 300 - 14}},
+                          {"over the credit line", {400 - 50, 300 - 16}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto view = std::make_shared<MyMapInternalPanel>(nullptr);
+        view->setLayoutSize(400, 300);
+        view->setZoom(8);
+        const qint64 x0 = MyMapTileServer::lonX2position(34.0, 8);
+        const qint64 y0 = MyMapTileServer::latY2position(32.0, 8);
+        view->setMapPosition(x0, y0);
+        auto layer = std::make_shared<SVGDoc>(QStringLiteral("Places"), nullptr, 0);
+        auto place = std::make_shared<SVGCircleElement>(layer, -1, QStringLiteral("Beersheba"));
+        place->lonX = MyMapTileServer::position2lonX(double(x0 + c.dot.x()) + 0.5, 8);
+        place->latY = MyMapTileServer::position2latY(double(y0 + c.dot.y()) + 0.5, 8);
+        layer->svgCircleElementV.push_back(place);
+        view->svgDocV.push_back(layer);
+        paintView(*view);
+
+        const std::vector<MyMapRectangle> marks = view->viewMarkBoxes();
+        ASSERT_EQ(marks.size(), 2u);
+        bool dot = false;
+        for (const MyMapRectangle& box : *view->labelBoxes) {
+            dot = dot || box.isDot;
+            if (!box.isDot)
+                for (const MyMapRectangle& mark : marks) {
+                    EXPECT_FALSE(box.hits(mark)) << "the name lies on the view's marks";
+                }
+        }
+        EXPECT_TRUE(dot) << "the place itself is left out";
     }
 }

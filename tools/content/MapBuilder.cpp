@@ -441,17 +441,37 @@ ModuleKindWriter::Module MapBuilder::reliefModule(const QList<GeoPolygon>& coars
         ++elem;
     };
     for (const GeoPolygon& polygon : coarseLand) {
-        QString text;
+        QList<QVector<QPoint>> rings;
         QVector<QPointF> all;
+        int left = 0;
+        int right = 0;
         for (const GeoRing& ring : polygon) {
             QVector<QPoint> points;
-            for (const QPointF& p : unwrapped(ring))
+            for (const QPointF& p : unwrapped(ring)) {
                 points.append(pathPoint(p));
-            text += pathText(points, true) + QLatin1Char(' ');
+                left = std::min(left, points.last().x());
+                right = std::max(right, points.last().x());
+            }
+            rings.append(points);
             all += ring;
         }
         if (all.size() < 3)
             continue;
+        // A ring made continuous across the date line lies partly (Afro-Eurasia:
+        // almost wholly) past the world's edge: what lies there is drawn again on
+        // the other side, as the relief tiles do.
+        QList<int> shifts{0};
+        if (left < 0)
+            shifts.append(kViewBox);
+        if (right > kViewBox)
+            shifts.append(-kViewBox);
+        QString text;
+        for (const int shift : shifts)
+            for (QVector<QPoint> points : rings) {
+                for (QPoint& p : points)
+                    p.rx() += shift;
+                text += pathText(points, true) + QLatin1Char(' ');
+            }
         addPath(0, all, text.trimmed(), 0, pathStyle(elem, argb(0xFFE6D8B0), 0xB0, QVariant(), 0));
     }
     const QRectF region = options.region;
