@@ -43,6 +43,7 @@
 #include <algorithm>
 
 #include <QScopeGuard>
+#include <QTimer>
 #include <QUrl>
 
 namespace downloadactivity_detail {
@@ -523,14 +524,19 @@ void MyDownloadActivity::loadSiteModules(bool forced, bool question, bool bible,
             self->loadSiteModules2(question, bible, dict, ref, transl, map);
         };
         if (!forced && site->rowId > 0 && site->isTodayFreshedModule()) {
-            MyUtil::launch([site, after]() -> QCoro::Task<> {
-                try {
-                    co_await site->downloadModuleXML(false);
-                    site->loadModuleXML();
-                } catch (...) {
-                    MyUtil::msgError(std::current_exception());
-                }
-                after();
+            // Nothing here need wait for the network, so without the turn of the event loop the
+            // end of loading would run inside the page's build, and the offer's dialog would be
+            // put on a page that is not shown yet.
+            QTimer::singleShot(0, [site, after] {
+                MyUtil::launch([site, after]() -> QCoro::Task<> {
+                    try {
+                        co_await site->downloadModuleXML(false);
+                        site->loadModuleXML();
+                    } catch (...) {
+                        MyUtil::msgError(std::current_exception());
+                    }
+                    after();
+                });
             });
             return;
         }

@@ -146,6 +146,23 @@ TEST_F(DownloadNewUser, EmptyKindsSayTheSiteHasNone)
     EXPECT_NE(moduleRow(QStringLiteral("ASV")), nullptr);
 }
 
+// The offer of recommended modules comes at every opening while the user
+// keeps it, also when the site's list was read earlier the same day.
+TEST_F(DownloadNewUser, TheOfferComesAgainAtTheNextOpening)
+{
+    serveOneBible();
+    start();
+    for (int opening = 1; opening <= 2; ++opening) {
+        SCOPED_TRACE(opening);
+        auto screen = openScreen(true);
+        ASSERT_TRUE(screen);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return top() && top()->objectName() == QLatin1String("MyDownloadRecommendedDialog"); }, 5000));
+        dismissOffer();
+        closeScreen(screen);
+    }
+}
+
 // The offer's Download button, out of use while nothing can be fetched,
 // looks it by day and by night: its text stands out little from its face.
 class DownloadNewUserOffer : public DownloadNewUser, public ::testing::WithParamInterface<bool> {};
