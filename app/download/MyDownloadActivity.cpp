@@ -43,6 +43,7 @@
 #include <algorithm>
 
 #include <QScopeGuard>
+#include <QTimer>
 #include <QUrl>
 
 namespace downloadactivity_detail {
@@ -219,9 +220,6 @@ void MyDownloadActivity::build()
     categoryListView->layout_height = View::MATCH_PARENT;
     categoryListView->layout_weight = 1;
     categoryListView->setOnChildClickListener([this](int g, int c) { onCategoryListViewChildClick(g, c); });
-    categoryAdapter = getMyCategoryListAdapter(categoryListView.get());
-    categoryListView->setAdapter(categoryAdapter);
-    categoryListView->expandAllGroups();
 
     downloadListView = std::make_shared<MyExpandableListView>();
     downloadListView->id = QStringLiteral("downloadListView");
@@ -253,6 +251,12 @@ void MyDownloadActivity::build()
     m_statusLayout->addView(m_statusText);
     m_statusLayout->visibility = View::GONE;
 
+    m_emptyNotice = std::make_shared<TextView>();
+    m_emptyNotice->id = QStringLiteral("downloadEmptyNotice");
+    m_emptyNotice->layout_width = View::MATCH_PARENT;
+    m_emptyNotice->textAlign = Qt::AlignHCenter;
+    m_emptyNotice->setPadding(16, 24, 16, 24);
+
     contentLayout = std::make_shared<LinearLayout>();
     contentLayout->id = QStringLiteral("downloadContentLayout");
     contentLayout->orientation = LinearLayout::VERTICAL;
@@ -269,7 +273,15 @@ void MyDownloadActivity::buildPage()
         return;
     }
     titleLayout->titleLogoButton->visibility = m_treeShown ? View::INVISIBLE : View::VISIBLE;
-    contentLayout->children = {currentTab == 0 ? categoryListView : downloadListView};
+    const bool emptyList = currentTab == 0 && !m_treeShown && moduleAdapter && moduleAdapter->getGroupCount() == 0;
+    if (emptyList)
+        m_emptyNotice->setText(emptyListNotice());
+    std::shared_ptr<View> shown = categoryListView;
+    if (currentTab == 1)
+        shown = downloadListView;
+    else if (emptyList)
+        shown = m_emptyNotice;
+    contentLayout->children = {shown};
     const QColor selected = LegacyExtensions::toColor(FontProperty::getNavBarButtonPressedBackgroundColor());
     m_categoryTab->backgroundColor = currentTab == 0 ? std::optional<QColor>(selected) : std::nullopt;
     m_downloadTab->backgroundColor = currentTab == 1 ? std::optional<QColor>(selected) : std::nullopt;
@@ -298,6 +310,13 @@ void MyDownloadActivity::changeNightMode()
     titleLayout->setTitleLogoImageDrawable(SpecUtil::getBackIcon(titleLayout->titleLogoButton.get()));
     titleLayout->setTitleStackImageDrawable(SpecUtil::getOtherIcon(titleLayout->titleStackButton.get()));
     titleLayout->setTitlePreviousImageDrawable(SpecUtil::getCancelIcon(titleLayout->titlePreviousButton.get()));
+    m_emptyNotice->textColor = foreground;
+    // The tree's pictures are tinted as it is built.
+    categoryAdapter = getMyCategoryListAdapter(categoryListView.get());
+    if (m_treeShown) {
+        categoryListView->setAdapter(categoryAdapter);
+        categoryListView->expandAllGroups();
+    }
     categoryListView->changeNightMode();
     downloadListView->changeNightMode();
 }
@@ -309,6 +328,18 @@ void MyDownloadActivity::selectTab(int tab)
 }
 
 bool MyDownloadActivity::isTreeShown() const { return m_treeShown; }
+
+QString MyDownloadActivity::currentSiteAddress() const
+{
+    return siteComboBoxCodeString.code.toString().isEmpty() ? MyDownloadHost::getRoot() : siteComboBoxCodeString.text;
+}
+
+QString MyDownloadActivity::emptyListNotice() const
+{
+    if (currentSite && currentSite->catalogueFailed)
+        return dtr("The_site_s_catalogue_could_not_be_read_") + QLatin1Char('\n') + currentSiteAddress();
+    return dtr("The_site_has_no_modules_of_this_kind_");
+}
 
 void MyDownloadActivity::showTree()
 {
@@ -493,14 +524,19 @@ void MyDownloadActivity::loadSiteModules(bool forced, bool question, bool bible,
             self->loadSiteModules2(question, bible, dict, ref, transl, map);
         };
         if (!forced && site->rowId > 0 && site->isTodayFreshedModule()) {
-            MyUtil::launch([site, after]() -> QCoro::Task<> {
-                try {
-                    co_await site->downloadModuleXML(false);
-                    site->loadModuleXML();
-                } catch (...) {
-                    MyUtil::msgError(std::current_exception());
-                }
-                after();
+            // Nothing here need wait for the network, so without the turn of the event loop the
+            // end of loading would run inside the page's build, and the offer's dialog would be
+            // put on a page that is not shown yet.
+            QTimer::singleShot(0, [site, after] {
+                MyUtil::launch([site, after]() -> QCoro::Task<> {
+                    try {
+                        co_await site->downloadModuleXML(false);
+                        site->loadModuleXML();
+                    } catch (...) {
+                        MyUtil::msgError(std::current_exception());
+                    }
+                    after();
+                });
             });
             return;
         }
@@ -508,8 +544,9 @@ void MyDownloadActivity::loadSiteModules(bool forced, bool question, bool bible,
         task->show();
     } catch (const MyDownloadSiteAnswer& answer) {
         MyUtil::msgError2(answer.message());
-    } catch (const MyDownloadNetworkFailure&) {
-        MyUtil::msgError2(dtr("Please_check_your_internet_connection_and_try_it_again_"));
+    } catch (const MyDownloadNetworkFailure& failure) {
+        MyUtil::msgError2(dtr("Please_check_your_internet_connection_and_try_it_again_") + QStringLiteral("\n\n") +
+                          failure.message());
     } catch (...) {
         MyUtil::msgError(std::current_exception());
     }
@@ -540,7 +577,8 @@ void MyDownloadActivity::loadSiteModules2(bool question, bool bible, bool dict, 
             firstLoadDone = true;
             openCurrentTab(startCategory);
         }
-        if (bible || dict || ref || transl || map) {
+        // Every module would be offered as missing from a site whose list could not be read.
+        if ((bible || dict || ref || transl || map) && !(currentSite && currentSite->catalogueFailed)) {
             std::weak_ptr<MyDownloadActivity> weak = weak_from_this();
             MyUtil::launch([weak, question, bible, dict, ref, transl, map]() -> QCoro::Task<> {
                 // A refresh's message is read first: one dialog at a time.
@@ -565,6 +603,11 @@ void MyDownloadActivity::displayRecommendedDownloads(bool question, bool bible, 
         const QString key = QStringLiteral("QUESTION_MESSAGE_DOWNLOAD_") + MyDownloadSite::programVersion();
         if (question && activitySetting(key, QStringLiteral("YES")) != QLatin1String("YES"))
             return;
+        if (currentSite && currentSite->catalogueFailed) {
+            if (toastWhenNone)
+                MyUtil::myToast(dtr("The_site_s_catalogue_could_not_be_read_"));
+            return;
+        }
         const MyVector<QString> codes = MyModule::getRecommendedModuleTypes(currentSite ? &currentSite->moduleV : nullptr,
                                                                            bible, dict, ref, transl, map);
         if (!codes.empty()) {
@@ -586,10 +629,19 @@ std::shared_ptr<MyExpandableListAdapter> MyDownloadActivity::getMyCategoryListAd
     adapter->setChildIconVisible();
     adapter->setChildIcon2Visible();
     const int group = adapter->addGroup(dtr("Categories"));
-    ImageView tinted;
+    // The rows take their pictures from views so that the tint comes along: a bare icon is drawn as it is.
+    const bool night = SpecUtil::isNightMode();
     for (const DownloadCategory& c : downloadCategories) {
-        const int child = adapter->addChild(group, dtr(c.title), QString::fromLatin1(c.code), QVariant(), c.picture());
-        adapter->groupDS->setChildImage2Id(group, child, SpecUtil::getArrowNextIcon(&tinted));
+        auto picture = std::make_shared<ImageView>();
+        picture->image = c.picture();
+        // Black line drawings: at night they take the icon colour of the other lists.
+        if (night)
+            picture->tint = LegacyExtensions::toColor(FontProperty::getNavBarIconForeground(true));
+        auto arrow = std::make_shared<ImageView>();
+        arrow->image = SpecUtil::getArrowNextIcon(arrow.get());
+        const int child = adapter->addChild(group, dtr(c.title), QString::fromLatin1(c.code), QVariant(),
+                                            QVariant::fromValue(picture));
+        adapter->groupDS->setChildImage2Id(group, child, QVariant::fromValue(arrow));
     }
     return adapter;
 }

@@ -164,5 +164,11 @@ private:
     std::shared_ptr<LinearLayout> m_statusLayout;
     std::shared_ptr<ProgressBar> m_statusBar;
     std::shared_ptr<TextView> m_statusText;
+    /// Stands in for a category's list when it has no module.
+    std::shared_ptr<TextView> m_emptyNotice;
     bool m_treeShown = true;
+    /// Why the opened category lists nothing: the site's catalogue failed, or it has none of the kind.
+    QString emptyListNotice() const;
+    /// The address the user knows the current site by.
+    QString currentSiteAddress() const;
 };

@@ -42,6 +42,7 @@ public:
     QHBoxLayout* row = nullptr;
     std::optional<QColor> background;
     std::optional<QColor> pressed;
+    QColor disabledFill = QColor(0, 0, 0, 30);
     double radius = 5;
     bool flat = false;
     bool shrinked = false;
@@ -62,7 +63,7 @@ protected:
         }
         QColor fill = background.value_or(palette().color(QPalette::Button));
         if (!isEnabled())
-            fill = QColor(0, 0, 0, 30);
+            fill = disabledFill;
         p.fillPath(shape, fill);
         if (isEnabled()) {
             QColor overlay = pressed.value_or(palette().color(QPalette::Dark));
@@ -179,8 +180,16 @@ void ButtonWidget::syncContent(bool)
     applyFontSize(font, size);
     if (m_options.fontWeight)
         font.setWeight(QFont::Weight(*m_options.fontWeight));
+    // A disabled button drops the style's own colours, which at night look like an enabled
+    // button's: a faint fill and dimmed text in the program text colour read as out of use
+    // on either background.
+    const bool enabled = isViewEnabled();
+    QColor ink = programForegroundColor().value_or(palette().color(QPalette::ButtonText));
+    ink.setAlphaF(0.12);
+    m_surface->disabledFill = ink;
+    ink.setAlphaF(0.38);
     m_label->setTextFont(font);
-    m_label->setTextColor(colour);
+    m_label->setTextColor(enabled ? colour : ink);
     m_label->setTextAlignment(m_textAlign);
     m_label->setMaxLines(maxLines);
     m_label->setOverflow(overflow.value_or(TextOverflow::Clip));
@@ -242,7 +251,7 @@ void ButtonWidget::syncContent(bool)
     if (pad.top == 0 && pad.bottom == 0 && getHeightConstraint() == 0)
         pad.top = pad.bottom = 12;
     row->setContentsMargins(pad.toMargins());
-    m_surface->setEnabled(isViewEnabled());
+    m_surface->setEnabled(enabled);
     if (b)
         b->focusNode->attach(m_surface);
     m_surface->updateGeometry();

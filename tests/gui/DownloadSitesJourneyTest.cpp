@@ -330,8 +330,8 @@ TEST_F(DownloadSites, RowIconsFollowTheDownload)
     shot(QStringLiteral("row-icons"));
 }
 
-// With the site down, the refresh's message comes alone; the offer of
-// recommended modules follows once it is read.
+// With the site down, the refresh's message comes alone, and once it is read
+// no offer of recommended modules follows: the site could not list them.
 TEST_F(DownloadSites, TheSiteDownShowsOneDialogAtATime)
 {
     MyDownloadHost::setRoot(QStringLiteral("http://127.0.0.1:1"));
@@ -346,11 +346,10 @@ TEST_F(DownloadSites, TheSiteDownShowsOneDialogAtATime)
     EXPECT_FALSE(offer && offer->isShowing()) << "not under the message";
     shot(QStringLiteral("site-down-message"));
     tap(MyUtil::fordit2(QStringLiteral("Ok")));
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        offer = MyDownloadRecommendedDialog::lastShown.lock();
-        return offer && offer->isShowing();
-    }, 5000));
-    EXPECT_NE(top()->objectName(), QStringLiteral("MyErrorDialog"));
+    settle(1500);
+    offer = MyDownloadRecommendedDialog::lastShown.lock();
+    EXPECT_FALSE(offer && offer->isShowing());
+    EXPECT_EQ(top(), nullptr) << (top() ? top()->objectName().toStdString() : "");
 }
 
 } // namespace gui

@@ -1,0 +1,195 @@
+// A new user meets the download screen: its category pictures by night, a
+// site that is down, kinds the site has nothing of, and the offer of
+// recommended modules whose Download button is out of use.
+
+#include "gui/DownloadScreenFixture.h"
+
+#include "download/MyDownloadActivity.h"
+#include "download/MyDownloadHost.h"
+#include "download/MyDownloadRecommendedDialog.h"
+#include "download/MyDownloadSite.h"
+#include "uiutil/MyTitleLayout.h"
+#include "uiutil/MyToolBarButton.h"
+#include "uiutilandroid/ButtonWidget.h"
+#include "uiutilandroid/TextView.h"
+
+namespace gui {
+
+class DownloadNewUser : public DownloadScreenTest {
+protected:
+    /// A site that offers one Bible and nothing the program recommends.
+    void serveOneBible()
+    {
+        ModuleKindWriter::bible(bible(QStringLiteral("ASV"), QStringLiteral("en"), false))
+            .write(content.filePath(QStringLiteral("ASV.bbl")));
+        buildAndServe();
+    }
+
+    void backToTree(const std::shared_ptr<MyDownloadActivity>& screen)
+    {
+        if (!screen->isTreeShown())
+            click(screen->titleLayout->titleLogoButton->widget());
+        settle(300);
+        ASSERT_TRUE(screen->isTreeShown());
+    }
+
+    /// The text that stands in for an empty category's list; empty when the list shows.
+    QString emptyNotice()
+    {
+        auto* w = find<ViewWidget>(QStringLiteral("downloadEmptyNotice"), window());
+        if (!w)
+            return QString();
+        QStringList texts;
+        for (auto* l : w->findChildren<TextLabel*>())
+            texts << l->text();
+        return texts.join(QLatin1Char('\n'));
+    }
+
+    void closeScreen(std::shared_ptr<MyDownloadActivity>& screen)
+    {
+        QWidget* close = screen->titleLayout->titlePreviousButton->widget();
+        screen.reset();
+        click(close);
+        ASSERT_TRUE(QTest::qWaitFor([] { return MyDownloadActivity::lastOpened.expired(); }, 5000));
+        settle(300);
+    }
+
+};
+
+// The eight pictures of the category tree stand out from the list by day and by night.
+TEST_F(DownloadNewUser, CategoryPicturesReadDayAndNight)
+{
+    serveOneBible();
+    start();
+    for (const bool night : {false, true}) {
+        SCOPED_TRACE(night ? "night" : "day");
+        if (night)
+            tap(QStringLiteral("Night mode: Turn on"));
+        auto screen = openScreen();
+        ASSERT_TRUE(screen);
+        backToTree(screen);
+        auto* list = find(QStringLiteral("categoryListView"), window());
+        ASSERT_NE(list, nullptr);
+        const QColor background = dominantColour(list);
+        EXPECT_EQ(isDark(background), night) << background.name().toStdString();
+        int pictures = 0;
+        for (auto* icon : list->findChildren<QWidget*>(QStringLiteral("expandable_icon"))) {
+            if (!icon->isVisible())
+                continue;
+            ++pictures;
+            EXPECT_GT(contrastTo(inWindowShot(icon), background), 90) << "picture " << pictures;
+        }
+        EXPECT_EQ(pictures, 8);
+        shot(night ? QStringLiteral("download-tree-night") : QStringLiteral("download-tree-day"));
+        closeScreen(screen);
+    }
+}
+
+// With the site down the message names it, no module is offered as missing
+// from it, and the empty list says why it is empty.
+TEST_F(DownloadNewUser, ASiteThatIsDownIsNamedAndNothingIsOffered)
+{
+    MyDownloadHost::setRoot(QStringLiteral("http://127.0.0.1:1"));
+    start();
+    auto screen = openScreen(true);
+    ASSERT_TRUE(screen);
+    ASSERT_FALSE(errors.isEmpty());
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("http://127.0.0.1:1"))) << errors[0].toStdString();
+    settle(1000);
+    auto offer = MyDownloadRecommendedDialog::lastShown.lock();
+    EXPECT_FALSE(offer && offer->isShowing()) << "an offer of modules the site could not list";
+
+    // The Bible list the screen opens on, and any other kind, say what went wrong and where.
+    ASSERT_FALSE(screen->isTreeShown());
+    const QString why = MyUtil::fordit2(QStringLiteral("The_site_s_catalogue_could_not_be_read_"));
+    EXPECT_TRUE(emptyNotice().contains(why)) << emptyNotice().toStdString();
+    EXPECT_TRUE(emptyNotice().contains(QStringLiteral("http://127.0.0.1:1"))) << emptyNotice().toStdString();
+    shot(QStringLiteral("download-site-down-bible"));
+    backToTree(screen);
+    EXPECT_TRUE(emptyNotice().isEmpty()) << "the tree is not covered";
+    tap(MyUtil::fordit2(QStringLiteral("Map")));
+    settle(300);
+    EXPECT_TRUE(emptyNotice().contains(why)) << emptyNotice().toStdString();
+
+    // Asked for through the Other menu, the offer says why there is none.
+    tap(MyUtil::fordit2(QStringLiteral("Other")));
+    tap(MyUtil::fordit2(QStringLiteral("Recommended_downloads")));
+    EXPECT_EQ(message(), why);
+    offer = MyDownloadRecommendedDialog::lastShown.lock();
+    EXPECT_FALSE(offer && offer->isShowing());
+}
+
+// A kind the site has nothing of says so instead of showing a blank page.
+TEST_F(DownloadNewUser, EmptyKindsSayTheSiteHasNone)
+{
+    serveOneBible();
+    start();
+    auto screen = openScreen();
+    ASSERT_TRUE(screen);
+    ASSERT_NE(moduleRow(QStringLiteral("ASV")), nullptr);
+    EXPECT_TRUE(emptyNotice().isEmpty()) << "a list with modules shows them";
+    const QString none = MyUtil::fordit2(QStringLiteral("The_site_has_no_modules_of_this_kind_"));
+    EXPECT_EQ(none, QStringLiteral("The site has no modules of this kind."));
+    for (const char* kind : {"Translate", "E_book", "Cross_references"}) {
+        SCOPED_TRACE(kind);
+        backToTree(screen);
+        tap(MyUtil::fordit2(QString::fromLatin1(kind)));
+        settle(300);
+        ASSERT_FALSE(screen->isTreeShown());
+        EXPECT_EQ(emptyNotice(), none);
+    }
+    shot(QStringLiteral("download-empty-kind"));
+    // The back arrow still leads to the tree.
+    backToTree(screen);
+    tap(MyUtil::fordit2(QStringLiteral("Bible")));
+    settle(300);
+    EXPECT_NE(moduleRow(QStringLiteral("ASV")), nullptr);
+}
+
+// The offer of recommended modules comes at every opening while the user
+// keeps it, also when the site's list was read earlier the same day.
+TEST_F(DownloadNewUser, TheOfferComesAgainAtTheNextOpening)
+{
+    serveOneBible();
+    start();
+    for (int opening = 1; opening <= 2; ++opening) {
+        SCOPED_TRACE(opening);
+        auto screen = openScreen(true);
+        ASSERT_TRUE(screen);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return top() && top()->objectName() == QLatin1String("MyDownloadRecommendedDialog"); }, 5000));
+        dismissOffer();
+        closeScreen(screen);
+    }
+}
+
+// The offer's Download button, out of use while nothing can be fetched,
+// looks it by day and by night: its text stands out little from its face.
+class DownloadNewUserOffer : public DownloadNewUser, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DownloadNewUserOffer, TheDisabledDownloadButtonLooksDisabled)
+{
+    const bool night = GetParam();
+    serveOneBible();
+    start();
+    if (night)
+        tap(QStringLiteral("Night mode: Turn on"));
+    auto screen = openScreen(true);
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return top() && top()->objectName() == QLatin1String("MyDownloadRecommendedDialog"); }, 5000));
+    settle(300);
+    auto* download = find<ButtonWidget>(QStringLiteral("recommendedDownloadButton"));
+    ASSERT_NE(download, nullptr);
+    ASSERT_FALSE(download->button()->isEnabled()) << "the site has none of the recommended modules";
+    const QImage face = inWindowShot(download->button());
+    const int contrast = contrastTo(face, dominantColour(face));
+    EXPECT_LT(contrast, 120) << "the text of a disabled button reads as an enabled one's";
+    EXPECT_GT(contrast, 40) << "the label can still be read";
+    shot(night ? QStringLiteral("download-offer-night") : QStringLiteral("download-offer-day"));
+}
+
+INSTANTIATE_TEST_SUITE_P(DayAndNight, DownloadNewUserOffer, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "Night" : "Day"; });
+
+} // namespace gui
