@@ -94,6 +94,9 @@ protected:
 TEST_F(ReturnConfirmsDialogs, TheNoteAndVerseListDialogsAndTheirMessages)
 {
     start(QStringLiteral("KJV"), 43, 1, 1);
+    // The keys go to the active window, as on a desktop.
+    window()->activateWindow();
+    settle();
     struct Case {
         const char* what;
         std::function<void()> journey;
