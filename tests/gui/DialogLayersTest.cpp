@@ -59,8 +59,8 @@ protected:
     /// Waits for the entrance of the layer on top.
     void entered() { settle(400); }
 
-    /// The window as the screen shows it. A grab of the widget draws the whole tree afresh, in
-    /// order, and so shows the dimming right even where the window's own painting left a part bright.
+    /// The window as the screen shows it, what the window last painted (a grab of the widget
+    /// would draw it afresh).
     QImage screenShot()
     {
         QWidget* w = window()->window();
