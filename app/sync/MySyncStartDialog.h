@@ -27,6 +27,9 @@ public:
     std::shared_ptr<View> layout_sync_start();
     /// Stores both check boxes, shown or not.
     void save();
+    /// What Cancel keeps: only whether to offer again. Automatic sync is
+    /// switched on by Ok alone, since a declined offer must not start syncs.
+    void saveDeclined();
 
 private:
     std::shared_ptr<View> m_content;

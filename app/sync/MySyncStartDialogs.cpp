@@ -68,7 +68,7 @@ void MySyncStartDialog::initState()
     cancelButton->onClickListener = [weak] {
         syncviews::guarded([&] {
             if (auto d = weak.lock()) {
-                d->save();
+                d->saveDeclined();
                 MySyncDisplayThread::startDialogDeclined = true;
                 MyUtil::launch(d->dismiss());
             }
@@ -107,8 +107,13 @@ void MySyncStartDialog::save()
 {
     auto sys = AppUtil::getSysDataDb();
     sys->setProperty(QStringLiteral("SYNC_AUTO"), syncOnCheckBox->checked.value_or(false) ? QStringLiteral("ON") : QStringLiteral("OFF"));
-    sys->setProperty(QStringLiteral("SYNC_AUTO_ASK"),
-                     syncAutoAskCheckBox->checked.value_or(false) ? QStringLiteral("YES") : QStringLiteral("NO"));
+    saveDeclined();
+}
+
+void MySyncStartDialog::saveDeclined()
+{
+    AppUtil::getSysDataDb()->setProperty(QStringLiteral("SYNC_AUTO_ASK"),
+                                         syncAutoAskCheckBox->checked.value_or(false) ? QStringLiteral("YES") : QStringLiteral("NO"));
 }
 
 // ---- The local-data question ----

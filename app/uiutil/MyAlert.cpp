@@ -292,6 +292,8 @@ void MyAlert::show(std::optional<Qt::Alignment> alignment)
         p.gravity = QStringLiteral("center");
         p.layout_gravity = QStringLiteral("center_horizontal");
         p.layout_marginTop = 10;
+        // The message's room from the edges, also when the title is the widest part.
+        p.layout_marginLeft = p.layout_marginRight = kMessageMargin;
         TextViewWidgetOptions o;
         o.text = title;
         o.fontSize = fs + 5;
@@ -405,7 +407,7 @@ void MyAlert::show(std::optional<Qt::Alignment> alignment)
         }
         ViewWidgetParams cp = ViewWidgetParams::sized(boxWidth, -2);
         cp.id = QStringLiteral("alertMessageBox");
-        cp.layout_margin = 10;
+        cp.layout_margin = kMessageMargin;
         cp.layout_gravity = QStringLiteral("center_horizontal");
         LinearLayoutWidgetOptions co;
         co.isColumn = true;
@@ -451,6 +453,20 @@ void MyAlert::show(std::optional<Qt::Alignment> alignment)
         if (auto s = weak.lock())
             s->closed();
     };
+    std::optional<int> accepting = defaultButton;
+    if (!accepting)
+        accepting = buttonCount == 1 ? std::optional<int>(0) : std::nullopt;
+    if (!accepting)
+        for (int i = 0; i < buttonCount; ++i)
+            if (buttonTextV.elementAt(i) == okText) {
+                accepting = i;
+                break;
+            }
+    if (accepting && *accepting >= 0 && *accepting < buttonCount)
+        route->defaultButton = [page = QPointer<QWidget>(page), name = QStringLiteral("alertButton%1").arg(*accepting)]() -> QAbstractButton* {
+            auto* w = page ? page->findChild<ButtonWidget*>(name) : nullptr;
+            return w ? w->button() : nullptr;
+        };
     route->setPage(page);
     m_route = route;
     route->open();

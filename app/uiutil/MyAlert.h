@@ -40,6 +40,9 @@ public:
     std::optional<bool> messageIsHtml;
     /// Runs once after the dialog has closed, however it closed (after the button's action).
     std::function<void()> onClosed;
+    /// The button Return presses. Unset: the only button, else the one reading okText;
+    /// a list of choices without either has none.
+    std::optional<int> defaultButton;
 
     void addButton(const QString& text, std::function<void()> action = {});
     void addButtonWithImage(const QString& text, const QIcon& image, std::function<void()> action);
@@ -75,6 +78,8 @@ public:
     static constexpr int kButtonPadding = 12;
     /// Room between the buttons and the box's edges.
     static constexpr int kButtonsMargin = 10;
+    /// Room between the title or the message and the box's edges.
+    static constexpr int kMessageMargin = 10;
     /// How far a button's surface is shaded off the box's background.
     static constexpr int kButtonShade = 25;
     /// The width of the message box: the message's own width on one line, at least kNarrowestBox,

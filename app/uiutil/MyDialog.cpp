@@ -7,6 +7,7 @@
 #include "prgutil/FontProperty.h"
 #include "prgutil/PlatformUtil.h"
 #include "uiutilandroid/Button.h"
+#include "uiutilandroid/ButtonWidget.h"
 #include "uiutilandroid/ImageView.h"
 #include "uiutilandroid/InnerView.h"
 #include "uiutilandroid/LinearLayout.h"
@@ -337,6 +338,7 @@ void MyDialog::show()
         stateText = QStringLiteral("DIDPOP");
     };
     route->onWindowResized = [this] { requestRefresh(); };
+    route->defaultButton = [this] { return defaultButton(); };
     route->onKeyPressed = [this](QKeyEvent* event) {
         try {
             return keyPressed(event);
@@ -356,6 +358,16 @@ void MyDialog::show()
         route->pop();
         throw;
     }
+}
+
+QAbstractButton* MyDialog::defaultButton() const
+{
+    // The accepting button leads the bar; check boxes and icon buttons never accept.
+    for (const std::shared_ptr<View>& v : dialogButtonLayout->children)
+        if (dynamic_cast<Button*>(v.get()))
+            if (auto* w = qobject_cast<ButtonWidget*>(v->widget()); w && w->isVisible())
+                return w->button();
+    return nullptr;
 }
 
 bool MyDialog::isShowing() const { return m_route && !m_route->isPopped(); }

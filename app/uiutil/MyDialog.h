@@ -17,6 +17,7 @@
 
 class ImageView;
 class LinearLayout;
+class QAbstractButton;
 class MyToolBarButton;
 class TextView;
 class View;
@@ -82,6 +83,8 @@ public:
     virtual QWidget* build();
     /// A key pressed while the dialog is on top; true when the dialog used it.
     virtual bool keyPressed(QKeyEvent*) { return false; }
+    /// What Return presses: the first shown text button of the bar, or null.
+    virtual QAbstractButton* defaultButton() const;
 
     /// Shows the dialog over the current screen; a dialog already showing stays as it is.
     void show();

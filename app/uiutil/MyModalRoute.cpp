@@ -2,8 +2,11 @@
 
 #include "uiutil/SlideTransitionRouteBuilder.h"
 
+#include "uiutilandroid/EditText.h"
+#include "uiutilandroid/EditTextWidget.h"
 #include "uiutilandroid/FocusNavigation.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -30,6 +33,49 @@ void pruneRoutes()
 }
 
 constexpr int kTransitionMs = SlideTransitionRouteBuilder::kDialogTransitionMs;
+
+// Layers and other overlays of a window (pop-ups, bars, toasts) share one
+// stack. An overlay shown before a layer opened belongs under it even when it
+// raises itself later (a bar that re-places itself on a change); one shown
+// while the layer was open belongs over it (a pop-up opened from the dialog).
+constexpr char kShownAt[] = "modalLayerShownAt";
+quint64 g_openSerial = 0;
+
+class LayerStacking : public QObject {
+public:
+    static void ensure()
+    {
+        static QPointer<LayerStacking> instance;
+        if (!instance && qApp) {
+            instance = new LayerStacking;
+            instance->setParent(qApp);
+            qApp->installEventFilter(instance);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if ((type != QEvent::Show && type != QEvent::ZOrderChange) || !watched->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(watched);
+        QWidget* window = w->parentWidget();
+        if (!window || !window->isWindow() || qobject_cast<MyModalRoute*>(w))
+            return false;
+        if (type == QEvent::Show) {
+            // The window coming back from being minimised shows its children again: no new place.
+            if (!event->spontaneous())
+                w->setProperty(kShownAt, g_openSerial);
+            return false;
+        }
+        const quint64 shownAt = w->property(kShownAt).toULongLong();
+        for (MyModalRoute* route : MyModalRoute::routesOf(window))
+            if (route->openSerial() > shownAt)
+                route->raise();
+        return false;
+    }
+};
 
 // The dimming moves to the layer on top: the others repaint without theirs.
 void repaintRoutesOf(QWidget* window)
@@ -116,6 +162,8 @@ void MyModalRoute::setPageAnchor(QWidget* control)
 
 void MyModalRoute::open()
 {
+    LayerStacking::ensure();
+    m_openSerial = ++g_openSerial;
     pruneRoutes();
     openRoutes().append(this);
     repaintRoutesOf(m_window);
@@ -347,10 +395,40 @@ void MyModalRoute::mousePressEvent(QMouseEvent* event)
         pop(PopReason::Barrier);
 }
 
+bool MyModalRoute::returnReachesDefault(QWidget* from, QWidget* now)
+{
+    for (QWidget* w = from; w; w = w->parentWidget()) {
+        if (auto* field = qobject_cast<EditTextWidget*>(w)) {
+            // A field that submits by itself has used the key already.
+            const EditText* v = field->getEditText();
+            if (v && v->onSubmit)
+                return false;
+            break;
+        }
+        if (qobject_cast<MyModalRoute*>(w))
+            break;
+    }
+    // A field that moves on to the next one on Return (a form's fields in turn) has used it too;
+    // from the last one Return confirms.
+    return now == from || !now || !now->testAttribute(Qt::WA_InputMethodEnabled);
+}
+
 void MyModalRoute::keyPressEvent(QKeyEvent* event)
 {
     if (onKeyPressed && isCurrent() && onKeyPressed(event)) {
         event->accept();
+        return;
+    }
+    const auto mods = event->modifiers() & ~Qt::KeypadModifier;
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && mods == Qt::NoModifier && isCurrent()) {
+        event->accept();
+        QWidget* from = m_returnFrom ? m_returnFrom.data() : QApplication::focusWidget();
+        m_returnFrom = nullptr;
+        if (event->isAutoRepeat() || !defaultButton || !returnReachesDefault(from, QApplication::focusWidget()))
+            return;
+        QAbstractButton* button = defaultButton();
+        if (button && button->isVisible() && button->isEnabled())
+            button->click();
         return;
     }
     if (event->key() == Qt::Key_Escape) {
@@ -364,10 +442,13 @@ void MyModalRoute::keyPressEvent(QKeyEvent* event)
 
 bool MyModalRoute::event(QEvent* event)
 {
-    // Escape reaches the layer even while a control inside the page has the focus.
+    // Escape and Return reach the layer even while a control inside the page has the focus.
     if (event->type() == QEvent::ShortcutOverride) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Escape) {
+        if (key->key() == Qt::Key_Escape || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            // Where Return was pressed: a field may move the focus on before the key reaches the layer.
+            if (key->key() != Qt::Key_Escape)
+                m_returnFrom = QApplication::focusWidget();
             event->accept();
             return true;
         }

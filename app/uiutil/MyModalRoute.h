@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+class QAbstractButton;
 class QKeyEvent;
 class QVariantAnimation;
 
@@ -52,6 +53,13 @@ public:
     std::function<bool(QKeyEvent*)> onKeyPressed;
     /// Runs when the window changes its size while the layer is open.
     std::function<void()> onWindowResized;
+    /// The button Return presses when nothing in the page used the key
+    /// (a multi-line field, a focused button, a field that submits or moves
+    /// on to the next field do); null for none. Asked at the key press, as the buttons may change.
+    std::function<QAbstractButton*()> defaultButton;
+    /// Whether Return, pressed with the focus at `from` and handled there, leaving it at `now`,
+    /// goes on to the default button.
+    static bool returnReachesDefault(QWidget* from, QWidget* now);
 
     /// Shows the layer above every earlier one and starts the page's entrance.
     void open();
@@ -60,6 +68,8 @@ public:
     bool isPopped() const { return m_popped; }
     /// Whether no open layer lies above this one.
     bool isCurrent() const;
+    /// Rises with each layer opened: the order of the layers in time.
+    quint64 openSerial() const { return m_openSerial; }
 
     /// The open layers over a window, bottom first.
     static QList<MyModalRoute*> routesOf(QWidget* window);
@@ -89,11 +99,13 @@ private:
     QPointer<QWidget> m_window;
     QPointer<QWidget> m_page;
     QPointer<QWidget> m_previousFocus;
+    QPointer<QWidget> m_returnFrom;
     QPointer<QVariantAnimation> m_slide;
     Qt::Alignment m_alignment = Qt::AlignCenter;
     QPointer<QWidget> m_anchor;
     double m_slideOffset = 0; // 1: one full height below its place
     double m_pageScale = 1;
+    quint64 m_openSerial = 0;
     bool m_popped = false;
     bool m_placing = false;
 };

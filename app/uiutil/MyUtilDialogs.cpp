@@ -95,6 +95,7 @@ void MyUtil::msgYesNo(const QString& title, const QString& message, std::functio
     MyAlert alert(title, message);
     alert.addButton(noText.isNull() ? fordit2(QStringLiteral("No")) : noText, std::move(onNo));
     alert.addButton(yesText.isNull() ? fordit2(QStringLiteral("Yes")) : yesText, std::move(onYes));
+    alert.defaultButton = 1;
     alert.show();
 }
 

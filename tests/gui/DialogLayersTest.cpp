@@ -10,7 +10,9 @@
 #include "uiutilandroid/EditTextWidget.h"
 #include "uiutilandroid/TextViewWidget.h"
 
+#include <QComboBox>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -56,6 +58,18 @@ protected:
 
     /// Waits for the entrance of the layer on top.
     void entered() { settle(400); }
+
+    /// The window as the screen shows it, what the window last painted (a grab of the widget
+    /// would draw it afresh).
+    QImage screenShot()
+    {
+        QWidget* w = window()->window();
+        const QPixmap screen = w->screen() ? w->screen()->grabWindow(w->winId()) : QPixmap();
+        QImage image = screen.isNull() ? w->grab().toImage() : screen.toImage();
+        if (w != window())
+            image = image.copy(QRect(window()->mapTo(w, QPoint(0, 0)), window()->size()));
+        return image;
+    }
 
     /// An account on the server and this computer logged out.
     void serveAccount(const QString& email, const QString& password)
@@ -139,40 +153,81 @@ TEST_F(DialogLayers, ADialogOverADialogDimsEverythingUnderIt)
 }
 
 // A chooser opened from a dialog dims the whole window once around it: the first dialog's title
-// and buttons, the panels and their strips alike. Nothing outside the top dialog stays bright.
+// and buttons, the panels and their strips alike. Nothing outside the top dialog stays bright: not
+// a dialog that opened by itself over the one just opened, nor a bar that was on the screen before
+// the dialog and lays itself out anew under it.
 TEST_F(DialogLayers, NothingOutsideTheTopDialogStaysBright)
 {
     start();
+    const auto addVerse = [&] {
+        clickText(verseWidget(43, 1, 2), QString(QChar::ObjectReplacementCharacter));
+        tap(MyUtil::fordit2(QStringLiteral("Verse_list")) + QStringLiteral(" - ") + MyUtil::fordit2(QStringLiteral("Add_verse")) +
+            QStringLiteral("/") + MyUtil::fordit2(QStringLiteral("Delete")));
+    };
+    const auto waitForTop = [&](const char* name) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return top() && top()->objectName() == QLatin1String(name); }, 5000)) << name;
+    };
     struct Case {
         const char* what;
         std::function<void()> lower;
         std::function<void()> upper;
+        int layers; // open over the window at the end
     };
     const Case cases[] = {
         {"copy, translation chooser", [&] { tap(QStringLiteral("Copy verse")); },
-         [&] { click(find(QStringLiteral("bibleVerseChooserButton"))); }},
+         [&] { click(find(QStringLiteral("bibleVerseChooserButton"))); }, 2},
         {"copy, verse chooser", [&] { tap(QStringLiteral("Copy verse")); },
-         [&] { click(find(QStringLiteral("verseFromTextView"))); }},
+         [&] { click(find(QStringLiteral("verseFromTextView"))); }, 2},
         {"new category, icon chooser",
          [&] {
              tap(QStringLiteral("Verse list"));
              settle(400);
              tap(QStringLiteral("New category"));
          },
-         [&] { click(find(QStringLiteral("iconButton"))); }},
+         [&] { click(find(QStringLiteral("iconButton"))); }, 2},
+        // A new user's first verse: the category dialog opens by itself while the verse-list
+        // dialog is still entering.
+        {"add verse, its first category", addVerse, [&] { waitForTop("MyBookmarkCategoryAddDialog"); }, 2},
+        {"add verse, category colour",
+         [&] {
+             addVerse();
+             waitForTop("MyBookmarkCategoryAddDialog");
+         },
+         [&] {
+             // A style with a colour shows the colour's button.
+             QWidget* view = find(QStringLiteral("styleComboBox"));
+             ASSERT_NE(view, nullptr);
+             auto* style = qobject_cast<QComboBox*>(view) ? qobject_cast<QComboBox*>(view) : view->findChild<QComboBox*>();
+             ASSERT_NE(style, nullptr);
+             style->setFocus(Qt::TabFocusReason);
+             QTest::keyClick(style, Qt::Key_Down);
+             settle(300);
+             click(find(QStringLiteral("styleColorButton")));
+         },
+         3},
+        // The bar stays while its colour is chosen.
+        {"highlight bar, colour picker",
+         [&] {
+             clickText(verseWidget(43, 1, 3), QString(QChar::ObjectReplacementCharacter));
+             tap(MyUtil::fordit2(QStringLiteral("Highlight")));
+             ASSERT_TRUE(QTest::qWaitFor([&] { return button(MyUtil::fordit2(QStringLiteral("Background_color")), window()); }, 5000));
+             click(button(MyUtil::fordit2(QStringLiteral("Background_color")), window()));
+             settle(300);
+             ASSERT_NE(find(QStringLiteral("highlightColorButton"), window()), nullptr) << "no highlight bar";
+         },
+         [&] { click(find(QStringLiteral("highlightColorButton"), window())); }, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         settle(300);
         c.lower();
         entered();
-        MyModalRoute* lower = top();
-        ASSERT_NE(lower, nullptr);
         c.upper();
         entered();
-        ASSERT_NE(top(), lower) << "no second dialog";
+        ASSERT_EQ(MyModalRoute::routesOf(window()).size(), c.layers) << "no dialog over the first";
         const QRect upper = pageRect(top()).adjusted(-14, -14, 14, 14);
-        const QImage now = window()->grab().toImage();
+        // The screen's own picture: what the window last painted, not a fresh drawing of it.
+        const QImage now = screenShot();
         shot(QStringLiteral("dimmed-") + QString::fromLatin1(c.what).replace(QStringLiteral(", "), QStringLiteral("-")).replace(u' ', u'-'));
         // Under the dim layer nothing of the light day colours keeps its lightness; the content
         // under it may change meanwhile (a pressed button), so the picture is judged on its own.

@@ -111,8 +111,54 @@ TEST_F(SyncShellTest, AWrongPasswordLeadsToTheReminderAndTheRightOneLogsIn)
     // Declining the offer keeps automatic sync off and stops the offers of this run.
     click(QStringLiteral("cancelButton"));
     EXPECT_EQ(topName(), QString());
-    EXPECT_EQ(setting("SYNC_AUTO"), QStringLiteral("OFF"));
+    EXPECT_NE(setting("SYNC_AUTO"), QStringLiteral("ON"));
     EXPECT_TRUE(MySyncDisplayThread::startDialogDeclined);
+    EXPECT_EQ(shell.errors, QStringList());
+}
+
+// The offer of the start-up check, declined with its boxes set either way: Cancel never switches
+// automatic sync on, so the next start brings no sync and no demand for an e-mail; only the
+// "offer again" box is kept.
+TEST_F(SyncShellTest, CancelOnTheStartUpOfferLeavesAutomaticSyncOff)
+{
+    struct Case {
+        const char* what;
+        bool untickOfferAgain;
+        const char* autoAsk;
+        const char* nextStart; // the dialog on top after the next start's check
+    };
+    const Case cases[] = {
+        {"offer kept", false, "YES", "MySyncStartDialog"},
+        {"offer stopped", true, "NO", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MySyncDisplayThread::resetForTests();
+        setSetting("SYNC_AUTO", QStringLiteral("OFF"));
+        setSetting("SYNC_AUTO_ASK", QStringLiteral("YES"));
+        addNote(QStringLiteral("Grace"));
+        MySyncDisplayThread::checkSync();
+        settle();
+        ASSERT_EQ(topName(), QStringLiteral("MySyncStartDialog"));
+        ASSERT_TRUE(shown(QStringLiteral("syncOnCheckBox")));
+        click(QStringLiteral("syncOnCheckBox"));
+        if (c.untickOfferAgain)
+            click(QStringLiteral("syncAutoAskCheckBox"));
+        click(QStringLiteral("cancelButton"));
+        ASSERT_TRUE(waitFor([&] { return topName().isEmpty(); }));
+        EXPECT_EQ(setting("SYNC_AUTO"), QStringLiteral("OFF")) << "the tick went with the Cancel";
+        EXPECT_EQ(setting("SYNC_AUTO_ASK"), QLatin1String(c.autoAsk));
+
+        // The next start: a fresh run of the check, the same data waiting.
+        MySyncDisplayThread::resetForTests();
+        MySyncDisplayThread::checkSync();
+        settle();
+        EXPECT_EQ(topName(), QLatin1String(c.nextStart)) << alertMessage().toStdString();
+        EXPECT_TRUE(syncFinished());
+        for (MyModalRoute* r : MyModalRoute::routesOf(window))
+            r->pop();
+        settle();
+    }
     EXPECT_EQ(shell.errors, QStringList());
 }
 

@@ -238,3 +238,74 @@ TEST_F(MyAlertTest, AFailingActionIsShownAsAnError)
     EXPECT_EQ(top()->objectName(), QStringLiteral("MyErrorDialog"));
     EXPECT_TRUE(textOf(find(QStringLiteral("alertMessage"))).contains(QStringLiteral("action broke")));
 }
+
+// Return presses a message box's only button, the Ok among several, the Yes of a question; a list
+// of choices has no default, so Return leaves it open with nothing chosen.
+TEST_F(MyAlertTest, ReturnPressesTheAcceptingButton)
+{
+    struct Case {
+        const char* what;
+        QStringList buttons; // empty: a yes/no question
+        int pressed;         // -1: none
+    };
+    const Case cases[] = {
+        {"message box", {QStringLiteral("Close")}, 0},
+        {"Ok among others", {QStringLiteral("Ok"), QStringLiteral("Bug report")}, 0},
+        {"question", {}, 1},
+        {"choices", {QStringLiteral("This verse"), QStringLiteral("All verses"), QStringLiteral("Cancel")}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int ran = -1;
+        if (c.buttons.isEmpty()) {
+            MyUtil::msgYesNo(QStringLiteral("T"), QStringLiteral("Sure?"), [&] { ran = 1; }, [&] { ran = 0; });
+        } else {
+            MyAlert alert(QStringLiteral("T"), QStringLiteral("M"));
+            for (int i = 0; i < c.buttons.size(); ++i)
+                alert.addButton(c.buttons[i], [&ran, i] { ran = i; });
+            alert.show();
+        }
+        flush();
+        ASSERT_EQ(routes().size(), 1);
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : top(), Qt::Key_Return);
+        flush();
+        EXPECT_EQ(ran, c.pressed);
+        EXPECT_EQ(routes().isEmpty(), c.pressed >= 0);
+        for (MyModalRoute* r : routes())
+            r->pop();
+        flush();
+    }
+}
+
+// The title keeps the message's room from the box's edges, also where it is the widest part.
+TEST_F(MyAlertTest, TheTitleStaysClearOfTheEdges)
+{
+    struct Case {
+        const char* title;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"Turn on/off Strong's number displaying and a few more words", ""},
+        {"Set quick bookmark (Pss 23:4)", ""},
+        {"A title", "A message a good deal longer than its title"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        MyAlert alert(QString::fromUtf8(c.title), QString::fromUtf8(c.message));
+        alert.addButton(QStringLiteral("Verse"));
+        alert.addButton(QStringLiteral("All"));
+        alert.show();
+        flush();
+        QWidget* titleView = find(QStringLiteral("alertTitle"));
+        ASSERT_NE(titleView, nullptr);
+        // The text's own box: a view's margins lie inside its widget.
+        QWidget* title = titleView->findChild<TextLabel*>();
+        ASSERT_NE(title, nullptr);
+        QWidget* page = top()->page();
+        const QRect at(title->mapTo(page, QPoint(0, 0)), title->size());
+        EXPECT_GE(at.left(), MyAlert::kMessageMargin);
+        EXPECT_LE(at.right(), page->width() - 1 - MyAlert::kMessageMargin);
+        top()->pop();
+        flush();
+    }
+}

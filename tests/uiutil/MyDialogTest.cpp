@@ -1,14 +1,17 @@
 #include "uiutil/UiTestFixture.h"
 
 #include "uiutil/MyButtonBlue.h"
+#include "uiutil/MyButtonCream.h"
 #include "uiutil/MyDialog.h"
 #include "uiutil/MyToolBarButton.h"
+#include "uiutilandroid/CheckBox.h"
 #include "uiutilandroid/EditText.h"
 #include "uiutilandroid/EditTextWidget.h"
 #include "uiutilandroid/TextView.h"
 #include "util/LegacyExtensions.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 
 namespace {
 
@@ -63,6 +66,60 @@ public:
     }
     std::shared_ptr<EditText> first = std::make_shared<EditText>();
     std::shared_ptr<EditText> second = std::make_shared<EditText>();
+};
+
+// The form of the program's dialogs: a check box leading the bar, the accepting button and
+// Cancel, and fields: one that moves on, a plain, a submitting and a multi-line one, and a last
+// one that moves on.
+class FormDialog : public MyDialog {
+public:
+    explicit FormDialog(bool okEnabled = true)
+    {
+        setDesignedDialog();
+        ok->enabled = okEnabled;
+    }
+    void initState() override
+    {
+        MyDialog::initState();
+        setTitle(QStringLiteral("Form"));
+        next->id = QStringLiteral("nextField");
+        next->setSingleLine();
+        next->textInputAction = TextInputAction::Next;
+        line->id = QStringLiteral("lineField");
+        line->setSingleLine();
+        submitting->id = QStringLiteral("submittingField");
+        submitting->setSingleLine();
+        submitting->onSubmit = [this] { ++submits; };
+        multi->id = QStringLiteral("multiField");
+        multi->maxLines = 4;
+        last->id = QStringLiteral("lastField");
+        last->setSingleLine();
+        last->textInputAction = TextInputAction::Next;
+        for (const auto& f : {next, line, submitting, multi, last})
+            addDialogContent([f] { return std::static_pointer_cast<View>(f); });
+        keep->id = QStringLiteral("keepCheckBox");
+        keep->text = QStringLiteral("Keep");
+        addDialogButton(keep);
+        ok->id = QStringLiteral("okButton");
+        ok->text = QStringLiteral("Ok");
+        ok->onClickListener = [this] { ++oks; };
+        cancel->id = QStringLiteral("cancelButton");
+        cancel->text = QStringLiteral("Cancel");
+        cancel->onClickListener = [this] { ++cancels; };
+        addDialogButton(ok);
+        addDialogButton(cancel, true);
+    }
+    std::shared_ptr<EditText> next = std::make_shared<EditText>();
+    std::shared_ptr<EditText> line = std::make_shared<EditText>();
+    std::shared_ptr<EditText> last = std::make_shared<EditText>();
+    std::shared_ptr<EditText> submitting = std::make_shared<EditText>();
+    std::shared_ptr<EditText> multi = std::make_shared<EditText>();
+    std::shared_ptr<CheckBox> keep = std::make_shared<CheckBox>();
+    std::shared_ptr<MyButtonBlue> ok = std::make_shared<MyButtonBlue>();
+    std::shared_ptr<MyButtonCream> cancel = std::make_shared<MyButtonCream>();
+    int oks = 0;
+    int cancels = 0;
+    int submits = 0;
 };
 
 class MyDialogTest : public UiTest {
@@ -245,4 +302,56 @@ TEST_F(MyDialogTest, TheKeyboardStaysInsideTheDialog)
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("xyz"));
     EXPECT_TRUE(top()->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == top());
     EXPECT_EQ(behind->text(), QString());
+}
+
+// Return presses the accepting button from wherever the keys are, except where the control
+// itself uses Return: a multi-line field, a field that submits or moves on to the next field, a
+// focused button.
+TEST_F(MyDialogTest, ReturnPressesTheAcceptingButtonUnlessTheFocusedControlUsesIt)
+{
+    struct Case {
+        const char* what;
+        const char* focus; // a field, a button, or "" for the layer itself
+        bool okEnabled;
+        int oks, cancels, submits;
+        bool newLine;
+        const char* focusAfter; // "": where it was
+    };
+    const Case cases[] = {
+        {"one-line field", "lineField", true, 1, 0, 0, false, ""},
+        {"the layer", "", true, 1, 0, 0, false, ""},
+        {"field with its own submit", "submittingField", true, 0, 0, 1, false, ""},
+        {"field that moves on", "nextField", true, 0, 0, 0, false, "lineField"},
+        {"last field that moves on", "lastField", true, 1, 0, 0, false, ""},
+        {"multi-line field", "multiField", true, 0, 0, 0, true, ""},
+        {"Cancel focused", "cancelButton", true, 0, 1, 0, false, ""},
+        {"Ok disabled", "lineField", false, 0, 0, 0, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto dialog = std::make_shared<FormDialog>(c.okEnabled);
+        dialog->show();
+        flush();
+        const QString focus = QString::fromLatin1(c.focus);
+        QWidget* target = top();
+        if (auto* field = find<EditTextWidget>(focus))
+            target = field->field();
+        else if (auto* button = find<ButtonWidget>(focus))
+            target = button->button();
+        ASSERT_NE(target, nullptr);
+        target->setFocus(Qt::TabFocusReason);
+        flush();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        flush();
+        EXPECT_EQ(dialog->oks, c.oks);
+        EXPECT_EQ(dialog->cancels, c.cancels);
+        EXPECT_EQ(dialog->submits, c.submits);
+        EXPECT_EQ(dialog->multi->getText().contains(QLatin1Char('\n')), c.newLine);
+        if (auto* after = find<EditTextWidget>(QString::fromLatin1(c.focusAfter))) {
+            EXPECT_EQ(QApplication::focusWidget(), after->field());
+        }
+        EXPECT_TRUE(dialog->isShowing()) << "the buttons here leave closing to the dialog";
+        MyUtil::launch(dialog->dismiss());
+        flush();
+    }
 }
