@@ -65,6 +65,9 @@ public:
         setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         setWordWrap(true);
         setAttribute(Qt::WA_TransparentForMouseEvents);
+        QFont larger = font();
+        larger.setPointSizeF(larger.pointSizeF() * 1.3);
+        setFont(larger);
         list->installEventFilter(this);
         place();
     }
