@@ -9,12 +9,14 @@
 #include "support/ModuleTestScope.h"
 
 #include "db/MyBibleDb.h"
+#include "db/MyDictDbFile.h"
 #include "modulefixtures/ModuleKindWriter.h"
 #include "search/MySearchDataStore.h"
 #include "search/MySearchParam.h"
 #include "search/MySearching.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -27,6 +29,8 @@ namespace {
 
 struct Corpus {
     std::shared_ptr<MyBibleDbFile> bible;
+    /// Strong's Greek beside the KJV, when there is one.
+    std::shared_ptr<MyDictDbFile> greek;
     bool real = false;
     QString oneWord, strong, wildcard, proximity;
 };
@@ -59,6 +63,9 @@ Corpus& corpus()
             out.strong = QStringLiteral("G26");
             out.wildcard = QStringLiteral("lo*e");
             out.proximity = QStringLiteral("faith <VERSE 2> hope");
+            const QString greek = QFileInfo(path).dir().filePath(QStringLiteral("StrongsGreek.dic"));
+            if (QFileInfo::exists(greek))
+                out.greek = std::make_shared<MyDictDbFile>(greek);
             std::fprintf(stderr, "Searching %s\n", qPrintable(path));
         } else {
             const QString generated = dir.filePath(QStringLiteral("full.bbl"));
@@ -95,8 +102,41 @@ void BM_StrongNumber(benchmark::State& state) { search(state, &Corpus::strong); 
 void BM_Wildcard(benchmark::State& state) { search(state, &Corpus::wildcard); }
 void BM_TwoWordProximity(benchmark::State& state) { search(state, &Corpus::proximity); }
 
+// Without accents every word of the dictionary is folded and compared: the text search
+// walks the whole word index, the headword search every entry.
+void dictionaryWithoutAccents(benchmark::State& state, const char* where, const QString& text)
+{
+    Corpus& c = corpus();
+    if (!c.greek) {
+        state.SkipWithError("no Strong's Greek beside the KJV");
+        return;
+    }
+    int rows = 0;
+    for (auto _ : state) {
+        auto param = MySearchParam::fromEmpty();
+        param->searchWhere = QString::fromLatin1(where);
+        param->searchAccents = QStringLiteral("WITHOUTACCENTS");
+        MySearching s(c.greek, text, param);
+        awaitTask(s.doSearch());
+        rows = s.searchDS->getRowCount();
+    }
+    state.counters["rows"] = rows;
+    state.SetLabel(text.toStdString());
+}
+
+void BM_GreekDictionaryTextWithoutAccents(benchmark::State& state)
+{
+    dictionaryWithoutAccents(state, "WHERETEXT", QStringLiteral("love"));
+}
+void BM_GreekDictionaryHeadwordWithoutAccents(benchmark::State& state)
+{
+    dictionaryWithoutAccents(state, "WHEREENTRY", QString::fromUtf8("αγαπη"));
+}
+
 } // namespace
 
+BENCHMARK(BM_GreekDictionaryTextWithoutAccents)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GreekDictionaryHeadwordWithoutAccents)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OneWord)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StrongNumber)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Wildcard)->Unit(benchmark::kMillisecond);

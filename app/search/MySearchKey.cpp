@@ -11,6 +11,17 @@
 
 namespace {
 
+bool holdsHebrewOrGreek(const QString& text)
+{
+    for (const QChar qc : text) {
+        const char16_t c = qc.unicode();
+        if ((c >= 0x0370 && c <= 0x03FF) || (c >= 0x0590 && c <= 0x05FF) || (c >= 0x1F00 && c <= 0x1FFF)
+            || (c >= 0xFB1D && c <= 0xFB4F))
+            return true;
+    }
+    return false;
+}
+
 /// The optional possessive ending of a whole-word pattern.
 const QString& possessiveEnd()
 {
@@ -186,6 +197,11 @@ QString MySearchKey::getConvertedString(const MySearchParam& param, const QStrin
         s = c.preHebrewConverter.convertWordMore(s);
         s = param.isWithoutAccents() ? c.removeHebrewWithoutAccentConverter.removeCharsNotIn2(s)
                                      : c.removeHebrewConverter.removeCharsNotIn2(s);
+    } else if (param.isWithoutAccents() && holdsHebrewOrGreek(s)) {
+        // A module of another language holds such words too (the headwords of
+        // a Strong's dictionary): without accents their points and marks must
+        // not count either, or only a query typed with every point finds them.
+        s = MySearching::withoutAllAccents(s);
     }
     if (param.isWithoutAccents())
         s = MySearching::withoutAccents(s);

@@ -120,7 +120,7 @@ QCoro::Task<> MySearchPanelThread::start()
 QString MySearchPanelThread::summaryText(const QString& text, const MySearching* searching,
                                          const MyVector<std::shared_ptr<MyDb>>& modules)
 {
-    QString summary = text + QStringLiteral(" / ");
+    QString summary = MySearching::isolateDirection(text) + QStringLiteral(" / ");
     if (searching && searching->searchDS)
         summary += QString::number(searching->searchDS->getRowCount()) + QLatin1Char(' ')
             + MyUtil::fordit2(QStringLiteral("row(s)"));

@@ -165,6 +165,23 @@ QString MySearching::withoutAllAccents(const QString& text)
     return out;
 }
 
+QString MySearching::isolateDirection(const QString& text)
+{
+    for (const QChar c : text)
+        switch (c.direction()) {
+        case QChar::DirR:
+        case QChar::DirAL:
+        case QChar::DirRLE:
+        case QChar::DirRLO:
+        case QChar::DirRLI:
+            // Without the isolate the numbers after a Hebrew query join its run and read before it.
+            return QChar(0x2068) + text + QChar(0x2069);
+        default:
+            break;
+        }
+    return text;
+}
+
 QString MySearching::fixAccents(const QString& language, const QString& text)
 {
     if (language != QLatin1String("hu") || text.isNull())

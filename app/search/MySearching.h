@@ -102,6 +102,10 @@ public:
     /// ranges and every character outside the BMP dropped; final sigma and the
     /// Hebrew final letters folded to their normal forms. No case change.
     static QString withoutAllAccents(const QString& text);
+    /// The text in a first-strong isolate when it holds right-to-left letters,
+    /// so that a line such as query / count / module keeps that order beside
+    /// it; any other text unchanged.
+    static QString isolateDirection(const QString& text);
     /// For the language "hu", foreign accented vowels become the Hungarian
     /// accented vowel of the same letter; any other language: unchanged.
     static QString fixAccents(const QString& language, const QString& text);

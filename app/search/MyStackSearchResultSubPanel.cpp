@@ -29,6 +29,9 @@
 #include "prgutil/FontProperty.h"
 #include "util/MyUtil.h"
 
+#include <QEvent>
+#include <QLabel>
+
 namespace searchresultpanel_detail {
 
 QString tr(const char* key) { return MyUtil::fordit2(QString::fromLatin1(key)); }
@@ -52,6 +55,34 @@ void inDictSearchPanel(std::function<void(MyStackMainPanel&)> action)
         }
     }));
 }
+
+/// The notice over an empty list, kept as wide as the list.
+class NothingFoundNotice : public QLabel {
+public:
+    explicit NothingFoundNotice(QWidget* list) : QLabel(list)
+    {
+        setObjectName(QStringLiteral("nothingFoundNotice"));
+        setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        setWordWrap(true);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        QFont larger = font();
+        larger.setPointSizeF(larger.pointSizeF() * 1.3);
+        setFont(larger);
+        list->installEventFilter(this);
+        place();
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == parentWidget() && event->type() == QEvent::Resize)
+            place();
+        return false;
+    }
+    void place()
+    {
+        if (QWidget* list = parentWidget())
+            setGeometry(10, 30, qMax(0, list->width() - 20), 3 * fontMetrics().height());
+    }
+};
 
 } // namespace searchresultpanel_detail
 
@@ -108,13 +139,14 @@ bool MyStackSearchResultSubPanel::isSecondWindow() const
 void MyStackSearchResultSubPanel::refreshView()
 {
     resultListView->refreshWidget();
+    updateNothingFoundNotice();
     if (mainPanel && mainPanel->state)
         mainPanel->state->requestRefresh();
 }
 
 QString MyStackSearchResultSubPanel::queryPrefix(const MySearching* searching)
 {
-    return searching ? searching->searchText + QStringLiteral(" / ") : QString();
+    return searching ? MySearching::isolateDirection(searching->searchText) + QStringLiteral(" / ") : QString();
 }
 
 // ---- Sub-panel interface ----
@@ -123,7 +155,30 @@ QWidget* MyStackSearchResultSubPanel::getStackSubPanelContentLayout(ViewState* s
 {
     // The list fills the sub-panel itself: inside a column it would first be
     // laid out as tall as all its rows, and build every one of them.
-    return resultListView->buildCustomWidget(state);
+    QWidget* list = resultListView->buildCustomWidget(state);
+    updateNothingFoundNotice();
+    return list;
+}
+
+void MyStackSearchResultSubPanel::updateNothingFoundNotice()
+{
+    QWidget* list = resultListView->widget();
+    if (!list)
+        return;
+    MySearchResultAdapter* a = adapter();
+    const bool empty = a->mode != QLatin1String("FULLDB") && a->sourceDS && a->sourceDS->getRowCount() == 0;
+    auto* notice = list->findChild<QLabel*>(QStringLiteral("nothingFoundNotice"), Qt::FindDirectChildrenOnly);
+    if (!notice) {
+        if (!empty)
+            return;
+        notice = new srp::NothingFoundNotice(list);
+    }
+    notice->setText(srp::tr("Nothing_found"));
+    QPalette palette = notice->palette();
+    palette.setColor(QPalette::WindowText, LegacyExtensions::toColor(FontProperty::getProgramForeground()));
+    notice->setPalette(palette);
+    notice->setVisible(empty);
+    notice->raise();
 }
 
 QString MyStackSearchResultSubPanel::getStackSubPanelTitle()
@@ -174,6 +229,7 @@ void MyStackSearchResultSubPanel::changeNightMode()
     resultListView->backgroundColor = contentLayout->backgroundColor;
     resultListView->changeNightMode();
     resultListView->refreshWidget();
+    updateNothingFoundNotice();
 }
 
 void MyStackSearchResultSubPanel::refreshSubPanel()

@@ -83,6 +83,8 @@ protected:
     void refreshView();
     /// The search's query text + " / ", or nothing without a search.
     static QString queryPrefix(const MySearching* searching);
+    /// Shows "Nothing found" over the list while its table has no rows.
+    void updateNothingFoundNotice();
 
 private:
     void bibleRowMenu(int row);

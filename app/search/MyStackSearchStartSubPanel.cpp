@@ -35,12 +35,18 @@
 #include "uiutil/MyToolBarButton.h"
 #include "uiutilandroid/CircularProgress.h"
 #include "uiutilandroid/ComboBox.h"
+#include "uiutilandroid/EasyAutocomplete2.h"
+#include "uiutilandroid/EasyAutocompleteFilterableList2.h"
+#include "uiutilandroid/EditTextWidget.h"
 #include "uiutilandroid/LinearLayout.h"
 #include "uiutilandroid/ScrollViewA.h"
 #include "uiutilandroid/TextView.h"
 #include "uiutilandroid/ViewState.h"
 #include "util/LegacyExtensions.h"
 #include "util/MyUtil.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
 
 namespace searchstart_detail {
 
@@ -66,6 +72,48 @@ void toastPlain(const QString& text)
 {
     MyUtil::myToast(text.contains(u'<') ? QStringLiteral("<html>") + text.toHtmlEscaped() + QStringLiteral("</html>") : text);
 }
+
+/// Escape on the search field while its suggestion list shows closes only
+/// the list; the next Escape goes on to the window. Typing again brings the
+/// list back, as the field still has the keys. Watches the content, which the
+/// key reaches because the field does not take it.
+class SuggestionEscape : public QObject {
+public:
+    SuggestionEscape(QWidget* content, std::function<EasyAutocomplete2*()> autocomplete)
+        : QObject(content), m_autocomplete(std::move(autocomplete))
+    {
+        setObjectName(QStringLiteral("suggestionEscape"));
+        content->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier)
+            return false;
+        EasyAutocomplete2* autocomplete = m_autocomplete();
+        EasyAutocompleteFilterableList2* list = autocomplete ? autocomplete->list() : nullptr;
+        if (!autocomplete || !autocomplete->isOverlayShown() || !list || !list->isListShown())
+            return false;
+        // Claimed first, so no shortcut of the window takes it.
+        event->accept();
+        if (event->type() == QEvent::KeyPress) {
+            autocomplete->closeOverlay();
+            QLineEdit* field = autocomplete->field();
+            auto reopen = std::make_shared<QMetaObject::Connection>();
+            *reopen = connect(field, &QLineEdit::textEdited, autocomplete, [autocomplete, field, reopen] {
+                disconnect(*reopen);
+                if (!autocomplete->isOverlayShown() && field->hasFocus())
+                    autocomplete->openOverlay();
+            });
+        }
+        return true;
+    }
+
+private:
+    std::function<EasyAutocomplete2*()> m_autocomplete;
+};
 
 } // namespace searchstart_detail
 
@@ -203,7 +251,16 @@ bool MyStackSearchStartSubPanel::isSecondWindow() const
 
 QWidget* MyStackSearchStartSubPanel::getStackSubPanelContentLayout(ViewState* state)
 {
-    return mainLayout->buildCustomWidget(state);
+    QWidget* content = mainLayout->buildCustomWidget(state);
+    if (content && !content->findChild<QObject*>(QStringLiteral("suggestionEscape"), Qt::FindDirectChildrenOnly)) {
+        std::weak_ptr<MySearchEditText> field = searchEditText;
+        new ssd::SuggestionEscape(content, [field]() -> EasyAutocomplete2* {
+            auto view = field.lock();
+            auto* widget = view ? dynamic_cast<EditTextWidget*>(view->widget()) : nullptr;
+            return widget ? widget->autocomplete() : nullptr;
+        });
+    }
+    return content;
 }
 
 QString MyStackSearchStartSubPanel::getStackSubPanelTitle()

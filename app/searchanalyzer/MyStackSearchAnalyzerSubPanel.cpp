@@ -51,7 +51,7 @@ void MyStackSearchAnalyzerSubPanel::splitResults(const MyProgressDialog::SearchP
     for (size_t i = 0; i < hits.size(); ++i)
         if (i == 0 || hits[i].otherVerse(hits[i - 1]))
             ++totals.verseCount;
-    const QString t = (searching ? searching->searchText : QString()) + QStringLiteral(" / ") + QLatin1Char(' ')
+    const QString t = (searching ? MySearching::isolateDirection(searching->searchText) : QString()) + QStringLiteral(" / ") + QLatin1Char(' ')
         + totals.getBadgeStr(true).trimmed() + QStringLiteral(" / ") + (db ? db->getModuleShortName() : QString());
     if (!groupPanel || !groupPanel->isStop())
         initResults(db, table, t, searching, position);

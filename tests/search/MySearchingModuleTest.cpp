@@ -114,6 +114,18 @@ ModuleKindWriter::Dictionary commentary()
     return d;
 }
 
+/// An English dictionary whose headwords and texts hold pointed Hebrew and accented Greek, as Strong's do.
+ModuleKindWriter::Dictionary headwordDictionary()
+{
+    ModuleKindWriter::Dictionary d;
+    d.params = {{QStringLiteral("DICT_TYPE"), QStringLiteral("HEADWORDS")}, {QStringLiteral("LANGUAGE"), QStringLiteral("en")}};
+    d.entries = {
+        Entry{QString::fromUtf8("אָהַב"), {}, QString::fromUtf8("אָהַב a primitive root; to have affection for"), {}},
+        Entry{QString::fromUtf8("ἀγάπη"), {}, QString::fromUtf8("ἀγάπη love, affection"), {}},
+    };
+    return d;
+}
+
 ModuleKindWriter::Dictionary wordDictionary()
 {
     ModuleKindWriter::Dictionary d;
@@ -148,6 +160,7 @@ protected:
         ModuleKindWriter::dictionary(strongDictionary()).write(folder + QStringLiteral("/strongs.dic"));
         ModuleKindWriter::dictionary(commentary()).write(folder + QStringLiteral("/mhc.cmt"));
         ModuleKindWriter::dictionary(wordDictionary()).write(folder + QStringLiteral("/en.dic"));
+        ModuleKindWriter::dictionary(headwordDictionary()).write(folder + QStringLiteral("/headwords.dic"));
         bible = MyDbUtil::getBibleDb(QStringLiteral("TST"));
         ASSERT_TRUE(bible);
         ASSERT_TRUE(scope.errors.isEmpty()) << scope.errors.join(u'\n').toStdString();
@@ -330,4 +343,38 @@ TEST_F(MySearchingModules, DictionaryHeadwordComesFirstThenHits)
     // A negation is formed within every entry of the dictionary.
     EXPECT_EQ(run(en, "NOT fruit"), (QList<int>{1}));
     EXPECT_EQ(searching->fullIntervallHashMap->map.size(), 3u);
+}
+
+TEST_F(MySearchingModules, HebrewAndGreekWordsOfAnotherLanguagesDictionaryFoldWithoutAccents)
+{
+    const auto dict = MyDbUtil::getDictDb(QStringLiteral("HEADWORDS"));
+    ASSERT_TRUE(dict);
+    struct Case {
+        const char* query;
+        const char* where;
+        const char* accents;
+        QList<int> rows;
+    };
+    const Case cases[] = {
+        // Without accents points and marks do not count, in the text and in the headwords.
+        {"אהב", "WHERETEXT", "WITHOUTACCENTS", {0}},
+        {"אהב", "WHEREENTRY", "WITHOUTACCENTS", {0}},
+        {"αγαπη", "WHERETEXT", "WITHOUTACCENTS", {1}},
+        {"αγαπη", "WHEREENTRY", "WITHOUTACCENTS", {1}},
+        {"ἀγάπη", "WHERETEXT", "WITHOUTACCENTS", {1}},
+        // With accents the points are part of the word.
+        {"אהב", "WHERETEXT", "WITHACCENTS", {}},
+        {"אָהַב", "WHERETEXT", "WITHACCENTS", {0}},
+    };
+    for (const auto& c : cases) {
+        auto param = MySearchParam::fromEmpty();
+        param->searchWhere = QString::fromLatin1(c.where);
+        param->searchAccents = QString::fromLatin1(c.accents);
+        // The entry a query names exactly comes first as well; only the hits count here.
+        QList<int> rows;
+        for (const int row : run(dict, QString::fromUtf8(c.query), param))
+            if (!rows.contains(row))
+                rows << row;
+        EXPECT_EQ(rows, c.rows) << c.query << " / " << c.where << " / " << c.accents;
+    }
 }

@@ -6,6 +6,7 @@
 
 #include "db/MyDb.h"
 #include "db/MyDbFile.h"
+#include "db/MyDictDb.h"
 
 #include <QRegularExpression>
 
@@ -175,4 +176,36 @@ TEST_F(StoredWordsSearch, DefaultGreekDictionaryFindsEveryEntryOfAWord)
     }
     ASSERT_GT(expected.size(), 10);
     EXPECT_EQ(run(QStringLiteral("StrongsGreek"), QStringLiteral("love"), "WORDSTART", false), expected);
+}
+
+// The real Strong's dictionaries write their headwords in Greek and Hebrew script, the Greek ones
+// with accents; the entry texts give only transliterations. So a word in Greek or Hebrew letters is
+// found in the headwords, and without accents an unaccented query finds the accented headword.
+TEST_F(StoredWordsSearch, DefaultStrongHeadwordsAreFoundWithoutAccents)
+{
+    if (!defaultcontent::install(MyDbUtil::getDatabasePath(),
+                                 {QStringLiteral("StrongsHebrew.dic"), QStringLiteral("StrongsGreek.dic")}))
+        GTEST_SKIP() << "the default content cannot be built here";
+    struct Case {
+        const char* module;
+        const char* number;
+        const char* query;
+    };
+    const Case cases[] = {{"StrongsHebrew", "H157", "אהב"}, {"StrongsGreek", "G26", "αγαπη"}};
+    for (const auto& c : cases) {
+        const auto db = MyDbUtil::getDictDb(QString::fromLatin1(c.module));
+        auto* dict = dynamic_cast<MyDictDb*>(db.get());
+        ASSERT_TRUE(dict) << c.module;
+        const int entry = dict->lookupDictID(QString::fromLatin1(c.number));
+        ASSERT_GE(entry, 0) << c.number;
+        auto param = MySearchParam::fromEmpty();
+        param->searchWhere = QStringLiteral("WHEREENTRY");
+        param->searchAccents = QStringLiteral("WITHOUTACCENTS");
+        MySearching searching(db, QString::fromUtf8(c.query), param);
+        awaitTask(searching.doSearch());
+        QList<int> rows;
+        for (int r = 0; r < searching.searchDS->getRowCount(); ++r)
+            rows << *searching.searchDS->getIntegerValueAt2(r, MySearchDataStore::COL_ROWID);
+        EXPECT_TRUE(rows.contains(entry)) << c.query << ": " << rows.size() << " rows";
+    }
 }
