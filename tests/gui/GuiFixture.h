@@ -393,6 +393,20 @@ protected:
         ADD_FAILURE() << "no drawer entry " << text.toStdString();
     }
 
+    /// Closes the window as a window manager does and starts the program again on the same home.
+    void restart()
+    {
+        services().windowControl.close();
+        for (MyModalRoute* r : MyModalRoute::routesOf(window()))
+            r->pop();
+        settle();
+        testsupport::resetProgramState();
+        ASSERT_EQ(lumenverse_app_main(&services().registry), 0);
+        window()->resize(1024, 700);
+        window()->show();
+        settle(300);
+    }
+
     /// The texts of the bubble or dialog on top, joined.
     QString topText()
     {

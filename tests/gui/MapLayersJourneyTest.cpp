@@ -69,20 +69,6 @@ protected:
         settle(300);
     }
 
-    /// Closes the window as a window manager does and starts the program again on the same home.
-    void restart()
-    {
-        services().windowControl.close();
-        for (MyModalRoute* r : MyModalRoute::routesOf(window()))
-            r->pop();
-        settle();
-        testsupport::resetProgramState();
-        ASSERT_EQ(lumenverse_app_main(&services().registry), 0);
-        window()->resize(1024, 700);
-        window()->show();
-        settle(300);
-    }
-
     /// The colour the map shows at a point of the first view clear of the coast and the scale bar.
     QColor mapColour()
     {

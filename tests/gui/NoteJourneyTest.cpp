@@ -69,20 +69,6 @@ namespace gui {
 
 class NoteRestartJourney : public NoteJourney {
 protected:
-    /// Closes the window as a window manager does and starts the program again on the same home.
-    void restart()
-    {
-        services().windowControl.close();
-        for (MyModalRoute* r : MyModalRoute::routesOf(window()))
-            r->pop();
-        settle();
-        testsupport::resetProgramState();
-        ASSERT_EQ(lumenverse_app_main(&services().registry), 0);
-        window()->resize(1024, 700);
-        window()->show();
-        settle(300);
-    }
-
     /// Clicks the first mark (a verse-list or note icon) drawn in a verse text.
     void clickMark(MyBibleDictTextWidget* w)
     {
