@@ -8,6 +8,7 @@
 #include "prgutil/FontProperty.h"
 #include "uiutilandroid/LinearLayout.h"
 #include "uiutilandroid/TextView.h"
+#include "uiutilandroid/TextViewWidget.h"
 #include "uiutilandroid/View.h"
 #include "util/LegacyExtensions.h"
 #include "util/MyColor.h"
@@ -44,6 +45,32 @@ QCoro::Task<> pickAndApply(std::shared_ptr<ListPreference> self, std::weak_ptr<N
     else
         apply();
 }
+
+/// A colour's name drawn in that colour, ringed by a halo of the opposite
+/// brightness, so that every colour stays readable on any ground by day and night.
+class ColorNameView : public TextView {
+public:
+    ViewWidget* buildCustomWidget(ViewState* state) override
+    {
+        return ensureWidget<TextViewWidget>(state, [&] {
+            TextViewWidget::Options options;
+            options.shadows = haloOf(textColor.value_or(QColor(Qt::black)));
+            return new TextViewWidget(state, this, {}, options);
+        });
+    }
+
+    static QList<TextLabel::Shadow> haloOf(const QColor& colour)
+    {
+        const double luminance = 0.299 * colour.redF() + 0.587 * colour.greenF() + 0.114 * colour.blueF();
+        const QColor halo = luminance < 0.5 ? QColor(255, 255, 255, 230) : QColor(0, 0, 0, 230);
+        QList<TextLabel::Shadow> shadows;
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                if (dx != 0 || dy != 0)
+                    shadows.append({halo, QPointF(dx, dy), 0});
+        return shadows;
+    }
+};
 
 } // namespace
 
@@ -166,7 +193,8 @@ std::shared_ptr<View> MyColorListPreference::getListItemSettingsTile(const QStri
     swatch->borderWidth = 1;
     swatch->borderColor = QColor(128, 128, 128, 128);
     swatch->setLayoutMargin(0, 0, 10, 0);
-    auto text = std::make_shared<TextView>();
+    auto text = std::make_shared<ColorNameView>();
+    text->id = QStringLiteral("colorName");
     text->setText(displayText);
     text->setTextColor(colour);
     text->layout_width = View::MATCH_PARENT;
