@@ -17,6 +17,9 @@
 
 #include <QPointer>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 /// The widget a tap came from, so the new route opens over the right navigator.
@@ -46,8 +49,9 @@ QCoro::Task<> pickAndApply(std::shared_ptr<ListPreference> self, std::weak_ptr<N
         apply();
 }
 
-/// A colour's name drawn in that colour, ringed by a halo of the opposite
-/// brightness, so that every colour stays readable on any ground by day and night.
+/// A colour's name drawn in that colour. Where that colour is too close to the
+/// page's ground (pale names by day, dark ones at night) it gets a halo of the
+/// program's text colour, which stands out from that ground by design.
 class ColorNameView : public TextView {
 public:
     ViewWidget* buildCustomWidget(ViewState* state) override
@@ -59,10 +63,24 @@ public:
         });
     }
 
+private:
+    static double contrast(const QColor& a, const QColor& b)
+    {
+        const auto luminance = [](const QColor& c) {
+            const auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+            return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
+        };
+        const double la = luminance(a), lb = luminance(b);
+        return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    }
+
     static QList<TextLabel::Shadow> haloOf(const QColor& colour)
     {
-        const double luminance = 0.299 * colour.redF() + 0.587 * colour.greenF() + 0.114 * colour.blueF();
-        const QColor halo = luminance < 0.5 ? QColor(255, 255, 255, 230) : QColor(0, 0, 0, 230);
+        const QColor ground = LegacyExtensions::toColor(FontProperty::getProgramBackground());
+        if (contrast(colour, ground) >= 4.5)
+            return {};
+        QColor halo = LegacyExtensions::toColor(FontProperty::getProgramForeground());
+        halo.setAlpha(220);
         QList<TextLabel::Shadow> shadows;
         for (int dx = -1; dx <= 1; ++dx)
             for (int dy = -1; dy <= 1; ++dy)

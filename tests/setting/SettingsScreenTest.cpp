@@ -368,8 +368,8 @@ TEST_F(SettingsTest, EveryColourNameInThePickerIsReadableDayAndNight)
         QStringList names;
     };
     const Case cases[] = {
-        {false, {"Pink", "Light Pink", "White", "Yellow"}},
-        {true, {"Blue", "Dark Red", "Dark Slate Gray", "Black", "Navy"}},
+        {false, {"Pink", "Light Pink", "White", "Yellow", "Indian Red"}},
+        {true, {"Blue", "Dark Red", "Dark Slate Gray", "Black", "Navy", "Medium Slate Blue"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.night ? "night" : "day");
