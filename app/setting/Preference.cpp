@@ -8,6 +8,7 @@
 #include "prgutil/FontProperty.h"
 #include "uiutilandroid/LinearLayout.h"
 #include "uiutilandroid/TextView.h"
+#include "uiutilandroid/TextViewWidget.h"
 #include "uiutilandroid/View.h"
 #include "util/LegacyExtensions.h"
 #include "util/MyColor.h"
@@ -15,6 +16,9 @@
 #include "util/MyUtil.h"
 
 #include <QPointer>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -44,6 +48,47 @@ QCoro::Task<> pickAndApply(std::shared_ptr<ListPreference> self, std::weak_ptr<N
     else
         apply();
 }
+
+/// A colour's name drawn in that colour. Where that colour is too close to the
+/// page's ground (pale names by day, dark ones at night) it gets a halo of the
+/// program's text colour, which stands out from that ground by design.
+class ColorNameView : public TextView {
+public:
+    ViewWidget* buildCustomWidget(ViewState* state) override
+    {
+        return ensureWidget<TextViewWidget>(state, [&] {
+            TextViewWidget::Options options;
+            options.shadows = haloOf(textColor.value_or(QColor(Qt::black)));
+            return new TextViewWidget(state, this, {}, options);
+        });
+    }
+
+private:
+    static double contrast(const QColor& a, const QColor& b)
+    {
+        const auto luminance = [](const QColor& c) {
+            const auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+            return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
+        };
+        const double la = luminance(a), lb = luminance(b);
+        return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    }
+
+    static QList<TextLabel::Shadow> haloOf(const QColor& colour)
+    {
+        const QColor ground = LegacyExtensions::toColor(FontProperty::getProgramBackground());
+        if (contrast(colour, ground) >= 4.5)
+            return {};
+        QColor halo = LegacyExtensions::toColor(FontProperty::getProgramForeground());
+        halo.setAlpha(220);
+        QList<TextLabel::Shadow> shadows;
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                if (dx != 0 || dy != 0)
+                    shadows.append({halo, QPointF(dx, dy), 0});
+        return shadows;
+    }
+};
 
 } // namespace
 
@@ -166,7 +211,8 @@ std::shared_ptr<View> MyColorListPreference::getListItemSettingsTile(const QStri
     swatch->borderWidth = 1;
     swatch->borderColor = QColor(128, 128, 128, 128);
     swatch->setLayoutMargin(0, 0, 10, 0);
-    auto text = std::make_shared<TextView>();
+    auto text = std::make_shared<ColorNameView>();
+    text->id = QStringLiteral("colorName");
     text->setText(displayText);
     text->setTextColor(colour);
     text->layout_width = View::MATCH_PARENT;

@@ -18,6 +18,7 @@
 #include "uiutil/MyButtonBlue.h"
 #include "uiutil/MyButtonCream.h"
 #include "uiutil/MyCollapseLinearLayout.h"
+#include "uiutil/MyModalRoute.h"
 #include "uiutil/MyProgressDialog.h"
 #include "util/MyUtil.h"
 
@@ -25,6 +26,10 @@
 namespace {
 
 const QString kHint = QStringLiteral("*************************");
+// Dark brown on the cream buttons: over 7:1 against their ground.
+const QColor kCreamButtonText(0x3e, 0x27, 0x23);
+
+const QString kAccountKeys[] = {QStringLiteral("USEREMAIL"), QStringLiteral("USERNAME"), QStringLiteral("EMAIL_RANDOM")};
 
 void showRequestFailure(const std::exception_ptr& e)
 {
@@ -51,7 +56,18 @@ void MyRegCodeLoginDialog::open(std::function<void()> callback)
     MyUtil::launch([callback]() -> QCoro::Task<> {
         // The stored hash decides the password hint; read it before building.
         co_await MyRegLoginStore::load();
-        std::make_shared<MyRegCodeLoginDialog>(callback)->show();
+        auto dialog = std::make_shared<MyRegCodeLoginDialog>(callback);
+        dialog->show();
+        if (MyModalRoute* route = dialog->route()) {
+            // Cancel, the close button, Escape: every way out that is not a save.
+            std::weak_ptr<MyRegCodeLoginDialog> weak = dialog;
+            route->onPopped = [weak, before = route->onPopped](MyModalRoute::PopReason reason) {
+                if (before)
+                    before(reason);
+                if (auto d = weak.lock())
+                    d->restoreUnsavedAccount();
+            };
+        }
     });
 }
 
@@ -81,6 +97,8 @@ void MyRegCodeLoginDialog::initState()
         if (auto d = weak.lock())
             MyUtil::launch(d->dismiss());
     };
+    // White on cream is too faint to read; the cream ground is the same by day and night.
+    cancelButton->color = kCreamButtonText;
     addDialogButton(saveButton);
     addDialogButton(cancelButton, true);
 
@@ -116,6 +134,8 @@ void MyRegCodeLoginDialog::initState()
     newPasswordButton->id = QStringLiteral("newPasswordButton");
     newPasswordButton->text = syncviews::tr(QStringLiteral("New_password"));
     newPasswordButton->setTextSize(13);
+    newPasswordButton->color = kCreamButtonText;
+    newPasswordButton->drawableTint = kCreamButtonText;
     newPasswordButton->layout_width = View::WRAP_CONTENT;
     newPasswordButton->layout_marginTop = 8;
     newPasswordButton->onClickListener = [weak] {
@@ -252,6 +272,13 @@ void MyRegCodeLoginDialog::checkAndSave()
         const QString newPassword2 = newPassword2EditText->getText().trimmed();
         const QString name = nameEditText->getText().trimmed();
         auto sys = AppUtil::getSysDataDb();
+        if (!accountBeforeSave) {
+            AccountBefore before;
+            for (const QString& key : kAccountKeys)
+                before.properties.emplace_back(key, sys->getProperty(key));
+            before.hash = MyRegLoginStore::get();
+            accountBeforeSave = std::move(before);
+        }
         sys->setProperty(QStringLiteral("USEREMAIL"), email);
         sys->setProperty(QStringLiteral("USERNAME"), name);
         sys->setProperty(QStringLiteral("EMAIL_RANDOM"), QStringLiteral(""));
@@ -308,6 +335,7 @@ void MyRegCodeLoginDialog::checkAndSave()
 void MyRegCodeLoginDialog::checkAndSave2(const MyRegWeb& record)
 {
     auto sys = AppUtil::getSysDataDb();
+    accountBeforeSave.reset();
     sys->removeProperty(QStringLiteral("USERPW"));
     MyRegLoginStore::set(record.pwbc);
     setPasswordHint(!record.pwbc.isEmpty());
@@ -334,6 +362,25 @@ void MyRegCodeLoginDialog::checkAndSave2(const MyRegWeb& record)
                     then();
             }));
         });
+    });
+}
+
+void MyRegCodeLoginDialog::restoreUnsavedAccount()
+{
+    if (!accountBeforeSave)
+        return;
+    const AccountBefore before = std::move(*accountBeforeSave);
+    accountBeforeSave.reset();
+    syncviews::guarded([&] {
+        auto sys = AppUtil::getSysDataDb();
+        for (const auto& [key, value] : before.properties) {
+            if (value.isNull())
+                sys->removeProperty(key);
+            else
+                sys->setProperty(key, value);
+        }
+        if (MyRegLoginStore::get() != before.hash)
+            MyRegLoginStore::set(before.hash);
     });
 }
 

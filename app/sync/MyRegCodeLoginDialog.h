@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class EditText;
 class LinearLayout;
@@ -43,6 +45,15 @@ public:
     std::optional<QString> emailAtOpening;
     std::shared_ptr<TextView> infoTextView;
     std::optional<QString> lastQueriedEmail;
+    /// The account as it was before the first Save of this dialog; null once a save succeeded.
+    struct AccountBefore {
+        std::vector<std::pair<QString, QString>> properties;
+        QString hash;
+    };
+    std::optional<AccountBefore> accountBeforeSave;
+    /// Closed without a successful save: the account stored before goes back, so a
+    /// failed or refused login does not become the account.
+    void restoreUnsavedAccount();
 
     void initState() override;
     std::shared_ptr<View> layout_regcode_login();

@@ -10,6 +10,11 @@
 #include "util/MyUtilDate.h"
 
 #include <QAbstractButton>
+#include <QHash>
+#include <QScrollArea>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -311,4 +316,79 @@ TEST_F(SettingsTest, APageRowShowsOneArrow)
 {
     openSettings();
     EXPECT_EQ(rowTexts(QStringLiteral("Other >")), QStringList{QStringLiteral("Other >")});
+}
+
+namespace {
+
+double contrastRatio(const QColor& a, const QColor& b)
+{
+    const auto lum = [](const QColor& c) {
+        const auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
+    };
+    const double la = lum(a), lb = lum(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+/// The strongest contrast any drawn pixel of the widget has with the ground it stands on
+/// (the commonest colour of its area).
+double bestContrastOnScreen(QWidget* w)
+{
+    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(p))
+            area->ensureWidgetVisible(w);
+    SettingsTest::settle();
+    QWidget* top = w->window();
+    const QImage image = top->grab(QRect(w->mapTo(top, QPoint(0, 0)), w->size())).toImage();
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[image.pixel(x, y)];
+    QRgb ground = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            ground = it.key();
+        }
+    double best = 1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        best = std::max(best, contrastRatio(QColor::fromRgb(it.key()), QColor::fromRgb(ground)));
+    return best;
+}
+
+} // namespace
+
+// A colour's name is drawn in that colour; pale names by day and dark ones at night must
+// still stand out from the picker's ground.
+TEST_F(SettingsTest, EveryColourNameInThePickerIsReadableDayAndNight)
+{
+    struct Case {
+        bool night;
+        QStringList names;
+    };
+    const Case cases[] = {
+        {false, {"Pink", "Light Pink", "White", "Yellow", "Indian Red"}},
+        {true, {"Blue", "Dark Red", "Dark Slate Gray", "Black", "Navy", "Medium Slate Blue"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.night ? "night" : "day");
+        AppUIUtil::setNightMode(c.night);
+        openSettings();
+        walk({"Foreground color / Background color >"});
+        QList<TextViewWidget*> titled;
+        for (auto* w : currentPage()->findChildren<TextViewWidget*>())
+            if (labelOf(w).startsWith("Background color") && w->isVisibleTo(currentPage()))
+                titled << w;
+        ASSERT_GE(titled.size(), 2);
+        QTest::mouseClick(titled.at(1), Qt::LeftButton, {}, titled.at(1)->rect().center());
+        settle();
+        ASSERT_EQ(routeName(), "ListPickerScreen");
+        for (const QString& name : c.names) {
+            TextViewWidget* w = textWidget(name);
+            ASSERT_NE(w, nullptr) << name.toStdString();
+            EXPECT_GE(bestContrastOnScreen(w), 4.5) << name.toStdString();
+        }
+        backToRoot();
+    }
 }

@@ -13,6 +13,8 @@
 #include <QFontInfo>
 #include <QToolButton>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 TEST_F(SyncShellTest, ANewAccountIsCreatedFromTheDrawerAndOffersTheFirstSync)
@@ -389,4 +391,106 @@ TEST_F(SyncShellTest, TheMenuAndTheAccountDialogAreReadableAtNight)
         EXPECT_GT(lightness(label->label()->textColor()), 0.6) << name;
     }
     EXPECT_GT(lightness(field(QStringLiteral("emailEditText"))->palette().color(QPalette::Text)), 0.6);
+}
+
+// A login that never reached the server, then cancelled, leaves the account stored before it.
+TEST_F(SyncShellTest, ACancelledLoginThatFailedKeepsTheAccountStoredBefore)
+{
+    struct Case {
+        const char* name;
+        bool account; // an account was stored before
+        bool closeButton; // leaves by the title bar's close button instead of Cancel
+    };
+    const Case cases[] = {{"no account, Cancel", false, false},
+                          {"an account, Cancel", true, false},
+                          {"an account, close button", true, true}};
+    const QString readerHash = registerElsewhere(QStringLiteral("reader@example.org"), QStringLiteral("s3cret"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sys()->removeProperty(QStringLiteral("USEREMAIL"));
+        sys()->removeProperty(QStringLiteral("USERNAME"));
+        MyRegLoginStore::remove();
+        if (c.account) {
+            setSetting("USEREMAIL", QStringLiteral("reader@example.org"));
+            setSetting("USERNAME", QStringLiteral("Reader"));
+            MyRegLoginStore::set(readerHash);
+        }
+        const QString hash = MyRegLoginStore::get();
+        const QString email = setting("USEREMAIL");
+        const QString name = setting("USERNAME");
+        // Nothing listens on port 1: the server is down.
+        MySyncConfig::setBaseUrlOverride(QStringLiteral("http://127.0.0.1:1/"));
+        // The account check of the e-mail fails as well; its messages are not this test's point.
+        const auto dismissErrors = [&] {
+            while (waitFor([&] { return !busy(); }) && topName() == QLatin1String("MyAlert"))
+                clickAlertButton(0);
+        };
+        openSyncMenu(0);
+        dismissErrors();
+        ASSERT_EQ(topName(), QStringLiteral("MyRegCodeLoginDialog"));
+        clickWidget(field(QStringLiteral("emailEditText")));
+        retype(QStringLiteral("down@example.org"));
+        clickWidget(field(QStringLiteral("nameEditText")));
+        retype(QStringLiteral("Down"));
+        dismissErrors();
+        shell.errors.clear();
+        click(QStringLiteral("saveButton"));
+        ASSERT_TRUE(waitFor([&] { return !busy() && !shell.errors.isEmpty(); }));
+        EXPECT_TRUE(shell.errors.last().endsWith(QLatin1String("Please check your internet connection and try it again.")))
+            << shell.errors.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(setting("USEREMAIL"), QStringLiteral("down@example.org")) << "stored while the dialog is open";
+        dismissErrors();
+        ASSERT_EQ(topName(), QStringLiteral("MyRegCodeLoginDialog"));
+        if (c.closeButton)
+            click(QStringLiteral("dialogCloseImageButton"));
+        else
+            click(QStringLiteral("cancelButton"));
+        ASSERT_TRUE(waitFor([&] { return topName().isEmpty(); }));
+        EXPECT_EQ(setting("USEREMAIL"), email);
+        EXPECT_EQ(setting("USERNAME"), name);
+        EXPECT_EQ(MyRegLoginStore::get(), hash);
+    }
+    // The sync menu names the account that is stored, not the one that was tried.
+    MySyncConfig::setBaseUrlOverride(server->baseUrl());
+    openDrawer();
+    clickWidget(syncEntry());
+    ASSERT_EQ(topName(), QStringLiteral("MyAlert"));
+    QStringList menu;
+    for (auto* label : top()->findChildren<TextLabel*>())
+        if (label->isVisible())
+            menu << label->text();
+    const QString texts = menu.join(QLatin1Char('|'));
+    EXPECT_TRUE(texts.contains(QLatin1String("(reader@example.org)"))) << texts.toStdString();
+    EXPECT_FALSE(texts.contains(QLatin1String("down@example.org"))) << texts.toStdString();
+}
+
+// The cream buttons of the account dialog keep their text readable by day and at night.
+TEST_F(SyncShellTest, TheAccountDialogsCreamButtonsAreReadable)
+{
+    const auto luminance = [](const QColor& c) {
+        const auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
+    };
+    const auto contrast = [&](const QColor& a, const QColor& b) {
+        const double la = luminance(a), lb = luminance(b);
+        return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    };
+    storeLogin(QStringLiteral("reader@example.org"), QStringLiteral("s3cret"));
+    for (bool night : {false, true}) {
+        SCOPED_TRACE(night ? "night" : "day");
+        AppUIUtil::setNightMode(night);
+        settle();
+        openSyncMenu(0);
+        ASSERT_TRUE(waitFor([&] { return !busy() && topName() == QLatin1String("MyRegCodeLoginDialog"); }));
+        ASSERT_TRUE(shown(QStringLiteral("newPasswordButton"))) << "an existing account";
+        for (const char* name : {"cancelButton", "newPasswordButton"}) {
+            auto* button = control<ButtonWidget>(QLatin1String(name));
+            ASSERT_NE(button, nullptr) << name;
+            const QImage face = button->grab().toImage();
+            const QColor ground = face.pixelColor(4, face.height() / 2);
+            EXPECT_GE(contrast(button->label()->textColor(), ground), 4.5) << name;
+        }
+        click(QStringLiteral("cancelButton"));
+        ASSERT_TRUE(waitFor([&] { return topName().isEmpty(); }));
+    }
 }
