@@ -4,6 +4,7 @@
 #include "db/MyDictDbSQL.h"
 #include "prgutil/PlatformUtil.h"
 
+#include <QLineEdit>
 #include <QTextEdit>
 #include <QToolButton>
 
@@ -30,6 +31,46 @@ protected:
             .replace(QStringLiteral("&nbsp;"), QStringLiteral(" "));
     }
 };
+
+// The new-commentary dialog takes only a verse the Bible has: its Modify button stays off for a chapter or
+// verse beyond the book's, as for an unknown book, and Return does not store such a title either.
+TEST_F(NoteJourney, TheCommentaryDialogRefusesAVerseTheBookDoesNotHave)
+{
+    setting(QStringLiteral("SYNC_AUTO_ASK"), QStringLiteral("NO"));
+    start(QStringLiteral("KJV"), 43, 1, 1);
+    clickText(verseWidget(43, 1, 2), QString(QChar::ObjectReplacementCharacter));
+    tap(tr("Commentary"));
+    settle(300);
+    auto* okWidget = qobject_cast<ButtonWidget*>(find(QStringLiteral("okButton")));
+    ASSERT_NE(okWidget, nullptr) << "no new-note dialog";
+    QAbstractButton* ok = okWidget->button();
+    QLineEdit* title = nullptr;
+    for (auto* e : top()->findChildren<QLineEdit*>())
+        if (e->isVisible())
+            title = e;
+    ASSERT_NE(title, nullptr) << "no title field";
+    const auto typeTitle = [&](const QString& text) {
+        title->setFocus();
+        QTest::keyClick(title, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(title, text);
+        settle();
+    };
+    struct Case {
+        const char* title;
+        bool accepted;
+    };
+    // The test Bible's John has 4 chapters, the first of 51 verses.
+    const Case cases[] = {{"Jn 1:51", true}, {"Jn 4:1", true},  {"Jn 99:1", false},
+                          {"Jn 5:1", false}, {"Jn 1:52", false}, {"Xyz 1:1", false}};
+    for (const Case& c : cases) {
+        typeTitle(QString::fromLatin1(c.title));
+        EXPECT_EQ(ok->isEnabled(), c.accepted) << c.title;
+    }
+    typeTitle(QStringLiteral("Jn 99:1"));
+    QTest::keyClick(title, Qt::Key_Return);
+    settle(300);
+    EXPECT_FALSE(storedNote(43, 99, 1)) << "a commentary on a verse that does not exist was stored";
+}
 
 TEST_F(NoteJourney, ANewCommentaryNoteTypedFromTheVerseNumberIsStoredWhenTheWindowCloses)
 {
@@ -237,6 +278,55 @@ TEST_F(NoteTyping, KeysReachTheEditorWhenItOpensAndAfterAButtonAndCtrlSStoresThe
     ASSERT_TRUE(stored);
     EXPECT_TRUE(stored->contains(QStringLiteral("Grace"))) << stored->toStdString();
     EXPECT_TRUE(stored->contains(QStringLiteral("<b>truth</b>"))) << stored->toStdString();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
+// The unsaved mark follows the text: it shows after an edit and goes when the text is back to what is stored,
+// whether the letters are erased again or a format is undone.
+TEST_F(NoteTyping, TheUnsavedMarkGoesWhenUndoBringsBackTheStoredText)
+{
+    openNewNote();
+    const QString marked = QStringLiteral("* ") + tr("Commentary");
+    const auto markShown = [&] { return shownLabelStarting(marked) != nullptr; };
+    typeKeys(QStringLiteral("Grace"));
+    pressKey(Qt::CTRL | Qt::Key_S);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !markShown(); }, 2000)) << "the mark stayed after saving";
+    struct Case {
+        const char* what;
+        std::function<void()> edit;
+        std::function<void()> back;
+    };
+    const Case cases[] = {
+        {"typed and erased letters", [&] { typeKeys(QStringLiteral(" and")); },
+         [&] {
+             for (int i = 0; i < 4; ++i)
+                 pressKey(Qt::Key_Backspace);
+         }},
+        {"an undone bold",
+         [&] {
+             pressKey(Qt::SHIFT | Qt::Key_Home);
+             pressKey(Qt::CTRL | Qt::Key_B);
+             pressKey(Qt::Key_End);
+         },
+         [&] { pressKey(Qt::CTRL | Qt::Key_Z); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.edit();
+        ASSERT_TRUE(QTest::qWaitFor(markShown, 2000)) << "no mark after the edit";
+        c.back();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !markShown(); }, 2000))
+            << "the mark stayed on the stored text: " << shownEditor()->toPlainText().toStdString();
+    }
+    // A store after that still takes what the editor holds.
+    pressKey(Qt::CTRL | Qt::Key_End);
+    typeKeys(QStringLiteral(" amen"));
+    ASSERT_TRUE(QTest::qWaitFor(markShown, 2000));
+    pressKey(Qt::CTRL | Qt::Key_S);
+    const auto stored = storedNote(43, 1, 2);
+    ASSERT_TRUE(stored);
+    EXPECT_TRUE(stored->contains(QStringLiteral("Grace amen"))) << stored->toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !markShown(); }, 2000));
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
 
