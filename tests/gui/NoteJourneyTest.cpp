@@ -399,6 +399,56 @@ TEST_F(NoteTyping, AReopenedNoteBreaksItsLinesAsTypedAndKeepsTheirHeight)
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
 
+// Lines typed with Enter come back as typed: no blank added at their start, each line at the height
+// it was typed at, and the caret can go anywhere in the reopened text without complaint.
+TEST_F(NoteTyping, AReopenedNoteKeepsItsTypedLinesAndTheirSpacing)
+{
+    openNewNote();
+    QTextEdit* editor = shownEditor();
+    editor->setFocus();
+    for (const char* line : {"First line of the note", "Second line", "", "Fourth after an empty one"}) {
+        typeKeys(QString::fromLatin1(line));
+        pressKey(Qt::Key_Return);
+    }
+    typeKeys(QStringLiteral("Last"));
+    const QString typedText = editor->toPlainText();
+    QList<int> typedTops;
+    for (QTextBlock b = editor->document()->begin(); b.isValid(); b = b.next())
+        typedTops << qRound(editor->document()->documentLayout()->blockBoundingRect(b).top());
+    tap(tr("Save"));
+
+    QList<QString> warnings;
+    static QList<QString>* seen = nullptr;
+    seen = &warnings;
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
+        if (seen && m.contains(QStringLiteral("out of range")))
+            seen->append(m);
+    });
+    restart();
+    window()->activateWindow();
+    clickMark(verseWidget(43, 1, 2));
+    settle(300);
+    tap(tr("Open"));
+    settle(400);
+    editor = shownEditor();
+    ASSERT_NE(editor, nullptr);
+    editor->setFocus();
+    pressKey(Qt::CTRL | Qt::Key_End);
+    pressKey(Qt::CTRL | Qt::Key_Home);
+    qInstallMessageHandler(previous);
+    seen = nullptr;
+
+    // A text that ends in a line break reopens with an empty line to write on.
+    EXPECT_EQ(editor->toPlainText().chopped(1).toStdString(), typedText.toStdString());
+    QList<int> reopenedTops;
+    for (QTextBlock b = editor->document()->begin(); b.isValid(); b = b.next())
+        reopenedTops << qRound(editor->document()->documentLayout()->blockBoundingRect(b).top());
+    EXPECT_EQ(reopenedTops.mid(0, typedTops.size()), typedTops);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+    shot(QStringLiteral("note-reopened-paragraphs"));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
 } // namespace gui
 
 namespace gui {
