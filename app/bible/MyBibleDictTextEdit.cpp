@@ -17,6 +17,7 @@
 
 #include <QPointer>
 #include <QShortcut>
+#include <QTimer>
 #include <QVBoxLayout>
 
 MyBibleDictTextEdit::MyBibleDictTextEdit(const std::shared_ptr<MyBibleDictLayout>& layout,
@@ -78,8 +79,42 @@ void MyBibleDictTextEdit::initQuillController()
         }
         return true;
     };
+    m_stored = controller->toDelta();
+    m_checkPending = false;
+    // After the change has run its course: the replace callback and the format
+    // override set the mark first, and this may take it back.
+    QObject::connect(controller.get(), &QuillController::changed, controller.get(),
+                     [this, c = controller.get(), alive = std::weak_ptr<int>(m_alive)] {
+                         if (m_checkPending || alive.expired())
+                             return;
+                         m_checkPending = true;
+                         QTimer::singleShot(0, c, [this, alive] {
+                             if (alive.expired())
+                                 return;
+                             m_checkPending = false;
+                             checkStillChanged();
+                         });
+                     });
     delete m_editor.data();
     editorController = std::move(controller);
+}
+
+void MyBibleDictTextEdit::setStored(const QList<QuillController::Operation>& operations)
+{
+    m_stored = operations;
+    setChanged(false);
+}
+
+void MyBibleDictTextEdit::checkStillChanged()
+{
+    if (!changed || !editorController)
+        return;
+    try {
+        if (editorController->toDelta() == m_stored)
+            setChanged(false);
+    } catch (...) {
+        MyUtil::msgError(std::current_exception());
+    }
 }
 
 QList<QuillController::Operation> MyBibleDictTextEdit::getOperations() const

@@ -47,12 +47,21 @@ public:
 
     /// The document as operations for saving.
     QList<QuillController::Operation> getOperations() const;
+    /// The operations now in the entry's row: clears the changed mark, which
+    /// goes again whenever the edited document comes back to them (undo).
+    void setStored(const QList<QuillController::Operation>& operations);
 
     /// Saves the edited entry of the note window at once (force: even when
     /// unchanged); set by the note window.
     static inline std::function<void(bool force)> saveNoteContent;
 
 private:
+    void checkStillChanged();
+
     QPointer<QuillEditor> m_editor;
+    QList<QuillController::Operation> m_stored;
+    bool m_checkPending = false;
+    // Checks posted after a change find out whether the view is gone.
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
     bool m_focusWhenShown = false;
 };

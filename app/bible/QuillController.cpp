@@ -196,6 +196,8 @@ void QuillController::setTextStyles(const QuillTextStyles& styles)
         m_document->clearUndoRedoStacks();
 }
 
+void QuillController::applyBlockLook(QTextBlockFormat& format) const { quillApplyBlockLook(format, m_styles); }
+
 QList<QuillController::Operation> QuillController::toDelta() const
 {
     QList<Operation> ops;

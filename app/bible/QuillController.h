@@ -3,6 +3,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QVariant>
 #include <QVariantMap>
@@ -52,6 +53,8 @@ public:
     /// no edit.
     void setTextStyles(const QuillTextStyles& styles);
     const QuillTextStyles& textStyles() const { return m_styles; }
+    /// Gives a line format the line height and spacing of its kind.
+    void applyBlockLook(QTextBlockFormat& format) const;
     /// The document as operations; adjacent runs of equal attributes are one
     /// operation and the text ends with a line feed.
     QList<Operation> toDelta() const;

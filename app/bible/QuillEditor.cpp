@@ -2,6 +2,8 @@
 
 #include "bible/QuillController.h"
 
+#include <QKeyEvent>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTimer>
 
@@ -82,4 +84,25 @@ void QuillEditor::giveSelection(int base, int extent)
     cursor.setPosition(extent, QTextCursor::KeepAnchor);
     setTextCursor(cursor);
     m_syncing = false;
+}
+
+void QuillEditor::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!enter || (event->modifiers() & ~Qt::KeypadModifier) || isReadOnly()) {
+        QTextEdit::keyPressEvent(event);
+        return;
+    }
+    // The text edit's own Enter on an empty line resets the line's look instead
+    // of starting a new line: the note would lose the empty line and the line
+    // height of what follows until it is reopened.
+    QTextCursor cursor = textCursor();
+    QTextBlockFormat format = cursor.blockFormat();
+    if (format.headingLevel() > 0 && cursor.atBlockEnd())
+        format.setHeadingLevel(0);
+    m_controller->applyBlockLook(format);
+    cursor.insertBlock(format, cursor.charFormat());
+    setTextCursor(cursor);
+    ensureCursorVisible();
+    event->accept();
 }

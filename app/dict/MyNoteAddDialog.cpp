@@ -3,10 +3,12 @@
 #include "bookmark/MyBookmarkCategoryAddDialog.h"
 #include "db/MyDbItem.h"
 #include "db/MyDbTransaction.h"
+#include "db/MyBibleDb.h"
 #include "db/MyDictDbSQL.h"
 #include "db/MySysDataDbSQL.h"
 #include "prgutil/AppUtil.h"
 #include "prgutil/FontProperty.h"
+#include "prgutil/MyDbUtil.h"
 #include "prgutil/PlatformUtil.h"
 #include "stackpanel/AppUIUtil.h"
 #include "stackpanel/MyPanels.h"
@@ -47,6 +49,26 @@ void guarded(const std::function<void()>& action)
     } catch (...) {
         MyUtil::msgError(std::current_exception());
     }
+}
+
+/// Whether the reference names a verse: book, chapter and verse given, and the
+/// chapter and verse within the book as the Bible window's translation has it.
+/// A translation without that book cannot tell, so it does not refuse.
+bool isExistingVerse(const VerseParam& verse)
+{
+    if (verse.book < 1 || verse.book > 66 || verse.chapter < 1 || verse.verse < 1)
+        return false;
+    const QString code = AppUIUtil::hooks.getSelectedBible ? AppUIUtil::hooks.getSelectedBible() : QString();
+    const auto bible = code.isEmpty() ? nullptr : std::dynamic_pointer_cast<MyBibleDb>(MyDbUtil::getBibleDb(code));
+    if (!bible)
+        return true;
+    const int lastChapter = bible->getLastChapter(verse.book);
+    if (lastChapter < 1)
+        return true;
+    if (verse.chapter > lastChapter)
+        return false;
+    const int lastVerse = bible->getLastVerse(verse.book, verse.chapter);
+    return lastVerse < 1 || verse.verse <= lastVerse;
 }
 
 } // namespace note_add_detail
@@ -252,7 +274,7 @@ bool MyNoteAddDialog::checkTitle()
         return false;
     VerseParam verse;
     verse.setVerseParamText(nameTextField->getText(), true);
-    const bool ok = verse.book != 0 && verse.chapter != 0 && verse.verse != 0;
+    const bool ok = nad::isExistingVerse(verse);
     okButton->enabled = ok;
     requestRefresh();
     return ok;
@@ -329,7 +351,7 @@ void MyNoteAddDialog::operation_saveItem()
     VerseParam verse;
     if (commentary) {
         verse.setVerseParamText(name, true);
-        if (verse.book == 0) {
+        if (!nad::isExistingVerse(verse)) {
             nameTextField->requestFocus();
             MyUtil::msgError2(required("Title"));
             return;

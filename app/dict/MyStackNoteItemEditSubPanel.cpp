@@ -101,7 +101,8 @@ void MyStackNoteItemEditSubPanel::saveContent(bool force)
         return;
     try {
         const auto db = ned::userDb(editor->moduleCode);
-        const QString html = MyQuillUtil::toHtml(editor->getOperations());
+        const auto operations = editor->getOperations();
+        const QString html = MyQuillUtil::toHtml(operations);
         try {
             MyDbTransaction transaction(*db);
             db->setItemContent(editor->rowID, html);
@@ -110,7 +111,7 @@ void MyStackNoteItemEditSubPanel::saveContent(bool force)
             db->initCache();
             throw;
         }
-        editor->setChanged(false);
+        editor->setStored(operations);
         if (auto dict = AppUIUtil::myPanels().dictPanel)
             dict->refreshPending = true;
         AppUIUtil::userMarksChanged();

@@ -4,6 +4,7 @@
 #include "db/MyDictDbSQL.h"
 #include "prgutil/PlatformUtil.h"
 
+#include <QLineEdit>
 #include <QTextEdit>
 #include <QToolButton>
 
@@ -30,6 +31,46 @@ protected:
             .replace(QStringLiteral("&nbsp;"), QStringLiteral(" "));
     }
 };
+
+// The new-commentary dialog takes only a verse the Bible has: its Modify button stays off for a chapter or
+// verse beyond the book's, as for an unknown book, and Return does not store such a title either.
+TEST_F(NoteJourney, TheCommentaryDialogRefusesAVerseTheBookDoesNotHave)
+{
+    setting(QStringLiteral("SYNC_AUTO_ASK"), QStringLiteral("NO"));
+    start(QStringLiteral("KJV"), 43, 1, 1);
+    clickText(verseWidget(43, 1, 2), QString(QChar::ObjectReplacementCharacter));
+    tap(tr("Commentary"));
+    settle(300);
+    auto* okWidget = qobject_cast<ButtonWidget*>(find(QStringLiteral("okButton")));
+    ASSERT_NE(okWidget, nullptr) << "no new-note dialog";
+    QAbstractButton* ok = okWidget->button();
+    QLineEdit* title = nullptr;
+    for (auto* e : top()->findChildren<QLineEdit*>())
+        if (e->isVisible())
+            title = e;
+    ASSERT_NE(title, nullptr) << "no title field";
+    const auto typeTitle = [&](const QString& text) {
+        title->setFocus();
+        QTest::keyClick(title, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(title, text);
+        settle();
+    };
+    struct Case {
+        const char* title;
+        bool accepted;
+    };
+    // The test Bible's John has 4 chapters, the first of 51 verses.
+    const Case cases[] = {{"Jn 1:51", true}, {"Jn 4:1", true},  {"Jn 99:1", false},
+                          {"Jn 5:1", false}, {"Jn 1:52", false}, {"Xyz 1:1", false}};
+    for (const Case& c : cases) {
+        typeTitle(QString::fromLatin1(c.title));
+        EXPECT_EQ(ok->isEnabled(), c.accepted) << c.title;
+    }
+    typeTitle(QStringLiteral("Jn 99:1"));
+    QTest::keyClick(title, Qt::Key_Return);
+    settle(300);
+    EXPECT_FALSE(storedNote(43, 99, 1)) << "a commentary on a verse that does not exist was stored";
+}
 
 TEST_F(NoteJourney, ANewCommentaryNoteTypedFromTheVerseNumberIsStoredWhenTheWindowCloses)
 {
@@ -226,6 +267,55 @@ TEST_F(NoteTyping, KeysReachTheEditorWhenItOpensAndAfterAButtonAndCtrlSStoresThe
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
 
+// The unsaved mark follows the text: it shows after an edit and goes when the text is back to what is stored,
+// whether the letters are erased again or a format is undone.
+TEST_F(NoteTyping, TheUnsavedMarkGoesWhenUndoBringsBackTheStoredText)
+{
+    openNewNote();
+    const QString marked = QStringLiteral("* ") + tr("Commentary");
+    const auto markShown = [&] { return shownLabelStarting(marked) != nullptr; };
+    typeKeys(QStringLiteral("Grace"));
+    pressKey(Qt::CTRL | Qt::Key_S);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !markShown(); }, 2000)) << "the mark stayed after saving";
+    struct Case {
+        const char* what;
+        std::function<void()> edit;
+        std::function<void()> back;
+    };
+    const Case cases[] = {
+        {"typed and erased letters", [&] { typeKeys(QStringLiteral(" and")); },
+         [&] {
+             for (int i = 0; i < 4; ++i)
+                 pressKey(Qt::Key_Backspace);
+         }},
+        {"an undone bold",
+         [&] {
+             pressKey(Qt::SHIFT | Qt::Key_Home);
+             pressKey(Qt::CTRL | Qt::Key_B);
+             pressKey(Qt::Key_End);
+         },
+         [&] { pressKey(Qt::CTRL | Qt::Key_Z); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.edit();
+        ASSERT_TRUE(QTest::qWaitFor(markShown, 2000)) << "no mark after the edit";
+        c.back();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !markShown(); }, 2000))
+            << "the mark stayed on the stored text: " << shownEditor()->toPlainText().toStdString();
+    }
+    // A store after that still takes what the editor holds.
+    pressKey(Qt::CTRL | Qt::Key_End);
+    typeKeys(QStringLiteral(" amen"));
+    ASSERT_TRUE(QTest::qWaitFor(markShown, 2000));
+    pressKey(Qt::CTRL | Qt::Key_S);
+    const auto stored = storedNote(43, 1, 2);
+    ASSERT_TRUE(stored);
+    EXPECT_TRUE(stored->contains(QStringLiteral("Grace amen"))) << stored->toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !markShown(); }, 2000));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
 // Ctrl+B, Ctrl+I and Ctrl+U turn bold, italic and underline on for what is typed next and off again,
 // as the toolbar's buttons do.
 TEST_F(NoteTyping, CtrlBIAndUFormatWhatIsTypedNext)
@@ -292,6 +382,56 @@ TEST_F(NoteTyping, AReopenedNoteBreaksItsLinesAsTypedAndKeepsTheirHeight)
         EXPECT_EQ(reopened[i].height, typed[i].height);
     }
     shot(QStringLiteral("note-reopened-lines"));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
+// Lines typed with Enter come back as typed: no blank added at their start, each line at the height
+// it was typed at, and the caret can go anywhere in the reopened text without complaint.
+TEST_F(NoteTyping, AReopenedNoteKeepsItsTypedLinesAndTheirSpacing)
+{
+    openNewNote();
+    QTextEdit* editor = shownEditor();
+    editor->setFocus();
+    for (const char* line : {"First line of the note", "Second line", "", "Fourth after an empty one"}) {
+        typeKeys(QString::fromLatin1(line));
+        pressKey(Qt::Key_Return);
+    }
+    typeKeys(QStringLiteral("Last"));
+    const QString typedText = editor->toPlainText();
+    QList<int> typedTops;
+    for (QTextBlock b = editor->document()->begin(); b.isValid(); b = b.next())
+        typedTops << qRound(editor->document()->documentLayout()->blockBoundingRect(b).top());
+    tap(tr("Save"));
+
+    QList<QString> warnings;
+    static QList<QString>* seen = nullptr;
+    seen = &warnings;
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
+        if (seen && m.contains(QStringLiteral("out of range")))
+            seen->append(m);
+    });
+    restart();
+    window()->activateWindow();
+    clickMark(verseWidget(43, 1, 2));
+    settle(300);
+    tap(tr("Open"));
+    settle(400);
+    editor = shownEditor();
+    ASSERT_NE(editor, nullptr);
+    editor->setFocus();
+    pressKey(Qt::CTRL | Qt::Key_End);
+    pressKey(Qt::CTRL | Qt::Key_Home);
+    qInstallMessageHandler(previous);
+    seen = nullptr;
+
+    // A text that ends in a line break reopens with an empty line to write on.
+    EXPECT_EQ(editor->toPlainText().chopped(1).toStdString(), typedText.toStdString());
+    QList<int> reopenedTops;
+    for (QTextBlock b = editor->document()->begin(); b.isValid(); b = b.next())
+        reopenedTops << qRound(editor->document()->documentLayout()->blockBoundingRect(b).top());
+    EXPECT_EQ(reopenedTops.mid(0, typedTops.size()), typedTops);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+    shot(QStringLiteral("note-reopened-paragraphs"));
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
 
