@@ -306,6 +306,14 @@ void MyBookmarkCategoryAddDialog::save()
             MyUtil::msgError2(bcd::tr("You_must_fill_in_this_field_"));
             return;
         }
+        // Two categories of one name cannot be told apart in any list that offers them.
+        const MyResultSet taken =
+            db->queryRows(QStringLiteral("SELECT id FROM property WHERE name = ? AND id <> ? LIMIT 1"), {name, propertyId});
+        if (!taken.rows.isEmpty()) {
+            nameTextField->requestFocus();
+            MyUtil::msgError2(bcd::tr("This_identification_already_exists_") + QStringLiteral("\n\n") + name);
+            return;
+        }
 
         const QString icon = iconName().isEmpty() ? QStringLiteral("") : iconName();
         const int iconKind = icon.isEmpty() ? 0 : bcd::kIconKind;

@@ -160,5 +160,7 @@ private:
     bool getAndRemoveLastSpanMark(MyDocumentMarkBase::Kind kind);
     /// Emits the pending text as one run in the style of the open marks.
     void addCurTextWithTextStyle();
+    /// The size the marks before the given one give their text, or none when they give none.
+    std::optional<double> enclosingSize(qsizetype end) const;
     void appendSpan(std::shared_ptr<MyDocumentSpan> span);
 };

@@ -345,6 +345,34 @@ MySpanMark* MyDocument::getLastSpanMark(Kind kind) { return findLastSpanMark(spa
 
 bool MyDocument::getAndRemoveLastSpanMark(Kind kind) { return removeLastSpanMark(spanMarkV, kind); }
 
+std::optional<double> MyDocument::enclosingSize(qsizetype end) const
+{
+    // Each group of marks opened at one position sizes the text inside it;
+    // a group without a size keeps the size of the groups around it.
+    std::optional<double> result;
+    qsizetype i = 0;
+    while (i < end) {
+        const int position = spanMarkV.at(i).startPos;
+        std::optional<int> size;
+        double relative = 1;
+        bool hasRelative = false;
+        for (; i < end && spanMarkV.at(i).startPos == position; ++i) {
+            const MyDocumentMarkBase& mark = *spanMarkV.at(i).mark;
+            if (!size)
+                size = mark.getFontSize();
+            if (const auto r = mark.getRelativeFontSize()) {
+                relative *= *r;
+                hasRelative = true;
+            }
+        }
+        if (size)
+            result = *size * relative;
+        else if (hasRelative)
+            result = (result ? *result : getRealDefaultFONTSIZE()) * relative;
+    }
+    return result;
+}
+
 void MyDocument::addCurTextWithTextStyle()
 {
     if (curText.isEmpty())
@@ -410,8 +438,14 @@ void MyDocument::addCurTextWithTextStyle()
     span->text = curText;
     span->family = family;
     std::optional<double> realSize = size ? std::optional<double>(*size) : std::nullopt;
-    if (hasRelative)
-        realSize = (size ? *size : getRealDefaultFONTSIZE()) * relative;
+    if (!size) {
+        // A link or name anchor opened after the first word must not drop the
+        // size of the font or small/big mark around it.
+        const std::optional<double> outer = enclosingSize(first);
+        realSize = hasRelative ? (outer ? *outer : getRealDefaultFONTSIZE()) * relative : outer;
+    } else if (hasRelative) {
+        realSize = *size * relative;
+    }
     span->bold = weight && *weight == 700;
     span->italic = italic && *italic;
     span->underline = decoration == MyDocumentMarkBase::Decoration::Underline;

@@ -18,6 +18,9 @@
 #include "util/MyUtil.h"
 #include "util/MyUtilEquality.h"
 
+#include <QFont>
+#include <QFontMetrics>
+
 namespace {
 
 MyExpandableListAdapter::ModuleImageFiller& moduleImageFiller()
@@ -33,6 +36,18 @@ QColor textColour(qint64 value)
 }
 
 QColor defaultText() { return LegacyExtensions::toColor(MyColor::getColor(QStringLiteral("#202020")).value_or(0)); }
+
+/// The width a count badge covers from the right edge of the texts, with a gap before it.
+int badgeRoom(const QString& text)
+{
+    QFont font;
+    font.setPixelSize(10);
+    font.setWeight(QFont::Bold);
+    constexpr int kBadgeMargins = 8;
+    constexpr int kBadgeInset = 10;
+    constexpr int kGap = 4;
+    return QFontMetrics(font).horizontalAdvance(text) + kBadgeMargins + kBadgeInset + kGap;
+}
 
 bool isInt(const QVariant& v)
 {
@@ -225,9 +240,13 @@ ViewWidget* MyExpandableListAdapter::getChildView(int group, int child, ViewStat
             const std::optional<QString> badge = getChildBadge(group, child);
             if (!badge || MyUtilEquality::isEmpty(*badge))
                 MyUtil::hideBadgeViewText(textLayout.get());
-            else
+            else {
                 MyUtil::setBadgeViewText(textLayout.get(), *badge, QVariant(), FontProperty::getBadgeBackground(),
                                          FontProperty::getBadgeForeground());
+                // The badge sits over the top right of the texts: a long title
+                // wraps before it instead of running under it.
+                titleView->setPadding(0, 0, badgeRoom(*badge), 0);
+            }
         }
     } catch (...) {
         MyUtil::msgError(std::current_exception());
@@ -271,6 +290,8 @@ ViewWidget* MyExpandableListAdapter::layout_expandable_child(ViewState* state, L
     ip.layout_gravity = QStringLiteral("center_vertical");
     ImageViewWidgetOptions io;
     io.image = empty;
+    // The box is taller than wide: a square icon scaled to cover it lost its top and sides.
+    io.fit = BoxFit::Contain;
     auto* icon = new ImageViewWidget(state, imageView, ip, io);
 
     auto text = [&](TextView* view, const char* id, double size, bool bold, std::optional<int> lines) {

@@ -122,9 +122,11 @@ TEST_F(CategoryDialogTest, EachStyleIsStoredAsItsKindAndValue)
         {2, 0xFFA63627u, "2", "#a63627"}, {3, 0xFF112233u, "3", "true"}, {4, std::nullopt, "4", "true"},
         {5, std::nullopt, "5", "true"},
     };
+    int made = 0;
     for (const Case& c : cases) {
         auto dialog = openCategory();
-        dialog->nameTextField->setText(QStringLiteral("Style %1").arg(c.position));
+        // Each case a new category: a name taken is refused.
+        dialog->nameTextField->setText(QStringLiteral("Style %1").arg(++made));
         chooseStyle(*dialog, c.position);
         dialog->styleColorButton->setColor(c.colour);
         dialog->save();
@@ -220,6 +222,50 @@ TEST_F(CategoryDialogTest, AMissingNameStoresNothingAndKeepsTheDialogOpen)
     EXPECT_TRUE(told.empty());
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM property")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM item")), 0);
+}
+
+// A name another category has is refused, so that no two entries of a list read alike;
+// a category saved again under its own name is not.
+TEST_F(CategoryDialogTest, ANameAnotherCategoryHasIsRefused)
+{
+    const auto stored = [this](const QString& name) {
+        const int item = db()->setItem(0, name, -1);
+        db()->setItemProperty(item, db()->setPropertyType(0, name, 0, QStringLiteral(""), 0, QStringLiteral(""), -1));
+        return item;
+    };
+    const int faith = stored(QStringLiteral("Faith"));
+    const int hope = stored(QStringLiteral("Hope"));
+    struct Case {
+        int item;
+        const char* name;
+        bool refused;
+    };
+    const Case cases[] = {
+        {0, "Faith", true},
+        {0, " Faith ", true},
+        {hope, "Faith", true},
+        {faith, "Faith", false},
+        {0, "Love", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        errors.clear();
+        auto dialog = openCategory(c.item);
+        dialog->nameTextField->setText(QString::fromLatin1(c.name));
+        dialog->save();
+        settle();
+        EXPECT_EQ(dialog->isShowing(), c.refused);
+        if (c.refused)
+            EXPECT_EQ(errors, QStringList{tr("This_identification_already_exists_") + QStringLiteral("\n\nFaith")});
+        else
+            EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('|')).toStdString();
+        if (dialog->isShowing())
+            MyUtil::launch(dialog->dismiss());
+        settle();
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM property WHERE name='Faith'")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM item WHERE name='Faith'")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM property WHERE name='Hope'")), 1);
 }
 
 TEST_F(CategoryDialogTest, CancelStoresNothing)

@@ -77,6 +77,36 @@ TEST(HtmlReader, RelativeSizes)
     EXPECT_DOUBLE_EQ(*read(QStringLiteral("<font style=\"font-size: 10px\"><sup>1</sup></font>")).run(0).size, 8.0);
 }
 
+// Marks opened after the first word of a sized text keep its size.
+TEST(HtmlReader, SizeOfTheEnclosingMarks)
+{
+    struct Case {
+        const char* html;
+        const char* word;
+        std::optional<double> size;
+    };
+    const Case cases[] = {
+        {"<font style=\"font-size: 20px\">3 <a name=\"X;1\">In</a> the beginning</font>", "In", 20},
+        {"<font style=\"font-size: 20px\"><a name=\"X;1\">In</a> the beginning</font>", " the beginning", 20},
+        {"<font style=\"font-size: 20px\"><a href=\"#dx\">In</a> the <a href=\"#dy\">end</a></font>", "end", 20},
+        {"<font style=\"font-size: 20px\">a <b><i>word</i></b></font>", "word", 20},
+        {"<font style=\"font-size: 30px\">a <small>word</small></font>", "word", 24},
+        {"<small>a <a href=\"#dx\">word</a></small>", "word", 16},
+        {"<font style=\"font-size: 20px\">a <font style=\"font-size: 10px\">word</font></font>", "word", 10},
+        {"<font style=\"font-size: 10px\">a <sup>1</sup></font>", "1", 8},
+        {"a <a href=\"#dx\">word</a>", "word", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        auto r = read(QString::fromLatin1(c.html));
+        const MyDocumentSpan* run = nullptr;
+        for (const auto& s : r.doc->textSpanList)
+            if (s->text == QLatin1String(c.word))
+                run = s.get();
+        ASSERT_NE(run, nullptr) << c.html;
+        EXPECT_EQ(run->size, c.size) << c.html;
+    }
+}
+
 TEST(HtmlReader, LinkAnchorsGiveRanges)
 {
     struct Case {
