@@ -1,4 +1,4 @@
-#include "gui/GuiFixture.h"
+#include "gui/VerseListFixture.h"
 
 #include "bookmark/MyBookmarkCategoryAddDialog.h"
 #include "db/MyDictDbSQL.h"
@@ -17,35 +17,8 @@ QString tr(const char* key) { return MyUtil::fordit2(QString::fromLatin1(key)); 
 } // namespace
 
 // Categories of verse lists as a user makes, reads and deletes them beside the Bible text.
-class VerseListCategories : public GuiTest {
+class VerseListCategories : public VerseListTest {
 protected:
-    void SetUp() override
-    {
-        GuiTest::SetUp();
-        setting(QStringLiteral("SYNC_AUTO_ASK"), QStringLiteral("NO"));
-    }
-
-    /// The verse-list window beside the text, through the Bible panel's strip.
-    QWidget* openVerseLists()
-    {
-        QWidget* strip = find(QStringLiteral("panelToolbarButtons"), find(QStringLiteral("MyBiblePanel"), window()));
-        if (!strip)
-            return nullptr;
-        click(button(tr("Verse_list"), strip));
-        settle(300);
-        return find(QStringLiteral("MyBookmarkPanel"), window());
-    }
-
-    /// The category dialog on top, or null.
-    std::shared_ptr<MyBookmarkCategoryAddDialog> categoryDialog()
-    {
-        MyModalRoute* route = top();
-        if (!route || !route->keepAlive)
-            return nullptr;
-        return std::dynamic_pointer_cast<MyBookmarkCategoryAddDialog>(
-            std::static_pointer_cast<MyDialog>(route->keepAlive));
-    }
-
     /// The texts of the visible labels of the top layer.
     QStringList topLabels()
     {

@@ -1,4 +1,4 @@
-#include "gui/GuiFixture.h"
+#include "gui/VerseListFixture.h"
 
 #include "bookmark/MyBookmarkCategoryAddDialog.h"
 #include "db/MyDictDbSQL.h"
@@ -16,33 +16,8 @@ QString tr(const char* key) { return MyUtil::fordit2(QString::fromLatin1(key)); 
 } // namespace
 
 // The categories of the verse-list window as a user names them and reads them.
-class VerseListPanelRows : public GuiTest {
+class VerseListPanelRows : public VerseListTest {
 protected:
-    void SetUp() override
-    {
-        GuiTest::SetUp();
-        setting(QStringLiteral("SYNC_AUTO_ASK"), QStringLiteral("NO"));
-    }
-
-    QWidget* openVerseLists()
-    {
-        QWidget* strip = find(QStringLiteral("panelToolbarButtons"), find(QStringLiteral("MyBiblePanel"), window()));
-        if (!strip)
-            return nullptr;
-        click(button(tr("Verse_list"), strip));
-        settle(300);
-        return find(QStringLiteral("MyBookmarkPanel"), window());
-    }
-
-    std::shared_ptr<MyBookmarkCategoryAddDialog> categoryDialog()
-    {
-        MyModalRoute* route = top();
-        if (!route || !route->keepAlive)
-            return nullptr;
-        return std::dynamic_pointer_cast<MyBookmarkCategoryAddDialog>(
-            std::static_pointer_cast<MyDialog>(route->keepAlive));
-    }
-
     /// Names a new category in the window's dialog and presses its OK button.
     void newCategory(QWidget* lists, const QString& name)
     {
