@@ -11,6 +11,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <benchmark/benchmark.h>
+
 #include <optional>
 
 namespace bench {
@@ -80,5 +82,31 @@ public:
     QString executable;
     int bibles = 0;
 };
+
+/// Times starts of the program on `home` as the benchmark's iterations, after one start that is not
+/// timed, and reports the program's own figures beside the wall time (milliseconds per start).
+/// Sets the benchmark's error when a start paints no chapter.
+inline void timeStarts(benchmark::State& state, const Home& home)
+{
+    if (!home.start()) {
+        state.SkipWithError("the first start painted no chapter");
+        return;
+    }
+    double program = 0;
+    double entry = 0;
+    for (auto _ : state) {
+        const auto figures = home.start();
+        if (!figures) {
+            state.SkipWithError("no chapter was painted");
+            return;
+        }
+        state.SetIterationTime(figures->wallMs / 1000.0);
+        program += figures->programMs;
+        entry += figures->sinceEntryMs;
+    }
+    // Its process age (in clock ticks) and the time since the library's entry.
+    state.counters["program_ms"] = benchmark::Counter(program, benchmark::Counter::kAvgIterations);
+    state.counters["since_entry_ms"] = benchmark::Counter(entry, benchmark::Counter::kAvgIterations);
+}
 
 } // namespace bench

@@ -21,25 +21,7 @@ void BM_PlainStartProcessToFirstPaint(benchmark::State& state)
         state.SkipWithError("no program or no default content in the build");
         return;
     }
-    if (!home.start()) {
-        state.SkipWithError("the first start painted no chapter");
-        return;
-    }
-    double program = 0;
-    double entry = 0;
-    for (auto _ : state) {
-        const auto figures = home.start();
-        if (!figures) {
-            state.SkipWithError("no chapter was painted");
-            return;
-        }
-        state.SetIterationTime(figures->wallMs / 1000.0);
-        program += figures->programMs;
-        entry += figures->sinceEntryMs;
-    }
-    // The program's own figures: its process age (in clock ticks) and the time since the library's entry.
-    state.counters["program_ms"] = benchmark::Counter(program, benchmark::Counter::kAvgIterations);
-    state.counters["since_entry_ms"] = benchmark::Counter(entry, benchmark::Counter::kAvgIterations);
+    bench::timeStarts(state, home);
 }
 
 } // namespace

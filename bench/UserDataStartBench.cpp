@@ -67,21 +67,7 @@ void BM_StartToFirstPaint(benchmark::State& state)
         state.SkipWithError("no Bible to fill the user data against");
         return;
     }
-    if (!home.start()) {
-        state.SkipWithError("the first start painted no chapter");
-        return;
-    }
-    double program = 0;
-    for (auto _ : state) {
-        const auto figures = home.start();
-        if (!figures) {
-            state.SkipWithError("no chapter was painted");
-            return;
-        }
-        state.SetIterationTime(figures->wallMs / 1000.0);
-        program += figures->programMs;
-    }
-    state.counters["program_ms"] = benchmark::Counter(program, benchmark::Counter::kAvgIterations);
+    bench::timeStarts(state, home);
 }
 
 } // namespace
