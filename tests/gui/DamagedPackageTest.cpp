@@ -41,22 +41,6 @@ protected:
         DownloadScreenTest::TearDown();
         MyErrorDialog::reset();
     }
-
-    /// Every text the dialog on top shows.
-    QString dialogText()
-    {
-        QStringList texts;
-        if (MyModalRoute* route = top()) {
-            for (auto* l : route->findChildren<TextLabel*>())
-                if (l->isVisible())
-                    texts << l->text();
-            for (auto* w : route->findChildren<MyBibleDictTextWidget*>())
-                if (w->isVisible())
-                    texts << w->plainText();
-        }
-        return texts.join(QLatin1Char('\n'));
-    }
-
 };
 
 TEST_F(DamagedPackage, TheUserIsToldAndKeepsReadingTheOldModule)

@@ -407,6 +407,21 @@ protected:
         settle(300);
     }
 
+    /// Every text the dialog on top shows: its labels, then its styled texts.
+    QString dialogText()
+    {
+        QStringList texts;
+        if (MyModalRoute* route = top()) {
+            for (auto* l : route->findChildren<TextLabel*>())
+                if (l->isVisible())
+                    texts << l->text();
+            for (auto* w : route->findChildren<MyBibleDictTextWidget*>())
+                if (w->isVisible())
+                    texts << w->plainText();
+        }
+        return texts.join(QLatin1Char('\n'));
+    }
+
     /// The texts of the bubble or dialog on top, joined.
     QString topText()
     {

@@ -548,21 +548,6 @@ protected:
         MapPlaces::TearDown();
         MyDownloadHost::setRoot(QString());
     }
-
-    /// The texts of the dialog on top.
-    QString dialogText()
-    {
-        QStringList texts;
-        if (MyModalRoute* route = top()) {
-            for (auto* l : route->findChildren<TextLabel*>())
-                if (l->isVisible())
-                    texts << l->text();
-            for (auto* w : route->findChildren<MyBibleDictTextWidget*>())
-                if (w->isVisible())
-                    texts << w->plainText();
-        }
-        return texts.join(QLatin1Char('\n'));
-    }
 };
 
 // Without a Bible a place's verse has nowhere to be shown: the map says so and
