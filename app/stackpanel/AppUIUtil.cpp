@@ -509,6 +509,19 @@ bool focusShownSearchField()
     return true;
 }
 
+// The panel's widgets come into place over the next turns of the event loop
+// (a map leaving the panel hands its focus on as it goes): try until the field
+// is shown and keeps the focus.
+void focusSearchFieldOnceShown(int triesLeft)
+{
+    QTimer::singleShot(triesLeft == 20 ? 0 : 25, [triesLeft] {
+        if (focusShownSearchField() && shownSearchField()->hasFocus())
+            return;
+        if (triesLeft > 0)
+            focusSearchFieldOnceShown(triesLeft - 1);
+    });
+}
+
 } // namespace
 
 void AppUIUtil::focusSearchField()
@@ -519,10 +532,7 @@ void AppUIUtil::focusSearchField()
     if (auto panel = myPanels().bibleSearchPanel)
         while (panel->getStackSubPanelCount() > 1)
             panel->goBack();
-    selectPanelByCode(QStringLiteral("SEARCH"), [] {
-        // The panel's widgets are in place once the switch is drawn.
-        QTimer::singleShot(0, [] { focusShownSearchField(); });
-    });
+    selectPanelByCode(QStringLiteral("SEARCH"), [] { focusSearchFieldOnceShown(20); });
 }
 
 void AppUIUtil::selectPanelByCode(const QString& code, std::function<void()> then, bool force)

@@ -1,4 +1,5 @@
 #include "gui/GuiFixture.h"
+#include "map/MapModuleFixture.h"
 
 #include <QAbstractScrollArea>
 #include <QLineEdit>
@@ -156,6 +157,35 @@ TEST_F(SearchKeys, CtrlFFindsAndTheResultsGoByKeys)
     ASSERT_TRUE(inSearchField());
     ASSERT_NE(focusedField(), nullptr);
     EXPECT_EQ(focusedField()->selectedText(), QStringLiteral("beginning"));
+}
+
+// Whatever panel lies beside the text, Ctrl+F from the text puts the keys into the
+// search field (with the map beside it, the field showed but the keys went nowhere).
+TEST_F(SearchKeys, CtrlFReachesTheFieldFromBesideEveryPanel)
+{
+    setting(QStringLiteral("MAINSPLITWINDOWTYPE"), QStringLiteral("SEARCH"));
+    // With a relief and places the map asks for no download.
+    MapModuleBuilder relief(QStringLiteral("TestRelief"), QStringLiteral("Test relief"));
+    relief.addTile(0, 0, 0, MapModuleBuilder::solidPng(QColor(0xEE, 0xE5, 0xCC)));
+    relief.write(MyDbUtil::getDatabasePath() + QStringLiteral("/relief.map"));
+    MapModuleBuilder places(QStringLiteral("BibleMaps"), QStringLiteral("Places of the Bible"));
+    places.addPlace(places.addLayer(QStringLiteral("Places"), false), QStringLiteral("Jerusalem"), 31.778, 35.235,
+                    placeStyle(0, 14));
+    places.write(MyDbUtil::getDatabasePath() + QStringLiteral("/places.map"));
+    setting(QStringLiteral("SYNC_AUTO_ASK"), QStringLiteral("NO"));
+    start();
+    window()->activateWindow();
+    settle();
+    for (const char* code : {"MAP", "NOTE", "BOOKMARK", "HIGHLIGHT", "DICT"}) {
+        SCOPED_TRACE(code);
+        click(find(QStringLiteral("panelButton") + QLatin1String(code), window()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return AppUIUtil::splitType == QLatin1String(code) || AppUIUtil::currentPanelName == QLatin1String(code); }, 5000));
+        // A click on the text would open a word's bubble: the focus goes back as after a bubble.
+        textArea()->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return textHasFocus(); }, 2000));
+        press(Qt::CTRL | Qt::Key_F);
+        EXPECT_TRUE(QTest::qWaitFor([] { return inSearchField(); }, 2000)) << "no search field has the keys";
+    }
 }
 
 } // namespace gui
