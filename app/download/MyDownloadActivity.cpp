@@ -95,7 +95,7 @@ MyDownloadActivity::MyDownloadActivity(MyStackMainPanel* panel) : mainPanel(pane
             SpecUtil::addFlagFullScreen();
         countInstalledBeforeQueue();
         build();
-        siteComboBoxCodeString = MyCodeString(QString(), MyDownloadHost::getName());
+        siteComboBoxCodeString = MyCodeString(QString(), MyDownloadHost::getRoot());
         fillSiteComboBox();
     });
 }
@@ -354,12 +354,16 @@ void MyDownloadActivity::showTree()
 MyVector<std::shared_ptr<MyCodeString>> MyDownloadActivity::getSiteV(bool withDefault)
 {
     MyVector<std::shared_ptr<MyCodeString>> v;
+    // Every site reads as the address one types: the built-in one with its scheme,
+    // a typed one as it is fetched.
     if (withDefault)
-        v.add(std::make_shared<MyCodeString>(QString(), MyDownloadHost::getName()));
+        v.add(std::make_shared<MyCodeString>(QString(), MyDownloadHost::getRoot()));
     for (int number = 1; number <= 5; ++number) {
         const QString address = activitySetting(activitySiteKey(number));
-        if (!address.isEmpty())
-            v.add(std::make_shared<MyCodeString>(number, address));
+        if (address.isEmpty())
+            continue;
+        const QString url = MyDownloadSite::userSiteUrl(address);
+        v.add(std::make_shared<MyCodeString>(number, url.isNull() ? address : url));
     }
     return v;
 }
@@ -387,11 +391,22 @@ int MyDownloadActivity::getMaxSiteIndex()
     return most;
 }
 
+bool MyDownloadActivity::sameSiteAddress(const QString& a, const QString& b)
+{
+    auto key = [](const QString& address) {
+        QString k = address.trimmed().toLower();
+        while (k.endsWith(QLatin1Char('/')))
+            k.chop(1);
+        return k;
+    };
+    return key(a) == key(b);
+}
+
 void MyDownloadActivity::fillSiteComboBox()
 {
     zipSite();
     for (const auto& entry : getSiteV(true).list)
-        if (entry->text == siteComboBoxCodeString.text) {
+        if (sameSiteAddress(entry->text, siteComboBoxCodeString.text)) {
             siteComboBoxCodeString = *entry;
             break;
         }
@@ -445,7 +460,7 @@ void MyDownloadActivity::deleteCurrentSite()
                              return;
                          activityGuarded([&] {
                              activitySetSetting(activitySiteKey(number), QStringLiteral(""));
-                             self->siteComboBoxCodeString = MyCodeString(QString(), MyDownloadHost::getName());
+                             self->siteComboBoxCodeString = MyCodeString(QString(), MyDownloadHost::getRoot());
                              self->loadSiteModules(true);
                              self->fillSiteComboBox();
                          });
@@ -471,10 +486,19 @@ void MyDownloadActivity::siteDownloadMenuChooser()
     alert->show();
 }
 
-void MyDownloadActivity::addSite(const QString& address)
+void MyDownloadActivity::addSite(const QString& typed)
 {
-    if (address.isEmpty())
+    if (typed.isEmpty())
         return;
+    const QString url = MyDownloadSite::userSiteUrl(typed);
+    const QString address = url.isNull() ? typed : url;
+    // The built-in site typed again is that site, not a second entry of it.
+    if (sameSiteAddress(address, MyDownloadHost::getRoot())) {
+        siteComboBoxCodeString = MyCodeString(QString(), MyDownloadHost::getRoot());
+        loadSiteModules(true);
+        fillSiteComboBox();
+        return;
+    }
     const int number = getMaxSiteIndex() + 1;
     // Only five user sites are kept: a sixth replaces the last one.
     const int stored = std::min(number, 5);

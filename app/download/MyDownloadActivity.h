@@ -85,8 +85,11 @@ public:
     void siteDownloadMenuChooser();
     /// Deletes the current user site after the question.
     void deleteCurrentSite();
-    /// Stores an address as a new user site, makes it current and loads it.
-    void addSite(const QString& address);
+    /// Stores an address as a new user site, makes it current and loads it; the
+    /// built-in site's own address only makes that site current.
+    void addSite(const QString& typed);
+    /// Whether two addresses name one site (case and a closing "/" aside).
+    static bool sameSiteAddress(const QString& a, const QString& b);
 
     // ---- Loading ----
     void loadSiteModules(bool forced, bool question = false, bool bible = false, bool dict = false, bool ref = false,

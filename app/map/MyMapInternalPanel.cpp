@@ -440,9 +440,14 @@ void MyMapInternalPanel::drawWWW(QPainter& canvas)
     const int w = int(metrics.horizontalAdvance(creditText));
     canvas.save();
     canvas.setRenderHint(QPainter::Antialiasing, true);
-    canvas.setFont(font);
-    canvas.setPen(LegacyExtensions::toColor(creditColor));
-    canvas.drawText(QPointF(getWidth() - w - 20, getHeight() - 20 - metrics.height() + metrics.ascent()), creditText);
+    QPainterPath glyphs;
+    glyphs.addText(QPointF(getWidth() - w - 20, getHeight() - 20 - metrics.height() + metrics.ascent()), font,
+                   creditText);
+    // White alone vanishes on the light relief of the day: a dark halo keeps the
+    // small text readable on whatever lies under it.
+    canvas.strokePath(glyphs, QPen(LegacyExtensions::toColor(kCreditHaloColor), 2.5, Qt::SolidLine, Qt::RoundCap,
+                                   Qt::RoundJoin));
+    canvas.fillPath(glyphs, LegacyExtensions::toColor(creditColor));
     canvas.restore();
 }
 
@@ -503,6 +508,15 @@ void MyMapInternalPanel::onDragEnd()
     } catch (...) {
         MyUtil::msgError(std::current_exception());
     }
+}
+
+void MyMapInternalPanel::panBy(int dx, int dy)
+{
+    // (0, 0) means not positioned yet; a pan must not make a first view of its own.
+    if (m_x == 0 && m_y == 0)
+        return;
+    setMapPosition(m_x + dx, m_y + dy);
+    invalidate();
 }
 
 void MyMapInternalPanel::onWheel(QPointF position, double deltaY)

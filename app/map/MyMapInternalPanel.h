@@ -45,6 +45,7 @@ public:
     quint32 outlineColor = kDayOutlineColor;
     QString scaleFont;
     quint32 creditColor = 0xFFFFFFFF;
+    static constexpr quint32 kCreditHaloColor = 0xFF000000;
     QString creditFont;
     /// Behind the world, where no tile lies.
     quint32 outsideColor = kDayOutsideColor;
@@ -128,6 +129,8 @@ public:
     void onDragUpdate(QPointF position);
     void onDragEnd();
     void onWheel(QPointF position, double deltaY);
+    /// Moves the map by (dx, dy) view pixels and repaints; an unpositioned map stays so.
+    void panBy(int dx, int dy);
     void onDoubleTap(QPointF position);
     void onLongPress(QPointF position);
     /// Picks the places under a point and opens their pop-up.

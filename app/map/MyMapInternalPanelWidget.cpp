@@ -7,6 +7,7 @@
 #include "util/MyUtil.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
@@ -18,6 +19,7 @@ MyMapCanvas::MyMapCanvas(MyMapInternalPanel* mapView, QWidget* parent)
     setObjectName(QStringLiteral("mapCanvas"));
     setMouseTracking(false);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
     m_longPress = new QTimer(this);
     m_longPress->setSingleShot(true);
     m_longPress->setInterval(kLongPressMs);
@@ -73,6 +75,7 @@ void MyMapCanvas::takeSize()
 
 void MyMapCanvas::mousePressEvent(QMouseEvent* event)
 {
+    setFocus(Qt::MouseFocusReason);
     auto* v = view();
     if (!v)
         return;
@@ -131,6 +134,30 @@ void MyMapCanvas::wheelEvent(QWheelEvent* event)
         return;
     // Qt counts a turn toward the user as negative; the map zooms out on it.
     v->onWheel(event->position(), -event->angleDelta().y());
+    event->accept();
+}
+
+void MyMapCanvas::keyPressEvent(QKeyEvent* event)
+{
+    auto* v = view();
+    if (!v) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    // A pan step of an eighth of the view, as the arrows of a desktop map move it.
+    const int stepX = std::max(16, width() / 8);
+    const int stepY = std::max(16, height() / 8);
+    const QPointF centre(v->getWidth() / 2.0, v->getHeight() / 2.0);
+    switch (event->key()) {
+    case Qt::Key_Left: v->panBy(-stepX, 0); break;
+    case Qt::Key_Right: v->panBy(stepX, 0); break;
+    case Qt::Key_Up: v->panBy(0, -stepY); break;
+    case Qt::Key_Down: v->panBy(0, stepY); break;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal: v->onWheel(centre, -1); break;
+    case Qt::Key_Minus: v->onWheel(centre, 1); break;
+    default: QWidget::keyPressEvent(event); return;
+    }
     event->accept();
 }
 

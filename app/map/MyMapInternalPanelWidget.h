@@ -10,7 +10,8 @@ class QTimer;
 
 /// The surface the map paints on and the hands on it: drag pans, the wheel
 /// and a double click zoom about the pointer, a long press or a right click
-/// on a label opens the place's pop-up.
+/// on a label opens the place's pop-up. With the keyboard focus the arrows
+/// pan and plus and minus zoom about the centre.
 class MyMapCanvas : public QWidget {
     Q_OBJECT
 public:
@@ -27,6 +28,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     MyMapInternalPanel* view() const;

@@ -76,7 +76,15 @@ public:
         const QMargins m = contentsMargins();
         return s.grownBy(m);
     }
-    QSize sizeHint() const override { return withMargins(rowSize()); }
+    /// The widest the bar may ask for; buttons that do not fit in a row of it stack.
+    void setWidest(int widest) { m_widest = widest; }
+    QSize sizeHint() const override
+    {
+        if (rowSize().width() <= m_widest)
+            return withMargins(rowSize());
+        const QSize column = columnSize();
+        return withMargins(QSize(qMin(column.width(), m_widest), column.height()));
+    }
     QSize minimumSize() const override
     {
         return withMargins(columnSize().boundedTo(rowSize()).expandedTo(QSize(0, rowSize().height())));
@@ -115,6 +123,7 @@ public:
 
 private:
     QList<QLayoutItem*> m_items;
+    int m_widest = QWIDGETSIZE_MAX;
 };
 
 // Everything one shown alert needs, kept alive by its layer.
@@ -386,6 +395,10 @@ void MyAlert::show(std::optional<Qt::Alignment> alignment)
         actions->setObjectName(QStringLiteral("alertActions"));
         auto* bar = new OverflowBarLayout(actions);
         bar->setContentsMargins(kButtonsMargin, 0, kButtonsMargin, kButtonsMargin);
+        // Long button texts stack and wrap within a dialog's share of the window
+        // instead of stretching the box across it.
+        bar->setWidest(messageBoxWidth(QWIDGETSIZE_MAX, SpecUtil::getScreenWidthInPx(where),
+                                       SpecUtil::isPortraitScreenOrientation(where)));
         for (QWidget* row : rows)
             bar->addWidget(row);
         buttons = actions;

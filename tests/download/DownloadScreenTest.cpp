@@ -113,7 +113,7 @@ TEST_F(DownloadTest, UserSitesCloseTheirGapsInOrder)
     const auto sites = MyDownloadActivity::getSiteV(true);
     ASSERT_EQ(sites.size(), 3);
     EXPECT_TRUE(sites.elementAt(0)->code.toString().isEmpty());
-    EXPECT_EQ(sites.elementAt(0)->text, MyDownloadHost::getName());
+    EXPECT_EQ(sites.elementAt(0)->text, MyDownloadHost::getRoot());
     EXPECT_EQ(sites.elementAt(2)->code.toInt(), 3);
     EXPECT_EQ(MyDownloadActivity::getMaxSiteIndex(), 3);
     MyDownloadActivity::zipSite();

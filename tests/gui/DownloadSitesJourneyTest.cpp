@@ -417,6 +417,60 @@ TEST_F(DownloadSites, AWrongSiteAddressIsNotKept)
     EXPECT_TRUE(listedCodes().contains(QStringLiteral("ASV"))) << listedCodes().join(' ').toStdString();
 }
 
+// Sites read one way: the built-in one as the address the site tool prints, a typed
+// one without its scheme in the same form, and the built-in address typed again is
+// the built-in site, not a second entry.
+TEST_F(DownloadSites, EverySiteReadsAsItsAddressInOneForm)
+{
+    serve();
+    DownloadSiteServer second(siteDir.path());
+    start();
+    auto screen = openScreen();
+    ASSERT_TRUE(screen);
+    dismissOffer();
+    errors.clear();
+    auto shownTitle = [&] { return screen->titleLayout->titleCurrentTextView->getText().value_or(QString()); };
+    EXPECT_EQ(shownTitle(), server->url());
+
+    auto addSite = [&](const QString& typed) {
+        click(screen->titleLayout->titleCurrentTextView->widget());
+        settle(300);
+        tap(MyUtil::fordit2(QStringLiteral("New")));
+        settle(400);
+        auto* field = find<EditTextWidget>(QStringLiteral("downloadUrlEditText"));
+        ASSERT_NE(field, nullptr);
+        QTest::keyClicks(field->lineEdit(), typed);
+        click(find(QStringLiteral("newSiteOkButton")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !top() && !screen->loading; }, 15000));
+        settle(400);
+    };
+    auto listedSites = [&] {
+        click(screen->titleLayout->titleCurrentTextView->widget());
+        settle(300);
+        tap(MyUtil::fordit2(QStringLiteral("Select")));
+        settle(400);
+        QStringList shown;
+        if (top())
+            for (auto* l : top()->findChildren<TextLabel*>())
+                if (l->isVisible() && l->text().startsWith(MyUtil::fordit2(QStringLiteral("Select")) + QStringLiteral(": ")))
+                    shown << l->text().section(QStringLiteral(": "), 1);
+        QTest::keyClick(top(), Qt::Key_Escape);
+        settle(300);
+        return shown;
+    };
+
+    ASSERT_NO_FATAL_FAILURE(addSite(second.url().mid(QStringLiteral("http://").size())));
+    EXPECT_EQ(shownTitle(), second.url());
+    EXPECT_EQ(listedSites(), (QStringList{server->url(), second.url()}));
+    shot(QStringLiteral("sites-one-form"));
+
+    ASSERT_NO_FATAL_FAILURE(addSite(server->url()));
+    EXPECT_EQ(shownTitle(), server->url());
+    EXPECT_TRUE(screen->siteComboBoxCodeString.code.toString().isEmpty()) << "the built-in site is current";
+    EXPECT_EQ(listedSites(), (QStringList{server->url(), second.url()}));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
 // A site that is down lists nothing of its own: the built-in catalogue names
 // modules it may not have.
 TEST_F(DownloadSites, ASiteThatIsDownListsNothing)

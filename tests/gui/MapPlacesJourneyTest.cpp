@@ -31,6 +31,8 @@
 #include <QWheelEvent>
 #include <QWindow>
 
+#include <cmath>
+
 namespace gui {
 
 namespace {
@@ -162,6 +164,42 @@ protected:
         return below >= above ? below : -above;
     }
 
+    /// How well the credit line's letters stand out from what borders them: the median, over
+    /// the letters' brightest pixels, of the best WCAG ratio to a pixel two steps away.
+    double creditContrast(const QImage& picture)
+    {
+        const auto& view = *map()->mapInternalPanel;
+        QFont font(view.creditFont);
+        font.setPixelSize(8);
+        const QFontMetrics metrics(font);
+        const int w = metrics.horizontalAdvance(MyMapInternalPanel::creditText);
+        const QRect box(view.getWidth() - w - 20, view.getHeight() - 20 - metrics.height(), w, metrics.height());
+        auto lum = [&](int x, int y) {
+            const QColor c = QColor::fromRgb(picture.pixel(x, y));
+            auto ch = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+            return 0.2126 * ch(c.redF()) + 0.7152 * ch(c.greenF()) + 0.0722 * ch(c.blueF());
+        };
+        double brightest = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x)
+                brightest = std::max(brightest, lum(x, y));
+        std::vector<double> ratios;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x) {
+                if (lum(x, y) < brightest * 0.9)
+                    continue;
+                double best = 1;
+                for (int dy = -2; dy <= 2; dy += 2)
+                    for (int dx = -2; dx <= 2; dx += 2)
+                        best = std::max(best, (lum(x, y) + 0.05) / (lum(x + dx, y + dy) + 0.05));
+                ratios.push_back(best);
+            }
+        if (ratios.empty())
+            return 1;
+        std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
+        return ratios[ratios.size() / 2];
+    }
+
     /// The land of the relief and the scale bar on it, in day or in night colours.
     void expectMapColours(bool night)
     {
@@ -175,6 +213,7 @@ protected:
             EXPECT_LT(contrast, -40) << "the scale bar is not light on the dark land";
         else
             EXPECT_GT(contrast, 40) << "the scale bar is not dark on the light land";
+        EXPECT_GE(creditContrast(picture), 4.5) << "the credit line fades into the land";
         // The places keep their colours over the dimmed relief.
         for (const auto& p : map()->oneChapterSVGDoc->svgCircleElementV) {
             const auto at = onScreen(p->name);
@@ -383,6 +422,48 @@ TEST_F(MapPlaces, TheScaleBarStaysWhenZoomedOut)
         EXPECT_GT(scaleBarContrast(picture, dominantColour(picture)), 40) << "no scale bar at zoom " << zoom - 1;
     }
     shot(QStringLiteral("map-zoomed-out"));
+}
+
+// The map by keys alone: Tab reaches it (a click does too), the arrows pan it
+// as a desktop map pans, plus and minus zoom about its centre.
+TEST_F(MapPlaces, TheArrowsPanAndPlusAndMinusZoomTheMap)
+{
+    ASSERT_NO_FATAL_FAILURE(startOnTheMap(28));
+    MyMapCanvas* c = canvas();
+    const auto& view = *map()->mapInternalPanel;
+    for (int i = 0; i < 200 && QApplication::focusWidget() != c; ++i)
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), c) << "Tab never reaches the map";
+    struct Case {
+        Qt::Key key;
+        int dx, dy;
+    };
+    const Case pans[] = {{Qt::Key_Right, 1, 0}, {Qt::Key_Left, -1, 0}, {Qt::Key_Down, 0, 1}, {Qt::Key_Up, 0, -1}};
+    for (const Case& k : pans) {
+        SCOPED_TRACE(QKeySequence(k.key).toString().toStdString());
+        const qint64 x = view.mapPositionX(), y = view.mapPositionY();
+        QTest::keyClick(QApplication::focusWidget(), k.key);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view.mapPositionX() != x || view.mapPositionY() != y; }, 3000));
+        EXPECT_EQ(k.dx * (view.mapPositionX() - x) >= 16, k.dx != 0);
+        EXPECT_EQ(k.dy * (view.mapPositionY() - y) >= 16, k.dy != 0);
+        EXPECT_EQ(view.mapPositionX() == x, k.dx == 0);
+        EXPECT_EQ(view.mapPositionY() == y, k.dy == 0);
+    }
+    // Zooming about the centre keeps the world point under the centre in place.
+    const int zoom = view.zoom;
+    const double centreX = (view.mapPositionX() + view.getWidth() / 2.0) / double(1 << zoom);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Plus);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.zoom == zoom + 1; }, 5000));
+    EXPECT_NEAR((view.mapPositionX() + view.getWidth() / 2.0) / double(1 << view.zoom), centreX, 1.0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Minus);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.zoom == zoom; }, 5000));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Minus);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.zoom == zoom - 1; }, 5000));
+    // A click on the map gives it the keys back after they went elsewhere.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(c->width() / 2, c->height() / 2));
+    EXPECT_EQ(QApplication::focusWidget(), c);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
 // The place search by keys: Return in the empty field and a name no place has

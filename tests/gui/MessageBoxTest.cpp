@@ -7,6 +7,8 @@
 
 #include <QFontMetrics>
 
+#include <cmath>
+
 namespace gui {
 
 class MessageBox : public GuiTest {
@@ -99,6 +101,88 @@ TEST_F(MessageBox, ButtonsStandApartWithRoomAroundTheirText)
             QTest::keyClick(top(), Qt::Key_Escape);
             settle(300);
         }
+    }
+}
+
+/// The WCAG contrast ratio of two colours (1 to 21).
+double contrastRatio(const QColor& a, const QColor& b)
+{
+    auto lum = [](const QColor& c) {
+        auto ch = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * ch(c.redF()) + 0.7152 * ch(c.greenF()) + 0.0722 * ch(c.blueF());
+    };
+    const double x = lum(a), y = lum(b);
+    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+/// The pixel of a picture that stands out most from its background (the ink of a text).
+QColor ink(const QImage& image, const QColor& background)
+{
+    QColor best = background;
+    double most = 1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = QColor::fromRgb(image.pixel(x, y));
+            if (const double r = contrastRatio(c, background); r > most) {
+                most = r;
+                best = c;
+            }
+        }
+    return best;
+}
+
+// The bug-report question over the About dialog, by day and by night: the box keeps a
+// dialog's width however long its button texts are, its texts read (4.5:1 against the
+// box) and its edge stands apart from the About dialog under it.
+TEST_F(MessageBox, TheBugReportQuestionOverAboutReadsAndKeepsItsWidth)
+{
+    start();
+    for (const bool night : {false, true}) {
+        SCOPED_TRACE(night ? "night" : "day");
+        if (night)
+            tap(QStringLiteral("Night mode: Turn on"));
+        openDrawer();
+        click(shownLabelStarting(QStringLiteral("About")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return find(QStringLiteral("aboutOtherButton")); }, 10000));
+        settle(400);
+        QWidget* about = top()->page();
+        const QColor aboutFill = dominantColour(about);
+        click(find(QStringLiteral("aboutOtherButton")));
+        opened();
+        if (HasFatalFailure())
+            return;
+        shot(QStringLiteral("%1-bug-report-over-about").arg(night ? QStringLiteral("night") : QStringLiteral("day")));
+        QWidget* page = top()->page();
+        EXPECT_LE(page->width(), std::min(600, int(window()->width() * 0.92))) << "the box is as wide as its buttons";
+        const QList<ButtonWidget*> shown = buttons();
+        ASSERT_EQ(shown.size(), 3);
+        const QColor box = LegacyExtensions::toColor(FontProperty::getProgramBackground());
+        QList<QWidget*> texts;
+        if (auto* title = find<TextViewWidget>(QStringLiteral("alertTitle")))
+            texts << title->label();
+        for (ButtonWidget* b : shown) {
+            EXPECT_LE(b->label()->visibleLineCount(), 2) << b->label()->text().toStdString();
+            EXPECT_FALSE(b->label()->isElided()) << b->label()->text().toStdString();
+            texts << b->label();
+        }
+        for (QWidget* t : texts) {
+            const QImage drawn = inWindowShot(t);
+            const QColor under = dominantColour(drawn);
+            EXPECT_GE(contrastRatio(ink(drawn, under), under), 4.5)
+                << qobject_cast<TextLabel*>(t)->text().toStdString() << " on " << under.name().toStdString();
+        }
+        // The edge: the box's frame against the About dialog's face right outside it.
+        const QImage frame = window()->grab(QRect(page->mapTo(window(), QPoint(-3, page->height() / 2)), QSize(7, 1))).toImage();
+        double edge = 1;
+        for (int x = 0; x < frame.width(); ++x)
+            edge = std::max(edge, contrastRatio(QColor::fromRgb(frame.pixel(x, 0)), aboutFill));
+        EXPECT_GE(edge, 1.5) << "the box's edge melts into the About dialog " << aboutFill.name().toStdString()
+                             << " (box " << box.name().toStdString() << ")";
+        QTest::keyClick(top(), Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return top() && top()->objectName() != QLatin1String("MyAlert"); }, 5000));
+        QTest::keyClick(top(), Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !top(); }, 5000));
+        settle(300);
     }
 }
 
