@@ -608,6 +608,8 @@ void MyStackBibleSubPanel::refreshVerse(std::optional<int> book, std::optional<i
 
 void MyStackBibleSubPanel::refreshVerse2(int book, int chapter, int verse, QList<int> rowIds)
 {
+    // New marks change the verses' heights: the reader's line is put back where it was.
+    const auto place = placeAtTop();
     auto& util = *myBiblePanelUtil;
     const auto view = readingLayout->getBibleDictText();
     if (!view)
@@ -667,6 +669,10 @@ void MyStackBibleSubPanel::refreshVerse2(int book, int chapter, int verse, QList
     }
     if (mainPanel->state)
         mainPanel->state->redraw();
+    if (place)
+        if (auto kept = readingLayout->getBibleDictTextFromVerse(place->book, place->chapter,
+                                                                 place->verse, place->moduleCode))
+            scrollToMyView(kept, true, place->top);
 }
 
 void MyStackBibleSubPanel::textPaneScrollToMyView(const std::shared_ptr<MyBibleDictText>& view, bool immediate,

@@ -46,4 +46,45 @@ TEST_F(Bubble, AStrongPageOffersTheDictionaries)
     shot(QStringLiteral("bubble-dictionary-chooser"));
 }
 
+// The module name of a Strong page switches it: a dictionary that holds the number shows its
+// entry there; one that lacks it says so and leaves the page as it was.
+TEST_F(Bubble, TheModuleNameSwitchesAStrongPageToTheChosenDictionary)
+{
+    auto second = strongDictionary(false);
+    second.params[0].second = QStringLiteral("StrongsGreekBis");
+    for (auto& e : second.entries)
+        e.text = QStringLiteral("second lexicon: ") + e.text;
+    ModuleKindWriter::dictionary(second).write(MyDbUtil::getDatabasePath() + QStringLiteral("/StrongsGreekBis.dic"));
+    setting(QStringLiteral("DISPLAY_READER_FOOTNOTE"), QStringLiteral("NO"));
+    start(QStringLiteral("KJV"), 43, 1, 6);
+    showStrongNumbers();
+    clickStrong(verseWidget(43, 1, 6), QStringLiteral("649"));
+    settle(300);
+    ASSERT_TRUE(topText().contains(QStringLiteral("to send out"))) << topText().toStdString();
+    MyModalRoute* bubble = top();
+
+    click(find(QStringLiteral("titleDatabaseTextView")));
+    tap(QStringLiteral("StrongsHebrew"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return top() == bubble; }, 3000));
+    EXPECT_EQ(message(), QStringLiteral("(Hit: 0)"));
+    EXPECT_TRUE(topText().contains(QStringLiteral("to send out"))) << topText().toStdString();
+    EXPECT_FALSE(topText().startsWith(QStringLiteral("second lexicon")));
+
+    click(find(QStringLiteral("titleDatabaseTextView")));
+    tap(QStringLiteral("StrongsGreekBis"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return top() == bubble; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return topText().contains(QStringLiteral("second lexicon: to set apart")); }, 3000))
+        << topText().toStdString();
+    EXPECT_LT(topText().indexOf(QStringLiteral("second lexicon: to set apart")), topText().indexOf(QStringLiteral("\nto set apart")))
+        << "the chosen dictionary's entry does not come first: " << topText().toStdString();
+    QWidget* name = find(QStringLiteral("titleDatabaseTextView"));
+    ASSERT_NE(name, nullptr);
+    QStringList names;
+    for (auto* l : name->findChildren<TextLabel*>())
+        names << l->text();
+    EXPECT_TRUE(names.join(QLatin1Char(' ')).contains(QStringLiteral("StrongsGreekBis"))) << names.join(QLatin1Char(' ')).toStdString();
+    shot(QStringLiteral("bubble-switched-dictionary"));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
 } // namespace gui

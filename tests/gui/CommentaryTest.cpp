@@ -7,6 +7,9 @@
 
 #include <QAbstractScrollArea>
 #include <QScrollBar>
+#include <QWheelEvent>
+
+#include <climits>
 
 namespace gui {
 namespace {
@@ -60,6 +63,24 @@ protected:
             if (r.top() < bestTop) {
                 bestTop = r.top();
                 best = w->getBibleDictText()->verse;
+            }
+        }
+        return best;
+    }
+    /// The verse that holds the top line of the Bible text and how far its top lies above that line.
+    std::pair<int, int> topPlace()
+    {
+        auto* area = textArea()->findChild<QAbstractScrollArea*>();
+        const int top = area->viewport()->mapTo(window(), QPoint(0, 0)).y();
+        std::pair<int, int> best{-1, 0};
+        int bestTop = INT_MIN;
+        for (auto* w : textArea()->findChildren<MyBibleDictTextWidget*>()) {
+            if (!w->isVisible() || w->getBibleDictText()->verse <= 0)
+                continue;
+            const int y = w->mapTo(window(), QPoint(0, 0)).y() - top;
+            if (y <= 0 && y + w->height() > 0 && y > bestTop) {
+                bestTop = y;
+                best = {w->getBibleDictText()->verse, y};
             }
         }
         return best;
@@ -123,6 +144,45 @@ TEST_F(Commentary, TheVersesBubbleShowsItsEntryAndItsLookUpBringsTheVerseToTheTo
     settle(600);
     EXPECT_EQ(top(), nullptr) << "the bubble stays";
     EXPECT_EQ(topVerse(), 16);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
+// Writing a personal commentary on a verse from its pop-up and deleting it again leaves the
+// Bible text where the reader had it: the same verse holds the top line, at the same offset.
+TEST_F(Commentary, WritingAndDeletingAVersesNoteLeavesTheTextWhereItWas)
+{
+    setting(QStringLiteral("SYNC_AUTO_ASK"), QStringLiteral("NO"));
+    start(QStringLiteral("KJV"), 43, 3, 16);
+    // Wheeled a little back by hand: the top line falls inside a verse above 16.
+    QWidget* viewport = textArea()->findChild<QAbstractScrollArea*>()->viewport();
+    const QPoint at = viewport->rect().center();
+    QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(viewport, &wheel);
+    settle(600);
+    tapVerseNumber(16);
+    tap(tr("Commentary"));
+    settle(300);
+    const auto before = topPlace();
+    ASSERT_LT(before.first, 16);
+    ASSERT_NE(before.first, -1);
+    click(find(QStringLiteral("okButton")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find(QStringLiteral("quillEditor"), window()) != nullptr; }, 3000))
+        << "no note editor";
+    settle(600);
+    shot(QStringLiteral("commentary-note-written"));
+    EXPECT_EQ(topPlace(), before) << "moved by writing the note";
+
+    QWidget* notes = find(QStringLiteral("MyNotePanel"), window());
+    ASSERT_NE(notes, nullptr) << "no note panel beside the text";
+    click(button(tr("Other"), notes));
+    tap(tr("Delete"));
+    tap(tr("Yes"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find(QStringLiteral("quillEditor"), window()) == nullptr; }, 3000))
+        << "the editor stays";
+    settle(600);
+    shot(QStringLiteral("commentary-note-deleted"));
+    EXPECT_EQ(topPlace(), before) << "moved by deleting the note";
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
 
