@@ -6,6 +6,7 @@
 #include "bible/MyBibleDictTextHooks.h"
 #include "bible/MyBibleDictTextUtil.h"
 #include "bible/MyBibleHighlightUtil.h"
+#include "bible/MyBiblePanelServices.h"
 #include "bible/MyBiblePanelUtil.h"
 #include "bible/MyBibleSplitWindowMenu.h"
 #include "bible/MyBibleTranslationParallelChooserListener2.h"
@@ -193,18 +194,7 @@ void installBibleHooks()
             sub->fillBibleWithOneChapter(verse.book, verse.chapter, verse.verse, verse.payload);
     };
 
-    MyScrollUtil::bibleHost.beforeClick = [] {
-        if (auto sub = registryBibleSubPanel())
-            sub->beforeClick();
-    };
-    MyScrollUtil::bibleHost.isUserScrolling = [] {
-        auto sub = registryBibleSubPanel();
-        return sub && sub->userScrolling;
-    };
-    MyScrollUtil::bibleHost.checkScrollVisibleObject = [] {
-        if (auto sub = registryBibleSubPanel())
-            sub->checkScrollVisibleObject();
-    };
+    MyBiblePanelInterface::setInstance(&MyBiblePanelServices::get());
     MyVerseCopyDialog::installHooks();
     MyBibleHighlightUtil::installHooks();
     MyBookmarkAddDialog::installHooks();
@@ -275,9 +265,7 @@ void MyBiblePanel::releaseHooks()
     t.currentViewIndex = nullptr;
     t.bibleOperation = nullptr;
     t.fillBibleWithOneChapter = nullptr;
-    MyScrollUtil::bibleHost.beforeClick = nullptr;
-    MyScrollUtil::bibleHost.isUserScrolling = nullptr;
-    MyScrollUtil::bibleHost.checkScrollVisibleObject = nullptr;
+    MyBiblePanelInterface::setInstance(nullptr);
     myBubbleHooks().chooseTranslation = nullptr;
 }
 
