@@ -17,7 +17,6 @@
 #include "bible/MyTextInfo.h"
 #include "bible/MyVerseCopyDialog.h"
 #include "bookmark/MyBookmarkAddDialog.h"
-#include "bubble/MyBubbleHooks.h"
 #include "db/MySysDataDbSQL.h"
 #include "prgutil/AppUtil.h"
 #include "prgutil/FontProperty.h"
@@ -199,33 +198,6 @@ void installBibleHooks()
     MyBibleHighlightUtil::installHooks();
     MyBookmarkAddDialog::installHooks();
 
-    // The bubble's buttons reach the screens through the shell's hooks, which
-    // the verse copy and verse-list dialogs set.
-    auto& b = myBubbleHooks();
-    b.openVerseCopyDialog = [](const std::shared_ptr<MyBibleDb>& bible, const VerseParam& verse) {
-        if (auto& open = AppUIUtil::hooks.openVerseCopyDialog)
-            open(bible, verse, false);
-    };
-    b.openBookmarkAddDialog = [](const VerseParam& verse, int categoryId) {
-        if (auto& open = AppUIUtil::hooks.showBookmarkAddDialog)
-            open(nullptr, verse, nullptr, categoryId);
-    };
-    b.addToBookmark2 = [](const std::shared_ptr<MySearchDataStore>& rows) {
-        if (auto panel = AppUIUtil::myPanels().biblePanel)
-            panel->operation_BIBLE_ADD_TO_BOOKMARK2(rows, nullptr);
-    };
-    b.lookUpInBible = [](const VerseParam& verse) {
-        if (auto sub = registryBibleSubPanel())
-            sub->showVerseInText(verse.book, verse.chapter, verse.verse);
-    };
-    b.chooseTranslation = [](const QString& current, std::function<void(const QString&)> chosen) {
-        auto listener = std::make_shared<MyBibleTranslationParallelChooserListener2>(
-            [chosen = std::move(chosen)](int, const QString& code, const QString&, const QString&, const QString&) {
-                if (chosen && !code.isEmpty())
-                    chosen(code);
-            });
-        AppUIUtil::openMyBibleTranslationChooserDialog(listener, current, false, false);
-    };
 }
 
 } // namespace
@@ -266,7 +238,6 @@ void MyBiblePanel::releaseHooks()
     t.bibleOperation = nullptr;
     t.fillBibleWithOneChapter = nullptr;
     MyBiblePanelInterface::setInstance(nullptr);
-    myBubbleHooks().chooseTranslation = nullptr;
 }
 
 MyBiblePanel* MyBiblePanel::getInstance()

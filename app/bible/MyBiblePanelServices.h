@@ -13,4 +13,9 @@ public:
     void beforeClick() override;
     bool isUserScrolling() override;
     void checkScrollVisibleObject() override;
+    void lookUpInBible(const VerseParam& verse) override;
+    void chooseTranslation(const QString& current, std::function<void(const QString& code)> chosen) override;
+    void openVerseCopyDialog(std::shared_ptr<MyBibleDb> bible, const VerseParam& verse, bool share) override;
+    void openBookmarkAddDialog(const VerseParam& verse, int categoryId) override;
+    void addToBookmark2(std::shared_ptr<MySearchDataStore> rows) override;
 };

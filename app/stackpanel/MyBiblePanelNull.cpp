@@ -30,3 +30,28 @@ void MyBiblePanelNull::checkScrollVisibleObject()
 {
     MyNullService::unserved(kBiblePanelName, "checkScrollVisibleObject");
 }
+
+void MyBiblePanelNull::lookUpInBible(const VerseParam&)
+{
+    MyNullService::notAvailable(kBiblePanelName, "lookUpInBible");
+}
+
+void MyBiblePanelNull::chooseTranslation(const QString&, std::function<void(const QString&)>)
+{
+    MyNullService::notAvailable(kBiblePanelName, "chooseTranslation");
+}
+
+void MyBiblePanelNull::openVerseCopyDialog(std::shared_ptr<MyBibleDb>, const VerseParam&, bool)
+{
+    MyNullService::notAvailable(kBiblePanelName, "openVerseCopyDialog");
+}
+
+void MyBiblePanelNull::openBookmarkAddDialog(const VerseParam&, int)
+{
+    MyNullService::notAvailable(kBiblePanelName, "openBookmarkAddDialog");
+}
+
+void MyBiblePanelNull::addToBookmark2(std::shared_ptr<MySearchDataStore>)
+{
+    MyNullService::notAvailable(kBiblePanelName, "addToBookmark2");
+}
