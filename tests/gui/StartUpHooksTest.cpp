@@ -1,5 +1,6 @@
-// Every upward call of the screens is set once the real program has started:
-// an unset hook makes its command do nothing at all.
+// Every upward call of the screens is served once the real program has
+// started: an unset hook makes its command do nothing at all, and an
+// interface left on its null object only says the command is not available.
 #include "gui/GuiFixture.h"
 
 #include "bible/MyBibleDictTextHooks.h"
