@@ -6,6 +6,7 @@
 #include "bible/MyBibleDictTextHooks.h"
 #include "bible/MyBibleDictTextUtil.h"
 #include "bible/MyBibleHighlightUtil.h"
+#include "bible/MyBiblePanelServices.h"
 #include "bible/MyBiblePanelUtil.h"
 #include "bible/MyBibleSplitWindowMenu.h"
 #include "bible/MyBibleTranslationParallelChooserListener2.h"
@@ -16,7 +17,6 @@
 #include "bible/MyTextInfo.h"
 #include "bible/MyVerseCopyDialog.h"
 #include "bookmark/MyBookmarkAddDialog.h"
-#include "bubble/MyBubbleHooks.h"
 #include "db/MySysDataDbSQL.h"
 #include "prgutil/AppUtil.h"
 #include "prgutil/FontProperty.h"
@@ -193,49 +193,11 @@ void installBibleHooks()
             sub->fillBibleWithOneChapter(verse.book, verse.chapter, verse.verse, verse.payload);
     };
 
-    MyScrollUtil::bibleHost.beforeClick = [] {
-        if (auto sub = registryBibleSubPanel())
-            sub->beforeClick();
-    };
-    MyScrollUtil::bibleHost.isUserScrolling = [] {
-        auto sub = registryBibleSubPanel();
-        return sub && sub->userScrolling;
-    };
-    MyScrollUtil::bibleHost.checkScrollVisibleObject = [] {
-        if (auto sub = registryBibleSubPanel())
-            sub->checkScrollVisibleObject();
-    };
+    MyBiblePanelInterface::setInstance(&MyBiblePanelServices::get());
     MyVerseCopyDialog::installHooks();
     MyBibleHighlightUtil::installHooks();
     MyBookmarkAddDialog::installHooks();
 
-    // The bubble's buttons reach the screens through the shell's hooks, which
-    // the verse copy and verse-list dialogs set.
-    auto& b = myBubbleHooks();
-    b.openVerseCopyDialog = [](const std::shared_ptr<MyBibleDb>& bible, const VerseParam& verse) {
-        if (auto& open = AppUIUtil::hooks.openVerseCopyDialog)
-            open(bible, verse, false);
-    };
-    b.openBookmarkAddDialog = [](const VerseParam& verse, int categoryId) {
-        if (auto& open = AppUIUtil::hooks.showBookmarkAddDialog)
-            open(nullptr, verse, nullptr, categoryId);
-    };
-    b.addToBookmark2 = [](const std::shared_ptr<MySearchDataStore>& rows) {
-        if (auto panel = AppUIUtil::myPanels().biblePanel)
-            panel->operation_BIBLE_ADD_TO_BOOKMARK2(rows, nullptr);
-    };
-    b.lookUpInBible = [](const VerseParam& verse) {
-        if (auto sub = registryBibleSubPanel())
-            sub->showVerseInText(verse.book, verse.chapter, verse.verse);
-    };
-    b.chooseTranslation = [](const QString& current, std::function<void(const QString&)> chosen) {
-        auto listener = std::make_shared<MyBibleTranslationParallelChooserListener2>(
-            [chosen = std::move(chosen)](int, const QString& code, const QString&, const QString&, const QString&) {
-                if (chosen && !code.isEmpty())
-                    chosen(code);
-            });
-        AppUIUtil::openMyBibleTranslationChooserDialog(listener, current, false, false);
-    };
 }
 
 } // namespace
@@ -275,10 +237,7 @@ void MyBiblePanel::releaseHooks()
     t.currentViewIndex = nullptr;
     t.bibleOperation = nullptr;
     t.fillBibleWithOneChapter = nullptr;
-    MyScrollUtil::bibleHost.beforeClick = nullptr;
-    MyScrollUtil::bibleHost.isUserScrolling = nullptr;
-    MyScrollUtil::bibleHost.checkScrollVisibleObject = nullptr;
-    myBubbleHooks().chooseTranslation = nullptr;
+    MyBiblePanelInterface::setInstance(nullptr);
 }
 
 MyBiblePanel* MyBiblePanel::getInstance()

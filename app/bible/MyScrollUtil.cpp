@@ -6,6 +6,7 @@
 #include "db/MySysDataDbSQL.h"
 #include "prgutil/AppUtil.h"
 #include "prgutil/PlatformUtil.h"
+#include "stackpanel/MyBiblePanelInterface.h"
 #include "uiutil/MyBuildContext.h"
 #include "uiutil/MyToolBarButton.h"
 #include "uiutil/MyToolBarManager.h"
@@ -81,8 +82,8 @@ void MyScrollUtil::operation_START_STOP_SCROLL(const std::shared_ptr<ViewState>&
     // Read before the Bible host's before-click step, which stops a running
     // scroll itself: the button then means stop, not start again.
     const bool running = isScrolling();
-    if (isBibleHost() && bibleHost.beforeClick)
-        bibleHost.beforeClick();
+    if (isBibleHost())
+        MyBiblePanelInterface::instance().beforeClick();
     if (running)
         stopScroll();
     else

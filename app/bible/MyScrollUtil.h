@@ -21,18 +21,6 @@ class ViewState;
 /// it runs. The speed is stored per host prefix and screen orientation.
 class MyScrollUtil {
 public:
-    /// What the Bible sub-panel lends to every scroll utility; it installs
-    /// these, so the utility needs none of its internals.
-    struct BibleHost {
-        /// Closes the sub-panel's pop-ups and stops a running Bible scroll.
-        std::function<void()> beforeClick;
-        /// Whether the user is dragging the Bible text by hand.
-        std::function<bool()> isUserScrolling;
-        /// Makes the first visible verse the current one.
-        std::function<void()> checkScrollVisibleObject;
-    };
-    static inline BibleHost bibleHost;
-
     /// A rectangle in content coordinates (scroll offset included).
     struct Probe {
         double left = 0;

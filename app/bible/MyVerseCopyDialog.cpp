@@ -11,7 +11,6 @@
 #include "bible/MyBibleVerseChooserSubPanelDialog.h"
 #include "bible/MyVerseCopyParametersDialog.h"
 #include "bible/MyVerseCopyParametersLayout.h"
-#include "bubble/MyBubbleHooks.h"
 #include "db/MyBibleDb.h"
 #include "db/MyDictDb.h"
 #include "db/MySysDataDbSQL.h"
@@ -120,9 +119,6 @@ void MyVerseCopyDialog::installHooks()
 {
     AppUIUtil::hooks.openVerseCopyDialog = [](std::shared_ptr<MyBibleDb> bible, VerseParam verse, bool share) {
         open(std::move(bible), verse, share);
-    };
-    myBubbleHooks().openVerseCopyDialog = [](const std::shared_ptr<MyBibleDb>& bible, const VerseParam& verse) {
-        open(bible, verse, false);
     };
 }
 

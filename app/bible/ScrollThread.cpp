@@ -2,6 +2,7 @@
 
 #include "bible/MyScrollUtil.h"
 
+#include "stackpanel/MyBiblePanelInterface.h"
 #include "uiutilandroid/ScrollViewA.h"
 #include "util/MyClock.h"
 #include "util/MyUtil.h"
@@ -41,8 +42,8 @@ void ScrollThread::step()
         if (!util || !util->scrollView)
             return;
         ScrollViewA& view = *util->scrollView;
-        const auto& host = MyScrollUtil::bibleHost;
-        const bool userScrolling = host.isUserScrolling && host.isUserScrolling();
+        MyBiblePanelInterface& bible = MyBiblePanelInterface::instance();
+        const bool userScrolling = bible.isUserScrolling();
         if (!userScrolling)
             view.scrollBy();
         const int y = view.getScrollY();
@@ -53,8 +54,8 @@ void ScrollThread::step()
         const qint64 now = MyClock::currentTimeMillis();
         if (lastVerseCheckMillis != 0 && now - lastVerseCheckMillis <= 500)
             return;
-        if (util->isBibleHost() && host.checkScrollVisibleObject)
-            host.checkScrollVisibleObject();
+        if (util->isBibleHost())
+            bible.checkScrollVisibleObject();
         lastVerseCheckMillis = now;
     } catch (...) {
         MyUtil::msgError(std::current_exception());

@@ -4,7 +4,6 @@
 #include "bookmark/MyBookmarkListener2.h"
 
 #include "bible/MyStackBibleSubPanel.h"
-#include "bubble/MyBubbleHooks.h"
 #include "db/MyDbItem.h"
 #include "db/MyDbTransaction.h"
 #include "db/MyDictDbSQL.h"
@@ -119,15 +118,6 @@ void MyBookmarkAddDialog::installHooks()
                                                 std::optional<VerseParam> verse,
                                                 std::shared_ptr<MySearchDataStore> rows, int categoryId) {
         open(std::move(listener), std::move(verse), std::move(rows), categoryId);
-    };
-    // The bubble's verse-list pages: the Bible sub-panel redraws after a change.
-    myBubbleHooks().openBookmarkAddDialog = [](const VerseParam& verse, int categoryId) {
-        std::weak_ptr<MyStackBibleSubPanel> sub = MyStackBibleSubPanel::ofBiblePanel();
-        open(MyBookmarkListener2::forwardingTo(sub), verse, nullptr, categoryId);
-    };
-    myBubbleHooks().addToBookmark2 = [](const std::shared_ptr<MySearchDataStore>& rows) {
-        if (auto& panel = AppUIUtil::myPanels().biblePanel)
-            panel->operation_BIBLE_ADD_TO_BOOKMARK2(rows, nullptr);
     };
 }
 

@@ -1,6 +1,5 @@
 #include "bubble/MyBubblePanel.h"
 
-#include "bubble/MyBubbleHooks.h"
 #include "bubble/MyBubblePopupDialog.h"
 #include "bubble/MyTitleBubbleLayout.h"
 
@@ -22,6 +21,9 @@
 #include "search/MySearchDataStore.h"
 #include "search/MySearching.h"
 #include "stackpanel/AppUIUtil.h"
+#include "stackpanel/MyBiblePanelInterface.h"
+#include "stackpanel/MyDictPanelInterface.h"
+#include "stackpanel/MySearchPanelInterface.h"
 #include "textstyle/MyDocument.h"
 #include "textstyle/MyTextSpan.h"
 #include "uiutil/MyAlert.h"
@@ -256,17 +258,16 @@ void MyBubblePanel::buildToolbar()
                 return;
             const VerseParam verse = *myTextInfo->verseParam;
             AppUIUtil::selectBiblePanel([verse] {
-                if (myBubbleHooks().lookUpInBible)
-                    myBubbleHooks().lookUpInBible(verse);
+                MyBiblePanelInterface::instance().lookUpInBible(verse);
             });
         });
         toolbarButton3 = makeToolbarButton(bubbleTr("Copy verse"), SpecUtil::getCopyIcon(nullptr), [this] {
-            if (!myTextInfo->verseParam || !myBubbleHooks().openVerseCopyDialog)
+            if (!myTextInfo->verseParam)
                 return;
             std::shared_ptr<MyBibleDb> bible = myTextInfo->bible;
             if (!bible)
                 bible = MyBibleDictTextUtilToolTip::mainBiblePanelUtil()->getSelectedBible();
-            myBubbleHooks().openVerseCopyDialog(bible, *myTextInfo->verseParam);
+            MyBiblePanelInterface::instance().openVerseCopyDialog(bible, *myTextInfo->verseParam, false);
         });
         break;
     }
@@ -275,8 +276,7 @@ void MyBubblePanel::buildToolbar()
                                           SpecUtil::getBookmarkIcon(nullptr), [this] {
                                               auto rows = extendedReferenceTable();
                                               AppUIUtil::selectBiblePanel([rows] {
-                                                  if (myBubbleHooks().addToBookmark2)
-                                                      myBubbleHooks().addToBookmark2(rows);
+                                                  MyBiblePanelInterface::instance().addToBookmark2(rows);
                                               });
                                           });
         toolbarButton2 = makeToolbarButton(bubbleTr("Verse_list") + QStringLiteral(" - ") + bubbleTr("Add_to_result_list"),
@@ -289,8 +289,8 @@ void MyBubblePanel::buildToolbar()
                                                    auto bible = std::dynamic_pointer_cast<MyBibleDb>(MyDbUtil::getBibleDb(code));
                                                    const QString caption = QString::number(rows->getRowCount()) +
                                                                            QStringLiteral(" ") + bubbleTr("row(s)");
-                                                   if (myBubbleHooks().showSearchResults)
-                                                       myBubbleHooks().showSearchResults(bible, rows, caption);
+                                                   MySearchPanelInterface::instance().showSearchResults(bible, rows,
+                                                                                                        caption);
                                                });
                                            });
         toolbarButton3 = makeToolbarButton(bubbleTr("Copy"), SpecUtil::getCopyIcon(nullptr), [this] { copyResult(); });
@@ -390,16 +390,15 @@ void MyBubblePanel::openSource()
     if (verse.book < 1)
         return;
     if (code == QLatin1String("MyBookmark")) {
-        if (myBubbleHooks().openBookmarkAddDialog)
-            myBubbleHooks().openBookmarkAddDialog(verse, itemId);
+        MyBiblePanelInterface::instance().openBookmarkAddDialog(verse, itemId);
     } else if (code == QLatin1String("MyCommentary")) {
         AppUIUtil::selectNotePanel([verse] {
             auto commentary = std::dynamic_pointer_cast<MyDbSQL>(MyDbUtil::getDictDb(QStringLiteral("MyCommentary")));
             if (!commentary)
                 return;
             const int commentaryId = commentary->getCommentaryItemId(int(verse.book), int(verse.chapter), int(verse.verse), -1);
-            if (commentaryId != -1 && myBubbleHooks().editCommentary)
-                myBubbleHooks().editCommentary(commentaryId);
+            if (commentaryId != -1)
+                MyDictPanelInterface::instance().editCommentary(commentaryId);
         });
     }
 }
@@ -425,10 +424,7 @@ void MyBubblePanel::operation_SEARCH_ALL(const QString& text)
 {
     myBubblePopupDialog->dismiss();
     AppUIUtil::selectBibleSearchPanel([text] {
-        if (myBubbleHooks().searchAll)
-            myBubbleHooks().searchAll(text);
-        else
-            myBibleDictSearchOperation(QStringLiteral("BIBLE"), QStringLiteral("SEARCH_ALL"), text);
+        MySearchPanelInterface::instance().searchAll(text);
     });
 }
 

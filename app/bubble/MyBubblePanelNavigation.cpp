@@ -1,6 +1,5 @@
 #include "bubble/MyBubblePanel.h"
 
-#include "bubble/MyBubbleHooks.h"
 #include "bubble/MyTitleBubbleLayout.h"
 
 #include "bible/MyBibleDictText.h"
@@ -13,6 +12,8 @@
 #include "db/MyDictDb.h"
 #include "db/MyRefDb.h"
 #include "prgutil/MyDbUtil.h"
+#include "stackpanel/MyBiblePanelInterface.h"
+#include "stackpanel/MyDictPanelInterface.h"
 #include "textstyle/MyBibleTextFormat.h"
 #include "textstyle/MyDocument.h"
 #include "textstyle/MyTextSpan.h"
@@ -253,9 +254,7 @@ void MyBubblePanel::translationChooser()
         return;
     }
     if (t.tooltipDbV.empty()) {
-        if (!myBubbleHooks().chooseTranslation)
-            return;
-        myBubbleHooks().chooseTranslation(getBubbleBibleType(), [this](const QString& code) {
+        MyBiblePanelInterface::instance().chooseTranslation(getBubbleBibleType(), [this](const QString& code) {
             try {
                 if (auto bible = MyDbUtil::getBibleDb(code))
                     resultWithAnotherDb(bible);
@@ -265,9 +264,7 @@ void MyBubblePanel::translationChooser()
         });
         return;
     }
-    if (!myBubbleHooks().chooseDictionary)
-        return;
-    myBubbleHooks().chooseDictionary([this](const QString& code) {
+    MyDictPanelInterface::instance().chooseDictionary([this](const QString& code) {
         try {
             if (code.isEmpty())
                 return;

@@ -1,6 +1,6 @@
 #include "db/MyDb.h"
 
-#include "db/MyDbHooks.h"
+#include "db/MyDbServicesInterface.h"
 #include "db/MyDictDb.h"
 #include "prgutil/MyLanguageUtil.h"
 #include "util/MyException.h"
@@ -67,7 +67,7 @@ QString MyDb::getModuleName()
         QString name = firstParameter({QStringLiteral("MODULE_NAME_") + langSuffix(), QStringLiteral("MODULE_NAME")});
         if (name.isNull()) {
             const QString code = getModuleCode();
-            name = code.isNull() ? QString() : MyDbHooks::catalogueTitle(code);
+            name = code.isNull() ? QString() : MyDbServicesInterface::instance().catalogueTitle(code);
         }
         m_moduleName = name.isNull() ? QString(QLatin1String("")) : name;
     }

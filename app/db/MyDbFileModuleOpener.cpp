@@ -3,10 +3,10 @@
 #include "bible/VerseParam.h"
 #include "db/MyAudioDb.h"
 #include "db/MyBibleDb.h"
-#include "db/MyDbHooks.h"
 #include "db/MyDictDbFile.h"
 #include "db/MyMapDb.h"
 #include "db/MyRefDb.h"
+#include "module/MyModule.h"
 #include "prgutil/MyBookUtil.h"
 #include "prgutil/MyDbUtil.h"
 #include "util/MyDataStore.h"
@@ -50,15 +50,28 @@ void MyDbFileModuleOpener::install()
 {
     static MyDbFileModuleOpener opener;
     MyDbUtil::setModuleOpener(&opener);
-    MyDbHooks::bookShortName = [](int book) { return MyBookUtil::getBookName(book); };
-    MyDbHooks::parseVerseText = [](const QString& text) -> std::optional<MyDbHooks::Verse> {
-        VerseParam verse;
-        verse.setVerseParamText(text, true);
-        if (verse.book <= 0)
-            verse.book = MyBookUtil::searchInBookHashMap(text.trimmed());
-        if (verse.book <= 0)
-            return std::nullopt;
-        return MyDbHooks::Verse{static_cast<int>(verse.book), static_cast<int>(verse.chapter),
-                                static_cast<int>(verse.verse)};
-    };
+    MyDbServicesInterface::setInstance(&opener);
+}
+
+QString MyDbFileModuleOpener::catalogueTitle(const QString& code)
+{
+    return MyModule::getCatalogueTable(code).isNull() ? QString() : MyModule(code).title;
+}
+
+QString MyDbFileModuleOpener::bookShortName(int book) { return MyBookUtil::getBookName(book); }
+
+std::optional<MyDbServicesInterface::Verse> MyDbFileModuleOpener::parseVerseText(const QString& text)
+{
+    VerseParam verse;
+    verse.setVerseParamText(text, true);
+    if (verse.book <= 0)
+        verse.book = MyBookUtil::searchInBookHashMap(text.trimmed());
+    if (verse.book <= 0)
+        return std::nullopt;
+    return Verse{static_cast<int>(verse.book), static_cast<int>(verse.chapter), static_cast<int>(verse.verse)};
+}
+
+QStringList MyDbFileModuleOpener::availableFontFamilyNames()
+{
+    return {QStringLiteral("Default"), QStringLiteral("Sans"), QStringLiteral("Serif"), QStringLiteral("Monospace")};
 }

@@ -53,13 +53,13 @@ QString MyDbItemSQL::getDbItemDescription2(int maxLength)
     return cutLineEnds(cutOpenedHtml(text.left(maxLength))) + QStringLiteral("...");
 }
 
-std::optional<MyDbHooks::Verse> MyDbItemSQL::getVerseParam()
+std::optional<MyDbServicesInterface::Verse> MyDbItemSQL::getVerseParam()
 {
     const MyResultSet rows =
         m_db->queryRows(QStringLiteral("SELECT book, chapter, verse FROM commentary WHERE item_id=?"), {m_itemId});
     if (rows.rowCount() == 0)
         return std::nullopt;
-    return MyDbHooks::Verse{rows.value(0, 0).toInt(), rows.value(0, 1).toInt(), rows.value(0, 2).toInt()};
+    return MyDbServicesInterface::Verse{rows.value(0, 0).toInt(), rows.value(0, 1).toInt(), rows.value(0, 2).toInt()};
 }
 
 QString MyDbItemSQL::cutOpenedHtml(const QString& text)

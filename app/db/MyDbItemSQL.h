@@ -1,7 +1,7 @@
 #pragma once
 
 #include "db/MyDbItem.h"
-#include "db/MyDbHooks.h"
+#include "db/MyDbServicesInterface.h"
 
 #include <QString>
 
@@ -28,7 +28,7 @@ public:
     QString getDbItemDescription() override;
     QString getDbItemDescription2(int maxLength) override;
     /// The verse of the item's commentary row, or nullopt.
-    std::optional<MyDbHooks::Verse> getVerseParam();
+    std::optional<MyDbServicesInterface::Verse> getVerseParam();
 
     /// The text before an unclosed tag at the end, looking back 51 characters.
     static QString cutOpenedHtml(const QString& text);

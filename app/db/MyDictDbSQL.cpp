@@ -146,18 +146,18 @@ bool MyDictDbSQL::isHebrewNumber(int itemId)
     return greekStartId() == -1 || itemId < greekStartId();
 }
 
-QString MyDictDbSQL::verseText(const MyDbHooks::Verse& verse)
+QString MyDictDbSQL::verseText(const MyDbServicesInterface::Verse& verse)
 {
-    return MyDbHooks::bookShortName(verse.book) + QLatin1Char(' ') + QString::number(verse.chapter) +
+    return MyDbServicesInterface::instance().bookShortName(verse.book) + QLatin1Char(' ') + QString::number(verse.chapter) +
            QLatin1Char(':') + QString::number(verse.verse);
 }
 
-std::optional<MyDbHooks::Verse> MyDictDbSQL::getCommentaryVerse(int itemId)
+std::optional<MyDbServicesInterface::Verse> MyDictDbSQL::getCommentaryVerse(int itemId)
 {
     const auto rows = getCommentary(itemId);
     if (rows->getRowCount() == 0)
         return std::nullopt;
-    return MyDbHooks::Verse{rows->getIntegerValueAt2(0, 1).value_or(0), rows->getIntegerValueAt2(0, 2).value_or(0),
+    return MyDbServicesInterface::Verse{rows->getIntegerValueAt2(0, 1).value_or(0), rows->getIntegerValueAt2(0, 2).value_or(0),
                             rows->getIntegerValueAt2(0, 3).value_or(0)};
 }
 
@@ -196,7 +196,7 @@ int MyDictDbSQL::lookupDictID(const QString& text, bool nearest, bool checkPrefi
         key = QStringLiteral("G1");
 
     if (isCommentary()) {
-        const std::optional<MyDbHooks::Verse> verse = MyDbHooks::parseVerseText(key);
+        const std::optional<MyDbServicesInterface::Verse> verse = MyDbServicesInterface::instance().parseVerseText(key);
         if (!verse || verse->book < 1)
             return -1;
         int chapter = verse->chapter;

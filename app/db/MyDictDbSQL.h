@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/MyDbHooks.h"
+#include "db/MyDbServicesInterface.h"
 #include "db/MyDbSQL.h"
 #include "db/MyDictDb.h"
 
@@ -45,9 +45,9 @@ public:
     void setDbModuleCode(const QString& code) override { m_dictModuleCode = code; }
 
     /// The verse of a commentary entry, or nullopt when it has none.
-    std::optional<MyDbHooks::Verse> getCommentaryVerse(int itemId);
+    std::optional<MyDbServicesInterface::Verse> getCommentaryVerse(int itemId);
     /// "<short book name> <chapter>:<verse>".
-    static QString verseText(const MyDbHooks::Verse& verse);
+    static QString verseText(const MyDbServicesInterface::Verse& verse);
 
     /// The name of the base, with "MyNote" and "MyCommentary" translated.
     QString getModuleName() override;

@@ -11,7 +11,6 @@
 #include "bible/MyBibleDictTextHooks.h"
 #include "bible/MyBibleDictTextUtilToolTip.h"
 #include "bible/MyScrollUtil.h"
-#include "bubble/MyBubbleHooks.h"
 #include "db/MyDb.h"
 #include "db/MyDictDb.h"
 #include "db/MyDictDbFile.h"
@@ -21,6 +20,7 @@
 #include "prgutil/AppUtil.h"
 #include "prgutil/MyDbUtil.h"
 #include "stackpanel/AppUIUtil.h"
+#include "stackpanel/MyDictPanelInterface.h"
 #include "stackpanel/MyPanelFactory.h"
 #include "stackpanel/MyPanels.h"
 #include "uiutil/MyTitleStackLayout.h"
@@ -79,6 +79,21 @@ void editInNotePanel(const QString& moduleCode, int itemId)
         }
     }));
 }
+
+/// The dictionary subsystem's side of MyDictPanelInterface.
+class DictPanelServices final : public MyDictPanelInterface {
+public:
+    static DictPanelServices& get()
+    {
+        static DictPanelServices services;
+        return services;
+    }
+    void editCommentary(int itemId) override { editInNotePanel(QStringLiteral("MyCommentary"), itemId); }
+    void chooseDictionary(std::function<void(const QString& code)> chosen) override
+    {
+        MyDictChooserDialog::open(std::make_shared<MyDictChooserDialogListener2>(std::move(chosen)), {});
+    }
+};
 
 } // namespace dict_panel_detail
 
@@ -182,10 +197,7 @@ void MyDictPanel::registerClasses()
         if (auto* panel = dpd::registryPanel("NOTE"))
             panel->saveContent(force);
     };
-    myBubbleHooks().editCommentary = [](int itemId) { dpd::editInNotePanel(QStringLiteral("MyCommentary"), itemId); };
-    myBubbleHooks().chooseDictionary = [](std::function<void(const QString&)> chosen) {
-        MyDictChooserDialog::open(std::make_shared<MyDictChooserDialogListener2>(std::move(chosen)), {});
-    };
+    MyDictPanelInterface::setInstance(&dpd::DictPanelServices::get());
     // Only the entries of module-file dictionaries that are no e-book may be trimmed early.
     MyHistory::setTrimmableDictSource([](const QString& code) {
         auto db = MyDbUtil::getDictDb(code);
@@ -209,8 +221,7 @@ void MyDictPanel::releaseHooks()
     myBibleDictTextHooks().notifyEditTextChanged = nullptr;
     MyBibleDictTextUtilToolTip::sources.dictPanelUtil = nullptr;
     MyBibleDictTextEdit::saveNoteContent = nullptr;
-    myBubbleHooks().editCommentary = nullptr;
-    myBubbleHooks().chooseDictionary = nullptr;
+    MyDictPanelInterface::setInstance(nullptr);
     h.bibleChapterListeners.erase(QStringLiteral("DICT"));
     MyHistory::setTrimmableDictSource(nullptr);
     MyDictPanelUtil::releaseLastDictHistory();

@@ -97,7 +97,6 @@ QCoro::Task<> AppStartup::initAppPre(QWidget* context)
     MyBiblePanel::registerClasses();
     MyBibleSearchPanel::registerClasses();
     MyBubblePopupDialog::installHooks();
-    MyModule::installHooks();
     MyDownloadPanel::registerClasses();
     MyMapPanel::registerClasses();
     MySettingsActivity::registerClasses();

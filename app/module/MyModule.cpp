@@ -3,7 +3,6 @@
 #include "module/CatalogueTables.h"
 
 #include "db/MyDb.h"
-#include "db/MyDbHooks.h"
 #include "prgutil/MyDbUtil.h"
 #include "prgutil/MyLanguageUtil.h"
 #include "util/MyHTMLParser.h"
@@ -733,9 +732,3 @@ QString MyModule::getLangFordit(const QString& languageCode)
     return name.isEmpty() ? it->value(QStringLiteral("en")) : name;
 }
 
-void MyModule::installHooks()
-{
-    MyDbHooks::catalogueTitle = [](const QString& code) {
-        return getCatalogueTable(code).isNull() ? QString() : MyModule(code).title;
-    };
-}

@@ -112,10 +112,6 @@ public:
     /// does not know.
     static QString getLangFordit(const QString& languageCode);
 
-    /// Hands the catalogue to the layers below that need it (the fallback
-    /// name of an installed module, the default pictures by kind).
-    static void installHooks();
-
     /// The web site in front of the relative picture names ("https://host").
     static inline QString imageSiteAddress = QStringLiteral("https://www.lumenverse.org");
 

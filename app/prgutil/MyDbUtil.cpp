@@ -1,7 +1,7 @@
 #include "prgutil/MyDbUtil.h"
 
 #include "db/MyDb.h"
-#include "db/MyDbHooks.h"
+#include "db/MyDbServicesInterface.h"
 #include "db/MyDictDbSQL.h"
 #include "db/MySysDataDbSQL.h"
 #include "entry/Native.h"
@@ -245,7 +245,7 @@ void MyDbUtil::openDatabases2()
         throw MyException(QStringLiteral("The module folder cannot be created: ") + folder);
     const QStringList entries =
         QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Unsorted);
-    const QStringList fontFamilies = MyDbHooks::availableFontFamilyNames();
+    const QStringList fontFamilies = MyDbServicesInterface::instance().availableFontFamilyNames();
     for (const QString& entry : entries)
         scanEntry(folder, entry, fontFamilies);
     addNoteAndCommentary();

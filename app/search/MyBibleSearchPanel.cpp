@@ -12,7 +12,7 @@
 #include "bible/MyBiblePanelUtil.h"
 #include "bible/MyStackBibleSubPanel.h"
 #include "search/MySearching.h"
-#include "bubble/MyBubbleHooks.h"
+#include "stackpanel/MySearchPanelInterface.h"
 #include "db/MyBibleDb.h"
 #include "dict/MyDictSearchPanel.h"
 #include "history/MyHistory.h"
@@ -75,6 +75,31 @@ std::shared_ptr<MyStackMainPanel> searchPanel()
     return AppUIUtil::myPanels().bibleSearchPanel;
 }
 
+/// The search subsystem's side of MySearchPanelInterface, on the registry's search panel.
+class SearchPanelServices final : public MySearchPanelInterface {
+public:
+    static SearchPanelServices& get()
+    {
+        static SearchPanelServices services;
+        return services;
+    }
+    void searchAll(const QString& text) override
+    {
+        if (auto panel = searchPanel())
+            panel->operation_SEARCH_ALL(text);
+    }
+    void showSearchResults(std::shared_ptr<MyBibleDb> bible, std::shared_ptr<MySearchDataStore> rows,
+                           const QString& caption) override
+    {
+        auto panel = searchPanel();
+        if (!panel)
+            return;
+        auto result = std::dynamic_pointer_cast<MyStackSearchResultSubPanel>(panel->openMyStackSearchResultSubPanel());
+        if (result)
+            result->initResults(bible, rows, caption, nullptr, -1);
+    }
+};
+
 } // namespace searchpanel_detail
 
 namespace spd_ = searchpanel_detail;
@@ -109,20 +134,7 @@ void MyBibleSearchPanel::registerClasses()
                                              searching ? QVariant::fromValue(searching) : QVariant());
         };
 
-    auto& b = myBubbleHooks();
-    b.searchAll = [](const QString& text) {
-        if (auto panel = spd_::searchPanel())
-            panel->operation_SEARCH_ALL(text);
-    };
-    b.showSearchResults = [](const std::shared_ptr<MyBibleDb>& bible, const std::shared_ptr<MySearchDataStore>& rows,
-                             const QString& caption) {
-        auto panel = spd_::searchPanel();
-        if (!panel)
-            return;
-        auto result = std::dynamic_pointer_cast<MyStackSearchResultSubPanel>(panel->openMyStackSearchResultSubPanel());
-        if (result)
-            result->initResults(bible, rows, caption, nullptr, -1);
-    };
+    MySearchPanelInterface::setInstance(&spd_::SearchPanelServices::get());
     // A day of the Bible history as a result list of the search window.
     MyHistoryDialog::addToResultList = [](const std::shared_ptr<MyHistory>& history, int group) {
         MyBiblePanel* biblePanel = MyBiblePanel::getInstance();

@@ -13,7 +13,6 @@
 #include "bible/MyBiblePanelUtil.h"
 #include "bible/MyBibleTranslationParallelChooserListener2.h"
 #include "bible/MyTextInfo.h"
-#include "bubble/MyBubbleHooks.h"
 #include "bubble/MyBubblePopupDialog.h"
 #include "db/MyBibleDb.h"
 #include "db/MyDb.h"
@@ -29,6 +28,7 @@
 #include "prgutil/MyLanguageUtil.h"
 #include "prgutil/PlatformUtil.h"
 #include "stackpanel/AppUIUtil.h"
+#include "stackpanel/MyDictPanelInterface.h"
 #include "stackpanel/MyStackMainPanel.h"
 #include "uiutil/MyAlert.h"
 #include "uiutil/MyTitleStackLayout.h"
@@ -451,21 +451,7 @@ void MyStackSearchStartSubPanel::operation_SEARCH_CHOOSE_DICTIONARY()
             self->doSearching2(list, self->getSearchEditText(), self->searchParam);
         });
     };
-    if (myBubbleHooks().chooseDictionary) {
-        myBubbleHooks().chooseDictionary(chosen);
-        return;
-    }
-    // Without the dictionary window's chooser: the installed dictionaries as a list.
-    MyAlert alert(ssd::tr("Dictionary"));
-    for (const auto& db : MyDbUtil::getInstance()->dictDbV.list) {
-        if (!db)
-            continue;
-        const QString code = db->getDbModuleCode();
-        alert.addButton(db->getModuleShortName() + QStringLiteral(" - ") + db->getModuleName(),
-                        [chosen, code] { chosen(code); });
-    }
-    alert.addCancelButton();
-    alert.show();
+    MyDictPanelInterface::instance().chooseDictionary(chosen);
 }
 
 void MyStackSearchStartSubPanel::operation_DICT_START_TRANSLITERATION_SEARCH()

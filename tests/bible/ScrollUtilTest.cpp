@@ -3,6 +3,7 @@
 #include "bible/MyScrollUtil.h"
 #include "bible/MyScrollUtilInterface2.h"
 #include "bible/ScrollThread.h"
+#include "stackpanel/MyBiblePanelNull.h"
 #include "uiutil/MyToolBarButton.h"
 
 #include "uiutilandroid/LinearLayout.h"
@@ -28,13 +29,31 @@ std::shared_ptr<LinearLayout> tallColumn(int height)
     return column;
 }
 
+// The Bible panel as the scroll utility sees it.
+struct FakeBiblePanel : MyBiblePanelNull {
+    std::function<void()> onBeforeClick;
+    std::function<bool()> userScrolling;
+    std::function<void()> onCheckScrollVisibleObject;
+    void beforeClick() override
+    {
+        if (onBeforeClick)
+            onBeforeClick();
+    }
+    bool isUserScrolling() override { return userScrolling && userScrolling(); }
+    void checkScrollVisibleObject() override
+    {
+        if (onCheckScrollVisibleObject)
+            onCheckScrollVisibleObject();
+    }
+};
+
 class ScrollUtilTest : public UiTest {
 protected:
     void SetUp() override
     {
         UiTest::SetUp();
         MyUtil::setErrorPresenter([this](const QString&, const QString& message, bool) { errors << message; });
-        MyScrollUtil::bibleHost = {};
+        MyBiblePanelInterface::setInstance(&bible);
         scroll->addView(tallColumn(5000));
         hostState->setRootView(scroll);
         auto* layout = new ViewLayout(ViewLayout::Mode::Fill, &window);
@@ -47,7 +66,7 @@ protected:
     void TearDown() override
     {
         util.reset();
-        MyScrollUtil::bibleHost = {};
+        MyBiblePanelInterface::setInstance(nullptr);
         MyUtil::setErrorPresenter(nullptr);
         UiTest::TearDown();
     }
@@ -60,6 +79,7 @@ protected:
         flush();
     }
 
+    FakeBiblePanel bible;
     std::shared_ptr<ScrollViewA> scroll = std::make_shared<ScrollViewA>();
     std::shared_ptr<ViewState> hostState = std::make_shared<ViewState>();
     std::shared_ptr<MyScrollUtilInterface2> callbacks;
@@ -217,7 +237,7 @@ TEST_F(ScrollUtilTest, TheEndOfTheTextStopsTheScroll)
 TEST_F(ScrollUtilTest, StartStopInTheBibleHostStopsAtOnceAndTheDictionaryToggles)
 {
     int beforeClicks = 0;
-    MyScrollUtil::bibleHost.beforeClick = [&] {
+    bible.onBeforeClick = [&] {
         ++beforeClicks;
         util->stopScroll(); // what the Bible sub-panel's before-click step does
     };
@@ -243,8 +263,8 @@ TEST_F(ScrollUtilTest, DraggingPausesTheMoveAndTheVerseIsTrackedTwiceASecondAtMo
     portrait(); // 50 ms
     bool dragging = true;
     int checks = 0;
-    MyScrollUtil::bibleHost.isUserScrolling = [&] { return dragging; };
-    MyScrollUtil::bibleHost.checkScrollVisibleObject = [&] { ++checks; };
+    bible.userScrolling = [&] { return dragging; };
+    bible.onCheckScrollVisibleObject = [&] { ++checks; };
     util->propertyPrefix = QStringLiteral("BIBLE");
     util->startScroll(hostState);
     clock.advance(2000);

@@ -2,7 +2,7 @@
 
 #include "bookmark/MyBookmarkListener2.h"
 
-#include "bubble/MyBubbleHooks.h"
+#include "bible/MyBiblePanelServices.h"
 #include "stackpanel/MyPlaceholderPanel.h"
 #include "uiutilandroid/TextView.h"
 
@@ -436,15 +436,12 @@ TEST_F(BookmarkTest, TheShellAndBubbleHooksOpenTheDialog)
     EXPECT_EQ(told.front()->getVerseParamInternalString(), QStringLiteral("43.3.16"));
 
     // The bubble's category page opens on its category.
-    ASSERT_TRUE(myBubbleHooks().openBookmarkAddDialog);
-    myBubbleHooks().openBookmarkAddDialog(kJohn316, grace);
+    MyBiblePanelServices::get().openBookmarkAddDialog(kJohn316, grace);
     flush();
     dialog = topDialog<MyBookmarkAddDialog>();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->selectedCategoryId(), grace);
     AppUIUtil::hooks.showBookmarkAddDialog = nullptr;
-    myBubbleHooks().openBookmarkAddDialog = nullptr;
-    myBubbleHooks().addToBookmark2 = nullptr;
 }
 
 } // namespace

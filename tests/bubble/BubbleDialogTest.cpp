@@ -175,7 +175,7 @@ TEST_F(BubbleTest, CopyTakesTheTextBeforeTheLastRule)
 TEST_F(BubbleTest, SearchWithOneTermStartsAtOnceAfterTheDialogCloses)
 {
     QStringList searched;
-    myBubbleHooks().searchAll = [&](const QString& text) { searched << text; };
+    searchPanel.onSearchAll = [&](const QString& text) { searched << text; };
     MyBubblePopupDialog::showTap(strongTap());
     flush();
     auto page = topPage();
@@ -260,8 +260,8 @@ TEST_F(BubbleTest, SwitchingModules)
 {
     // A footnote page names no other module: a short message, no chooser.
     int choosers = 0;
-    myBubbleHooks().chooseTranslation = [&](const QString&, std::function<void(const QString&)>) { ++choosers; };
-    myBubbleHooks().chooseDictionary = [&](std::function<void(const QString&)> chosen) {
+    biblePanel.onChooseTranslation = [&](const QString&, std::function<void(const QString&)>) { ++choosers; };
+    dictPanel.onChooseDictionary = [&](std::function<void(const QString&)> chosen) {
         ++choosers;
         chosen(QStringLiteral("STRONGS"));
     };

@@ -6,7 +6,6 @@
 
 #include "bible/ToolTipFixtures.h"
 
-#include "bubble/MyBubbleHooks.h"
 #include "bubble/MyBubblePanel.h"
 #include "bubble/MyBubblePopupDialog.h"
 #include "bubble/MyTitleBubbleLayout.h"
@@ -14,8 +13,37 @@
 #include "bible/MyBibleDictTextHooks.h"
 #include "bible/MyQuickPopupWindow.h"
 #include "stackpanel/AppUIUtil.h"
+#include "stackpanel/MyBiblePanelNull.h"
+#include "stackpanel/MyDictPanelNull.h"
+#include "stackpanel/MySearchPanelNull.h"
 #include "uiutil/MyToolBarButton.h"
 #include "uiutilandroid/TextView.h"
+
+// The screens the bubble's buttons reach, as far as a test gives them a body.
+struct BubbleBiblePanel : MyBiblePanelNull {
+    std::function<void(const QString&, std::function<void(const QString&)>)> onChooseTranslation;
+    void chooseTranslation(const QString& current, std::function<void(const QString&)> chosen) override
+    {
+        if (onChooseTranslation)
+            onChooseTranslation(current, std::move(chosen));
+    }
+};
+struct BubbleSearchPanel : MySearchPanelNull {
+    std::function<void(const QString&)> onSearchAll;
+    void searchAll(const QString& text) override
+    {
+        if (onSearchAll)
+            onSearchAll(text);
+    }
+};
+struct BubbleDictPanel : MyDictPanelNull {
+    std::function<void(std::function<void(const QString&)>)> onChooseDictionary;
+    void chooseDictionary(std::function<void(const QString&)> chosen) override
+    {
+        if (onChooseDictionary)
+            onChooseDictionary(std::move(chosen));
+    }
+};
 
 class BubbleTest : public UiTest {
 protected:
@@ -39,12 +67,16 @@ protected:
         s.dictPanelExists = [] { return true; };
         MyBubblePopupDialog::resetForTests();
         MyBubblePopupDialog::installHooks();
-        myBubbleHooks() = {};
+        MyBiblePanelInterface::setInstance(&biblePanel);
+        MySearchPanelInterface::setInstance(&searchPanel);
+        MyDictPanelInterface::setInstance(&dictPanel);
     }
     void TearDown() override
     {
         MyBubblePopupDialog::resetForTests();
-        myBubbleHooks() = {};
+        MyBiblePanelInterface::setInstance(nullptr);
+        MySearchPanelInterface::setInstance(nullptr);
+        MyDictPanelInterface::setInstance(nullptr);
         MyQuickPopupWindow::dismissHoverPopup = nullptr;
         MyBibleDictTextUtilToolTip::sources = {};
         UiTest::TearDown();
@@ -91,4 +123,7 @@ protected:
 
     std::shared_ptr<MyBibleDb> bible;
     std::shared_ptr<MyBiblePanelUtil> panel;
+    BubbleBiblePanel biblePanel;
+    BubbleSearchPanel searchPanel;
+    BubbleDictPanel dictPanel;
 };

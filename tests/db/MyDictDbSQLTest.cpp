@@ -1,6 +1,6 @@
 #include "DbTestSupport.h"
 
-#include "db/MyDbHooks.h"
+#include "db/MyDbServicesInterface.h"
 
 #include <QStringList>
 
@@ -105,15 +105,20 @@ TEST_F(UserDbTest, CommentaryEntriesAreFoundByVerse)
     cmt.setCommentary(c, 43, 1, 9);
 
     // "book chapter verse" stands in for the reference reader here.
-    const auto savedParse = MyDbHooks::parseVerseText;
-    const auto savedName = MyDbHooks::bookShortName;
-    MyDbHooks::parseVerseText = [](const QString& text) -> std::optional<MyDbHooks::Verse> {
-        const QStringList p = text.split(QLatin1Char(' '));
-        if (p.size() != 3 || p[0].toInt() < 1)
-            return std::nullopt;
-        return MyDbHooks::Verse{p[0].toInt(), p[1].toInt(), p[2].toInt()};
-    };
-    MyDbHooks::bookShortName = [](int book) { return book == 43 ? QStringLiteral("John") : QStringLiteral("?"); };
+    struct FakeServices final : MyDbServicesInterface {
+        QString catalogueTitle(const QString&) override { return {}; }
+        QString bookShortName(int book) override { return book == 43 ? QStringLiteral("John") : QStringLiteral("?"); }
+        std::optional<Verse> parseVerseText(const QString& text) override
+        {
+            const QStringList p = text.split(QLatin1Char(' '));
+            if (p.size() != 3 || p[0].toInt() < 1)
+                return std::nullopt;
+            return Verse{p[0].toInt(), p[1].toInt(), p[2].toInt()};
+        }
+        QStringList availableFontFamilyNames() override { return {}; }
+    } fake;
+    MyDbServicesInterface& saved = MyDbServicesInterface::instance();
+    MyDbServicesInterface::setInstance(&fake);
 
     EXPECT_EQ(cmt.lookupDictID(QStringLiteral("43 3 0")), b);
     EXPECT_EQ(cmt.lookupDictID(QStringLiteral("43 0 0")), c);
@@ -146,8 +151,7 @@ TEST_F(UserDbTest, CommentaryEntriesAreFoundByVerse)
     const int plain = cmt.setItem(0, QStringLiteral("loose"), -1);
     EXPECT_EQ(dict.getDictParam(plain).headword, QStringLiteral("loose"));
 
-    MyDbHooks::parseVerseText = savedParse;
-    MyDbHooks::bookShortName = savedName;
+    MyDbServicesInterface::setInstance(&saved);
 }
 
 TEST_F(UserDbTest, DictParamOfANoteIsItsName)

@@ -1,9 +1,14 @@
-// Every upward call of the screens is set once the real program has started:
-// an unset hook makes its command do nothing at all.
+// Every upward call of the screens is served once the real program has
+// started: an unset hook makes its command do nothing at all, and an
+// interface left on its null object only says the command is not available.
 #include "gui/GuiFixture.h"
 
 #include "bible/MyBibleDictTextHooks.h"
-#include "bubble/MyBubbleHooks.h"
+#include "db/MyDbFileModuleOpener.h"
+#include "db/MyDbServicesInterface.h"
+#include "stackpanel/MyBiblePanelNull.h"
+#include "stackpanel/MyDictPanelNull.h"
+#include "stackpanel/MySearchPanelNull.h"
 #include "entry/MyWindowListener.h"
 
 namespace gui {
@@ -105,22 +110,21 @@ QList<Entry> textHooks()
     };
 }
 
-// A hook added to the table must be added here too.
-static_assert(sizeof(MyBubbleHooks) == 9 * sizeof(std::function<void()>));
-
-QList<Entry> bubbleHooks()
+// Each interface between screens with its null object: served means the
+// program handed a screen's own object, not the stand-in.
+template <class Null, class Interface>
+Entry served(const char* name, Interface& instance)
 {
-    const auto& h = myBubbleHooks();
+    return {name, dynamic_cast<Null*>(&instance) == nullptr};
+}
+
+QList<Entry> interfaces()
+{
     return {
-        {"openVerseCopyDialog", bool(h.openVerseCopyDialog)},
-        {"openBookmarkAddDialog", bool(h.openBookmarkAddDialog)},
-        {"addToBookmark2", bool(h.addToBookmark2)},
-        {"showSearchResults", bool(h.showSearchResults)},
-        {"lookUpInBible", bool(h.lookUpInBible)},
-        {"editCommentary", bool(h.editCommentary)},
-        {"searchAll", bool(h.searchAll)},
-        {"chooseTranslation", bool(h.chooseTranslation)},
-        {"chooseDictionary", bool(h.chooseDictionary)},
+        {"MyDbServicesInterface", dynamic_cast<MyDbFileModuleOpener*>(&MyDbServicesInterface::instance()) != nullptr},
+        served<MyBiblePanelNull>("MyBiblePanelInterface", MyBiblePanelInterface::instance()),
+        served<MySearchPanelNull>("MySearchPanelInterface", MySearchPanelInterface::instance()),
+        served<MyDictPanelNull>("MyDictPanelInterface", MyDictPanelInterface::instance()),
     };
 }
 } // namespace
@@ -135,7 +139,7 @@ TEST_F(StartUpHooks, EveryHookIsSetOnceTheProgramRuns)
     const std::pair<const char*, QList<Entry>> tables[] = {
         {"AppUIUtil::hooks", shellHooks()},
         {"myBibleDictTextHooks()", textHooks()},
-        {"myBubbleHooks()", bubbleHooks()},
+        {"interfaces", interfaces()},
         {"the window", {{"MyWindowListener::saveDividerPosition", bool(MyWindowListener::saveDividerPosition)}}},
     };
     AppUIUtil::hooks.exitProcess = [](int) {};

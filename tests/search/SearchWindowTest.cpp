@@ -4,7 +4,7 @@
 #include "search/MySearching.h"
 #include "search/MyStackSearchGroupSubPanel.h"
 #include "uiutilandroid/ButtonWidget.h"
-#include "bubble/MyBubbleHooks.h"
+#include "stackpanel/MySearchPanelInterface.h"
 
 #include <gtest/gtest.h>
 
@@ -278,7 +278,7 @@ TEST_F(SearchWindowTest, TheShellsSearchCommandsReachTheWindow)
     addBible(QStringLiteral("A"), QStringLiteral("1.1.1 A lamp.\n"));
     start();
     // As the bubble and the link operations ask: search everything for a text.
-    myBubbleHooks().searchAll(QStringLiteral("lamp"));
+    MySearchPanelInterface::instance().searchAll(QStringLiteral("lamp"));
     finishSearch();
     ASSERT_TRUE(start()->mySearching);
     EXPECT_EQ(start()->getSearchEditText(), "lamp");

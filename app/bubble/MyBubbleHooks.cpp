@@ -1,7 +1,0 @@
-#include "bubble/MyBubbleHooks.h"
-
-MyBubbleHooks& myBubbleHooks()
-{
-    static MyBubbleHooks hooks;
-    return hooks;
-}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "stackpanel/MyBiblePanelInterface.h"
+
+/// The Bible panel's stand-in while there is none: each call is logged, a
+/// question gets the answer of a panel that shows nothing, and a command a
+/// user gave tells them it is not available.
+class MyBiblePanelNull : public MyBiblePanelInterface {
+public:
+    void beforeClick() override;
+    bool isUserScrolling() override;
+    void checkScrollVisibleObject() override;
+    void lookUpInBible(const VerseParam& verse) override;
+    void chooseTranslation(const QString& current, std::function<void(const QString& code)> chosen) override;
+    void openVerseCopyDialog(std::shared_ptr<MyBibleDb> bible, const VerseParam& verse, bool share) override;
+    void openBookmarkAddDialog(const VerseParam& verse, int categoryId) override;
+    void addToBookmark2(std::shared_ptr<MySearchDataStore> rows) override;
+};

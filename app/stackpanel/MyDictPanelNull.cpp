@@ -1,0 +1,40 @@
+#include "stackpanel/MyDictPanelNull.h"
+
+#include "db/MyDb.h"
+#include "prgutil/MyDbUtil.h"
+#include "uiutil/MyAlert.h"
+#include "util/MyNullService.h"
+#include "util/MyUtil.h"
+
+namespace {
+
+constexpr const char* kDictPanelName = "MyDictPanelInterface";
+
+MyDictPanelNull g_nullDict;
+MyDictPanelInterface* g_dictPanel = &g_nullDict;
+
+} // namespace
+
+MyDictPanelInterface& MyDictPanelInterface::instance() { return *g_dictPanel; }
+
+void MyDictPanelInterface::setInstance(MyDictPanelInterface* panel)
+{
+    g_dictPanel = panel ? panel : &g_nullDict;
+}
+
+void MyDictPanelNull::editCommentary(int) { MyNullService::notAvailable(kDictPanelName, "editCommentary"); }
+
+void MyDictPanelNull::chooseDictionary(std::function<void(const QString&)> chosen)
+{
+    MyNullService::unserved(kDictPanelName, "chooseDictionary");
+    MyAlert alert(MyUtil::fordit2(QStringLiteral("Dictionary")));
+    for (const auto& db : MyDbUtil::getInstance()->dictDbV.list) {
+        if (!db)
+            continue;
+        const QString code = db->getDbModuleCode();
+        alert.addButton(db->getModuleShortName() + QStringLiteral(" - ") + db->getModuleName(),
+                        [chosen, code] { chosen(code); });
+    }
+    alert.addCancelButton();
+    alert.show();
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "stackpanel/MyDictPanelInterface.h"
+
+/// The dictionary panel's stand-in while the dictionary subsystem is not
+/// there: the chooser is a plain list of the installed dictionaries, the
+/// editor is not available; each call is logged.
+class MyDictPanelNull : public MyDictPanelInterface {
+public:
+    void editCommentary(int itemId) override;
+    void chooseDictionary(std::function<void(const QString& code)> chosen) override;
+};

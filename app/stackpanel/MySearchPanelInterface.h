@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class MyBibleDb;
+class MySearchDataStore;
+
+/// What other screens ask of the Bible search panel. The search subsystem
+/// serves it once its classes are registered; before that the null object
+/// MySearchPanelNull answers.
+class MySearchPanelInterface {
+public:
+    virtual ~MySearchPanelInterface() noexcept = default;
+
+    /// Searches the text in all Bibles and dictionaries.
+    virtual void searchAll(const QString& text) = 0;
+    /// The result sub-panel shows the rows under the caption.
+    virtual void showSearchResults(std::shared_ptr<MyBibleDb> bible, std::shared_ptr<MySearchDataStore> rows,
+                                   const QString& caption) = 0;
+
+    /// The search panel's services, or the null object.
+    static MySearchPanelInterface& instance();
+    /// Hands the callers the search panel's services (not owned); null puts the null object back.
+    static void setInstance(MySearchPanelInterface* panel);
+};

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "stackpanel/MySearchPanelInterface.h"
+
+/// The search panel's stand-in while the search subsystem is not there: a
+/// search goes to the registry's search panel when one was made, else the
+/// user is told it is not available; each call is logged.
+class MySearchPanelNull : public MySearchPanelInterface {
+public:
+    void searchAll(const QString& text) override;
+    void showSearchResults(std::shared_ptr<MyBibleDb> bible, std::shared_ptr<MySearchDataStore> rows,
+                           const QString& caption) override;
+};
