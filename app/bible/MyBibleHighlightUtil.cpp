@@ -40,15 +40,6 @@ class HighlightPopupState : public ViewState {};
 
 QString tr(const char* key) { return MyUtil::fordit2(QString::fromLatin1(key)); }
 
-void guarded(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (...) {
-        MyUtil::msgError(std::current_exception());
-    }
-}
-
 /// The highlight window lists the changed highlights when it is next shown.
 void markHighlightPanel()
 {
@@ -120,7 +111,7 @@ void MyBibleHighlightUtil::operation_BIBLE_HIGHLIGHT_POPUP()
                 p->dismiss();
             if (life.expired())
                 return;
-            bhd::guarded([&] { openHighlightPopupWindow(myBibleSubPanel->mainPanel->state, kind); });
+            MyUtil::runGuarded([&] { openHighlightPopupWindow(myBibleSubPanel->mainPanel->state, kind); });
         };
         popup->actionItemList.add(item);
     }
@@ -154,7 +145,7 @@ void MyBibleHighlightUtil::openHighlightPopupWindow(const std::shared_ptr<ViewSt
     const auto onClick = [this, life](std::function<void()> action) {
         return [this, life, action = std::move(action)] {
             if (!life.expired())
-                bhd::guarded(action);
+                MyUtil::runGuarded(action);
         };
     };
     const auto modeButton = [&](const char* tooltip, const char* id, const QString& type) {
@@ -249,7 +240,7 @@ void MyBibleHighlightUtil::chooseSwatchColor(const std::shared_ptr<MyToolBarColo
     auto listener = std::make_shared<MyColorPickerListener2>([this, life, weakSwatch](std::optional<quint32> colour) {
         if (life.expired())
             return;
-        bhd::guarded([&] {
+        MyUtil::runGuarded([&] {
             if (auto s = weakSwatch.lock())
                 s->setColor(colour);
             redrawPopupWindow();
@@ -438,7 +429,7 @@ void MyBibleHighlightUtil::setHighlight(int kind, const QString& value, bool who
             selectRangeButton->tag1 = std::function<void()>([this, life, bible, row, kind, v, range, wholeVerse] {
                 if (life.expired())
                     return;
-                bhd::guarded([&] {
+                MyUtil::runGuarded([&] {
                     setHighlight2(bible, row, kind, v, range.first, range.second, wholeVerse);
                     if (selectRangeButton)
                         selectRangeButton->tag1.reset();

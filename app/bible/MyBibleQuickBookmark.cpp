@@ -13,11 +13,7 @@ QString tr(const char* key) { return MyUtil::fordit2(QString::fromLatin1(key)); 
 std::function<void()> guarded(std::function<void()> action)
 {
     return [action = std::move(action)] {
-        try {
-            action();
-        } catch (...) {
-            MyUtil::msgError(std::current_exception());
-        }
+        MyUtil::runGuarded(action);
     };
 }
 

@@ -18,18 +18,6 @@
 
 namespace scrollutil_detail {
 
-/// Runs the action at once; a failure goes to the error dialog.
-void postGuarded(const std::function<void()>& action)
-{
-    MyUtil::post([&action] {
-        try {
-            action();
-        } catch (...) {
-            MyUtil::msgError(std::current_exception());
-        }
-    });
-}
-
 /// The pop-up's own screen state: it rebuilds only the speed buttons.
 class PopupState : public ViewState {};
 
@@ -92,7 +80,7 @@ void MyScrollUtil::operation_START_STOP_SCROLL(const std::shared_ptr<ViewState>&
 void MyScrollUtil::startScroll(const std::shared_ptr<ViewState>& state)
 {
     hostState = state;
-    scrollutil_detail::postGuarded([this] {
+    MyUtil::runGuarded([this] {
         if (scrollThread)
             return;
         openScrollPopupWindow();
@@ -120,7 +108,7 @@ void MyScrollUtil::stopScroll()
         scrollThread->scrollUtil = nullptr;
     }
     scrollThread.reset();
-    scrollutil_detail::postGuarded([this, wasRunning] {
+    MyUtil::runGuarded([this, wasRunning] {
         closeScrollPopupWindow();
         if (scrollPlusButton)
             scrollPlusButton->setVisibility(View::GONE);
@@ -155,7 +143,7 @@ void MyScrollUtil::changeSpeed(int delta)
     scrollIndex = next;
     AppUtil::getSysDataDb()->setDbParameter(scrollIndexKey(), QString::number(scrollIndex));
     MyUtil::myToast(QString::number(scrollIndex + 1));
-    scrollutil_detail::postGuarded([] { SpecUtil::addFlagKeepScreenOn(); });
+    MyUtil::runGuarded([] { SpecUtil::addFlagKeepScreenOn(); });
 }
 
 void MyScrollUtil::openScrollPopupWindow()
@@ -169,11 +157,7 @@ void MyScrollUtil::openScrollPopupWindow()
 
     auto guarded = [](void (MyScrollUtil::*operation)(), MyScrollUtil* self) {
         return [operation, self] {
-            try {
-                (self->*operation)();
-            } catch (...) {
-                MyUtil::msgError(std::current_exception());
-            }
+            MyUtil::runGuarded([&] { (self->*operation)(); });
         };
     };
     scrollPlusButton = std::make_shared<MyToolBarButton>(MyUtil::fordit2(QStringLiteral("Increase_scrolling_speed")));

@@ -49,17 +49,6 @@
 
 namespace {
 
-/// Runs an action of a button or callback; an error goes to the error dialog.
-template <class F>
-void subPanelGuarded(F&& action)
-{
-    try {
-        action();
-    } catch (...) {
-        MyUtil::msgError(std::current_exception());
-    }
-}
-
 QString subPanelText(const char* key) { return MyUtil::fordit2(QString::fromLatin1(key)); }
 
 /// With no Bible installed a chooser has nothing to offer: says so, with the
@@ -108,7 +97,7 @@ public:
             return false;
         auto* w = static_cast<QWidget*>(watched);
         if (w == m_area || m_area->isAncestorOf(w))
-            subPanelGuarded([&] { m_pressed(w, static_cast<QMouseEvent*>(e)->position()); });
+            MyUtil::runGuarded([&] { m_pressed(w, static_cast<QMouseEvent*>(e)->position()); });
         return false;
     }
 
@@ -133,7 +122,7 @@ public:
         if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier)
             return false;
         bool cleared = false;
-        subPanelGuarded([&] { cleared = m_clear(); });
+        MyUtil::runGuarded([&] { cleared = m_clear(); });
         return cleared;
     }
 
@@ -195,8 +184,8 @@ MyStackBibleSubPanel::MyStackBibleSubPanel(MyStackMainPanel* owner) : mainPanel(
     textScrollView->addView(readingLayout);
 
     scrollListener = std::make_shared<MyScrollUtilInterface2>(
-        [this] { subPanelGuarded([this] { myChapterChangeUtil->closeChapterPopupWindow(); }); },
-        [this] { subPanelGuarded([this] { myChapterChangeUtil->openChapterPopupWindow(); }); });
+        [this] { MyUtil::runGuarded([this] { myChapterChangeUtil->closeChapterPopupWindow(); }); },
+        [this] { MyUtil::runGuarded([this] { myChapterChangeUtil->openChapterPopupWindow(); }); });
     myScrollUtil = std::make_unique<MyScrollUtil>();
     myScrollUtil->initLayout(QStringLiteral("BIBLE"), textScrollView, readingLayout, scrollListener);
 
@@ -209,7 +198,7 @@ MyStackBibleSubPanel::MyStackBibleSubPanel(MyStackMainPanel* owner) : mainPanel(
     logo->setMyTooltipText(AppUIUtil::getProgramNameStr() + QStringLiteral("  v") + AppUIUtil::getProgramVersion()
                            + QStringLiteral(" - ") + subPanelText("Bible"));
     logo->setOnClickListener([this] {
-        subPanelGuarded([this] {
+        MyUtil::runGuarded([this] {
             beforeClick();
             AppUIUtil::toggleSlidingMenu();
         });
@@ -217,13 +206,13 @@ MyStackBibleSubPanel::MyStackBibleSubPanel(MyStackMainPanel* owner) : mainPanel(
     auto& translation = titleLayout->titleDatabaseTextView;
     translation->tooltip = subPanelText("Translation_chooser");
     translation->setOnClickListener([this] {
-        subPanelGuarded([this] {
+        MyUtil::runGuarded([this] {
             beforeClick();
             translationChooser();
         });
     });
     translation->setOnLongClickListener([this] {
-        subPanelGuarded([this] {
+        MyUtil::runGuarded([this] {
             myScrollUtil->stopScroll();
             operation_BIBLE_PREV_TRANSLATION();
         });
@@ -231,9 +220,9 @@ MyStackBibleSubPanel::MyStackBibleSubPanel(MyStackMainPanel* owner) : mainPanel(
     auto& verseText = titleLayout->titleCurrentTextView;
     verseText->setText(QStringLiteral("  -  "));
     verseText->tooltip = subPanelText("Verse_chooser");
-    verseText->setOnClickListener([this] { subPanelGuarded([this] { operation_BIBLE_VERSE_CHOOSER(); }); });
+    verseText->setOnClickListener([this] { MyUtil::runGuarded([this] { operation_BIBLE_VERSE_CHOOSER(); }); });
     verseText->setOnLongClickListener([this] {
-        subPanelGuarded([this] {
+        MyUtil::runGuarded([this] {
             myScrollUtil->stopScroll();
             operation_BIBLE_HISTORY_PREV_REFERENCE();
         });
@@ -243,7 +232,7 @@ MyStackBibleSubPanel::MyStackBibleSubPanel(MyStackMainPanel* owner) : mainPanel(
     titleLayout->setTitleStackImageDrawable(SpecUtil::getSearchIcon(stack.get()));
     stack->setMyTooltipText(subPanelText("Search"));
     stack->setOnClickListener([this] {
-        subPanelGuarded([this] {
+        MyUtil::runGuarded([this] {
             beforeClick();
             MyUtil::launch(AppUIUtil::selectBibleSearchPanel());
         });
@@ -252,7 +241,7 @@ MyStackBibleSubPanel::MyStackBibleSubPanel(MyStackMainPanel* owner) : mainPanel(
     titleLayout->setTitlePreviousImageDrawable(SpecUtil::getOtherIcon(previous.get()));
     previous->setMyTooltipText(subPanelText("Other"));
     previous->setOnClickListener([this] {
-        subPanelGuarded([this] {
+        MyUtil::runGuarded([this] {
             beforeClick();
             operation_PANEL_OTHER_MENU();
         });
@@ -340,7 +329,7 @@ void MyStackBibleSubPanel::translationChooser()
     std::weak_ptr<MyStackBibleSubPanel> weak = weak_from_this();
     auto listener = std::make_shared<MyBibleTranslationParallelChooserListener2>(
         [weak](int mode, const QString& c1, const QString& c2, const QString& c3, const QString& c4) {
-            subPanelGuarded([&] {
+            MyUtil::runGuarded([&] {
                 auto self = weak.lock();
                 if (!self)
                     return;
@@ -382,7 +371,7 @@ void MyStackBibleSubPanel::onMyBibleVerseChooserListener(int mode, const QString
                                                          const QString& code3, const QString& code4, int book,
                                                          int chapter, int verse)
 {
-    subPanelGuarded([&] {
+    MyUtil::runGuarded([&] {
         setSelectedBible(mode, code1, code2, code3, code4);
         fillBibleWithOneChapter(book, chapter, verse, myBiblePanelUtil->currentVerse.payload);
         const VerseParam chosen(book, chapter, verse, code1);
@@ -497,7 +486,7 @@ QWidget* MyStackBibleSubPanel::getStackSubPanelContentLayout(ViewState* state)
         const auto shortcut = [this](const QKeySequence& keys, std::function<void()> action) {
             auto* s = new QShortcut(keys, m_content);
             s->setContext(Qt::WidgetWithChildrenShortcut);
-            QObject::connect(s, &QShortcut::activated, m_content, [action = std::move(action)] { subPanelGuarded(action); });
+            QObject::connect(s, &QShortcut::activated, m_content, [action = std::move(action)] { MyUtil::runGuarded(action); });
         };
         for (const QKeySequence& keys : {QKeySequence(Qt::ALT | Qt::Key_Right), QKeySequence(Qt::CTRL | Qt::Key_PageDown)})
             shortcut(keys, [this] {
@@ -570,7 +559,7 @@ void MyStackBibleSubPanel::fillStackSubPanelTitleLayout()
     titleLayout->setTitle3ImageDrawable(myBiblePanelUtil->displayBubbleFly ? SpecUtil::getBubbleOnIcon(third.get())
                                                                            : SpecUtil::getBubbleOffIcon(third.get()));
     third->setMyTooltipText(subPanelText("Turn on/off bubble help displaying"));
-    third->setOnClickListener([this] { subPanelGuarded([this] { bibleBubbleFlyOnOff(); }); });
+    third->setOnClickListener([this] { MyUtil::runGuarded([this] { bibleBubbleFlyOnOff(); }); });
     third->setVisibility(toolbar ? View::GONE : View::VISIBLE);
 }
 
@@ -658,7 +647,7 @@ std::shared_ptr<MyToolBarManager> MyStackBibleSubPanel::getToolbarButtons()
             // The scroll button stops a running scroll itself, so it must not stop it first.
             const bool isScroll = e.field == &scrollButton;
             button->setOnClickListener([this, action = e.action, isScroll] {
-                subPanelGuarded([&] {
+                MyUtil::runGuarded([&] {
                     if (!isScroll)
                         beforeClick();
                     action();

@@ -132,15 +132,6 @@ QList<std::shared_ptr<RadioButton>> MyVerseCopyDialog::formatRadioButtons() cons
             format5RadioButton, format6RadioButton, format7RadioButton, format8RadioButton};
 }
 
-void MyVerseCopyDialog::guarded(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (...) {
-        MyUtil::msgError(std::current_exception());
-    }
-}
-
 void MyVerseCopyDialog::initState()
 {
     MyDialog::initState();
@@ -247,7 +238,7 @@ void MyVerseCopyDialog::initState()
     displayToVerseName();
     addDialogContent([this] { return layout_copy_dialog(); });
 
-    guarded([this] {
+    MyUtil::runGuarded([this] {
         const QString stored =
             AppUtil::getSysDataDb()->getProperty(QStringLiteral("COPY_DEFAULT"), QStringLiteral("1"));
         bool known = false;
@@ -257,7 +248,7 @@ void MyVerseCopyDialog::initState()
             verseCopyParametersLayout->formatClicked(format);
         }
     });
-    guarded([this] {
+    MyUtil::runGuarded([this] {
         verseCopyParametersLayout->setEnabledProperties();
         fillFormatText();
     });
@@ -312,7 +303,7 @@ void MyVerseCopyDialog::refreshRange()
 
 void MyVerseCopyDialog::versePlusButtonClicked()
 {
-    guarded([this] {
+    MyUtil::runGuarded([this] {
         if (!bibleDb)
             return;
         const int verses = bibleDb->getLastVerse(verseParam.book, verseParam.chapter);
@@ -332,7 +323,7 @@ void MyVerseCopyDialog::versePlusButtonClicked()
 
 void MyVerseCopyDialog::verseMinusButtonClicked()
 {
-    guarded([this] {
+    MyUtil::runGuarded([this] {
         if (!bibleDb)
             return;
         const int firstRow = bibleDb->searchStartRowID(verseParam.book, verseParam.chapter, verseParam.verse);
@@ -348,7 +339,7 @@ void MyVerseCopyDialog::verseMinusButtonClicked()
 
 void MyVerseCopyDialog::verseFromLabelClicked()
 {
-    guarded([this] {
+    MyUtil::runGuarded([this] {
         MyBibleVerseChooserState state;
         state.verseChooserListener = std::dynamic_pointer_cast<MyVerseCopyDialog>(shared_from_this());
         state.translationChangeEnabled = true;
@@ -366,7 +357,7 @@ void MyVerseCopyDialog::onMyBibleVerseChooserListener(int, const QString& bibleT
                                                       const QString&, const QString&, int book, int chapter,
                                                       int verse)
 {
-    guarded([&] {
+    MyUtil::runGuarded([&] {
         verseParam = VerseParam(book, chapter, verse, bibleType1);
         bibleDb = vcd::bibleOf(bibleType1);
         toVerseParam = verseParam.clone();
@@ -376,7 +367,7 @@ void MyVerseCopyDialog::onMyBibleVerseChooserListener(int, const QString& bibleT
 
 void MyVerseCopyDialog::bibleVerseChooserButtonClicked()
 {
-    guarded([this] {
+    MyUtil::runGuarded([this] {
         std::weak_ptr<MyDialog> weak = weak_from_this();
         auto listener = std::make_shared<MyBibleTranslationParallelChooserListener2>(
             [weak](int, const QString& code, const QString&, const QString&, const QString&) {
@@ -389,7 +380,7 @@ void MyVerseCopyDialog::bibleVerseChooserButtonClicked()
 
 void MyVerseCopyDialog::translationChosen(const QString& code)
 {
-    guarded([&] {
+    MyUtil::runGuarded([&] {
         verseParam.moduleCode = code;
         toVerseParam.moduleCode = code;
         bibleDb = vcd::bibleOf(code);
@@ -399,7 +390,7 @@ void MyVerseCopyDialog::translationChosen(const QString& code)
 
 void MyVerseCopyDialog::formatRadioButtonClicked(int format)
 {
-    guarded([&] {
+    MyUtil::runGuarded([&] {
         verseCopyParametersLayout->formatClicked(format);
         fillFormatText();
     });
@@ -407,7 +398,7 @@ void MyVerseCopyDialog::formatRadioButtonClicked(int format)
 
 void MyVerseCopyDialog::openParametersDialog()
 {
-    guarded([this] {
+    MyUtil::runGuarded([this] {
         auto dialog = std::make_shared<MyVerseCopyParametersDialog>(
             std::dynamic_pointer_cast<MyVerseCopyDialog>(shared_from_this()));
         dialog->show();
@@ -652,7 +643,7 @@ QString MyVerseCopyDialog::getVerseTextForCopy()
 
 void MyVerseCopyDialog::copyButtonClicked()
 {
-    guarded([this] {
+    MyUtil::runGuarded([this] {
         const QString text = getVerseTextForCopy();
         if (MyUtilEquality::isEmpty(text))
             return;
@@ -668,7 +659,7 @@ void MyVerseCopyDialog::copyButtonClicked()
 
 void MyVerseCopyDialog::shareButtonClicked()
 {
-    guarded([this] {
+    MyUtil::runGuarded([this] {
         const QString text = getVerseTextForCopy();
         if (MyUtilEquality::isEmpty(text))
             return;

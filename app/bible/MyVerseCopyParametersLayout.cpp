@@ -214,11 +214,7 @@ void MyVerseCopyParametersLayout::attachClickRules()
 {
     auto guarded = [this](void (*rule)(MyVerseCopyParametersLayout&)) {
         return [this, rule] {
-            try {
-                rule(*this);
-            } catch (...) {
-                MyUtil::msgError(std::current_exception());
-            }
+            MyUtil::runGuarded([&] { rule(*this); });
         };
     };
     includeVerseNumbersCheckBox->onCheckedChanged = guarded([](MyVerseCopyParametersLayout& l) { l.setEnabledProperties(); });

@@ -40,15 +40,6 @@ constexpr int kMarkedTableRows = 10;
 
 QString tr(const char* key) { return MyUtil::fordit2(QString::fromLatin1(key)); }
 
-void guarded(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (...) {
-        MyUtil::msgError(std::current_exception());
-    }
-}
-
 void setLastUsed(const QString& value) { AppUtil::getSysDataDb()->setDbParameter(kLastUsed, value); }
 
 std::shared_ptr<TextView> textView(const char* id)
@@ -140,7 +131,7 @@ void MyBookmarkAddDialog::initState()
     auto self = [weak] { return std::static_pointer_cast<MyBookmarkAddDialog>(weak.lock()); };
     auto onClick = [self](void (MyBookmarkAddDialog::*action)()) {
         return [self, action] {
-            bad::guarded([&] {
+            MyUtil::runGuarded([&] {
                 if (auto dialog = self())
                     (dialog.get()->*action)();
             });
@@ -171,7 +162,7 @@ void MyBookmarkAddDialog::initState()
     }
 
     categoryComboBox->onItemSelectedListener = [self] {
-        bad::guarded([&] {
+        MyUtil::runGuarded([&] {
             auto dialog = self();
             if (!dialog)
                 return;
@@ -199,7 +190,7 @@ void MyBookmarkAddDialog::initState()
     // this one is on screen.
     if (categoryComboBox->getCount() == 0) {
         auto openNew = [self] {
-            bad::guarded([&] {
+            MyUtil::runGuarded([&] {
                 if (auto dialog = self(); dialog && dialog->isShowing())
                     dialog->newCategoryButtonClicked();
             });
@@ -326,7 +317,7 @@ void MyBookmarkAddDialog::categorySettingsMenuChooser()
     std::weak_ptr<MyDialog> weak = weak_from_this();
     auto run = [weak](void (MyBookmarkAddDialog::*action)()) {
         return [weak, action] {
-            bad::guarded([&] {
+            MyUtil::runGuarded([&] {
                 if (auto dialog = std::static_pointer_cast<MyBookmarkAddDialog>(weak.lock()))
                     (dialog.get()->*action)();
             });
@@ -380,7 +371,7 @@ void MyBookmarkAddDialog::deleteCategoryButtonClicked()
                              dialog->db->initCache();
                              MyUtil::msgError(std::current_exception());
                          }
-                         bad::guarded([&] {
+                         MyUtil::runGuarded([&] {
                              dialog->loadCategories();
                              dialog->selectCategory(dialog->categoryComboBox->getCount() > 0
                                                         ? dialog->categoryComboBox->items.get(0)->code.toInt()
@@ -487,7 +478,7 @@ void MyBookmarkAddDialog::cancelButtonClicked()
     std::optional<VerseParam> verse = verseParam;
     MyUtil::launch(dismiss([target, verse] {
         if (target)
-            bad::guarded([&] { target->onMyBookmarkListener(verse); });
+            MyUtil::runGuarded([&] { target->onMyBookmarkListener(verse); });
     }));
 }
 

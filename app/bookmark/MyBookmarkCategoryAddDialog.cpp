@@ -68,15 +68,6 @@ std::shared_ptr<LinearLayout> row(const char* id, const ViewList& children)
     return layout;
 }
 
-void guarded(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (...) {
-        MyUtil::msgError(std::current_exception());
-    }
-}
-
 } // namespace bookmark_category_detail
 
 namespace bcd = bookmark_category_detail;
@@ -169,13 +160,13 @@ void MyBookmarkCategoryAddDialog::initState()
 
     buildControls(name, iconKind, iconValue, styleKind, styleValue);
     iconButton->onClickListener = [self] {
-        bcd::guarded([&] {
+        MyUtil::runGuarded([&] {
             if (auto dialog = self())
                 std::make_shared<MyBookmarkIconChooserDialog>(dialog)->show();
         });
     };
     styleColorButton->onClickListener = [self] {
-        bcd::guarded([&] {
+        MyUtil::runGuarded([&] {
             if (auto dialog = self())
                 dialog->styleColorButtonClicked();
         });

@@ -217,11 +217,7 @@ void MyStackBookmarkResultSubPanel::doResultClick(int group, int child)
     std::weak_ptr<MyStackBookmarkResultSubPanel> weak = weak_from_this();
     const auto guarded = [](std::function<void()> action) {
         return [action = std::move(action)] {
-            try {
-                action();
-            } catch (...) {
-                MyUtil::msgError(std::current_exception());
-            }
+            MyUtil::runGuarded(action);
         };
     };
     const auto listener = [weak] {

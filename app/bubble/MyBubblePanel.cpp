@@ -54,16 +54,6 @@ MyBubblePanel::Kind bubbleKindOf(const MyTextInfo& tap)
     return Kind::Other;
 }
 
-/// Runs an action with its errors shown, as every click of a page does.
-void bubbleGuarded(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (...) {
-        MyUtil::msgError(std::current_exception());
-    }
-}
-
 } // namespace
 
 MyBubblePanel::MyBubblePanel(MyBubblePopupDialog* dialog, std::shared_ptr<MyTextInfo> tap,
@@ -233,7 +223,7 @@ std::shared_ptr<MyToolBarButton> MyBubblePanel::makeToolbarButton(const QString&
     MyBubblePopupDialog* dialog = myBubblePopupDialog;
     b->onClickListener = [dialog, action] {
         // The action runs once the dialog is gone.
-        dialog->dismiss([action] { bubbleGuarded(action); });
+        dialog->dismiss([action] { MyUtil::runGuarded(action); });
     };
     return b;
 }
@@ -317,10 +307,10 @@ void MyBubblePanel::setUpTitleRow()
     row.titleLogoButton->setOnLongClickListener([dialog] { dialog->reopenClosedPanel(); });
     row.titlePrevResultToolbarButton->setMyTooltipText(bubbleTr("Previous"));
     row.setTitlePrevResultToolbarImageDrawable(SpecUtil::getArrowPreviousIcon(row.titlePrevResultToolbarButton.get()));
-    row.titlePrevResultToolbarButton->onClickListener = [this] { bubbleGuarded([this] { prevNextResult2(-1); }); };
+    row.titlePrevResultToolbarButton->onClickListener = [this] { MyUtil::runGuarded([this] { prevNextResult2(-1); }); };
     row.titleNextResultToolbarButton->setMyTooltipText(bubbleTr("Next"));
     row.setTitleNextResultToolbarImageDrawable(SpecUtil::getArrowNextIcon(row.titleNextResultToolbarButton.get()));
-    row.titleNextResultToolbarButton->onClickListener = [this] { bubbleGuarded([this] { prevNextResult2(1); }); };
+    row.titleNextResultToolbarButton->onClickListener = [this] { MyUtil::runGuarded([this] { prevNextResult2(1); }); };
 
     setTitleText(title ? *title : QString());
     row.titleCurrentTextView->enabled = false;
@@ -333,7 +323,7 @@ void MyBubblePanel::setUpTitleRow()
         row.titleDatabaseTextView->setText(QString());
         row.titleDatabaseTextView->setVisibility(GONE);
     }
-    row.titleDatabaseTextView->onClickListener = [this] { bubbleGuarded([this] { translationChooser(); }); };
+    row.titleDatabaseTextView->onClickListener = [this] { MyUtil::runGuarded([this] { translationChooser(); }); };
 
     const MyTextInfo& t = *myTextInfo;
     if (kind == Kind::SourceObject)
@@ -416,7 +406,7 @@ void MyBubblePanel::searchChooser(const std::shared_ptr<MyTextInfo>& tap)
         const QString code = choices.get(i)->code.toString();
         alert.addButtonWithImage(choices.get(i)->text,
                                  SpecUtil::getColorizedIcon(SpecUtil::getAssetImage(QStringLiteral("icon_search")), nullptr),
-                                 [this, code] { bubbleGuarded([this, code] { operation_SEARCH_ALL(code); }); });
+                                 [this, code] { MyUtil::runGuarded([this, code] { operation_SEARCH_ALL(code); }); });
     }
     alert.show();
 }

@@ -41,16 +41,6 @@ std::shared_ptr<TextView> label(const char* id)
     return view;
 }
 
-/// Runs a handler, showing what it raises.
-void guarded(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (...) {
-        MyUtil::msgError(std::current_exception());
-    }
-}
-
 /// Whether the reference names a verse: book, chapter and verse given, and the
 /// chapter and verse within the book as the Bible window's translation has it.
 /// A translation without that book cannot tell, so it does not refuse.
@@ -141,7 +131,7 @@ void MyNoteAddDialog::initState()
     const auto self = [weak] { return std::static_pointer_cast<MyNoteAddDialog>(weak.lock()); };
     okButton->text = action;
     okButton->onClickListener = [self] {
-        nad::guarded([&] {
+        MyUtil::runGuarded([&] {
             if (auto dialog = self())
                 dialog->operation_saveItem();
         });
@@ -214,7 +204,7 @@ void MyNoteAddDialog::initState()
         }
     }
     categoryComboBox->onItemSelectedListener = [self] {
-        nad::guarded([&] {
+        MyUtil::runGuarded([&] {
             if (auto dialog = self())
                 AppUtil::getSysDataDb()->setDbParameter(dialog->lastUsedKey(),
                                                         dialog->categoryComboBox->getSelectedItemCode().toString());
@@ -223,7 +213,7 @@ void MyNoteAddDialog::initState()
     settingsButton->setMyTooltipText(nad::tr("Settings"));
     settingsButton->setImageDrawable(SpecUtil::getSettingsIcon(settingsButton.get()));
     settingsButton->onClickListener = [self] {
-        nad::guarded([&] {
+        MyUtil::runGuarded([&] {
             if (auto dialog = self())
                 dialog->categorySettingsMenuChooser();
         });
@@ -234,7 +224,7 @@ void MyNoteAddDialog::initState()
     if (categoryComboBox->getCount() == 0)
         MyUtil::post(
             [self] {
-                nad::guarded([&] {
+                MyUtil::runGuarded([&] {
                     if (auto dialog = self(); dialog && dialog->isShowing())
                         dialog->operation_newCategory();
                 });
@@ -318,7 +308,7 @@ void MyNoteAddDialog::categorySettingsMenuChooser()
     const auto later = [weak](void (MyNoteAddDialog::*action)()) {
         return [weak, action] {
             MyUtil::post([weak, action] {
-                nad::guarded([&] {
+                MyUtil::runGuarded([&] {
                     if (auto dialog = std::static_pointer_cast<MyNoteAddDialog>(weak.lock()))
                         (dialog.get()->*action)();
                 });

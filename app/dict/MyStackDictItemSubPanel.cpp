@@ -84,11 +84,7 @@ bool isDelimiter(const QString& text, int offset)
 std::function<void()> guarded(std::function<void()> action)
 {
     return [action = std::move(action)] {
-        try {
-            action();
-        } catch (...) {
-            MyUtil::msgError(std::current_exception());
-        }
+        MyUtil::runGuarded(action);
     };
 }
 

@@ -73,16 +73,6 @@ QString activitySetting(const QString& key, const QString& fallback = QString())
 
 void activitySetSetting(const QString& key, const QString& value) { AppUtil::getSysDataDb()->setProperty(key, value); }
 
-template <class F>
-void activityGuarded(F&& action)
-{
-    try {
-        action();
-    } catch (...) {
-        MyUtil::msgError(std::current_exception());
-    }
-}
-
 } // namespace downloadactivity_detail
 
 using namespace downloadactivity_detail;
@@ -90,7 +80,7 @@ using namespace downloadactivity_detail;
 MyDownloadActivity::MyDownloadActivity(MyStackMainPanel* panel) : mainPanel(panel)
 {
     startCategory = AppUIUtil::downloadStartParameters.category;
-    activityGuarded([&] {
+    MyUtil::runGuarded([&] {
         if (MyUtilConvert::stringToBoolean(activitySetting(QStringLiteral("FULL_SCREEN"), QStringLiteral("N"))))
             SpecUtil::addFlagFullScreen();
         countInstalledBeforeQueue();
@@ -168,20 +158,20 @@ void MyDownloadActivity::build()
     titleLayout->initTitleFontName();
     auto& back = titleLayout->titleLogoButton;
     back->setMyTooltipText(dtr("Back"));
-    back->setOnClickListener([this] { activityGuarded([this] { showTree(); }); });
+    back->setOnClickListener([this] { MyUtil::runGuarded([this] { showTree(); }); });
     titleLayout->titleDatabaseTextView->visibility = View::GONE;
     titleLayout->titleCurrentTextView->tooltip = dtr("URL");
     titleLayout->titleCurrentTextView->setOnClickListener([this] {
-        activityGuarded([this] {
+        MyUtil::runGuarded([this] {
             fillSiteComboBox();
             siteSettingsMenuChooser();
         });
     });
     titleLayout->titleStackButton->setVisibility(View::VISIBLE);
     titleLayout->titleStackButton->setMyTooltipText(dtr("Other"));
-    titleLayout->titleStackButton->setOnClickListener([this] { activityGuarded([this] { otherMenuChooser(); }); });
+    titleLayout->titleStackButton->setOnClickListener([this] { MyUtil::runGuarded([this] { otherMenuChooser(); }); });
     titleLayout->titlePreviousButton->setMyTooltipText(dtr("Close"));
-    titleLayout->titlePreviousButton->setOnClickListener([this] { activityGuarded([this] { windowClosing(); }); });
+    titleLayout->titlePreviousButton->setOnClickListener([this] { MyUtil::runGuarded([this] { windowClosing(); }); });
 
     const auto makeTab = [this](const char* viewId, const char* label, const char* icon, int index) {
         auto tab = std::make_shared<LinearLayout>();
@@ -201,7 +191,7 @@ void MyDownloadActivity::build()
         text->setLayoutMargin(6, 0, 0, 0);
         tab->addView(image);
         tab->addView(text);
-        tab->setOnClickListener([this, index] { activityGuarded([this, index] { selectTab(index); }); });
+        tab->setOnClickListener([this, index] { MyUtil::runGuarded([this, index] { selectTab(index); }); });
         return tab;
     };
     m_categoryTab = makeTab("downloadCategoryTab", "Category", "icon_open", 0);
@@ -405,19 +395,19 @@ void MyDownloadActivity::siteSettingsMenuChooser()
     const auto with = [weak](void (MyDownloadActivity::*action)()) {
         return [weak, action] {
             if (auto self = weak.lock())
-                activityGuarded([&] { (self.get()->*action)(); });
+                MyUtil::runGuarded([&] { (self.get()->*action)(); });
         };
     };
     if (getSiteV(true).size() > 1)
         alert->addButton(dtr("Select"), with(&MyDownloadActivity::siteDownloadMenuChooser));
     alert->addButton(dtr("New"), [weak] {
         if (auto self = weak.lock())
-            activityGuarded([&] { MyDownloadNewsiteDialog::open(self); });
+            MyUtil::runGuarded([&] { MyDownloadNewsiteDialog::open(self); });
     });
     if (!siteComboBoxCodeString.code.toString().isEmpty())
         alert->addButton(dtr("Delete"), with(&MyDownloadActivity::deleteCurrentSite));
     alert->addButton(dtr("Help"), [] {
-        activityGuarded([] {
+        MyUtil::runGuarded([] {
             const bool hu = MyLanguageUtil::getCurLanguageCode().compare(QLatin1String("hu"), Qt::CaseInsensitive) == 0;
             const QString page = MyHomePageUtil::getSiteRoot(hu ? QStringLiteral("hu") : QStringLiteral("en")) +
                                  (hu ? QStringLiteral("/alternativ-letoltes.php") : QStringLiteral("/alternative-download.php"));
@@ -443,7 +433,7 @@ void MyDownloadActivity::deleteCurrentSite()
                          auto self = weak.lock();
                          if (!self)
                              return;
-                         activityGuarded([&] {
+                         MyUtil::runGuarded([&] {
                              activitySetSetting(activitySiteKey(number), QStringLiteral(""));
                              self->siteComboBoxCodeString = MyCodeString(QString(), MyDownloadHost::getName());
                              self->loadSiteModules(true);
@@ -461,7 +451,7 @@ void MyDownloadActivity::siteDownloadMenuChooser()
     for (const auto& entry : getSiteV(true).list)
         alert->addButton(dtr("Select") + QStringLiteral(": ") + entry->text, [weak, entry] {
             if (auto self = weak.lock())
-                activityGuarded([&] {
+                MyUtil::runGuarded([&] {
                     self->siteComboBoxCodeString = *entry;
                     self->fillSiteComboBox();
                     self->loadSiteModules(true);
@@ -761,7 +751,7 @@ bool MyDownloadActivity::onCategoryListViewChildClick(int group, int child)
             auto self = weak.lock();
             if (!self)
                 return;
-            activityGuarded([&] {
+            MyUtil::runGuarded([&] {
                 // The open module keeps working until the new file takes its place.
                 if (self->moduleAdapter)
                     self->moduleAdapter->setDeleted(record.get(), false);
@@ -774,7 +764,7 @@ bool MyDownloadActivity::onCategoryListViewChildClick(int group, int child)
             auto self = weak.lock();
             if (!self)
                 return;
-            activityGuarded([&] {
+            MyUtil::runGuarded([&] {
                 if (self->moduleAdapter)
                     self->moduleAdapter->setDeleted(record.get(), true);
                 self->showRowState(*record);
@@ -796,11 +786,11 @@ void MyDownloadActivity::otherMenuChooser()
     std::weak_ptr<MyDownloadActivity> weak = weak_from_this();
     alert->addButton(dtr("Refresh"), [weak] {
         if (auto self = weak.lock())
-            activityGuarded([&] { self->loadSiteModules(true); });
+            MyUtil::runGuarded([&] { self->loadSiteModules(true); });
     });
     alert->addButton(dtr("Recommended_downloads"), [weak] {
         if (auto self = weak.lock())
-            activityGuarded([&] { self->displayRecommendedDownloads(false, true, true, true, true, true, true); });
+            MyUtil::runGuarded([&] { self->displayRecommendedDownloads(false, true, true, true, true, true, true); });
     });
     alert->addCancelButton();
     alert->show();
@@ -864,7 +854,7 @@ void MyDownloadActivity::addDownloadingLayout(const std::shared_ptr<MyModule>& m
                     auto flag = loop.lock();
                     if (!self || !flag || flag->stopped)
                         co_return;
-                    activityGuarded([&] { self->checkActive(); });
+                    MyUtil::runGuarded([&] { self->checkActive(); });
                     if (flag->stopped)
                         co_return;
                 }
@@ -942,7 +932,7 @@ void MyDownloadActivity::refreshQueue()
 
 bool MyDownloadActivity::onBackPressed()
 {
-    activityGuarded([this] {
+    MyUtil::runGuarded([this] {
         if (currentTab == 0 && !isTreeShown())
             showTree();
         else

@@ -164,11 +164,7 @@ void MyStackHighlightResultSubPanel::doResultClick(int group, int child)
     std::weak_ptr<MyStackHighlightResultSubPanel> weak = weak_from_this();
     const auto guarded = [](std::function<void()> action) {
         return [action = std::move(action)] {
-            try {
-                action();
-            } catch (...) {
-                MyUtil::msgError(std::current_exception());
-            }
+            MyUtil::runGuarded(action);
         };
     };
     MyAlert alert(hrd::tr("Please select an operation"), QStringLiteral(" (") + verse.getVerseParamText() + QStringLiteral(")"));

@@ -103,11 +103,7 @@ void MyImportMp3BibleActivity::buildPages()
 {
     const auto guarded = [this](std::function<void(MyImportMp3BibleActivity&)> action) {
         return [this, action = std::move(action)] {
-            try {
-                action(*this);
-            } catch (...) {
-                MyUtil::msgError(std::current_exception());
-            }
+            MyUtil::runGuarded([&] { action(*this); });
         };
     };
     // Page 001: the folder.

@@ -108,7 +108,7 @@ MyStackSearchResultSubPanel::MyStackSearchResultSubPanel(MyStackMainPanel* panel
     // the list would build every row before it settles.
     resultListView->maxHeight = SpecUtil::getScreenHeightInPx(nullptr);
     resultListView->setOnChildClickListener([this](int group, int child) {
-        guarded([&] {
+        MyUtil::runGuarded([&] {
             if (myReadingUtil)
                 myReadingUtil->closeReadingPopupWindow();
             resultListView->setLastClickedPosition(group, child);
@@ -119,15 +119,6 @@ MyStackSearchResultSubPanel::MyStackSearchResultSubPanel(MyStackMainPanel* panel
 }
 
 MyStackSearchResultSubPanel::~MyStackSearchResultSubPanel() noexcept = default;
-
-void MyStackSearchResultSubPanel::guarded(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (...) {
-        MyUtil::msgError(std::current_exception());
-    }
-}
 
 MySearchResultAdapter* MyStackSearchResultSubPanel::adapter() const { return resultListView->getMyAdapter(); }
 
@@ -207,7 +198,7 @@ void MyStackSearchResultSubPanel::fillStackSubPanelTitleLayout()
             mainPanel->titleBar->setTitleStackImageDrawable(srp::icon("icon_new_folder"));
             button.setVisibility(View::VISIBLE);
             button.setMyTooltipText(srp::tr("New"));
-            button.setOnClickListener([this] { guarded([this] { operation_DICT_NOTE_NEW_DIALOG(); }); });
+            button.setOnClickListener([this] { MyUtil::runGuarded([this] { operation_DICT_NOTE_NEW_DIALOG(); }); });
         }
         return;
     }
@@ -217,9 +208,9 @@ void MyStackSearchResultSubPanel::fillStackSubPanelTitleLayout()
         button.setVisibility(View::VISIBLE);
         button.setMyTooltipText(srp::tr("Other"));
         if (bibleList)
-            button.setOnClickListener([this] { guarded([this] { operation_BIBLE_MENU(); }); });
+            button.setOnClickListener([this] { MyUtil::runGuarded([this] { operation_BIBLE_MENU(); }); });
         else
-            button.setOnClickListener([this] { guarded([this] { operation_STARTSEARCH_MENU(); }); });
+            button.setOnClickListener([this] { MyUtil::runGuarded([this] { operation_STARTSEARCH_MENU(); }); });
     }
 }
 
@@ -378,7 +369,7 @@ void MyStackSearchResultSubPanel::bibleRowMenu(int row)
     MyAlert alert(srp::tr("Please select an operation"), QStringLiteral(" (") + ref + QLatin1Char(')'));
     alert.messageIsHtml = false;
     const auto entry = [&](const QString& text, const char* iconName, std::function<void()> action) {
-        alert.addButtonWithImage(text, srp::icon(iconName), [action] { guarded(action); });
+        alert.addButtonWithImage(text, srp::icon(iconName), [action] { MyUtil::runGuarded(action); });
     };
     entry(srp::tr("Go_to_verse_in_the_main_panel"), "icon_bible_go", [panel, verse, searching] {
         panel->operation_BIBLE_GO_TO_BIBLEPANEL_VERSE(int(verse.book), int(verse.chapter), int(verse.verse), searching);
@@ -438,7 +429,7 @@ void MyStackSearchResultSubPanel::dictRowMenu(int row)
     MyAlert alert(srp::tr("Please select an operation"), QStringLiteral(" (") + headword + QLatin1Char(')'));
     alert.messageIsHtml = false;
     const auto entry = [&](const QString& text, const char* iconName, std::function<void()> action) {
-        alert.addButtonWithImage(text, srp::icon(iconName), [action] { guarded(action); });
+        alert.addButtonWithImage(text, srp::icon(iconName), [action] { MyUtil::runGuarded(action); });
     };
     entry(srp::tr("Text"), "icon_dict", [panel, dictDb, id, searching] { panel->operation_DICT_DISPLAY(dictDb, id, searching, 0); });
     if (verse) {
@@ -482,7 +473,7 @@ void MyStackSearchResultSubPanel::operation_BIBLE_MENU()
     std::weak_ptr<MyStackSearchResultSubPanel> weak = weak_from_this();
     MyAlert alert(srp::tr("Please_select_an_operation"));
     alert.addButtonWithImage(srp::tr("Start_reading"), srp::icon("icon_reading"), [weak] {
-        guarded([weak] {
+        MyUtil::runGuarded([weak] {
             if (auto self = weak.lock())
                 self->operation_BIBLE_READING_POPUP(true);
         });
@@ -494,7 +485,7 @@ void MyStackSearchResultSubPanel::operation_BIBLE_MENU()
                                  + srp::tr("Delete") + QStringLiteral(" - ") + QString::number(rows) + QLatin1Char(' ')
                                  + srp::tr("row_s_"),
                              srp::icon("icon_bookmark_new"), [weak, table] {
-                                 guarded([weak, table] {
+                                 MyUtil::runGuarded([weak, table] {
                                      auto listener = std::make_shared<MyBookmarkListener2>(
                                          [weak](const std::optional<VerseParam>&) {
                                              AppUIUtil::userMarksChanged();
@@ -509,7 +500,7 @@ void MyStackSearchResultSubPanel::operation_BIBLE_MENU()
                              });
     if (mainPanel->getMyStackSearchStartSubPanel())
         alert.addButtonWithImage(srp::tr("Search") + QStringLiteral(", ") + srp::tr("New"), srp::icon("icon_search"),
-                                 [panel] { guarded([panel] { panel->operation_SEARCH_PANEL_NEW(); }); });
+                                 [panel] { MyUtil::runGuarded([panel] { panel->operation_SEARCH_PANEL_NEW(); }); });
     alert.addCancelButton();
     alert.show();
 }
@@ -520,7 +511,7 @@ void MyStackSearchResultSubPanel::operation_STARTSEARCH_MENU()
     MyStackMainPanel* panel = mainPanel;
     if (mainPanel->getMyStackSearchStartSubPanel())
         alert.addButtonWithImage(srp::tr("Search") + QStringLiteral(", ") + srp::tr("New"), srp::icon("icon_search"),
-                                 [panel] { guarded([panel] { panel->operation_SEARCH_PANEL_NEW(); }); });
+                                 [panel] { MyUtil::runGuarded([panel] { panel->operation_SEARCH_PANEL_NEW(); }); });
     alert.addCancelButton();
     alert.show();
 }

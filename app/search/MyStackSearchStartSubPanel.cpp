@@ -139,18 +139,18 @@ MyStackSearchStartSubPanel::MyStackSearchStartSubPanel(MyStackMainPanel* mainPan
     mainLayout->onClickListener = [] { SpecUtil::hideKeyboard(); };
 
     startSearchButton->id = QStringLiteral("startSearchButton");
-    startSearchButton->onClickListener = [this] { guarded([this] { beginSearch(); }); };
+    startSearchButton->onClickListener = [this] { MyUtil::runGuarded([this] { beginSearch(); }); };
     bibleSearchHistoryButton->id = QStringLiteral("bibleSearchHistoryButton");
-    bibleSearchHistoryButton->onClickListener = [this] { guarded([this] { operation_BIBLE_SEARCH_HISTORY(); }); };
+    bibleSearchHistoryButton->onClickListener = [this] { MyUtil::runGuarded([this] { operation_BIBLE_SEARCH_HISTORY(); }); };
     progressStopButton->id = QStringLiteral("progressStopButton");
-    progressStopButton->onClickListener = [this] { guarded([this] { stopTheProcess(); }); };
+    progressStopButton->onClickListener = [this] { MyUtil::runGuarded([this] { stopTheProcess(); }); };
     SpecUtil::fillIconResizeParam2(startSearchButton.get(), 0.7);
     SpecUtil::fillIconResizeParam2(bibleSearchHistoryButton.get(), 0.7);
     initIcons();
 
     searchEditText->id = QStringLiteral("searchEditText");
     searchEditText->textInputAction = TextInputAction::Search;
-    searchEditText->onSubmit = [this] { guarded([this] { beginSearch(); }); };
+    searchEditText->onSubmit = [this] { MyUtil::runGuarded([this] { beginSearch(); }); };
     searchEditText->myInit();
     searchEditText->hint = ssd::tr("Text") + QStringLiteral(", ") + ssd::tr("Verse") + QStringLiteral(", ")
         + ssd::tr("Strong_number");
@@ -196,7 +196,7 @@ MyStackSearchStartSubPanel::MyStackSearchStartSubPanel(MyStackMainPanel* mainPan
     searchInComboBox->backgroundColor = LegacyExtensions::toColor(FontProperty::getProgramBackgroundBrighterColor());
     searchInComboBox->setLayoutMargin(0, 5, 0, 0);
     fillSearchComboBoxes();
-    searchInComboBox->onItemSelectedListener = [this] { guarded([this] { initSearchComboBoxSelected(); }); };
+    searchInComboBox->onItemSelectedListener = [this] { MyUtil::runGuarded([this] { initSearchComboBoxSelected(); }); };
     initSearchComboBoxSelected();
 
     contentLayout->orientation = LinearLayout::VERTICAL;
@@ -218,15 +218,6 @@ MyStackSearchStartSubPanel::~MyStackSearchStartSubPanel() noexcept
 {
     if (mySearchPanelThread)
         mySearchPanelThread->isStopped = true;
-}
-
-void MyStackSearchStartSubPanel::guarded(const std::function<void()>& action) const
-{
-    try {
-        action();
-    } catch (...) {
-        MyUtil::msgError(std::current_exception());
-    }
 }
 
 void MyStackSearchStartSubPanel::refreshView()
@@ -277,7 +268,7 @@ void MyStackSearchStartSubPanel::fillStackSubPanelTitleLayout()
     bar.setTitleStackImageDrawable(SpecUtil::getHelpIcon(bar.titleStackButton.get()));
     bar.titleStackButton->setVisibility(View::VISIBLE);
     bar.titleStackButton->setMyTooltipText(ssd::tr("Help"));
-    bar.titleStackButton->setOnClickListener([this] { guarded([this] { operation_SEARCH_HELP(); }); });
+    bar.titleStackButton->setOnClickListener([this] { MyUtil::runGuarded([this] { operation_SEARCH_HELP(); }); });
 }
 
 void MyStackSearchStartSubPanel::changeNightMode()
@@ -423,7 +414,7 @@ void MyStackSearchStartSubPanel::operation_SEARCH_CHOOSE_BIBLE()
             auto self = weak.lock();
             if (!self)
                 return;
-            self->guarded([&] {
+            MyUtil::runGuarded([&] {
                 MyVector<std::shared_ptr<MyDb>> list;
                 for (const QString& code : {c1, c2, c3, c4})
                     if (!code.isEmpty())
@@ -445,7 +436,7 @@ void MyStackSearchStartSubPanel::operation_SEARCH_CHOOSE_DICTIONARY()
         auto self = weak.lock();
         if (!self || code.isEmpty())
             return;
-        self->guarded([&] {
+        MyUtil::runGuarded([&] {
             MyVector<std::shared_ptr<MyDb>> list;
             ssd::addOnce(list, MyDbUtil::getDb(code));
             self->doSearching2(list, self->getSearchEditText(), self->searchParam);
@@ -556,7 +547,7 @@ void MyStackSearchStartSubPanel::doSearching2(const MyVector<std::shared_ptr<MyD
                              auto self = weak.lock();
                              if (!self)
                                  return;
-                             self->guarded([&] {
+                             MyUtil::runGuarded([&] {
                                  if (auto task = running.lock())
                                      task->showResultOnStop = false;
                                  self->stopTheProcess();
@@ -655,7 +646,7 @@ void MyStackSearchStartSubPanel::operation_BIBLE_SEARCH_HISTORY()
         auto self = weak.lock();
         if (!self || !entry.searchParam)
             return;
-        self->guarded([&] {
+        MyUtil::runGuarded([&] {
             self->setSearchEditText(entry.searchParam->searchText);
             if (runFlag)
                 self->beginSearch();

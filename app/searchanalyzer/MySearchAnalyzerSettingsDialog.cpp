@@ -36,15 +36,6 @@ std::shared_ptr<ComboBox> combo(const char* id)
     return box;
 }
 
-void guarded(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (...) {
-        MyUtil::msgError(std::current_exception());
-    }
-}
-
 } // namespace analyzersettings_detail
 
 namespace asd = analyzersettings_detail;
@@ -98,7 +89,7 @@ void MySearchAnalyzerSettingsDialog::initState()
     okButton->id = QStringLiteral("analyzerOkButton");
     okButton->text = asd::tr("Ok");
     okButton->onClickListener = [this] {
-        asd::guarded([this] {
+        MyUtil::runGuarded([this] {
             if (applyAction)
                 applyAction(getLevelVector(), getExpandingLevel(), getSortOrder(), withGray());
             MyUtil::launch(dismiss());
@@ -107,12 +98,12 @@ void MySearchAnalyzerSettingsDialog::initState()
     cancelButton = std::make_shared<MyButtonCream>();
     cancelButton->id = QStringLiteral("analyzerCancelButton");
     cancelButton->text = asd::tr("Cancel");
-    cancelButton->onClickListener = [this] { asd::guarded([this] { MyUtil::launch(dismiss()); }); };
+    cancelButton->onClickListener = [this] { MyUtil::runGuarded([this] { MyUtil::launch(dismiss()); }); };
     addDialogButton(okButton);
     addDialogButton(cancelButton);
     fillItems();
-    levelComboBox1->onItemSelectedListener = [this] { asd::guarded([this] { onLevel1Changed(); }); };
-    levelComboBox2->onItemSelectedListener = [this] { asd::guarded([this] { onLevel2Changed(); }); };
+    levelComboBox1->onItemSelectedListener = [this] { MyUtil::runGuarded([this] { onLevel1Changed(); }); };
+    levelComboBox2->onItemSelectedListener = [this] { MyUtil::runGuarded([this] { onLevel2Changed(); }); };
     if (mySearchAnalyzerTreeUtil)
         setLevels(mySearchAnalyzerTreeUtil->levelV, mySearchAnalyzerTreeUtil->expandingLevel,
                   mySearchAnalyzerTreeUtil->sortOrder, mySearchAnalyzerTreeUtil->isWithGray);

@@ -98,11 +98,7 @@ void AppUIUtil::syncChooser()
     auto alert = std::make_shared<MyAlert>(title);
     const auto guardedAction = [](std::function<void()> action) {
         return [action = std::move(action)] {
-            try {
-                action();
-            } catch (...) {
-                MyUtil::msgError(std::current_exception());
-            }
+            MyUtil::runGuarded(action);
         };
     };
     alert->addButton(MyUtil::fordit2(QStringLiteral("Login_data")), guardedAction([] {
@@ -256,11 +252,7 @@ void AppUIUtil::displayDownloadMessage()
     showDbMessageDialog(code.isEmpty() ? nullptr : MyDbUtil::getBibleDb(code));
     if (MyDbUtil::getInstance()->bibleCodeV.empty())
         MyUtil::post([] {
-            try {
-                openDownloadWindow();
-            } catch (...) {
-                MyUtil::msgError(std::current_exception());
-            }
+            MyUtil::runGuarded([&] { openDownloadWindow(); });
         });
 }
 

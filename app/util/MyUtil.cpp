@@ -208,15 +208,6 @@ Failure failureOf(std::exception_ptr e, const QString& stackTrace)
     return f;
 }
 
-void runGuarded(const std::function<void()>& callback) noexcept
-{
-    try {
-        callback();
-    } catch (...) {
-        MyUtil::msgError(std::current_exception());
-    }
-}
-
 QCoro::Task<> guardedTask(std::function<QCoro::Task<>()> start)
 {
     try {
@@ -238,7 +229,7 @@ QCoro::Task<> guardedStarted(QCoro::Task<> task)
 QCoro::Task<> delayed(std::function<void()> callback, qint64 ms)
 {
     co_await MyClock::instance().sleep(ms);
-    runGuarded(callback);
+    MyUtil::runGuarded(callback);
 }
 
 } // namespace
@@ -351,6 +342,17 @@ MyUtil::FramePhase::~FramePhase() noexcept
 }
 
 bool MyUtil::isInFrame() { return g_frameDepth > 0; }
+
+void MyUtil::runGuarded(const std::function<void()>& callback) noexcept
+{
+    if (!callback)
+        return;
+    try {
+        callback();
+    } catch (...) {
+        MyUtil::msgError(std::current_exception());
+    }
+}
 
 void MyUtil::launch(std::function<QCoro::Task<>()> start)
 {

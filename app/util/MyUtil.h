@@ -81,6 +81,9 @@ public:
     static void launch(std::function<QCoro::Task<>()> start);
     /// The same for a coroutine already started.
     static void launch(QCoro::Task<> task);
+    /// Runs a callback of an event (a click, a timer); a failure goes to
+    /// msgError and never reaches the event loop. A null callback does nothing.
+    static void runGuarded(const std::function<void()>& callback) noexcept;
 
     // ---- Small helpers ----
 
