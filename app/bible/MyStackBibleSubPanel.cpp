@@ -49,8 +49,6 @@
 
 namespace {
 
-QString subPanelText(const char* key) { return MyUtil::fordit2(QString::fromLatin1(key)); }
-
 /// With no Bible installed a chooser has nothing to offer: says so, with the
 /// way to the download screen, and returns true.
 bool saidThatNoBibleIsInstalled()
@@ -58,10 +56,10 @@ bool saidThatNoBibleIsInstalled()
     if (!MyDbUtil::getInstance()->bibleCodeV.empty())
         return false;
     MyUtil::msgYesNo(QString(),
-                     subPanelText("No Bible is installed.") + QStringLiteral("\n\n")
-                         + subPanelText("You can download and install Bible translations and dictionaries on the "
+                     MyUtil::fordit2("No Bible is installed.") + QStringLiteral("\n\n")
+                         + MyUtil::fordit2("You can download and install Bible translations and dictionaries on the "
                                         "Download screen."),
-                     [] { AppUIUtil::openDownloadWindow(); }, {}, subPanelText("Download"), subPanelText("Cancel"));
+                     [] { AppUIUtil::openDownloadWindow(); }, {}, MyUtil::fordit2("Download"), MyUtil::fordit2("Cancel"));
     return true;
 }
 
@@ -196,7 +194,7 @@ MyStackBibleSubPanel::MyStackBibleSubPanel(MyStackMainPanel* owner) : mainPanel(
     auto& logo = titleLayout->titleLogoButton;
     titleLayout->setTitleLogoImageDrawable(SpecUtil::getMenuIcon(logo.get()));
     logo->setMyTooltipText(AppUIUtil::getProgramNameStr() + QStringLiteral("  v") + AppUIUtil::getProgramVersion()
-                           + QStringLiteral(" - ") + subPanelText("Bible"));
+                           + QStringLiteral(" - ") + MyUtil::fordit2("Bible"));
     logo->setOnClickListener([this] {
         MyUtil::runGuarded([this] {
             beforeClick();
@@ -204,7 +202,7 @@ MyStackBibleSubPanel::MyStackBibleSubPanel(MyStackMainPanel* owner) : mainPanel(
         });
     });
     auto& translation = titleLayout->titleDatabaseTextView;
-    translation->tooltip = subPanelText("Translation_chooser");
+    translation->tooltip = MyUtil::fordit2("Translation_chooser");
     translation->setOnClickListener([this] {
         MyUtil::runGuarded([this] {
             beforeClick();
@@ -219,7 +217,7 @@ MyStackBibleSubPanel::MyStackBibleSubPanel(MyStackMainPanel* owner) : mainPanel(
     });
     auto& verseText = titleLayout->titleCurrentTextView;
     verseText->setText(QStringLiteral("  -  "));
-    verseText->tooltip = subPanelText("Verse_chooser");
+    verseText->tooltip = MyUtil::fordit2("Verse_chooser");
     verseText->setOnClickListener([this] { MyUtil::runGuarded([this] { operation_BIBLE_VERSE_CHOOSER(); }); });
     verseText->setOnLongClickListener([this] {
         MyUtil::runGuarded([this] {
@@ -230,7 +228,7 @@ MyStackBibleSubPanel::MyStackBibleSubPanel(MyStackMainPanel* owner) : mainPanel(
     auto& stack = titleLayout->titleStackButton;
     stack->setVisibility(View::VISIBLE);
     titleLayout->setTitleStackImageDrawable(SpecUtil::getSearchIcon(stack.get()));
-    stack->setMyTooltipText(subPanelText("Search"));
+    stack->setMyTooltipText(MyUtil::fordit2("Search"));
     stack->setOnClickListener([this] {
         MyUtil::runGuarded([this] {
             beforeClick();
@@ -239,7 +237,7 @@ MyStackBibleSubPanel::MyStackBibleSubPanel(MyStackMainPanel* owner) : mainPanel(
     });
     auto& previous = titleLayout->titlePreviousButton;
     titleLayout->setTitlePreviousImageDrawable(SpecUtil::getOtherIcon(previous.get()));
-    previous->setMyTooltipText(subPanelText("Other"));
+    previous->setMyTooltipText(MyUtil::fordit2("Other"));
     previous->setOnClickListener([this] {
         MyUtil::runGuarded([this] {
             beforeClick();
@@ -558,7 +556,7 @@ void MyStackBibleSubPanel::fillStackSubPanelTitleLayout()
     auto& third = titleLayout->title3Button;
     titleLayout->setTitle3ImageDrawable(myBiblePanelUtil->displayBubbleFly ? SpecUtil::getBubbleOnIcon(third.get())
                                                                            : SpecUtil::getBubbleOffIcon(third.get()));
-    third->setMyTooltipText(subPanelText("Turn on/off bubble help displaying"));
+    third->setMyTooltipText(MyUtil::fordit2("Turn on/off bubble help displaying"));
     third->setOnClickListener([this] { MyUtil::runGuarded([this] { bibleBubbleFlyOnOff(); }); });
     third->setVisibility(toolbar ? View::GONE : View::VISIBLE);
 }
@@ -585,7 +583,7 @@ std::shared_ptr<MyToolBarManager> MyStackBibleSubPanel::getToolbarButtons()
     // "(None)" while no previous selection was ever stored: a bare colon reads as a fault.
     const QString stored = myBiblePanelUtil->getPrevSelectedParallelType();
     const QString previous =
-        stored.isEmpty() ? QStringLiteral("(") + subPanelText("None") + QStringLiteral(")")
+        stored.isEmpty() ? QStringLiteral("(") + MyUtil::fordit2("None") + QStringLiteral(")")
                          : MyBiblePanelUtil::getParallelTabTitleFromParallelStr(stored);
     struct Entry {
         std::shared_ptr<MyToolBarButton>* field;
@@ -594,46 +592,46 @@ std::shared_ptr<MyToolBarManager> MyStackBibleSubPanel::getToolbarButtons()
         std::function<void()> action;
     };
     const Entry entries[] = {
-        {&bubbleFlyButton, subPanelText("Turn on/off bubble help displaying"),
+        {&bubbleFlyButton, MyUtil::fordit2("Turn on/off bubble help displaying"),
          myBiblePanelUtil->displayBubbleFly ? &SpecUtil::getBubbleOnIcon : &SpecUtil::getBubbleOffIcon,
          [this] { bibleBubbleFlyOnOff(); }},
-        {&nightModeButton, subPanelText("Night_mode") + QStringLiteral(": ") + (night ? subPanelText("Turn_off") : subPanelText("Turn_on")),
+        {&nightModeButton, MyUtil::fordit2("Night_mode") + QStringLiteral(": ") + (night ? MyUtil::fordit2("Turn_off") : MyUtil::fordit2("Turn_on")),
          night ? &SpecUtil::getDayIcon : &SpecUtil::getNightIcon, [] { AppUIUtil::setNightMode(!SpecUtil::isNightMode()); }},
-        {&previousTranslationButton, subPanelText("Previous") + QStringLiteral(": ") + previous, &SpecUtil::getRefreshIcon,
+        {&previousTranslationButton, MyUtil::fordit2("Previous") + QStringLiteral(": ") + previous, &SpecUtil::getRefreshIcon,
          [this] { operation_BIBLE_PREV_TRANSLATION(); }},
-        {&copyVerseButton, subPanelText("Copy_verse"), &SpecUtil::getCopyIcon,
+        {&copyVerseButton, MyUtil::fordit2("Copy_verse"), &SpecUtil::getCopyIcon,
          [this] { operation_COPY_VERSE(myBiblePanelUtil->currentVerse); }},
-        {&historyButton, subPanelText("Verse_history_window"), &SpecUtil::getHistoryIcon,
+        {&historyButton, MyUtil::fordit2("Verse_history_window"), &SpecUtil::getHistoryIcon,
          [this] { operation_BIBLE_HISTORY_PREV_REFERENCE(); }},
-        {&searchButton, subPanelText("Search"), &SpecUtil::getSearchIcon,
+        {&searchButton, MyUtil::fordit2("Search"), &SpecUtil::getSearchIcon,
          [] { MyUtil::launch(AppUIUtil::selectBibleSearchPanel()); }},
         {&noteButton,
-         subPanelText("Note") + QStringLiteral(", ") + MyLanguageUtil::nounInPhrase(subPanelText("Commentary")) + QStringLiteral(" (") + subPanelText("Panel")
+         MyUtil::fordit2("Note") + QStringLiteral(", ") + MyLanguageUtil::nounInPhrase(MyUtil::fordit2("Commentary")) + QStringLiteral(" (") + MyUtil::fordit2("Panel")
              + QStringLiteral(")"),
          &SpecUtil::getNoteIcon, [] { MyUtil::launch(AppUIUtil::selectNotePanel()); }},
-        {&quickBookmarkButton, subPanelText("Quick bookmark"), &SpecUtil::getQuickBookmarkIcon,
+        {&quickBookmarkButton, MyUtil::fordit2("Quick bookmark"), &SpecUtil::getQuickBookmarkIcon,
          [this] { operation_VIEW_QUICK_BOOKMARK_BIBLE_CHOOSER(); }},
-        {&setQuickBookmarkButton, subPanelText("Set quick bookmark"), &SpecUtil::getQuickBookmarkModifyIcon,
+        {&setQuickBookmarkButton, MyUtil::fordit2("Set quick bookmark"), &SpecUtil::getQuickBookmarkModifyIcon,
          [this] { operation_SET_QUICK_BOOKMARK_BIBLE_CHOOSER(myBiblePanelUtil->currentVerse); }},
-        {&highlightButton, subPanelText("Highlight"), &SpecUtil::getHighlightIcon,
+        {&highlightButton, MyUtil::fordit2("Highlight"), &SpecUtil::getHighlightIcon,
          [this] { operation_BIBLE_HIGHLIGHT_POPUP(); }},
-        {&windowLayoutButton, subPanelText("Window_layout"), &SpecUtil::getWindowIcon,
+        {&windowLayoutButton, MyUtil::fordit2("Window_layout"), &SpecUtil::getWindowIcon,
          [] {
              if (auto bible = ofBiblePanel())
                  bible->splitWindowMenuChooser();
          }},
-        {&scrollButton, subPanelText("Start_scrolling"), &SpecUtil::getScrollOffIcon,
+        {&scrollButton, MyUtil::fordit2("Start_scrolling"), &SpecUtil::getScrollOffIcon,
          [this] {
              if (mainPanel->state)
                  myScrollUtil->operation_START_STOP_SCROLL(mainPanel->state);
          }},
-        {&readingButton, subPanelText("Start_reading"), &SpecUtil::getReadingIcon,
+        {&readingButton, MyUtil::fordit2("Start_reading"), &SpecUtil::getReadingIcon,
          [this] { operation_BIBLE_READING_POPUP(); }},
         {&settingsButton,
-         subPanelText("Settings") + QStringLiteral(" (") + subPanelText("On") + QStringLiteral("/") + subPanelText("Off") + QStringLiteral(")"),
+         MyUtil::fordit2("Settings") + QStringLiteral(" (") + MyUtil::fordit2("On") + QStringLiteral("/") + MyUtil::fordit2("Off") + QStringLiteral(")"),
          &SpecUtil::getOnOffIcon, [this] { operation_SETTINGS_ON_OFF_QUICK_POPUP_CHOOSER(); }},
-        {&zoomInButton, subPanelText("Increase_fonts_size"), &SpecUtil::getZoomInIcon, [this] { operation_BIBLE_ZOOM_IN(1); }},
-        {&zoomOutButton, subPanelText("Decrease_fonts_size"), &SpecUtil::getZoomOutIcon, [this] { operation_BIBLE_ZOOM_OUT(); }},
+        {&zoomInButton, MyUtil::fordit2("Increase_fonts_size"), &SpecUtil::getZoomInIcon, [this] { operation_BIBLE_ZOOM_IN(1); }},
+        {&zoomOutButton, MyUtil::fordit2("Decrease_fonts_size"), &SpecUtil::getZoomOutIcon, [this] { operation_BIBLE_ZOOM_OUT(); }},
     };
     static_assert(std::size(entries) == std::tuple_size_v<decltype(m_toolbarLooks)>);
     for (std::size_t i = 0; i < std::size(entries); ++i) {

@@ -47,8 +47,6 @@
 
 namespace versecopy_detail {
 
-QString tr(const char* text) { return MyUtil::fordit2(QString::fromLatin1(text)); }
-
 QString escaped(const QString& text) { return MyUtilString::convertPlainToHTML(text); }
 
 std::shared_ptr<MyBibleDb> bibleOf(const QString& code)
@@ -83,7 +81,7 @@ std::shared_ptr<ImageButton> imageButton(const char* id, const char* tooltip)
 {
     auto button = std::make_shared<ImageButton>();
     button->id = QString::fromLatin1(id);
-    button->tooltipText = tr(tooltip);
+    button->tooltipText = MyUtil::fordit2(tooltip);
     button->layout_width = View::WRAP_CONTENT;
     button->layout_height = View::WRAP_CONTENT;
     button->padding = 6;
@@ -139,15 +137,15 @@ void MyVerseCopyDialog::initState()
         verseParam.moduleCode = bibleDb->getBibleModuleCode();
     toVerseParam = verseParam.clone();
 
-    setTitle(shareMode ? vcd::tr("Share") : vcd::tr("Copy_verse"));
+    setTitle(shareMode ? MyUtil::fordit2("Share") : MyUtil::fordit2("Copy_verse"));
     copyButton = std::make_shared<MyButtonBlue>();
     copyButton->id = QStringLiteral("copyButton");
-    copyButton->text = copyButtonText.isEmpty() ? vcd::tr("Copy") : copyButtonText;
+    copyButton->text = copyButtonText.isEmpty() ? MyUtil::fordit2("Copy") : copyButtonText;
     copyButton->drawableLeft = copyButtonIcon.isNull() ? SpecUtil::getCopyIcon(copyButton.get()) : copyButtonIcon;
     copyButton->onClickListener = [this] { copyButtonClicked(); };
     shareButton = std::make_shared<MyButtonBlue>();
     shareButton->id = QStringLiteral("shareButton");
-    shareButton->text = vcd::tr("Share");
+    shareButton->text = MyUtil::fordit2("Share");
     shareButton->drawableLeft = SpecUtil::getShareIcon(shareButton.get());
     shareButton->onClickListener = [this] { shareButtonClicked(); };
     addDialogButton(copyButton);
@@ -157,7 +155,7 @@ void MyVerseCopyDialog::initState()
 
     verseFromTextView = std::make_shared<TextView>();
     verseFromTextView->id = QStringLiteral("verseFromTextView");
-    verseFromTextView->setText(vcd::tr("Verse"));
+    verseFromTextView->setText(MyUtil::fordit2("Verse"));
     verseFromTextView->typeface = Typeface::create2(nullptr, 1)->toFont();
     verseFromTextView->setTextSize(FontProperty::getFontSize());
     verseFromTextView->layout_width = View::MATCH_PARENT;
@@ -197,7 +195,7 @@ void MyVerseCopyDialog::initState()
     format7RadioButton = buttons[6];
     format8RadioButton = buttons[7];
     RadioButton::setGroup(buttons);
-    setDialogTitleButton(SpecUtil::getSettingsIcon(nullptr), vcd::tr("Settings"), [this] { openParametersDialog(); });
+    setDialogTitleButton(SpecUtil::getSettingsIcon(nullptr), MyUtil::fordit2("Settings"), [this] { openParametersDialog(); });
 
     textTextView = std::make_shared<TextView>();
     textTextView->id = QStringLiteral("textTextView");
@@ -410,15 +408,15 @@ QString MyVerseCopyDialog::fillFormatText() { return fillFormatText2(kPreviewVer
 QString MyVerseCopyDialog::fillFormatText2(int count, bool preview)
 {
     if (!bibleDb)
-        throw MyException(vcd::tr("No Bible is selected."));
+        throw MyException(MyUtil::fordit2("No Bible is selected."));
     const auto& o = *verseCopyParametersLayout;
     const int firstRow = bibleDb->searchStartRowID(verseParam.book, verseParam.chapter, verseParam.verse);
     if (firstRow < 0) {
         if (bibleDb->getFirstBook() >= 40)
-            return vcd::tr("This translation is a New Testament only.");
+            return MyUtil::fordit2("This translation is a New Testament only.");
         if (bibleDb->getLastBook() >= 40)
-            return vcd::tr("This version does not contain this verse.");
-        return vcd::tr("This translation is an Old Testament only.");
+            return MyUtil::fordit2("This version does not contain this verse.");
+        return MyUtil::fordit2("This translation is an Old Testament only.");
     }
 
     MyBibleTextFormat bibleFormat(vcd::panelState(), 0, bibleDb);
@@ -650,7 +648,7 @@ void MyVerseCopyDialog::copyButtonClicked()
         SpecUtil::clipboardCopy(text);
         auto action = afterCopyAction;
         MyUtil::launch(dismiss([action] {
-            MyUtil::myToast(vcd::tr("Ok"));
+            MyUtil::myToast(MyUtil::fordit2("Ok"));
             if (action)
                 action();
         }));
@@ -670,7 +668,7 @@ void MyVerseCopyDialog::shareButtonClicked()
             label = label.left(slash);
         const QString subject = label.trimmed();
         MyUtil::launch(dismiss([subject, text] {
-            SpecUtil::share(vcd::tr("Share"), subject, QStringLiteral("\"") + text + QStringLiteral("\""));
+            SpecUtil::share(MyUtil::fordit2("Share"), subject, QStringLiteral("\"") + text + QStringLiteral("\""));
         }));
     });
 }

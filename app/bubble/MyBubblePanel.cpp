@@ -34,8 +34,6 @@
 
 namespace {
 
-QString bubbleTr(const char* english) { return MyUtil::fordit(QString::fromUtf8(english)); }
-
 MyBubblePanel::Kind bubbleKindOf(const MyTextInfo& tap)
 {
     using Kind = MyBubblePanel::Kind;
@@ -113,8 +111,8 @@ MyBubblePanel::MyBubblePanel(MyBubblePopupDialog* dialog, std::shared_ptr<MyText
             if (auto* sql = dynamic_cast<MyDbSQL*>(db.get())) {
                 MyDbItemSQL item;
                 item.setItem_id(sql, itemId);
-                text = QStringLiteral("<b>") + bubbleTr("Database") + QStringLiteral("</b>:<br> ") + bubbleTr("Verse_list") +
-                       QStringLiteral("<br><br>") + QStringLiteral("<b>") + bubbleTr("Category") +
+                text = QStringLiteral("<b>") + MyUtil::fordit2("Database") + QStringLiteral("</b>:<br> ") + MyUtil::fordit2("Verse_list") +
+                       QStringLiteral("<br><br>") + QStringLiteral("<b>") + MyUtil::fordit2("Category") +
                        QStringLiteral("</b>:<br>") + item.getName() + QStringLiteral("<br>");
             }
         } else if (name != QLatin1String("MyHighlight")) {
@@ -122,9 +120,9 @@ MyBubblePanel::MyBubblePanel(MyBubblePopupDialog* dialog, std::shared_ptr<MyText
             if (auto* sql = dynamic_cast<MyDbSQL*>(db.get())) {
                 MyDbItemSQL item;
                 item.setItem_id(sql, itemId);
-                text = QStringLiteral("<b>") + bubbleTr("Database") + QStringLiteral("</b>:<br> ") + name +
-                       QStringLiteral("<br><br>") + QStringLiteral("<b>") + bubbleTr("Name") + QStringLiteral(":</b><br>") +
-                       item.getName() + QStringLiteral("<br><br>") + QStringLiteral("<b>") + bubbleTr("Description") +
+                text = QStringLiteral("<b>") + MyUtil::fordit2("Database") + QStringLiteral("</b>:<br> ") + name +
+                       QStringLiteral("<br><br>") + QStringLiteral("<b>") + MyUtil::fordit2("Name") + QStringLiteral(":</b><br>") +
+                       item.getName() + QStringLiteral("<br><br>") + QStringLiteral("<b>") + MyUtil::fordit2("Description") +
                        QStringLiteral(":</b><br>") + item.getDbItemDescription() + QStringLiteral("<br>");
             }
         }
@@ -133,7 +131,7 @@ MyBubblePanel::MyBubblePanel(MyBubblePopupDialog* dialog, std::shared_ptr<MyText
 
     auto close = std::make_shared<MyButtonBlue>();
     close->id = QStringLiteral("bubbleCloseButton");
-    close->text = QStringLiteral("   ") + bubbleTr("Close") + QStringLiteral("   ");
+    close->text = QStringLiteral("   ") + MyUtil::fordit2("Close") + QStringLiteral("   ");
     close->onClickListener = [dialog] { dialog->dismiss(); };
     dialog->okButton = close;
 
@@ -232,16 +230,16 @@ void MyBubblePanel::buildToolbar()
 {
     switch (kind) {
     case Kind::SourceObject:
-        toolbarButton = makeToolbarButton(bubbleTr("Open"), SpecUtil::getOpenIcon(nullptr), [this] { openSource(); });
+        toolbarButton = makeToolbarButton(MyUtil::fordit2("Open"), SpecUtil::getOpenIcon(nullptr), [this] { openSource(); });
         toolbarButton->id = QStringLiteral("bubbleOpenButton");
         break;
     case Kind::Strong:
-        toolbarButton = makeToolbarButton(bubbleTr("Search"), SpecUtil::getSearchIcon(nullptr), [this] { searchChooser(myTextInfo); });
-        toolbarButton3 = makeToolbarButton(bubbleTr("Copy"), SpecUtil::getCopyIcon(nullptr), [this] { copyResult(); });
+        toolbarButton = makeToolbarButton(MyUtil::fordit2("Search"), SpecUtil::getSearchIcon(nullptr), [this] { searchChooser(myTextInfo); });
+        toolbarButton3 = makeToolbarButton(MyUtil::fordit2("Copy"), SpecUtil::getCopyIcon(nullptr), [this] { copyResult(); });
         break;
     case Kind::Verse: {
-        toolbarButton = makeToolbarButton(bubbleTr("Search"), SpecUtil::getSearchIcon(nullptr), [this] { searchChooser(myTextInfo); });
-        toolbarButton2 = makeToolbarButton(bubbleTr("Look_up_Scripture_reference"), SpecUtil::getBibleGoIcon(nullptr), [this] {
+        toolbarButton = makeToolbarButton(MyUtil::fordit2("Search"), SpecUtil::getSearchIcon(nullptr), [this] { searchChooser(myTextInfo); });
+        toolbarButton2 = makeToolbarButton(MyUtil::fordit2("Look_up_Scripture_reference"), SpecUtil::getBibleGoIcon(nullptr), [this] {
             if (!myTextInfo->verseParam)
                 return;
             const VerseParam verse = *myTextInfo->verseParam;
@@ -250,7 +248,7 @@ void MyBubblePanel::buildToolbar()
                     myBubbleHooks().lookUpInBible(verse);
             });
         });
-        toolbarButton3 = makeToolbarButton(bubbleTr("Copy verse"), SpecUtil::getCopyIcon(nullptr), [this] {
+        toolbarButton3 = makeToolbarButton(MyUtil::fordit2("Copy verse"), SpecUtil::getCopyIcon(nullptr), [this] {
             if (!myTextInfo->verseParam || !myBubbleHooks().openVerseCopyDialog)
                 return;
             std::shared_ptr<MyBibleDb> bible = myTextInfo->bible;
@@ -261,7 +259,7 @@ void MyBubblePanel::buildToolbar()
         break;
     }
     case Kind::ExtendedReference:
-        toolbarButton = makeToolbarButton(bubbleTr("Verse_list") + QStringLiteral(" - ") + bubbleTr("Add_verse"),
+        toolbarButton = makeToolbarButton(MyUtil::fordit2("Verse_list") + QStringLiteral(" - ") + MyUtil::fordit2("Add_verse"),
                                           SpecUtil::getBookmarkIcon(nullptr), [this] {
                                               auto rows = extendedReferenceTable();
                                               AppUIUtil::selectBiblePanel([rows] {
@@ -269,7 +267,7 @@ void MyBubblePanel::buildToolbar()
                                                       myBubbleHooks().addToBookmark2(rows);
                                               });
                                           });
-        toolbarButton2 = makeToolbarButton(bubbleTr("Verse_list") + QStringLiteral(" - ") + bubbleTr("Add_to_result_list"),
+        toolbarButton2 = makeToolbarButton(MyUtil::fordit2("Verse_list") + QStringLiteral(" - ") + MyUtil::fordit2("Add_to_result_list"),
                                            SpecUtil::getSearchResultAddIcon(nullptr), [this] {
                                                auto rows = extendedReferenceTable();
                                                const QString code = getBubbleBibleType();
@@ -278,19 +276,19 @@ void MyBubblePanel::buildToolbar()
                                                        rows->setValueAt(code, r, MySearchDataStore::COL_DBTYPE);
                                                    auto bible = std::dynamic_pointer_cast<MyBibleDb>(MyDbUtil::getBibleDb(code));
                                                    const QString caption = QString::number(rows->getRowCount()) +
-                                                                           QStringLiteral(" ") + bubbleTr("row(s)");
+                                                                           QStringLiteral(" ") + MyUtil::fordit2("row(s)");
                                                    if (myBubbleHooks().showSearchResults)
                                                        myBubbleHooks().showSearchResults(bible, rows, caption);
                                                });
                                            });
-        toolbarButton3 = makeToolbarButton(bubbleTr("Copy"), SpecUtil::getCopyIcon(nullptr), [this] { copyResult(); });
+        toolbarButton3 = makeToolbarButton(MyUtil::fordit2("Copy"), SpecUtil::getCopyIcon(nullptr), [this] { copyResult(); });
         break;
     case Kind::Footnote:
-        toolbarButton = makeToolbarButton(bubbleTr("Copy"), SpecUtil::getCopyIcon(nullptr), [this] { copyResult(); });
+        toolbarButton = makeToolbarButton(MyUtil::fordit2("Copy"), SpecUtil::getCopyIcon(nullptr), [this] { copyResult(); });
         break;
     case Kind::PlainWord:
-        toolbarButton2 = makeToolbarButton(bubbleTr("Search"), SpecUtil::getSearchIcon(nullptr), [this] { searchChooser(myTextInfo); });
-        toolbarButton3 = makeToolbarButton(bubbleTr("Copy"), SpecUtil::getCopyIcon(nullptr), [this] { copyResult(); });
+        toolbarButton2 = makeToolbarButton(MyUtil::fordit2("Search"), SpecUtil::getSearchIcon(nullptr), [this] { searchChooser(myTextInfo); });
+        toolbarButton3 = makeToolbarButton(MyUtil::fordit2("Copy"), SpecUtil::getCopyIcon(nullptr), [this] { copyResult(); });
         break;
     case Kind::Other:
         break;
@@ -301,14 +299,14 @@ void MyBubblePanel::setUpTitleRow()
 {
     MyTitleBubbleLayout& row = *titleLayout;
     MyBubblePopupDialog* dialog = myBubblePopupDialog;
-    row.titleLogoButton->setMyTooltipText(bubbleTr("Previous"));
+    row.titleLogoButton->setMyTooltipText(MyUtil::fordit2("Previous"));
     row.setTitleLogoImageDrawable(SpecUtil::getBackIcon(row.titleLogoButton.get()));
     row.titleLogoButton->onClickListener = [dialog] { dialog->backPanel(); };
     row.titleLogoButton->setOnLongClickListener([dialog] { dialog->reopenClosedPanel(); });
-    row.titlePrevResultToolbarButton->setMyTooltipText(bubbleTr("Previous"));
+    row.titlePrevResultToolbarButton->setMyTooltipText(MyUtil::fordit2("Previous"));
     row.setTitlePrevResultToolbarImageDrawable(SpecUtil::getArrowPreviousIcon(row.titlePrevResultToolbarButton.get()));
     row.titlePrevResultToolbarButton->onClickListener = [this] { MyUtil::runGuarded([this] { prevNextResult2(-1); }); };
-    row.titleNextResultToolbarButton->setMyTooltipText(bubbleTr("Next"));
+    row.titleNextResultToolbarButton->setMyTooltipText(MyUtil::fordit2("Next"));
     row.setTitleNextResultToolbarImageDrawable(SpecUtil::getArrowNextIcon(row.titleNextResultToolbarButton.get()));
     row.titleNextResultToolbarButton->onClickListener = [this] { MyUtil::runGuarded([this] { prevNextResult2(1); }); };
 
@@ -401,7 +399,7 @@ void MyBubblePanel::searchChooser(const std::shared_ptr<MyTextInfo>& tap)
         operation_SEARCH_ALL(choices.get(0)->code.toString());
         return;
     }
-    MyAlert alert(bubbleTr("Search"));
+    MyAlert alert(MyUtil::fordit2("Search"));
     for (int i = 0; i < choices.size(); ++i) {
         const QString code = choices.get(i)->code.toString();
         alert.addButtonWithImage(choices.get(i)->text,
@@ -431,7 +429,7 @@ void MyBubblePanel::copyResult()
     if (cut >= 0)
         text = text.left(cut);
     SpecUtil::clipboardCopy(text);
-    MyUtil::myToast(bubbleTr("Copy to clipboard"));
+    MyUtil::myToast(MyUtil::fordit2("Copy to clipboard"));
 }
 
 std::shared_ptr<MySearchDataStore> MyBubblePanel::extendedReferenceTable() const

@@ -29,8 +29,6 @@
 
 namespace note_add_detail {
 
-QString tr(const char* key) { return MyUtil::fordit2(QString::fromLatin1(key)); }
-
 QString three(qint64 n) { return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')); }
 
 std::shared_ptr<TextView> label(const char* id)
@@ -125,7 +123,7 @@ void MyNoteAddDialog::initState()
 {
     MyDialog::initState();
     const bool commentary = db->isCommentary();
-    const QString action = nad::tr(entryId != 0 ? "Modify" : "New");
+    const QString action = MyUtil::fordit2(entryId != 0 ? "Modify" : "New");
     setTitle(db->getDictModuleCode() + QStringLiteral(" - ") + action);
     std::weak_ptr<MyDialog> weak = weak_from_this();
     const auto self = [weak] { return std::static_pointer_cast<MyNoteAddDialog>(weak.lock()); };
@@ -136,7 +134,7 @@ void MyNoteAddDialog::initState()
                 dialog->operation_saveItem();
         });
     };
-    cancelButton->text = nad::tr("Cancel");
+    cancelButton->text = MyUtil::fordit2("Cancel");
     cancelButton->onClickListener = [self] {
         if (auto dialog = self())
             MyUtil::launch(dialog->dismiss());
@@ -173,13 +171,13 @@ void MyNoteAddDialog::initState()
             if (auto dialog = self())
                 dialog->checkTitle();
         };
-    nameLabel->setText(nad::tr(commentary ? "Verse" : "Title") + QStringLiteral(": "));
+    nameLabel->setText(MyUtil::fordit2(commentary ? "Verse" : "Title") + QStringLiteral(": "));
 
     // A database without categories gets the default one.
     if (db->getPropertyTypeMaxId() < 1) {
         try {
             MyDbTransaction transaction(*db);
-            db->setPropertyType(0, nad::tr("Default"), 6, QStringLiteral("default_yellow"), 0, QStringLiteral(""), -1);
+            db->setPropertyType(0, MyUtil::fordit2("Default"), 6, QStringLiteral("default_yellow"), 0, QStringLiteral(""), -1);
             transaction.commit();
         } catch (...) {
             db->initCache();
@@ -210,7 +208,7 @@ void MyNoteAddDialog::initState()
                                                         dialog->categoryComboBox->getSelectedItemCode().toString());
         });
     };
-    settingsButton->setMyTooltipText(nad::tr("Settings"));
+    settingsButton->setMyTooltipText(MyUtil::fordit2("Settings"));
     settingsButton->setImageDrawable(SpecUtil::getSettingsIcon(settingsButton.get()));
     settingsButton->onClickListener = [self] {
         MyUtil::runGuarded([&] {
@@ -218,7 +216,7 @@ void MyNoteAddDialog::initState()
                 dialog->categorySettingsMenuChooser();
         });
     };
-    categoryLabel->setText(nad::tr("Category_"));
+    categoryLabel->setText(MyUtil::fordit2("Category_"));
     addDialogContent([this] { return layout_note_add_dialog(); });
     checkTitle();
     if (categoryComboBox->getCount() == 0)
@@ -315,16 +313,16 @@ void MyNoteAddDialog::categorySettingsMenuChooser()
             });
         };
     };
-    MyAlert alert(nad::tr("Settings"), QString());
-    alert.addButton(nad::tr("New_category"), later(&MyNoteAddDialog::operation_newCategory));
-    alert.addButton(nad::tr("Modify_category"), later(&MyNoteAddDialog::operation_modifyCategory));
+    MyAlert alert(MyUtil::fordit2("Settings"), QString());
+    alert.addButton(MyUtil::fordit2("New_category"), later(&MyNoteAddDialog::operation_newCategory));
+    alert.addButton(MyUtil::fordit2("Modify_category"), later(&MyNoteAddDialog::operation_modifyCategory));
     alert.show();
 }
 
 void MyNoteAddDialog::operation_saveItem()
 {
     const auto required = [](const char* field) {
-        return nad::tr("You_must_fill_in_this_field_") + QStringLiteral(" (") + nad::tr(field) + QStringLiteral(")");
+        return MyUtil::fordit2("You_must_fill_in_this_field_") + QStringLiteral(" (") + MyUtil::fordit2(field) + QStringLiteral(")");
     };
     const int propertyId = categoryComboBox->getSelectedItemCode().toInt();
     if (!categoryComboBox->selectedItem || propertyId <= 0) {
@@ -348,7 +346,7 @@ void MyNoteAddDialog::operation_saveItem()
         }
         name = commentaryName(verse);
         if (db->getCommentaryItemId(int(verse.book), int(verse.chapter), int(verse.verse), entryId) != -1) {
-            MyUtil::msgError2(nad::tr("This_identification_already_exists_"));
+            MyUtil::msgError2(MyUtil::fordit2("This_identification_already_exists_"));
             return;
         }
     }

@@ -269,6 +269,8 @@ QString MyUtil::fordit2(const QString& text)
     return value;
 }
 
+QString MyUtil::fordit2(const char* text) { return fordit2(QString::fromUtf8(text)); }
+
 QString MyUtil::fordit2In(const QString& languageCode, const QString& text)
 {
     if (!languageCode.isEmpty() && !text.isEmpty() && text != QLatin1String("@@")) {
