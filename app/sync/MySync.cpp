@@ -72,16 +72,19 @@ std::shared_ptr<MySyncTable> MySync::findTable(const QString& shortName) const
     return nullptr;
 }
 
-QCoro::Task<> MySync::request(const QString& operation, const QList<std::pair<QString, QString>>& keys,
-                              const QString& tail)
+syncutil::RequestKeys MySync::runKeys(std::initializer_list<std::pair<QString, QString>> more) const
+{
+    syncutil::RequestKeys keys{{QStringLiteral("server_up_id"), syncutil::num(server_up_id)},
+                               {QStringLiteral("server_up_id_random"), server_up_id_random.value_or(QString())}};
+    keys.append(more);
+    return keys;
+}
+
+QCoro::Task<> MySync::request(const QString& operation, const syncutil::RequestKeys& keys)
 {
     // Every request is a form post: the account and the run's token travel
     // in the body, never in the address.
-    QString url = MySyncConfig::getSyncBaseUrl() +
-                  QStringLiteral("index.php?option=ror_izazerorod&tmpl=component&code=prgsync&operation=") + operation;
-    for (const auto& [key, value] : keys)
-        url += QLatin1Char('&') + key + QLatin1Char('=') + MyUtilHttp::getURLEncoded(value.isNull() ? QString(QLatin1String("")) : value);
-    url += tail;
+    const QString url = syncutil::requestUrl(MySyncConfig::getSyncBaseUrl(), QStringLiteral("prgsync"), operation, keys);
     QString answer;
     try {
         answer = co_await MyUtilHttp::getHttpUrlData(url, QStringLiteral("UTF-8"), true);
@@ -120,7 +123,7 @@ QCoro::Task<bool> MySync::connectAndPrepare(bool fullUpload, bool& restarted)
     QStringList shortNames;
     for (const auto& table : syncTableV)
         shortNames << table->shortTableName;
-    const QList<std::pair<QString, QString>> keys{{QStringLiteral("email"), email},
+    syncutil::RequestKeys keys{{QStringLiteral("email"), email},
                       {QStringLiteral("pwbc"), pwbc},
                       {QStringLiteral("email_random"), email_random.value_or(QString())},
                       {QStringLiteral("all_short_table_names"), shortNames.join(QLatin1Char('|'))},
@@ -135,8 +138,9 @@ QCoro::Task<bool> MySync::connectAndPrepare(bool fullUpload, bool& restarted)
                       {QStringLiteral("programtype"), QString()},
                       {QStringLiteral("computer"), MyUtil::getComputerName()},
                       {QStringLiteral("dbstruversion"), AppUtil::getSysDataDb()->getDefStruVersion()}};
-    co_await request(QStringLiteral("CONNECT"), keys,
-                     fullUpload ? QStringLiteral("&full_upload=Y") : QString());
+    if (fullUpload)
+        keys.append({QStringLiteral("full_upload"), QStringLiteral("Y")});
+    co_await request(QStringLiteral("CONNECT"), keys);
     if (isError()) {
         if (getErrors().contains(QLatin1String("Incorrect password")))
             postOpenAccountDialog();
@@ -257,12 +261,10 @@ QCoro::Task<bool> MySync::reserveIds()
         const QVariant maxValue = table->db->queryValue(QStringLiteral("SELECT max(") + column + QStringLiteral(") FROM ") +
                                                         table->tableName + QStringLiteral(" WHERE mod_dev_id=0"));
         const qint64 maxId = maxValue.isValid() ? maxValue.toLongLong() : 0;
-        const QList<std::pair<QString, QString>> keys{{QStringLiteral("server_up_id"), syncutil::num(server_up_id)},
-                          {QStringLiteral("server_up_id_random"), server_up_id_random.value_or(QString())},
-                          {QStringLiteral("programtype"), QString()},
-                          {QStringLiteral("table_max_id"), syncutil::num(maxId)},
-                          {QStringLiteral("reserve_count"), syncutil::num(newIds.size())},
-                          {QStringLiteral("short_table_name"), table->shortTableName}};
+        const auto keys = runKeys({{QStringLiteral("programtype"), QString()},
+                                   {QStringLiteral("table_max_id"), syncutil::num(maxId)},
+                                   {QStringLiteral("reserve_count"), syncutil::num(newIds.size())},
+                                   {QStringLiteral("short_table_name"), table->shortTableName}});
         co_await request(QStringLiteral("PREPARE_UPLOAD_RESERVE"), keys);
         if (isError()) {
             showError(getErrors());

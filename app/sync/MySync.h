@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sync/MySyncTable.h"
+#include "sync/MySyncUtil.h"
 
 #include "util/MyHashMap.h"
 #include "util/MyVector.h"
@@ -13,6 +14,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -106,8 +108,9 @@ private:
     void event(const QString& name, const QString& value = QString(), const MySyncTable* table = nullptr);
     void showError(const QString& text);
     /// Sends one operation with its keys as a form post and imports the answer.
-    QCoro::Task<> request(const QString& operation, const QList<std::pair<QString, QString>>& keys,
-                          const QString& tail = QString());
+    QCoro::Task<> request(const QString& operation, const syncutil::RequestKeys& keys);
+    /// The run's token keys, then the given ones.
+    syncutil::RequestKeys runKeys(std::initializer_list<std::pair<QString, QString>> more) const;
     QCoro::Task<bool> connectAndPrepare(bool fullUpload, bool& restarted);
     QCoro::Task<bool> reserveIds();
     bool markChanges();

@@ -245,10 +245,7 @@ QCoro::Task<bool> MySync::uploadDeletions()
         QString batch;
         QStringList pending;
         const auto send = [&]() -> QCoro::Task<bool> {
-            const QList<std::pair<QString, QString>> keys{{QStringLiteral("server_up_id"), syncutil::num(server_up_id)},
-                                                               {QStringLiteral("server_up_id_random"), server_up_id_random.value_or(QString())},
-                                                               {QStringLiteral("xml_data"), encodeBatch(batch)},
-                                                               {QStringLiteral("programtype"), QString()}};
+            const auto keys = runKeys({{QStringLiteral("xml_data"), encodeBatch(batch)}, {QStringLiteral("programtype"), QString()}});
             co_await request(QStringLiteral("DELETE_UPLOAD"), keys);
             if (isError()) {
                 showError(getErrors());
@@ -286,10 +283,7 @@ QCoro::Task<bool> MySync::uploadRows()
     int rowCount = 0;
     const auto send = [&](const QString& progress) -> QCoro::Task<bool> {
         event(QStringLiteral("UPLOAD"), progress);
-        const QList<std::pair<QString, QString>> keys{{QStringLiteral("server_up_id"), syncutil::num(server_up_id)},
-                                                    {QStringLiteral("server_up_id_random"), server_up_id_random.value_or(QString())},
-                                                    {QStringLiteral("xml_data"), encodeBatch(batch)},
-                                                    {QStringLiteral("programtype"), QString()}};
+        const auto keys = runKeys({{QStringLiteral("xml_data"), encodeBatch(batch)}, {QStringLiteral("programtype"), QString()}});
         co_await request(QStringLiteral("UPLOAD"), keys);
         if (isError()) {
             storeProperty(QStringLiteral("SYNC_WAS_FIXITEMINCONSISTENCY2"), QStringLiteral("N"));
@@ -388,9 +382,7 @@ QCoro::Task<bool> MySync::download()
     QSet<const MySyncTable*> reported;
     QSet<MyDictDbSQL*> touched;
     for (;;) {
-        QList<std::pair<QString, QString>> keys{{QStringLiteral("server_up_id"), syncutil::num(server_up_id)},
-                                                {QStringLiteral("server_up_id_random"), server_up_id_random.value_or(QString())},
-                                                {QStringLiteral("programtype"), QString()}};
+        auto keys = runKeys({{QStringLiteral("programtype"), QString()}});
         if (!lastUnique.isEmpty()) {
             keys.append({QStringLiteral("last_short_table_name"), lastShort});
             keys.append({QStringLiteral("last_table_unique_code"), lastUnique});
