@@ -80,7 +80,7 @@ syncutil::RequestKeys MySync::runKeys(std::initializer_list<std::pair<QString, Q
     return keys;
 }
 
-QCoro::Task<> MySync::request(const QString& operation, const syncutil::RequestKeys& keys)
+QCoro::Task<MySyncAnswer> MySync::request(const QString& operation, const syncutil::RequestKeys& keys)
 {
     // Every request is a form post: the account and the run's token travel
     // in the body, never in the address.
@@ -91,7 +91,7 @@ QCoro::Task<> MySync::request(const QString& operation, const syncutil::RequestK
     } catch (const MyException& e) {
         throw MyIOException(e.message());
     }
-    importXML(answer);
+    co_return importXML(answer);
 }
 
 QCoro::Task<> MySync::sync(bool fullUpload)
@@ -140,18 +140,18 @@ QCoro::Task<bool> MySync::connectAndPrepare(bool fullUpload, bool& restarted)
                       {QStringLiteral("dbstruversion"), AppUtil::getSysDataDb()->getDefStruVersion()}};
     if (fullUpload)
         keys.append({QStringLiteral("full_upload"), QStringLiteral("Y")});
-    co_await request(QStringLiteral("CONNECT"), keys);
-    if (isError()) {
-        if (getErrors().contains(QLatin1String("Incorrect password")))
+    MySyncAnswer answer = co_await request(QStringLiteral("CONNECT"), keys);
+    if (answer.isError()) {
+        if (answer.getErrors().contains(QLatin1String("Incorrect password")))
             postOpenAccountDialog();
         else
-            showError(getErrors());
+            showError(answer.getErrors());
         co_return false;
     }
 
     if (dev_up_id == DEV_UP_ID_RESTORE_WITH_NO_UPLOAD_FULL_DOWNLOAD) {
-        if (import_dev_id != 0 && import_dev_id != dev_id)
-            dev_id = import_dev_id;
+        if (answer.import_dev_id != 0 && answer.import_dev_id != dev_id)
+            dev_id = answer.import_dev_id;
         for (const auto& table : syncTableV) {
             table->db->execSQL(QStringLiteral("DELETE FROM sync_deleted"));
             table->db->execSQL(QStringLiteral("UPDATE ") + table->tableName + QStringLiteral(" SET mod_dev_id = ") +
@@ -159,7 +159,7 @@ QCoro::Task<bool> MySync::connectAndPrepare(bool fullUpload, bool& restarted)
         }
     }
 
-    if (import_full_upload && !fullUpload) {
+    if (answer.import_full_upload && !fullUpload) {
         if (dev_up_id > 0) {
             dev_up_id = 0;
             storeProperty(QStringLiteral("DEV_UP_ID"), QStringLiteral("0"));
@@ -177,49 +177,49 @@ QCoro::Task<bool> MySync::connectAndPrepare(bool fullUpload, bool& restarted)
         co_return true;
     }
 
-    if (import_dev_id <= 0) {
+    if (answer.import_dev_id <= 0) {
         showError(QStringLiteral("ERROR: imported dev_id can not be 0"));
         co_return false;
     }
-    if (import_reg_email_id == 0) {
+    if (answer.import_reg_email_id == 0) {
         showError(QStringLiteral("ERROR: imported reg_email_id can not be 0"));
         co_return false;
     }
-    if (import_server_up_id <= 0) {
+    if (answer.import_server_up_id <= 0) {
         showError(QStringLiteral("ERROR: imported server_up_id can not be 0"));
         co_return false;
     }
     // Every later request carries the run's token; without one nothing could be sent.
-    if (import_server_up_id_random.isEmpty() && !server_up_id_random) {
+    if (answer.import_server_up_id_random.isEmpty() && !server_up_id_random) {
         showError(QStringLiteral("ERROR: imported server_up_id_random can not be empty"));
         co_return false;
     }
 
-    if (dev_id != import_dev_id)
-        dev_id = import_dev_id;
-    if (import_dev_up_id != 0 && import_dev_up_id != dev_up_id)
-        dev_up_id = import_dev_up_id;
-    storeProperty(QStringLiteral("REG_EMAIL_ID"), syncutil::num(import_reg_email_id));
-    server_up_id = import_server_up_id;
-    if (!import_server_up_id_random.isEmpty())
-        server_up_id_random = import_server_up_id_random;
-    if (!import_email_random.isEmpty()) {
-        email_random = import_email_random;
-        storeProperty(QStringLiteral("EMAIL_RANDOM"), import_email_random);
+    if (dev_id != answer.import_dev_id)
+        dev_id = answer.import_dev_id;
+    if (answer.import_dev_up_id != 0 && answer.import_dev_up_id != dev_up_id)
+        dev_up_id = answer.import_dev_up_id;
+    storeProperty(QStringLiteral("REG_EMAIL_ID"), syncutil::num(answer.import_reg_email_id));
+    server_up_id = answer.import_server_up_id;
+    if (!answer.import_server_up_id_random.isEmpty())
+        server_up_id_random = answer.import_server_up_id_random;
+    if (!answer.import_email_random.isEmpty()) {
+        email_random = answer.import_email_random;
+        storeProperty(QStringLiteral("EMAIL_RANDOM"), answer.import_email_random);
     }
 
     const QString ask = property(QStringLiteral("SYNC_ASK_FOR_DELETE"), QStringLiteral(""));
     if (ask == QLatin1String("ASK") || ask.isEmpty()) {
         qint64 serverCount = 0;
         if (ask == QLatin1String("ASK"))
-            import_ask_for_delete = true;
+            answer.import_ask_for_delete = true;
         else
-            for (const auto& [name, count] : import_tablecount.map)
+            for (const auto& [name, count] : answer.import_tablecount.map)
                 serverCount += count;
-        if (import_ask_for_delete || (start_dev_id == 0 && serverCount > 0)) {
+        if (answer.import_ask_for_delete || (start_dev_id == 0 && serverCount > 0)) {
             const auto local = getLocalTablesCount();
             storeProperty(QStringLiteral("SYNC_ASK_FOR_DELETE"), QStringLiteral("ASK"));
-            MySyncDisplayThread::showSyncAskForDelete(import_tablecount, local);
+            MySyncDisplayThread::showSyncAskForDelete(answer.import_tablecount, local);
             co_return false;
         }
     }
@@ -265,34 +265,34 @@ QCoro::Task<bool> MySync::reserveIds()
                                    {QStringLiteral("table_max_id"), syncutil::num(maxId)},
                                    {QStringLiteral("reserve_count"), syncutil::num(newIds.size())},
                                    {QStringLiteral("short_table_name"), table->shortTableName}});
-        co_await request(QStringLiteral("PREPARE_UPLOAD_RESERVE"), keys);
-        if (isError()) {
-            showError(getErrors());
+        const MySyncAnswer answer = co_await request(QStringLiteral("PREPARE_UPLOAD_RESERVE"), keys);
+        if (answer.isError()) {
+            showError(answer.getErrors());
             co_return false;
         }
-        if (import_reserve_from == 0) {
+        if (answer.import_reserve_from == 0) {
             showError(QStringLiteral("Internal ERROR: import_reserve_from == 0"));
             co_return false;
         }
-        if (import_reserve_to == 0) {
+        if (answer.import_reserve_to == 0) {
             showError(QStringLiteral("Internal ERROR: import_reserve_to == 0"));
             co_return false;
         }
         // The stores' ids are ints: a range beyond them would renumber rows onto ids that wrap round.
         constexpr qint64 lastId = std::numeric_limits<int>::max();
-        if (import_reserve_from <= 0 || import_reserve_from > lastId || import_reserve_to > lastId ||
-            import_reserve_from > lastId - (newIds.size() - 1)) {
-            showError(QStringLiteral("Internal ERROR: the reserved range ") + syncutil::num(import_reserve_from) + QStringLiteral("-") +
-                      syncutil::num(import_reserve_to) + QStringLiteral(" lies outside the ids of ") + table->tableName);
+        if (answer.import_reserve_from <= 0 || answer.import_reserve_from > lastId || answer.import_reserve_to > lastId ||
+            answer.import_reserve_from > lastId - (newIds.size() - 1)) {
+            showError(QStringLiteral("Internal ERROR: the reserved range ") + syncutil::num(answer.import_reserve_from) + QStringLiteral("-") +
+                      syncutil::num(answer.import_reserve_to) + QStringLiteral(" lies outside the ids of ") + table->tableName);
             co_return false;
         }
         // A range smaller than asked for would leave rows on ids nobody reserved.
-        if (import_reserve_to - import_reserve_from + 1 < newIds.size()) {
+        if (answer.import_reserve_to - answer.import_reserve_from + 1 < newIds.size()) {
             showError(QStringLiteral("Internal ERROR: the reserved range is too small for ") + table->tableName);
             co_return false;
         }
         for (qsizetype i = newIds.size() - 1; i >= 0; --i) {
-            const qint64 newId = import_reserve_from + i;
+            const qint64 newId = answer.import_reserve_from + i;
             if (newId == newIds.at(i))
                 continue;
             // Claiming a row that kept its local id would clash with another device's rows.
