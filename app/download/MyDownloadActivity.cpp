@@ -635,13 +635,13 @@ std::shared_ptr<MyExpandableListAdapter> MyDownloadActivity::getMyCategoryListAd
 }
 
 MyVector<std::shared_ptr<MyModule>> MyDownloadActivity::getModuleV(const MyVector<std::shared_ptr<MyModule>>& records,
-                                                                   bool isBible, bool isDict, bool isCmt, bool isEbook,
-                                                                   bool isRef, bool isAudio, bool isTransl, bool isMap)
+                                                                   const ModuleKind& kind)
 {
     MyVector<std::shared_ptr<MyModule>> v;
     for (const auto& m : records.list)
-        if (m && m->isBible == isBible && m->isDict == isDict && m->isCmt == isCmt && m->isEbook == isEbook &&
-            m->isRef == isRef && m->isAudioBible == isAudio && m->isTransl == isTransl && m->isMap == isMap)
+        if (m && m->isBible == kind.isBible && m->isDict == kind.isDict && m->isCmt == kind.isCmt &&
+            m->isEbook == kind.isEbook && m->isRef == kind.isRef && m->isAudioBible == kind.isAudio &&
+            m->isTransl == kind.isTransl && m->isMap == kind.isMap)
             v.add(m);
     return v;
 }
@@ -657,10 +657,16 @@ void MyDownloadActivity::openCurrentTab(const QString& category)
     if (!found)
         return;
     const QString code = QString::fromLatin1(found->code);
-    const auto records = getModuleV(currentSite->moduleV, code == QLatin1String("BIBLE"), code == QLatin1String("DICT"),
-                                    code == QLatin1String("CMT"), code == QLatin1String("EBOOK"),
-                                    code == QLatin1String("CROSSREF"), code == QLatin1String("AUDIOBIBLE"),
-                                    code == QLatin1String("TRANSL"), code == QLatin1String("MAP"));
+    ModuleKind kind;
+    kind.isBible = code == QLatin1String("BIBLE");
+    kind.isDict = code == QLatin1String("DICT");
+    kind.isCmt = code == QLatin1String("CMT");
+    kind.isEbook = code == QLatin1String("EBOOK");
+    kind.isRef = code == QLatin1String("CROSSREF");
+    kind.isAudio = code == QLatin1String("AUDIOBIBLE");
+    kind.isTransl = code == QLatin1String("TRANSL");
+    kind.isMap = code == QLatin1String("MAP");
+    const auto records = getModuleV(currentSite->moduleV, kind);
     if (code == QLatin1String("AUDIOBIBLE") && !audioHelpShown) {
         audioHelpShown = true;
         QString html = QStringLiteral("<html><body>") +
