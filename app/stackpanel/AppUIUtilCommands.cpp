@@ -227,6 +227,7 @@ QCoro::Task<> AppUIUtil::checkNewerVersion()
     try {
         AppUtil::getSysDataDb()->setDbParameter(QStringLiteral("LASTCHECK"), MyUtilDate::covertInstallDateToString(today));
     } catch (...) {
+        // An unnoted check only means that the next start checks again.
     }
     answer = answer.trimmed();
     if (answer.size() < 20 || !answer.contains(QLatin1String("<a name")))

@@ -431,6 +431,7 @@ QCoro::Task<bool> MySync::download()
             try {
                 commitCurrent();
             } catch (...) {
+                // The first failure is the one rethrown below; a second adds nothing.
             }
             for (MyDictDbSQL* db : touched)
                 db->initCache();

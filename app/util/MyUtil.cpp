@@ -129,6 +129,7 @@ void logRecord(const QString& title, const QString& message, const Failure& fail
         try {
             existed = QFileInfo::exists(path);
         } catch (...) {
+            // Counted as a new log: at worst the record lacks its blank lines.
         }
         const QChar lf = QLatin1Char('\n');
         QString record;
@@ -503,6 +504,7 @@ void MyUtil::errorLog2(const QString& title, const QString& message, const std::
             f.trace = traceOf(*e, stackTrace);
         }
     } catch (...) {
+        // The record is written without the failure's text rather than not at all.
     }
     logRecord(title, message, f);
 }
