@@ -15,7 +15,8 @@ MyBibleChapterChangeUtil::~MyBibleChapterChangeUtil() noexcept = default;
 void MyBibleChapterChangeUtil::initLayout(MyStackBibleSubPanel* subPanel)
 {
     myBibleSubPanel = subPanel;
-    const auto setUp = [this](MyToolBarButton& button, const char* tooltip, const QIcon& icon, void (MyBibleChapterChangeUtil::*action)()) {
+    const auto setUp = [this](MyToolBarButton& button, const char* tooltip, const QIcon& icon,
+                              void (MyBibleChapterChangeUtil::*action)()) {
         button.setMyTooltipText(MyUtil::fordit2(tooltip));
         button.setImageDrawable(icon);
         button.setMyAlpha(kAlpha);

@@ -144,7 +144,6 @@ QString dictCode(const std::shared_ptr<MyDb>& db)
 
 int dictionaryCount() { return MyDbUtil::getInstance()->dictDbV.size(); }
 
-
 QString verseFromText(const QString& text, bool* hasBook = nullptr, bool* hasChapter = nullptr)
 {
     VerseParam v;
@@ -663,7 +662,8 @@ void Composer::footnotes()
                         refs.add(ref);
                 }
                 if (!refs.empty()) {
-                    tipText += QStringLiteral("<br><br>") + MyUtil::fordit2("Verse") + QStringLiteral(":<br>") + QStringLiteral("<br>");
+                    tipText += QStringLiteral("<br><br>") + MyUtil::fordit2("Verse") + QStringLiteral(":<br>") +
+                               QStringLiteral("<br>");
                     for (const VerseParam& ref : refs) {
                         VerseOptions o;
                         o.limit = 4;
@@ -783,9 +783,9 @@ void Composer::sourceObject()
         tap.addTooltipDb(db, QString(), id);
         MyDbItemSQL item;
         item.setItem_id(sql, id);
-        tipText = QStringLiteral("<b>") + MyUtil::fordit2("Database") + QStringLiteral("</b>:<br> ") + MyUtil::fordit2("Verse_list") +
-                  QStringLiteral("<br><br>") + QStringLiteral("<b>") + MyUtil::fordit2("Category") + QStringLiteral("</b>:<br>") +
-                  item.getName() + QStringLiteral("<br>");
+        tipText = QStringLiteral("<b>") + MyUtil::fordit2("Database") + QStringLiteral("</b>:<br> ") +
+                  MyUtil::fordit2("Verse_list") + QStringLiteral("<br><br>") + QStringLiteral("<b>") +
+                  MyUtil::fordit2("Category") + QStringLiteral("</b>:<br>") + item.getName() + QStringLiteral("<br>");
         return;
     }
     auto db = MyDbUtil::getDb(name);
@@ -795,10 +795,11 @@ void Composer::sourceObject()
     tap.addTooltipDb(db, QString(), id);
     MyDbItemSQL item;
     item.setItem_id(sql, id);
-    tipText = QStringLiteral("<b>") + MyUtil::fordit2("Database") + QStringLiteral("</b>:<br> ") + name + QStringLiteral("<br><br>") +
-              QStringLiteral("<b>") + MyUtil::fordit2("Name") + QStringLiteral(":</b><br>") + item.getName() +
-              QStringLiteral("<br><br>") + QStringLiteral("<b>") + MyUtil::fordit2("Description") + QStringLiteral(":</b><br>") +
-              item.getDbItemDescription() + QStringLiteral("<br>");
+    tipText = QStringLiteral("<b>") + MyUtil::fordit2("Database") + QStringLiteral("</b>:<br> ") + name +
+              QStringLiteral("<br><br>") + QStringLiteral("<b>") + MyUtil::fordit2("Name") +
+              QStringLiteral(":</b><br>") + item.getName() + QStringLiteral("<br><br>") + QStringLiteral("<b>") +
+              MyUtil::fordit2("Description") + QStringLiteral(":</b><br>") + item.getDbItemDescription() +
+              QStringLiteral("<br>");
 }
 
 void Composer::compareBibles(const MyVector<QString>& op)
@@ -877,8 +878,9 @@ void Composer::compareFootnotes(const MyVector<QString>& op)
 void Composer::lookUpAll(const MyVector<QString>& op)
 {
     const QString word = op.get(1);
-    tipText += QStringLiteral("<h4>") + MyUtil::fordit2("Look up in all dictionaries") + QStringLiteral("</h4>") + MyUtil::fordit2("Look up") +
-               QStringLiteral(": ") + word + QStringLiteral("<br>") + QStringLiteral("<br><br>");
+    tipText += QStringLiteral("<h4>") + MyUtil::fordit2("Look up in all dictionaries") + QStringLiteral("</h4>") +
+               MyUtil::fordit2("Look up") + QStringLiteral(": ") + word + QStringLiteral("<br>") +
+               QStringLiteral("<br><br>");
     for (int i = 0; i < word.size() - 3; ++i) {
         if (i == 0)
             tipText += MyUtil::fordit2("Look up in all dictionaries") + QStringLiteral(":") + QStringLiteral("<br>");
@@ -896,11 +898,11 @@ void Composer::lookUpAll(const MyVector<QString>& op)
 void Composer::verseSearchAll(const MyVector<QString>& op)
 {
     const QString reference = op.get(1);
-    tipText += QStringLiteral("<h2>") + MyUtil::fordit2("Search") + QStringLiteral("</h2>") + MyUtil::fordit2("Search") + QStringLiteral(": ") +
-               reference + QStringLiteral("<br>");
+    tipText += QStringLiteral("<h2>") + MyUtil::fordit2("Search") + QStringLiteral("</h2>") +
+               MyUtil::fordit2("Search") + QStringLiteral(": ") + reference + QStringLiteral("<br>");
     const std::shared_ptr<MySearchDataStore> hits = searchVerseWithResultList(reference);
-    tipText += MyUtil::fordit2("All hits") + QStringLiteral(": ") + (hits ? QString::number(hits->getRowCount()) : QString()) +
-               QStringLiteral("<br>");
+    tipText += MyUtil::fordit2("All hits") + QStringLiteral(": ") +
+               (hits ? QString::number(hits->getRowCount()) : QString()) + QStringLiteral("<br>");
     const int rows = hits ? hits->getRowCount() : 0;
     for (int r = 0; r < rows; ++r) {
         const QString code = hits->getStringValueAt2(r, MySearchDataStore::COL_DBTYPE);
@@ -1020,8 +1022,9 @@ void Composer::closingLinks()
             const auto codes = bible->getFootNoteCodeV(row);
             if (!codes || codes->empty())
                 continue;
-            tipText += styled(anchor(QStringLiteral("#OP;BBBIBLESFOOTNOTE;") + compareVerse, quoted), verseLinkStyle()) +
-                       QStringLiteral(" - ") + MyUtil::fordit2("Footnote:").remove(QLatin1Char(':')) + QStringLiteral("<br>");
+            tipText +=
+                styled(anchor(QStringLiteral("#OP;BBBIBLESFOOTNOTE;") + compareVerse, quoted), verseLinkStyle()) +
+                QStringLiteral(" - ") + MyUtil::fordit2("Footnote:").remove(QLatin1Char(':')) + QStringLiteral("<br>");
             break;
         }
         tipText += QStringLiteral("<br>");
@@ -1043,12 +1046,13 @@ void Composer::closingLinks()
             if ((!tap.bibleRefV.empty() || !tap.verseNameV.empty()) && tap.bible)
                 language = tap.bible->getLanguage();
             tipText += styled(anchor(QStringLiteral("#OP;BBTRANSLATE;") + term + u';' + language, quoted), style) +
-                       QStringLiteral(" - ") + MyUtil::fordit2("Translate") + QStringLiteral(" (") + MyUtil::fordit2("Window") +
-                       QStringLiteral(")") + QStringLiteral("<br>");
+                       QStringLiteral(" - ") + MyUtil::fordit2("Translate") + QStringLiteral(" (") +
+                       MyUtil::fordit2("Window") + QStringLiteral(")") + QStringLiteral("<br>");
         }
     }
     if (offerDictDownload)
-        tipText += styled(anchor(QStringLiteral("#OP;DOWNLOADPANEL;DICT"), MyUtil::fordit2("Would you like to download dictionaries?")),
+        tipText += styled(anchor(QStringLiteral("#OP;DOWNLOADPANEL;DICT"),
+                                 MyUtil::fordit2("Would you like to download dictionaries?")),
                           verseLinkStyle()) +
                    QStringLiteral("<br>");
     if (offerCrossRefDownload)

@@ -38,7 +38,6 @@ namespace biblehighlight_detail {
 /// The pop-up's own screen state: it rebuilds only the toolbar.
 class HighlightPopupState : public ViewState {};
 
-
 /// The highlight window lists the changed highlights when it is next shown.
 void markHighlightPanel()
 {
@@ -180,7 +179,8 @@ void MyBibleHighlightUtil::openHighlightPopupWindow(const std::shared_ptr<ViewSt
     // It closes the bar; the kind it names is what the bar sets.
     const QString kindName = MyHighlight::getHighlightName(kind);
     auto close = std::make_shared<MyToolBarButton>(
-        MyUtil::fordit2("Close") + (kindName.isEmpty() ? QString() : QStringLiteral(" (") + kindName + QStringLiteral(")")));
+        MyUtil::fordit2("Close") +
+        (kindName.isEmpty() ? QString() : QStringLiteral(" (") + kindName + QStringLiteral(")")));
     close->id = QStringLiteral("highlightCloseButton");
     close->setImageDrawable(SpecUtil::getCancelIcon(close.get()));
     close->onClickListener = onClick([this] { closeHighlightPopupWindow(); });

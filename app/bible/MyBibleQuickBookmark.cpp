@@ -10,9 +10,7 @@ namespace quickbookmark_detail {
 /// Runs a chooser button's action; an error goes to the error dialog.
 std::function<void()> guarded(std::function<void()> action)
 {
-    return [action = std::move(action)] {
-        MyUtil::runGuarded(action);
-    };
+    return [action = std::move(action)] { MyUtil::runGuarded(action); };
 }
 
 } // namespace quickbookmark_detail
@@ -56,7 +54,8 @@ void MyBibleQuickBookmark::setQuickBookmarkBible(const QString& slot, const Vers
 void MyBibleQuickBookmark::operation_RESET_QUICK_BOOKMARK_BIBLE(const QString& slot)
 {
     AppUtil::getSysDataDb()->deleteDbParameter(settingName(slot));
-    MyUtil::myToast(MyUtil::fordit2("Quick bookmark") + QStringLiteral(": ") + slot + QStringLiteral(" - ") + MyUtil::fordit2("Delete"));
+    MyUtil::myToast(MyUtil::fordit2("Quick bookmark") + QStringLiteral(": ") + slot + QStringLiteral(" - ") +
+                    MyUtil::fordit2("Delete"));
 }
 
 void MyBibleQuickBookmark::operation_SET_QUICK_BOOKMARK_BIBLE_CHOOSER(const VerseParam& verse)
@@ -66,8 +65,8 @@ void MyBibleQuickBookmark::operation_SET_QUICK_BOOKMARK_BIBLE_CHOOSER(const Vers
     const VerseParam target = verse.clone();
     for (int n = 1; n <= kSlots; ++n) {
         const QString slot = QString::number(n);
-        alert.addButton(slot + QStringLiteral(": ") + slotText(slot) + QStringLiteral(" (") + MyUtil::fordit2("Replace") +
-                            QStringLiteral(")"),
+        alert.addButton(slot + QStringLiteral(": ") + slotText(slot) + QStringLiteral(" (") +
+                            MyUtil::fordit2("Replace") + QStringLiteral(")"),
                         qb::guarded([slot, target] { setQuickBookmarkBible(slot, target); }));
     }
     alert.addButton(MyUtil::fordit2("Delete") + QStringLiteral("..."),
@@ -84,8 +83,8 @@ void MyBibleQuickBookmark::operation_RESET_QUICK_BOOKMARK_BIBLE_CHOOSER()
         const QString stored = AppUtil::getSysDataDb()->getProperty(settingName(slot));
         if (stored.isEmpty())
             continue;
-        alert.addButton(slot + QStringLiteral(": ") + slotText(slot) + QStringLiteral(" (") + MyUtil::fordit2("Delete") +
-                            QStringLiteral(")"),
+        alert.addButton(slot + QStringLiteral(": ") + slotText(slot) + QStringLiteral(" (") +
+                            MyUtil::fordit2("Delete") + QStringLiteral(")"),
                         qb::guarded([slot] { operation_RESET_QUICK_BOOKMARK_BIBLE(slot); }));
     }
     alert.addCancelButton();

@@ -78,8 +78,8 @@ void MyBibleVerseChooserParameterDialog::initState()
     MyDialog::initState();
     isPortrait = SpecUtil::isPortraitScreenOrientation();
     const QString orientationName = MyUtil::fordit2(isPortrait ? "Portrait" : "Landscape");
-    setTitle(MyUtil::fordit2("Parameters") + QStringLiteral(" (") + MyUtil::fordit2("Verse_chooser") + QStringLiteral(")") +
-             QStringLiteral(" - ") + orientationName);
+    setTitle(MyUtil::fordit2("Parameters") + QStringLiteral(" (") + MyUtil::fordit2("Verse_chooser") +
+             QStringLiteral(")") + QStringLiteral(" - ") + orientationName);
 
     okButton = std::make_shared<MyButtonBlue>();
     okButton->id = QStringLiteral("okButton");
@@ -128,11 +128,11 @@ void MyBibleVerseChooserParameterDialog::initState()
                                                                                           : QStringLiteral("0"));
     };
 
-    bookColumnTextView = vp::label("bookColumnTextView", MyUtil::fordit2("Column") + QStringLiteral(" (") + MyUtil::fordit2("Book") +
-                                                             QStringLiteral("):"));
-    chapterColumnTextView =
-        vp::label("chapterColumnTextView", MyUtil::fordit2("Column") + QStringLiteral(" (") + MyUtil::fordit2("Chapter") +
-                                               QStringLiteral(", ") + MyUtil::fordit2("Verse") + QStringLiteral("):"));
+    bookColumnTextView = vp::label("bookColumnTextView", MyUtil::fordit2("Column") + QStringLiteral(" (") +
+                                                             MyUtil::fordit2("Book") + QStringLiteral("):"));
+    chapterColumnTextView = vp::label("chapterColumnTextView", MyUtil::fordit2("Column") + QStringLiteral(" (") +
+                                                                   MyUtil::fordit2("Chapter") + QStringLiteral(", ") +
+                                                                   MyUtil::fordit2("Verse") + QStringLiteral("):"));
     bookColumnSpinner = vp::spinner("bookColumnSpinner");
     chapterColumnSpinner = vp::spinner("chapterColumnSpinner");
     for (ComboBox* box : {bookColumnSpinner.get(), chapterColumnSpinner.get()}) {
@@ -145,11 +145,11 @@ void MyBibleVerseChooserParameterDialog::initState()
     chapterColumnSpinner->setSelectedItem(
         vp::stored(QStringLiteral("VERSE_CHOOSER_CHAPTER_COLUMN") + orientationSuffix(), QStringLiteral("0")));
 
-    bookSizeTextView = vp::label("bookSizeTextView", MyUtil::fordit2("Size") + QStringLiteral(" (") + MyUtil::fordit2("Book") +
-                                                         QStringLiteral("):"));
-    chapterSizeTextView = vp::label("chapterSizeTextView", MyUtil::fordit2("Size") + QStringLiteral(" (") + MyUtil::fordit2("Chapter") +
-                                                               QStringLiteral(", ") + MyUtil::fordit2("Verse") +
-                                                               QStringLiteral("):"));
+    bookSizeTextView = vp::label("bookSizeTextView", MyUtil::fordit2("Size") + QStringLiteral(" (") +
+                                                         MyUtil::fordit2("Book") + QStringLiteral("):"));
+    chapterSizeTextView =
+        vp::label("chapterSizeTextView", MyUtil::fordit2("Size") + QStringLiteral(" (") + MyUtil::fordit2("Chapter") +
+                                             QStringLiteral(", ") + MyUtil::fordit2("Verse") + QStringLiteral("):"));
     bookSizeSpinner = vp::spinner("bookSizeSpinner");
     chapterSizeSpinner = vp::spinner("chapterSizeSpinner");
     for (ComboBox* box : {bookSizeSpinner.get(), chapterSizeSpinner.get()}) {

@@ -156,9 +156,7 @@ void MyScrollUtil::openScrollPopupWindow()
     scrollPopupToolbarManager->buttonTopMargin = 3;
 
     auto guarded = [](void (MyScrollUtil::*operation)(), MyScrollUtil* self) {
-        return [operation, self] {
-            MyUtil::runGuarded([&] { (self->*operation)(); });
-        };
+        return [operation, self] { MyUtil::runGuarded([&] { (self->*operation)(); }); };
     };
     scrollPlusButton = std::make_shared<MyToolBarButton>(MyUtil::fordit2(QStringLiteral("Increase_scrolling_speed")));
     scrollPlusButton->id = QStringLiteral("scrollPlusButton");

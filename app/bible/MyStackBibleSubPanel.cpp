@@ -55,11 +55,12 @@ bool saidThatNoBibleIsInstalled()
 {
     if (!MyDbUtil::getInstance()->bibleCodeV.empty())
         return false;
-    MyUtil::msgYesNo(QString(),
-                     MyUtil::fordit2("No Bible is installed.") + QStringLiteral("\n\n")
-                         + MyUtil::fordit2("You can download and install Bible translations and dictionaries on the "
-                                        "Download screen."),
-                     [] { AppUIUtil::openDownloadWindow(); }, {}, MyUtil::fordit2("Download"), MyUtil::fordit2("Cancel"));
+    MyUtil::msgYesNo(
+        QString(),
+        MyUtil::fordit2("No Bible is installed.") + QStringLiteral("\n\n") +
+            MyUtil::fordit2("You can download and install Bible translations and dictionaries on the "
+                            "Download screen."),
+        [] { AppUIUtil::openDownloadWindow(); }, {}, MyUtil::fordit2("Download"), MyUtil::fordit2("Cancel"));
     return true;
 }
 
@@ -193,8 +194,8 @@ MyStackBibleSubPanel::MyStackBibleSubPanel(MyStackMainPanel* owner) : mainPanel(
     titleLayout = std::make_shared<MyTitleLayout>();
     auto& logo = titleLayout->titleLogoButton;
     titleLayout->setTitleLogoImageDrawable(SpecUtil::getMenuIcon(logo.get()));
-    logo->setMyTooltipText(AppUIUtil::getProgramNameStr() + QStringLiteral("  v") + AppUIUtil::getProgramVersion()
-                           + QStringLiteral(" - ") + MyUtil::fordit2("Bible"));
+    logo->setMyTooltipText(AppUIUtil::getProgramNameStr() + QStringLiteral("  v") + AppUIUtil::getProgramVersion() +
+                           QStringLiteral(" - ") + MyUtil::fordit2("Bible"));
     logo->setOnClickListener([this] {
         MyUtil::runGuarded([this] {
             beforeClick();
@@ -484,7 +485,8 @@ QWidget* MyStackBibleSubPanel::getStackSubPanelContentLayout(ViewState* state)
         const auto shortcut = [this](const QKeySequence& keys, std::function<void()> action) {
             auto* s = new QShortcut(keys, m_content);
             s->setContext(Qt::WidgetWithChildrenShortcut);
-            QObject::connect(s, &QShortcut::activated, m_content, [action = std::move(action)] { MyUtil::runGuarded(action); });
+            QObject::connect(s, &QShortcut::activated, m_content,
+                             [action = std::move(action)] { MyUtil::runGuarded(action); });
         };
         for (const QKeySequence& keys : {QKeySequence(Qt::ALT | Qt::Key_Right), QKeySequence(Qt::CTRL | Qt::Key_PageDown)})
             shortcut(keys, [this] {
@@ -582,9 +584,8 @@ std::shared_ptr<MyToolBarManager> MyStackBibleSubPanel::getToolbarButtons()
     const quint32 tint = FontProperty::getNavBarIconForeground(night);
     // "(None)" while no previous selection was ever stored: a bare colon reads as a fault.
     const QString stored = myBiblePanelUtil->getPrevSelectedParallelType();
-    const QString previous =
-        stored.isEmpty() ? QStringLiteral("(") + MyUtil::fordit2("None") + QStringLiteral(")")
-                         : MyBiblePanelUtil::getParallelTabTitleFromParallelStr(stored);
+    const QString previous = stored.isEmpty() ? QStringLiteral("(") + MyUtil::fordit2("None") + QStringLiteral(")")
+                                              : MyBiblePanelUtil::getParallelTabTitleFromParallelStr(stored);
     struct Entry {
         std::shared_ptr<MyToolBarButton>* field;
         QString tooltip;
@@ -595,10 +596,13 @@ std::shared_ptr<MyToolBarManager> MyStackBibleSubPanel::getToolbarButtons()
         {&bubbleFlyButton, MyUtil::fordit2("Turn on/off bubble help displaying"),
          myBiblePanelUtil->displayBubbleFly ? &SpecUtil::getBubbleOnIcon : &SpecUtil::getBubbleOffIcon,
          [this] { bibleBubbleFlyOnOff(); }},
-        {&nightModeButton, MyUtil::fordit2("Night_mode") + QStringLiteral(": ") + (night ? MyUtil::fordit2("Turn_off") : MyUtil::fordit2("Turn_on")),
-         night ? &SpecUtil::getDayIcon : &SpecUtil::getNightIcon, [] { AppUIUtil::setNightMode(!SpecUtil::isNightMode()); }},
-        {&previousTranslationButton, MyUtil::fordit2("Previous") + QStringLiteral(": ") + previous, &SpecUtil::getRefreshIcon,
-         [this] { operation_BIBLE_PREV_TRANSLATION(); }},
+        {&nightModeButton,
+         MyUtil::fordit2("Night_mode") + QStringLiteral(": ") +
+             (night ? MyUtil::fordit2("Turn_off") : MyUtil::fordit2("Turn_on")),
+         night ? &SpecUtil::getDayIcon : &SpecUtil::getNightIcon,
+         [] { AppUIUtil::setNightMode(!SpecUtil::isNightMode()); }},
+        {&previousTranslationButton, MyUtil::fordit2("Previous") + QStringLiteral(": ") + previous,
+         &SpecUtil::getRefreshIcon, [this] { operation_BIBLE_PREV_TRANSLATION(); }},
         {&copyVerseButton, MyUtil::fordit2("Copy_verse"), &SpecUtil::getCopyIcon,
          [this] { operation_COPY_VERSE(myBiblePanelUtil->currentVerse); }},
         {&historyButton, MyUtil::fordit2("Verse_history_window"), &SpecUtil::getHistoryIcon,
@@ -606,8 +610,8 @@ std::shared_ptr<MyToolBarManager> MyStackBibleSubPanel::getToolbarButtons()
         {&searchButton, MyUtil::fordit2("Search"), &SpecUtil::getSearchIcon,
          [] { MyUtil::launch(AppUIUtil::selectBibleSearchPanel()); }},
         {&noteButton,
-         MyUtil::fordit2("Note") + QStringLiteral(", ") + MyLanguageUtil::nounInPhrase(MyUtil::fordit2("Commentary")) + QStringLiteral(" (") + MyUtil::fordit2("Panel")
-             + QStringLiteral(")"),
+         MyUtil::fordit2("Note") + QStringLiteral(", ") + MyLanguageUtil::nounInPhrase(MyUtil::fordit2("Commentary")) +
+             QStringLiteral(" (") + MyUtil::fordit2("Panel") + QStringLiteral(")"),
          &SpecUtil::getNoteIcon, [] { MyUtil::launch(AppUIUtil::selectNotePanel()); }},
         {&quickBookmarkButton, MyUtil::fordit2("Quick bookmark"), &SpecUtil::getQuickBookmarkIcon,
          [this] { operation_VIEW_QUICK_BOOKMARK_BIBLE_CHOOSER(); }},
@@ -628,10 +632,13 @@ std::shared_ptr<MyToolBarManager> MyStackBibleSubPanel::getToolbarButtons()
         {&readingButton, MyUtil::fordit2("Start_reading"), &SpecUtil::getReadingIcon,
          [this] { operation_BIBLE_READING_POPUP(); }},
         {&settingsButton,
-         MyUtil::fordit2("Settings") + QStringLiteral(" (") + MyUtil::fordit2("On") + QStringLiteral("/") + MyUtil::fordit2("Off") + QStringLiteral(")"),
+         MyUtil::fordit2("Settings") + QStringLiteral(" (") + MyUtil::fordit2("On") + QStringLiteral("/") +
+             MyUtil::fordit2("Off") + QStringLiteral(")"),
          &SpecUtil::getOnOffIcon, [this] { operation_SETTINGS_ON_OFF_QUICK_POPUP_CHOOSER(); }},
-        {&zoomInButton, MyUtil::fordit2("Increase_fonts_size"), &SpecUtil::getZoomInIcon, [this] { operation_BIBLE_ZOOM_IN(1); }},
-        {&zoomOutButton, MyUtil::fordit2("Decrease_fonts_size"), &SpecUtil::getZoomOutIcon, [this] { operation_BIBLE_ZOOM_OUT(); }},
+        {&zoomInButton, MyUtil::fordit2("Increase_fonts_size"), &SpecUtil::getZoomInIcon,
+         [this] { operation_BIBLE_ZOOM_IN(1); }},
+        {&zoomOutButton, MyUtil::fordit2("Decrease_fonts_size"), &SpecUtil::getZoomOutIcon,
+         [this] { operation_BIBLE_ZOOM_OUT(); }},
     };
     static_assert(std::size(entries) == std::tuple_size_v<decltype(m_toolbarLooks)>);
     for (std::size_t i = 0; i < std::size(entries); ++i) {

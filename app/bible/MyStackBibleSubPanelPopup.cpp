@@ -82,13 +82,17 @@ void MyStackBibleSubPanel::operation_VERSE_NUMBER_QUICK_POPUP_CHOOSER(const std:
     const auto current = [tapped](MyStackBibleSubPanel&) { return tapped; };
     add(verseText + QStringLiteral(" ") + MyUtil::fordit2("Commentary"), "icon_comment",
         [tap](MyStackBibleSubPanel& s) { s.readingLayout->displayBibleBubble(tap); });
-    add(MyUtil::fordit2("Copy_verse"), "icon_copy", [current](MyStackBibleSubPanel& s) { s.operation_COPY_VERSE(current(s)); });
+    add(MyUtil::fordit2("Copy_verse"), "icon_copy",
+        [current](MyStackBibleSubPanel& s) { s.operation_COPY_VERSE(current(s)); });
     add(MyUtil::fordit2("Share"), "icon_share", [current](MyStackBibleSubPanel& s) { s.operation_SHARE(current(s)); });
-    add(MyUtil::fordit2("Highlight"), "icon_highlight", [](MyStackBibleSubPanel& s) { s.operation_BIBLE_HIGHLIGHT_POPUP(); });
-    add(MyUtil::fordit2("Verse_list") + QStringLiteral(" - ") + MyUtil::fordit2("Add_verse") + QStringLiteral("/") + MyUtil::fordit2("Delete"),
+    add(MyUtil::fordit2("Highlight"), "icon_highlight",
+        [](MyStackBibleSubPanel& s) { s.operation_BIBLE_HIGHLIGHT_POPUP(); });
+    add(MyUtil::fordit2("Verse_list") + QStringLiteral(" - ") + MyUtil::fordit2("Add_verse") + QStringLiteral("/") +
+            MyUtil::fordit2("Delete"),
         "icon_bookmark_new",
         [current](MyStackBibleSubPanel& s) { s.operation_BIBLE_ADD_TO_BOOKMARK(current(s), nullptr); });
-    add(MyUtil::fordit2("Commentary"), "icon_comment_add", [](MyStackBibleSubPanel& s) { s.operation_BIBLE_ADD_TO_MYCMT(); });
+    add(MyUtil::fordit2("Commentary"), "icon_comment_add",
+        [](MyStackBibleSubPanel& s) { s.operation_BIBLE_ADD_TO_MYCMT(); });
     add(MyUtil::fordit2("Quick_bookmark"), "icon_quick_bookmark",
         [](MyStackBibleSubPanel& s) { s.operation_VIEW_QUICK_BOOKMARK_BIBLE_CHOOSER(); });
     add(MyUtil::fordit2("Set_quick_bookmark"), "icon_quick_bookmark_modify",
@@ -146,29 +150,33 @@ void MyStackBibleSubPanel::beforeCreateDefaultPopupMenu(MyBibleDictText& view, c
         }
     }
     // 2 to 6.
-    entry(MyUtil::fordit2("Show_bubble_help"), "icon_bubble_on", [tap](MyStackBibleSubPanel& s) { s.operation_SHOW_BUBBLE(tap); });
+    entry(MyUtil::fordit2("Show_bubble_help"), "icon_bubble_on",
+          [tap](MyStackBibleSubPanel& s) { s.operation_SHOW_BUBBLE(tap); });
     entry(MyUtil::fordit2("Comparison_of_Bible_texts"), "icon_compare",
           [tap](MyStackBibleSubPanel& s) { s.operation_SHOW_BUBBLE_COMPARE(tap); });
     entry(MyUtil::fordit2("Copy verse") + QStringLiteral(" / ") + MyUtil::fordit2("Share"), "icon_copy",
           [verse](MyStackBibleSubPanel& s) { s.operation_COPY_VERSE(verse); });
     if (tap->isFromBibleRef())
-        entry(MyUtil::fordit2("Go to verse") + QStringLiteral("  (")
-                  + MyBookUtil::getBookVerseName(verse.book, verse.chapter, verse.verse) + QStringLiteral(")"),
+        entry(MyUtil::fordit2("Go to verse") + QStringLiteral("  (") +
+                  MyBookUtil::getBookVerseName(verse.book, verse.chapter, verse.verse) + QStringLiteral(")"),
               "icon_bible_go", [verse](MyStackBibleSubPanel& s) { s.operation_BIBLE_GO_TO_VERSE(verse); });
-    entry(MyUtil::fordit2("Highlight"), "icon_highlight", [](MyStackBibleSubPanel& s) { s.operation_BIBLE_HIGHLIGHT_POPUP(); },
-          false);
+    entry(
+        MyUtil::fordit2("Highlight"), "icon_highlight",
+        [](MyStackBibleSubPanel& s) { s.operation_BIBLE_HIGHLIGHT_POPUP(); }, false);
     // 7. The Strong-number words of the verse.
     if (!tap->isFromVerseName() && bible && tapVerse && bible->isStrongExist())
-        entry(MyUtil::fordit2("Look_up") + QStringLiteral(": ") + MyUtil::fordit2("Word_list"), "icon_dict_lookup_mouse_on",
+        entry(MyUtil::fordit2("Look_up") + QStringLiteral(": ") + MyUtil::fordit2("Word_list"),
+              "icon_dict_lookup_mouse_on",
               [tap](MyStackBibleSubPanel& s) { s.operation_LOOK_UP_ALL_WORDS_IN_VERSE(tap); });
     // 8. Verse list.
     if (tap->isFromBibleRefExtended() || tap->isFromCrossRefOpen()) {
-        auto list = entry(MyUtil::fordit2("Verse_list") + QStringLiteral(" - ") + MyUtil::fordit2("Add verse"), "icon_bookmark", nullptr);
+        auto list = entry(MyUtil::fordit2("Verse_list") + QStringLiteral(" - ") + MyUtil::fordit2("Add verse"),
+                          "icon_bookmark", nullptr);
         if (tap->isFromBibleRefExtended()) {
             const auto refs = MyRefDb::getVerseParamFromStringVector(tap->bibleRefExtendedV);
             auto rows = MySearching::getSearchDatastore(refs);
-            subEntry(list, QString::number(refs.size()) + QStringLiteral(" ") + MyUtil::fordit2("row(s)"), "icon_bookmark",
-                     [rows](MyStackBibleSubPanel& s) { s.operation_BIBLE_ADD_TO_BOOKMARK(rows); });
+            subEntry(list, QString::number(refs.size()) + QStringLiteral(" ") + MyUtil::fordit2("row(s)"),
+                     "icon_bookmark", [rows](MyStackBibleSubPanel& s) { s.operation_BIBLE_ADD_TO_BOOKMARK(rows); });
         }
         if (tapVerse) {
             for (const auto& db : MyDbUtil::getInstance()->refDbV) {
@@ -178,8 +186,9 @@ void MyStackBibleSubPanel::beforeCreateDefaultPopupMenu(MyBibleDictText& view, c
                 const QString type = ref->getRefModuleCode();
                 if (!MyDbUtil::isRefDbVisible(type) || ref->getAllVerses(verse, -1).empty())
                     continue;
-                subEntry(list, type + QStringLiteral(" / ") + verse.getVerseParamText() + QStringLiteral(" / ")
-                                   + MyUtil::fordit2("All_hits"),
+                subEntry(list,
+                         type + QStringLiteral(" / ") + verse.getVerseParamText() + QStringLiteral(" / ") +
+                             MyUtil::fordit2("All_hits"),
                          "icon_bookmark",
                          [verse, ref](MyStackBibleSubPanel& s) { s.operation_BIBLE_ADD_TO_BOOKMARK(verse, ref); });
             }
@@ -189,7 +198,8 @@ void MyStackBibleSubPanel::beforeCreateDefaultPopupMenu(MyBibleDictText& view, c
               [verse](MyStackBibleSubPanel& s) { s.operation_BIBLE_ADD_TO_BOOKMARK(verse, nullptr); });
     }
     // 9 to 11.
-    entry(MyUtil::fordit2("Commentary"), "icon_note", [](MyStackBibleSubPanel& s) { s.operation_BIBLE_ADD_TO_MYCMT(); });
+    entry(MyUtil::fordit2("Commentary"), "icon_note",
+          [](MyStackBibleSubPanel& s) { s.operation_BIBLE_ADD_TO_MYCMT(); });
     if (!tap->isFromBibleRefExtended()) {
         entry(MyUtil::fordit2("Quick bookmark") + QStringLiteral(" >"), "icon_quick_bookmark",
               [](MyStackBibleSubPanel& s) { s.operation_VIEW_QUICK_BOOKMARK_BIBLE_CHOOSER(); });
@@ -204,8 +214,9 @@ void MyStackBibleSubPanel::beforeCreateDefaultPopupMenu(MyBibleDictText& view, c
         const QString code = choice->code.toString();
         subEntry(copy, bpd::quoted(code), "icon_copy", [code](MyStackBibleSubPanel&) { operation_COPY(code); }, false);
     }
-    entry(MyUtil::fordit2("Share") + QStringLiteral(": ") + bpd::quoted(word), "icon_share",
-          [word](MyStackBibleSubPanel&) { SpecUtil::share(QString(), QString(), word); }, false);
+    entry(
+        MyUtil::fordit2("Share") + QStringLiteral(": ") + bpd::quoted(word), "icon_share",
+        [word](MyStackBibleSubPanel&) { SpecUtil::share(QString(), QString(), word); }, false);
     // 15. Reading aloud, unless its pop-up was open when the menu opened.
     entry(MyUtil::fordit2("Start_reading"), "icon_reading", [readingWasOpen](MyStackBibleSubPanel& s) {
         if (!readingWasOpen)
@@ -214,12 +225,12 @@ void MyStackBibleSubPanel::beforeCreateDefaultPopupMenu(MyBibleDictText& view, c
     // 16, 17. Display switches, named by what choosing them does (as the night mode entry).
     const auto& u = *myBiblePanelUtil;
     if (bible && bible->isStrongExist())
-        entry(MyUtil::fordit2("Display_Strong_s_numbers") + QStringLiteral(":  ")
-                  + (u.displayStrongNumbers ? MyUtil::fordit2("Turn_off") : MyUtil::fordit2("Turn_on")),
+        entry(MyUtil::fordit2("Display_Strong_s_numbers") + QStringLiteral(":  ") +
+                  (u.displayStrongNumbers ? MyUtil::fordit2("Turn_off") : MyUtil::fordit2("Turn_on")),
               u.displayStrongNumbers ? "icon_strong_on" : "icon_strong_off",
               [](MyStackBibleSubPanel& s) { s.operation_DISPLAY_BIBLE_STRONG(); });
-    entry(MyUtil::fordit2("Display cross references") + QStringLiteral(":  ")
-              + (u.displayCrossReference ? MyUtil::fordit2("Turn_off") : MyUtil::fordit2("Turn_on")),
+    entry(MyUtil::fordit2("Display cross references") + QStringLiteral(":  ") +
+              (u.displayCrossReference ? MyUtil::fordit2("Turn_off") : MyUtil::fordit2("Turn_on")),
           u.displayCrossReference ? "icon_reference_on" : "icon_reference_off",
           [](MyStackBibleSubPanel& s) { s.operation_DISPLAY_BIBLE_CROSS_REFERENCE(); });
     entry(MyUtil::fordit2("Cancel"), "icon_cancel", [](MyStackBibleSubPanel&) {});
@@ -245,8 +256,8 @@ void MyStackBibleSubPanel::operation_LOOK_UP_ALL_WORDS_IN_VERSE(const std::share
     auto rows = AppUIUtil::hooks.getDictStrongRows(tap->bible, *tap->verseParam, holder);
     if (!rows)
         return;
-    const QString title = MyUtil::fordit2("Hits_") + QStringLiteral(" ") + tap->verseParam->getVerseParamText()
-        + QStringLiteral(" / ") + tap->bible->getDbModuleCode();
+    const QString title = MyUtil::fordit2("Hits_") + QStringLiteral(" ") + tap->verseParam->getVerseParamText() +
+                          QStringLiteral(" / ") + tap->bible->getDbModuleCode();
     MyUtil::launch(AppUIUtil::selectDictSearchPanel([rows, holder, title] {
         try {
             if (auto panel = AppUIUtil::myPanels().dictSearchPanel)

@@ -73,9 +73,10 @@ void MyStackBibleSubPanel::operation_SETTINGS_ON_OFF_QUICK_POPUP_CHOOSER()
     add(hebrewOrGreek, "Turn_on_off_transliteration_displaying",
         u.displayHebrewTransliteration || u.displayGreekTransliteration, &SpecUtil::getTransliterationOnIcon,
         &SpecUtil::getTransliterationOffIcon, &MyStackBibleSubPanel::operation_DISPLAY_BIBLE_TRANSLITERATION);
-    auto dialog = std::make_shared<MyToolbarMenuChooserDialog>(
-        MyUtil::fordit2("Settings") + QStringLiteral(" (") + MyUtil::fordit2("On") + QStringLiteral("/") + MyUtil::fordit2("Off") + QStringLiteral(")"),
-        buttons);
+    auto dialog = std::make_shared<MyToolbarMenuChooserDialog>(MyUtil::fordit2("Settings") + QStringLiteral(" (") +
+                                                                   MyUtil::fordit2("On") + QStringLiteral("/") +
+                                                                   MyUtil::fordit2("Off") + QStringLiteral(")"),
+                                                               buttons);
     dialog->show();
 }
 
@@ -95,7 +96,8 @@ void MyStackBibleSubPanel::askVerseOrAll(const QString& title, const std::functi
                                          const std::function<void()>& restore, const std::function<void()>& all)
 {
     auto alert = std::make_shared<MyAlert>(title);
-    alert->addButton(MyUtil::fordit2("Verse") + QStringLiteral(": ") + myBiblePanelUtil->currentVerse.getVerseParamText(),
+    alert->addButton(MyUtil::fordit2("Verse") + QStringLiteral(": ") +
+                         myBiblePanelUtil->currentVerse.getVerseParamText(),
                      [this, flip, restore] {
                          try {
                              refreshVerseWithFlipped(flip, restore);
@@ -212,8 +214,9 @@ void MyStackBibleSubPanel::bibleStrongOnOffChooser()
     auto* u = myBiblePanelUtil;
     const bool was = u->displayStrongNumbers;
     askVerseOrAll(
-        MyUtil::fordit2("Turn_on_off_Strong_s_number_displaying"), [u] { u->displayStrongNumbers = !u->displayStrongNumbers; },
-        [u, was] { u->displayStrongNumbers = was; }, [this] { bibleStrongOnOff(); });
+        MyUtil::fordit2("Turn_on_off_Strong_s_number_displaying"),
+        [u] { u->displayStrongNumbers = !u->displayStrongNumbers; }, [u, was] { u->displayStrongNumbers = was; },
+        [this] { bibleStrongOnOff(); });
 }
 
 void MyStackBibleSubPanel::bibleMorphOnOffChooser()
@@ -257,8 +260,9 @@ void MyStackBibleSubPanel::bibleReferenceOnOffChooser()
     auto* u = myBiblePanelUtil;
     const bool was = u->displayCrossReference;
     askVerseOrAll(
-        MyUtil::fordit2("Turn_on_off_cross_reference_displaying"), [u] { u->displayCrossReference = !u->displayCrossReference; },
-        [u, was] { u->displayCrossReference = was; }, [this] { bibleReferenceOnOff(); });
+        MyUtil::fordit2("Turn_on_off_cross_reference_displaying"),
+        [u] { u->displayCrossReference = !u->displayCrossReference; }, [u, was] { u->displayCrossReference = was; },
+        [this] { bibleReferenceOnOff(); });
 }
 
 void MyStackBibleSubPanel::bibleBubbleFlyOnOff()

@@ -195,7 +195,8 @@ void MyVerseCopyDialog::initState()
     format7RadioButton = buttons[6];
     format8RadioButton = buttons[7];
     RadioButton::setGroup(buttons);
-    setDialogTitleButton(SpecUtil::getSettingsIcon(nullptr), MyUtil::fordit2("Settings"), [this] { openParametersDialog(); });
+    setDialogTitleButton(SpecUtil::getSettingsIcon(nullptr), MyUtil::fordit2("Settings"),
+                         [this] { openParametersDialog(); });
 
     textTextView = std::make_shared<TextView>();
     textTextView->id = QStringLiteral("textTextView");

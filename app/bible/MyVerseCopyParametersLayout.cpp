@@ -72,7 +72,6 @@ constexpr int kPresets[MyVerseCopyParametersLayout::kOptionCount][MyVerseCopyPar
     {1, 1, 1, 1, 1, 1, 1}, // 19 highlight
 };
 
-
 bool on(const CheckBox* box) { return box && box->checked.value_or(false); }
 
 std::shared_ptr<CheckBox> makeCheckBox(int option)
@@ -212,9 +211,7 @@ QString MyVerseCopyParametersLayout::settingKeyOf(int option)
 void MyVerseCopyParametersLayout::attachClickRules()
 {
     auto guarded = [this](void (*rule)(MyVerseCopyParametersLayout&)) {
-        return [this, rule] {
-            MyUtil::runGuarded([&] { rule(*this); });
-        };
+        return [this, rule] { MyUtil::runGuarded([&] { rule(*this); }); };
     };
     includeVerseNumbersCheckBox->onCheckedChanged = guarded([](MyVerseCopyParametersLayout& l) { l.setEnabledProperties(); });
     includeVerseTextsCheckBox->onCheckedChanged = guarded([](MyVerseCopyParametersLayout& l) { l.setEnabledProperties(); });

@@ -38,7 +38,6 @@ const QString kLastUsed = QStringLiteral("CATEGORY_LAST_USED");
 // Up to this many rows of a table are looked up for the marks of the category lines.
 constexpr int kMarkedTableRows = 10;
 
-
 void setLastUsed(const QString& value) { AppUtil::getSysDataDb()->setDbParameter(kLastUsed, value); }
 
 std::shared_ptr<TextView> textView(const char* id)
@@ -124,7 +123,8 @@ void MyBookmarkAddDialog::installHooks()
 void MyBookmarkAddDialog::initState()
 {
     MyDialog::initState();
-    setTitle(MyUtil::fordit2("Verse_list") + QStringLiteral(" - ") + MyUtil::fordit2("Add_verse") + QStringLiteral(" / ") + verseText);
+    setTitle(MyUtil::fordit2("Verse_list") + QStringLiteral(" - ") + MyUtil::fordit2("Add_verse") +
+             QStringLiteral(" / ") + verseText);
 
     std::weak_ptr<MyDialog> weak = weak_from_this();
     auto self = [weak] { return std::static_pointer_cast<MyBookmarkAddDialog>(weak.lock()); };

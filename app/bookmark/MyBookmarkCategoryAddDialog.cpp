@@ -229,8 +229,9 @@ void MyBookmarkCategoryAddDialog::buildControls(const QString& name, int iconKin
     styleColorButton->id = QStringLiteral("styleColorButton");
     styleColorButton->setColor(colour);
 
-    catNameTextView = bcd::label("catNameTextView", propertyId > 0 ? MyUtil::fordit2("Category_")
-                                                                   : MyUtil::fordit2("New_category") + QStringLiteral(":"));
+    catNameTextView =
+        bcd::label("catNameTextView", propertyId > 0 ? MyUtil::fordit2("Category_")
+                                                     : MyUtil::fordit2("New_category") + QStringLiteral(":"));
     iconTextView = bcd::label("iconTextView", MyUtil::fordit2("Icon_"));
     styleTextView = bcd::label("styleTextView", MyUtil::fordit2("Style") + QStringLiteral(":"));
 

@@ -214,9 +214,7 @@ void MyStackBookmarkResultSubPanel::doResultClick(int group, int child)
     MyStackMainPanel* panel = mainPanel;
     std::weak_ptr<MyStackBookmarkResultSubPanel> weak = weak_from_this();
     const auto guarded = [](std::function<void()> action) {
-        return [action = std::move(action)] {
-            MyUtil::runGuarded(action);
-        };
+        return [action = std::move(action)] { MyUtil::runGuarded(action); };
     };
     const auto listener = [weak] {
         return std::make_shared<MyBookmarkListener2>([weak](const std::optional<VerseParam>&) {
@@ -225,18 +223,21 @@ void MyStackBookmarkResultSubPanel::doResultClick(int group, int child)
                 self->refreshVerseList();
         });
     };
-    MyAlert alert(MyUtil::fordit2("Please select an operation"), QStringLiteral(" (") + verse.getVerseParamText() + QStringLiteral(")"));
+    MyAlert alert(MyUtil::fordit2("Please select an operation"),
+                  QStringLiteral(" (") + verse.getVerseParamText() + QStringLiteral(")"));
     const auto add = [&alert](const QString& text, const char* icon, std::function<void()> action) {
         alert.addButtonWithImage(text, SpecUtil::getAssetImage(QString::fromLatin1(icon)), std::move(action));
     };
-    add(MyUtil::fordit2("Go_to_verse_in_the_main_panel"), "icon_bible_go",
-        guarded([panel, book, chapter, verseNo] { panel->operation_BIBLE_GO_TO_BIBLEPANEL_VERSE(book, chapter, verseNo); }));
-    add(MyUtil::fordit2("Show_bubble_help"), "icon_bubble_on", guarded([panel, verse] { panel->operation_SHOW_BUBBLE_VERSE(verse); }));
+    add(MyUtil::fordit2("Go_to_verse_in_the_main_panel"), "icon_bible_go", guarded([panel, book, chapter, verseNo] {
+            panel->operation_BIBLE_GO_TO_BIBLEPANEL_VERSE(book, chapter, verseNo);
+        }));
+    add(MyUtil::fordit2("Show_bubble_help"), "icon_bubble_on",
+        guarded([panel, verse] { panel->operation_SHOW_BUBBLE_VERSE(verse); }));
     add(MyUtil::fordit2("Comparison_of_Bible_texts"), "icon_compare",
         guarded([panel, verse] { panel->operation_SHOW_BUBBLE_COMPARE_VERSES(verse); }));
     if (bible && bible->isStrongExist())
-        add(MyUtil::fordit2("Look_up") + QStringLiteral(": ") + MyUtil::fordit2("Word_list"), "icon_dict_lookup_mouse_on",
-            [bible, verse] {
+        add(MyUtil::fordit2("Look_up") + QStringLiteral(": ") + MyUtil::fordit2("Word_list"),
+            "icon_dict_lookup_mouse_on", [bible, verse] {
                 MyUtil::launch(AppUIUtil::selectDictSearchPanel([bible, verse] {
                     try {
                         if (auto second = AppUIUtil::myPanels().dictSearchPanel)
@@ -246,13 +247,16 @@ void MyStackBookmarkResultSubPanel::doResultClick(int group, int child)
                     }
                 }));
             });
-    add(MyUtil::fordit2("Verse_list") + QStringLiteral(" - ") + MyUtil::fordit2("Add_verse") + QStringLiteral("/") + MyUtil::fordit2("Delete"),
-        "icon_bookmark_new", guarded([panel, verse, listener] { panel->operation_BIBLE_ADD_TO_BOOKMARK(verse, listener()); }));
+    add(MyUtil::fordit2("Verse_list") + QStringLiteral(" - ") + MyUtil::fordit2("Add_verse") + QStringLiteral("/") +
+            MyUtil::fordit2("Delete"),
+        "icon_bookmark_new",
+        guarded([panel, verse, listener] { panel->operation_BIBLE_ADD_TO_BOOKMARK(verse, listener()); }));
     add(MyUtil::fordit2("Commentary"), "icon_comment_add",
         guarded([verse] { MyStackBibleSubPanel::operation_BIBLE_ADD_TO_MYCMT2(verse); }));
     add(MyUtil::fordit2("Copy_verse"), "icon_copy",
         guarded([bible, verse] { brd2::bibleSubPanel()->operation_BIBLE_COPYVERSES2(bible, verse); }));
-    add(MyUtil::fordit2("Share"), "icon_share", guarded([bible, verse] { brd2::bibleSubPanel()->operation_BIBLE_SHARE(bible, verse); }));
+    add(MyUtil::fordit2("Share"), "icon_share",
+        guarded([bible, verse] { brd2::bibleSubPanel()->operation_BIBLE_SHARE(bible, verse); }));
     add(MyUtil::fordit2("Start_reading"), "icon_reading", guarded([weak] {
             if (auto self = weak.lock())
                 self->operation_BIBLE_READING_POPUP(false);
@@ -293,9 +297,9 @@ void MyStackBookmarkResultSubPanel::operation_BOOKMARK_MENU()
                     onSelf([](MyStackBookmarkResultSubPanel& s) { s.operation_BOOKMARK_MODIFY_CATEGORY(); }));
     alert.addButton(MyUtil::fordit2("Delete_category"),
                     onSelf([](MyStackBookmarkResultSubPanel& s) { s.operation_BOOKMARK_DELETE_CATEGORY(); }));
-    alert.addButtonWithImage(MyUtil::fordit2("Verse_list") + QStringLiteral(" - ") + MyUtil::fordit2("Add_verse") + QStringLiteral("/") +
-                                 MyUtil::fordit2("Delete") + QStringLiteral(" - ") + QString::number(rows) +
-                                 QStringLiteral(" ") + MyUtil::fordit2("row_s_"),
+    alert.addButtonWithImage(MyUtil::fordit2("Verse_list") + QStringLiteral(" - ") + MyUtil::fordit2("Add_verse") +
+                                 QStringLiteral("/") + MyUtil::fordit2("Delete") + QStringLiteral(" - ") +
+                                 QString::number(rows) + QStringLiteral(" ") + MyUtil::fordit2("row_s_"),
                              SpecUtil::getAssetImage(QStringLiteral("icon_bookmark_new")),
                              onSelf([weak](MyStackBookmarkResultSubPanel& s) {
                                  auto listener = std::make_shared<MyBookmarkListener2>(
@@ -329,32 +333,31 @@ void MyStackBookmarkResultSubPanel::operation_BOOKMARK_DELETE_CATEGORY()
         return;
     const QString name = db->getDbItem(int(categoryId))->getName();
     std::weak_ptr<MyStackBookmarkResultSubPanel> weak = weak_from_this();
-    MyUtil::msgYesNo(
-        MyUtil::fordit2("Delete_category"),
-        MyUtil::fordit2("Category_") + QStringLiteral(" ") + name + QStringLiteral("\n\n") +
-            MyUtil::fordit2("Are_you_sure_you_want_to_delete_this_item_"),
-        [weak] {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            try {
-                MyDbTransaction transaction(*self->db);
-                self->db->deleteItem(int(self->categoryId));
-                transaction.commit();
-            } catch (...) {
-                self->db->initCache();
-                MyUtil::msgError(std::current_exception());
-            }
-            try {
-                brd2::setLastUsed(QString());
-                self->mainPanel->refreshPending = true;
-                AppUIUtil::userMarksChanged();
-                self->mainPanel->goBack();
-            } catch (...) {
-                MyUtil::msgError(std::current_exception());
-            }
-        },
-        {});
+    MyUtil::msgYesNo(MyUtil::fordit2("Delete_category"),
+                     MyUtil::fordit2("Category_") + QStringLiteral(" ") + name + QStringLiteral("\n\n") +
+                         MyUtil::fordit2("Are_you_sure_you_want_to_delete_this_item_"),
+                     [weak] {
+                         auto self = weak.lock();
+                         if (!self)
+                             return;
+                         try {
+                             MyDbTransaction transaction(*self->db);
+                             self->db->deleteItem(int(self->categoryId));
+                             transaction.commit();
+                         } catch (...) {
+                             self->db->initCache();
+                             MyUtil::msgError(std::current_exception());
+                         }
+                         try {
+                             brd2::setLastUsed(QString());
+                             self->mainPanel->refreshPending = true;
+                             AppUIUtil::userMarksChanged();
+                             self->mainPanel->goBack();
+                         } catch (...) {
+                             MyUtil::msgError(std::current_exception());
+                         }
+                     },
+                     {});
 }
 
 QWidget* MyStackBookmarkResultSubPanel::getStackSubPanelContentLayout(ViewState* state)

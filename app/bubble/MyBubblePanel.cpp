@@ -111,9 +111,10 @@ MyBubblePanel::MyBubblePanel(MyBubblePopupDialog* dialog, std::shared_ptr<MyText
             if (auto* sql = dynamic_cast<MyDbSQL*>(db.get())) {
                 MyDbItemSQL item;
                 item.setItem_id(sql, itemId);
-                text = QStringLiteral("<b>") + MyUtil::fordit2("Database") + QStringLiteral("</b>:<br> ") + MyUtil::fordit2("Verse_list") +
-                       QStringLiteral("<br><br>") + QStringLiteral("<b>") + MyUtil::fordit2("Category") +
-                       QStringLiteral("</b>:<br>") + item.getName() + QStringLiteral("<br>");
+                text = QStringLiteral("<b>") + MyUtil::fordit2("Database") + QStringLiteral("</b>:<br> ") +
+                       MyUtil::fordit2("Verse_list") + QStringLiteral("<br><br>") + QStringLiteral("<b>") +
+                       MyUtil::fordit2("Category") + QStringLiteral("</b>:<br>") + item.getName() +
+                       QStringLiteral("<br>");
             }
         } else if (name != QLatin1String("MyHighlight")) {
             db = MyDbUtil::getDb(name);
@@ -121,9 +122,10 @@ MyBubblePanel::MyBubblePanel(MyBubblePopupDialog* dialog, std::shared_ptr<MyText
                 MyDbItemSQL item;
                 item.setItem_id(sql, itemId);
                 text = QStringLiteral("<b>") + MyUtil::fordit2("Database") + QStringLiteral("</b>:<br> ") + name +
-                       QStringLiteral("<br><br>") + QStringLiteral("<b>") + MyUtil::fordit2("Name") + QStringLiteral(":</b><br>") +
-                       item.getName() + QStringLiteral("<br><br>") + QStringLiteral("<b>") + MyUtil::fordit2("Description") +
-                       QStringLiteral(":</b><br>") + item.getDbItemDescription() + QStringLiteral("<br>");
+                       QStringLiteral("<br><br>") + QStringLiteral("<b>") + MyUtil::fordit2("Name") +
+                       QStringLiteral(":</b><br>") + item.getName() + QStringLiteral("<br><br>") +
+                       QStringLiteral("<b>") + MyUtil::fordit2("Description") + QStringLiteral(":</b><br>") +
+                       item.getDbItemDescription() + QStringLiteral("<br>");
             }
         }
     }
@@ -230,24 +232,29 @@ void MyBubblePanel::buildToolbar()
 {
     switch (kind) {
     case Kind::SourceObject:
-        toolbarButton = makeToolbarButton(MyUtil::fordit2("Open"), SpecUtil::getOpenIcon(nullptr), [this] { openSource(); });
+        toolbarButton =
+            makeToolbarButton(MyUtil::fordit2("Open"), SpecUtil::getOpenIcon(nullptr), [this] { openSource(); });
         toolbarButton->id = QStringLiteral("bubbleOpenButton");
         break;
     case Kind::Strong:
-        toolbarButton = makeToolbarButton(MyUtil::fordit2("Search"), SpecUtil::getSearchIcon(nullptr), [this] { searchChooser(myTextInfo); });
-        toolbarButton3 = makeToolbarButton(MyUtil::fordit2("Copy"), SpecUtil::getCopyIcon(nullptr), [this] { copyResult(); });
+        toolbarButton = makeToolbarButton(MyUtil::fordit2("Search"), SpecUtil::getSearchIcon(nullptr),
+                                          [this] { searchChooser(myTextInfo); });
+        toolbarButton3 =
+            makeToolbarButton(MyUtil::fordit2("Copy"), SpecUtil::getCopyIcon(nullptr), [this] { copyResult(); });
         break;
     case Kind::Verse: {
-        toolbarButton = makeToolbarButton(MyUtil::fordit2("Search"), SpecUtil::getSearchIcon(nullptr), [this] { searchChooser(myTextInfo); });
-        toolbarButton2 = makeToolbarButton(MyUtil::fordit2("Look_up_Scripture_reference"), SpecUtil::getBibleGoIcon(nullptr), [this] {
-            if (!myTextInfo->verseParam)
-                return;
-            const VerseParam verse = *myTextInfo->verseParam;
-            AppUIUtil::selectBiblePanel([verse] {
-                if (myBubbleHooks().lookUpInBible)
-                    myBubbleHooks().lookUpInBible(verse);
-            });
-        });
+        toolbarButton = makeToolbarButton(MyUtil::fordit2("Search"), SpecUtil::getSearchIcon(nullptr),
+                                          [this] { searchChooser(myTextInfo); });
+        toolbarButton2 = makeToolbarButton(MyUtil::fordit2("Look_up_Scripture_reference"),
+                                           SpecUtil::getBibleGoIcon(nullptr), [this] {
+                                               if (!myTextInfo->verseParam)
+                                                   return;
+                                               const VerseParam verse = *myTextInfo->verseParam;
+                                               AppUIUtil::selectBiblePanel([verse] {
+                                                   if (myBubbleHooks().lookUpInBible)
+                                                       myBubbleHooks().lookUpInBible(verse);
+                                               });
+                                           });
         toolbarButton3 = makeToolbarButton(MyUtil::fordit2("Copy verse"), SpecUtil::getCopyIcon(nullptr), [this] {
             if (!myTextInfo->verseParam || !myBubbleHooks().openVerseCopyDialog)
                 return;
@@ -259,7 +266,8 @@ void MyBubblePanel::buildToolbar()
         break;
     }
     case Kind::ExtendedReference:
-        toolbarButton = makeToolbarButton(MyUtil::fordit2("Verse_list") + QStringLiteral(" - ") + MyUtil::fordit2("Add_verse"),
+        toolbarButton = makeToolbarButton(MyUtil::fordit2("Verse_list") + QStringLiteral(" - ") +
+                                              MyUtil::fordit2("Add_verse"),
                                           SpecUtil::getBookmarkIcon(nullptr), [this] {
                                               auto rows = extendedReferenceTable();
                                               AppUIUtil::selectBiblePanel([rows] {
@@ -267,7 +275,8 @@ void MyBubblePanel::buildToolbar()
                                                       myBubbleHooks().addToBookmark2(rows);
                                               });
                                           });
-        toolbarButton2 = makeToolbarButton(MyUtil::fordit2("Verse_list") + QStringLiteral(" - ") + MyUtil::fordit2("Add_to_result_list"),
+        toolbarButton2 = makeToolbarButton(MyUtil::fordit2("Verse_list") + QStringLiteral(" - ") +
+                                               MyUtil::fordit2("Add_to_result_list"),
                                            SpecUtil::getSearchResultAddIcon(nullptr), [this] {
                                                auto rows = extendedReferenceTable();
                                                const QString code = getBubbleBibleType();
@@ -276,19 +285,24 @@ void MyBubblePanel::buildToolbar()
                                                        rows->setValueAt(code, r, MySearchDataStore::COL_DBTYPE);
                                                    auto bible = std::dynamic_pointer_cast<MyBibleDb>(MyDbUtil::getBibleDb(code));
                                                    const QString caption = QString::number(rows->getRowCount()) +
-                                                                           QStringLiteral(" ") + MyUtil::fordit2("row(s)");
+                                                                           QStringLiteral(" ") +
+                                                                           MyUtil::fordit2("row(s)");
                                                    if (myBubbleHooks().showSearchResults)
                                                        myBubbleHooks().showSearchResults(bible, rows, caption);
                                                });
                                            });
-        toolbarButton3 = makeToolbarButton(MyUtil::fordit2("Copy"), SpecUtil::getCopyIcon(nullptr), [this] { copyResult(); });
+        toolbarButton3 =
+            makeToolbarButton(MyUtil::fordit2("Copy"), SpecUtil::getCopyIcon(nullptr), [this] { copyResult(); });
         break;
     case Kind::Footnote:
-        toolbarButton = makeToolbarButton(MyUtil::fordit2("Copy"), SpecUtil::getCopyIcon(nullptr), [this] { copyResult(); });
+        toolbarButton =
+            makeToolbarButton(MyUtil::fordit2("Copy"), SpecUtil::getCopyIcon(nullptr), [this] { copyResult(); });
         break;
     case Kind::PlainWord:
-        toolbarButton2 = makeToolbarButton(MyUtil::fordit2("Search"), SpecUtil::getSearchIcon(nullptr), [this] { searchChooser(myTextInfo); });
-        toolbarButton3 = makeToolbarButton(MyUtil::fordit2("Copy"), SpecUtil::getCopyIcon(nullptr), [this] { copyResult(); });
+        toolbarButton2 = makeToolbarButton(MyUtil::fordit2("Search"), SpecUtil::getSearchIcon(nullptr),
+                                           [this] { searchChooser(myTextInfo); });
+        toolbarButton3 =
+            makeToolbarButton(MyUtil::fordit2("Copy"), SpecUtil::getCopyIcon(nullptr), [this] { copyResult(); });
         break;
     case Kind::Other:
         break;
@@ -402,9 +416,10 @@ void MyBubblePanel::searchChooser(const std::shared_ptr<MyTextInfo>& tap)
     MyAlert alert(MyUtil::fordit2("Search"));
     for (int i = 0; i < choices.size(); ++i) {
         const QString code = choices.get(i)->code.toString();
-        alert.addButtonWithImage(choices.get(i)->text,
-                                 SpecUtil::getColorizedIcon(SpecUtil::getAssetImage(QStringLiteral("icon_search")), nullptr),
-                                 [this, code] { MyUtil::runGuarded([this, code] { operation_SEARCH_ALL(code); }); });
+        alert.addButtonWithImage(
+            choices.get(i)->text,
+            SpecUtil::getColorizedIcon(SpecUtil::getAssetImage(QStringLiteral("icon_search")), nullptr),
+            [this, code] { MyUtil::runGuarded([this, code] { operation_SEARCH_ALL(code); }); });
     }
     alert.show();
 }

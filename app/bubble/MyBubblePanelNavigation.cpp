@@ -247,7 +247,8 @@ void MyBubblePanel::translationChooser()
     // The page's kind, not the tap's attributes: a Strong-numbered word that
     // also carries a footnote makes a Strong page, whose dictionaries are offered.
     if (kind == Kind::Footnote) {
-        MyUtil::myToast(QStringLiteral("(") + MyUtil::fordit2("Footnote_").remove(QLatin1Char(':')) + QStringLiteral(")"));
+        MyUtil::myToast(QStringLiteral("(") + MyUtil::fordit2("Footnote_").remove(QLatin1Char(':')) +
+                        QStringLiteral(")"));
         return;
     }
     if (t.tooltipDbV.empty()) {

@@ -178,7 +178,9 @@ void MyTranslateDialog::initState()
     searchDbSpinner = std::make_shared<ComboBox>();
     searchDbSpinner->id = QStringLiteral("translateDbSpinner");
     searchDbSpinner->backgroundColor = spinnerBackground;
-    searchDbSpinner->onItemSelectedListener = [this] { MyUtil::runGuarded([this] { onItemSelected(searchDbSpinner.get()); }); };
+    searchDbSpinner->onItemSelectedListener = [this] {
+        MyUtil::runGuarded([this] { onItemSelected(searchDbSpinner.get()); });
+    };
 
     searchButton = std::make_shared<MyToolBarButton>(MyUtil::fordit2(QStringLiteral("Look_up")));
     searchButton->id = QStringLiteral("translateSearchButton");

@@ -93,7 +93,8 @@ void MyDictChooserDialog::initState()
             if (db && dcd::codeOf(db) == lastUsedDictTypeV.get(i))
                 lastUsed << db;
     addGroup(MyUtil::fordit2("Last_used"), lastUsed);
-    addGroup(MyUtil::fordit2("Dictionaries") + QStringLiteral(" (") + MyUtil::fordit2("Strong_number") + QStringLiteral(")"),
+    addGroup(MyUtil::fordit2("Dictionaries") + QStringLiteral(" (") + MyUtil::fordit2("Strong_number") +
+                 QStringLiteral(")"),
              select([](MyDictDb& d) { return d.isHebrewOrGreek(); }));
     addGroup(MyUtil::fordit2("Dictionaries") + QStringLiteral(" (") + MyUtil::fordit2("Word") + QStringLiteral(")"),
              select([](MyDictDb& d) { return !d.isHebrewOrGreek() && !d.isCommentary() && !d.isEbook(); }));

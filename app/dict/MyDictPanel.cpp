@@ -224,7 +224,8 @@ QWidget* MyDictPanel::build(MyStackMainState* screenState)
 
 QString MyDictPanel::windowTitleText() const
 {
-    return MyUtil::fordit2("Dictionary") + QStringLiteral("/") + MyUtil::fordit2("Commentary") + QStringLiteral("/") + MyUtil::fordit2("E_book");
+    return MyUtil::fordit2("Dictionary") + QStringLiteral("/") + MyUtil::fordit2("Commentary") + QStringLiteral("/") +
+           MyUtil::fordit2("E_book");
 }
 
 void MyDictPanel::fillTitleStackLayout()

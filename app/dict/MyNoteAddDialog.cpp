@@ -177,7 +177,8 @@ void MyNoteAddDialog::initState()
     if (db->getPropertyTypeMaxId() < 1) {
         try {
             MyDbTransaction transaction(*db);
-            db->setPropertyType(0, MyUtil::fordit2("Default"), 6, QStringLiteral("default_yellow"), 0, QStringLiteral(""), -1);
+            db->setPropertyType(0, MyUtil::fordit2("Default"), 6, QStringLiteral("default_yellow"), 0,
+                                QStringLiteral(""), -1);
             transaction.commit();
         } catch (...) {
             db->initCache();
@@ -322,7 +323,8 @@ void MyNoteAddDialog::categorySettingsMenuChooser()
 void MyNoteAddDialog::operation_saveItem()
 {
     const auto required = [](const char* field) {
-        return MyUtil::fordit2("You_must_fill_in_this_field_") + QStringLiteral(" (") + MyUtil::fordit2(field) + QStringLiteral(")");
+        return MyUtil::fordit2("You_must_fill_in_this_field_") + QStringLiteral(" (") + MyUtil::fordit2(field) +
+               QStringLiteral(")");
     };
     const int propertyId = categoryComboBox->getSelectedItemCode().toInt();
     if (!categoryComboBox->selectedItem || propertyId <= 0) {

@@ -93,16 +93,17 @@ void MyStackDictDbListSubPanel::loadDictionaries(bool noteMode)
     const QList<GroupSpec> groups{
         {MyUtil::fordit2("Last_used"), true, nullptr},
         {MyUtil::fordit2("E_books"), true, [](const std::shared_ptr<MyDb>& db) { return dld::isEbook(db); }},
-        {MyUtil::fordit2("Dictionaries") + QStringLiteral(" (") + MyUtil::fordit2("Strong_number") + QStringLiteral(")"), false,
-         [kind](const std::shared_ptr<MyDb>& db) { return kind(db) && kind(db)->isHebrewOrGreek(); }},
+        {MyUtil::fordit2("Dictionaries") + QStringLiteral(" (") + MyUtil::fordit2("Strong_number") +
+             QStringLiteral(")"),
+         false, [kind](const std::shared_ptr<MyDb>& db) { return kind(db) && kind(db)->isHebrewOrGreek(); }},
         {MyUtil::fordit2("Dictionaries") + QStringLiteral(" (") + MyUtil::fordit2("Word") + QStringLiteral(")"), false,
          [kind](const std::shared_ptr<MyDb>& db) {
              return kind(db) && !kind(db)->isHebrewOrGreek() && !kind(db)->isCommentary() && !dld::isEbook(db);
          }},
         {MyUtil::fordit2("Commentaries") + QStringLiteral(" (") + MyUtil::fordit2("Verse") + QStringLiteral(")"), true,
          [kind](const std::shared_ptr<MyDb>& db) { return kind(db) && kind(db)->isCommentary(); }},
-        {MyUtil::fordit2("Dictionaries") + QStringLiteral(" (") + MyUtil::fordit2("Translate") + QStringLiteral(")"), false, nullptr,
-         true},
+        {MyUtil::fordit2("Dictionaries") + QStringLiteral(" (") + MyUtil::fordit2("Translate") + QStringLiteral(")"),
+         false, nullptr, true},
     };
     int ebookGroup = -1;
     for (int g = 0; g < groups.size(); ++g) {
@@ -258,7 +259,8 @@ QString MyStackDictDbListSubPanel::getStackSubPanelTitle()
 {
     if (isNoteMode)
         return MyUtil::fordit2("Note");
-    return MyUtil::fordit2("Dictionary") + QStringLiteral("/") + MyUtil::fordit2("Commentary") + QStringLiteral("/") + MyUtil::fordit2("E_book");
+    return MyUtil::fordit2("Dictionary") + QStringLiteral("/") + MyUtil::fordit2("Commentary") + QStringLiteral("/") +
+           MyUtil::fordit2("E_book");
 }
 
 void MyStackDictDbListSubPanel::fillStackSubPanelTitleLayout()

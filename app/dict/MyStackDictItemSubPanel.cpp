@@ -81,9 +81,7 @@ bool isDelimiter(const QString& text, int offset)
 /// Runs a menu action, showing what it raises.
 std::function<void()> guarded(std::function<void()> action)
 {
-    return [action = std::move(action)] {
-        MyUtil::runGuarded(action);
-    };
+    return [action = std::move(action)] { MyUtil::runGuarded(action); };
 }
 
 /// The horizontally scrolling strip of the note editor's toolbar, in the
@@ -534,14 +532,14 @@ void MyStackDictItemSubPanel::operation_DICT_MENU()
                 AppUIUtil::hooks.openVerseCopyDialog(nullptr, v, false);
             }));
     }
-    add(MyUtil::fordit2("Start_reading"), "icon_reading", onSelf([](MyStackDictItemSubPanel& s) {
-            s.operation_DICT_READING_POPUP(0);
-        }));
+    add(MyUtil::fordit2("Start_reading"), "icon_reading",
+        onSelf([](MyStackDictItemSubPanel& s) { s.operation_DICT_READING_POPUP(0); }));
     add(MyUtil::fordit2("Increase_fonts_size"), "icon_zoom_in",
         onSelf([](MyStackDictItemSubPanel& s) { s.operation_DICT_ZOOM_IN(); }));
     add(MyUtil::fordit2("Decrease_fonts_size"), "icon_zoom_out",
         onSelf([](MyStackDictItemSubPanel& s) { s.operation_DICT_ZOOM_OUT(); }));
-    add(MyUtil::fordit2("Next"), "icon_arrow_next", onSelf([](MyStackDictItemSubPanel& s) { s.operation_SEARCH_RESULT_NEXT(); }));
+    add(MyUtil::fordit2("Next"), "icon_arrow_next",
+        onSelf([](MyStackDictItemSubPanel& s) { s.operation_SEARCH_RESULT_NEXT(); }));
     add(MyUtil::fordit2("Previous"), "icon_arrow_previous",
         onSelf([](MyStackDictItemSubPanel& s) { s.operation_SEARCH_RESULT_PREV(); }));
     if (panel->getMyStackSearchStartSubPanel())
@@ -558,7 +556,8 @@ void MyStackDictItemSubPanel::operation_DICT_ZOOM_IN()
     if (auto bible = AppUIUtil::myPanels().biblePanel)
         bible->refreshPending = true;
     fillDictWithThisId();
-    myBibleDictToast(MyUtil::fordit2("Font_size") + QStringLiteral(": ") + QString::number(FontProperty::getProgramFontSize()));
+    myBibleDictToast(MyUtil::fordit2("Font_size") + QStringLiteral(": ") +
+                     QString::number(FontProperty::getProgramFontSize()));
 }
 
 void MyStackDictItemSubPanel::operation_DICT_ZOOM_OUT()
@@ -568,7 +567,8 @@ void MyStackDictItemSubPanel::operation_DICT_ZOOM_OUT()
     if (auto bible = AppUIUtil::myPanels().biblePanel)
         bible->refreshPending = true;
     fillDictWithThisId();
-    myBibleDictToast(MyUtil::fordit2("Font_size") + QStringLiteral(": ") + QString::number(FontProperty::getProgramFontSize()));
+    myBibleDictToast(MyUtil::fordit2("Font_size") + QStringLiteral(": ") +
+                     QString::number(FontProperty::getProgramFontSize()));
 }
 
 void MyStackDictItemSubPanel::operation_SEARCH_RESULT_NEXT() { searchResultStep(true); }
@@ -692,10 +692,11 @@ void MyStackDictItemSubPanel::beforeCreateDefaultPopupMenu(MyBibleDictText& view
     }
     // 5. Translate.
     const QString word = tap->caretStr;
-    entry(MyUtil::fordit2("Translate") + QStringLiteral(": \"") + word + QStringLiteral("\""), "icon_translate", [weak, word] {
-        if (auto self = weak.lock())
-            self->operation_WORD_TRANSLATE(word);
-    });
+    entry(MyUtil::fordit2("Translate") + QStringLiteral(": \"") + word + QStringLiteral("\""), "icon_translate",
+          [weak, word] {
+              if (auto self = weak.lock())
+                  self->operation_WORD_TRANSLATE(word);
+          });
     // 6. Reading.
     const int at = tap->startPos;
     entry(MyUtil::fordit2("Start_reading"), "icon_reading", [weak, at] {

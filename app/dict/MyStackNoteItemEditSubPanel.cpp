@@ -151,7 +151,8 @@ void MyStackNoteItemEditSubPanel::operation_NOTE_MENU()
         onSelf([](MyStackNoteItemEditSubPanel& s) { s.operation_BIBLE_COPYVERSES(); }));
     add(MyUtil::fordit2("Settings"), "icon_settings",
         onSelf([](MyStackNoteItemEditSubPanel& s) { s.operation_DICT_NOTE_PROPERTIES(); }));
-    add(MyUtil::fordit2("Delete"), "icon_delete", onSelf([](MyStackNoteItemEditSubPanel& s) { s.operation_DICT_NOTE_DELETE(); }));
+    add(MyUtil::fordit2("Delete"), "icon_delete",
+        onSelf([](MyStackNoteItemEditSubPanel& s) { s.operation_DICT_NOTE_DELETE(); }));
     if (db && db->isCommentary()) {
         MyStackMainPanel* panel = mainPanel;
         add(MyUtil::fordit2("Go_to_verse_in_the_main_panel"), "icon_bible_go", [db, entryId, panel] {
@@ -179,8 +180,8 @@ void MyStackNoteItemEditSubPanel::operation_BIBLE_COPYVERSES()
     if (!verse || verse->book == 0)
         return;
     // No Bible given: the dialog takes the Bible window's first selected translation.
-    auto dialog = std::make_shared<MyVerseCopyDialog>(nullptr, *verse, false, MyUtil::fordit2("Paste"),
-                                                      SpecUtil::getPasteIcon());
+    auto dialog =
+        std::make_shared<MyVerseCopyDialog>(nullptr, *verse, false, MyUtil::fordit2("Paste"), SpecUtil::getPasteIcon());
     dialog->show();
 }
 

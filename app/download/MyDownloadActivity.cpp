@@ -411,9 +411,11 @@ void MyDownloadActivity::siteSettingsMenuChooser()
                                  (hu ? QStringLiteral("/alternativ-letoltes.php") : QStringLiteral("/alternative-download.php"));
             MyUtil::callInternetBrowser(page);
             // Whether a browser came up cannot be seen from here: the address is given either way.
-            MyUtil::msgInfo(MyUtil::fordit2("Help"), MyUtil::fordit2("Internet_address_") + QLatin1Char(' ') + page + QStringLiteral("\n\n") +
-                                             MyUtil::fordit2("I_have_tried_to_open_the_specified_URL__If_your_browser_would_not_"
-                                                 "open__please_open_it_manually_and_type_the_specified_internet_address_"));
+            MyUtil::msgInfo(
+                MyUtil::fordit2("Help"),
+                MyUtil::fordit2("Internet_address_") + QLatin1Char(' ') + page + QStringLiteral("\n\n") +
+                    MyUtil::fordit2("I_have_tried_to_open_the_specified_URL__If_your_browser_would_not_"
+                                    "open__please_open_it_manually_and_type_the_specified_internet_address_"));
         });
     });
     alert->addCancelButton();
@@ -425,8 +427,8 @@ void MyDownloadActivity::deleteCurrentSite()
     const int number = siteComboBoxCodeString.code.toInt();
     std::weak_ptr<MyDownloadActivity> weak = weak_from_this();
     MyUtil::msgYesNo(MyUtil::fordit2("Delete"),
-                     MyUtil::fordit2("URL") + QStringLiteral(": ") + siteComboBoxCodeString.text + QStringLiteral("\n\n") +
-                         MyUtil::fordit2("Are_you_sure_you_want_to_delete_this_item_"),
+                     MyUtil::fordit2("URL") + QStringLiteral(": ") + siteComboBoxCodeString.text +
+                         QStringLiteral("\n\n") + MyUtil::fordit2("Are_you_sure_you_want_to_delete_this_item_"),
                      [weak, number] {
                          auto self = weak.lock();
                          if (!self)
@@ -533,8 +535,8 @@ void MyDownloadActivity::loadSiteModules(bool forced, bool question, bool bible,
     } catch (const MyDownloadSiteAnswer& answer) {
         MyUtil::msgError2(answer.message());
     } catch (const MyDownloadNetworkFailure& failure) {
-        MyUtil::msgError2(MyUtil::fordit2("Please_check_your_internet_connection_and_try_it_again_") + QStringLiteral("\n\n") +
-                          failure.message());
+        MyUtil::msgError2(MyUtil::fordit2("Please_check_your_internet_connection_and_try_it_again_") +
+                          QStringLiteral("\n\n") + failure.message());
     } catch (...) {
         MyUtil::msgError(std::current_exception());
     }
@@ -669,10 +671,13 @@ void MyDownloadActivity::openCurrentTab(const QString& category)
     const auto records = getModuleV(currentSite->moduleV, kind);
     if (code == QLatin1String("AUDIOBIBLE") && !audioHelpShown) {
         audioHelpShown = true;
-        QString html = QStringLiteral("<html><body>") +
-                       MyUtil::fordit2("Various_audio_Bible_sound_files_can_be_downloaded_or_purchased_on_different_websites_that_can_"
-                          "even_be_used_in_Lumenverse_software__if_they_have_the_proper_format_") +
-                       QStringLiteral("<br><br>") + MyUtil::fordit2("Here_are_some_websites_where_audio_Bible_sound_files_can_be_downloaded_");
+        QString html =
+            QStringLiteral("<html><body>") +
+            MyUtil::fordit2(
+                "Various_audio_Bible_sound_files_can_be_downloaded_or_purchased_on_different_websites_that_can_"
+                "even_be_used_in_Lumenverse_software__if_they_have_the_proper_format_") +
+            QStringLiteral("<br><br>") +
+            MyUtil::fordit2("Here_are_some_websites_where_audio_Bible_sound_files_can_be_downloaded_");
         QStringList sites = MyDownloadHost::audioBibleSites();
         if (MyLanguageUtil::getCurLanguageCode() == QLatin1String("hu"))
             sites << MyDownloadHost::audioBibleSiteHu();
@@ -681,7 +686,8 @@ void MyDownloadActivity::openCurrentTab(const QString& category)
                     QUrl(address).host() + QStringLiteral("</a>");
         html += QStringLiteral("<br><br><b>") + MyUtil::fordit2("Audio_Bible_import") + QStringLiteral(" (") +
                 MyUtil::fordit2("With_the_help_of_file_descriptor") + QStringLiteral(") :</b><br><br>") +
-                MyUtil::fordit2("File_descriptors_determine_the_starting_position_of_chapters_and_verses_that_are_involved_in_the_mp3_file_") +
+                MyUtil::fordit2("File_descriptors_determine_the_starting_position_of_chapters_and_verses_that_are_"
+                                "involved_in_the_mp3_file_") +
                 QStringLiteral("<br></body></html>");
         MyUtil::msgInfo(QString(), html);
     }
@@ -955,10 +961,12 @@ void MyDownloadActivity::windowClosing()
         return;
     }
     std::weak_ptr<MyDownloadActivity> weak = weak_from_this();
-    MyUtil::msgYesNo(QString(), MyUtil::fordit2("Are_you_sure_that_you_want_to_abort_the_download_"), [weak] {
-        if (auto self = weak.lock())
-            self->returnBack2();
-    }, {});
+    MyUtil::msgYesNo(QString(), MyUtil::fordit2("Are_you_sure_that_you_want_to_abort_the_download_"),
+                     [weak] {
+                         if (auto self = weak.lock())
+                             self->returnBack2();
+                     },
+                     {});
 }
 
 void MyDownloadActivity::countInstalledBeforeQueue()

@@ -78,11 +78,13 @@ QString MyLicenseInfoDialog::getInfoHtml() const
                 m.author.toHtmlEscaped() + QStringLiteral("</font><br><br>");
     }
     if (moduleDb)
-        html += QStringLiteral("<b><font color=\"") + infoHex(FontProperty::getWarningForeground()) + QStringLiteral("\">") +
-                MyUtil::fordit2("Installed") + QStringLiteral("</font></b><br>");
-    html += MyUtil::fordit2("Language") + QStringLiteral(": <b>") + m.getLangWithAlt().toHtmlEscaped() + QStringLiteral("</b><br>");
+        html += QStringLiteral("<b><font color=\"") + infoHex(FontProperty::getWarningForeground()) +
+                QStringLiteral("\">") + MyUtil::fordit2("Installed") + QStringLiteral("</font></b><br>");
+    html += MyUtil::fordit2("Language") + QStringLiteral(": <b>") + m.getLangWithAlt().toHtmlEscaped() +
+            QStringLiteral("</b><br>");
     if (!m.downloadSize.isEmpty())
-        html += MyUtil::fordit2("Size") + QStringLiteral(": <b>") + m.downloadSize.toHtmlEscaped() + QStringLiteral("</b><br>");
+        html += MyUtil::fordit2("Size") + QStringLiteral(": <b>") + m.downloadSize.toHtmlEscaped() +
+                QStringLiteral("</b><br>");
     return html;
 }
 
@@ -102,8 +104,8 @@ QString MyLicenseInfoDialog::getInstallHtml() const
     if (!moduleDb)
         return QString();
     return QStringLiteral("<b><font color=\"") + infoHex(FontProperty::getWarningForeground()) + QStringLiteral("\">") +
-           MyUtil::fordit2("Installed") + QStringLiteral("</font></b><br>") + MyUtil::fordit2("File_path_") + QStringLiteral(" <b>") +
-           moduleDb->getFileName().toHtmlEscaped() + QStringLiteral("</b><br>");
+           MyUtil::fordit2("Installed") + QStringLiteral("</font></b><br>") + MyUtil::fordit2("File_path_") +
+           QStringLiteral(" <b>") + moduleDb->getFileName().toHtmlEscaped() + QStringLiteral("</b><br>");
 }
 
 void MyLicenseInfoDialog::initState()

@@ -161,11 +161,10 @@ void MyStackHighlightResultSubPanel::doResultClick(int group, int child)
     MyStackMainPanel* panel = mainPanel;
     std::weak_ptr<MyStackHighlightResultSubPanel> weak = weak_from_this();
     const auto guarded = [](std::function<void()> action) {
-        return [action = std::move(action)] {
-            MyUtil::runGuarded(action);
-        };
+        return [action = std::move(action)] { MyUtil::runGuarded(action); };
     };
-    MyAlert alert(MyUtil::fordit2("Please select an operation"), QStringLiteral(" (") + verse.getVerseParamText() + QStringLiteral(")"));
+    MyAlert alert(MyUtil::fordit2("Please select an operation"),
+                  QStringLiteral(" (") + verse.getVerseParamText() + QStringLiteral(")"));
     const auto add = [&alert](const QString& text, const char* icon, std::function<void()> action) {
         alert.addButtonWithImage(text, SpecUtil::getAssetImage(QString::fromLatin1(icon)), std::move(action));
     };
@@ -176,10 +175,12 @@ void MyStackHighlightResultSubPanel::doResultClick(int group, int child)
             if (auto self = weak.lock())
                 self->operation_DELETE_HIGHLIGHT(group, child, verseRow, verse, kind);
         }));
-    add(MyUtil::fordit2("Show_bubble_help"), "icon_bubble_on", guarded([panel, verse] { panel->operation_SHOW_BUBBLE_VERSE(verse); }));
+    add(MyUtil::fordit2("Show_bubble_help"), "icon_bubble_on",
+        guarded([panel, verse] { panel->operation_SHOW_BUBBLE_VERSE(verse); }));
     add(MyUtil::fordit2("Comparison_of_Bible_texts"), "icon_compare",
         guarded([panel, verse] { panel->operation_SHOW_BUBBLE_COMPARE_VERSES(verse); }));
-    add(MyUtil::fordit2("Verse_list") + QStringLiteral(" - ") + MyUtil::fordit2("Add_verse") + QStringLiteral("/") + MyUtil::fordit2("Delete"),
+    add(MyUtil::fordit2("Verse_list") + QStringLiteral(" - ") + MyUtil::fordit2("Add_verse") + QStringLiteral("/") +
+            MyUtil::fordit2("Delete"),
         "icon_bookmark_new", guarded([panel, verse, weak] {
             auto listener = std::make_shared<MyBookmarkListener2>([weak](const std::optional<VerseParam>&) {
                 AppUIUtil::userMarksChanged();
@@ -192,7 +193,8 @@ void MyStackHighlightResultSubPanel::doResultClick(int group, int child)
         guarded([verse] { MyStackBibleSubPanel::operation_BIBLE_ADD_TO_MYCMT2(verse); }));
     add(MyUtil::fordit2("Copy_verse"), "icon_copy",
         guarded([bible, verse] { hrd::bibleSubPanel()->operation_BIBLE_COPYVERSES2(bible, verse); }));
-    add(MyUtil::fordit2("Share"), "icon_share", guarded([bible, verse] { hrd::bibleSubPanel()->operation_BIBLE_SHARE(bible, verse); }));
+    add(MyUtil::fordit2("Share"), "icon_share",
+        guarded([bible, verse] { hrd::bibleSubPanel()->operation_BIBLE_SHARE(bible, verse); }));
     alert.addCancelButton();
     alert.show();
 }
@@ -203,7 +205,8 @@ void MyStackHighlightResultSubPanel::operation_DELETE_HIGHLIGHT(int group, int c
     std::weak_ptr<MyStackHighlightResultSubPanel> weak = weak_from_this();
     const QString message = MyUtil::fordit2("Are_you_sure_you_want_to_delete_this_item_") + QStringLiteral("\n") +
                             MyUtil::fordit2("Highlight") + QStringLiteral(": ") + MyHighlight::getHighlightName(kind) +
-                            QStringLiteral("\n") + MyUtil::fordit2("Verse") + QStringLiteral(": ") + verse.getVerseParamText();
+                            QStringLiteral("\n") + MyUtil::fordit2("Verse") + QStringLiteral(": ") +
+                            verse.getVerseParamText();
     MyUtil::msgYesNo(
         QString(), message,
         [weak, group, child, verseRow, kind] {

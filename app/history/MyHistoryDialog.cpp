@@ -65,8 +65,9 @@ QString MyHistoryDialog::getRowText(int historyType, const MyHistoryItem& entry)
     if (entry.verseParam)
         return MyUtil::fordit2("Bible") + QStringLiteral(": ") + verseText();
     if (entry.searchParam)
-        return (entry.searchParam->bibleType.isEmpty() ? MyUtil::fordit2("Search_in_dictionary") : MyUtil::fordit2("Search_in_Bible"))
-            + QStringLiteral(": ") + query();
+        return (entry.searchParam->bibleType.isEmpty() ? MyUtil::fordit2("Search_in_dictionary")
+                                                       : MyUtil::fordit2("Search_in_Bible")) +
+               QStringLiteral(": ") + query();
     static const QHash<QString, const char*> names{{QStringLiteral("BIBLE"), "Bible"},
                                                    {QStringLiteral("SEARCH"), "Search"},
                                                    {QStringLiteral("DICT"), "Dictionary"},
@@ -157,10 +158,12 @@ void MyHistoryDialog::onEntryLongPressed(int group, int child)
         MyUtil::launch(self->dismiss([text] { MyUtil::myToast(text); }));
     });
     alert->addButton(MyUtil::fordit2("Delete"), [self, title, group, child] {
-        MyUtil::msgYesNo(title, MyUtil::fordit2("Are_you_sure_you_want_to_delete_this_item_"), [self, group, child] {
-            self->deleteEntry(group, child);
-            MyUtil::launch(self->dismiss());
-        }, {});
+        MyUtil::msgYesNo(title, MyUtil::fordit2("Are_you_sure_you_want_to_delete_this_item_"),
+                         [self, group, child] {
+                             self->deleteEntry(group, child);
+                             MyUtil::launch(self->dismiss());
+                         },
+                         {});
     });
     if (history->historyType == 1)
         alert->addButton(MyUtil::fordit2("Add_to_result_list"), [self, group] {

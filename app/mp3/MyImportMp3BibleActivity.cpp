@@ -100,9 +100,7 @@ MyImportMp3BibleActivity::~MyImportMp3BibleActivity() noexcept = default;
 void MyImportMp3BibleActivity::buildPages()
 {
     const auto guarded = [this](std::function<void(MyImportMp3BibleActivity&)> action) {
-        return [this, action = std::move(action)] {
-            MyUtil::runGuarded([&] { action(*this); });
-        };
+        return [this, action = std::move(action)] { MyUtil::runGuarded([&] { action(*this); }); };
     };
     // Page 001: the folder.
     page001 = isd::column("page001");
@@ -137,14 +135,12 @@ void MyImportMp3BibleActivity::buildPages()
     auto intro = isd::text(QString(), "introText");
     intro->setTextSpanned(HtmlSpanSource::fromHtmlWithTextView(
         MyUtil::fordit2("Various_audio_Bible_sound_files_can_be_downloaded_or_purchased_on_different_websites_that_"
-                "can_even_be_used_in_Lumenverse_software__if_they_have_the_proper_format_")
+                        "can_even_be_used_in_Lumenverse_software__if_they_have_the_proper_format_")
                 .toHtmlEscaped() +
             QStringLiteral("<br>") + MyUtil::fordit2("Please_give_directory_of_mp3_sound_files_").toHtmlEscaped(),
         *intro));
-    page001->children = {
-        intro,
-        isd::text(MyUtil::fordit2("Directory") + QStringLiteral(":")), isd::row({directoryField, directoryButton}),
-        subdirectoriesCheckBox};
+    page001->children = {intro, isd::text(MyUtil::fordit2("Directory") + QStringLiteral(":")),
+                         isd::row({directoryField, directoryButton}), subdirectoriesCheckBox};
 
     // Page 002: how files map to chapters.
     page002 = isd::column("page002");
@@ -189,10 +185,11 @@ void MyImportMp3BibleActivity::buildPages()
     } else {
         downloadButton->setVisibility(View::GONE);
     }
-    page002->children = {oneChapterRadio, descriptorRadio,
-                         isd::text(MyUtil::fordit2("File_descriptors_determine_the_starting_position_of_chapters_and_verses_"
-                                           "that_are_involved_in_the_mp3_file_")),
-                         descriptorList, downloadButton};
+    page002->children = {
+        oneChapterRadio, descriptorRadio,
+        isd::text(MyUtil::fordit2("File_descriptors_determine_the_starting_position_of_chapters_and_verses_"
+                                  "that_are_involved_in_the_mp3_file_")),
+        descriptorList, downloadButton};
 
     // Page 004: name and Bible.
     page004 = isd::column("page004");
@@ -370,10 +367,9 @@ void MyImportMp3BibleActivity::selectPanel(const QString& code)
         contentLayout->addView(page099);
     prevButton->enabled = code != QLatin1String("001");
     nextButton->enabled = true;
-    nextButton->text = MyUtil::fordit2(code == QLatin1String("001") || code == QLatin1String("002") ||
-                                       code == QLatin1String("004")
-                                   ? "Next"
-                                   : "Import");
+    nextButton->text = MyUtil::fordit2(
+        code == QLatin1String("001") || code == QLatin1String("002") || code == QLatin1String("004") ? "Next"
+                                                                                                     : "Import");
     redraw();
 }
 
@@ -439,8 +435,9 @@ void MyImportMp3BibleActivity::endImport(bool success)
         if (abortFlag)
             MyUtil::msgError2(MyUtil::fordit2("Information"), MyUtil::fordit2("Process_was_aborted_by_user_"));
         else
-            MyUtil::msgInfo(MyUtil::fordit2("Information"),
-                            MyUtil::fordit2(success ? "Import_finished_successfully" : "An_error_occurred_while_importing_data_"));
+            MyUtil::msgInfo(
+                MyUtil::fordit2("Information"),
+                MyUtil::fordit2(success ? "Import_finished_successfully" : "An_error_occurred_while_importing_data_"));
         if (auto chooser = MyMp3ChooserDialog::myMp3ChooserDialog.lock())
             chooser->fillTable();
     });

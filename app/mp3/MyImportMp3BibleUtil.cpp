@@ -67,8 +67,8 @@ void MyImportMp3BibleUtil::listFiles(const QString& directory)
     QDir dir(directory);
     if (!dir.exists() || !dir.isReadable()) {
         if (dialog)
-            dialog->myMessage(QStringLiteral("ERROR!  ") + MyUtil::fordit2("File_cannot_be_read_") + QStringLiteral("   file: ") +
-                              directory);
+            dialog->myMessage(QStringLiteral("ERROR!  ") + MyUtil::fordit2("File_cannot_be_read_") +
+                              QStringLiteral("   file: ") + directory);
         return;
     }
     // Name order, so the same folder always gives the same chapters and

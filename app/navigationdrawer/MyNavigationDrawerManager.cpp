@@ -18,7 +18,6 @@ namespace {
 
 std::unique_ptr<MyNavigationDrawerManager> g_drawer;
 
-
 QIcon icon(const char* name) { return SpecUtil::getAssetImage(QString::fromLatin1(name)); }
 
 std::shared_ptr<MyStackMainPanel> currentPanel() { return AppUIUtil::getCurrentWindow(); }
@@ -26,7 +25,8 @@ std::shared_ptr<MyStackMainPanel> currentPanel() { return AppUIUtil::getCurrentW
 /// An entry whose screen is still to come says so rather than open an empty page.
 void notAvailableYet(const QString& what)
 {
-    MyUtil::myToast(what + QStringLiteral(": ") + MyUtil::fordit2("This_part_of_the_program_is_not_available_yet_"), false);
+    MyUtil::myToast(what + QStringLiteral(": ") + MyUtil::fordit2("This_part_of_the_program_is_not_available_yet_"),
+                    false);
 }
 
 } // namespace
@@ -92,7 +92,9 @@ void MyNavigationDrawerManager::fillSlidingMenu()
     m.addButtonView(icon("icon_search"), MyUtil::fordit2("Search") + mark("SEARCH"), select("SEARCH"));
     m.addButtonView(icon("icon_dict_search"), MyUtil::fordit2("Search") + QStringLiteral(" II. ") + mark("DICTSEARCH"),
                     select("DICTSEARCH"));
-    m.addButtonView(icon("icon_note"), MyUtil::fordit2("Note") + QStringLiteral(", ") + MyLanguageUtil::nounInPhrase(MyUtil::fordit2("Commentary")) + mark("NOTE"),
+    m.addButtonView(icon("icon_note"),
+                    MyUtil::fordit2("Note") + QStringLiteral(", ") +
+                        MyLanguageUtil::nounInPhrase(MyUtil::fordit2("Commentary")) + mark("NOTE"),
                     select("NOTE"));
     m.addButtonView(icon("icon_bookmark"), MyUtil::fordit2("Verse_list") + mark("BOOKMARK"), select("BOOKMARK"));
     m.addButtonView(icon("icon_ebook"), MyUtil::fordit2("E_book") + mark("DICT"), select("DICT"));
@@ -100,10 +102,11 @@ void MyNavigationDrawerManager::fillSlidingMenu()
     m.addButtonView(icon("icon_map"), MyUtil::fordit2("Map") + mark("MAP"), select("MAP"));
     if (AppUIUtil::hooks.isBubbleDialogCreated && AppUIUtil::hooks.isBubbleDialogCreated())
         m.addButtonView(icon("icon_bubble_on"),
-                        MyUtil::fordit2("Show_bubble_help") + QStringLiteral(" (") + MyUtil::fordit2("Last_used") + QStringLiteral(")"),
+                        MyUtil::fordit2("Show_bubble_help") + QStringLiteral(" (") + MyUtil::fordit2("Last_used") +
+                            QStringLiteral(")"),
                         [] { AppUIUtil::openBubbleHelpDialog(); });
-    m.addGroupView(QStringLiteral("<b>") + MyUtil::fordit2("Tools") + QStringLiteral(", ") + MyLanguageUtil::nounInPhrase(MyUtil::fordit2("Settings"))
-                   + QStringLiteral("</b>"));
+    m.addGroupView(QStringLiteral("<b>") + MyUtil::fordit2("Tools") + QStringLiteral(", ") +
+                   MyLanguageUtil::nounInPhrase(MyUtil::fordit2("Settings")) + QStringLiteral("</b>"));
     m.addButtonView(icon("icon_download"), MyUtil::fordit2("Download"), [] { AppUIUtil::openDownloadWindow(); });
     m.addButtonView(icon("icon_settings"), MyUtil::fordit2("Settings"), [] {
         if (MyPanelFactory::hasSubPanel(QStringLiteral("MySettingsActivity")))
@@ -111,15 +114,20 @@ void MyNavigationDrawerManager::fillSlidingMenu()
         else
             notAvailableYet(MyUtil::fordit2("Settings"));
     });
-    m.addButtonView(icon("icon_blog"), MyUtil::fordit2("Blog") + QStringLiteral(", ") + MyLanguageUtil::nounInPhrase(MyUtil::fordit2("News")),
+    m.addButtonView(icon("icon_blog"),
+                    MyUtil::fordit2("Blog") + QStringLiteral(", ") +
+                        MyLanguageUtil::nounInPhrase(MyUtil::fordit2("News")),
                     [] { AppUIUtil::openBlogWindow(); });
     m.addButtonView(icon("icon_history"), MyUtil::fordit2("History"), [] { AppUIUtil::openWindowHistoryDialog(); });
     const bool syncing = AppUIUtil::hooks.isSyncRunning && AppUIUtil::hooks.isSyncRunning();
     const int waiting = AppUIUtil::hooks.getSyncUploadCount ? AppUIUtil::hooks.getSyncUploadCount() : 0;
-    m.addButtonView(icon("icon_sync"), MyUtil::fordit2("Synchronization") + (waiting > 0 ? QStringLiteral(" (%1)").arg(waiting) : QString())
-                        + (syncing ? QStringLiteral(" ..!!..") : QString()),
+    m.addButtonView(icon("icon_sync"),
+                    MyUtil::fordit2("Synchronization") +
+                        (waiting > 0 ? QStringLiteral(" (%1)").arg(waiting) : QString()) +
+                        (syncing ? QStringLiteral(" ..!!..") : QString()),
                     [] { AppUIUtil::syncChooser(); });
-    m.addButtonView(icon("icon_reading"), MyUtil::fordit2("Audio_Bible_import"), [] { AppUIUtil::openMyImportMp3BibleActivity(); });
+    m.addButtonView(icon("icon_reading"), MyUtil::fordit2("Audio_Bible_import"),
+                    [] { AppUIUtil::openMyImportMp3BibleActivity(); });
     m.addButtonView(icon("icon_about"), MyUtil::fordit2("About"), [] {
         if (AppUIUtil::hooks.openAboutDialog)
             AppUIUtil::hooks.openAboutDialog();

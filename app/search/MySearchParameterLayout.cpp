@@ -51,12 +51,14 @@ MySearchParameterLayout::MySearchParameterLayout(std::shared_ptr<MySearchParam> 
     searchTypeComboBox = spd::selector("searchTypeComboBox", {{"WORDSTART", MyUtil::fordit2("Start_of_the_words")},
                                                               {"WORDEXACT", MyUtil::fordit2("Exact_words")},
                                                               {"WORDPORTION", MyUtil::fordit2("Portion") + slow}});
-    searchAccentsComboBox = spd::selector("searchAccentsComboBox", {{"WITHACCENTS", MyUtil::fordit2("With_accents")},
-                                                                    {"WITHOUTACCENTS", MyUtil::fordit2("Without_accents") + slow}});
+    searchAccentsComboBox =
+        spd::selector("searchAccentsComboBox", {{"WITHACCENTS", MyUtil::fordit2("With_accents")},
+                                                {"WITHOUTACCENTS", MyUtil::fordit2("Without_accents") + slow}});
     const QString bible = MyUtil::fordit2("Bible") + QStringLiteral(": ");
-    searchIntervalComboBox = spd::selector("searchIntervalComboBox", {{"ENTIRE", bible + MyUtil::fordit2("Entire_Bible")},
-                                                                      {"OLD", bible + MyUtil::fordit2("Old_Testament")},
-                                                                      {"NEW", bible + MyUtil::fordit2("New_Testament")}});
+    searchIntervalComboBox =
+        spd::selector("searchIntervalComboBox", {{"ENTIRE", bible + MyUtil::fordit2("Entire_Bible")},
+                                                 {"OLD", bible + MyUtil::fordit2("Old_Testament")},
+                                                 {"NEW", bible + MyUtil::fordit2("New_Testament")}});
     const QString dictionary = MyUtil::fordit2("Dictionary") + QStringLiteral(": ");
     searchWhereComboBox = spd::selector("searchWhereComboBox",
                                         {{"WHERETEXT", dictionary + MyUtil::fordit2("In_text")},

@@ -178,7 +178,8 @@ void MySearchResultAdapter::setSearchResultDSIntoGroups(std::shared_ptr<MyDb> mo
     const auto tagOf = [&](const MyVector<int>& rows) { return sourceDS->getStringValueAt2(rows.get(0), MySearchDataStore::COL_TAG); };
     const auto kindLabel = [](const QString& tag) {
         if (tag == QLatin1String("STRONG"))
-            return MyUtil::fordit2("Dictionaries") + QStringLiteral(" (") + MyUtil::fordit2("Strong_number") + QLatin1Char(')');
+            return MyUtil::fordit2("Dictionaries") + QStringLiteral(" (") + MyUtil::fordit2("Strong_number") +
+                   QLatin1Char(')');
         if (tag == QLatin1String("WORD"))
             return MyUtil::fordit2("Dictionaries") + QStringLiteral(" (") + MyUtil::fordit2("Word") + QLatin1Char(')');
         if (tag == QLatin1String("CMT"))
@@ -222,7 +223,8 @@ void MySearchResultAdapter::setSearchResultDSIntoGroups(std::shared_ptr<MyDb> mo
         groupDS->setChildImage2Id(group, child, QVariant(arrow));
         groupDS->setChildBadge(group, child, QString::number(hits->getRowCount()));
     };
-    const QString bibles = MyUtil::fordit2("Bibles") + QStringLiteral(", ") + MyUtil::fordit2("Language") + QStringLiteral(": ");
+    const QString bibles =
+        MyUtil::fordit2("Bibles") + QStringLiteral(", ") + MyUtil::fordit2("Language") + QStringLiteral(": ");
     for (const QString& language : languages) {
         const int group = addGroup((bibles + language).toHtmlEscaped());
         for (int i = 0; i < split.size(); ++i)
@@ -299,8 +301,8 @@ QVariant MySearchResultAdapter::getGroupTitle(int group)
         const int book = text.toInt(&number);
         if (number && book > 0)
             text = MyBookUtil::getBookName(book, false, true);
-        return text.toHtmlEscaped() + QStringLiteral(" (") + QString::number(getChildrenCount(group)) + QLatin1Char(' ')
-            + MyUtil::fordit2("row(s)") + QLatin1Char(')');
+        return text.toHtmlEscaped() + QStringLiteral(" (") + QString::number(getChildrenCount(group)) +
+               QLatin1Char(' ') + MyUtil::fordit2("row(s)") + QLatin1Char(')');
     }
     return stored;
 }
@@ -516,8 +518,8 @@ QVariant MySearchResultAdapter::analyzerTitle(const MySearchAnalyzerIconData& no
         const auto dictionary = MyDictPanelUtil::getSuitableDict2(QStringLiteral("STRONG"), node.title, nullptr);
         auto* dict = dynamic_cast<MyDictDb*>(dictionary.get());
         if (!dict)
-            return (node.title + QStringLiteral(" ... (")
-                    + MyUtil::fordit2("Would_you_like_to_download_dictionaries_") + QLatin1Char(')'))
+            return (node.title + QStringLiteral(" ... (") +
+                    MyUtil::fordit2("Would_you_like_to_download_dictionaries_") + QLatin1Char(')'))
                 .toHtmlEscaped();
         const int id = dict->lookupDictID(node.title);
         myDictTextFormatInit();

@@ -180,7 +180,8 @@ QString MyStackSearchResultSubPanel::getStackSubPanelTitle()
 void MyStackSearchResultSubPanel::setTitleText(const QString& text)
 {
     auto& bar = *mainPanel->titleBar;
-    bar.titleStackTextView->setText(isSecondWindow() ? MyUtil::fordit2("Search") + QStringLiteral(" II. - ") + text : text);
+    bar.titleStackTextView->setText(isSecondWindow() ? MyUtil::fordit2("Search") + QStringLiteral(" II. - ") + text
+                                                     : text);
 }
 
 void MyStackSearchResultSubPanel::fillStackSubPanelTitleLayout()
@@ -377,8 +378,8 @@ void MyStackSearchResultSubPanel::bibleRowMenu(int row)
     entry(MyUtil::fordit2("Comparison_of_Bible_texts"), "icon_compare",
           [panel, verse, searching] { panel->operation_SHOW_BUBBLE_COMPARE_VERSES(verse, searching); });
     if (bible && bible->isStrongExist())
-        entry(MyUtil::fordit2("Look_up") + QStringLiteral(": ") + MyUtil::fordit2("Word_list"), "icon_dict_lookup_mouse_on",
-              [bible, verse] {
+        entry(MyUtil::fordit2("Look_up") + QStringLiteral(": ") + MyUtil::fordit2("Word_list"),
+              "icon_dict_lookup_mouse_on", [bible, verse] {
                   srp::inDictSearchPanel(
                       [bible, verse](MyStackMainPanel& p) { p.operation_LOOK_UP_ALL_WORDS_IN_VERSE(bible, verse, -1); });
               });
@@ -387,9 +388,12 @@ void MyStackSearchResultSubPanel::bibleRowMenu(int row)
               [panel, ref] { panel->operation_SEARCH_ALL(ref); });
     entry(MyUtil::fordit2("Search") + QStringLiteral(" II.: ") + ref, "icon_dict_search",
           [ref] { srp::inDictSearchPanel([ref](MyStackMainPanel& p) { p.operation_SEARCH_ALL(ref); }); });
-    entry(MyUtil::fordit2("Verse_list") + QStringLiteral(" - ") + MyUtil::fordit2("Add_verse") + QLatin1Char('/') + MyUtil::fordit2("Delete"),
-          "icon_bookmark_new", [panel, verse, refreshAfter] { panel->operation_BIBLE_ADD_TO_BOOKMARK(verse, refreshAfter()); });
-    entry(MyUtil::fordit2("Commentary"), "icon_comment_add", [verse] { MyStackBibleSubPanel::operation_BIBLE_ADD_TO_MYCMT2(verse); });
+    entry(MyUtil::fordit2("Verse_list") + QStringLiteral(" - ") + MyUtil::fordit2("Add_verse") + QLatin1Char('/') +
+              MyUtil::fordit2("Delete"),
+          "icon_bookmark_new",
+          [panel, verse, refreshAfter] { panel->operation_BIBLE_ADD_TO_BOOKMARK(verse, refreshAfter()); });
+    entry(MyUtil::fordit2("Commentary"), "icon_comment_add",
+          [verse] { MyStackBibleSubPanel::operation_BIBLE_ADD_TO_MYCMT2(verse); });
     entry(MyUtil::fordit2("Copy_verse"), "icon_copy", [bible, verse] {
         if (auto sub = srp::bibleSubPanel())
             sub->operation_BIBLE_COPYVERSES2(bible, verse);
@@ -429,7 +433,8 @@ void MyStackSearchResultSubPanel::dictRowMenu(int row)
     const auto entry = [&](const QString& text, const char* iconName, std::function<void()> action) {
         alert.addButtonWithImage(text, srp::icon(iconName), [action] { MyUtil::runGuarded(action); });
     };
-    entry(MyUtil::fordit2("Text"), "icon_dict", [panel, dictDb, id, searching] { panel->operation_DICT_DISPLAY(dictDb, id, searching, 0); });
+    entry(MyUtil::fordit2("Text"), "icon_dict",
+          [panel, dictDb, id, searching] { panel->operation_DICT_DISPLAY(dictDb, id, searching, 0); });
     if (verse) {
         const VerseParam v = *verse;
         entry(MyUtil::fordit2("Go_to_verse_in_the_main_panel"), "icon_bible_go", [panel, v, searching] {
@@ -446,10 +451,12 @@ void MyStackSearchResultSubPanel::dictRowMenu(int row)
               [panel, v, searching] { panel->operation_SHOW_BUBBLE_COMPARE_VERSES(v, searching); });
     }
     if (!isSecondWindow())
-        entry(MyUtil::fordit2("Search") + QStringLiteral(": ") + code, "icon_search", [panel, code] { panel->operation_SEARCH_ALL(code); });
+        entry(MyUtil::fordit2("Search") + QStringLiteral(": ") + code, "icon_search",
+              [panel, code] { panel->operation_SEARCH_ALL(code); });
     entry(MyUtil::fordit2("Search") + QStringLiteral(" II.: ") + code, "icon_dict_search",
           [code] { srp::inDictSearchPanel([code](MyStackMainPanel& p) { p.operation_SEARCH_ALL(code); }); });
-    entry(MyUtil::fordit2("Copy") + QStringLiteral(": ") + code, "icon_copy", [code] { MyStackBibleSubPanel::operation_COPY(code); });
+    entry(MyUtil::fordit2("Copy") + QStringLiteral(": ") + code, "icon_copy",
+          [code] { MyStackBibleSubPanel::operation_COPY(code); });
     if (verse) {
         const VerseParam v = *verse;
         entry(MyUtil::fordit2("Copy_verse") + QStringLiteral(": ") + vref, "icon_copy", [v] {
@@ -479,9 +486,9 @@ void MyStackSearchResultSubPanel::operation_BIBLE_MENU()
     const int rows = a->sourceDS ? a->sourceDS->getRowCount() : 0;
     auto table = a->sourceDS;
     MyStackMainPanel* panel = mainPanel;
-    alert.addButtonWithImage(MyUtil::fordit2("Verse_list") + QStringLiteral(" - ") + MyUtil::fordit2("Add_verse") + QLatin1Char('/')
-                                 + MyUtil::fordit2("Delete") + QStringLiteral(" - ") + QString::number(rows) + QLatin1Char(' ')
-                                 + MyUtil::fordit2("row_s_"),
+    alert.addButtonWithImage(MyUtil::fordit2("Verse_list") + QStringLiteral(" - ") + MyUtil::fordit2("Add_verse") +
+                                 QLatin1Char('/') + MyUtil::fordit2("Delete") + QStringLiteral(" - ") +
+                                 QString::number(rows) + QLatin1Char(' ') + MyUtil::fordit2("row_s_"),
                              srp::icon("icon_bookmark_new"), [weak, table] {
                                  MyUtil::runGuarded([weak, table] {
                                      auto listener = std::make_shared<MyBookmarkListener2>(
@@ -497,7 +504,8 @@ void MyStackSearchResultSubPanel::operation_BIBLE_MENU()
                                  });
                              });
     if (mainPanel->getMyStackSearchStartSubPanel())
-        alert.addButtonWithImage(MyUtil::fordit2("Search") + QStringLiteral(", ") + MyUtil::fordit2("New"), srp::icon("icon_search"),
+        alert.addButtonWithImage(MyUtil::fordit2("Search") + QStringLiteral(", ") + MyUtil::fordit2("New"),
+                                 srp::icon("icon_search"),
                                  [panel] { MyUtil::runGuarded([panel] { panel->operation_SEARCH_PANEL_NEW(); }); });
     alert.addCancelButton();
     alert.show();
@@ -508,7 +516,8 @@ void MyStackSearchResultSubPanel::operation_STARTSEARCH_MENU()
     MyAlert alert(MyUtil::fordit2("Please_select_an_operation"));
     MyStackMainPanel* panel = mainPanel;
     if (mainPanel->getMyStackSearchStartSubPanel())
-        alert.addButtonWithImage(MyUtil::fordit2("Search") + QStringLiteral(", ") + MyUtil::fordit2("New"), srp::icon("icon_search"),
+        alert.addButtonWithImage(MyUtil::fordit2("Search") + QStringLiteral(", ") + MyUtil::fordit2("New"),
+                                 srp::icon("icon_search"),
                                  [panel] { MyUtil::runGuarded([panel] { panel->operation_SEARCH_PANEL_NEW(); }); });
     alert.addCancelButton();
     alert.show();

@@ -119,7 +119,8 @@ namespace ssd = searchstart_detail;
 MyStackSearchStartSubPanel::MyStackSearchStartSubPanel(MyStackMainPanel* mainPanel)
     : myStackMainPanel(mainPanel), searchLayout(std::make_shared<LinearLayout>()),
       mainLayout(std::make_shared<LinearLayout>()), contentLayout(std::make_shared<LinearLayout>()),
-      scrollView(std::make_shared<ScrollViewA>()), startSearchButton(std::make_shared<MyToolBarButton>(MyUtil::fordit2("Search"))),
+      scrollView(std::make_shared<ScrollViewA>()),
+      startSearchButton(std::make_shared<MyToolBarButton>(MyUtil::fordit2("Search"))),
       bibleSearchHistoryButton(std::make_shared<MyToolBarButton>(MyUtil::fordit2("Search_history"))),
       searchInComboBox(std::make_shared<ComboBox>()), searchEditText(std::make_shared<MySearchEditText>()),
       searchParam(MySearchParam::fromEmpty()), progressLayout(std::make_shared<LinearLayout>()),
@@ -138,7 +139,9 @@ MyStackSearchStartSubPanel::MyStackSearchStartSubPanel(MyStackMainPanel* mainPan
     startSearchButton->id = QStringLiteral("startSearchButton");
     startSearchButton->onClickListener = [this] { MyUtil::runGuarded([this] { beginSearch(); }); };
     bibleSearchHistoryButton->id = QStringLiteral("bibleSearchHistoryButton");
-    bibleSearchHistoryButton->onClickListener = [this] { MyUtil::runGuarded([this] { operation_BIBLE_SEARCH_HISTORY(); }); };
+    bibleSearchHistoryButton->onClickListener = [this] {
+        MyUtil::runGuarded([this] { operation_BIBLE_SEARCH_HISTORY(); });
+    };
     progressStopButton->id = QStringLiteral("progressStopButton");
     progressStopButton->onClickListener = [this] { MyUtil::runGuarded([this] { stopTheProcess(); }); };
     SpecUtil::fillIconResizeParam2(startSearchButton.get(), 0.7);
@@ -149,8 +152,8 @@ MyStackSearchStartSubPanel::MyStackSearchStartSubPanel(MyStackMainPanel* mainPan
     searchEditText->textInputAction = TextInputAction::Search;
     searchEditText->onSubmit = [this] { MyUtil::runGuarded([this] { beginSearch(); }); };
     searchEditText->myInit();
-    searchEditText->hint = MyUtil::fordit2("Text") + QStringLiteral(", ") + MyUtil::fordit2("Verse") + QStringLiteral(", ")
-        + MyUtil::fordit2("Strong_number");
+    searchEditText->hint = MyUtil::fordit2("Text") + QStringLiteral(", ") + MyUtil::fordit2("Verse") +
+                           QStringLiteral(", ") + MyUtil::fordit2("Strong_number");
     if (auto* state = ssd::bibleState())
         searchEditText->searchHintAdapter->bibleType = state->selectedBibleType;
     searchEditText->layout_width = View::MATCH_PARENT;
@@ -309,7 +312,8 @@ void MyStackSearchStartSubPanel::fillSearchComboBoxes()
         {"ALL_DICTIONARIES", MyUtil::fordit2("Dictionaries")},
         {"CHOOSE_DICTIONARY", MyUtil::fordit2("Dictionary") + QStringLiteral(", ") + select},
         {"LOOK_UP_ALL", MyUtil::fordit2("Look_up_in_all_dictionaries")},
-        {"IN_TRANSLITERATION", MyUtil::fordit2("In_transliteration") + QStringLiteral(", ") + MyUtil::fordit2("Look_up_in_all_dictionaries")},
+        {"IN_TRANSLITERATION",
+         MyUtil::fordit2("In_transliteration") + QStringLiteral(", ") + MyUtil::fordit2("Look_up_in_all_dictionaries")},
     };
     for (const auto& [code, label] : entries)
         searchInComboBox->addItem(QVariant(QString::fromLatin1(code)), label);
@@ -479,7 +483,8 @@ void MyStackSearchStartSubPanel::operation_DICT_LOOK_UP_ALL()
     SpecUtil::hideKeyboard();
     const QString text = getSearchEditText().trimmed();
     if (text.isEmpty()) {
-        ssd::toastPlain(MyUtil::fordit2("Search") + QStringLiteral(": <<") + MyUtil::fordit2("None") + QStringLiteral(">>"));
+        ssd::toastPlain(MyUtil::fordit2("Search") + QStringLiteral(": <<") + MyUtil::fordit2("None") +
+                        QStringLiteral(">>"));
         return;
     }
     // The entry each dictionary names by this text, as the search's look-up rows.
@@ -520,8 +525,8 @@ void MyStackSearchStartSubPanel::operation_DICT_LOOK_UP_ALL()
     searchDbV = modules;
     searchDbVSet = true;
     mySearching.reset();
-    const QString summary = text + QStringLiteral(" / ") + QString::number(table->getRowCount()) + QLatin1Char(' ')
-        + MyUtil::fordit2("row(s)");
+    const QString summary = text + QStringLiteral(" / ") + QString::number(table->getRowCount()) + QLatin1Char(' ') +
+                            MyUtil::fordit2("row(s)");
     initResults(modules.empty() ? nullptr : modules.get(0), table, summary, nullptr, -1);
     ssd::toastPlain(summary);
 }
@@ -532,7 +537,8 @@ void MyStackSearchStartSubPanel::doSearching2(const MyVector<std::shared_ptr<MyD
                                               std::shared_ptr<MySearchParam> param)
 {
     if (text.isEmpty()) {
-        ssd::toastPlain(MyUtil::fordit2("Search") + QStringLiteral(": <<") + MyUtil::fordit2("None") + QStringLiteral(">>"));
+        ssd::toastPlain(MyUtil::fordit2("Search") + QStringLiteral(": <<") + MyUtil::fordit2("None") +
+                        QStringLiteral(">>"));
         return;
     }
     if (mySearchPanelThread) {
@@ -659,18 +665,19 @@ QString MyStackSearchStartSubPanel::getHelpText()
     const QString indent = QStringLiteral("&nbsp; &nbsp; &nbsp; &nbsp; &nbsp; ");
     const QString example = MyUtil::fordit2("Example_");
     const QString finds = MyUtil::fordit2("finds_");
-    QString html = QStringLiteral("<html><body>") + MyUtil::fordit2("You_can_use_wildcard_characters_and_matching_characters_")
-        + QStringLiteral("<br>");
-    html += QStringLiteral("<b>*</b> : ")
-        + MyUtil::fordit2("Matches_0_or_more_characters__and_can_be_used_anywhere_in_the_character_string")
-        + QStringLiteral("<br>") + indent + example + QStringLiteral(" abc*a : ") + finds
-        + QStringLiteral(" abca, abcdefga, ...<br>");
-    html += QStringLiteral("<b>?</b> : ") + MyUtil::fordit2("Matches_0_or_1_character") + QStringLiteral("<br>") + indent + example
-        + QStringLiteral(" abc?a : ") + finds + QStringLiteral(" abca, abcda, ...<br>");
-    html += QStringLiteral("<b>+</b> : ") + MyUtil::fordit2("Matches_1_or_more_characters") + QStringLiteral("<br>") + indent
-        + example + QStringLiteral(" abc+a : ") + finds + QStringLiteral(" abcda, abcdefa, ...<br>") + QStringLiteral("<br>");
-    html += MyUtil::fordit2("You_can_use_Strong_numbers_") + QStringLiteral("<br>") + indent + example
-        + QStringLiteral("  G5547  H4899<br>") + QStringLiteral("<br>");
+    QString html = QStringLiteral("<html><body>") +
+                   MyUtil::fordit2("You_can_use_wildcard_characters_and_matching_characters_") + QStringLiteral("<br>");
+    html += QStringLiteral("<b>*</b> : ") +
+            MyUtil::fordit2("Matches_0_or_more_characters__and_can_be_used_anywhere_in_the_character_string") +
+            QStringLiteral("<br>") + indent + example + QStringLiteral(" abc*a : ") + finds +
+            QStringLiteral(" abca, abcdefga, ...<br>");
+    html += QStringLiteral("<b>?</b> : ") + MyUtil::fordit2("Matches_0_or_1_character") + QStringLiteral("<br>") +
+            indent + example + QStringLiteral(" abc?a : ") + finds + QStringLiteral(" abca, abcda, ...<br>");
+    html += QStringLiteral("<b>+</b> : ") + MyUtil::fordit2("Matches_1_or_more_characters") + QStringLiteral("<br>") +
+            indent + example + QStringLiteral(" abc+a : ") + finds + QStringLiteral(" abcda, abcdefa, ...<br>") +
+            QStringLiteral("<br>");
+    html += MyUtil::fordit2("You_can_use_Strong_numbers_") + QStringLiteral("<br>") + indent + example +
+            QStringLiteral("  G5547  H4899<br>") + QStringLiteral("<br>");
     static const char* const english[][2] = {
         {"David", "Containing the word \"David\""},
         {"David Jonathan", "Containing both \"David\" AND \"Jonathan\" anywhere in the verse in any order"},

@@ -97,9 +97,7 @@ void AppUIUtil::syncChooser()
         title += QStringLiteral("  (") + email + QStringLiteral(")");
     auto alert = std::make_shared<MyAlert>(title);
     const auto guardedAction = [](std::function<void()> action) {
-        return [action = std::move(action)] {
-            MyUtil::runGuarded(action);
-        };
+        return [action = std::move(action)] { MyUtil::runGuarded(action); };
     };
     alert->addButton(MyUtil::fordit2(QStringLiteral("Login_data")), guardedAction([] {
                          if (hooks.openLoginDialog)
@@ -252,9 +250,7 @@ void AppUIUtil::displayDownloadMessage()
     const QString code = hooks.getSelectedBible ? hooks.getSelectedBible() : QString();
     showDbMessageDialog(code.isEmpty() ? nullptr : MyDbUtil::getBibleDb(code));
     if (MyDbUtil::getInstance()->bibleCodeV.empty())
-        MyUtil::post([] {
-            MyUtil::runGuarded([&] { openDownloadWindow(); });
-        });
+        MyUtil::post([] { MyUtil::runGuarded([&] { openDownloadWindow(); }); });
 }
 
 void AppUIUtil::showDbMessageDialog(const std::shared_ptr<MyDb>& db)

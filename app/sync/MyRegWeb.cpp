@@ -43,7 +43,8 @@ void MyRegWeb::fillDef(MyRegWeb& record)
 
 QCoro::Task<> MyRegWeb::send(const QString& operation, const QList<std::pair<QString, QString>>& keys)
 {
-    const QString url = syncutil::requestUrl(MySyncConfig::getAccountBaseUrl(), QStringLiteral("prgreg"), operation, keys);
+    const QString url =
+        syncutil::requestUrl(MySyncConfig::getAccountBaseUrl(), QStringLiteral("prgreg"), operation, keys);
     QString answer;
     try {
         // A form post: the e-mail and the password never stand in an address.

@@ -84,7 +84,8 @@ QCoro::Task<MySyncAnswer> MySync::request(const QString& operation, const syncut
 {
     // Every request is a form post: the account and the run's token travel
     // in the body, never in the address.
-    const QString url = syncutil::requestUrl(MySyncConfig::getSyncBaseUrl(), QStringLiteral("prgsync"), operation, keys);
+    const QString url =
+        syncutil::requestUrl(MySyncConfig::getSyncBaseUrl(), QStringLiteral("prgsync"), operation, keys);
     QString answer;
     try {
         answer = co_await MyUtilHttp::getHttpUrlData(url, QStringLiteral("UTF-8"), true);
@@ -124,20 +125,20 @@ QCoro::Task<bool> MySync::connectAndPrepare(bool fullUpload, bool& restarted)
     for (const auto& table : syncTableV)
         shortNames << table->shortTableName;
     syncutil::RequestKeys keys{{QStringLiteral("email"), email},
-                      {QStringLiteral("pwbc"), pwbc},
-                      {QStringLiteral("email_random"), email_random.value_or(QString())},
-                      {QStringLiteral("all_short_table_names"), shortNames.join(QLatin1Char('|'))},
-                      {QStringLiteral("dev_id"), syncutil::num(dev_id)},
-                      {QStringLiteral("dev_up_id"), syncutil::num(dev_up_id)},
-                      {QStringLiteral("host1"), MyUtil::getHostName()},
-                      {QStringLiteral("host2"), MyUtil::getHostName2()},
-                      {QStringLiteral("language"), MyLanguageUtil::getCurLanguageCode()},
-                      {QStringLiteral("hostlanguage"), MyLanguageUtil::getLocaleLanguage()},
-                      {QStringLiteral("platform"), MyRegWeb::getPlatformStr()},
-                      {QStringLiteral("programversion"), QStringLiteral("9.5.0")},
-                      {QStringLiteral("programtype"), QString()},
-                      {QStringLiteral("computer"), MyUtil::getComputerName()},
-                      {QStringLiteral("dbstruversion"), AppUtil::getSysDataDb()->getDefStruVersion()}};
+                               {QStringLiteral("pwbc"), pwbc},
+                               {QStringLiteral("email_random"), email_random.value_or(QString())},
+                               {QStringLiteral("all_short_table_names"), shortNames.join(QLatin1Char('|'))},
+                               {QStringLiteral("dev_id"), syncutil::num(dev_id)},
+                               {QStringLiteral("dev_up_id"), syncutil::num(dev_up_id)},
+                               {QStringLiteral("host1"), MyUtil::getHostName()},
+                               {QStringLiteral("host2"), MyUtil::getHostName2()},
+                               {QStringLiteral("language"), MyLanguageUtil::getCurLanguageCode()},
+                               {QStringLiteral("hostlanguage"), MyLanguageUtil::getLocaleLanguage()},
+                               {QStringLiteral("platform"), MyRegWeb::getPlatformStr()},
+                               {QStringLiteral("programversion"), QStringLiteral("9.5.0")},
+                               {QStringLiteral("programtype"), QString()},
+                               {QStringLiteral("computer"), MyUtil::getComputerName()},
+                               {QStringLiteral("dbstruversion"), AppUtil::getSysDataDb()->getDefStruVersion()}};
     if (fullUpload)
         keys.append({QStringLiteral("full_upload"), QStringLiteral("Y")});
     MySyncAnswer answer = co_await request(QStringLiteral("CONNECT"), keys);
@@ -280,10 +281,12 @@ QCoro::Task<bool> MySync::reserveIds()
         }
         // The stores' ids are ints: a range beyond them would renumber rows onto ids that wrap round.
         constexpr qint64 lastId = std::numeric_limits<int>::max();
-        if (answer.import_reserve_from <= 0 || answer.import_reserve_from > lastId || answer.import_reserve_to > lastId ||
-            answer.import_reserve_from > lastId - (newIds.size() - 1)) {
-            showError(QStringLiteral("Internal ERROR: the reserved range ") + syncutil::num(answer.import_reserve_from) + QStringLiteral("-") +
-                      syncutil::num(answer.import_reserve_to) + QStringLiteral(" lies outside the ids of ") + table->tableName);
+        if (answer.import_reserve_from <= 0 || answer.import_reserve_from > lastId ||
+            answer.import_reserve_to > lastId || answer.import_reserve_from > lastId - (newIds.size() - 1)) {
+            showError(QStringLiteral("Internal ERROR: the reserved range ") +
+                      syncutil::num(answer.import_reserve_from) + QStringLiteral("-") +
+                      syncutil::num(answer.import_reserve_to) + QStringLiteral(" lies outside the ids of ") +
+                      table->tableName);
             co_return false;
         }
         // A range smaller than asked for would leave rows on ids nobody reserved.

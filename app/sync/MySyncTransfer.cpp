@@ -83,9 +83,10 @@ MySyncAnswer MySync::importXML(const QString& answerText)
     if ((answerText.contains(QLatin1String("Fatal error")) && answerText.contains(QLatin1String(".php"))) ||
         (answerText.contains(QLatin1String("Parse error")) && answerText.contains(QLatin1String(".php"))) ||
         answerText.contains(QLatin1String("error was encountered while trying to use an ErrorDocument")) ||
-        answerText.contains(QLatin1String("414 Request-URI Too Long")) || answerText.contains(QLatin1String("503 Service Unavailable")))
+        answerText.contains(QLatin1String("414 Request-URI Too Long")) ||
+        answerText.contains(QLatin1String("503 Service Unavailable")))
         answer.errorV << MyUtil::fordit(QStringLiteral("Please check your internet connection and try it again.")) +
-                      QStringLiteral("\n\n") + MyUtil::htmlToPlain(answerText);
+                             QStringLiteral("\n\n") + MyUtil::htmlToPlain(answerText);
 
     MyHTMLParser parser;
     parser.isDecodeText = true;
@@ -122,7 +123,7 @@ MySyncAnswer MySync::importXML(const QString& answerText)
             answer.import_reserve_to = syncutil::toLong(e->getAttributeValue(QStringLiteral("to")));
         } else if (tag == QLatin1String("tablecount")) {
             answer.import_tablecount.put(e->getAttributeValue(QStringLiteral("short_table")),
-                                  syncutil::toLong(e->getAttributeValue(QStringLiteral("count"))));
+                                         syncutil::toLong(e->getAttributeValue(QStringLiteral("count"))));
         } else if (tag == QLatin1String("error")) {
             const QString text = e->getAttributeValue(QStringLiteral("error"));
             if (!text.isEmpty())
@@ -238,7 +239,8 @@ QCoro::Task<bool> MySync::uploadDeletions()
         QString batch;
         QStringList pending;
         const auto send = [&]() -> QCoro::Task<bool> {
-            const auto keys = runKeys({{QStringLiteral("xml_data"), encodeBatch(batch)}, {QStringLiteral("programtype"), QString()}});
+            const auto keys =
+                runKeys({{QStringLiteral("xml_data"), encodeBatch(batch)}, {QStringLiteral("programtype"), QString()}});
             const MySyncAnswer answer = co_await request(QStringLiteral("DELETE_UPLOAD"), keys);
             if (answer.isError()) {
                 showError(answer.getErrors());
@@ -276,7 +278,8 @@ QCoro::Task<bool> MySync::uploadRows()
     int rowCount = 0;
     const auto send = [&](const QString& progress) -> QCoro::Task<bool> {
         event(QStringLiteral("UPLOAD"), progress);
-        const auto keys = runKeys({{QStringLiteral("xml_data"), encodeBatch(batch)}, {QStringLiteral("programtype"), QString()}});
+        const auto keys =
+            runKeys({{QStringLiteral("xml_data"), encodeBatch(batch)}, {QStringLiteral("programtype"), QString()}});
         const MySyncAnswer answer = co_await request(QStringLiteral("UPLOAD"), keys);
         if (answer.isError()) {
             storeProperty(QStringLiteral("SYNC_WAS_FIXITEMINCONSISTENCY2"), QStringLiteral("N"));

@@ -8,6 +8,7 @@ QString syncutil::requestUrl(const QString& baseUrl, const QString& code, const 
     QString url = baseUrl + QStringLiteral("index.php?option=ror_izazerorod&tmpl=component&code=") + code +
                   QStringLiteral("&operation=") + operation;
     for (const auto& [key, value] : keys)
-        url += QLatin1Char('&') + key + QLatin1Char('=') + MyUtilHttp::getURLEncoded(value.isNull() ? QString(QLatin1String("")) : value);
+        url += QLatin1Char('&') + key + QLatin1Char('=') +
+               MyUtilHttp::getURLEncoded(value.isNull() ? QString(QLatin1String("")) : value);
     return url;
 }

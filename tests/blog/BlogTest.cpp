@@ -199,9 +199,8 @@ TEST_F(BlogTest, ConditionsDecideWhetherAnItemIsStored)
         EXPECT_EQ(MyDownloadBlog::isImportedElemOk(*parser.elemV.elementAt(0)), c.kept) << c.condition;
     }
     // A failing condition drops its item whatever came before it.
-    const MyVector<MyBlog> kept = MyDownloadBlog::importXML(
-        QString::fromUtf8(feed(item("KEEP", "<title>k</title>") +
-                               item("DROP", "<title>d</title><condition lang=\"hu\"/><text>t</text>"))));
+    const MyVector<MyBlog> kept = MyDownloadBlog::importXML(QString::fromUtf8(feed(
+        item("KEEP", "<title>k</title>") + item("DROP", "<title>d</title><condition lang=\"hu\"/><text>t</text>"))));
     ASSERT_EQ(kept.size(), 1);
     EXPECT_EQ(kept.elementAt(0).code, "KEEP");
 }

@@ -100,7 +100,8 @@ TEST_F(DownloadJourney, DownloadReadAndDeleteAModuleThroughTheScreen)
     click(find(QStringLiteral("licenseDownloadButton")));
     settle(200);
     // The row says it is being fetched (or, once it is in, installed), through the list's redrawing too.
-    const auto listed = std::dynamic_pointer_cast<MyDownloadItemLayout>(screen->getCurrentSite()->getModule(QStringLiteral("ASV"))->rowView);
+    const auto listed = std::dynamic_pointer_cast<MyDownloadItemLayout>(
+        screen->getCurrentSite()->getModule(QStringLiteral("ASV"))->rowView);
     ASSERT_TRUE(listed);
     const auto rows = screen->getMyDownloadingLayouts();
     ASSERT_EQ(rows.size(), 1);

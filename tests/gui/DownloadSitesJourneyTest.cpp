@@ -225,8 +225,11 @@ TEST_F(DownloadSites, ASiteOfOnesOwnFromTheAddressItsToolPrints)
     field->lineEdit()->clear();
     QTest::keyClicks(field->lineEdit(), server->url());
     click(find(QStringLiteral("newSiteOkButton")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen->isLoading() && screen->getCurrentSite() &&
-                                             screen->getCurrentSite()->name == server->url(); }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return !screen->isLoading() && screen->getCurrentSite() && screen->getCurrentSite()->name == server->url();
+        },
+        15000));
     settle(400);
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
     tap(MyUtil::fordit2(QStringLiteral("Bible")));
@@ -404,8 +407,9 @@ TEST_F(DownloadSites, AWrongSiteAddressIsNotKept)
     QTest::keyClicks(field->lineEdit(), QStringLiteral("http://127.0.0.1:1"));
     click(find(QStringLiteral("newSiteOkButton")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !errors.isEmpty(); }, 15000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen->isLoading() && screen->getCurrentSite() &&
-                                             screen->getCurrentSite()->name == before; }, 15000))
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !screen->isLoading() && screen->getCurrentSite() && screen->getCurrentSite()->name == before; },
+        15000))
         << (screen->getCurrentSite() ? screen->getCurrentSite()->name.toStdString() : "");
     settle(400);
     EXPECT_TRUE(errors[0].contains(MyUtil::fordit2(QStringLiteral("Please_check_your_internet_connection_and_try_it_again_"))))

@@ -45,8 +45,10 @@ TEST_F(SyncForms, ARowSurvivesTheTripThroughTheAnswerReader)
     ASSERT_EQ(item.shortTableName, QStringLiteral("NOTE_I"));
     const QString awkward = QStringLiteral("x ]]> y & \"z\" 'w' <tag>\nline");
     const QString form = MySync::getRowForm(item, {qint64(7), awkward, qint64(2), QStringLiteral("2024-01-02 03:04:05"), qint64(5), qint64(1)});
-    const MySyncAnswer answer = sync.importXML(QStringLiteral("<answer><xml_data>") + b64(form) + QStringLiteral("</xml_data><xml_data del=\"y\">") +
-                   b64(MySync::getDeletionForm(QStringLiteral("NOTE_I"), QStringLiteral("a]]>b"))) + QStringLiteral("</xml_data></answer>"));
+    const MySyncAnswer answer = sync.importXML(
+        QStringLiteral("<answer><xml_data>") + b64(form) + QStringLiteral("</xml_data><xml_data del=\"y\">") +
+        b64(MySync::getDeletionForm(QStringLiteral("NOTE_I"), QStringLiteral("a]]>b"))) +
+        QStringLiteral("</xml_data></answer>"));
     ASSERT_EQ(answer.importRowV.size(), 2);
     const ImportRow& row = answer.importRowV.first();
     EXPECT_FALSE(row.del);
@@ -61,9 +63,10 @@ TEST_F(SyncForms, ARowSurvivesTheTripThroughTheAnswerReader)
 TEST_F(SyncForms, AnswerElements)
 {
     MySync sync = makeSync();
-    MySyncAnswer answer = sync.importXML(QStringLiteral("<answer><DEV_ID>12</DEV_ID><server_up_id>x</server_up_id><reserve from=\"120\" to=\"122\"/>"
-                                  "<tablecount short_table=\"NOTE_I\" count=\"abc\"/><error error=\"\"/><error error=\"one\"/>"
-                                  "<error error=\"two &amp; more\"/><mustcontinue/><xml_data></xml_data></answer>"));
+    MySyncAnswer answer = sync.importXML(
+        QStringLiteral("<answer><DEV_ID>12</DEV_ID><server_up_id>x</server_up_id><reserve from=\"120\" to=\"122\"/>"
+                       "<tablecount short_table=\"NOTE_I\" count=\"abc\"/><error error=\"\"/><error error=\"one\"/>"
+                       "<error error=\"two &amp; more\"/><mustcontinue/><xml_data></xml_data></answer>"));
     EXPECT_EQ(answer.import_dev_id, 12);
     EXPECT_EQ(answer.import_server_up_id, 0);
     EXPECT_EQ(answer.import_reserve_from, 120);
@@ -76,10 +79,12 @@ TEST_F(SyncForms, AnswerElements)
 
     answer = sync.importXML(QStringLiteral("<html><h1>503 Service Unavailable</h1></html>"));
     ASSERT_EQ(answer.errorV.size(), 1);
-    EXPECT_TRUE(answer.errorV.first().startsWith(QStringLiteral("Please check your internet connection and try it again.\n\n")));
+    EXPECT_TRUE(answer.errorV.first().startsWith(
+        QStringLiteral("Please check your internet connection and try it again.\n\n")));
     answer = sync.importXML(QStringLiteral("Fatal error somewhere"));
     EXPECT_FALSE(answer.isError());
-    answer = sync.importXML(QStringLiteral("<xml_data>") + b64(QStringLiteral("<other>1</other>")) + QStringLiteral("</xml_data>"));
+    answer = sync.importXML(QStringLiteral("<xml_data>") + b64(QStringLiteral("<other>1</other>")) +
+                            QStringLiteral("</xml_data>"));
     EXPECT_EQ(answer.getErrors(), QStringLiteral("xml_data parse error"));
     EXPECT_EQ(answer.importRowV.size(), 1);
     EXPECT_THROW(sync.importXML(QStringLiteral("<xml_data>***</xml_data>")), MyException);

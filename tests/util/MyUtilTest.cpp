@@ -89,7 +89,7 @@ TEST_F(Translation, LooksUpTheCurrentLanguage)
         {"hu", "General settings", "Általános beállítások"},
         {"hu", "The e-mail field must contain a @ character.", "@ kell"},
         {"hu", "01 Gen", "1Móz"},
-        {"hu", "_row_s_", " sor "},        // "&#160;" shows as a blank
+        {"hu", "_row_s_", " sor "}, // "&#160;" shows as a blank
         {"hu", "01 Missing", "01 Missing"}, // missing: unchanged, without "NUM_"
         {"hu", "Missing_key", "Missing_key"},
         {"hu", "Példák nélkül", "Példák nélkül"}, // a literal is read as UTF-8
