@@ -76,7 +76,7 @@ void BM_DownloadScreenFirstPage(benchmark::State& state)
     QApplication::processEvents();
     for (auto _ : state) {
         auto screen = std::make_shared<MyDownloadActivity>();
-        screen->currentSite = std::make_shared<MyDownloadSite>(site);
+        screen->setCurrentSite(std::make_shared<MyDownloadSite>(site));
         // The end of a load: the Bible list of the site opens.
         screen->loadSiteModules2(false, false, false, false, false, false);
         ViewState viewState;
@@ -87,8 +87,8 @@ void BM_DownloadScreenFirstPage(benchmark::State& state)
         QApplication::processEvents();
         window.repaint();
         int rows = 0;
-        for (int g = 0; g < screen->moduleAdapter->getGroupCount(); ++g)
-            rows += screen->moduleAdapter->getChildrenCount(g);
+        for (int g = 0; g < screen->getModuleAdapter()->getGroupCount(); ++g)
+            rows += screen->getModuleAdapter()->getChildrenCount(g);
         if (rows != 300)
             state.SkipWithError("the Bible list does not hold 300 rows");
     }

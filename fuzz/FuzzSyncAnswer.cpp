@@ -10,8 +10,8 @@ LV_FUZZ_TARGET(SyncAnswer)
 {
     static MySync sync({}, nullptr);
     try {
-        sync.importXML(QString::fromUtf8(data));
-        for (const ImportRow& row : sync.importRowV)
+        const MySyncAnswer answer = sync.importXML(QString::fromUtf8(data));
+        for (const ImportRow& row : answer.importRowV)
             for (const QString& literal : row.getSqlValueV())
                 (void)MySync::checkedLiteral(literal);
     } catch (const std::exception&) {

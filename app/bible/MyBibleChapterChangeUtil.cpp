@@ -15,8 +15,9 @@ MyBibleChapterChangeUtil::~MyBibleChapterChangeUtil() noexcept = default;
 void MyBibleChapterChangeUtil::initLayout(MyStackBibleSubPanel* subPanel)
 {
     myBibleSubPanel = subPanel;
-    const auto setUp = [this](MyToolBarButton& button, const char* tooltip, const QIcon& icon, void (MyBibleChapterChangeUtil::*action)()) {
-        button.setMyTooltipText(MyUtil::fordit2(QString::fromLatin1(tooltip)));
+    const auto setUp = [this](MyToolBarButton& button, const char* tooltip, const QIcon& icon,
+                              void (MyBibleChapterChangeUtil::*action)()) {
+        button.setMyTooltipText(MyUtil::fordit2(tooltip));
         button.setImageDrawable(icon);
         button.setMyAlpha(kAlpha);
         button.setOnClickListener([this, action] {

@@ -10,22 +10,10 @@
 
 namespace linkoperation_local {
 
-// Runs a step after the current event; its failure goes to the error dialog.
-void postGuarded(std::function<void()> step)
-{
-    MyUtil::post([step = std::move(step)] {
-        try {
-            step();
-        } catch (...) {
-            MyUtil::msgError(std::current_exception());
-        }
-    });
-}
-
 void search(const QString& panel, const QString& operation, const QString& text)
 {
     auto run = [panel, operation, text] {
-        postGuarded([panel, operation, text] { myBibleDictSearchOperation(panel, operation, text); });
+        MyUtil::runGuarded([panel, operation, text] { myBibleDictSearchOperation(panel, operation, text); });
     };
     if (panel == QLatin1String("BIBLE"))
         MyUtil::launch(AppUIUtil::selectBibleSearchPanel(run));
@@ -91,7 +79,7 @@ void MyBibleDictTextUtil::performOperation(const std::shared_ptr<MyTextInfo>& ta
         VerseParam verse;
         verse.setVerseParamInternalString(parts.get(1));
         MyUtil::launch(AppUIUtil::selectBiblePanel([verse] {
-            d::postGuarded([verse] {
+            MyUtil::runGuarded([verse] {
                 if (auto& fill = myBibleDictTextHooks().fillBibleWithOneChapter)
                     fill(verse);
             });

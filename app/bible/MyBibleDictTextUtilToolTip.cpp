@@ -144,8 +144,6 @@ QString dictCode(const std::shared_ptr<MyDb>& db)
 
 int dictionaryCount() { return MyDbUtil::getInstance()->dictDbV.size(); }
 
-QString tr(const char* english) { return MyUtil::fordit(QString::fromUtf8(english)); }
-
 QString verseFromText(const QString& text, bool* hasBook = nullptr, bool* hasChapter = nullptr)
 {
     VerseParam v;
@@ -627,7 +625,7 @@ void Composer::footnotes()
     const QString dictType = bible->getFootNoteDictCategoryType();
     for (const QString& code : tap.footnoteV) {
         if (!tipText.isEmpty())
-            tipText += QStringLiteral("<br><br>") + tr("Footnote:") + QStringLiteral("<br>");
+            tipText += QStringLiteral("<br><br>") + MyUtil::fordit2("Footnote:") + QStringLiteral("<br>");
         if (dictType.isEmpty()) {
             if (!bible->isFootNoteExist() || !tap.verseParam)
                 continue;
@@ -664,7 +662,8 @@ void Composer::footnotes()
                         refs.add(ref);
                 }
                 if (!refs.empty()) {
-                    tipText += QStringLiteral("<br><br>") + tr("Verse") + QStringLiteral(":<br>") + QStringLiteral("<br>");
+                    tipText += QStringLiteral("<br><br>") + MyUtil::fordit2("Verse") + QStringLiteral(":<br>") +
+                               QStringLiteral("<br>");
                     for (const VerseParam& ref : refs) {
                         VerseOptions o;
                         o.limit = 4;
@@ -784,9 +783,9 @@ void Composer::sourceObject()
         tap.addTooltipDb(db, QString(), id);
         MyDbItemSQL item;
         item.setItem_id(sql, id);
-        tipText = QStringLiteral("<b>") + tr("Database") + QStringLiteral("</b>:<br> ") + tr("Verse_list") +
-                  QStringLiteral("<br><br>") + QStringLiteral("<b>") + tr("Category") + QStringLiteral("</b>:<br>") +
-                  item.getName() + QStringLiteral("<br>");
+        tipText = QStringLiteral("<b>") + MyUtil::fordit2("Database") + QStringLiteral("</b>:<br> ") +
+                  MyUtil::fordit2("Verse_list") + QStringLiteral("<br><br>") + QStringLiteral("<b>") +
+                  MyUtil::fordit2("Category") + QStringLiteral("</b>:<br>") + item.getName() + QStringLiteral("<br>");
         return;
     }
     auto db = MyDbUtil::getDb(name);
@@ -796,15 +795,16 @@ void Composer::sourceObject()
     tap.addTooltipDb(db, QString(), id);
     MyDbItemSQL item;
     item.setItem_id(sql, id);
-    tipText = QStringLiteral("<b>") + tr("Database") + QStringLiteral("</b>:<br> ") + name + QStringLiteral("<br><br>") +
-              QStringLiteral("<b>") + tr("Name") + QStringLiteral(":</b><br>") + item.getName() +
-              QStringLiteral("<br><br>") + QStringLiteral("<b>") + tr("Description") + QStringLiteral(":</b><br>") +
-              item.getDbItemDescription() + QStringLiteral("<br>");
+    tipText = QStringLiteral("<b>") + MyUtil::fordit2("Database") + QStringLiteral("</b>:<br> ") + name +
+              QStringLiteral("<br><br>") + QStringLiteral("<b>") + MyUtil::fordit2("Name") +
+              QStringLiteral(":</b><br>") + item.getName() + QStringLiteral("<br><br>") + QStringLiteral("<b>") +
+              MyUtil::fordit2("Description") + QStringLiteral(":</b><br>") + item.getDbItemDescription() +
+              QStringLiteral("<br>");
 }
 
 void Composer::compareBibles(const MyVector<QString>& op)
 {
-    tipText += QStringLiteral("<h4>") + tr("Comparison of Bible texts") + QStringLiteral("</h4>");
+    tipText += QStringLiteral("<h4>") + MyUtil::fordit2("Comparison of Bible texts") + QStringLiteral("</h4>");
     VerseParam verse;
     verse.setVerseParamText(op.get(1));
     const QString searchText = op.size() > 2 ? op.get(2) : QString();
@@ -833,7 +833,7 @@ void Composer::compareBibles(const MyVector<QString>& op)
 
 void Composer::compareFootnotes(const MyVector<QString>& op)
 {
-    tipText += QStringLiteral("<h4>") + tr("Footnote:").remove(QLatin1Char(':')) + QStringLiteral("</h4>");
+    tipText += QStringLiteral("<h4>") + MyUtil::fordit2("Footnote:").remove(QLatin1Char(':')) + QStringLiteral("</h4>");
     VerseParam verse;
     verse.setVerseParamText(op.get(1));
     MyBibleTextFormat& f = bibleFormatter();
@@ -878,11 +878,12 @@ void Composer::compareFootnotes(const MyVector<QString>& op)
 void Composer::lookUpAll(const MyVector<QString>& op)
 {
     const QString word = op.get(1);
-    tipText += QStringLiteral("<h4>") + tr("Look up in all dictionaries") + QStringLiteral("</h4>") + tr("Look up") +
-               QStringLiteral(": ") + word + QStringLiteral("<br>") + QStringLiteral("<br><br>");
+    tipText += QStringLiteral("<h4>") + MyUtil::fordit2("Look up in all dictionaries") + QStringLiteral("</h4>") +
+               MyUtil::fordit2("Look up") + QStringLiteral(": ") + word + QStringLiteral("<br>") +
+               QStringLiteral("<br><br>");
     for (int i = 0; i < word.size() - 3; ++i) {
         if (i == 0)
-            tipText += tr("Look up in all dictionaries") + QStringLiteral(":") + QStringLiteral("<br>");
+            tipText += MyUtil::fordit2("Look up in all dictionaries") + QStringLiteral(":") + QStringLiteral("<br>");
         if (i > 5)
             break;
         const QString shorter = word.left(word.size() - i - 1);
@@ -897,11 +898,11 @@ void Composer::lookUpAll(const MyVector<QString>& op)
 void Composer::verseSearchAll(const MyVector<QString>& op)
 {
     const QString reference = op.get(1);
-    tipText += QStringLiteral("<h2>") + tr("Search") + QStringLiteral("</h2>") + tr("Search") + QStringLiteral(": ") +
-               reference + QStringLiteral("<br>");
+    tipText += QStringLiteral("<h2>") + MyUtil::fordit2("Search") + QStringLiteral("</h2>") +
+               MyUtil::fordit2("Search") + QStringLiteral(": ") + reference + QStringLiteral("<br>");
     const std::shared_ptr<MySearchDataStore> hits = searchVerseWithResultList(reference);
-    tipText += tr("All hits") + QStringLiteral(": ") + (hits ? QString::number(hits->getRowCount()) : QString()) +
-               QStringLiteral("<br>");
+    tipText += MyUtil::fordit2("All hits") + QStringLiteral(": ") +
+               (hits ? QString::number(hits->getRowCount()) : QString()) + QStringLiteral("<br>");
     const int rows = hits ? hits->getRowCount() : 0;
     for (int r = 0; r < rows; ++r) {
         const QString code = hits->getStringValueAt2(r, MySearchDataStore::COL_DBTYPE);
@@ -1008,7 +1009,7 @@ void Composer::closingLinks()
         const QString quoted = u'\'' + compareVerse + u'\'';
         tipText += QStringLiteral("<br>") +
                    styled(anchor(QStringLiteral("#OP;BBBIBLES;") + compareVerse + tail, quoted), verseLinkStyle()) +
-                   QStringLiteral(" - ") + tr("Comparison of Bible texts") + QStringLiteral("<br>");
+                   QStringLiteral(" - ") + MyUtil::fordit2("Comparison of Bible texts") + QStringLiteral("<br>");
         VerseParam verse;
         verse.setVerseParamText(compareVerse);
         for (const auto& db : MyDbUtil::getInstance()->bibleDbV) {
@@ -1021,8 +1022,9 @@ void Composer::closingLinks()
             const auto codes = bible->getFootNoteCodeV(row);
             if (!codes || codes->empty())
                 continue;
-            tipText += styled(anchor(QStringLiteral("#OP;BBBIBLESFOOTNOTE;") + compareVerse, quoted), verseLinkStyle()) +
-                       QStringLiteral(" - ") + tr("Footnote:").remove(QLatin1Char(':')) + QStringLiteral("<br>");
+            tipText +=
+                styled(anchor(QStringLiteral("#OP;BBBIBLESFOOTNOTE;") + compareVerse, quoted), verseLinkStyle()) +
+                QStringLiteral(" - ") + MyUtil::fordit2("Footnote:").remove(QLatin1Char(':')) + QStringLiteral("<br>");
             break;
         }
         tipText += QStringLiteral("<br>");
@@ -1034,32 +1036,33 @@ void Composer::closingLinks()
         const SimpleAttributeSet style = wordLinkStyle();
         const QString quoted = u'\'' + term + u'\'';
         tipText += styled(anchor(QStringLiteral("#OP;BBLOOKUPALL;") + term, quoted), style) + QStringLiteral(" - ") +
-                   tr("Look up in all dictionaries") + QStringLiteral("<br>");
+                   MyUtil::fordit2("Look up in all dictionaries") + QStringLiteral("<br>");
         const bool verseRef = AppUtilText::isVerseNumber(term);
         if (verseRef)
             tipText += styled(anchor(QStringLiteral("#OP;BBVERSESEARCHALL;") + term, quoted), style) +
-                       QStringLiteral(" - ") + tr("Search in all dictionaries") + QStringLiteral("<br>");
+                       QStringLiteral(" - ") + MyUtil::fordit2("Search in all dictionaries") + QStringLiteral("<br>");
         if (!english && !AppUtilText::isStrongNumber(term) && !verseRef) {
             QString language = QStringLiteral("en");
             if ((!tap.bibleRefV.empty() || !tap.verseNameV.empty()) && tap.bible)
                 language = tap.bible->getLanguage();
             tipText += styled(anchor(QStringLiteral("#OP;BBTRANSLATE;") + term + u';' + language, quoted), style) +
-                       QStringLiteral(" - ") + tr("Translate") + QStringLiteral(" (") + tr("Window") +
-                       QStringLiteral(")") + QStringLiteral("<br>");
+                       QStringLiteral(" - ") + MyUtil::fordit2("Translate") + QStringLiteral(" (") +
+                       MyUtil::fordit2("Window") + QStringLiteral(")") + QStringLiteral("<br>");
         }
     }
     if (offerDictDownload)
-        tipText += styled(anchor(QStringLiteral("#OP;DOWNLOADPANEL;DICT"), tr("Would you like to download dictionaries?")),
+        tipText += styled(anchor(QStringLiteral("#OP;DOWNLOADPANEL;DICT"),
+                                 MyUtil::fordit2("Would you like to download dictionaries?")),
                           verseLinkStyle()) +
                    QStringLiteral("<br>");
     if (offerCrossRefDownload)
         tipText += styled(anchor(QStringLiteral("#OP;DOWNLOADPANEL;CROSSREF"),
-                                 tr("Would you like to download cross-reference modules?")),
+                                 MyUtil::fordit2("Would you like to download cross-reference modules?")),
                           verseLinkStyle()) +
                    QStringLiteral("<br>");
     if (offerBibleDownload)
         tipText += styled(anchor(QStringLiteral("#OP;DOWNLOADPANEL;BIBLE"),
-                                 tr("Would you like to download Bible translations?")),
+                                 MyUtil::fordit2("Would you like to download Bible translations?")),
                           verseLinkStyle()) +
                    QStringLiteral("<br>");
 }

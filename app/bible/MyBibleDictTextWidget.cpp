@@ -32,15 +32,6 @@ bool isBlockBreak(QChar c)
     return c == QLatin1Char('\n') || c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
 }
 
-template <class F>
-void guarded(F&& f)
-{
-    try {
-        f();
-    } catch (...) {
-        MyUtil::msgError(std::current_exception());
-    }
-}
 } // namespace
 
 Qt::LayoutDirection MyBibleDictTextWidget::moduleDirection(const QString& moduleCode)
@@ -469,7 +460,7 @@ void MyBibleDictTextWidget::select(int base, int extent, Cause)
         v->selectionEnd = extent;
         v->selectable = true;
         if (v->onSelectionChanged)
-            guarded([&] { v->onSelectionChanged(); });
+            MyUtil::runGuarded([&] { v->onSelectionChanged(); });
     }
     // The view has the full range; without a visible range only a caret shows.
     m_base = base;
@@ -584,7 +575,7 @@ void MyBibleDictTextWidget::mouseReleaseEvent(QMouseEvent* event)
     switch (m_press.release()) {
     case TextPressGesture::Release::LongPress:
         if (MyBibleDictText* v = getBibleDictText(); v && v->onLongPress)
-            guarded([cb = v->onLongPress] { cb(); });
+            MyUtil::runGuarded([cb = v->onLongPress] { cb(); });
         return;
     case TextPressGesture::Release::Drag:
         return;
@@ -599,7 +590,7 @@ void MyBibleDictTextWidget::mouseReleaseEvent(QMouseEvent* event)
     const int pos = characterAt(event->position().toPoint());
     select(pos, pos, Cause::Tap);
     if (MyBibleDictText* v = getBibleDictText(); v && v->onTap)
-        guarded([cb = v->onTap] { cb(); }); // may refill the layout: a copy, and no member after it
+        MyUtil::runGuarded([cb = v->onTap] { cb(); }); // may refill the layout: a copy, and no member after it
 }
 
 void MyBibleDictTextWidget::mouseDoubleClickEvent(QMouseEvent* event)
@@ -610,7 +601,7 @@ void MyBibleDictTextWidget::mouseDoubleClickEvent(QMouseEvent* event)
     }
     m_press.cancel();
     if (MyBibleDictText* v = getBibleDictText())
-        guarded([v] { v->handleDoubleTap(); });
+        MyUtil::runGuarded([v] { v->handleDoubleTap(); });
 }
 
 void MyBibleDictTextWidget::copySelection() const
@@ -662,6 +653,6 @@ void MyBibleDictTextWidget::contextMenuEvent(QContextMenuEvent* event)
             select(w.first, w.second, Cause::LongPress);
         }
     }
-    guarded([v] { v->handleLongPress(); });
+    MyUtil::runGuarded([v] { v->handleLongPress(); });
     event->accept();
 }

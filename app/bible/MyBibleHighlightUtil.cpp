@@ -38,17 +38,6 @@ namespace biblehighlight_detail {
 /// The pop-up's own screen state: it rebuilds only the toolbar.
 class HighlightPopupState : public ViewState {};
 
-QString tr(const char* key) { return MyUtil::fordit2(QString::fromLatin1(key)); }
-
-void guarded(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (...) {
-        MyUtil::msgError(std::current_exception());
-    }
-}
-
 /// The highlight window lists the changed highlights when it is next shown.
 void markHighlightPanel()
 {
@@ -112,7 +101,7 @@ void MyBibleHighlightUtil::operation_BIBLE_HIGHLIGHT_POPUP()
     for (int i = 0; i < 5; ++i) {
         const int kind = i + 1;
         auto item = std::make_shared<MyQuickActionItemView>();
-        item->tooltipText = bhd::tr(kinds[i].label);
+        item->tooltipText = MyUtil::fordit2(kinds[i].label);
         const QIcon base = kinds[i].icon ? kinds[i].icon(item.get()) : SpecUtil::getFontBoldIcon();
         item->image = SpecUtil::getColorizedIcon(base, item.get());
         item->onClickListener = [this, life, weakPopup, kind] {
@@ -120,7 +109,7 @@ void MyBibleHighlightUtil::operation_BIBLE_HIGHLIGHT_POPUP()
                 p->dismiss();
             if (life.expired())
                 return;
-            bhd::guarded([&] { openHighlightPopupWindow(myBibleSubPanel->mainPanel->state, kind); });
+            MyUtil::runGuarded([&] { openHighlightPopupWindow(myBibleSubPanel->mainPanel->state, kind); });
         };
         popup->actionItemList.add(item);
     }
@@ -154,11 +143,11 @@ void MyBibleHighlightUtil::openHighlightPopupWindow(const std::shared_ptr<ViewSt
     const auto onClick = [this, life](std::function<void()> action) {
         return [this, life, action = std::move(action)] {
             if (!life.expired())
-                bhd::guarded(action);
+                MyUtil::runGuarded(action);
         };
     };
     const auto modeButton = [&](const char* tooltip, const char* id, const QString& type) {
-        auto button = std::make_shared<MyToolBarButton>(bhd::tr(tooltip));
+        auto button = std::make_shared<MyToolBarButton>(MyUtil::fordit2(tooltip));
         button->id = QString::fromLatin1(id);
         button->onClickListener = onClick([this, type] {
             setHighlightClickType(type);
@@ -175,7 +164,7 @@ void MyBibleHighlightUtil::openHighlightPopupWindow(const std::shared_ptr<ViewSt
     if (kind == 1 || kind == 2) {
         const bool foreground = kind == 2;
         auto swatch = std::make_shared<MyToolBarColorButton>(
-            bhd::tr(foreground ? "Foreground_color" : "Background_color"),
+            MyUtil::fordit2(foreground ? "Foreground_color" : "Background_color"),
             foreground ? MyHighlight::getLastForegroundColor() : MyHighlight::getLastBackgroundColor());
         swatch->id = QStringLiteral("highlightColorButton");
         (foreground ? foregroundColorButton : backgroundColorButton) = swatch;
@@ -190,7 +179,8 @@ void MyBibleHighlightUtil::openHighlightPopupWindow(const std::shared_ptr<ViewSt
     // It closes the bar; the kind it names is what the bar sets.
     const QString kindName = MyHighlight::getHighlightName(kind);
     auto close = std::make_shared<MyToolBarButton>(
-        bhd::tr("Close") + (kindName.isEmpty() ? QString() : QStringLiteral(" (") + kindName + QStringLiteral(")")));
+        MyUtil::fordit2("Close") +
+        (kindName.isEmpty() ? QString() : QStringLiteral(" (") + kindName + QStringLiteral(")")));
     close->id = QStringLiteral("highlightCloseButton");
     close->setImageDrawable(SpecUtil::getCancelIcon(close.get()));
     close->onClickListener = onClick([this] { closeHighlightPopupWindow(); });
@@ -249,7 +239,7 @@ void MyBibleHighlightUtil::chooseSwatchColor(const std::shared_ptr<MyToolBarColo
     auto listener = std::make_shared<MyColorPickerListener2>([this, life, weakSwatch](std::optional<quint32> colour) {
         if (life.expired())
             return;
-        bhd::guarded([&] {
+        MyUtil::runGuarded([&] {
             if (auto s = weakSwatch.lock())
                 s->setColor(colour);
             redrawPopupWindow();
@@ -438,7 +428,7 @@ void MyBibleHighlightUtil::setHighlight(int kind, const QString& value, bool who
             selectRangeButton->tag1 = std::function<void()>([this, life, bible, row, kind, v, range, wholeVerse] {
                 if (life.expired())
                     return;
-                bhd::guarded([&] {
+                MyUtil::runGuarded([&] {
                     setHighlight2(bible, row, kind, v, range.first, range.second, wholeVerse);
                     if (selectRangeButton)
                         selectRangeButton->tag1.reset();

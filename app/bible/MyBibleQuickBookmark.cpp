@@ -7,18 +7,10 @@
 
 namespace quickbookmark_detail {
 
-QString tr(const char* key) { return MyUtil::fordit2(QString::fromLatin1(key)); }
-
 /// Runs a chooser button's action; an error goes to the error dialog.
 std::function<void()> guarded(std::function<void()> action)
 {
-    return [action = std::move(action)] {
-        try {
-            action();
-        } catch (...) {
-            MyUtil::msgError(std::current_exception());
-        }
-    };
+    return [action = std::move(action)] { MyUtil::runGuarded(action); };
 }
 
 } // namespace quickbookmark_detail
@@ -55,28 +47,29 @@ void MyBibleQuickBookmark::setQuickBookmarkBible(const QString& slot, const Vers
     VerseParam stored = verse.clone();
     stored.moduleCode = QString();
     AppUtil::getSysDataDb()->setDbParameter(settingName(slot), stored.getVerseParamInternalString());
-    MyUtil::myToast(qb::tr("Set_quick_bookmark") + QStringLiteral(": (") + slot + QStringLiteral(")  ") +
+    MyUtil::myToast(MyUtil::fordit2("Set_quick_bookmark") + QStringLiteral(": (") + slot + QStringLiteral(")  ") +
                     verse.getVerseParamText());
 }
 
 void MyBibleQuickBookmark::operation_RESET_QUICK_BOOKMARK_BIBLE(const QString& slot)
 {
     AppUtil::getSysDataDb()->deleteDbParameter(settingName(slot));
-    MyUtil::myToast(qb::tr("Quick bookmark") + QStringLiteral(": ") + slot + QStringLiteral(" - ") + qb::tr("Delete"));
+    MyUtil::myToast(MyUtil::fordit2("Quick bookmark") + QStringLiteral(": ") + slot + QStringLiteral(" - ") +
+                    MyUtil::fordit2("Delete"));
 }
 
 void MyBibleQuickBookmark::operation_SET_QUICK_BOOKMARK_BIBLE_CHOOSER(const VerseParam& verse)
 {
-    MyAlert alert(qb::tr("Set quick bookmark") + QStringLiteral(" (") + verse.getVerseParamText() +
+    MyAlert alert(MyUtil::fordit2("Set quick bookmark") + QStringLiteral(" (") + verse.getVerseParamText() +
                   QStringLiteral(")"));
     const VerseParam target = verse.clone();
     for (int n = 1; n <= kSlots; ++n) {
         const QString slot = QString::number(n);
-        alert.addButton(slot + QStringLiteral(": ") + slotText(slot) + QStringLiteral(" (") + qb::tr("Replace") +
-                            QStringLiteral(")"),
+        alert.addButton(slot + QStringLiteral(": ") + slotText(slot) + QStringLiteral(" (") +
+                            MyUtil::fordit2("Replace") + QStringLiteral(")"),
                         qb::guarded([slot, target] { setQuickBookmarkBible(slot, target); }));
     }
-    alert.addButton(qb::tr("Delete") + QStringLiteral("..."),
+    alert.addButton(MyUtil::fordit2("Delete") + QStringLiteral("..."),
                     qb::guarded([] { operation_RESET_QUICK_BOOKMARK_BIBLE_CHOOSER(); }));
     alert.addCancelButton();
     alert.show();
@@ -84,14 +77,14 @@ void MyBibleQuickBookmark::operation_SET_QUICK_BOOKMARK_BIBLE_CHOOSER(const Vers
 
 void MyBibleQuickBookmark::operation_RESET_QUICK_BOOKMARK_BIBLE_CHOOSER()
 {
-    MyAlert alert(qb::tr("Delete"));
+    MyAlert alert(MyUtil::fordit2("Delete"));
     for (int n = 1; n <= kSlots; ++n) {
         const QString slot = QString::number(n);
         const QString stored = AppUtil::getSysDataDb()->getProperty(settingName(slot));
         if (stored.isEmpty())
             continue;
-        alert.addButton(slot + QStringLiteral(": ") + slotText(slot) + QStringLiteral(" (") + qb::tr("Delete") +
-                            QStringLiteral(")"),
+        alert.addButton(slot + QStringLiteral(": ") + slotText(slot) + QStringLiteral(" (") +
+                            MyUtil::fordit2("Delete") + QStringLiteral(")"),
                         qb::guarded([slot] { operation_RESET_QUICK_BOOKMARK_BIBLE(slot); }));
     }
     alert.addCancelButton();
@@ -100,7 +93,7 @@ void MyBibleQuickBookmark::operation_RESET_QUICK_BOOKMARK_BIBLE_CHOOSER()
 
 void MyBibleQuickBookmark::operation_VIEW_QUICK_BOOKMARK_BIBLE_CHOOSER(GoTo goTo)
 {
-    MyAlert alert(qb::tr("Quick bookmark") + QStringLiteral(", ") + qb::tr("Select"));
+    MyAlert alert(MyUtil::fordit2("Quick bookmark") + QStringLiteral(", ") + MyUtil::fordit2("Select"));
     for (int n = 1; n <= kSlots; ++n) {
         const QString slot = QString::number(n);
         alert.addButton(slot + QStringLiteral(": ") + slotText(slot),
@@ -115,7 +108,7 @@ void MyBibleQuickBookmark::viewQuickBookmarkBible(const QString& slot, const GoT
     const auto verse = storedVerse(slot);
     if (!verse)
         return;
-    MyUtil::myToast(qb::tr("Quick_bookmark") + QStringLiteral(": (") + slot + QStringLiteral(")") +
+    MyUtil::myToast(MyUtil::fordit2("Quick_bookmark") + QStringLiteral(": (") + slot + QStringLiteral(")") +
                     verse->getVerseParamText());
     if (goTo)
         goTo(*verse);

@@ -79,15 +79,6 @@ MyBibleReadingUtil::~MyBibleReadingUtil() noexcept
         readingPopupWindow->dismiss();
 }
 
-void MyBibleReadingUtil::guarded(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (...) {
-        MyUtil::msgError(std::current_exception());
-    }
-}
-
 void MyBibleReadingUtil::initMp3()
 {
     if (!myPlayMp3)
@@ -128,7 +119,7 @@ void MyBibleReadingUtil::openReadingPopupWindow(const std::shared_ptr<ViewState>
     closeButton->setImageDrawable(SpecUtil::getCancelIcon(closeButton.get()));
     closeButton->onClickListener = [this, life] {
         if (!life.expired())
-            guarded([this] { closeReadingPopupWindow(); });
+            MyUtil::runGuarded([this] { closeReadingPopupWindow(); });
     };
 
     seekBar->activeColor = navBarIconColor();
@@ -156,12 +147,12 @@ void MyBibleReadingUtil::openReadingPopupWindow(const std::shared_ptr<ViewState>
     sourceText->setText(MyUtil::fordit2(QStringLiteral("Select")));
     sourceText->onClickListener = [this, life] {
         if (!life.expired())
-            guarded([this] { operation_SELECT_SOURCE(); });
+            MyUtil::runGuarded([this] { operation_SELECT_SOURCE(); });
     };
     timerText->setText(MyUtil::fordit2(QStringLiteral("Timer")));
     timerText->onClickListener = [this, life] {
         if (!life.expired())
-            guarded([this] { operation_SELECT_TIMER(); });
+            MyUtil::runGuarded([this] { operation_SELECT_TIMER(); });
     };
 
     layout_readingseekbar();
@@ -343,7 +334,7 @@ void MyBibleReadingUtil::hideSeekBar()
 
 void MyBibleReadingUtil::startStopButtonClicked()
 {
-    guarded([this] {
+    MyUtil::runGuarded([this] {
         initMp3();
         MyPlayMp3* player = myPlayMp3.get();
         const bool chapters = selectedAudioBible.isMp3WithChapters();
@@ -375,7 +366,7 @@ void MyBibleReadingUtil::operation_SELECT_TIMER()
     auto add = [this, &alert, life](const QString& text, int minutes) {
         alert.addButton(text, [this, life, minutes] {
             if (!life.expired())
-                guarded([this, minutes] { makeTimer(minutes); });
+                MyUtil::runGuarded([this, minutes] { makeTimer(minutes); });
         });
     };
     add(MyUtil::fordit2(QStringLiteral("Off")), 0);
@@ -420,7 +411,7 @@ void MyBibleReadingUtil::makeTimer(int minutes)
 
 void MyBibleReadingUtil::doTimerTask()
 {
-    guarded([this] {
+    MyUtil::runGuarded([this] {
         const qint64 now = MyClock::currentTimeMillis();
         // Time spent paused or stopped does not count.
         if (myPlayMp3 && myPlayMp3->isPlaying())

@@ -129,8 +129,6 @@ public:
 
 private:
     void setTimerText(const QString& text);
-    /// Runs the action; a failure goes to the error dialog.
-    static void guarded(const std::function<void()>& action);
 
     /// Lets callbacks and coroutines see, after a wait, that the driver is gone.
     std::shared_ptr<int> m_life = std::make_shared<int>(0);

@@ -8,8 +8,6 @@
 
 namespace splitmenu_detail {
 
-QString tr(const char* key) { return MyUtil::fordit2(QString::fromLatin1(key)); }
-
 void afterSelection()
 {
     AppUIUtil::selectBiblePanelPlus();
@@ -28,17 +26,16 @@ QCoro::Task<> MyBibleSplitWindowMenu::chooseSplitType(QString splitType)
 
 void MyBibleSplitWindowMenu::splitWindowMenuChooser()
 {
-    using splitmenu_detail::tr;
-    MyAlert alert(tr("Window_layout"));
+    MyAlert alert(MyUtil::fordit2("Window_layout"));
     const std::pair<QString, QString> entries[] = {
-        {QStringLiteral("<<") + tr("Turn_off") + QStringLiteral(">>"), QString(QLatin1String(""))},
-        {QStringLiteral("+ ") + tr("Search"), QStringLiteral("SEARCH")},
-        {QStringLiteral("+ ") + tr("Search") + QStringLiteral(" II."), QStringLiteral("DICTSEARCH")},
-        {QStringLiteral("+ ") + tr("Note"), QStringLiteral("NOTE")},
-        {QStringLiteral("+ ") + tr("Verse_list"), QStringLiteral("BOOKMARK")},
-        {QStringLiteral("+ ") + tr("E_book"), QStringLiteral("DICT")},
-        {QStringLiteral("+ ") + tr("Highlight"), QStringLiteral("HIGHLIGHT")},
-        {QStringLiteral("+ ") + tr("Map"), QStringLiteral("MAP")},
+        {QStringLiteral("<<") + MyUtil::fordit2("Turn_off") + QStringLiteral(">>"), QString(QLatin1String(""))},
+        {QStringLiteral("+ ") + MyUtil::fordit2("Search"), QStringLiteral("SEARCH")},
+        {QStringLiteral("+ ") + MyUtil::fordit2("Search") + QStringLiteral(" II."), QStringLiteral("DICTSEARCH")},
+        {QStringLiteral("+ ") + MyUtil::fordit2("Note"), QStringLiteral("NOTE")},
+        {QStringLiteral("+ ") + MyUtil::fordit2("Verse_list"), QStringLiteral("BOOKMARK")},
+        {QStringLiteral("+ ") + MyUtil::fordit2("E_book"), QStringLiteral("DICT")},
+        {QStringLiteral("+ ") + MyUtil::fordit2("Highlight"), QStringLiteral("HIGHLIGHT")},
+        {QStringLiteral("+ ") + MyUtil::fordit2("Map"), QStringLiteral("MAP")},
     };
     for (const auto& [text, type] : entries) {
         const QString splitType = type;

@@ -19,8 +19,6 @@
 
 namespace verseparams_detail {
 
-QString tr(const char* key) { return MyUtil::fordit2(QString::fromLatin1(key)); }
-
 QString stored(const QString& name, const QString& defaultValue)
 {
     return AppUtil::getSysDataDb()->getProperty(name, defaultValue);
@@ -42,7 +40,7 @@ std::shared_ptr<CheckBox> checkBox(const char* id, const char* key, const QStrin
 {
     auto box = std::make_shared<CheckBox>();
     box->id = QString::fromLatin1(id);
-    box->text = tr(key);
+    box->text = MyUtil::fordit2(key);
     box->checked = stored(setting, QString::fromLatin1(defaultValue)) == QLatin1String("Y");
     return box;
 }
@@ -79,24 +77,24 @@ void MyBibleVerseChooserParameterDialog::initState()
 {
     MyDialog::initState();
     isPortrait = SpecUtil::isPortraitScreenOrientation();
-    const QString orientationName = vp::tr(isPortrait ? "Portrait" : "Landscape");
-    setTitle(vp::tr("Parameters") + QStringLiteral(" (") + vp::tr("Verse_chooser") + QStringLiteral(")") +
-             QStringLiteral(" - ") + orientationName);
+    const QString orientationName = MyUtil::fordit2(isPortrait ? "Portrait" : "Landscape");
+    setTitle(MyUtil::fordit2("Parameters") + QStringLiteral(" (") + MyUtil::fordit2("Verse_chooser") +
+             QStringLiteral(")") + QStringLiteral(" - ") + orientationName);
 
     okButton = std::make_shared<MyButtonBlue>();
     okButton->id = QStringLiteral("okButton");
-    okButton->text = QStringLiteral("   ") + vp::tr("Ok") + QStringLiteral("   ");
+    okButton->text = QStringLiteral("   ") + MyUtil::fordit2("Ok") + QStringLiteral("   ");
     okButton->onClickListener = [this] { okButtonClicked(); };
     cancelButton = std::make_shared<MyButtonCream>();
     cancelButton->id = QStringLiteral("cancelButton");
-    cancelButton->text = vp::tr("Cancel");
+    cancelButton->text = MyUtil::fordit2("Cancel");
     cancelButton->onClickListener = [this] { dismiss(); };
     addDialogButton(okButton);
     addDialogButton(cancelButton, true);
 
-    portraitTextView = vp::label("portraitTextView", vp::tr("Screen_orientation") + QStringLiteral(": ") +
+    portraitTextView = vp::label("portraitTextView", MyUtil::fordit2("Screen_orientation") + QStringLiteral(": ") +
                                                          orientationName + QStringLiteral(":"));
-    colorTypeTextView = vp::label("colorTypeTextView", vp::tr("Style") + QStringLiteral(":"));
+    colorTypeTextView = vp::label("colorTypeTextView", MyUtil::fordit2("Style") + QStringLiteral(":"));
     for (TextView* section : {portraitTextView.get(), colorTypeTextView.get()}) {
         section->typeface = Typeface::create2(nullptr, 1)->toFont();
         section->setTextSize(14);
@@ -104,12 +102,12 @@ void MyBibleVerseChooserParameterDialog::initState()
     }
 
     colorTypeSpinner = vp::spinner("colorTypeSpinner");
-    const QString background = QStringLiteral(" (") + vp::tr("Background_color") + QStringLiteral(")");
+    const QString background = QStringLiteral(" (") + MyUtil::fordit2("Background_color") + QStringLiteral(")");
     const std::pair<const char*, const char*> schemes[] = {{"BLUE", "Blue"},     {"RED", "Red"},
                                                            {"GRAY", "Gray"},     {"YELLOW", "Yellow"},
                                                            {"ORANGE", "Orange"}, {"GREEN", "Green"}};
     for (const auto& [code, key] : schemes) {
-        const QString name = vp::tr(key);
+        const QString name = MyUtil::fordit2(key);
         const QString base = QString::fromLatin1(code);
         colorTypeSpinner->addItem(base, name);
         colorTypeSpinner->addItem(base + QStringLiteral("2"), name + QStringLiteral(" 2"));
@@ -130,32 +128,32 @@ void MyBibleVerseChooserParameterDialog::initState()
                                                                                           : QStringLiteral("0"));
     };
 
-    bookColumnTextView = vp::label("bookColumnTextView", vp::tr("Column") + QStringLiteral(" (") + vp::tr("Book") +
-                                                             QStringLiteral("):"));
-    chapterColumnTextView =
-        vp::label("chapterColumnTextView", vp::tr("Column") + QStringLiteral(" (") + vp::tr("Chapter") +
-                                               QStringLiteral(", ") + vp::tr("Verse") + QStringLiteral("):"));
+    bookColumnTextView = vp::label("bookColumnTextView", MyUtil::fordit2("Column") + QStringLiteral(" (") +
+                                                             MyUtil::fordit2("Book") + QStringLiteral("):"));
+    chapterColumnTextView = vp::label("chapterColumnTextView", MyUtil::fordit2("Column") + QStringLiteral(" (") +
+                                                                   MyUtil::fordit2("Chapter") + QStringLiteral(", ") +
+                                                                   MyUtil::fordit2("Verse") + QStringLiteral("):"));
     bookColumnSpinner = vp::spinner("bookColumnSpinner");
     chapterColumnSpinner = vp::spinner("chapterColumnSpinner");
     for (ComboBox* box : {bookColumnSpinner.get(), chapterColumnSpinner.get()}) {
-        box->addItem(QStringLiteral("0"), vp::tr("Default"));
+        box->addItem(QStringLiteral("0"), MyUtil::fordit2("Default"));
         for (int n = 1; n <= 15; ++n)
-            box->addItem(QString::number(n), QString::number(n) + QStringLiteral(" ") + vp::tr("column_s_"));
+            box->addItem(QString::number(n), QString::number(n) + QStringLiteral(" ") + MyUtil::fordit2("column_s_"));
     }
     bookColumnSpinner->setSelectedItem(
         vp::stored(QStringLiteral("VERSE_CHOOSER_BOOK_COLUMN") + orientationSuffix(), QStringLiteral("0")));
     chapterColumnSpinner->setSelectedItem(
         vp::stored(QStringLiteral("VERSE_CHOOSER_CHAPTER_COLUMN") + orientationSuffix(), QStringLiteral("0")));
 
-    bookSizeTextView = vp::label("bookSizeTextView", vp::tr("Size") + QStringLiteral(" (") + vp::tr("Book") +
-                                                         QStringLiteral("):"));
-    chapterSizeTextView = vp::label("chapterSizeTextView", vp::tr("Size") + QStringLiteral(" (") + vp::tr("Chapter") +
-                                                               QStringLiteral(", ") + vp::tr("Verse") +
-                                                               QStringLiteral("):"));
+    bookSizeTextView = vp::label("bookSizeTextView", MyUtil::fordit2("Size") + QStringLiteral(" (") +
+                                                         MyUtil::fordit2("Book") + QStringLiteral("):"));
+    chapterSizeTextView =
+        vp::label("chapterSizeTextView", MyUtil::fordit2("Size") + QStringLiteral(" (") + MyUtil::fordit2("Chapter") +
+                                             QStringLiteral(", ") + MyUtil::fordit2("Verse") + QStringLiteral("):"));
     bookSizeSpinner = vp::spinner("bookSizeSpinner");
     chapterSizeSpinner = vp::spinner("chapterSizeSpinner");
     for (ComboBox* box : {bookSizeSpinner.get(), chapterSizeSpinner.get()}) {
-        box->addItem(QStringLiteral("DEFAULT"), vp::tr("Default"));
+        box->addItem(QStringLiteral("DEFAULT"), MyUtil::fordit2("Default"));
         for (const char* step : {"-5", "-4", "-3", "-2", "-1"})
             box->addItem(QString::fromLatin1(step), QString::fromLatin1(step));
         box->addItem(QStringLiteral("0"), QStringLiteral("+0"));

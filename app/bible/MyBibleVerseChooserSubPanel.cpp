@@ -64,15 +64,6 @@ QString schemeOf(const QString& colorType)
 
 bool isDark(const QString& scheme) { return scheme.endsWith(QLatin1String("_BG")); }
 
-void runGuarded(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (...) {
-        MyUtil::msgError(std::current_exception());
-    }
-}
-
 class CodeStringKeyComparator : public MyComparator<std::shared_ptr<MyCodeString>> {
 public:
     int compare(const std::shared_ptr<MyCodeString>& a, const std::shared_ptr<MyCodeString>& b) const override
@@ -128,24 +119,24 @@ MyBibleVerseChooserSubPanel::MyBibleVerseChooserSubPanel(ViewState* viewState, M
         t.titleLogoButton->setVisibility(View::GONE);
         t.titleDatabaseTextView->tooltip = MyUtil::fordit2(QStringLiteral("Translation_chooser"));
         t.titleDatabaseTextView->enabled = state.translationChangeEnabled;
-        t.titleDatabaseTextView->onClickListener = [this] { vc::runGuarded([this] { translationChooser(); }); };
+        t.titleDatabaseTextView->onClickListener = [this] { MyUtil::runGuarded([this] { translationChooser(); }); };
         t.titleDatabaseTextView->onLongClickListener = [this] {
-            vc::runGuarded([this] { operation_BIBLE_CHANGE(); });
+            MyUtil::runGuarded([this] { operation_BIBLE_CHANGE(); });
         };
         t.titleBookTextView->tooltip = MyUtil::fordit2(QStringLiteral("Book"));
-        t.titleBookTextView->onClickListener = [this] { vc::runGuarded([this] { selectBook(); }); };
+        t.titleBookTextView->onClickListener = [this] { MyUtil::runGuarded([this] { selectBook(); }); };
         t.titleChapterTextView->setVisibility(View::VISIBLE);
         t.titleChapterTextView->tooltip = MyUtil::fordit2(QStringLiteral("Chapter"));
-        t.titleChapterTextView->onClickListener = [this] { vc::runGuarded([this] { selectChapter(); }); };
+        t.titleChapterTextView->onClickListener = [this] { MyUtil::runGuarded([this] { selectChapter(); }); };
         t.titleVerseTextView->setVisibility(View::VISIBLE);
         t.titleVerseTextView->tooltip = MyUtil::fordit2(QStringLiteral("Verse"));
-        t.titleVerseTextView->onClickListener = [this] { vc::runGuarded([this] { selectVerse(); }); };
+        t.titleVerseTextView->onClickListener = [this] { MyUtil::runGuarded([this] { selectVerse(); }); };
         t.setTitleStackImageDrawable(SpecUtil::getOtherIcon(t.titleStackButton.get()));
         t.titleStackButton->setVisibility(View::VISIBLE);
-        t.titleStackButton->onClickListener = [this] { vc::runGuarded([this] { operation_OTHER_MENU(); }); };
+        t.titleStackButton->onClickListener = [this] { MyUtil::runGuarded([this] { operation_OTHER_MENU(); }); };
         t.setTitlePreviousImageDrawable(SpecUtil::getCancelIcon(t.titlePreviousButton.get()));
         t.titlePreviousButton->setMyTooltipText(MyUtil::fordit2(QStringLiteral("Close")));
-        t.titlePreviousButton->onClickListener = [this] { vc::runGuarded([this] { close(); }); };
+        t.titlePreviousButton->onClickListener = [this] { MyUtil::runGuarded([this] { close(); }); };
 
         fillTextViews();
         titleLayout->layout_width = View::MATCH_PARENT;
@@ -456,8 +447,8 @@ std::shared_ptr<TextView> MyBibleVerseChooserSubPanel::numberCell(int number, co
     cell->textColor = LegacyExtensions::toColor(quint32(foreground));
     cell->pressedColor = LegacyExtensions::toColor(MyColor::darkerOrBrighter(quint32(background), 30));
     TextView* raw = cell.get();
-    cell->onClickListener = [this, raw] { vc::runGuarded([this, raw] { selectCell(*raw); }); };
-    cell->onLongClickListener = [this, raw] { vc::runGuarded([this, raw] { selectCellByLongClick(*raw); }); };
+    cell->onClickListener = [this, raw] { MyUtil::runGuarded([this, raw] { selectCell(*raw); }); };
+    cell->onLongClickListener = [this, raw] { MyUtil::runGuarded([this, raw] { selectCellByLongClick(*raw); }); };
     return cell;
 }
 

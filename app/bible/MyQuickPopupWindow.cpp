@@ -9,6 +9,7 @@
 #include "uiutilandroid/LinearLayout.h"
 #include "uiutilandroid/ViewWidget.h"
 #include "util/LegacyExtensions.h"
+#include "util/MyUtil.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ void MyQuickPopupWindow::showAtLocation(QWidget* ctx, double x, double y, std::o
     m_content = std::make_shared<HorizontalScrollView>();
     m_content->addView(row);
     _overlayEntryWidgetRunnable = [content = m_content]() -> QWidget* { return content->buildCustomWidget(nullptr); };
-    ViewWidget::runGuarded([] { dismissReadingHoverPopup(); });
+    MyUtil::runGuarded([] { dismissReadingHoverPopup(); });
     g_lastQuickPopup = this;
     PopupWindow::showAtLocation(ctx, x, y, width, height);
 }

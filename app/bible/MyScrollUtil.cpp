@@ -19,18 +19,6 @@
 
 namespace scrollutil_detail {
 
-/// Runs the action at once; a failure goes to the error dialog.
-void postGuarded(const std::function<void()>& action)
-{
-    MyUtil::post([&action] {
-        try {
-            action();
-        } catch (...) {
-            MyUtil::msgError(std::current_exception());
-        }
-    });
-}
-
 /// The pop-up's own screen state: it rebuilds only the speed buttons.
 class PopupState : public ViewState {};
 
@@ -93,7 +81,7 @@ void MyScrollUtil::operation_START_STOP_SCROLL(const std::shared_ptr<ViewState>&
 void MyScrollUtil::startScroll(const std::shared_ptr<ViewState>& state)
 {
     hostState = state;
-    scrollutil_detail::postGuarded([this] {
+    MyUtil::runGuarded([this] {
         if (scrollThread)
             return;
         openScrollPopupWindow();
@@ -121,7 +109,7 @@ void MyScrollUtil::stopScroll()
         scrollThread->scrollUtil = nullptr;
     }
     scrollThread.reset();
-    scrollutil_detail::postGuarded([this, wasRunning] {
+    MyUtil::runGuarded([this, wasRunning] {
         closeScrollPopupWindow();
         if (scrollPlusButton)
             scrollPlusButton->setVisibility(View::GONE);
@@ -156,7 +144,7 @@ void MyScrollUtil::changeSpeed(int delta)
     scrollIndex = next;
     AppUtil::getSysDataDb()->setDbParameter(scrollIndexKey(), QString::number(scrollIndex));
     MyUtil::myToast(QString::number(scrollIndex + 1));
-    scrollutil_detail::postGuarded([] { SpecUtil::addFlagKeepScreenOn(); });
+    MyUtil::runGuarded([] { SpecUtil::addFlagKeepScreenOn(); });
 }
 
 void MyScrollUtil::openScrollPopupWindow()
@@ -169,13 +157,7 @@ void MyScrollUtil::openScrollPopupWindow()
     scrollPopupToolbarManager->buttonTopMargin = 3;
 
     auto guarded = [](void (MyScrollUtil::*operation)(), MyScrollUtil* self) {
-        return [operation, self] {
-            try {
-                (self->*operation)();
-            } catch (...) {
-                MyUtil::msgError(std::current_exception());
-            }
-        };
+        return [operation, self] { MyUtil::runGuarded([&] { (self->*operation)(); }); };
     };
     scrollPlusButton = std::make_shared<MyToolBarButton>(MyUtil::fordit2(QStringLiteral("Increase_scrolling_speed")));
     scrollPlusButton->id = QStringLiteral("scrollPlusButton");

@@ -49,30 +49,18 @@
 
 namespace {
 
-/// Runs an action of a button or callback; an error goes to the error dialog.
-template <class F>
-void subPanelGuarded(F&& action)
-{
-    try {
-        action();
-    } catch (...) {
-        MyUtil::msgError(std::current_exception());
-    }
-}
-
-QString subPanelText(const char* key) { return MyUtil::fordit2(QString::fromLatin1(key)); }
-
 /// With no Bible installed a chooser has nothing to offer: says so, with the
 /// way to the download screen, and returns true.
 bool saidThatNoBibleIsInstalled()
 {
     if (!MyDbUtil::getInstance()->bibleCodeV.empty())
         return false;
-    MyUtil::msgYesNo(QString(),
-                     subPanelText("No Bible is installed.") + QStringLiteral("\n\n")
-                         + subPanelText("You can download and install Bible translations and dictionaries on the "
-                                        "Download screen."),
-                     [] { AppUIUtil::openDownloadWindow(); }, {}, subPanelText("Download"), subPanelText("Cancel"));
+    MyUtil::msgYesNo(
+        QString(),
+        MyUtil::fordit2("No Bible is installed.") + QStringLiteral("\n\n") +
+            MyUtil::fordit2("You can download and install Bible translations and dictionaries on the "
+                            "Download screen."),
+        [] { AppUIUtil::openDownloadWindow(); }, {}, MyUtil::fordit2("Download"), MyUtil::fordit2("Cancel"));
     return true;
 }
 
@@ -108,7 +96,7 @@ public:
             return false;
         auto* w = static_cast<QWidget*>(watched);
         if (w == m_area || m_area->isAncestorOf(w))
-            subPanelGuarded([&] { m_pressed(w, static_cast<QMouseEvent*>(e)->position()); });
+            MyUtil::runGuarded([&] { m_pressed(w, static_cast<QMouseEvent*>(e)->position()); });
         return false;
     }
 
@@ -133,7 +121,7 @@ public:
         if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier)
             return false;
         bool cleared = false;
-        subPanelGuarded([&] { cleared = m_clear(); });
+        MyUtil::runGuarded([&] { cleared = m_clear(); });
         return cleared;
     }
 
@@ -195,8 +183,8 @@ MyStackBibleSubPanel::MyStackBibleSubPanel(MyStackMainPanel* owner) : mainPanel(
     textScrollView->addView(readingLayout);
 
     scrollListener = std::make_shared<MyScrollUtilInterface2>(
-        [this] { subPanelGuarded([this] { myChapterChangeUtil->closeChapterPopupWindow(); }); },
-        [this] { subPanelGuarded([this] { myChapterChangeUtil->openChapterPopupWindow(); }); });
+        [this] { MyUtil::runGuarded([this] { myChapterChangeUtil->closeChapterPopupWindow(); }); },
+        [this] { MyUtil::runGuarded([this] { myChapterChangeUtil->openChapterPopupWindow(); }); });
     myScrollUtil = std::make_unique<MyScrollUtil>();
     myScrollUtil->initLayout(QStringLiteral("BIBLE"), textScrollView, readingLayout, scrollListener);
 
@@ -206,34 +194,34 @@ MyStackBibleSubPanel::MyStackBibleSubPanel(MyStackMainPanel* owner) : mainPanel(
     titleLayout = std::make_shared<MyTitleLayout>();
     auto& logo = titleLayout->titleLogoButton;
     titleLayout->setTitleLogoImageDrawable(SpecUtil::getMenuIcon(logo.get()));
-    logo->setMyTooltipText(AppUIUtil::getProgramNameStr() + QStringLiteral("  v") + AppUIUtil::getProgramVersion()
-                           + QStringLiteral(" - ") + subPanelText("Bible"));
+    logo->setMyTooltipText(AppUIUtil::getProgramNameStr() + QStringLiteral("  v") + AppUIUtil::getProgramVersion() +
+                           QStringLiteral(" - ") + MyUtil::fordit2("Bible"));
     logo->setOnClickListener([this] {
-        subPanelGuarded([this] {
+        MyUtil::runGuarded([this] {
             beforeClick();
             AppUIUtil::toggleSlidingMenu();
         });
     });
     auto& translation = titleLayout->titleDatabaseTextView;
-    translation->tooltip = subPanelText("Translation_chooser");
+    translation->tooltip = MyUtil::fordit2("Translation_chooser");
     translation->setOnClickListener([this] {
-        subPanelGuarded([this] {
+        MyUtil::runGuarded([this] {
             beforeClick();
             translationChooser();
         });
     });
     translation->setOnLongClickListener([this] {
-        subPanelGuarded([this] {
+        MyUtil::runGuarded([this] {
             myScrollUtil->stopScroll();
             operation_BIBLE_PREV_TRANSLATION();
         });
     });
     auto& verseText = titleLayout->titleCurrentTextView;
     verseText->setText(QStringLiteral("  -  "));
-    verseText->tooltip = subPanelText("Verse_chooser");
-    verseText->setOnClickListener([this] { subPanelGuarded([this] { operation_BIBLE_VERSE_CHOOSER(); }); });
+    verseText->tooltip = MyUtil::fordit2("Verse_chooser");
+    verseText->setOnClickListener([this] { MyUtil::runGuarded([this] { operation_BIBLE_VERSE_CHOOSER(); }); });
     verseText->setOnLongClickListener([this] {
-        subPanelGuarded([this] {
+        MyUtil::runGuarded([this] {
             myScrollUtil->stopScroll();
             operation_BIBLE_HISTORY_PREV_REFERENCE();
         });
@@ -241,18 +229,18 @@ MyStackBibleSubPanel::MyStackBibleSubPanel(MyStackMainPanel* owner) : mainPanel(
     auto& stack = titleLayout->titleStackButton;
     stack->setVisibility(View::VISIBLE);
     titleLayout->setTitleStackImageDrawable(SpecUtil::getSearchIcon(stack.get()));
-    stack->setMyTooltipText(subPanelText("Search"));
+    stack->setMyTooltipText(MyUtil::fordit2("Search"));
     stack->setOnClickListener([this] {
-        subPanelGuarded([this] {
+        MyUtil::runGuarded([this] {
             beforeClick();
             MyUtil::launch(AppUIUtil::selectBibleSearchPanel());
         });
     });
     auto& previous = titleLayout->titlePreviousButton;
     titleLayout->setTitlePreviousImageDrawable(SpecUtil::getOtherIcon(previous.get()));
-    previous->setMyTooltipText(subPanelText("Other"));
+    previous->setMyTooltipText(MyUtil::fordit2("Other"));
     previous->setOnClickListener([this] {
-        subPanelGuarded([this] {
+        MyUtil::runGuarded([this] {
             beforeClick();
             operation_PANEL_OTHER_MENU();
         });
@@ -340,7 +328,7 @@ void MyStackBibleSubPanel::translationChooser()
     std::weak_ptr<MyStackBibleSubPanel> weak = weak_from_this();
     auto listener = std::make_shared<MyBibleTranslationParallelChooserListener2>(
         [weak](int mode, const QString& c1, const QString& c2, const QString& c3, const QString& c4) {
-            subPanelGuarded([&] {
+            MyUtil::runGuarded([&] {
                 auto self = weak.lock();
                 if (!self)
                     return;
@@ -382,7 +370,7 @@ void MyStackBibleSubPanel::onMyBibleVerseChooserListener(int mode, const QString
                                                          const QString& code3, const QString& code4, int book,
                                                          int chapter, int verse)
 {
-    subPanelGuarded([&] {
+    MyUtil::runGuarded([&] {
         setSelectedBible(mode, code1, code2, code3, code4);
         fillBibleWithOneChapter(book, chapter, verse, myBiblePanelUtil->currentVerse.payload);
         const VerseParam chosen(book, chapter, verse, code1);
@@ -497,7 +485,8 @@ QWidget* MyStackBibleSubPanel::getStackSubPanelContentLayout(ViewState* state)
         const auto shortcut = [this](const QKeySequence& keys, std::function<void()> action) {
             auto* s = new QShortcut(keys, m_content);
             s->setContext(Qt::WidgetWithChildrenShortcut);
-            QObject::connect(s, &QShortcut::activated, m_content, [action = std::move(action)] { subPanelGuarded(action); });
+            QObject::connect(s, &QShortcut::activated, m_content,
+                             [action = std::move(action)] { MyUtil::runGuarded(action); });
         };
         for (const QKeySequence& keys : {QKeySequence(Qt::ALT | Qt::Key_Right), QKeySequence(Qt::CTRL | Qt::Key_PageDown)})
             shortcut(keys, [this] {
@@ -569,8 +558,8 @@ void MyStackBibleSubPanel::fillStackSubPanelTitleLayout()
     auto& third = titleLayout->title3Button;
     titleLayout->setTitle3ImageDrawable(myBiblePanelUtil->displayBubbleFly ? SpecUtil::getBubbleOnIcon(third.get())
                                                                            : SpecUtil::getBubbleOffIcon(third.get()));
-    third->setMyTooltipText(subPanelText("Turn on/off bubble help displaying"));
-    third->setOnClickListener([this] { subPanelGuarded([this] { bibleBubbleFlyOnOff(); }); });
+    third->setMyTooltipText(MyUtil::fordit2("Turn on/off bubble help displaying"));
+    third->setOnClickListener([this] { MyUtil::runGuarded([this] { bibleBubbleFlyOnOff(); }); });
     third->setVisibility(toolbar ? View::GONE : View::VISIBLE);
 }
 
@@ -595,9 +584,8 @@ std::shared_ptr<MyToolBarManager> MyStackBibleSubPanel::getToolbarButtons()
     const quint32 tint = FontProperty::getNavBarIconForeground(night);
     // "(None)" while no previous selection was ever stored: a bare colon reads as a fault.
     const QString stored = myBiblePanelUtil->getPrevSelectedParallelType();
-    const QString previous =
-        stored.isEmpty() ? QStringLiteral("(") + subPanelText("None") + QStringLiteral(")")
-                         : MyBiblePanelUtil::getParallelTabTitleFromParallelStr(stored);
+    const QString previous = stored.isEmpty() ? QStringLiteral("(") + MyUtil::fordit2("None") + QStringLiteral(")")
+                                              : MyBiblePanelUtil::getParallelTabTitleFromParallelStr(stored);
     struct Entry {
         std::shared_ptr<MyToolBarButton>* field;
         QString tooltip;
@@ -605,46 +593,52 @@ std::shared_ptr<MyToolBarManager> MyStackBibleSubPanel::getToolbarButtons()
         std::function<void()> action;
     };
     const Entry entries[] = {
-        {&bubbleFlyButton, subPanelText("Turn on/off bubble help displaying"),
+        {&bubbleFlyButton, MyUtil::fordit2("Turn on/off bubble help displaying"),
          myBiblePanelUtil->displayBubbleFly ? &SpecUtil::getBubbleOnIcon : &SpecUtil::getBubbleOffIcon,
          [this] { bibleBubbleFlyOnOff(); }},
-        {&nightModeButton, subPanelText("Night_mode") + QStringLiteral(": ") + (night ? subPanelText("Turn_off") : subPanelText("Turn_on")),
-         night ? &SpecUtil::getDayIcon : &SpecUtil::getNightIcon, [] { AppUIUtil::setNightMode(!SpecUtil::isNightMode()); }},
-        {&previousTranslationButton, subPanelText("Previous") + QStringLiteral(": ") + previous, &SpecUtil::getRefreshIcon,
-         [this] { operation_BIBLE_PREV_TRANSLATION(); }},
-        {&copyVerseButton, subPanelText("Copy_verse"), &SpecUtil::getCopyIcon,
+        {&nightModeButton,
+         MyUtil::fordit2("Night_mode") + QStringLiteral(": ") +
+             (night ? MyUtil::fordit2("Turn_off") : MyUtil::fordit2("Turn_on")),
+         night ? &SpecUtil::getDayIcon : &SpecUtil::getNightIcon,
+         [] { AppUIUtil::setNightMode(!SpecUtil::isNightMode()); }},
+        {&previousTranslationButton, MyUtil::fordit2("Previous") + QStringLiteral(": ") + previous,
+         &SpecUtil::getRefreshIcon, [this] { operation_BIBLE_PREV_TRANSLATION(); }},
+        {&copyVerseButton, MyUtil::fordit2("Copy_verse"), &SpecUtil::getCopyIcon,
          [this] { operation_COPY_VERSE(myBiblePanelUtil->currentVerse); }},
-        {&historyButton, subPanelText("Verse_history_window"), &SpecUtil::getHistoryIcon,
+        {&historyButton, MyUtil::fordit2("Verse_history_window"), &SpecUtil::getHistoryIcon,
          [this] { operation_BIBLE_HISTORY_PREV_REFERENCE(); }},
-        {&searchButton, subPanelText("Search"), &SpecUtil::getSearchIcon,
+        {&searchButton, MyUtil::fordit2("Search"), &SpecUtil::getSearchIcon,
          [] { MyUtil::launch(AppUIUtil::selectBibleSearchPanel()); }},
         {&noteButton,
-         subPanelText("Note") + QStringLiteral(", ") + MyLanguageUtil::nounInPhrase(subPanelText("Commentary")) + QStringLiteral(" (") + subPanelText("Panel")
-             + QStringLiteral(")"),
+         MyUtil::fordit2("Note") + QStringLiteral(", ") + MyLanguageUtil::nounInPhrase(MyUtil::fordit2("Commentary")) +
+             QStringLiteral(" (") + MyUtil::fordit2("Panel") + QStringLiteral(")"),
          &SpecUtil::getNoteIcon, [] { MyUtil::launch(AppUIUtil::selectNotePanel()); }},
-        {&quickBookmarkButton, subPanelText("Quick bookmark"), &SpecUtil::getQuickBookmarkIcon,
+        {&quickBookmarkButton, MyUtil::fordit2("Quick bookmark"), &SpecUtil::getQuickBookmarkIcon,
          [this] { operation_VIEW_QUICK_BOOKMARK_BIBLE_CHOOSER(); }},
-        {&setQuickBookmarkButton, subPanelText("Set quick bookmark"), &SpecUtil::getQuickBookmarkModifyIcon,
+        {&setQuickBookmarkButton, MyUtil::fordit2("Set quick bookmark"), &SpecUtil::getQuickBookmarkModifyIcon,
          [this] { operation_SET_QUICK_BOOKMARK_BIBLE_CHOOSER(myBiblePanelUtil->currentVerse); }},
-        {&highlightButton, subPanelText("Highlight"), &SpecUtil::getHighlightIcon,
+        {&highlightButton, MyUtil::fordit2("Highlight"), &SpecUtil::getHighlightIcon,
          [this] { operation_BIBLE_HIGHLIGHT_POPUP(); }},
-        {&windowLayoutButton, subPanelText("Window_layout"), &SpecUtil::getWindowIcon,
+        {&windowLayoutButton, MyUtil::fordit2("Window_layout"), &SpecUtil::getWindowIcon,
          [] {
              if (auto bible = ofBiblePanel())
                  bible->splitWindowMenuChooser();
          }},
-        {&scrollButton, subPanelText("Start_scrolling"), &SpecUtil::getScrollOffIcon,
+        {&scrollButton, MyUtil::fordit2("Start_scrolling"), &SpecUtil::getScrollOffIcon,
          [this] {
              if (mainPanel->state)
                  myScrollUtil->operation_START_STOP_SCROLL(mainPanel->state);
          }},
-        {&readingButton, subPanelText("Start_reading"), &SpecUtil::getReadingIcon,
+        {&readingButton, MyUtil::fordit2("Start_reading"), &SpecUtil::getReadingIcon,
          [this] { operation_BIBLE_READING_POPUP(); }},
         {&settingsButton,
-         subPanelText("Settings") + QStringLiteral(" (") + subPanelText("On") + QStringLiteral("/") + subPanelText("Off") + QStringLiteral(")"),
+         MyUtil::fordit2("Settings") + QStringLiteral(" (") + MyUtil::fordit2("On") + QStringLiteral("/") +
+             MyUtil::fordit2("Off") + QStringLiteral(")"),
          &SpecUtil::getOnOffIcon, [this] { operation_SETTINGS_ON_OFF_QUICK_POPUP_CHOOSER(); }},
-        {&zoomInButton, subPanelText("Increase_fonts_size"), &SpecUtil::getZoomInIcon, [this] { operation_BIBLE_ZOOM_IN(1); }},
-        {&zoomOutButton, subPanelText("Decrease_fonts_size"), &SpecUtil::getZoomOutIcon, [this] { operation_BIBLE_ZOOM_OUT(); }},
+        {&zoomInButton, MyUtil::fordit2("Increase_fonts_size"), &SpecUtil::getZoomInIcon,
+         [this] { operation_BIBLE_ZOOM_IN(1); }},
+        {&zoomOutButton, MyUtil::fordit2("Decrease_fonts_size"), &SpecUtil::getZoomOutIcon,
+         [this] { operation_BIBLE_ZOOM_OUT(); }},
     };
     static_assert(std::size(entries) == std::tuple_size_v<decltype(m_toolbarLooks)>);
     for (std::size_t i = 0; i < std::size(entries); ++i) {
@@ -658,7 +652,7 @@ std::shared_ptr<MyToolBarManager> MyStackBibleSubPanel::getToolbarButtons()
             // The scroll button stops a running scroll itself, so it must not stop it first.
             const bool isScroll = e.field == &scrollButton;
             button->setOnClickListener([this, action = e.action, isScroll] {
-                subPanelGuarded([&] {
+                MyUtil::runGuarded([&] {
                     if (!isScroll)
                         beforeClick();
                     action();

@@ -27,8 +27,6 @@
 
 namespace biblepopup_detail {
 
-QString tr(const char* key) { return MyUtil::fordit2(QString::fromLatin1(key)); }
-
 using Action = std::function<void(MyStackBibleSubPanel&)>;
 
 /// A menu or pop-up action on the sub-panel while it lives; with the guard
@@ -82,18 +80,22 @@ void MyStackBibleSubPanel::operation_VERSE_NUMBER_QUICK_POPUP_CHOOSER(const std:
     // The verse tapped, not whichever is current when an action is clicked.
     const VerseParam tapped = tap && tap->verseParam ? *tap->verseParam : myBiblePanelUtil->currentVerse;
     const auto current = [tapped](MyStackBibleSubPanel&) { return tapped; };
-    add(verseText + QStringLiteral(" ") + bpd::tr("Commentary"), "icon_comment",
+    add(verseText + QStringLiteral(" ") + MyUtil::fordit2("Commentary"), "icon_comment",
         [tap](MyStackBibleSubPanel& s) { s.readingLayout->displayBibleBubble(tap); });
-    add(bpd::tr("Copy_verse"), "icon_copy", [current](MyStackBibleSubPanel& s) { s.operation_COPY_VERSE(current(s)); });
-    add(bpd::tr("Share"), "icon_share", [current](MyStackBibleSubPanel& s) { s.operation_SHARE(current(s)); });
-    add(bpd::tr("Highlight"), "icon_highlight", [](MyStackBibleSubPanel& s) { s.operation_BIBLE_HIGHLIGHT_POPUP(); });
-    add(bpd::tr("Verse_list") + QStringLiteral(" - ") + bpd::tr("Add_verse") + QStringLiteral("/") + bpd::tr("Delete"),
+    add(MyUtil::fordit2("Copy_verse"), "icon_copy",
+        [current](MyStackBibleSubPanel& s) { s.operation_COPY_VERSE(current(s)); });
+    add(MyUtil::fordit2("Share"), "icon_share", [current](MyStackBibleSubPanel& s) { s.operation_SHARE(current(s)); });
+    add(MyUtil::fordit2("Highlight"), "icon_highlight",
+        [](MyStackBibleSubPanel& s) { s.operation_BIBLE_HIGHLIGHT_POPUP(); });
+    add(MyUtil::fordit2("Verse_list") + QStringLiteral(" - ") + MyUtil::fordit2("Add_verse") + QStringLiteral("/") +
+            MyUtil::fordit2("Delete"),
         "icon_bookmark_new",
         [current](MyStackBibleSubPanel& s) { s.operation_BIBLE_ADD_TO_BOOKMARK(current(s), nullptr); });
-    add(bpd::tr("Commentary"), "icon_comment_add", [](MyStackBibleSubPanel& s) { s.operation_BIBLE_ADD_TO_MYCMT(); });
-    add(bpd::tr("Quick_bookmark"), "icon_quick_bookmark",
+    add(MyUtil::fordit2("Commentary"), "icon_comment_add",
+        [](MyStackBibleSubPanel& s) { s.operation_BIBLE_ADD_TO_MYCMT(); });
+    add(MyUtil::fordit2("Quick_bookmark"), "icon_quick_bookmark",
         [](MyStackBibleSubPanel& s) { s.operation_VIEW_QUICK_BOOKMARK_BIBLE_CHOOSER(); });
-    add(bpd::tr("Set_quick_bookmark"), "icon_quick_bookmark_modify",
+    add(MyUtil::fordit2("Set_quick_bookmark"), "icon_quick_bookmark_modify",
         [current](MyStackBibleSubPanel& s) { s.operation_SET_QUICK_BOOKMARK_BIBLE_CHOOSER(current(s)); });
 
     const auto view = tap ? tap->getMyBibleDictText() : nullptr;
@@ -138,39 +140,43 @@ void MyStackBibleSubPanel::beforeCreateDefaultPopupMenu(MyBibleDictText& view, c
     // 1. Search.
     if (choices.size() == 1) {
         const QString code = choices.get(0)->code.toString();
-        entry(bpd::tr("Search") + QStringLiteral(":  ") + code.left(60), "icon_search",
+        entry(MyUtil::fordit2("Search") + QStringLiteral(":  ") + code.left(60), "icon_search",
               [code](MyStackBibleSubPanel&) { operation_SEARCH_ALL(code); });
     } else if (choices.size() >= 2) {
-        auto search = entry(bpd::tr("Search"), "icon_search", nullptr);
+        auto search = entry(MyUtil::fordit2("Search"), "icon_search", nullptr);
         for (const auto& choice : choices) {
             const QString code = choice->code.toString();
             subEntry(search, choice->text, "icon_search", [code](MyStackBibleSubPanel&) { operation_SEARCH_ALL(code); });
         }
     }
     // 2 to 6.
-    entry(bpd::tr("Show_bubble_help"), "icon_bubble_on", [tap](MyStackBibleSubPanel& s) { s.operation_SHOW_BUBBLE(tap); });
-    entry(bpd::tr("Comparison_of_Bible_texts"), "icon_compare",
+    entry(MyUtil::fordit2("Show_bubble_help"), "icon_bubble_on",
+          [tap](MyStackBibleSubPanel& s) { s.operation_SHOW_BUBBLE(tap); });
+    entry(MyUtil::fordit2("Comparison_of_Bible_texts"), "icon_compare",
           [tap](MyStackBibleSubPanel& s) { s.operation_SHOW_BUBBLE_COMPARE(tap); });
-    entry(bpd::tr("Copy verse") + QStringLiteral(" / ") + bpd::tr("Share"), "icon_copy",
+    entry(MyUtil::fordit2("Copy verse") + QStringLiteral(" / ") + MyUtil::fordit2("Share"), "icon_copy",
           [verse](MyStackBibleSubPanel& s) { s.operation_COPY_VERSE(verse); });
     if (tap->isFromBibleRef())
-        entry(bpd::tr("Go to verse") + QStringLiteral("  (")
-                  + MyBookUtil::getBookVerseName(verse.book, verse.chapter, verse.verse) + QStringLiteral(")"),
+        entry(MyUtil::fordit2("Go to verse") + QStringLiteral("  (") +
+                  MyBookUtil::getBookVerseName(verse.book, verse.chapter, verse.verse) + QStringLiteral(")"),
               "icon_bible_go", [verse](MyStackBibleSubPanel& s) { s.operation_BIBLE_GO_TO_VERSE(verse); });
-    entry(bpd::tr("Highlight"), "icon_highlight", [](MyStackBibleSubPanel& s) { s.operation_BIBLE_HIGHLIGHT_POPUP(); },
-          false);
+    entry(
+        MyUtil::fordit2("Highlight"), "icon_highlight",
+        [](MyStackBibleSubPanel& s) { s.operation_BIBLE_HIGHLIGHT_POPUP(); }, false);
     // 7. The Strong-number words of the verse.
     if (!tap->isFromVerseName() && bible && tapVerse && bible->isStrongExist())
-        entry(bpd::tr("Look_up") + QStringLiteral(": ") + bpd::tr("Word_list"), "icon_dict_lookup_mouse_on",
+        entry(MyUtil::fordit2("Look_up") + QStringLiteral(": ") + MyUtil::fordit2("Word_list"),
+              "icon_dict_lookup_mouse_on",
               [tap](MyStackBibleSubPanel& s) { s.operation_LOOK_UP_ALL_WORDS_IN_VERSE(tap); });
     // 8. Verse list.
     if (tap->isFromBibleRefExtended() || tap->isFromCrossRefOpen()) {
-        auto list = entry(bpd::tr("Verse_list") + QStringLiteral(" - ") + bpd::tr("Add verse"), "icon_bookmark", nullptr);
+        auto list = entry(MyUtil::fordit2("Verse_list") + QStringLiteral(" - ") + MyUtil::fordit2("Add verse"),
+                          "icon_bookmark", nullptr);
         if (tap->isFromBibleRefExtended()) {
             const auto refs = MyRefDb::getVerseParamFromStringVector(tap->bibleRefExtendedV);
             auto rows = MySearching::getSearchDatastore(refs);
-            subEntry(list, QString::number(refs.size()) + QStringLiteral(" ") + bpd::tr("row(s)"), "icon_bookmark",
-                     [rows](MyStackBibleSubPanel& s) { s.operation_BIBLE_ADD_TO_BOOKMARK(rows); });
+            subEntry(list, QString::number(refs.size()) + QStringLiteral(" ") + MyUtil::fordit2("row(s)"),
+                     "icon_bookmark", [rows](MyStackBibleSubPanel& s) { s.operation_BIBLE_ADD_TO_BOOKMARK(rows); });
         }
         if (tapVerse) {
             for (const auto& db : MyDbUtil::getInstance()->refDbV) {
@@ -180,51 +186,54 @@ void MyStackBibleSubPanel::beforeCreateDefaultPopupMenu(MyBibleDictText& view, c
                 const QString type = ref->getRefModuleCode();
                 if (!MyDbUtil::isRefDbVisible(type) || ref->getAllVerses(verse, -1).empty())
                     continue;
-                subEntry(list, type + QStringLiteral(" / ") + verse.getVerseParamText() + QStringLiteral(" / ")
-                                   + bpd::tr("All_hits"),
+                subEntry(list,
+                         type + QStringLiteral(" / ") + verse.getVerseParamText() + QStringLiteral(" / ") +
+                             MyUtil::fordit2("All_hits"),
                          "icon_bookmark",
                          [verse, ref](MyStackBibleSubPanel& s) { s.operation_BIBLE_ADD_TO_BOOKMARK(verse, ref); });
             }
         }
     } else {
-        entry(bpd::tr("Verse_list") + QStringLiteral(" - ") + bpd::tr("Add verse"), "icon_bookmark_new",
+        entry(MyUtil::fordit2("Verse_list") + QStringLiteral(" - ") + MyUtil::fordit2("Add verse"), "icon_bookmark_new",
               [verse](MyStackBibleSubPanel& s) { s.operation_BIBLE_ADD_TO_BOOKMARK(verse, nullptr); });
     }
     // 9 to 11.
-    entry(bpd::tr("Commentary"), "icon_note", [](MyStackBibleSubPanel& s) { s.operation_BIBLE_ADD_TO_MYCMT(); });
+    entry(MyUtil::fordit2("Commentary"), "icon_note",
+          [](MyStackBibleSubPanel& s) { s.operation_BIBLE_ADD_TO_MYCMT(); });
     if (!tap->isFromBibleRefExtended()) {
-        entry(bpd::tr("Quick bookmark") + QStringLiteral(" >"), "icon_quick_bookmark",
+        entry(MyUtil::fordit2("Quick bookmark") + QStringLiteral(" >"), "icon_quick_bookmark",
               [](MyStackBibleSubPanel& s) { s.operation_VIEW_QUICK_BOOKMARK_BIBLE_CHOOSER(); });
-        entry(bpd::tr("Set quick bookmark") + QStringLiteral(" >"), "icon_quick_bookmark_modify",
+        entry(MyUtil::fordit2("Set quick bookmark") + QStringLiteral(" >"), "icon_quick_bookmark_modify",
               [verse](MyStackBibleSubPanel& s) { s.operation_SET_QUICK_BOOKMARK_BIBLE_CHOOSER(verse); });
     }
     // 12 to 14: the tapped word.
-    entry(bpd::tr("Translate") + QStringLiteral(": ") + bpd::quoted(word), "icon_translate_on",
+    entry(MyUtil::fordit2("Translate") + QStringLiteral(": ") + bpd::quoted(word), "icon_translate_on",
           [word](MyStackBibleSubPanel& s) { s.operation_WORD_TRANSLATE(word); });
-    auto copy = entry(bpd::tr("Copy"), "icon_copy", nullptr);
+    auto copy = entry(MyUtil::fordit2("Copy"), "icon_copy", nullptr);
     for (const auto& choice : choices) {
         const QString code = choice->code.toString();
         subEntry(copy, bpd::quoted(code), "icon_copy", [code](MyStackBibleSubPanel&) { operation_COPY(code); }, false);
     }
-    entry(bpd::tr("Share") + QStringLiteral(": ") + bpd::quoted(word), "icon_share",
-          [word](MyStackBibleSubPanel&) { SpecUtil::share(QString(), QString(), word); }, false);
+    entry(
+        MyUtil::fordit2("Share") + QStringLiteral(": ") + bpd::quoted(word), "icon_share",
+        [word](MyStackBibleSubPanel&) { SpecUtil::share(QString(), QString(), word); }, false);
     // 15. Reading aloud, unless its pop-up was open when the menu opened.
-    entry(bpd::tr("Start_reading"), "icon_reading", [readingWasOpen](MyStackBibleSubPanel& s) {
+    entry(MyUtil::fordit2("Start_reading"), "icon_reading", [readingWasOpen](MyStackBibleSubPanel& s) {
         if (!readingWasOpen)
             s.operation_BIBLE_READING_POPUP();
     });
     // 16, 17. Display switches, named by what choosing them does (as the night mode entry).
     const auto& u = *myBiblePanelUtil;
     if (bible && bible->isStrongExist())
-        entry(bpd::tr("Display_Strong_s_numbers") + QStringLiteral(":  ")
-                  + (u.displayStrongNumbers ? bpd::tr("Turn_off") : bpd::tr("Turn_on")),
+        entry(MyUtil::fordit2("Display_Strong_s_numbers") + QStringLiteral(":  ") +
+                  (u.displayStrongNumbers ? MyUtil::fordit2("Turn_off") : MyUtil::fordit2("Turn_on")),
               u.displayStrongNumbers ? "icon_strong_on" : "icon_strong_off",
               [](MyStackBibleSubPanel& s) { s.operation_DISPLAY_BIBLE_STRONG(); });
-    entry(bpd::tr("Display cross references") + QStringLiteral(":  ")
-              + (u.displayCrossReference ? bpd::tr("Turn_off") : bpd::tr("Turn_on")),
+    entry(MyUtil::fordit2("Display cross references") + QStringLiteral(":  ") +
+              (u.displayCrossReference ? MyUtil::fordit2("Turn_off") : MyUtil::fordit2("Turn_on")),
           u.displayCrossReference ? "icon_reference_on" : "icon_reference_off",
           [](MyStackBibleSubPanel& s) { s.operation_DISPLAY_BIBLE_CROSS_REFERENCE(); });
-    entry(bpd::tr("Cancel"), "icon_cancel", [](MyStackBibleSubPanel&) {});
+    entry(MyUtil::fordit2("Cancel"), "icon_cancel", [](MyStackBibleSubPanel&) {});
 }
 
 void MyStackBibleSubPanel::operation_WORD_TRANSLATE(const QString& word)
@@ -247,8 +256,8 @@ void MyStackBibleSubPanel::operation_LOOK_UP_ALL_WORDS_IN_VERSE(const std::share
     auto rows = AppUIUtil::hooks.getDictStrongRows(tap->bible, *tap->verseParam, holder);
     if (!rows)
         return;
-    const QString title = bpd::tr("Hits_") + QStringLiteral(" ") + tap->verseParam->getVerseParamText()
-        + QStringLiteral(" / ") + tap->bible->getDbModuleCode();
+    const QString title = MyUtil::fordit2("Hits_") + QStringLiteral(" ") + tap->verseParam->getVerseParamText() +
+                          QStringLiteral(" / ") + tap->bible->getDbModuleCode();
     MyUtil::launch(AppUIUtil::selectDictSearchPanel([rows, holder, title] {
         try {
             if (auto panel = AppUIUtil::myPanels().dictSearchPanel)

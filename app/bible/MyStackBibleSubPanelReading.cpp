@@ -33,16 +33,6 @@ std::shared_ptr<MyBibleDb> bibleOf(const QString& code)
     return std::dynamic_pointer_cast<MyBibleDb>(MyDbUtil::getBibleDb(code));
 }
 
-template <class F>
-void guarded(F&& action)
-{
-    try {
-        action();
-    } catch (...) {
-        MyUtil::msgError(std::current_exception());
-    }
-}
-
 /// The verse estimated from the position in a chapter file: 1 at its start,
 /// the chapter's last verse at its end.
 int estimatedVerse(qint64 position, qint64 maximum, int last)
@@ -96,7 +86,7 @@ void MyStackBibleSubPanel::operation_BIBLE_READING_POPUP2()
         r.selectedAudioBible = MySelectedAudioBibleObj(MySelectedAudioBibleObj::NONE);
     std::weak_ptr<MyStackBibleSubPanel> weak = weak_from_this();
     MyUtil::post([weak] {
-        brd::guarded([&] {
+        MyUtil::runGuarded([&] {
             if (auto self = weak.lock())
                 self->myReadingUtil->startStopButtonClicked();
         });
@@ -157,7 +147,7 @@ QCoro::Task<> MyStackBibleSubPanel::onMyMp3ChooserListener(int id)
 QCoro::Task<> MyStackBibleSubPanel::startPlayPlus()
 {
     MyUtil::post([this] {
-        brd::guarded([this] {
+        MyUtil::runGuarded([this] {
             SpecUtil::addFlagKeepScreenOn();
             auto& r = *myReadingUtil;
             if (r.startStopButton)
@@ -229,7 +219,7 @@ void MyStackBibleSubPanel::showAndPlayReadingVerse(const std::optional<VersePara
     if (!readingVerse || !readingBible)
         return;
     const VerseParam verse = *readingVerse;
-    brd::guarded([&] {
+    MyUtil::runGuarded([&] {
         if (previous && (previous->book != verse.book || previous->chapter != verse.chapter))
             fillBibleWithOneChapter(verse.book, verse.chapter, verse.verse, myBiblePanelUtil->currentVerse.payload);
         const auto view =

@@ -17,8 +17,6 @@
 
 namespace {
 
-QString switchText(const char* key) { return MyUtil::fordit2(QString::fromLatin1(key)); }
-
 void storeSwitch(const char* key, bool on)
 {
     AppUtil::getSysDataDb()->setDbParameter(QString::fromLatin1(key), on ? QStringLiteral("YES") : QStringLiteral("NO"));
@@ -49,9 +47,9 @@ void MyStackBibleSubPanel::operation_SETTINGS_ON_OFF_QUICK_POPUP_CHOOSER()
                          void (MyStackBibleSubPanel::*action)()) {
         if (!listed)
             return;
-        auto button = std::make_shared<MyToolBarButton>(switchText(text));
+        auto button = std::make_shared<MyToolBarButton>(MyUtil::fordit2(text));
         // The chooser shows the second line beside the row: which displays are on.
-        button->tooltipText = switchText(text) + QLatin1Char('\n') + switchText(on ? "On" : "Off");
+        button->tooltipText = MyUtil::fordit2(text) + QLatin1Char('\n') + MyUtil::fordit2(on ? "On" : "Off");
         button->setImageDrawable(on ? onIcon(button.get()) : offIcon(button.get()));
         button->setOnClickListener([this, action] {
             try {
@@ -75,9 +73,10 @@ void MyStackBibleSubPanel::operation_SETTINGS_ON_OFF_QUICK_POPUP_CHOOSER()
     add(hebrewOrGreek, "Turn_on_off_transliteration_displaying",
         u.displayHebrewTransliteration || u.displayGreekTransliteration, &SpecUtil::getTransliterationOnIcon,
         &SpecUtil::getTransliterationOffIcon, &MyStackBibleSubPanel::operation_DISPLAY_BIBLE_TRANSLITERATION);
-    auto dialog = std::make_shared<MyToolbarMenuChooserDialog>(
-        switchText("Settings") + QStringLiteral(" (") + switchText("On") + QStringLiteral("/") + switchText("Off") + QStringLiteral(")"),
-        buttons);
+    auto dialog = std::make_shared<MyToolbarMenuChooserDialog>(MyUtil::fordit2("Settings") + QStringLiteral(" (") +
+                                                                   MyUtil::fordit2("On") + QStringLiteral("/") +
+                                                                   MyUtil::fordit2("Off") + QStringLiteral(")"),
+                                                               buttons);
     dialog->show();
 }
 
@@ -97,7 +96,8 @@ void MyStackBibleSubPanel::askVerseOrAll(const QString& title, const std::functi
                                          const std::function<void()>& restore, const std::function<void()>& all)
 {
     auto alert = std::make_shared<MyAlert>(title);
-    alert->addButton(switchText("Verse") + QStringLiteral(": ") + myBiblePanelUtil->currentVerse.getVerseParamText(),
+    alert->addButton(MyUtil::fordit2("Verse") + QStringLiteral(": ") +
+                         myBiblePanelUtil->currentVerse.getVerseParamText(),
                      [this, flip, restore] {
                          try {
                              refreshVerseWithFlipped(flip, restore);
@@ -105,7 +105,7 @@ void MyStackBibleSubPanel::askVerseOrAll(const QString& title, const std::functi
                              MyUtil::msgError(std::current_exception());
                          }
                      });
-    alert->addButton(switchText("All"), [all] {
+    alert->addButton(MyUtil::fordit2("All"), [all] {
         try {
             all();
         } catch (...) {
@@ -214,8 +214,9 @@ void MyStackBibleSubPanel::bibleStrongOnOffChooser()
     auto* u = myBiblePanelUtil;
     const bool was = u->displayStrongNumbers;
     askVerseOrAll(
-        switchText("Turn_on_off_Strong_s_number_displaying"), [u] { u->displayStrongNumbers = !u->displayStrongNumbers; },
-        [u, was] { u->displayStrongNumbers = was; }, [this] { bibleStrongOnOff(); });
+        MyUtil::fordit2("Turn_on_off_Strong_s_number_displaying"),
+        [u] { u->displayStrongNumbers = !u->displayStrongNumbers; }, [u, was] { u->displayStrongNumbers = was; },
+        [this] { bibleStrongOnOff(); });
 }
 
 void MyStackBibleSubPanel::bibleMorphOnOffChooser()
@@ -223,7 +224,7 @@ void MyStackBibleSubPanel::bibleMorphOnOffChooser()
     auto* u = myBiblePanelUtil;
     const bool was = u->displayMorph;
     askVerseOrAll(
-        switchText("Turn_on_off_morphological_tags_displaying"), [u] { u->displayMorph = !u->displayMorph; },
+        MyUtil::fordit2("Turn_on_off_morphological_tags_displaying"), [u] { u->displayMorph = !u->displayMorph; },
         [u, was] { u->displayMorph = was; }, [this] { bibleMorphOnOff(); });
 }
 
@@ -232,7 +233,7 @@ void MyStackBibleSubPanel::bibleFootnoteOnOffChooser()
     auto* u = myBiblePanelUtil;
     const bool was = u->displayFootnote;
     askVerseOrAll(
-        switchText("Turn_on_off_footnote_displaying"), [u] { u->displayFootnote = !u->displayFootnote; },
+        MyUtil::fordit2("Turn_on_off_footnote_displaying"), [u] { u->displayFootnote = !u->displayFootnote; },
         [u, was] { u->displayFootnote = was; }, [this] { bibleFootnoteOnOff(); });
 }
 
@@ -241,7 +242,7 @@ void MyStackBibleSubPanel::bibleTransliterationOnOffChooser()
     auto* u = myBiblePanelUtil;
     const bool was = u->displayHebrewTransliteration;
     askVerseOrAll(
-        switchText("Turn_on_off_transliteration_displaying"),
+        MyUtil::fordit2("Turn_on_off_transliteration_displaying"),
         [u] {
             const bool on = !u->displayHebrewTransliteration;
             u->displayHebrewTransliteration = on;
@@ -259,8 +260,9 @@ void MyStackBibleSubPanel::bibleReferenceOnOffChooser()
     auto* u = myBiblePanelUtil;
     const bool was = u->displayCrossReference;
     askVerseOrAll(
-        switchText("Turn_on_off_cross_reference_displaying"), [u] { u->displayCrossReference = !u->displayCrossReference; },
-        [u, was] { u->displayCrossReference = was; }, [this] { bibleReferenceOnOff(); });
+        MyUtil::fordit2("Turn_on_off_cross_reference_displaying"),
+        [u] { u->displayCrossReference = !u->displayCrossReference; }, [u, was] { u->displayCrossReference = was; },
+        [this] { bibleReferenceOnOff(); });
 }
 
 void MyStackBibleSubPanel::bibleBubbleFlyOnOff()
@@ -342,7 +344,7 @@ void MyStackBibleSubPanel::operation_BIBLE_ZOOM_IN(int step)
     refillNeeded = true;
     const VerseParam& v = myBiblePanelUtil->currentVerse;
     fillBibleWithOneChapter(v.book, v.chapter, v.verse, v.payload);
-    MyUtil::myToast(switchText("Font_size") + QStringLiteral(": ") + QString::number(FontProperty::getFontSize()));
+    MyUtil::myToast(MyUtil::fordit2("Font_size") + QStringLiteral(": ") + QString::number(FontProperty::getFontSize()));
 }
 
 void MyStackBibleSubPanel::operation_BIBLE_ZOOM_OUT() { operation_BIBLE_ZOOM_IN(-1); }

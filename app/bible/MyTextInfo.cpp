@@ -217,6 +217,7 @@ void MyTextInfo::readValueLists()
                 const SimpleAttributeSet near = attributesAt(startPos + shift, endPos + shift);
                 nextChapterV = MyBibleDictTextUtil::getMyAttributeTexts(&near, mytextinfo_local::kNextChapter);
             } catch (...) {
+                // A neighbour outside the text has no attributes: the other side is tried.
             }
             if (!nextChapterV.empty())
                 break;

@@ -46,8 +46,6 @@
 
 namespace versecopy_detail {
 
-QString tr(const char* text) { return MyUtil::fordit2(QString::fromLatin1(text)); }
-
 QString escaped(const QString& text) { return MyUtilString::convertPlainToHTML(text); }
 
 std::shared_ptr<MyBibleDb> bibleOf(const QString& code)
@@ -82,7 +80,7 @@ std::shared_ptr<ImageButton> imageButton(const char* id, const char* tooltip)
 {
     auto button = std::make_shared<ImageButton>();
     button->id = QString::fromLatin1(id);
-    button->tooltipText = tr(tooltip);
+    button->tooltipText = MyUtil::fordit2(tooltip);
     button->layout_width = View::WRAP_CONTENT;
     button->layout_height = View::WRAP_CONTENT;
     button->padding = 6;
@@ -128,15 +126,6 @@ QList<std::shared_ptr<RadioButton>> MyVerseCopyDialog::formatRadioButtons() cons
             format5RadioButton, format6RadioButton, format7RadioButton, format8RadioButton};
 }
 
-void MyVerseCopyDialog::guarded(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (...) {
-        MyUtil::msgError(std::current_exception());
-    }
-}
-
 void MyVerseCopyDialog::initState()
 {
     MyDialog::initState();
@@ -144,15 +133,15 @@ void MyVerseCopyDialog::initState()
         verseParam.moduleCode = bibleDb->getBibleModuleCode();
     toVerseParam = verseParam.clone();
 
-    setTitle(shareMode ? vcd::tr("Share") : vcd::tr("Copy_verse"));
+    setTitle(shareMode ? MyUtil::fordit2("Share") : MyUtil::fordit2("Copy_verse"));
     copyButton = std::make_shared<MyButtonBlue>();
     copyButton->id = QStringLiteral("copyButton");
-    copyButton->text = copyButtonText.isEmpty() ? vcd::tr("Copy") : copyButtonText;
+    copyButton->text = copyButtonText.isEmpty() ? MyUtil::fordit2("Copy") : copyButtonText;
     copyButton->drawableLeft = copyButtonIcon.isNull() ? SpecUtil::getCopyIcon(copyButton.get()) : copyButtonIcon;
     copyButton->onClickListener = [this] { copyButtonClicked(); };
     shareButton = std::make_shared<MyButtonBlue>();
     shareButton->id = QStringLiteral("shareButton");
-    shareButton->text = vcd::tr("Share");
+    shareButton->text = MyUtil::fordit2("Share");
     shareButton->drawableLeft = SpecUtil::getShareIcon(shareButton.get());
     shareButton->onClickListener = [this] { shareButtonClicked(); };
     addDialogButton(copyButton);
@@ -162,7 +151,7 @@ void MyVerseCopyDialog::initState()
 
     verseFromTextView = std::make_shared<TextView>();
     verseFromTextView->id = QStringLiteral("verseFromTextView");
-    verseFromTextView->setText(vcd::tr("Verse"));
+    verseFromTextView->setText(MyUtil::fordit2("Verse"));
     verseFromTextView->typeface = Typeface::create2(nullptr, 1)->toFont();
     verseFromTextView->setTextSize(FontProperty::getFontSize());
     verseFromTextView->layout_width = View::MATCH_PARENT;
@@ -202,7 +191,8 @@ void MyVerseCopyDialog::initState()
     format7RadioButton = buttons[6];
     format8RadioButton = buttons[7];
     RadioButton::setGroup(buttons);
-    setDialogTitleButton(SpecUtil::getSettingsIcon(nullptr), vcd::tr("Settings"), [this] { openParametersDialog(); });
+    setDialogTitleButton(SpecUtil::getSettingsIcon(nullptr), MyUtil::fordit2("Settings"),
+                         [this] { openParametersDialog(); });
 
     textTextView = std::make_shared<TextView>();
     textTextView->id = QStringLiteral("textTextView");
@@ -243,7 +233,7 @@ void MyVerseCopyDialog::initState()
     displayToVerseName();
     addDialogContent([this] { return layout_copy_dialog(); });
 
-    guarded([this] {
+    MyUtil::runGuarded([this] {
         const QString stored =
             AppUtil::getSysDataDb()->getProperty(QStringLiteral("COPY_DEFAULT"), QStringLiteral("1"));
         bool known = false;
@@ -253,7 +243,7 @@ void MyVerseCopyDialog::initState()
             verseCopyParametersLayout->formatClicked(format);
         }
     });
-    guarded([this] {
+    MyUtil::runGuarded([this] {
         verseCopyParametersLayout->setEnabledProperties();
         fillFormatText();
     });
@@ -308,7 +298,7 @@ void MyVerseCopyDialog::refreshRange()
 
 void MyVerseCopyDialog::versePlusButtonClicked()
 {
-    guarded([this] {
+    MyUtil::runGuarded([this] {
         if (!bibleDb)
             return;
         const int verses = bibleDb->getLastVerse(verseParam.book, verseParam.chapter);
@@ -328,7 +318,7 @@ void MyVerseCopyDialog::versePlusButtonClicked()
 
 void MyVerseCopyDialog::verseMinusButtonClicked()
 {
-    guarded([this] {
+    MyUtil::runGuarded([this] {
         if (!bibleDb)
             return;
         const int firstRow = bibleDb->searchStartRowID(verseParam.book, verseParam.chapter, verseParam.verse);
@@ -344,7 +334,7 @@ void MyVerseCopyDialog::verseMinusButtonClicked()
 
 void MyVerseCopyDialog::verseFromLabelClicked()
 {
-    guarded([this] {
+    MyUtil::runGuarded([this] {
         MyBibleVerseChooserState state;
         state.verseChooserListener = std::dynamic_pointer_cast<MyVerseCopyDialog>(shared_from_this());
         state.translationChangeEnabled = true;
@@ -362,7 +352,7 @@ void MyVerseCopyDialog::onMyBibleVerseChooserListener(int, const QString& bibleT
                                                       const QString&, const QString&, int book, int chapter,
                                                       int verse)
 {
-    guarded([&] {
+    MyUtil::runGuarded([&] {
         verseParam = VerseParam(book, chapter, verse, bibleType1);
         bibleDb = vcd::bibleOf(bibleType1);
         toVerseParam = verseParam.clone();
@@ -372,7 +362,7 @@ void MyVerseCopyDialog::onMyBibleVerseChooserListener(int, const QString& bibleT
 
 void MyVerseCopyDialog::bibleVerseChooserButtonClicked()
 {
-    guarded([this] {
+    MyUtil::runGuarded([this] {
         std::weak_ptr<MyDialog> weak = weak_from_this();
         auto listener = std::make_shared<MyBibleTranslationParallelChooserListener2>(
             [weak](int, const QString& code, const QString&, const QString&, const QString&) {
@@ -385,7 +375,7 @@ void MyVerseCopyDialog::bibleVerseChooserButtonClicked()
 
 void MyVerseCopyDialog::translationChosen(const QString& code)
 {
-    guarded([&] {
+    MyUtil::runGuarded([&] {
         verseParam.moduleCode = code;
         toVerseParam.moduleCode = code;
         bibleDb = vcd::bibleOf(code);
@@ -395,7 +385,7 @@ void MyVerseCopyDialog::translationChosen(const QString& code)
 
 void MyVerseCopyDialog::formatRadioButtonClicked(int format)
 {
-    guarded([&] {
+    MyUtil::runGuarded([&] {
         verseCopyParametersLayout->formatClicked(format);
         fillFormatText();
     });
@@ -403,7 +393,7 @@ void MyVerseCopyDialog::formatRadioButtonClicked(int format)
 
 void MyVerseCopyDialog::openParametersDialog()
 {
-    guarded([this] {
+    MyUtil::runGuarded([this] {
         auto dialog = std::make_shared<MyVerseCopyParametersDialog>(
             std::dynamic_pointer_cast<MyVerseCopyDialog>(shared_from_this()));
         dialog->show();
@@ -415,15 +405,15 @@ QString MyVerseCopyDialog::fillFormatText() { return fillFormatText2(kPreviewVer
 QString MyVerseCopyDialog::fillFormatText2(int count, bool preview)
 {
     if (!bibleDb)
-        throw MyException(vcd::tr("No Bible is selected."));
+        throw MyException(MyUtil::fordit2("No Bible is selected."));
     const auto& o = *verseCopyParametersLayout;
     const int firstRow = bibleDb->searchStartRowID(verseParam.book, verseParam.chapter, verseParam.verse);
     if (firstRow < 0) {
         if (bibleDb->getFirstBook() >= 40)
-            return vcd::tr("This translation is a New Testament only.");
+            return MyUtil::fordit2("This translation is a New Testament only.");
         if (bibleDb->getLastBook() >= 40)
-            return vcd::tr("This version does not contain this verse.");
-        return vcd::tr("This translation is an Old Testament only.");
+            return MyUtil::fordit2("This version does not contain this verse.");
+        return MyUtil::fordit2("This translation is an Old Testament only.");
     }
 
     MyBibleTextFormat bibleFormat(vcd::panelState(), 0, bibleDb);
@@ -648,14 +638,14 @@ QString MyVerseCopyDialog::getVerseTextForCopy()
 
 void MyVerseCopyDialog::copyButtonClicked()
 {
-    guarded([this] {
+    MyUtil::runGuarded([this] {
         const QString text = getVerseTextForCopy();
         if (MyUtilEquality::isEmpty(text))
             return;
         SpecUtil::clipboardCopy(text);
         auto action = afterCopyAction;
         MyUtil::launch(dismiss([action] {
-            MyUtil::myToast(vcd::tr("Ok"));
+            MyUtil::myToast(MyUtil::fordit2("Ok"));
             if (action)
                 action();
         }));
@@ -664,7 +654,7 @@ void MyVerseCopyDialog::copyButtonClicked()
 
 void MyVerseCopyDialog::shareButtonClicked()
 {
-    guarded([this] {
+    MyUtil::runGuarded([this] {
         const QString text = getVerseTextForCopy();
         if (MyUtilEquality::isEmpty(text))
             return;
@@ -675,7 +665,7 @@ void MyVerseCopyDialog::shareButtonClicked()
             label = label.left(slash);
         const QString subject = label.trimmed();
         MyUtil::launch(dismiss([subject, text] {
-            SpecUtil::share(vcd::tr("Share"), subject, QStringLiteral("\"") + text + QStringLiteral("\""));
+            SpecUtil::share(MyUtil::fordit2("Share"), subject, QStringLiteral("\"") + text + QStringLiteral("\""));
         }));
     });
 }

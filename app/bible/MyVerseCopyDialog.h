@@ -106,8 +106,6 @@ private:
     void showPreview(const QString& html);
     void scrollPreviewToEnd();
     void refreshRange();
-    /// Runs an action of a control: errors go to the error dialog.
-    void guarded(const std::function<void()>& action);
 
     std::shared_ptr<View> m_content;
 };

@@ -72,15 +72,13 @@ constexpr int kPresets[MyVerseCopyParametersLayout::kOptionCount][MyVerseCopyPar
     {1, 1, 1, 1, 1, 1, 1}, // 19 highlight
 };
 
-QString tr(const char* key) { return MyUtil::fordit2(QString::fromLatin1(key)); }
-
 bool on(const CheckBox* box) { return box && box->checked.value_or(false); }
 
 std::shared_ptr<CheckBox> makeCheckBox(int option)
 {
     auto box = std::make_shared<CheckBox>();
     box->id = QString::fromLatin1(kOptions[option - 1].id);
-    box->text = tr(kOptions[option - 1].label);
+    box->text = MyUtil::fordit2(kOptions[option - 1].label);
     box->layout_width = View::MATCH_PARENT;
     box->layout_height = View::WRAP_CONTENT;
     return box;
@@ -98,7 +96,7 @@ std::shared_ptr<EditText> makeTextField(int option)
 std::shared_ptr<TextView> heading(const char* key)
 {
     auto view = std::make_shared<TextView>();
-    view->setText(tr(key));
+    view->setText(MyUtil::fordit2(key));
     view->typeface = Typeface::create2(nullptr, 1)->toFont();
     view->setTextSize(14);
     view->layout_width = View::MATCH_PARENT;
@@ -116,7 +114,7 @@ std::shared_ptr<View> indented(std::shared_ptr<View> view)
 std::shared_ptr<LinearLayout> delimiterRow(const char* label, std::shared_ptr<EditText> field)
 {
     auto text = std::make_shared<TextView>();
-    text->setText(tr(label));
+    text->setText(MyUtil::fordit2(label));
     text->layout_width = View::WRAP_CONTENT;
     text->layout_height = View::WRAP_CONTENT;
     text->layout_marginLeft = 15;
@@ -213,13 +211,7 @@ QString MyVerseCopyParametersLayout::settingKeyOf(int option)
 void MyVerseCopyParametersLayout::attachClickRules()
 {
     auto guarded = [this](void (*rule)(MyVerseCopyParametersLayout&)) {
-        return [this, rule] {
-            try {
-                rule(*this);
-            } catch (...) {
-                MyUtil::msgError(std::current_exception());
-            }
-        };
+        return [this, rule] { MyUtil::runGuarded([&] { rule(*this); }); };
     };
     includeVerseNumbersCheckBox->onCheckedChanged = guarded([](MyVerseCopyParametersLayout& l) { l.setEnabledProperties(); });
     includeVerseTextsCheckBox->onCheckedChanged = guarded([](MyVerseCopyParametersLayout& l) { l.setEnabledProperties(); });

@@ -27,8 +27,6 @@
 
 namespace blogdialog_detail {
 
-QString btr(const char* key) { return MyUtil::fordit2(QString::fromLatin1(key)); }
-
 QColor blogForeground() { return LegacyExtensions::toColor(FontProperty::getProgramForeground()); }
 
 QString blogSetting(const char* name)
@@ -64,7 +62,10 @@ void MyBlogDialog::openFromDrawer()
         dialog->downloadAndRefresh();
 }
 
-QString MyBlogDialog::listTitle() { return btr("Blog") + QStringLiteral(", ") + MyLanguageUtil::nounInPhrase(btr("News")); }
+QString MyBlogDialog::listTitle()
+{
+    return MyUtil::fordit2("Blog") + QStringLiteral(", ") + MyLanguageUtil::nounInPhrase(MyUtil::fordit2("News"));
+}
 
 QString MyBlogDialog::urlReplace(const QString& text, const QString& placeholder, const std::optional<QString>& value)
 {
@@ -171,7 +172,7 @@ void MyBlogDialog::initState()
     std::weak_ptr<MyDialog> weak = shared_from_this();
     closeButton = std::make_shared<MyButtonBlue>();
     closeButton->id = QStringLiteral("blogCloseButton");
-    closeButton->text = btr("Close");
+    closeButton->text = MyUtil::fordit2("Close");
     closeButton->setOnClickListener([weak] {
         if (auto self = weak.lock())
             MyUtil::launch(self->dismiss());
@@ -253,8 +254,9 @@ std::shared_ptr<View> MyBlogDialog::layout_blog_items()
         none->textAlign = Qt::AlignCenter;
         none->layout_width = View::MATCH_PARENT;
         none->setLayoutMargin(0, 50, 0, 50);
-        none->setTextSpanned(HtmlSpanSource::fromHtml(QStringLiteral("<b>") + btr("No_new_message") + QStringLiteral("</b>"),
-                                                      20, blogForeground(), false));
+        none->setTextSpanned(
+            HtmlSpanSource::fromHtml(QStringLiteral("<b>") + MyUtil::fordit2("No_new_message") + QStringLiteral("</b>"),
+                                     20, blogForeground(), false));
         return none;
     }
     auto scroll = std::make_shared<ScrollViewA>();
@@ -395,7 +397,8 @@ void MyBlogDialog::downloadAndRefresh()
                 count = 1;
             }
             if (count == 0)
-                MyUtil::msgError2(failure ? *failure : btr("Please_check_your_internet_connection_and_try_it_again_"));
+                MyUtil::msgError2(failure ? *failure
+                                          : MyUtil::fordit2("Please_check_your_internet_connection_and_try_it_again_"));
         }
     }))->show();
 }

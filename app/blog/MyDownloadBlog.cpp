@@ -122,7 +122,7 @@ QCoro::Task<> MyDownloadBlog::downloadXML()
         ++fetched;
     }
     if (!collected.isEmpty())
-        importXML(collected);
+        myBlogV = importXML(collected);
     const bool full = fetched >= urlV.size() || force;
     if (fetched == 0)
         refreshProperty();
@@ -233,9 +233,9 @@ bool MyDownloadBlog::isImportedElemOk(const MyHtmlElement& c)
     return true;
 }
 
-void MyDownloadBlog::importXML(const QString& text)
+MyVector<MyBlog> MyDownloadBlog::importXML(const QString& text)
 {
-    myBlogV = {};
+    MyVector<MyBlog> items;
     const QString mainLanguage = MyLanguageUtil::getMainLanguage();
     MyHTMLParser parser;
     parser.isDecodeText = true;
@@ -260,7 +260,7 @@ void MyDownloadBlog::importXML(const QString& text)
             } else {
                 element.reset();
                 if (e->isEndTag && e->tagName == QLatin1String("blog") && item) {
-                    myBlogV.add(*item);
+                    items.add(*item);
                     item.reset();
                 }
             }
@@ -301,6 +301,7 @@ void MyDownloadBlog::importXML(const QString& text)
         if (cdata)
             element.reset();
     }
+    return items;
 }
 
 void MyDownloadBlog::refreshDb(bool full)

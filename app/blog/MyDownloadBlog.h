@@ -16,12 +16,6 @@ class MyHtmlElement;
 /// date changed, and the whole feed at most once a day per program version.
 class MyDownloadBlog {
 public:
-    QString startUrl;
-    MyVector<QString> urlV;
-    MyVector<QDateTime> urlDateV;
-    MyVector<bool> changeFlagV;
-    MyVector<MyBlog> myBlogV;
-
     static MyDownloadBlog getDefSite();
     void myInit();
 
@@ -38,9 +32,17 @@ public:
     QCoro::Task<bool> fillStartUrlRefreshValues(bool force);
     QCoro::Task<> downloadStartUrl();
     static void importStartUrl(const QString& text, MyVector<QString>& urls, MyVector<QDateTime>& dates);
-    void importXML(const QString& text);
+    /// The items of the collected feed documents whose conditions hold here.
+    static MyVector<MyBlog> importXML(const QString& text);
     static bool isImportedElemOk(const MyHtmlElement& condition);
     void refreshDb(bool full);
     void refreshProperty();
     static QString getStartUrlXML(const MyVector<QString>& urls, const MyVector<QDateTime>& dates);
+
+private:
+    QString startUrl;
+    MyVector<QString> urlV;
+    MyVector<QDateTime> urlDateV;
+    MyVector<bool> changeFlagV;
+    MyVector<MyBlog> myBlogV;
 };

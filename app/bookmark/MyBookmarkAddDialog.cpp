@@ -37,17 +37,6 @@ const QString kLastUsed = QStringLiteral("CATEGORY_LAST_USED");
 // Up to this many rows of a table are looked up for the marks of the category lines.
 constexpr int kMarkedTableRows = 10;
 
-QString tr(const char* key) { return MyUtil::fordit2(QString::fromLatin1(key)); }
-
-void guarded(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (...) {
-        MyUtil::msgError(std::current_exception());
-    }
-}
-
 void setLastUsed(const QString& value) { AppUtil::getSysDataDb()->setDbParameter(kLastUsed, value); }
 
 std::shared_ptr<TextView> textView(const char* id)
@@ -89,7 +78,7 @@ MyBookmarkAddDialog::MyBookmarkAddDialog(std::shared_ptr<MyBookmarkListener> boo
     initialCategoryId = initialCategory;
     dataStore = std::move(table);
     if (dataStore)
-        verseText = QString::number(dataStore->getRowCount()) + QStringLiteral(" ") + bad::tr("row_s_");
+        verseText = QString::number(dataStore->getRowCount()) + QStringLiteral(" ") + MyUtil::fordit2("row_s_");
     else if (verseParam)
         verseText = verseParam->getVerseParamText();
 }
@@ -124,24 +113,25 @@ void MyBookmarkAddDialog::installHooks()
 void MyBookmarkAddDialog::initState()
 {
     MyDialog::initState();
-    setTitle(bad::tr("Verse_list") + QStringLiteral(" - ") + bad::tr("Add_verse") + QStringLiteral(" / ") + verseText);
+    setTitle(MyUtil::fordit2("Verse_list") + QStringLiteral(" - ") + MyUtil::fordit2("Add_verse") +
+             QStringLiteral(" / ") + verseText);
 
     std::weak_ptr<MyDialog> weak = weak_from_this();
     auto self = [weak] { return std::static_pointer_cast<MyBookmarkAddDialog>(weak.lock()); };
     auto onClick = [self](void (MyBookmarkAddDialog::*action)()) {
         return [self, action] {
-            bad::guarded([&] {
+            MyUtil::runGuarded([&] {
                 if (auto dialog = self())
                     (dialog.get()->*action)();
             });
         };
     };
 
-    okButton->text = bad::tr("Add_verse");
+    okButton->text = MyUtil::fordit2("Add_verse");
     okButton->onClickListener = onClick(&MyBookmarkAddDialog::okButtonClicked);
-    deleteButton->text = bad::tr("Delete");
+    deleteButton->text = MyUtil::fordit2("Delete");
     deleteButton->onClickListener = onClick(&MyBookmarkAddDialog::deleteButtonClicked);
-    cancelButton->text = bad::tr("Cancel");
+    cancelButton->text = MyUtil::fordit2("Cancel");
     cancelButton->onClickListener = onClick(&MyBookmarkAddDialog::cancelButtonClicked);
     addDialogButton(okButton);
     addDialogButton(deleteButton);
@@ -161,7 +151,7 @@ void MyBookmarkAddDialog::initState()
     }
 
     categoryComboBox->onItemSelectedListener = [self] {
-        bad::guarded([&] {
+        MyUtil::runGuarded([&] {
             auto dialog = self();
             if (!dialog)
                 return;
@@ -171,7 +161,7 @@ void MyBookmarkAddDialog::initState()
         });
     };
 
-    settingsButton->setMyTooltipText(bad::tr("Settings"));
+    settingsButton->setMyTooltipText(MyUtil::fordit2("Settings"));
     settingsButton->setImageDrawable(SpecUtil::getSettingsIcon(settingsButton.get()));
     SpecUtil::fillIconResizeParam2(settingsButton.get(), 0.8);
     settingsButton->onClickListener = onClick(&MyBookmarkAddDialog::categorySettingsMenuChooser);
@@ -179,8 +169,8 @@ void MyBookmarkAddDialog::initState()
     const double size = verseTextView->textSize > 0 ? verseTextView->textSize : 16;
     verseTextView->setText(verseText);
     verseTextView->setTextSize(size * 1.7);
-    categoryTextView->setText(bad::tr("Category_"));
-    verseLabelTextView->setText(bad::tr("Verse") + QStringLiteral(":"));
+    categoryTextView->setText(MyUtil::fordit2("Category_"));
+    verseLabelTextView->setText(MyUtil::fordit2("Verse") + QStringLiteral(":"));
 
     addDialogContent([this] { return layout_bookmark_add_dialog(); });
     categoryComboBoxEnabled();
@@ -189,7 +179,7 @@ void MyBookmarkAddDialog::initState()
     // this one is on screen.
     if (categoryComboBox->getCount() == 0) {
         auto openNew = [self] {
-            bad::guarded([&] {
+            MyUtil::runGuarded([&] {
                 if (auto dialog = self(); dialog && dialog->isShowing())
                     dialog->newCategoryButtonClicked();
             });
@@ -248,7 +238,7 @@ void MyBookmarkAddDialog::loadCategories()
         const int count =
             db->queryValue(QStringLiteral("SELECT count(*) FROM item_verse WHERE item_id = ?"), {id}).toInt();
         QString line = db->getDbItem(id)->getName() + QStringLiteral("  = ") + QString::number(count) +
-                       QStringLiteral(" ") + bad::tr("row_s_");
+                       QStringLiteral(" ") + MyUtil::fordit2("row_s_");
         if (dataStore) {
             if (tableRows < bad::kMarkedTableRows) {
                 int listed = 0;
@@ -316,18 +306,18 @@ void MyBookmarkAddDialog::categorySettingsMenuChooser()
     std::weak_ptr<MyDialog> weak = weak_from_this();
     auto run = [weak](void (MyBookmarkAddDialog::*action)()) {
         return [weak, action] {
-            bad::guarded([&] {
+            MyUtil::runGuarded([&] {
                 if (auto dialog = std::static_pointer_cast<MyBookmarkAddDialog>(weak.lock()))
                     (dialog.get()->*action)();
             });
         };
     };
-    MyAlert menu(bad::tr("Settings"));
-    menu.addButtonWithImage(bad::tr("New_category"), SpecUtil::getBookmarkNewIcon(nullptr),
+    MyAlert menu(MyUtil::fordit2("Settings"));
+    menu.addButtonWithImage(MyUtil::fordit2("New_category"), SpecUtil::getBookmarkNewIcon(nullptr),
                             run(&MyBookmarkAddDialog::newCategoryButtonClicked));
-    menu.addButtonWithImage(bad::tr("Modify_category"), SpecUtil::getQuickBookmarkModifyIcon(nullptr),
+    menu.addButtonWithImage(MyUtil::fordit2("Modify_category"), SpecUtil::getQuickBookmarkModifyIcon(nullptr),
                             run(&MyBookmarkAddDialog::modifyCategoryButtonClicked));
-    menu.addButtonWithImage(bad::tr("Delete_category"), SpecUtil::getDeleteIcon(nullptr),
+    menu.addButtonWithImage(MyUtil::fordit2("Delete_category"), SpecUtil::getDeleteIcon(nullptr),
                             run(&MyBookmarkAddDialog::deleteCategoryButtonClicked));
     menu.show();
 }
@@ -355,9 +345,9 @@ void MyBookmarkAddDialog::deleteCategoryButtonClicked()
     const QString line = categoryComboBox->items.get(categoryComboBox->getSelectedItemPosition())->text;
     std::weak_ptr<MyDialog> weak = weak_from_this();
     const int categoryId = *id;
-    MyUtil::msgYesNo(bad::tr("Delete_category"),
-                     bad::tr("Category_") + QStringLiteral(" ") + line + QStringLiteral("\n\n") +
-                         bad::tr("Are_you_sure_you_want_to_delete_this_item_"),
+    MyUtil::msgYesNo(MyUtil::fordit2("Delete_category"),
+                     MyUtil::fordit2("Category_") + QStringLiteral(" ") + line + QStringLiteral("\n\n") +
+                         MyUtil::fordit2("Are_you_sure_you_want_to_delete_this_item_"),
                      [weak, categoryId] {
                          auto dialog = std::static_pointer_cast<MyBookmarkAddDialog>(weak.lock());
                          if (!dialog)
@@ -370,7 +360,7 @@ void MyBookmarkAddDialog::deleteCategoryButtonClicked()
                              dialog->db->initCache();
                              MyUtil::msgError(std::current_exception());
                          }
-                         bad::guarded([&] {
+                         MyUtil::runGuarded([&] {
                              dialog->loadCategories();
                              dialog->selectCategory(dialog->categoryComboBox->getCount() > 0
                                                         ? dialog->categoryComboBox->items.get(0)->code.toInt()
@@ -441,7 +431,7 @@ void MyBookmarkAddDialog::okButtonClicked()
 {
     const auto id = selectedCategoryId();
     if (!id) {
-        MyUtil::msgError2(bad::tr("You_must_fill_in_this_field_"));
+        MyUtil::msgError2(MyUtil::fordit2("You_must_fill_in_this_field_"));
         return;
     }
     try {
@@ -459,7 +449,7 @@ void MyBookmarkAddDialog::deleteButtonClicked()
 {
     const auto id = selectedCategoryId();
     if (!id) {
-        MyUtil::msgError2(bad::tr("You_must_fill_in_this_field_"));
+        MyUtil::msgError2(MyUtil::fordit2("You_must_fill_in_this_field_"));
         return;
     }
     try {
@@ -477,7 +467,7 @@ void MyBookmarkAddDialog::cancelButtonClicked()
     std::optional<VerseParam> verse = verseParam;
     MyUtil::launch(dismiss([target, verse] {
         if (target)
-            bad::guarded([&] { target->onMyBookmarkListener(verse); });
+            MyUtil::runGuarded([&] { target->onMyBookmarkListener(verse); });
     }));
 }
 

@@ -30,8 +30,6 @@
 
 namespace bookmark_category_detail {
 
-QString tr(const char* key) { return MyUtil::fordit2(QString::fromLatin1(key)); }
-
 // The style items; an item's position is the stored style kind.
 struct StyleItem {
     const char* code;
@@ -66,15 +64,6 @@ std::shared_ptr<LinearLayout> row(const char* id, const ViewList& children)
     layout->layout_marginTop = 5;
     layout->children = children;
     return layout;
-}
-
-void guarded(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (...) {
-        MyUtil::msgError(std::current_exception());
-    }
 }
 
 } // namespace bookmark_category_detail
@@ -118,8 +107,8 @@ void MyBookmarkCategoryAddDialog::initState()
             propertyId = links->getIntegerValueAt(0, QStringLiteral("property_id")).value_or(0);
     }
 
-    const QString action = bcd::tr(propertyId > 0 ? "Modify_category" : "New_category");
-    setTitle((isBookmarkDb ? bcd::tr("Verse_list") : db->getDictModuleCode()) + QStringLiteral(" - ") + action);
+    const QString action = MyUtil::fordit2(propertyId > 0 ? "Modify_category" : "New_category");
+    setTitle((isBookmarkDb ? MyUtil::fordit2("Verse_list") : db->getDictModuleCode()) + QStringLiteral(" - ") + action);
 
     QString name;
     int iconKind = 0;
@@ -151,7 +140,7 @@ void MyBookmarkCategoryAddDialog::initState()
     okButton->text = action;
     cancelButton = std::make_shared<MyButtonCream>();
     cancelButton->id = QStringLiteral("cancelButton");
-    cancelButton->text = bcd::tr("Cancel");
+    cancelButton->text = MyUtil::fordit2("Cancel");
 
     // The dialog is shared; callbacks hold it weakly so a closed one can go.
     std::weak_ptr<MyDialog> weak = weak_from_this();
@@ -169,13 +158,13 @@ void MyBookmarkCategoryAddDialog::initState()
 
     buildControls(name, iconKind, iconValue, styleKind, styleValue);
     iconButton->onClickListener = [self] {
-        bcd::guarded([&] {
+        MyUtil::runGuarded([&] {
             if (auto dialog = self())
                 std::make_shared<MyBookmarkIconChooserDialog>(dialog)->show();
         });
     };
     styleColorButton->onClickListener = [self] {
-        bcd::guarded([&] {
+        MyUtil::runGuarded([&] {
             if (auto dialog = self())
                 dialog->styleColorButtonClicked();
         });
@@ -214,11 +203,11 @@ void MyBookmarkCategoryAddDialog::buildControls(const QString& name, int iconKin
     styleComboBox->dropDownColor = background;
     for (const auto& style : bcd::kStyles)
         styleComboBox->addItem(QString::fromLatin1(style.code),
-                               style.key ? bcd::tr(style.key)
-                                         : QStringLiteral("(") + bcd::tr("None") + QStringLiteral(")"));
+                               style.key ? MyUtil::fordit2(style.key)
+                                         : QStringLiteral("(") + MyUtil::fordit2("None") + QStringLiteral(")"));
     styleComboBox->setSelection(styleKind >= 1 && styleKind < bcd::kStyleCount ? styleKind : 0);
 
-    iconButton = std::make_shared<MyToolBarButton>(bcd::tr("Icon"));
+    iconButton = std::make_shared<MyToolBarButton>(MyUtil::fordit2("Icon"));
     iconButton->id = QStringLiteral("iconButton");
     iconButton->setImageDrawable(SpecUtil::getAssetImage(QStringLiteral("icon_empty")));
     if (iconKind == bcd::kIconKind && !iconValue.isEmpty())
@@ -236,14 +225,15 @@ void MyBookmarkCategoryAddDialog::buildControls(const QString& name, int iconKin
     std::optional<quint32> colour;
     if ((styleKind == 1 || styleKind == 2) && !styleValue.isEmpty())
         colour = MyColor::getColor(styleValue);
-    styleColorButton = std::make_shared<MyToolBarColorButton>(bcd::tr("Style"), colour);
+    styleColorButton = std::make_shared<MyToolBarColorButton>(MyUtil::fordit2("Style"), colour);
     styleColorButton->id = QStringLiteral("styleColorButton");
     styleColorButton->setColor(colour);
 
-    catNameTextView = bcd::label("catNameTextView", propertyId > 0 ? bcd::tr("Category_")
-                                                                   : bcd::tr("New_category") + QStringLiteral(":"));
-    iconTextView = bcd::label("iconTextView", bcd::tr("Icon_"));
-    styleTextView = bcd::label("styleTextView", bcd::tr("Style") + QStringLiteral(":"));
+    catNameTextView =
+        bcd::label("catNameTextView", propertyId > 0 ? MyUtil::fordit2("Category_")
+                                                     : MyUtil::fordit2("New_category") + QStringLiteral(":"));
+    iconTextView = bcd::label("iconTextView", MyUtil::fordit2("Icon_"));
+    styleTextView = bcd::label("styleTextView", MyUtil::fordit2("Style") + QStringLiteral(":"));
 
     m_iconLayout = bcd::row("iconLayout", {iconTextView, iconButton});
     m_styleLayout = bcd::row("styleLayout", {styleTextView, styleComboBox, styleColorButton});
@@ -303,7 +293,7 @@ void MyBookmarkCategoryAddDialog::save()
         const QString name = nameTextField->getText().trimmed();
         if (name.isEmpty()) {
             nameTextField->requestFocus();
-            MyUtil::msgError2(bcd::tr("You_must_fill_in_this_field_"));
+            MyUtil::msgError2(MyUtil::fordit2("You_must_fill_in_this_field_"));
             return;
         }
         // Two categories of one name cannot be told apart in any list that offers them.
@@ -311,7 +301,7 @@ void MyBookmarkCategoryAddDialog::save()
             db->queryRows(QStringLiteral("SELECT id FROM property WHERE name = ? AND id <> ? LIMIT 1"), {name, propertyId});
         if (!taken.rows.isEmpty()) {
             nameTextField->requestFocus();
-            MyUtil::msgError2(bcd::tr("This_identification_already_exists_") + QStringLiteral("\n\n") + name);
+            MyUtil::msgError2(MyUtil::fordit2("This_identification_already_exists_") + QStringLiteral("\n\n") + name);
             return;
         }
 

@@ -28,8 +28,6 @@
 
 namespace {
 
-QString tr(const char* key) { return MyUtil::fordit2(QString::fromLatin1(key)); }
-
 } // namespace
 
 MyStackBookmarkCategoryListSubPanel::MyStackBookmarkCategoryListSubPanel(MyStackMainPanel* panel)
@@ -87,7 +85,7 @@ void MyStackBookmarkCategoryListSubPanel::loadCategories()
 {
     const auto db = MyHighlight::getBookmarkDb();
     adapter->removeAll();
-    const int group = adapter->addGroup(tr("Categories"));
+    const int group = adapter->addGroup(MyUtil::fordit2("Categories"));
     const bool night = SpecUtil::isNightMode();
     const auto categories = db->getItems();
     const QIcon arrow =
@@ -168,10 +166,10 @@ void MyStackBookmarkCategoryListSubPanel::fillStackSubPanelTitleLayout()
     if (!mainPanel || !mainPanel->isLastStackSubPanel(shared_from_this()) || !mainPanel->titleBar)
         return;
     auto& bar = *mainPanel->titleBar;
-    bar.titleStackTextView->setText(tr("Verse_list"));
+    bar.titleStackTextView->setText(MyUtil::fordit2("Verse_list"));
     bar.setTitleStackImageDrawable(SpecUtil::getBookmarkNewIcon(bar.titleStackButton.get()));
     bar.titleStackButton->setVisibility(View::VISIBLE);
-    bar.titleStackButton->setMyTooltipText(tr("New_category"));
+    bar.titleStackButton->setMyTooltipText(MyUtil::fordit2("New_category"));
     std::weak_ptr<MyStackBookmarkCategoryListSubPanel> weak = weak_from_this();
     bar.titleStackButton->setOnClickListener([weak] {
         try {

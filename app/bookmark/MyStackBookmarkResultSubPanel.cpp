@@ -41,8 +41,6 @@
 
 namespace bookmark_result_detail {
 
-QString tr(const char* key) { return MyUtil::fordit2(QString::fromLatin1(key)); }
-
 void setLastUsed(const QString& value)
 {
     AppUtil::getSysDataDb()->setDbParameter(QStringLiteral("CATEGORY_LAST_USED"), value);
@@ -52,7 +50,7 @@ std::shared_ptr<MyStackBibleSubPanel> bibleSubPanel()
 {
     auto sub = MyStackBibleSubPanel::ofBiblePanel();
     if (!sub)
-        throw MyException(tr("Bible") + QStringLiteral(": ") + tr("Not_available_yet"));
+        throw MyException(MyUtil::fordit2("Bible") + QStringLiteral(": ") + MyUtil::fordit2("Not_available_yet"));
     return sub;
 }
 
@@ -83,7 +81,7 @@ QList<QVariantList> booksOf(MyDictDbSQL& db, int list)
 QString groupTitle(const QVariant& book, int count)
 {
     return MyBookUtil::getBookName(book.toLongLong(), false).toHtmlEscaped() + QStringLiteral(" (") +
-           QString::number(count) + QStringLiteral(" ") + tr("row(s)") + QStringLiteral(")");
+           QString::number(count) + QStringLiteral(" ") + MyUtil::fordit2("row(s)") + QStringLiteral(")");
 }
 
 std::shared_ptr<MyBibleDb> selectedBible()
@@ -178,7 +176,7 @@ void MyStackBookmarkResultSubPanel::loadVerseList(qint64 id)
         return out;
     };
     adapter->setPagedGroups(bible, groups, std::move(reader));
-    showResults(name + QStringLiteral(" - ") + brd2::tr("Verse_list"));
+    showResults(name + QStringLiteral(" - ") + MyUtil::fordit2("Verse_list"));
 }
 
 void MyStackBookmarkResultSubPanel::initResults(std::shared_ptr<MyBibleDb> bible, std::shared_ptr<MySearchDataStore> table,
@@ -216,13 +214,7 @@ void MyStackBookmarkResultSubPanel::doResultClick(int group, int child)
     MyStackMainPanel* panel = mainPanel;
     std::weak_ptr<MyStackBookmarkResultSubPanel> weak = weak_from_this();
     const auto guarded = [](std::function<void()> action) {
-        return [action = std::move(action)] {
-            try {
-                action();
-            } catch (...) {
-                MyUtil::msgError(std::current_exception());
-            }
-        };
+        return [action = std::move(action)] { MyUtil::runGuarded(action); };
     };
     const auto listener = [weak] {
         return std::make_shared<MyBookmarkListener2>([weak](const std::optional<VerseParam>&) {
@@ -231,18 +223,21 @@ void MyStackBookmarkResultSubPanel::doResultClick(int group, int child)
                 self->refreshVerseList();
         });
     };
-    MyAlert alert(brd2::tr("Please select an operation"), QStringLiteral(" (") + verse.getVerseParamText() + QStringLiteral(")"));
+    MyAlert alert(MyUtil::fordit2("Please select an operation"),
+                  QStringLiteral(" (") + verse.getVerseParamText() + QStringLiteral(")"));
     const auto add = [&alert](const QString& text, const char* icon, std::function<void()> action) {
         alert.addButtonWithImage(text, SpecUtil::getAssetImage(QString::fromLatin1(icon)), std::move(action));
     };
-    add(brd2::tr("Go_to_verse_in_the_main_panel"), "icon_bible_go",
-        guarded([panel, book, chapter, verseNo] { panel->operation_BIBLE_GO_TO_BIBLEPANEL_VERSE(book, chapter, verseNo); }));
-    add(brd2::tr("Show_bubble_help"), "icon_bubble_on", guarded([panel, verse] { panel->operation_SHOW_BUBBLE_VERSE(verse); }));
-    add(brd2::tr("Comparison_of_Bible_texts"), "icon_compare",
+    add(MyUtil::fordit2("Go_to_verse_in_the_main_panel"), "icon_bible_go", guarded([panel, book, chapter, verseNo] {
+            panel->operation_BIBLE_GO_TO_BIBLEPANEL_VERSE(book, chapter, verseNo);
+        }));
+    add(MyUtil::fordit2("Show_bubble_help"), "icon_bubble_on",
+        guarded([panel, verse] { panel->operation_SHOW_BUBBLE_VERSE(verse); }));
+    add(MyUtil::fordit2("Comparison_of_Bible_texts"), "icon_compare",
         guarded([panel, verse] { panel->operation_SHOW_BUBBLE_COMPARE_VERSES(verse); }));
     if (bible && bible->isStrongExist())
-        add(brd2::tr("Look_up") + QStringLiteral(": ") + brd2::tr("Word_list"), "icon_dict_lookup_mouse_on",
-            [bible, verse] {
+        add(MyUtil::fordit2("Look_up") + QStringLiteral(": ") + MyUtil::fordit2("Word_list"),
+            "icon_dict_lookup_mouse_on", [bible, verse] {
                 MyUtil::launch(AppUIUtil::selectDictSearchPanel([bible, verse] {
                     try {
                         if (auto second = AppUIUtil::myPanels().dictSearchPanel)
@@ -252,14 +247,17 @@ void MyStackBookmarkResultSubPanel::doResultClick(int group, int child)
                     }
                 }));
             });
-    add(brd2::tr("Verse_list") + QStringLiteral(" - ") + brd2::tr("Add_verse") + QStringLiteral("/") + brd2::tr("Delete"),
-        "icon_bookmark_new", guarded([panel, verse, listener] { panel->operation_BIBLE_ADD_TO_BOOKMARK(verse, listener()); }));
-    add(brd2::tr("Commentary"), "icon_comment_add",
+    add(MyUtil::fordit2("Verse_list") + QStringLiteral(" - ") + MyUtil::fordit2("Add_verse") + QStringLiteral("/") +
+            MyUtil::fordit2("Delete"),
+        "icon_bookmark_new",
+        guarded([panel, verse, listener] { panel->operation_BIBLE_ADD_TO_BOOKMARK(verse, listener()); }));
+    add(MyUtil::fordit2("Commentary"), "icon_comment_add",
         guarded([verse] { MyStackBibleSubPanel::operation_BIBLE_ADD_TO_MYCMT2(verse); }));
-    add(brd2::tr("Copy_verse"), "icon_copy",
+    add(MyUtil::fordit2("Copy_verse"), "icon_copy",
         guarded([bible, verse] { brd2::bibleSubPanel()->operation_BIBLE_COPYVERSES2(bible, verse); }));
-    add(brd2::tr("Share"), "icon_share", guarded([bible, verse] { brd2::bibleSubPanel()->operation_BIBLE_SHARE(bible, verse); }));
-    add(brd2::tr("Start_reading"), "icon_reading", guarded([weak] {
+    add(MyUtil::fordit2("Share"), "icon_share",
+        guarded([bible, verse] { brd2::bibleSubPanel()->operation_BIBLE_SHARE(bible, verse); }));
+    add(MyUtil::fordit2("Start_reading"), "icon_reading", guarded([weak] {
             if (auto self = weak.lock())
                 self->operation_BIBLE_READING_POPUP(false);
         }));
@@ -292,16 +290,16 @@ void MyStackBookmarkResultSubPanel::operation_BOOKMARK_MENU()
         };
     };
     const int rows = adapter->rowCount();
-    MyAlert alert(brd2::tr("Please_select_an_operation"), QString());
-    alert.addButtonWithImage(brd2::tr("Start_reading"), SpecUtil::getAssetImage(QStringLiteral("icon_reading")),
+    MyAlert alert(MyUtil::fordit2("Please_select_an_operation"), QString());
+    alert.addButtonWithImage(MyUtil::fordit2("Start_reading"), SpecUtil::getAssetImage(QStringLiteral("icon_reading")),
                              onSelf([](MyStackBookmarkResultSubPanel& s) { s.operation_BIBLE_READING_POPUP(true); }));
-    alert.addButton(brd2::tr("Modify_category"),
+    alert.addButton(MyUtil::fordit2("Modify_category"),
                     onSelf([](MyStackBookmarkResultSubPanel& s) { s.operation_BOOKMARK_MODIFY_CATEGORY(); }));
-    alert.addButton(brd2::tr("Delete_category"),
+    alert.addButton(MyUtil::fordit2("Delete_category"),
                     onSelf([](MyStackBookmarkResultSubPanel& s) { s.operation_BOOKMARK_DELETE_CATEGORY(); }));
-    alert.addButtonWithImage(brd2::tr("Verse_list") + QStringLiteral(" - ") + brd2::tr("Add_verse") + QStringLiteral("/") +
-                                 brd2::tr("Delete") + QStringLiteral(" - ") + QString::number(rows) +
-                                 QStringLiteral(" ") + brd2::tr("row_s_"),
+    alert.addButtonWithImage(MyUtil::fordit2("Verse_list") + QStringLiteral(" - ") + MyUtil::fordit2("Add_verse") +
+                                 QStringLiteral("/") + MyUtil::fordit2("Delete") + QStringLiteral(" - ") +
+                                 QString::number(rows) + QStringLiteral(" ") + MyUtil::fordit2("row_s_"),
                              SpecUtil::getAssetImage(QStringLiteral("icon_bookmark_new")),
                              onSelf([weak](MyStackBookmarkResultSubPanel& s) {
                                  auto listener = std::make_shared<MyBookmarkListener2>(
@@ -335,32 +333,31 @@ void MyStackBookmarkResultSubPanel::operation_BOOKMARK_DELETE_CATEGORY()
         return;
     const QString name = db->getDbItem(int(categoryId))->getName();
     std::weak_ptr<MyStackBookmarkResultSubPanel> weak = weak_from_this();
-    MyUtil::msgYesNo(
-        brd2::tr("Delete_category"),
-        brd2::tr("Category_") + QStringLiteral(" ") + name + QStringLiteral("\n\n") +
-            brd2::tr("Are_you_sure_you_want_to_delete_this_item_"),
-        [weak] {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            try {
-                MyDbTransaction transaction(*self->db);
-                self->db->deleteItem(int(self->categoryId));
-                transaction.commit();
-            } catch (...) {
-                self->db->initCache();
-                MyUtil::msgError(std::current_exception());
-            }
-            try {
-                brd2::setLastUsed(QString());
-                self->mainPanel->refreshPending = true;
-                AppUIUtil::userMarksChanged();
-                self->mainPanel->goBack();
-            } catch (...) {
-                MyUtil::msgError(std::current_exception());
-            }
-        },
-        {});
+    MyUtil::msgYesNo(MyUtil::fordit2("Delete_category"),
+                     MyUtil::fordit2("Category_") + QStringLiteral(" ") + name + QStringLiteral("\n\n") +
+                         MyUtil::fordit2("Are_you_sure_you_want_to_delete_this_item_"),
+                     [weak] {
+                         auto self = weak.lock();
+                         if (!self)
+                             return;
+                         try {
+                             MyDbTransaction transaction(*self->db);
+                             self->db->deleteItem(int(self->categoryId));
+                             transaction.commit();
+                         } catch (...) {
+                             self->db->initCache();
+                             MyUtil::msgError(std::current_exception());
+                         }
+                         try {
+                             brd2::setLastUsed(QString());
+                             self->mainPanel->refreshPending = true;
+                             AppUIUtil::userMarksChanged();
+                             self->mainPanel->goBack();
+                         } catch (...) {
+                             MyUtil::msgError(std::current_exception());
+                         }
+                     },
+                     {});
 }
 
 QWidget* MyStackBookmarkResultSubPanel::getStackSubPanelContentLayout(ViewState* state)
@@ -371,7 +368,7 @@ QWidget* MyStackBookmarkResultSubPanel::getStackSubPanelContentLayout(ViewState*
 QString MyStackBookmarkResultSubPanel::getStackSubPanelTitle()
 {
     if (title.isEmpty())
-        title = brd2::tr("Verse_list");
+        title = MyUtil::fordit2("Verse_list");
     return title;
 }
 
@@ -383,7 +380,7 @@ void MyStackBookmarkResultSubPanel::fillStackSubPanelTitleLayout()
     bar.titleStackTextView->setText(getStackSubPanelTitle());
     bar.setTitleStackImageDrawable(SpecUtil::getOtherIcon(bar.titleStackButton.get()));
     bar.titleStackButton->setVisibility(View::VISIBLE);
-    bar.titleStackButton->setMyTooltipText(brd2::tr("Other"));
+    bar.titleStackButton->setMyTooltipText(MyUtil::fordit2("Other"));
     std::weak_ptr<MyStackBookmarkResultSubPanel> weak = weak_from_this();
     bar.titleStackButton->setOnClickListener([weak] {
         try {

@@ -36,8 +36,6 @@
 
 namespace {
 
-QString bubbleTr(const char* english) { return MyUtil::fordit(QString::fromUtf8(english)); }
-
 MyBubblePanel::Kind bubbleKindOf(const MyTextInfo& tap)
 {
     using Kind = MyBubblePanel::Kind;
@@ -54,16 +52,6 @@ MyBubblePanel::Kind bubbleKindOf(const MyTextInfo& tap)
     if (!tap.isAttr())
         return Kind::PlainWord;
     return Kind::Other;
-}
-
-/// Runs an action with its errors shown, as every click of a page does.
-void bubbleGuarded(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (...) {
-        MyUtil::msgError(std::current_exception());
-    }
 }
 
 } // namespace
@@ -125,19 +113,21 @@ MyBubblePanel::MyBubblePanel(MyBubblePopupDialog* dialog, std::shared_ptr<MyText
             if (auto* sql = dynamic_cast<MyDbSQL*>(db.get())) {
                 MyDbItemSQL item;
                 item.setItem_id(sql, itemId);
-                text = QStringLiteral("<b>") + bubbleTr("Database") + QStringLiteral("</b>:<br> ") + bubbleTr("Verse_list") +
-                       QStringLiteral("<br><br>") + QStringLiteral("<b>") + bubbleTr("Category") +
-                       QStringLiteral("</b>:<br>") + item.getName() + QStringLiteral("<br>");
+                text = QStringLiteral("<b>") + MyUtil::fordit2("Database") + QStringLiteral("</b>:<br> ") +
+                       MyUtil::fordit2("Verse_list") + QStringLiteral("<br><br>") + QStringLiteral("<b>") +
+                       MyUtil::fordit2("Category") + QStringLiteral("</b>:<br>") + item.getName() +
+                       QStringLiteral("<br>");
             }
         } else if (name != QLatin1String("MyHighlight")) {
             db = MyDbUtil::getDb(name);
             if (auto* sql = dynamic_cast<MyDbSQL*>(db.get())) {
                 MyDbItemSQL item;
                 item.setItem_id(sql, itemId);
-                text = QStringLiteral("<b>") + bubbleTr("Database") + QStringLiteral("</b>:<br> ") + name +
-                       QStringLiteral("<br><br>") + QStringLiteral("<b>") + bubbleTr("Name") + QStringLiteral(":</b><br>") +
-                       item.getName() + QStringLiteral("<br><br>") + QStringLiteral("<b>") + bubbleTr("Description") +
-                       QStringLiteral(":</b><br>") + item.getDbItemDescription() + QStringLiteral("<br>");
+                text = QStringLiteral("<b>") + MyUtil::fordit2("Database") + QStringLiteral("</b>:<br> ") + name +
+                       QStringLiteral("<br><br>") + QStringLiteral("<b>") + MyUtil::fordit2("Name") +
+                       QStringLiteral(":</b><br>") + item.getName() + QStringLiteral("<br><br>") +
+                       QStringLiteral("<b>") + MyUtil::fordit2("Description") + QStringLiteral(":</b><br>") +
+                       item.getDbItemDescription() + QStringLiteral("<br>");
             }
         }
     }
@@ -145,7 +135,7 @@ MyBubblePanel::MyBubblePanel(MyBubblePopupDialog* dialog, std::shared_ptr<MyText
 
     auto close = std::make_shared<MyButtonBlue>();
     close->id = QStringLiteral("bubbleCloseButton");
-    close->text = QStringLiteral("   ") + bubbleTr("Close") + QStringLiteral("   ");
+    close->text = QStringLiteral("   ") + MyUtil::fordit2("Close") + QStringLiteral("   ");
     close->onClickListener = [dialog] { dialog->dismiss(); };
     dialog->okButton = close;
 
@@ -235,7 +225,7 @@ std::shared_ptr<MyToolBarButton> MyBubblePanel::makeToolbarButton(const QString&
     MyBubblePopupDialog* dialog = myBubblePopupDialog;
     b->onClickListener = [dialog, action] {
         // The action runs once the dialog is gone.
-        dialog->dismiss([action] { bubbleGuarded(action); });
+        dialog->dismiss([action] { MyUtil::runGuarded(action); });
     };
     return b;
 }
@@ -244,16 +234,19 @@ void MyBubblePanel::buildToolbar()
 {
     switch (kind) {
     case Kind::SourceObject:
-        toolbarButton = makeToolbarButton(bubbleTr("Open"), SpecUtil::getOpenIcon(nullptr), [this] { openSource(); });
+        toolbarButton =
+            makeToolbarButton(MyUtil::fordit2("Open"), SpecUtil::getOpenIcon(nullptr), [this] { openSource(); });
         toolbarButton->id = QStringLiteral("bubbleOpenButton");
         break;
     case Kind::Strong:
-        toolbarButton = makeToolbarButton(bubbleTr("Search"), SpecUtil::getSearchIcon(nullptr), [this] { searchChooser(myTextInfo); });
-        toolbarButton3 = makeToolbarButton(bubbleTr("Copy"), SpecUtil::getCopyIcon(nullptr), [this] { copyResult(); });
+        toolbarButton = makeToolbarButton(MyUtil::fordit2("Search"), SpecUtil::getSearchIcon(nullptr),
+                                          [this] { searchChooser(myTextInfo); });
+        toolbarButton3 =
+            makeToolbarButton(MyUtil::fordit2("Copy"), SpecUtil::getCopyIcon(nullptr), [this] { copyResult(); });
         break;
     case Kind::Verse: {
-        toolbarButton = makeToolbarButton(bubbleTr("Search"), SpecUtil::getSearchIcon(nullptr), [this] { searchChooser(myTextInfo); });
-        toolbarButton2 = makeToolbarButton(bubbleTr("Look_up_Scripture_reference"), SpecUtil::getBibleGoIcon(nullptr), [this] {
+        toolbarButton = makeToolbarButton(MyUtil::fordit2("Search"), SpecUtil::getSearchIcon(nullptr), [this] { searchChooser(myTextInfo); });
+        toolbarButton2 = makeToolbarButton(MyUtil::fordit2("Look_up_Scripture_reference"), SpecUtil::getBibleGoIcon(nullptr), [this] {
             if (!myTextInfo->verseParam)
                 return;
             const VerseParam verse = *myTextInfo->verseParam;
@@ -261,7 +254,7 @@ void MyBubblePanel::buildToolbar()
                 MyBiblePanelInterface::instance().lookUpInBible(verse);
             });
         });
-        toolbarButton3 = makeToolbarButton(bubbleTr("Copy verse"), SpecUtil::getCopyIcon(nullptr), [this] {
+        toolbarButton3 = makeToolbarButton(MyUtil::fordit2("Copy verse"), SpecUtil::getCopyIcon(nullptr), [this] {
             if (!myTextInfo->verseParam)
                 return;
             std::shared_ptr<MyBibleDb> bible = myTextInfo->bible;
@@ -272,14 +265,16 @@ void MyBubblePanel::buildToolbar()
         break;
     }
     case Kind::ExtendedReference:
-        toolbarButton = makeToolbarButton(bubbleTr("Verse_list") + QStringLiteral(" - ") + bubbleTr("Add_verse"),
+        toolbarButton = makeToolbarButton(MyUtil::fordit2("Verse_list") + QStringLiteral(" - ") +
+                                              MyUtil::fordit2("Add_verse"),
                                           SpecUtil::getBookmarkIcon(nullptr), [this] {
                                               auto rows = extendedReferenceTable();
                                               AppUIUtil::selectBiblePanel([rows] {
                                                   MyBiblePanelInterface::instance().addToBookmark2(rows);
                                               });
                                           });
-        toolbarButton2 = makeToolbarButton(bubbleTr("Verse_list") + QStringLiteral(" - ") + bubbleTr("Add_to_result_list"),
+        toolbarButton2 = makeToolbarButton(MyUtil::fordit2("Verse_list") + QStringLiteral(" - ") +
+                                               MyUtil::fordit2("Add_to_result_list"),
                                            SpecUtil::getSearchResultAddIcon(nullptr), [this] {
                                                auto rows = extendedReferenceTable();
                                                const QString code = getBubbleBibleType();
@@ -288,19 +283,23 @@ void MyBubblePanel::buildToolbar()
                                                        rows->setValueAt(code, r, MySearchDataStore::COL_DBTYPE);
                                                    auto bible = std::dynamic_pointer_cast<MyBibleDb>(MyDbUtil::getBibleDb(code));
                                                    const QString caption = QString::number(rows->getRowCount()) +
-                                                                           QStringLiteral(" ") + bubbleTr("row(s)");
+                                                                           QStringLiteral(" ") + MyUtil::fordit2("row(s)");
                                                    MySearchPanelInterface::instance().showSearchResults(bible, rows,
                                                                                                         caption);
                                                });
                                            });
-        toolbarButton3 = makeToolbarButton(bubbleTr("Copy"), SpecUtil::getCopyIcon(nullptr), [this] { copyResult(); });
+        toolbarButton3 =
+            makeToolbarButton(MyUtil::fordit2("Copy"), SpecUtil::getCopyIcon(nullptr), [this] { copyResult(); });
         break;
     case Kind::Footnote:
-        toolbarButton = makeToolbarButton(bubbleTr("Copy"), SpecUtil::getCopyIcon(nullptr), [this] { copyResult(); });
+        toolbarButton =
+            makeToolbarButton(MyUtil::fordit2("Copy"), SpecUtil::getCopyIcon(nullptr), [this] { copyResult(); });
         break;
     case Kind::PlainWord:
-        toolbarButton2 = makeToolbarButton(bubbleTr("Search"), SpecUtil::getSearchIcon(nullptr), [this] { searchChooser(myTextInfo); });
-        toolbarButton3 = makeToolbarButton(bubbleTr("Copy"), SpecUtil::getCopyIcon(nullptr), [this] { copyResult(); });
+        toolbarButton2 = makeToolbarButton(MyUtil::fordit2("Search"), SpecUtil::getSearchIcon(nullptr),
+                                           [this] { searchChooser(myTextInfo); });
+        toolbarButton3 =
+            makeToolbarButton(MyUtil::fordit2("Copy"), SpecUtil::getCopyIcon(nullptr), [this] { copyResult(); });
         break;
     case Kind::Other:
         break;
@@ -311,16 +310,16 @@ void MyBubblePanel::setUpTitleRow()
 {
     MyTitleBubbleLayout& row = *titleLayout;
     MyBubblePopupDialog* dialog = myBubblePopupDialog;
-    row.titleLogoButton->setMyTooltipText(bubbleTr("Previous"));
+    row.titleLogoButton->setMyTooltipText(MyUtil::fordit2("Previous"));
     row.setTitleLogoImageDrawable(SpecUtil::getBackIcon(row.titleLogoButton.get()));
     row.titleLogoButton->onClickListener = [dialog] { dialog->backPanel(); };
     row.titleLogoButton->setOnLongClickListener([dialog] { dialog->reopenClosedPanel(); });
-    row.titlePrevResultToolbarButton->setMyTooltipText(bubbleTr("Previous"));
+    row.titlePrevResultToolbarButton->setMyTooltipText(MyUtil::fordit2("Previous"));
     row.setTitlePrevResultToolbarImageDrawable(SpecUtil::getArrowPreviousIcon(row.titlePrevResultToolbarButton.get()));
-    row.titlePrevResultToolbarButton->onClickListener = [this] { bubbleGuarded([this] { prevNextResult2(-1); }); };
-    row.titleNextResultToolbarButton->setMyTooltipText(bubbleTr("Next"));
+    row.titlePrevResultToolbarButton->onClickListener = [this] { MyUtil::runGuarded([this] { prevNextResult2(-1); }); };
+    row.titleNextResultToolbarButton->setMyTooltipText(MyUtil::fordit2("Next"));
     row.setTitleNextResultToolbarImageDrawable(SpecUtil::getArrowNextIcon(row.titleNextResultToolbarButton.get()));
-    row.titleNextResultToolbarButton->onClickListener = [this] { bubbleGuarded([this] { prevNextResult2(1); }); };
+    row.titleNextResultToolbarButton->onClickListener = [this] { MyUtil::runGuarded([this] { prevNextResult2(1); }); };
 
     setTitleText(title ? *title : QString());
     row.titleCurrentTextView->enabled = false;
@@ -333,7 +332,7 @@ void MyBubblePanel::setUpTitleRow()
         row.titleDatabaseTextView->setText(QString());
         row.titleDatabaseTextView->setVisibility(GONE);
     }
-    row.titleDatabaseTextView->onClickListener = [this] { bubbleGuarded([this] { translationChooser(); }); };
+    row.titleDatabaseTextView->onClickListener = [this] { MyUtil::runGuarded([this] { translationChooser(); }); };
 
     const MyTextInfo& t = *myTextInfo;
     if (kind == Kind::SourceObject)
@@ -410,12 +409,13 @@ void MyBubblePanel::searchChooser(const std::shared_ptr<MyTextInfo>& tap)
         operation_SEARCH_ALL(choices.get(0)->code.toString());
         return;
     }
-    MyAlert alert(bubbleTr("Search"));
+    MyAlert alert(MyUtil::fordit2("Search"));
     for (int i = 0; i < choices.size(); ++i) {
         const QString code = choices.get(i)->code.toString();
-        alert.addButtonWithImage(choices.get(i)->text,
-                                 SpecUtil::getColorizedIcon(SpecUtil::getAssetImage(QStringLiteral("icon_search")), nullptr),
-                                 [this, code] { bubbleGuarded([this, code] { operation_SEARCH_ALL(code); }); });
+        alert.addButtonWithImage(
+            choices.get(i)->text,
+            SpecUtil::getColorizedIcon(SpecUtil::getAssetImage(QStringLiteral("icon_search")), nullptr),
+            [this, code] { MyUtil::runGuarded([this, code] { operation_SEARCH_ALL(code); }); });
     }
     alert.show();
 }
@@ -437,7 +437,7 @@ void MyBubblePanel::copyResult()
     if (cut >= 0)
         text = text.left(cut);
     SpecUtil::clipboardCopy(text);
-    MyUtil::myToast(bubbleTr("Copy to clipboard"));
+    MyUtil::myToast(MyUtil::fordit2("Copy to clipboard"));
 }
 
 std::shared_ptr<MySearchDataStore> MyBubblePanel::extendedReferenceTable() const

@@ -23,8 +23,6 @@
 
 namespace {
 
-QString navTrNav(const char* english) { return MyUtil::fordit(QString::fromUtf8(english)); }
-
 bool navIsComparison(const MyTextInfo& tap)
 {
     const std::optional<QString> type = tap.getOperationType();
@@ -250,7 +248,8 @@ void MyBubblePanel::translationChooser()
     // The page's kind, not the tap's attributes: a Strong-numbered word that
     // also carries a footnote makes a Strong page, whose dictionaries are offered.
     if (kind == Kind::Footnote) {
-        MyUtil::myToast(QStringLiteral("(") + navTrNav("Footnote_").remove(QLatin1Char(':')) + QStringLiteral(")"));
+        MyUtil::myToast(QStringLiteral("(") + MyUtil::fordit2("Footnote_").remove(QLatin1Char(':')) +
+                        QStringLiteral(")"));
         return;
     }
     if (t.tooltipDbV.empty()) {
@@ -281,7 +280,7 @@ void MyBubblePanel::resultWithAnotherDb(const std::shared_ptr<MyDb>& module)
     if (!module)
         return;
     MyTextInfo& t = *myTextInfo;
-    const QString noHit = QStringLiteral("(") + navTrNav("Hit") + QStringLiteral(": 0)");
+    const QString noHit = QStringLiteral("(") + MyUtil::fordit2("Hit") + QStringLiteral(": 0)");
     if (t.isFromBibleRef() || t.isFromBibleRefExtended() || navIsComparison(t)) {
         bibleDictText->moduleCode = module->getModuleCode();
         t.bible = std::dynamic_pointer_cast<MyBibleDb>(module);

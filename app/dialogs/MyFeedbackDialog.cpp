@@ -50,7 +50,7 @@ std::shared_ptr<View> MyFeedbackDialog::layout_feedback()
         auto t = std::make_shared<TextView>();
         if (id)
             t->id = QString::fromLatin1(id);
-        t->setText(MyUtil::fordit2(QString::fromLatin1(key)));
+        t->setText(MyUtil::fordit2(key));
         t->setTextSize(size);
         t->setTextColor(fg);
         t->layout_width = View::MATCH_PARENT;

@@ -118,15 +118,6 @@ MyTranslateDialog::MyTranslateDialog(QString firstWord, QString secondWord, QStr
 
 MyTranslateDialog::~MyTranslateDialog() noexcept = default;
 
-void MyTranslateDialog::guarded(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (...) {
-        MyUtil::msgError(std::current_exception());
-    }
-}
-
 void MyTranslateDialog::initState()
 {
     MyDialog::initState();
@@ -140,15 +131,15 @@ void MyTranslateDialog::initState()
     readingButton = std::make_shared<MyToolBarButton>(MyUtil::fordit2(QStringLiteral("Start_reading")));
     readingButton->id = QStringLiteral("translateReadingButton");
     readingButton->setImageDrawable(SpecUtil::getReadingIcon(readingButton.get()));
-    readingButton->onClickListener = [this] { guarded([this] { readingButtonClicked(); }); };
+    readingButton->onClickListener = [this] { MyUtil::runGuarded([this] { readingButtonClicked(); }); };
     copyButton = std::make_shared<MyToolBarButton>(MyUtil::fordit2(QStringLiteral("Copy")));
     copyButton->id = QStringLiteral("translateCopyButton");
     copyButton->setImageDrawable(SpecUtil::getCopyIcon(copyButton.get()));
-    copyButton->onClickListener = [this] { guarded([this] { copyButtonClicked(); }); };
+    copyButton->onClickListener = [this] { MyUtil::runGuarded([this] { copyButtonClicked(); }); };
     shareButton = std::make_shared<MyToolBarButton>(MyUtil::fordit2(QStringLiteral("Share")));
     shareButton->id = QStringLiteral("translateShareButton");
     shareButton->setImageDrawable(SpecUtil::getShareIcon(shareButton.get()));
-    shareButton->onClickListener = [this] { guarded([this] { shareButtonClicked(); }); };
+    shareButton->onClickListener = [this] { MyUtil::runGuarded([this] { shareButtonClicked(); }); };
     closeButton = std::make_shared<MyButtonBlue>();
     closeButton->id = QStringLiteral("translateCloseButton");
     closeButton->text = QStringLiteral("  ") +
@@ -182,21 +173,23 @@ void MyTranslateDialog::initState()
     searchFromLangSpinner->setSelectedItem(QVariant(moduleLanguage));
     searchFromLangSpinner->backgroundColor = spinnerBackground;
     searchFromLangSpinner->onItemSelectedListener = [this] {
-        guarded([this] { onItemSelected(searchFromLangSpinner.get()); });
+        MyUtil::runGuarded([this] { onItemSelected(searchFromLangSpinner.get()); });
     };
     searchDbSpinner = std::make_shared<ComboBox>();
     searchDbSpinner->id = QStringLiteral("translateDbSpinner");
     searchDbSpinner->backgroundColor = spinnerBackground;
-    searchDbSpinner->onItemSelectedListener = [this] { guarded([this] { onItemSelected(searchDbSpinner.get()); }); };
+    searchDbSpinner->onItemSelectedListener = [this] {
+        MyUtil::runGuarded([this] { onItemSelected(searchDbSpinner.get()); });
+    };
 
     searchButton = std::make_shared<MyToolBarButton>(MyUtil::fordit2(QStringLiteral("Look_up")));
     searchButton->id = QStringLiteral("translateSearchButton");
     searchButton->setImageDrawable(SpecUtil::getSearchIcon(searchButton.get()));
-    searchButton->onClickListener = [this] { guarded([this] { searchButtonClicked(); }); };
+    searchButton->onClickListener = [this] { MyUtil::runGuarded([this] { searchButtonClicked(); }); };
     swapButton = std::make_shared<MyToolBarButton>(QString());
     swapButton->id = QStringLiteral("translateSwapButton");
     swapButton->setImageDrawable(SpecUtil::getRefreshIcon(swapButton.get()));
-    swapButton->onClickListener = [this] { guarded([this] { swapButtonClicked(); }); };
+    swapButton->onClickListener = [this] { MyUtil::runGuarded([this] { swapButtonClicked(); }); };
 
     fillDbSpinner();
 
@@ -636,7 +629,7 @@ void MyTranslateDialog::makeTable(const MyVector<QString>& words, const MyVector
             auto row = std::make_shared<TableRowA>();
             std::weak_ptr<TableRowA> weakRow = row;
             const auto tap = [this, weakRow] {
-                guarded([this, weakRow] {
+                MyUtil::runGuarded([this, weakRow] {
                     if (auto r = weakRow.lock())
                         selectRow(r);
                 });
@@ -724,7 +717,7 @@ void MyTranslateDialog::searchButtonClicked()
             auto self = std::dynamic_pointer_cast<MyTranslateDialog>(weak.lock());
             if (!self)
                 return;
-            self->guarded([&] {
+            MyUtil::runGuarded([&] {
                 self->stopProcess();
                 self->search(text, QString(), QString());
             });

@@ -111,5 +111,4 @@ private:
     void probe(MyDictDbFile& module, const QString& candidate, bool recorded, MyVector<QString>& words,
                MyVector<QString>& meanings, MyVector<QString>& forms, bool wideLookup = true, bool atFront = false);
     void selectRow(const std::shared_ptr<TableRowA>& row);
-    void guarded(const std::function<void()>& action);
 };

@@ -22,7 +22,7 @@ void MyDictChapterChangeUtil::initLayout(MyStackDictItemSubPanel* subPanel)
     myMyStackDictItemSubPanel = subPanel;
     const auto setUp = [this](MyToolBarButton& button, const char* tooltip, const QIcon& icon,
                               void (MyDictChapterChangeUtil::*action)()) {
-        button.setMyTooltipText(MyUtil::fordit2(QString::fromLatin1(tooltip)));
+        button.setMyTooltipText(MyUtil::fordit2(tooltip));
         button.setImageDrawable(icon);
         button.setMyAlpha(kAlpha);
         button.layout_width = 64;

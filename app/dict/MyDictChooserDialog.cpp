@@ -13,8 +13,6 @@
 
 namespace dict_chooser_detail {
 
-QString tr(const char* key) { return MyUtil::fordit2(QString::fromLatin1(key)); }
-
 MyDictDb* asDict(const std::shared_ptr<MyDb>& db) { return dynamic_cast<MyDictDb*>(db.get()); }
 
 QString codeOf(const std::shared_ptr<MyDb>& db)
@@ -52,12 +50,12 @@ std::shared_ptr<MyDictChooserDialog> MyDictChooserDialog::open(std::shared_ptr<M
 void MyDictChooserDialog::initState()
 {
     MyDialog::initState();
-    setTitle(dcd::tr("Dictionary") + QStringLiteral("/") + dcd::tr("Commentary") + QStringLiteral("/") +
-             dcd::tr("E_book"));
+    setTitle(MyUtil::fordit2("Dictionary") + QStringLiteral("/") + MyUtil::fordit2("Commentary") + QStringLiteral("/") +
+             MyUtil::fordit2("E_book"));
     std::weak_ptr<MyDialog> weak = weak_from_this();
     cancelButton = std::make_shared<MyButtonBlue>();
     cancelButton->id = QStringLiteral("cancelButton");
-    cancelButton->text = QStringLiteral(" ") + dcd::tr("Cancel") + QStringLiteral(" ");
+    cancelButton->text = QStringLiteral(" ") + MyUtil::fordit2("Cancel") + QStringLiteral(" ");
     cancelButton->onClickListener = [weak] {
         if (auto dialog = weak.lock())
             MyUtil::launch(dialog->dismiss());
@@ -94,14 +92,15 @@ void MyDictChooserDialog::initState()
         for (const auto& db : dbs)
             if (db && dcd::codeOf(db) == lastUsedDictTypeV.get(i))
                 lastUsed << db;
-    addGroup(dcd::tr("Last_used"), lastUsed);
-    addGroup(dcd::tr("Dictionaries") + QStringLiteral(" (") + dcd::tr("Strong_number") + QStringLiteral(")"),
+    addGroup(MyUtil::fordit2("Last_used"), lastUsed);
+    addGroup(MyUtil::fordit2("Dictionaries") + QStringLiteral(" (") + MyUtil::fordit2("Strong_number") +
+                 QStringLiteral(")"),
              select([](MyDictDb& d) { return d.isHebrewOrGreek(); }));
-    addGroup(dcd::tr("Dictionaries") + QStringLiteral(" (") + dcd::tr("Word") + QStringLiteral(")"),
+    addGroup(MyUtil::fordit2("Dictionaries") + QStringLiteral(" (") + MyUtil::fordit2("Word") + QStringLiteral(")"),
              select([](MyDictDb& d) { return !d.isHebrewOrGreek() && !d.isCommentary() && !d.isEbook(); }));
-    addGroup(dcd::tr("Commentaries") + QStringLiteral(" (") + dcd::tr("Verse") + QStringLiteral(")"),
+    addGroup(MyUtil::fordit2("Commentaries") + QStringLiteral(" (") + MyUtil::fordit2("Verse") + QStringLiteral(")"),
              select([](MyDictDb& d) { return d.isCommentary(); }));
-    addGroup(dcd::tr("E_books"), select([](MyDictDb& d) { return d.isEbook(); }));
+    addGroup(MyUtil::fordit2("E_books"), select([](MyDictDb& d) { return d.isEbook(); }));
 
     adapter->setChildIconVisible();
     adapter->setChildSubTitleVisible();

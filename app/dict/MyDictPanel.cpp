@@ -30,8 +30,6 @@
 
 namespace dict_panel_detail {
 
-QString tr(const char* key) { return MyUtil::fordit2(QString::fromLatin1(key)); }
-
 MyDictPanel* registryPanel(const char* code)
 {
     return dynamic_cast<MyDictPanel*>(AppUIUtil::myPanels().get(QString::fromLatin1(code)).get());
@@ -237,7 +235,8 @@ QWidget* MyDictPanel::build(MyStackMainState* screenState)
 
 QString MyDictPanel::windowTitleText() const
 {
-    return dpd::tr("Dictionary") + QStringLiteral("/") + dpd::tr("Commentary") + QStringLiteral("/") + dpd::tr("E_book");
+    return MyUtil::fordit2("Dictionary") + QStringLiteral("/") + MyUtil::fordit2("Commentary") + QStringLiteral("/") +
+           MyUtil::fordit2("E_book");
 }
 
 void MyDictPanel::fillTitleStackLayout()
@@ -359,7 +358,7 @@ QWidget* MyNotePanel::build(MyStackMainState* screenState)
     return MyStackMainPanel::build(screenState);
 }
 
-QString MyNotePanel::windowTitleText() const { return dpd::tr("Note"); }
+QString MyNotePanel::windowTitleText() const { return MyUtil::fordit2("Note"); }
 
 void MyNotePanel::closeStackSubPanel(int index)
 {

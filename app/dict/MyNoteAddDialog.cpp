@@ -29,8 +29,6 @@
 
 namespace note_add_detail {
 
-QString tr(const char* key) { return MyUtil::fordit2(QString::fromLatin1(key)); }
-
 QString three(qint64 n) { return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')); }
 
 std::shared_ptr<TextView> label(const char* id)
@@ -39,16 +37,6 @@ std::shared_ptr<TextView> label(const char* id)
     view->id = QString::fromLatin1(id);
     view->layout_height = View::WRAP_CONTENT;
     return view;
-}
-
-/// Runs a handler, showing what it raises.
-void guarded(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (...) {
-        MyUtil::msgError(std::current_exception());
-    }
 }
 
 /// Whether the reference names a verse: book, chapter and verse given, and the
@@ -135,18 +123,18 @@ void MyNoteAddDialog::initState()
 {
     MyDialog::initState();
     const bool commentary = db->isCommentary();
-    const QString action = nad::tr(entryId != 0 ? "Modify" : "New");
+    const QString action = MyUtil::fordit2(entryId != 0 ? "Modify" : "New");
     setTitle(db->getDictModuleCode() + QStringLiteral(" - ") + action);
     std::weak_ptr<MyDialog> weak = weak_from_this();
     const auto self = [weak] { return std::static_pointer_cast<MyNoteAddDialog>(weak.lock()); };
     okButton->text = action;
     okButton->onClickListener = [self] {
-        nad::guarded([&] {
+        MyUtil::runGuarded([&] {
             if (auto dialog = self())
                 dialog->operation_saveItem();
         });
     };
-    cancelButton->text = nad::tr("Cancel");
+    cancelButton->text = MyUtil::fordit2("Cancel");
     cancelButton->onClickListener = [self] {
         if (auto dialog = self())
             MyUtil::launch(dialog->dismiss());
@@ -183,13 +171,14 @@ void MyNoteAddDialog::initState()
             if (auto dialog = self())
                 dialog->checkTitle();
         };
-    nameLabel->setText(nad::tr(commentary ? "Verse" : "Title") + QStringLiteral(": "));
+    nameLabel->setText(MyUtil::fordit2(commentary ? "Verse" : "Title") + QStringLiteral(": "));
 
     // A database without categories gets the default one.
     if (db->getPropertyTypeMaxId() < 1) {
         try {
             MyDbTransaction transaction(*db);
-            db->setPropertyType(0, nad::tr("Default"), 6, QStringLiteral("default_yellow"), 0, QStringLiteral(""), -1);
+            db->setPropertyType(0, MyUtil::fordit2("Default"), 6, QStringLiteral("default_yellow"), 0,
+                                QStringLiteral(""), -1);
             transaction.commit();
         } catch (...) {
             db->initCache();
@@ -214,27 +203,27 @@ void MyNoteAddDialog::initState()
         }
     }
     categoryComboBox->onItemSelectedListener = [self] {
-        nad::guarded([&] {
+        MyUtil::runGuarded([&] {
             if (auto dialog = self())
                 AppUtil::getSysDataDb()->setDbParameter(dialog->lastUsedKey(),
                                                         dialog->categoryComboBox->getSelectedItemCode().toString());
         });
     };
-    settingsButton->setMyTooltipText(nad::tr("Settings"));
+    settingsButton->setMyTooltipText(MyUtil::fordit2("Settings"));
     settingsButton->setImageDrawable(SpecUtil::getSettingsIcon(settingsButton.get()));
     settingsButton->onClickListener = [self] {
-        nad::guarded([&] {
+        MyUtil::runGuarded([&] {
             if (auto dialog = self())
                 dialog->categorySettingsMenuChooser();
         });
     };
-    categoryLabel->setText(nad::tr("Category_"));
+    categoryLabel->setText(MyUtil::fordit2("Category_"));
     addDialogContent([this] { return layout_note_add_dialog(); });
     checkTitle();
     if (categoryComboBox->getCount() == 0)
         MyUtil::post(
             [self] {
-                nad::guarded([&] {
+                MyUtil::runGuarded([&] {
                     if (auto dialog = self(); dialog && dialog->isShowing())
                         dialog->operation_newCategory();
                 });
@@ -318,23 +307,24 @@ void MyNoteAddDialog::categorySettingsMenuChooser()
     const auto later = [weak](void (MyNoteAddDialog::*action)()) {
         return [weak, action] {
             MyUtil::post([weak, action] {
-                nad::guarded([&] {
+                MyUtil::runGuarded([&] {
                     if (auto dialog = std::static_pointer_cast<MyNoteAddDialog>(weak.lock()))
                         (dialog.get()->*action)();
                 });
             });
         };
     };
-    MyAlert alert(nad::tr("Settings"), QString());
-    alert.addButton(nad::tr("New_category"), later(&MyNoteAddDialog::operation_newCategory));
-    alert.addButton(nad::tr("Modify_category"), later(&MyNoteAddDialog::operation_modifyCategory));
+    MyAlert alert(MyUtil::fordit2("Settings"), QString());
+    alert.addButton(MyUtil::fordit2("New_category"), later(&MyNoteAddDialog::operation_newCategory));
+    alert.addButton(MyUtil::fordit2("Modify_category"), later(&MyNoteAddDialog::operation_modifyCategory));
     alert.show();
 }
 
 void MyNoteAddDialog::operation_saveItem()
 {
     const auto required = [](const char* field) {
-        return nad::tr("You_must_fill_in_this_field_") + QStringLiteral(" (") + nad::tr(field) + QStringLiteral(")");
+        return MyUtil::fordit2("You_must_fill_in_this_field_") + QStringLiteral(" (") + MyUtil::fordit2(field) +
+               QStringLiteral(")");
     };
     const int propertyId = categoryComboBox->getSelectedItemCode().toInt();
     if (!categoryComboBox->selectedItem || propertyId <= 0) {
@@ -358,7 +348,7 @@ void MyNoteAddDialog::operation_saveItem()
         }
         name = commentaryName(verse);
         if (db->getCommentaryItemId(int(verse.book), int(verse.chapter), int(verse.verse), entryId) != -1) {
-            MyUtil::msgError2(nad::tr("This_identification_already_exists_"));
+            MyUtil::msgError2(MyUtil::fordit2("This_identification_already_exists_"));
             return;
         }
     }

@@ -26,8 +26,6 @@
 
 namespace dict_list_detail {
 
-QString tr(const char* key) { return MyUtil::fordit2(QString::fromLatin1(key)); }
-
 MyDictDb* asDict(const std::shared_ptr<MyDb>& db) { return dynamic_cast<MyDictDb*>(db.get()); }
 
 bool isUserDb(const std::shared_ptr<MyDb>& db) { return dynamic_cast<MyDictDbSQL*>(db.get()) != nullptr; }
@@ -93,18 +91,19 @@ void MyStackDictDbListSubPanel::loadDictionaries(bool noteMode)
     };
     const auto kind = [](const std::shared_ptr<MyDb>& db) { return dld::asDict(db); };
     const QList<GroupSpec> groups{
-        {dld::tr("Last_used"), true, nullptr},
-        {dld::tr("E_books"), true, [](const std::shared_ptr<MyDb>& db) { return dld::isEbook(db); }},
-        {dld::tr("Dictionaries") + QStringLiteral(" (") + dld::tr("Strong_number") + QStringLiteral(")"), false,
-         [kind](const std::shared_ptr<MyDb>& db) { return kind(db) && kind(db)->isHebrewOrGreek(); }},
-        {dld::tr("Dictionaries") + QStringLiteral(" (") + dld::tr("Word") + QStringLiteral(")"), false,
+        {MyUtil::fordit2("Last_used"), true, nullptr},
+        {MyUtil::fordit2("E_books"), true, [](const std::shared_ptr<MyDb>& db) { return dld::isEbook(db); }},
+        {MyUtil::fordit2("Dictionaries") + QStringLiteral(" (") + MyUtil::fordit2("Strong_number") +
+             QStringLiteral(")"),
+         false, [kind](const std::shared_ptr<MyDb>& db) { return kind(db) && kind(db)->isHebrewOrGreek(); }},
+        {MyUtil::fordit2("Dictionaries") + QStringLiteral(" (") + MyUtil::fordit2("Word") + QStringLiteral(")"), false,
          [kind](const std::shared_ptr<MyDb>& db) {
              return kind(db) && !kind(db)->isHebrewOrGreek() && !kind(db)->isCommentary() && !dld::isEbook(db);
          }},
-        {dld::tr("Commentaries") + QStringLiteral(" (") + dld::tr("Verse") + QStringLiteral(")"), true,
+        {MyUtil::fordit2("Commentaries") + QStringLiteral(" (") + MyUtil::fordit2("Verse") + QStringLiteral(")"), true,
          [kind](const std::shared_ptr<MyDb>& db) { return kind(db) && kind(db)->isCommentary(); }},
-        {dld::tr("Dictionaries") + QStringLiteral(" (") + dld::tr("Translate") + QStringLiteral(")"), false, nullptr,
-         true},
+        {MyUtil::fordit2("Dictionaries") + QStringLiteral(" (") + MyUtil::fordit2("Translate") + QStringLiteral(")"),
+         false, nullptr, true},
     };
     int ebookGroup = -1;
     for (int g = 0; g < groups.size(); ++g) {
@@ -228,7 +227,7 @@ void MyStackDictDbListSubPanel::doResultClick(int group, int child)
     const QString code = adapter->getChildObj2(group, child).toString();
     const auto db = MyDbUtil::getDictDb(code);
     if (!db)
-        throw MyException(dld::tr("Module_not_installed") + QStringLiteral(": ") + code);
+        throw MyException(MyUtil::fordit2("Module_not_installed") + QStringLiteral(": ") + code);
     const auto result = std::dynamic_pointer_cast<MyStackSearchResultSubPanel>(mainPanel->openMyStackSearchResultSubPanel());
     if (!result)
         return;
@@ -259,8 +258,9 @@ QWidget* MyStackDictDbListSubPanel::getStackSubPanelContentLayout(ViewState* sta
 QString MyStackDictDbListSubPanel::getStackSubPanelTitle()
 {
     if (isNoteMode)
-        return dld::tr("Note");
-    return dld::tr("Dictionary") + QStringLiteral("/") + dld::tr("Commentary") + QStringLiteral("/") + dld::tr("E_book");
+        return MyUtil::fordit2("Note");
+    return MyUtil::fordit2("Dictionary") + QStringLiteral("/") + MyUtil::fordit2("Commentary") + QStringLiteral("/") +
+           MyUtil::fordit2("E_book");
 }
 
 void MyStackDictDbListSubPanel::fillStackSubPanelTitleLayout()
@@ -275,7 +275,7 @@ void MyStackDictDbListSubPanel::fillStackSubPanelTitleLayout()
     }
     bar.setTitleStackImageDrawable(SpecUtil::getDownloadIcon(bar.titleStackButton.get()));
     bar.titleStackButton->setVisibility(View::VISIBLE);
-    bar.titleStackButton->setMyTooltipText(dld::tr("Download"));
+    bar.titleStackButton->setMyTooltipText(MyUtil::fordit2("Download"));
     bar.titleStackButton->setOnClickListener([] {
         try {
             DownloadStartParameters p;

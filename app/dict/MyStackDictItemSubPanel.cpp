@@ -52,8 +52,6 @@
 
 namespace dict_item_detail {
 
-QString tr(const char* key) { return MyUtil::fordit2(QString::fromLatin1(key)); }
-
 MyDictDb* asDict(const std::shared_ptr<MyDb>& db) { return dynamic_cast<MyDictDb*>(db.get()); }
 
 /// Keeps the chapter buttons in the text area's bottom corners.
@@ -83,13 +81,7 @@ bool isDelimiter(const QString& text, int offset)
 /// Runs a menu action, showing what it raises.
 std::function<void()> guarded(std::function<void()> action)
 {
-    return [action = std::move(action)] {
-        try {
-            action();
-        } catch (...) {
-            MyUtil::msgError(std::current_exception());
-        }
-    };
+    return [action = std::move(action)] { MyUtil::runGuarded(action); };
 }
 
 /// The horizontally scrolling strip of the note editor's toolbar, in the
@@ -233,8 +225,8 @@ void MyStackDictItemSubPanel::fillDictWithThisId3(const std::shared_ptr<MyBibleD
     const auto db = MyDbUtil::getDictDb(moduleCode);
     auto* dict = did::asDict(db);
     if (!dict)
-        throw MyException(did::tr("Dictionary") + QStringLiteral(" ") + moduleCode + QStringLiteral(": ") +
-                          did::tr("Module_not_installed"));
+        throw MyException(MyUtil::fordit2("Dictionary") + QStringLiteral(" ") + moduleCode + QStringLiteral(": ") +
+                          MyUtil::fordit2("Module_not_installed"));
     const bool userDb = dynamic_cast<MyDictDbSQL*>(db.get()) != nullptr;
     const bool html = note || dict->isHtmlText();
 
@@ -436,7 +428,7 @@ QWidget* MyStackDictItemSubPanel::getStackSubPanelContentLayout(ViewState* state
 QString MyStackDictItemSubPanel::getStackSubPanelTitle()
 {
     if (subPanelTitle.isEmpty())
-        subPanelTitle = did::tr("Dictionary");
+        subPanelTitle = MyUtil::fordit2("Dictionary");
     return subPanelTitle;
 }
 
@@ -448,7 +440,7 @@ void MyStackDictItemSubPanel::fillStackSubPanelTitleLayout()
     bar.titleStackTextView->setText(getStackSubPanelTitle());
     bar.setTitleStackImageDrawable(SpecUtil::getOtherIcon(bar.titleStackButton.get()));
     bar.titleStackButton->setVisibility(View::VISIBLE);
-    bar.titleStackButton->setMyTooltipText(did::tr("Other"));
+    bar.titleStackButton->setMyTooltipText(MyUtil::fordit2("Other"));
     bar.titleStackButton->setOnClickListener(did::guarded([this] { operation_DICT_MENU(); }));
 }
 
@@ -499,12 +491,12 @@ void MyStackDictItemSubPanel::operation_DICT_MENU()
         });
     };
 
-    MyAlert alert(did::tr("Please select an operation"), QString());
+    MyAlert alert(MyUtil::fordit2("Please select an operation"), QString());
     const auto add = [&alert](const QString& text, const char* icon, std::function<void()> action) {
         alert.addButtonWithImage(text, SpecUtil::getAssetImage(QString::fromLatin1(icon)), std::move(action));
     };
     if (dynamic_cast<MyDictDbSQL*>(db.get())) {
-        add(did::tr("Edit_note"), "icon_note", [db, entryId] {
+        add(MyUtil::fordit2("Edit_note"), "icon_note", [db, entryId] {
             MyUtil::launch(AppUIUtil::selectNotePanel([db, entryId] {
                 if (auto note = AppUIUtil::myPanels().notePanel)
                     did::guarded([&] { note->operation_DICT_EDIT(db, entryId, 0); })();
@@ -513,45 +505,45 @@ void MyStackDictItemSubPanel::operation_DICT_MENU()
     }
     if (verse) {
         const VerseParam v = *verse;
-        add(did::tr("Go_to_verse_in_the_main_panel"), "icon_bible_go", did::guarded([panel, v, searching] {
+        add(MyUtil::fordit2("Go_to_verse_in_the_main_panel"), "icon_bible_go", did::guarded([panel, v, searching] {
                 panel->operation_BIBLE_GO_TO_BIBLEPANEL_VERSE(int(v.book), int(v.chapter), int(v.verse), searching);
             }));
     }
     if (panel->getClassName() != QLatin1String("MyDictSearchPanel"))
-        add(did::tr("Search") + QStringLiteral(": ") + lookupCode, "icon_search",
+        add(MyUtil::fordit2("Search") + QStringLiteral(": ") + lookupCode, "icon_search",
             did::guarded([panel, lookupCode] { panel->operation_SEARCH_ALL(lookupCode); }));
-    add(did::tr("Search") + QStringLiteral(" II.: ") + lookupCode, "icon_dict_search", [lookupCode] {
+    add(MyUtil::fordit2("Search") + QStringLiteral(" II.: ") + lookupCode, "icon_dict_search", [lookupCode] {
         MyUtil::launch(AppUIUtil::selectDictSearchPanel([lookupCode] {
             if (auto second = AppUIUtil::myPanels().dictSearchPanel)
                 did::guarded([&] { second->operation_SEARCH_ALL(lookupCode); })();
         }));
     });
-    add(did::tr("Show_bubble_help"), "icon_bubble_on",
+    add(MyUtil::fordit2("Show_bubble_help"), "icon_bubble_on",
         did::guarded([panel, db, entryId, searching] { panel->operation_SHOW_BUBBLE_DICT(db, entryId, searching); }));
     if (verse) {
         const VerseParam v = *verse;
-        add(did::tr("Show_bubble_help") + QStringLiteral(": ") + verseText, "icon_bubble_on",
+        add(MyUtil::fordit2("Show_bubble_help") + QStringLiteral(": ") + verseText, "icon_bubble_on",
             did::guarded([panel, v, searching] { panel->operation_SHOW_BUBBLE_VERSE(v, searching); }));
-        add(did::tr("Comparison_of_Bible_texts"), "icon_compare",
+        add(MyUtil::fordit2("Comparison_of_Bible_texts"), "icon_compare",
             did::guarded([panel, v, searching] { panel->operation_SHOW_BUBBLE_COMPARE_VERSES(v, searching); }));
-        add(did::tr("Copy_verse") + QStringLiteral(": ") + verseText, "icon_copy", did::guarded([v] {
+        add(MyUtil::fordit2("Copy_verse") + QStringLiteral(": ") + verseText, "icon_copy", did::guarded([v] {
                 if (!AppUIUtil::hooks.openVerseCopyDialog)
-                    throw MyException(did::tr("Not_available_yet"));
+                    throw MyException(MyUtil::fordit2("Not_available_yet"));
                 AppUIUtil::hooks.openVerseCopyDialog(nullptr, v, false);
             }));
     }
-    add(did::tr("Start_reading"), "icon_reading", onSelf([](MyStackDictItemSubPanel& s) {
-            s.operation_DICT_READING_POPUP(0);
-        }));
-    add(did::tr("Increase_fonts_size"), "icon_zoom_in",
+    add(MyUtil::fordit2("Start_reading"), "icon_reading",
+        onSelf([](MyStackDictItemSubPanel& s) { s.operation_DICT_READING_POPUP(0); }));
+    add(MyUtil::fordit2("Increase_fonts_size"), "icon_zoom_in",
         onSelf([](MyStackDictItemSubPanel& s) { s.operation_DICT_ZOOM_IN(); }));
-    add(did::tr("Decrease_fonts_size"), "icon_zoom_out",
+    add(MyUtil::fordit2("Decrease_fonts_size"), "icon_zoom_out",
         onSelf([](MyStackDictItemSubPanel& s) { s.operation_DICT_ZOOM_OUT(); }));
-    add(did::tr("Next"), "icon_arrow_next", onSelf([](MyStackDictItemSubPanel& s) { s.operation_SEARCH_RESULT_NEXT(); }));
-    add(did::tr("Previous"), "icon_arrow_previous",
+    add(MyUtil::fordit2("Next"), "icon_arrow_next",
+        onSelf([](MyStackDictItemSubPanel& s) { s.operation_SEARCH_RESULT_NEXT(); }));
+    add(MyUtil::fordit2("Previous"), "icon_arrow_previous",
         onSelf([](MyStackDictItemSubPanel& s) { s.operation_SEARCH_RESULT_PREV(); }));
     if (panel->getMyStackSearchStartSubPanel())
-        add(did::tr("Search") + QStringLiteral(", ") + did::tr("New"), "icon_search",
+        add(MyUtil::fordit2("Search") + QStringLiteral(", ") + MyUtil::fordit2("New"), "icon_search",
             did::guarded([panel] { panel->operation_SEARCH_PANEL_NEW(); }));
     alert.addCancelButton();
     alert.show();
@@ -564,7 +556,8 @@ void MyStackDictItemSubPanel::operation_DICT_ZOOM_IN()
     if (auto bible = AppUIUtil::myPanels().biblePanel)
         bible->refreshPending = true;
     fillDictWithThisId();
-    myBibleDictToast(did::tr("Font_size") + QStringLiteral(": ") + QString::number(FontProperty::getProgramFontSize()));
+    myBibleDictToast(MyUtil::fordit2("Font_size") + QStringLiteral(": ") +
+                     QString::number(FontProperty::getProgramFontSize()));
 }
 
 void MyStackDictItemSubPanel::operation_DICT_ZOOM_OUT()
@@ -574,7 +567,8 @@ void MyStackDictItemSubPanel::operation_DICT_ZOOM_OUT()
     if (auto bible = AppUIUtil::myPanels().biblePanel)
         bible->refreshPending = true;
     fillDictWithThisId();
-    myBibleDictToast(did::tr("Font_size") + QStringLiteral(": ") + QString::number(FontProperty::getProgramFontSize()));
+    myBibleDictToast(MyUtil::fordit2("Font_size") + QStringLiteral(": ") +
+                     QString::number(FontProperty::getProgramFontSize()));
 }
 
 void MyStackDictItemSubPanel::operation_SEARCH_RESULT_NEXT() { searchResultStep(true); }
@@ -641,9 +635,9 @@ void MyStackDictItemSubPanel::beforeCreateDefaultPopupMenu(MyBibleDictText& view
     // 1. Search.
     if (choices.size() == 1) {
         const QString code = choices.get(0)->code.toString();
-        entry(did::tr("Search") + QStringLiteral(":  ") + code.left(60), "icon_search", searchIn(code));
+        entry(MyUtil::fordit2("Search") + QStringLiteral(":  ") + code.left(60), "icon_search", searchIn(code));
     } else if (choices.size() >= 2) {
-        auto search = entry(did::tr("Search"), "icon_search", nullptr);
+        auto search = entry(MyUtil::fordit2("Search"), "icon_search", nullptr);
         search->hasSubMenu = true;
         for (const auto& choice : choices) {
             auto item = search->addMenuItem();
@@ -653,14 +647,14 @@ void MyStackDictItemSubPanel::beforeCreateDefaultPopupMenu(MyBibleDictText& view
         }
     }
     // 2. Bubble.
-    entry(did::tr("Show_bubble_help"), "icon_bubble_on", [weak, tap] {
+    entry(MyUtil::fordit2("Show_bubble_help"), "icon_bubble_on", [weak, tap] {
         if (auto self = weak.lock())
             self->operation_SHOW_BUBBLE(tap);
     });
     // 3. The tap's verse.
     if (tap->verseParam && tap->verseParam->book != 0 && tap->verseParam->chapter != 0) {
         const VerseParam v = *tap->verseParam;
-        entry(did::tr("Look up Scripture reference") + QStringLiteral(":  ") +
+        entry(MyUtil::fordit2("Look up Scripture reference") + QStringLiteral(":  ") +
                   MyBookUtil::getBookVerseName(v.book, v.chapter, v.verse),
               "icon_bible_go", [weak, v] {
                   if (auto self = weak.lock())
@@ -668,12 +662,12 @@ void MyStackDictItemSubPanel::beforeCreateDefaultPopupMenu(MyBibleDictText& view
               });
     }
     // 4. Copy.
-    auto copy = entry(did::tr("Copy"), "icon_copy", nullptr);
+    auto copy = entry(MyUtil::fordit2("Copy"), "icon_copy", nullptr);
     copy->hasSubMenu = true;
     const auto copyText = [](const QString& text) {
         return [text] {
             SpecUtil::clipboardCopy(text);
-            myBibleDictToast(did::tr("Copy to clipboard"));
+            myBibleDictToast(MyUtil::fordit2("Copy to clipboard"));
         };
     };
     {
@@ -684,45 +678,46 @@ void MyStackDictItemSubPanel::beforeCreateDefaultPopupMenu(MyBibleDictText& view
     if (onVerse && tap->verseParam) {
         const VerseParam v = *tap->verseParam;
         auto item = copy->addMenuItem();
-        item->title = did::tr("Copy verse");
+        item->title = MyUtil::fordit2("Copy verse");
         item->action = did::guarded([v] {
             if (!AppUIUtil::hooks.openVerseCopyDialog)
-                throw MyException(did::tr("Not_available_yet"));
+                throw MyException(MyUtil::fordit2("Not_available_yet"));
             AppUIUtil::hooks.openVerseCopyDialog(nullptr, v, false);
         });
     }
     {
         auto item = copy->addMenuItem();
-        item->title = did::tr("Copy all");
+        item->title = MyUtil::fordit2("Copy all");
         item->action = did::guarded(copyText(view.getText().value_or(QString())));
     }
     // 5. Translate.
     const QString word = tap->caretStr;
-    entry(did::tr("Translate") + QStringLiteral(": \"") + word + QStringLiteral("\""), "icon_translate", [weak, word] {
-        if (auto self = weak.lock())
-            self->operation_WORD_TRANSLATE(word);
-    });
+    entry(MyUtil::fordit2("Translate") + QStringLiteral(": \"") + word + QStringLiteral("\""), "icon_translate",
+          [weak, word] {
+              if (auto self = weak.lock())
+                  self->operation_WORD_TRANSLATE(word);
+          });
     // 6. Reading.
     const int at = tap->startPos;
-    entry(did::tr("Start_reading"), "icon_reading", [weak, at] {
+    entry(MyUtil::fordit2("Start_reading"), "icon_reading", [weak, at] {
         if (auto self = weak.lock())
             self->operation_DICT_READING_POPUP(at);
     });
     // 7. Cancel.
-    entry(did::tr("Cancel"), "icon_cancel", [] {});
+    entry(MyUtil::fordit2("Cancel"), "icon_cancel", [] {});
 }
 
 void MyStackDictItemSubPanel::operation_WORD_TRANSLATE(const QString& word)
 {
     const auto db = getSelectedDict();
     if (!db)
-        throw MyException(did::tr("Module_not_installed") + QStringLiteral(": ") + myDictParam.moduleCode);
+        throw MyException(MyUtil::fordit2("Module_not_installed") + QStringLiteral(": ") + myDictParam.moduleCode);
     QString language = db->getDbParameter(QStringLiteral("LANGUAGE"));
     if (language.isEmpty())
         language = QStringLiteral("en");
     auto& open = myBibleDictTextHooks().openTranslateDialog;
     if (!open)
-        throw MyException(did::tr("Not_available_yet"));
+        throw MyException(MyUtil::fordit2("Not_available_yet"));
     open(word, QString(), QString(), language, std::nullopt, false);
 }
 

@@ -25,13 +25,11 @@
 
 namespace note_edit_detail {
 
-QString tr(const char* key) { return MyUtil::fordit2(QString::fromLatin1(key)); }
-
 std::shared_ptr<MyDictDbSQL> userDb(const QString& code)
 {
     auto db = std::dynamic_pointer_cast<MyDictDbSQL>(MyDbUtil::getDictDb(code));
     if (!db)
-        throw MyException(tr("Module_not_installed") + QStringLiteral(": ") + code);
+        throw MyException(MyUtil::fordit2("Module_not_installed") + QStringLiteral(": ") + code);
     return db;
 }
 
@@ -53,11 +51,11 @@ std::shared_ptr<MyBibleDictTextEdit> MyStackNoteItemEditSubPanel::getEditor() co
 
 QString MyStackNoteItemEditSubPanel::getStackSubPanelTitle()
 {
-    QString title = ned::tr("Note");
+    QString title = MyUtil::fordit2("Note");
     if (!myDictParam.moduleCode.isEmpty())
         if (auto* db = dynamic_cast<MyDictDbSQL*>(MyDbUtil::getDictDb(myDictParam.moduleCode).get());
             db && db->isCommentary())
-            title = ned::tr("Commentary");
+            title = MyUtil::fordit2("Commentary");
     subPanelTitle = title;
     const auto view = getCurrentDictText();
     return view && view->changed ? QStringLiteral("* ") + title : title;
@@ -72,7 +70,7 @@ void MyStackNoteItemEditSubPanel::fillStackSubPanelTitleLayout()
     bar.titleStackTextView->setOnClickListener([] { SpecUtil::hideKeyboard(); });
     bar.setTitleStackImageDrawable(SpecUtil::getOtherIcon(bar.titleStackButton.get()));
     bar.titleStackButton->setVisibility(View::VISIBLE);
-    bar.titleStackButton->setMyTooltipText(ned::tr("Other"));
+    bar.titleStackButton->setMyTooltipText(MyUtil::fordit2("Other"));
     std::weak_ptr<MyStackDictItemSubPanel> weak = weak_from_this();
     bar.titleStackButton->setOnClickListener([weak] {
         try {
@@ -140,23 +138,24 @@ void MyStackNoteItemEditSubPanel::operation_NOTE_MENU()
             });
         };
     };
-    MyAlert alert(ned::tr("Please_select_an_operation"), QString());
+    MyAlert alert(MyUtil::fordit2("Please_select_an_operation"), QString());
     const auto add = [&alert](const QString& text, const char* icon, std::function<void()> action) {
         alert.addButtonWithImage(text, SpecUtil::getAssetImage(QString::fromLatin1(icon)), std::move(action));
     };
-    add(ned::tr("Paste") + QStringLiteral(": ") + verseText, "icon_paste", [] {
+    add(MyUtil::fordit2("Paste") + QStringLiteral(": ") + verseText, "icon_paste", [] {
         const auto now = ned::currentBibleVerse();
         if (now && now->book > 0)
             SpecUtil::clipboardCopy(now->getVerseParamText());
     });
-    add(ned::tr("Paste") + QStringLiteral(": ") + verseText + QStringLiteral("..."), "icon_paste",
+    add(MyUtil::fordit2("Paste") + QStringLiteral(": ") + verseText + QStringLiteral("..."), "icon_paste",
         onSelf([](MyStackNoteItemEditSubPanel& s) { s.operation_BIBLE_COPYVERSES(); }));
-    add(ned::tr("Settings"), "icon_settings",
+    add(MyUtil::fordit2("Settings"), "icon_settings",
         onSelf([](MyStackNoteItemEditSubPanel& s) { s.operation_DICT_NOTE_PROPERTIES(); }));
-    add(ned::tr("Delete"), "icon_delete", onSelf([](MyStackNoteItemEditSubPanel& s) { s.operation_DICT_NOTE_DELETE(); }));
+    add(MyUtil::fordit2("Delete"), "icon_delete",
+        onSelf([](MyStackNoteItemEditSubPanel& s) { s.operation_DICT_NOTE_DELETE(); }));
     if (db && db->isCommentary()) {
         MyStackMainPanel* panel = mainPanel;
-        add(ned::tr("Go_to_verse_in_the_main_panel"), "icon_bible_go", [db, entryId, panel] {
+        add(MyUtil::fordit2("Go_to_verse_in_the_main_panel"), "icon_bible_go", [db, entryId, panel] {
             try {
                 if (entryId == -1)
                     return;
@@ -167,7 +166,7 @@ void MyStackNoteItemEditSubPanel::operation_NOTE_MENU()
             }
         });
     }
-    add(ned::tr("Start_reading"), "icon_reading", onSelf([](MyStackNoteItemEditSubPanel& s) {
+    add(MyUtil::fordit2("Start_reading"), "icon_reading", onSelf([](MyStackNoteItemEditSubPanel& s) {
             const auto view = s.getCurrentDictText();
             s.operation_DICT_READING_POPUP(view ? std::max(0, view->selectionStart.value_or(0)) : 0);
         }));
@@ -181,8 +180,8 @@ void MyStackNoteItemEditSubPanel::operation_BIBLE_COPYVERSES()
     if (!verse || verse->book == 0)
         return;
     // No Bible given: the dialog takes the Bible window's first selected translation.
-    auto dialog = std::make_shared<MyVerseCopyDialog>(nullptr, *verse, false, ned::tr("Paste"),
-                                                      SpecUtil::getPasteIcon());
+    auto dialog =
+        std::make_shared<MyVerseCopyDialog>(nullptr, *verse, false, MyUtil::fordit2("Paste"), SpecUtil::getPasteIcon());
     dialog->show();
 }
 
@@ -211,9 +210,9 @@ void MyStackNoteItemEditSubPanel::operation_DICT_NOTE_DELETE()
         return;
     }
     std::weak_ptr<MyStackDictItemSubPanel> weak = weak_from_this();
-    MyUtil::msgYesNo(ned::tr("Delete"),
-                     ned::tr("Title") + QStringLiteral(": ") + title + QStringLiteral("\n\n") +
-                         ned::tr("Are_you_sure_you_want_to_delete_this_item_"),
+    MyUtil::msgYesNo(MyUtil::fordit2("Delete"),
+                     MyUtil::fordit2("Title") + QStringLiteral(": ") + title + QStringLiteral("\n\n") +
+                         MyUtil::fordit2("Are_you_sure_you_want_to_delete_this_item_"),
                      [weak, entryId, code] {
                          if (auto self = std::static_pointer_cast<MyStackNoteItemEditSubPanel>(weak.lock()))
                              self->deleteEntry(entryId, code);

@@ -48,8 +48,6 @@
 
 namespace downloadactivity_detail {
 
-QString dtr(const char* key) { return MyUtil::fordit2(QString::fromLatin1(key)); }
-
 struct DownloadCategory {
     const char* code;
     const char* title;
@@ -73,16 +71,6 @@ QString activitySetting(const QString& key, const QString& fallback = QString())
 
 void activitySetSetting(const QString& key, const QString& value) { AppUtil::getSysDataDb()->setProperty(key, value); }
 
-template <class F>
-void activityGuarded(F&& action)
-{
-    try {
-        action();
-    } catch (...) {
-        MyUtil::msgError(std::current_exception());
-    }
-}
-
 } // namespace downloadactivity_detail
 
 using namespace downloadactivity_detail;
@@ -90,7 +78,7 @@ using namespace downloadactivity_detail;
 MyDownloadActivity::MyDownloadActivity(MyStackMainPanel* panel) : mainPanel(panel)
 {
     startCategory = AppUIUtil::downloadStartParameters.category;
-    activityGuarded([&] {
+    MyUtil::runGuarded([&] {
         if (MyUtilConvert::stringToBoolean(activitySetting(QStringLiteral("FULL_SCREEN"), QStringLiteral("N"))))
             SpecUtil::addFlagFullScreen();
         countInstalledBeforeQueue();
@@ -118,7 +106,7 @@ void MyDownloadActivity::registerClasses()
     });
 }
 
-QString MyDownloadActivity::getStackSubPanelTitle() { return dtr("Download"); }
+QString MyDownloadActivity::getStackSubPanelTitle() { return MyUtil::fordit2("Download"); }
 
 QWidget* MyDownloadActivity::getStackSubPanelContentLayout(ViewState* state)
 {
@@ -167,21 +155,21 @@ void MyDownloadActivity::build()
     titleLayout->myInit();
     titleLayout->initTitleFontName();
     auto& back = titleLayout->titleLogoButton;
-    back->setMyTooltipText(dtr("Back"));
-    back->setOnClickListener([this] { activityGuarded([this] { showTree(); }); });
+    back->setMyTooltipText(MyUtil::fordit2("Back"));
+    back->setOnClickListener([this] { MyUtil::runGuarded([this] { showTree(); }); });
     titleLayout->titleDatabaseTextView->visibility = View::GONE;
-    titleLayout->titleCurrentTextView->tooltip = dtr("URL");
+    titleLayout->titleCurrentTextView->tooltip = MyUtil::fordit2("URL");
     titleLayout->titleCurrentTextView->setOnClickListener([this] {
-        activityGuarded([this] {
+        MyUtil::runGuarded([this] {
             fillSiteComboBox();
             siteSettingsMenuChooser();
         });
     });
     titleLayout->titleStackButton->setVisibility(View::VISIBLE);
-    titleLayout->titleStackButton->setMyTooltipText(dtr("Other"));
-    titleLayout->titleStackButton->setOnClickListener([this] { activityGuarded([this] { otherMenuChooser(); }); });
-    titleLayout->titlePreviousButton->setMyTooltipText(dtr("Close"));
-    titleLayout->titlePreviousButton->setOnClickListener([this] { activityGuarded([this] { windowClosing(); }); });
+    titleLayout->titleStackButton->setMyTooltipText(MyUtil::fordit2("Other"));
+    titleLayout->titleStackButton->setOnClickListener([this] { MyUtil::runGuarded([this] { otherMenuChooser(); }); });
+    titleLayout->titlePreviousButton->setMyTooltipText(MyUtil::fordit2("Close"));
+    titleLayout->titlePreviousButton->setOnClickListener([this] { MyUtil::runGuarded([this] { windowClosing(); }); });
 
     const auto makeTab = [this](const char* viewId, const char* label, const char* icon, int index) {
         auto tab = std::make_shared<LinearLayout>();
@@ -191,17 +179,17 @@ void MyDownloadActivity::build()
         tab->layout_weight = 1;
         tab->gravity = QStringLiteral("center|");
         tab->setPadding(4, 8, 4, 8);
-        tab->tooltip = dtr(label);
+        tab->tooltip = MyUtil::fordit2(label);
         auto image = std::make_shared<ImageView>();
         image->layout_width = 24;
         image->layout_height = 24;
         image->image = SpecUtil::getAssetImage(QString::fromLatin1(icon));
         auto text = std::make_shared<TextView>();
-        text->setText(dtr(label));
+        text->setText(MyUtil::fordit2(label));
         text->setLayoutMargin(6, 0, 0, 0);
         tab->addView(image);
         tab->addView(text);
-        tab->setOnClickListener([this, index] { activityGuarded([this, index] { selectTab(index); }); });
+        tab->setOnClickListener([this, index] { MyUtil::runGuarded([this, index] { selectTab(index); }); });
         return tab;
     };
     m_categoryTab = makeTab("downloadCategoryTab", "Category", "icon_open", 0);
@@ -229,7 +217,7 @@ void MyDownloadActivity::build()
     downloadListView->layout_weight = 1;
     downloadAdapter = std::make_shared<MyDownloadExpandableListAdapter>(downloadListView.get());
     downloadAdapter->myDownloadActivity = this;
-    downloadAdapter->addGroup(dtr("Download"));
+    downloadAdapter->addGroup(MyUtil::fordit2("Download"));
     downloadListView->setAdapter(downloadAdapter);
     downloadListView->expandAllGroups();
 
@@ -241,7 +229,7 @@ void MyDownloadActivity::build()
     m_statusBar->value = 0.0;
     m_statusText = std::make_shared<TextView>();
     m_statusText->id = QStringLiteral("downloadStatusLine");
-    m_statusText->setText(dtr("Waiting"));
+    m_statusText->setText(MyUtil::fordit2("Waiting"));
     m_statusLayout = std::make_shared<LinearLayout>();
     m_statusLayout->id = QStringLiteral("downloadingLinearLayout");
     m_statusLayout->orientation = LinearLayout::VERTICAL;
@@ -337,8 +325,8 @@ QString MyDownloadActivity::currentSiteAddress() const
 QString MyDownloadActivity::emptyListNotice() const
 {
     if (currentSite && currentSite->catalogueFailed)
-        return dtr("The_site_s_catalogue_could_not_be_read_") + QLatin1Char('\n') + currentSiteAddress();
-    return dtr("The_site_has_no_modules_of_this_kind_");
+        return MyUtil::fordit2("The_site_s_catalogue_could_not_be_read_") + QLatin1Char('\n') + currentSiteAddress();
+    return MyUtil::fordit2("The_site_has_no_modules_of_this_kind_");
 }
 
 void MyDownloadActivity::showTree()
@@ -415,32 +403,34 @@ void MyDownloadActivity::fillSiteComboBox()
 
 void MyDownloadActivity::siteSettingsMenuChooser()
 {
-    auto alert = std::make_shared<MyAlert>(dtr("Please_select_an_operation"), QString());
+    auto alert = std::make_shared<MyAlert>(MyUtil::fordit2("Please_select_an_operation"), QString());
     std::weak_ptr<MyDownloadActivity> weak = weak_from_this();
     const auto with = [weak](void (MyDownloadActivity::*action)()) {
         return [weak, action] {
             if (auto self = weak.lock())
-                activityGuarded([&] { (self.get()->*action)(); });
+                MyUtil::runGuarded([&] { (self.get()->*action)(); });
         };
     };
     if (getSiteV(true).size() > 1)
-        alert->addButton(dtr("Select"), with(&MyDownloadActivity::siteDownloadMenuChooser));
-    alert->addButton(dtr("New"), [weak] {
+        alert->addButton(MyUtil::fordit2("Select"), with(&MyDownloadActivity::siteDownloadMenuChooser));
+    alert->addButton(MyUtil::fordit2("New"), [weak] {
         if (auto self = weak.lock())
-            activityGuarded([&] { MyDownloadNewsiteDialog::open(self); });
+            MyUtil::runGuarded([&] { MyDownloadNewsiteDialog::open(self); });
     });
     if (!siteComboBoxCodeString.code.toString().isEmpty())
-        alert->addButton(dtr("Delete"), with(&MyDownloadActivity::deleteCurrentSite));
-    alert->addButton(dtr("Help"), [] {
-        activityGuarded([] {
+        alert->addButton(MyUtil::fordit2("Delete"), with(&MyDownloadActivity::deleteCurrentSite));
+    alert->addButton(MyUtil::fordit2("Help"), [] {
+        MyUtil::runGuarded([] {
             const bool hu = MyLanguageUtil::getCurLanguageCode().compare(QLatin1String("hu"), Qt::CaseInsensitive) == 0;
             const QString page = MyHomePageUtil::getSiteRoot(hu ? QStringLiteral("hu") : QStringLiteral("en")) +
                                  (hu ? QStringLiteral("/alternativ-letoltes.php") : QStringLiteral("/alternative-download.php"));
             MyUtil::callInternetBrowser(page);
             // Whether a browser came up cannot be seen from here: the address is given either way.
-            MyUtil::msgInfo(dtr("Help"), dtr("Internet_address_") + QLatin1Char(' ') + page + QStringLiteral("\n\n") +
-                                             dtr("I_have_tried_to_open_the_specified_URL__If_your_browser_would_not_"
-                                                 "open__please_open_it_manually_and_type_the_specified_internet_address_"));
+            MyUtil::msgInfo(
+                MyUtil::fordit2("Help"),
+                MyUtil::fordit2("Internet_address_") + QLatin1Char(' ') + page + QStringLiteral("\n\n") +
+                    MyUtil::fordit2("I_have_tried_to_open_the_specified_URL__If_your_browser_would_not_"
+                                    "open__please_open_it_manually_and_type_the_specified_internet_address_"));
         });
     });
     alert->addCancelButton();
@@ -451,14 +441,14 @@ void MyDownloadActivity::deleteCurrentSite()
 {
     const int number = siteComboBoxCodeString.code.toInt();
     std::weak_ptr<MyDownloadActivity> weak = weak_from_this();
-    MyUtil::msgYesNo(dtr("Delete"),
-                     dtr("URL") + QStringLiteral(": ") + siteComboBoxCodeString.text + QStringLiteral("\n\n") +
-                         dtr("Are_you_sure_you_want_to_delete_this_item_"),
+    MyUtil::msgYesNo(MyUtil::fordit2("Delete"),
+                     MyUtil::fordit2("URL") + QStringLiteral(": ") + siteComboBoxCodeString.text +
+                         QStringLiteral("\n\n") + MyUtil::fordit2("Are_you_sure_you_want_to_delete_this_item_"),
                      [weak, number] {
                          auto self = weak.lock();
                          if (!self)
                              return;
-                         activityGuarded([&] {
+                         MyUtil::runGuarded([&] {
                              activitySetSetting(activitySiteKey(number), QStringLiteral(""));
                              self->siteComboBoxCodeString = MyCodeString(QString(), MyDownloadHost::getRoot());
                              self->loadSiteModules(true);
@@ -471,12 +461,12 @@ void MyDownloadActivity::deleteCurrentSite()
 void MyDownloadActivity::siteDownloadMenuChooser()
 {
     zipSite();
-    auto alert = std::make_shared<MyAlert>(dtr("Please_select_an_operation"), QString());
+    auto alert = std::make_shared<MyAlert>(MyUtil::fordit2("Please_select_an_operation"), QString());
     std::weak_ptr<MyDownloadActivity> weak = weak_from_this();
     for (const auto& entry : getSiteV(true).list)
-        alert->addButton(dtr("Select") + QStringLiteral(": ") + entry->text, [weak, entry] {
+        alert->addButton(MyUtil::fordit2("Select") + QStringLiteral(": ") + entry->text, [weak, entry] {
             if (auto self = weak.lock())
-                activityGuarded([&] {
+                MyUtil::runGuarded([&] {
                     self->siteComboBoxCodeString = *entry;
                     self->fillSiteComboBox();
                     self->loadSiteModules(true);
@@ -569,8 +559,8 @@ void MyDownloadActivity::loadSiteModules(bool forced, bool question, bool bible,
     } catch (const MyDownloadSiteAnswer& answer) {
         MyUtil::msgError2(answer.message());
     } catch (const MyDownloadNetworkFailure& failure) {
-        MyUtil::msgError2(dtr("Please_check_your_internet_connection_and_try_it_again_") + QStringLiteral("\n\n") +
-                          failure.message());
+        MyUtil::msgError2(MyUtil::fordit2("Please_check_your_internet_connection_and_try_it_again_") +
+                          QStringLiteral("\n\n") + failure.message());
     } catch (...) {
         MyUtil::msgError(std::current_exception());
     }
@@ -629,7 +619,7 @@ void MyDownloadActivity::displayRecommendedDownloads(bool question, bool bible, 
             return;
         if (currentSite && currentSite->catalogueFailed) {
             if (toastWhenNone)
-                MyUtil::myToast(dtr("The_site_s_catalogue_could_not_be_read_"));
+                MyUtil::myToast(MyUtil::fordit2("The_site_s_catalogue_could_not_be_read_"));
             return;
         }
         const MyVector<QString> codes = MyModule::getRecommendedModuleTypes(currentSite ? &currentSite->moduleV : nullptr,
@@ -638,7 +628,7 @@ void MyDownloadActivity::displayRecommendedDownloads(bool question, bool bible, 
             auto dialog = std::make_shared<MyDownloadRecommendedDialog>(currentSite, codes, weak_from_this());
             dialog->show();
         } else if (toastWhenNone) {
-            MyUtil::myToast(QStringLiteral("(") + dtr("None") + QStringLiteral(")"));
+            MyUtil::myToast(QStringLiteral("(") + MyUtil::fordit2("None") + QStringLiteral(")"));
         }
     } catch (...) {
         MyUtil::msgError(std::current_exception());
@@ -652,7 +642,7 @@ std::shared_ptr<MyExpandableListAdapter> MyDownloadActivity::getMyCategoryListAd
     auto adapter = std::make_shared<MyExpandableListAdapter>(listView);
     adapter->setChildIconVisible();
     adapter->setChildIcon2Visible();
-    const int group = adapter->addGroup(dtr("Categories"));
+    const int group = adapter->addGroup(MyUtil::fordit2("Categories"));
     // The rows take their pictures from views so that the tint comes along: a bare icon is drawn as it is.
     const bool night = SpecUtil::isNightMode();
     for (const DownloadCategory& c : downloadCategories) {
@@ -663,7 +653,7 @@ std::shared_ptr<MyExpandableListAdapter> MyDownloadActivity::getMyCategoryListAd
             picture->tint = LegacyExtensions::toColor(FontProperty::getNavBarIconForeground(true));
         auto arrow = std::make_shared<ImageView>();
         arrow->image = SpecUtil::getArrowNextIcon(arrow.get());
-        const int child = adapter->addChild(group, dtr(c.title), QString::fromLatin1(c.code), QVariant(),
+        const int child = adapter->addChild(group, MyUtil::fordit2(c.title), QString::fromLatin1(c.code), QVariant(),
                                             QVariant::fromValue(picture));
         adapter->groupDS->setChildImage2Id(group, child, QVariant::fromValue(arrow));
     }
@@ -671,13 +661,13 @@ std::shared_ptr<MyExpandableListAdapter> MyDownloadActivity::getMyCategoryListAd
 }
 
 MyVector<std::shared_ptr<MyModule>> MyDownloadActivity::getModuleV(const MyVector<std::shared_ptr<MyModule>>& records,
-                                                                   bool isBible, bool isDict, bool isCmt, bool isEbook,
-                                                                   bool isRef, bool isAudio, bool isTransl, bool isMap)
+                                                                   const ModuleKind& kind)
 {
     MyVector<std::shared_ptr<MyModule>> v;
     for (const auto& m : records.list)
-        if (m && m->isBible == isBible && m->isDict == isDict && m->isCmt == isCmt && m->isEbook == isEbook &&
-            m->isRef == isRef && m->isAudioBible == isAudio && m->isTransl == isTransl && m->isMap == isMap)
+        if (m && m->isBible == kind.isBible && m->isDict == kind.isDict && m->isCmt == kind.isCmt &&
+            m->isEbook == kind.isEbook && m->isRef == kind.isRef && m->isAudioBible == kind.isAudio &&
+            m->isTransl == kind.isTransl && m->isMap == kind.isMap)
             v.add(m);
     return v;
 }
@@ -693,25 +683,35 @@ void MyDownloadActivity::openCurrentTab(const QString& category)
     if (!found)
         return;
     const QString code = QString::fromLatin1(found->code);
-    const auto records = getModuleV(currentSite->moduleV, code == QLatin1String("BIBLE"), code == QLatin1String("DICT"),
-                                    code == QLatin1String("CMT"), code == QLatin1String("EBOOK"),
-                                    code == QLatin1String("CROSSREF"), code == QLatin1String("AUDIOBIBLE"),
-                                    code == QLatin1String("TRANSL"), code == QLatin1String("MAP"));
+    ModuleKind kind;
+    kind.isBible = code == QLatin1String("BIBLE");
+    kind.isDict = code == QLatin1String("DICT");
+    kind.isCmt = code == QLatin1String("CMT");
+    kind.isEbook = code == QLatin1String("EBOOK");
+    kind.isRef = code == QLatin1String("CROSSREF");
+    kind.isAudio = code == QLatin1String("AUDIOBIBLE");
+    kind.isTransl = code == QLatin1String("TRANSL");
+    kind.isMap = code == QLatin1String("MAP");
+    const auto records = getModuleV(currentSite->moduleV, kind);
     if (code == QLatin1String("AUDIOBIBLE") && !audioHelpShown) {
         audioHelpShown = true;
-        QString html = QStringLiteral("<html><body>") +
-                       dtr("Various_audio_Bible_sound_files_can_be_downloaded_or_purchased_on_different_websites_that_can_"
-                          "even_be_used_in_Lumenverse_software__if_they_have_the_proper_format_") +
-                       QStringLiteral("<br><br>") + dtr("Here_are_some_websites_where_audio_Bible_sound_files_can_be_downloaded_");
+        QString html =
+            QStringLiteral("<html><body>") +
+            MyUtil::fordit2(
+                "Various_audio_Bible_sound_files_can_be_downloaded_or_purchased_on_different_websites_that_can_"
+                "even_be_used_in_Lumenverse_software__if_they_have_the_proper_format_") +
+            QStringLiteral("<br><br>") +
+            MyUtil::fordit2("Here_are_some_websites_where_audio_Bible_sound_files_can_be_downloaded_");
         QStringList sites = MyDownloadHost::audioBibleSites();
         if (MyLanguageUtil::getCurLanguageCode() == QLatin1String("hu"))
             sites << MyDownloadHost::audioBibleSiteHu();
         for (const QString& address : sites)
             html += QStringLiteral("<br>&nbsp;&nbsp;&nbsp;<a href=\"") + address + QStringLiteral("\">") +
                     QUrl(address).host() + QStringLiteral("</a>");
-        html += QStringLiteral("<br><br><b>") + dtr("Audio_Bible_import") + QStringLiteral(" (") +
-                dtr("With_the_help_of_file_descriptor") + QStringLiteral(") :</b><br><br>") +
-                dtr("File_descriptors_determine_the_starting_position_of_chapters_and_verses_that_are_involved_in_the_mp3_file_") +
+        html += QStringLiteral("<br><br><b>") + MyUtil::fordit2("Audio_Bible_import") + QStringLiteral(" (") +
+                MyUtil::fordit2("With_the_help_of_file_descriptor") + QStringLiteral(") :</b><br><br>") +
+                MyUtil::fordit2("File_descriptors_determine_the_starting_position_of_chapters_and_verses_that_are_"
+                                "involved_in_the_mp3_file_") +
                 QStringLiteral("<br></body></html>");
         MyUtil::msgInfo(QString(), html);
     }
@@ -785,7 +785,7 @@ bool MyDownloadActivity::onCategoryListViewChildClick(int group, int child)
             auto self = weak.lock();
             if (!self)
                 return;
-            activityGuarded([&] {
+            MyUtil::runGuarded([&] {
                 // The open module keeps working until the new file takes its place.
                 if (self->moduleAdapter)
                     self->moduleAdapter->setDeleted(record.get(), false);
@@ -798,7 +798,7 @@ bool MyDownloadActivity::onCategoryListViewChildClick(int group, int child)
             auto self = weak.lock();
             if (!self)
                 return;
-            activityGuarded([&] {
+            MyUtil::runGuarded([&] {
                 if (self->moduleAdapter)
                     self->moduleAdapter->setDeleted(record.get(), true);
                 self->showRowState(*record);
@@ -816,15 +816,15 @@ bool MyDownloadActivity::onCategoryListViewChildClick(int group, int child)
 
 void MyDownloadActivity::otherMenuChooser()
 {
-    auto alert = std::make_shared<MyAlert>(dtr("Please_select_an_operation"), QString());
+    auto alert = std::make_shared<MyAlert>(MyUtil::fordit2("Please_select_an_operation"), QString());
     std::weak_ptr<MyDownloadActivity> weak = weak_from_this();
-    alert->addButton(dtr("Refresh"), [weak] {
+    alert->addButton(MyUtil::fordit2("Refresh"), [weak] {
         if (auto self = weak.lock())
-            activityGuarded([&] { self->loadSiteModules(true); });
+            MyUtil::runGuarded([&] { self->loadSiteModules(true); });
     });
-    alert->addButton(dtr("Recommended_downloads"), [weak] {
+    alert->addButton(MyUtil::fordit2("Recommended_downloads"), [weak] {
         if (auto self = weak.lock())
-            activityGuarded([&] { self->displayRecommendedDownloads(false, true, true, true, true, true, true); });
+            MyUtil::runGuarded([&] { self->displayRecommendedDownloads(false, true, true, true, true, true, true); });
     });
     alert->addCancelButton();
     alert->show();
@@ -888,7 +888,7 @@ void MyDownloadActivity::addDownloadingLayout(const std::shared_ptr<MyModule>& m
                     auto flag = loop.lock();
                     if (!self || !flag || flag->stopped)
                         co_return;
-                    activityGuarded([&] { self->checkActive(); });
+                    MyUtil::runGuarded([&] { self->checkActive(); });
                     if (flag->stopped)
                         co_return;
                 }
@@ -915,7 +915,7 @@ void MyDownloadActivity::checkActive()
         }
     if (rows.size() != finishedCount) {
         finishedCount = rows.size();
-        MyUtil::myToast(dtr("Finish"));
+        MyUtil::myToast(MyUtil::fordit2("Finish"));
     }
 }
 
@@ -966,7 +966,7 @@ void MyDownloadActivity::refreshQueue()
 
 bool MyDownloadActivity::onBackPressed()
 {
-    activityGuarded([this] {
+    MyUtil::runGuarded([this] {
         if (currentTab == 0 && !isTreeShown())
             showTree();
         else
@@ -985,10 +985,12 @@ void MyDownloadActivity::windowClosing()
         return;
     }
     std::weak_ptr<MyDownloadActivity> weak = weak_from_this();
-    MyUtil::msgYesNo(QString(), dtr("Are_you_sure_that_you_want_to_abort_the_download_"), [weak] {
-        if (auto self = weak.lock())
-            self->returnBack2();
-    }, {});
+    MyUtil::msgYesNo(QString(), MyUtil::fordit2("Are_you_sure_that_you_want_to_abort_the_download_"),
+                     [weak] {
+                         if (auto self = weak.lock())
+                             self->returnBack2();
+                     },
+                     {});
 }
 
 void MyDownloadActivity::countInstalledBeforeQueue()

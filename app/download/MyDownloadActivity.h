@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 class CircularProgress;
 class LinearLayout;
@@ -44,34 +45,17 @@ public:
     /// Escape: from a category's list to the tree, from the tree out of the screen.
     bool onBackPressed() override;
 
-    MyStackMainPanel* mainPanel = nullptr;
-    std::shared_ptr<LinearLayout> rootLayout;
-    std::shared_ptr<MyExpandableListView> categoryListView;
-    std::shared_ptr<MyExpandableListAdapter> categoryAdapter;
+    const std::shared_ptr<MyTitleLayout>& getTitleLayout() const { return titleLayout; }
+    /// The site whose catalogue the lists show; null before the first load.
+    const std::shared_ptr<MyDownloadSite>& getCurrentSite() const { return currentSite; }
+    /// Shows another site's catalogue from the next load on.
+    void setCurrentSite(std::shared_ptr<MyDownloadSite> site) { currentSite = std::move(site); }
     /// The module list of the category opened last; null until one is opened.
-    std::shared_ptr<MyDownloadExpandableListAdapter> moduleAdapter;
-    std::shared_ptr<MyExpandableListView> downloadListView;
-    std::shared_ptr<MyDownloadExpandableListAdapter> downloadAdapter;
-    std::shared_ptr<LinearLayout> contentLayout;
-    std::shared_ptr<MyTitleLayout> titleLayout;
-    std::shared_ptr<DownloadingCheckThread> downloadingCheckThread;
-    bool anyQueued = false;
-    /// Installed Bibles and dictionaries apart from what this screen's queue
-    /// installed: each install reopens the registry at once, so the closing
-    /// cannot count them afresh.
-    int biblesBefore = 0;
-    int dictsBefore = 0;
-    bool checkActiveBusy = false;
-    int finishedCount = 0;
-    MyCodeString siteComboBoxCodeString{QString(), QString()};
-    bool audioHelpShown = false;
-    std::shared_ptr<MyDownloadSite> currentSite;
-    bool loading = true;
-    /// The category the first end of loading opens, and the recommendation request.
-    QString startCategory;
-    bool firstLoadDone = false;
-    /// 0: "Category", 1: "Download".
-    int currentTab = 0;
+    const std::shared_ptr<MyDownloadExpandableListAdapter>& getModuleAdapter() const { return moduleAdapter; }
+    /// Whether a site's catalogue is being loaded.
+    bool isLoading() const { return loading; }
+    /// The site chosen in the site list: its number and name.
+    const MyCodeString& getSiteComboBoxCodeString() const { return siteComboBoxCodeString; }
 
     // ---- Sites ----
     /// The default site (when withDefault) and the user sites 1 to 5 with an address.
@@ -102,9 +86,19 @@ public:
 
     // ---- Lists ----
     void openCurrentTab(const QString& category);
+    /// The kind flags a record must have, each exactly as given.
+    struct ModuleKind {
+        bool isBible = false;
+        bool isDict = false;
+        bool isCmt = false;
+        bool isEbook = false;
+        bool isRef = false;
+        bool isAudio = false;
+        bool isTransl = false;
+        bool isMap = false;
+    };
     static MyVector<std::shared_ptr<MyModule>> getModuleV(const MyVector<std::shared_ptr<MyModule>>& records,
-                                                          bool isBible, bool isDict, bool isCmt, bool isEbook,
-                                                          bool isRef, bool isAudio, bool isTransl, bool isMap);
+                                                          const ModuleKind& kind);
     std::shared_ptr<MyDownloadExpandableListAdapter> getMyDownloadListAdapter(
         MyVector<std::shared_ptr<MyModule>> records, MyVector<int>& expandGroups);
     std::shared_ptr<MyExpandableListAdapter> getMyCategoryListAdapter(MyExpandableListView* listView);
@@ -141,6 +135,35 @@ public:
     static inline std::weak_ptr<MyDownloadActivity> lastOpened;
 
 private:
+    MyStackMainPanel* mainPanel = nullptr;
+    std::shared_ptr<LinearLayout> rootLayout;
+    std::shared_ptr<MyExpandableListView> categoryListView;
+    std::shared_ptr<MyExpandableListAdapter> categoryAdapter;
+    /// The module list of the category opened last; null until one is opened.
+    std::shared_ptr<MyDownloadExpandableListAdapter> moduleAdapter;
+    std::shared_ptr<MyExpandableListView> downloadListView;
+    std::shared_ptr<MyDownloadExpandableListAdapter> downloadAdapter;
+    std::shared_ptr<LinearLayout> contentLayout;
+    std::shared_ptr<MyTitleLayout> titleLayout;
+    std::shared_ptr<DownloadingCheckThread> downloadingCheckThread;
+    bool anyQueued = false;
+    /// Installed Bibles and dictionaries apart from what this screen's queue
+    /// installed: each install reopens the registry at once, so the closing
+    /// cannot count them afresh.
+    int biblesBefore = 0;
+    int dictsBefore = 0;
+    bool checkActiveBusy = false;
+    int finishedCount = 0;
+    MyCodeString siteComboBoxCodeString{QString(), QString()};
+    bool audioHelpShown = false;
+    std::shared_ptr<MyDownloadSite> currentSite;
+    bool loading = true;
+    /// The category the first end of loading opens, and the recommendation request.
+    QString startCategory;
+    bool firstLoadDone = false;
+    /// 0: "Category", 1: "Download".
+    int currentTab = 0;
+
     /// A site just added, until its catalogue came or failed.
     struct SiteOnTrial {
         int number = 0;

@@ -19,11 +19,9 @@
 
 namespace recommended_detail {
 
-QString rtr(const char* key) { return MyUtil::fordit2(QString::fromLatin1(key)); }
-
 QString recommendedGroupTitle(const char* kind)
 {
-    return QStringLiteral("<b> ") + rtr(kind) + QStringLiteral("</b> - ") + rtr("Recommended");
+    return QStringLiteral("<b> ") + MyUtil::fordit2(kind) + QStringLiteral("</b> - ") + MyUtil::fordit2("Recommended");
 }
 
 } // namespace recommended_detail
@@ -49,11 +47,11 @@ void MyDownloadRecommendedDialog::initState()
 {
     MyDialog::initState();
     lastShown = std::static_pointer_cast<MyDownloadRecommendedDialog>(shared_from_this());
-    setTitle(rtr("Recommended_downloads"));
+    setTitle(MyUtil::fordit2("Recommended_downloads"));
     std::weak_ptr<MyDialog> weak = shared_from_this();
     const auto self = [weak] { return std::static_pointer_cast<MyDownloadRecommendedDialog>(weak.lock()); };
 
-    cancelButton = std::make_shared<MyToolBarButton>(rtr("Cancel"));
+    cancelButton = std::make_shared<MyToolBarButton>(MyUtil::fordit2("Cancel"));
     cancelButton->id = QStringLiteral("recommendedCancelButton");
     cancelButton->myInit();
     cancelButton->setImageDrawable(SpecUtil::getCancelIcon(cancelButton.get()));
@@ -63,7 +61,7 @@ void MyDownloadRecommendedDialog::initState()
     });
     downloadButton = std::make_shared<MyButtonBlue>();
     downloadButton->id = QStringLiteral("recommendedDownloadButton");
-    downloadButton->text = rtr("Download");
+    downloadButton->text = MyUtil::fordit2("Download");
     downloadButton->enabled = !recommendedV.empty();
     downloadButton->setOnClickListener([self] {
         if (auto d = self())
@@ -118,7 +116,7 @@ void MyDownloadRecommendedDialog::initState()
     recommendedListView->maxHeight = std::min(getDialogMaxHeight() - 160, 420);
     recommendedAdapter = std::make_shared<MyDownloadRecommendedExpandableListAdapter>(recommendedListView.get());
     recommendedAdapter->notOnSite = notOnSite;
-    const QString titles[9] = {QStringLiteral("<b> ") + rtr("Newer_modules") + QStringLiteral("</b>"),
+    const QString titles[9] = {QStringLiteral("<b> ") + MyUtil::fordit2("Newer_modules") + QStringLiteral("</b>"),
                                recommendedGroupTitle("Bible"),
                                recommendedGroupTitle("Dictionary"),
                                recommendedGroupTitle("Commentary"),
@@ -147,7 +145,7 @@ void MyDownloadRecommendedDialog::initState()
 
     askCheckBox = std::make_shared<CheckBox>();
     askCheckBox->id = QStringLiteral("askCheckBox");
-    askCheckBox->text = rtr("Show_this_dialog_in_the_future");
+    askCheckBox->text = MyUtil::fordit2("Show_this_dialog_in_the_future");
     askCheckBox->color = LegacyExtensions::toColor(FontProperty::getProgramForeground());
     askCheckBox->checked = db->getProperty(questionKey(), QStringLiteral("YES")) == QLatin1String("YES");
     askCheckBox->onCheckedChanged = [self] {

@@ -25,8 +25,6 @@
 
 namespace licenseinfo_detail {
 
-QString ltr(const char* key) { return MyUtil::fordit2(QString::fromLatin1(key)); }
-
 QString infoHex(quint32 argb) { return LegacyExtensions::toColor(argb).name(); }
 
 } // namespace licenseinfo_detail
@@ -80,11 +78,13 @@ QString MyLicenseInfoDialog::getInfoHtml() const
                 m.author.toHtmlEscaped() + QStringLiteral("</font><br><br>");
     }
     if (moduleDb)
-        html += QStringLiteral("<b><font color=\"") + infoHex(FontProperty::getWarningForeground()) + QStringLiteral("\">") +
-                ltr("Installed") + QStringLiteral("</font></b><br>");
-    html += ltr("Language") + QStringLiteral(": <b>") + m.getLangWithAlt().toHtmlEscaped() + QStringLiteral("</b><br>");
+        html += QStringLiteral("<b><font color=\"") + infoHex(FontProperty::getWarningForeground()) +
+                QStringLiteral("\">") + MyUtil::fordit2("Installed") + QStringLiteral("</font></b><br>");
+    html += MyUtil::fordit2("Language") + QStringLiteral(": <b>") + m.getLangWithAlt().toHtmlEscaped() +
+            QStringLiteral("</b><br>");
     if (!m.downloadSize.isEmpty())
-        html += ltr("Size") + QStringLiteral(": <b>") + m.downloadSize.toHtmlEscaped() + QStringLiteral("</b><br>");
+        html += MyUtil::fordit2("Size") + QStringLiteral(": <b>") + m.downloadSize.toHtmlEscaped() +
+                QStringLiteral("</b><br>");
     return html;
 }
 
@@ -96,7 +96,7 @@ QString MyLicenseInfoDialog::getDescriptionHtml() const
         description = moduleDb->getLicenseText();
     if (MyUtilEquality::isEmpty(description))
         return QString();
-    return QStringLiteral("<h1><b>") + ltr("Information") + QStringLiteral("</b></h1><br>") + description;
+    return QStringLiteral("<h1><b>") + MyUtil::fordit2("Information") + QStringLiteral("</b></h1><br>") + description;
 }
 
 QString MyLicenseInfoDialog::getInstallHtml() const
@@ -104,8 +104,8 @@ QString MyLicenseInfoDialog::getInstallHtml() const
     if (!moduleDb)
         return QString();
     return QStringLiteral("<b><font color=\"") + infoHex(FontProperty::getWarningForeground()) + QStringLiteral("\">") +
-           ltr("Installed") + QStringLiteral("</font></b><br>") + ltr("File_path_") + QStringLiteral(" <b>") +
-           moduleDb->getFileName().toHtmlEscaped() + QStringLiteral("</b><br>");
+           MyUtil::fordit2("Installed") + QStringLiteral("</font></b><br>") + MyUtil::fordit2("File_path_") +
+           QStringLiteral(" <b>") + moduleDb->getFileName().toHtmlEscaped() + QStringLiteral("</b><br>");
 }
 
 void MyLicenseInfoDialog::initState()
@@ -116,7 +116,7 @@ void MyLicenseInfoDialog::initState()
 
 void MyLicenseInfoDialog::myShow2()
 {
-    setTitle(ltr("Information"));
+    setTitle(MyUtil::fordit2("Information"));
     const QColor text = LegacyExtensions::toColor(FontProperty::getProgramForeground());
 
     imageView = std::make_shared<ImageView>();
@@ -184,7 +184,7 @@ void MyLicenseInfoDialog::myShow2()
     const auto self = [weak] { return std::static_pointer_cast<MyLicenseInfoDialog>(weak.lock()); };
     const bool withActions = downloadCallback || deleteCallback;
     if (withActions) {
-        closeToolButton = std::make_shared<MyToolBarButton>(ltr("Close"));
+        closeToolButton = std::make_shared<MyToolBarButton>(MyUtil::fordit2("Close"));
         closeToolButton->id = QStringLiteral("licenseCloseButton");
         closeToolButton->myInit();
         closeToolButton->setImageDrawable(SpecUtil::getCancelIcon(closeToolButton.get()));
@@ -196,7 +196,7 @@ void MyLicenseInfoDialog::myShow2()
     } else {
         closeButton = std::make_shared<MyButtonBlue>();
         closeButton->id = QStringLiteral("licenseCloseButton");
-        closeButton->text = ltr("Close");
+        closeButton->text = MyUtil::fordit2("Close");
         closeButton->setOnClickListener([self] {
             if (auto d = self())
                 MyUtil::launch(d->dismiss());
@@ -204,7 +204,7 @@ void MyLicenseInfoDialog::myShow2()
         addDialogButton(closeButton);
     }
     if (moduleDb && !std::dynamic_pointer_cast<MyDictDbSQL>(moduleDb) && deleteCallback) {
-        deleteButton = std::make_shared<MyToolBarButton>(ltr("Delete"));
+        deleteButton = std::make_shared<MyToolBarButton>(MyUtil::fordit2("Delete"));
         deleteButton->id = QStringLiteral("licenseDeleteButton");
         deleteButton->myInit();
         deleteButton->setImageDrawable(SpecUtil::getDeleteIcon(deleteButton.get()));
@@ -227,7 +227,7 @@ void MyLicenseInfoDialog::myShow2()
     if (downloadCallback) {
         downloadButton = std::make_shared<MyButtonBlue>();
         downloadButton->id = QStringLiteral("licenseDownloadButton");
-        downloadButton->text = ltr("Download");
+        downloadButton->text = MyUtil::fordit2("Download");
         downloadButton->setOnClickListener([self] {
             if (auto d = self()) {
                 auto callback = d->downloadCallback;

@@ -332,6 +332,7 @@ void MyModulePackage::checkModuleFile(const QString& path)
             try {
                 module.close();
             } catch (...) {
+                // A destructor must not throw; the install step reports what went wrong.
             }
         }
     } closer{*db};

@@ -291,7 +291,7 @@ QString MyHighlight::getHighlightName(int kind)
                                         "Icon"};
     if (kind < 1 || kind > 6)
         return QString();
-    return MyUtil::fordit2(QString::fromLatin1(names[kind - 1]));
+    return MyUtil::fordit2(names[kind - 1]);
 }
 
 namespace highlightstore {

@@ -33,13 +33,11 @@
 
 namespace highlight_result_detail {
 
-QString tr(const char* key) { return MyUtil::fordit2(QString::fromLatin1(key)); }
-
 std::shared_ptr<MyStackBibleSubPanel> bibleSubPanel()
 {
     auto sub = MyStackBibleSubPanel::ofBiblePanel();
     if (!sub)
-        throw MyException(tr("Bible") + QStringLiteral(": ") + tr("Not_available_yet"));
+        throw MyException(MyUtil::fordit2("Bible") + QStringLiteral(": ") + MyUtil::fordit2("Not_available_yet"));
     return sub;
 }
 
@@ -163,29 +161,26 @@ void MyStackHighlightResultSubPanel::doResultClick(int group, int child)
     MyStackMainPanel* panel = mainPanel;
     std::weak_ptr<MyStackHighlightResultSubPanel> weak = weak_from_this();
     const auto guarded = [](std::function<void()> action) {
-        return [action = std::move(action)] {
-            try {
-                action();
-            } catch (...) {
-                MyUtil::msgError(std::current_exception());
-            }
-        };
+        return [action = std::move(action)] { MyUtil::runGuarded(action); };
     };
-    MyAlert alert(hrd::tr("Please select an operation"), QStringLiteral(" (") + verse.getVerseParamText() + QStringLiteral(")"));
+    MyAlert alert(MyUtil::fordit2("Please select an operation"),
+                  QStringLiteral(" (") + verse.getVerseParamText() + QStringLiteral(")"));
     const auto add = [&alert](const QString& text, const char* icon, std::function<void()> action) {
         alert.addButtonWithImage(text, SpecUtil::getAssetImage(QString::fromLatin1(icon)), std::move(action));
     };
-    add(hrd::tr("Go_to_verse_in_the_main_panel"), "icon_bible_go", guarded([panel, verse] {
+    add(MyUtil::fordit2("Go_to_verse_in_the_main_panel"), "icon_bible_go", guarded([panel, verse] {
             panel->operation_BIBLE_GO_TO_BIBLEPANEL_VERSE(int(verse.book), int(verse.chapter), int(verse.verse));
         }));
-    add(hrd::tr("Delete"), "icon_highlight", guarded([weak, group, child, verseRow, verse, kind] {
+    add(MyUtil::fordit2("Delete"), "icon_highlight", guarded([weak, group, child, verseRow, verse, kind] {
             if (auto self = weak.lock())
                 self->operation_DELETE_HIGHLIGHT(group, child, verseRow, verse, kind);
         }));
-    add(hrd::tr("Show_bubble_help"), "icon_bubble_on", guarded([panel, verse] { panel->operation_SHOW_BUBBLE_VERSE(verse); }));
-    add(hrd::tr("Comparison_of_Bible_texts"), "icon_compare",
+    add(MyUtil::fordit2("Show_bubble_help"), "icon_bubble_on",
+        guarded([panel, verse] { panel->operation_SHOW_BUBBLE_VERSE(verse); }));
+    add(MyUtil::fordit2("Comparison_of_Bible_texts"), "icon_compare",
         guarded([panel, verse] { panel->operation_SHOW_BUBBLE_COMPARE_VERSES(verse); }));
-    add(hrd::tr("Verse_list") + QStringLiteral(" - ") + hrd::tr("Add_verse") + QStringLiteral("/") + hrd::tr("Delete"),
+    add(MyUtil::fordit2("Verse_list") + QStringLiteral(" - ") + MyUtil::fordit2("Add_verse") + QStringLiteral("/") +
+            MyUtil::fordit2("Delete"),
         "icon_bookmark_new", guarded([panel, verse, weak] {
             auto listener = std::make_shared<MyBookmarkListener2>([weak](const std::optional<VerseParam>&) {
                 AppUIUtil::userMarksChanged();
@@ -194,11 +189,12 @@ void MyStackHighlightResultSubPanel::doResultClick(int group, int child)
             });
             panel->operation_BIBLE_ADD_TO_BOOKMARK(verse, listener);
         }));
-    add(hrd::tr("Commentary"), "icon_comment_add",
+    add(MyUtil::fordit2("Commentary"), "icon_comment_add",
         guarded([verse] { MyStackBibleSubPanel::operation_BIBLE_ADD_TO_MYCMT2(verse); }));
-    add(hrd::tr("Copy_verse"), "icon_copy",
+    add(MyUtil::fordit2("Copy_verse"), "icon_copy",
         guarded([bible, verse] { hrd::bibleSubPanel()->operation_BIBLE_COPYVERSES2(bible, verse); }));
-    add(hrd::tr("Share"), "icon_share", guarded([bible, verse] { hrd::bibleSubPanel()->operation_BIBLE_SHARE(bible, verse); }));
+    add(MyUtil::fordit2("Share"), "icon_share",
+        guarded([bible, verse] { hrd::bibleSubPanel()->operation_BIBLE_SHARE(bible, verse); }));
     alert.addCancelButton();
     alert.show();
 }
@@ -207,9 +203,10 @@ void MyStackHighlightResultSubPanel::operation_DELETE_HIGHLIGHT(int group, int c
                                                                 const VerseParam& verse, int kind)
 {
     std::weak_ptr<MyStackHighlightResultSubPanel> weak = weak_from_this();
-    const QString message = hrd::tr("Are_you_sure_you_want_to_delete_this_item_") + QStringLiteral("\n") +
-                            hrd::tr("Highlight") + QStringLiteral(": ") + MyHighlight::getHighlightName(kind) +
-                            QStringLiteral("\n") + hrd::tr("Verse") + QStringLiteral(": ") + verse.getVerseParamText();
+    const QString message = MyUtil::fordit2("Are_you_sure_you_want_to_delete_this_item_") + QStringLiteral("\n") +
+                            MyUtil::fordit2("Highlight") + QStringLiteral(": ") + MyHighlight::getHighlightName(kind) +
+                            QStringLiteral("\n") + MyUtil::fordit2("Verse") + QStringLiteral(": ") +
+                            verse.getVerseParamText();
     MyUtil::msgYesNo(
         QString(), message,
         [weak, group, child, verseRow, kind] {
@@ -273,7 +270,7 @@ QWidget* MyStackHighlightResultSubPanel::getStackSubPanelContentLayout(ViewState
 
 QString MyStackHighlightResultSubPanel::getStackSubPanelTitle()
 {
-    return moduleCode + QStringLiteral(" - ") + hrd::tr("Highlight");
+    return moduleCode + QStringLiteral(" - ") + MyUtil::fordit2("Highlight");
 }
 
 void MyStackHighlightResultSubPanel::fillStackSubPanelTitleLayout()

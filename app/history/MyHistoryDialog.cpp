@@ -11,8 +11,6 @@
 
 namespace {
 
-QString tr(const char* key) { return MyUtil::fordit2(QString::fromLatin1(key)); }
-
 } // namespace
 
 MyHistoryListAdapter::MyHistoryListAdapter(MyExpandableListView* view, std::shared_ptr<MyHistory> shown)
@@ -65,17 +63,18 @@ QString MyHistoryDialog::getRowText(int historyType, const MyHistoryItem& entry)
     if (historyType == 3)
         return entry.searchParam ? query() : QString();
     if (entry.verseParam)
-        return tr("Bible") + QStringLiteral(": ") + verseText();
+        return MyUtil::fordit2("Bible") + QStringLiteral(": ") + verseText();
     if (entry.searchParam)
-        return (entry.searchParam->bibleType.isEmpty() ? tr("Search_in_dictionary") : tr("Search_in_Bible"))
-            + QStringLiteral(": ") + query();
+        return (entry.searchParam->bibleType.isEmpty() ? MyUtil::fordit2("Search_in_dictionary")
+                                                       : MyUtil::fordit2("Search_in_Bible")) +
+               QStringLiteral(": ") + query();
     static const QHash<QString, const char*> names{{QStringLiteral("BIBLE"), "Bible"},
                                                    {QStringLiteral("SEARCH"), "Search"},
                                                    {QStringLiteral("DICT"), "Dictionary"},
                                                    {QStringLiteral("BOOKMARK"), "Verse_list"},
                                                    {QStringLiteral("NOTE"), "Note"}};
     const auto it = names.constFind(entry.windowName);
-    return it == names.constEnd() ? QStringLiteral("???") : tr(*it);
+    return it == names.constEnd() ? QStringLiteral("???") : MyUtil::fordit2(*it);
 }
 
 void MyHistoryDialog::initState()
@@ -106,7 +105,7 @@ void MyHistoryDialog::initState()
     if (type == 3) {
         runCheckBox = std::make_shared<CheckBox>();
         runCheckBox->id = QStringLiteral("runCheckBox");
-        runCheckBox->text = tr("Search");
+        runCheckBox->text = MyUtil::fordit2("Search");
         runCheckBox->checked = false;
         runCheckBox->onCheckedChanged = [weak] {
             if (auto self = weak.lock())
@@ -116,7 +115,7 @@ void MyHistoryDialog::initState()
     }
     cancelButton = std::make_shared<MyButtonCream>();
     cancelButton->id = QStringLiteral("cancelButton");
-    cancelButton->text = QStringLiteral(" ") + tr("Cancel") + QStringLiteral(" ");
+    cancelButton->text = QStringLiteral(" ") + MyUtil::fordit2("Cancel") + QStringLiteral(" ");
     cancelButton->setOnClickListener([weak] {
         if (auto self = weak.lock())
             MyUtil::launch(self->dismiss());
@@ -153,19 +152,21 @@ void MyHistoryDialog::onEntryLongPressed(int group, int child)
     const QString title = MyUtil::fordit2(category.name + QStringLiteral(" - ") + entry.toString());
     auto alert = std::make_shared<MyAlert>(title);
     auto self = std::static_pointer_cast<MyHistoryDialog>(shared_from_this());
-    alert->addButton(tr("Copy"), [self, entry] {
+    alert->addButton(MyUtil::fordit2("Copy"), [self, entry] {
         const QString text = entry.toString();
         SpecUtil::clipboardCopy(text);
         MyUtil::launch(self->dismiss([text] { MyUtil::myToast(text); }));
     });
-    alert->addButton(tr("Delete"), [self, title, group, child] {
-        MyUtil::msgYesNo(title, tr("Are_you_sure_you_want_to_delete_this_item_"), [self, group, child] {
-            self->deleteEntry(group, child);
-            MyUtil::launch(self->dismiss());
-        }, {});
+    alert->addButton(MyUtil::fordit2("Delete"), [self, title, group, child] {
+        MyUtil::msgYesNo(title, MyUtil::fordit2("Are_you_sure_you_want_to_delete_this_item_"),
+                         [self, group, child] {
+                             self->deleteEntry(group, child);
+                             MyUtil::launch(self->dismiss());
+                         },
+                         {});
     });
     if (history->historyType == 1)
-        alert->addButton(tr("Add_to_result_list"), [self, group] {
+        alert->addButton(MyUtil::fordit2("Add_to_result_list"), [self, group] {
             try {
                 auto h = self->history;
                 MyUtil::launch(self->dismiss([h, group] {

@@ -33,8 +33,6 @@
 
 namespace import_screen_detail {
 
-QString tr(const char* key) { return MyUtil::fordit2(QString::fromLatin1(key)); }
-
 std::shared_ptr<TextView> text(const QString& value, const char* id = nullptr)
 {
     auto view = std::make_shared<TextView>();
@@ -102,13 +100,7 @@ MyImportMp3BibleActivity::~MyImportMp3BibleActivity() noexcept = default;
 void MyImportMp3BibleActivity::buildPages()
 {
     const auto guarded = [this](std::function<void(MyImportMp3BibleActivity&)> action) {
-        return [this, action = std::move(action)] {
-            try {
-                action(*this);
-            } catch (...) {
-                MyUtil::msgError(std::current_exception());
-            }
-        };
+        return [this, action = std::move(action)] { MyUtil::runGuarded([&] { action(*this); }); };
     };
     // Page 001: the folder.
     page001 = isd::column("page001");
@@ -133,33 +125,31 @@ void MyImportMp3BibleActivity::buildPages()
                 screen->redraw();
             },
             Qt::SingleShotConnection);
-        chooser->chooseFolder(isd::tr("Directory"), s.directoryField->getText());
+        chooser->chooseFolder(MyUtil::fordit2("Directory"), s.directoryField->getText());
     });
     subdirectoriesCheckBox = std::make_shared<CheckBox>();
     subdirectoriesCheckBox->id = QStringLiteral("subdirectoriesCheckBox");
-    subdirectoriesCheckBox->text = isd::tr("Include_subdirectories");
+    subdirectoriesCheckBox->text = MyUtil::fordit2("Include_subdirectories");
     subdirectoriesCheckBox->checked = true;
     // Two lines of HTML: the translations are escaped, the line break is markup.
     auto intro = isd::text(QString(), "introText");
     intro->setTextSpanned(HtmlSpanSource::fromHtmlWithTextView(
-        isd::tr("Various_audio_Bible_sound_files_can_be_downloaded_or_purchased_on_different_websites_that_"
-                "can_even_be_used_in_Lumenverse_software__if_they_have_the_proper_format_")
+        MyUtil::fordit2("Various_audio_Bible_sound_files_can_be_downloaded_or_purchased_on_different_websites_that_"
+                        "can_even_be_used_in_Lumenverse_software__if_they_have_the_proper_format_")
                 .toHtmlEscaped() +
-            QStringLiteral("<br>") + isd::tr("Please_give_directory_of_mp3_sound_files_").toHtmlEscaped(),
+            QStringLiteral("<br>") + MyUtil::fordit2("Please_give_directory_of_mp3_sound_files_").toHtmlEscaped(),
         *intro));
-    page001->children = {
-        intro,
-        isd::text(isd::tr("Directory") + QStringLiteral(":")), isd::row({directoryField, directoryButton}),
-        subdirectoriesCheckBox};
+    page001->children = {intro, isd::text(MyUtil::fordit2("Directory") + QStringLiteral(":")),
+                         isd::row({directoryField, directoryButton}), subdirectoriesCheckBox};
 
     // Page 002: how files map to chapters.
     page002 = isd::column("page002");
     oneChapterRadio = std::make_shared<RadioButton>();
     oneChapterRadio->id = QStringLiteral("oneChapterRadio");
-    oneChapterRadio->text = isd::tr("Every_mp3_file_contains_exactly_one_chapter");
+    oneChapterRadio->text = MyUtil::fordit2("Every_mp3_file_contains_exactly_one_chapter");
     descriptorRadio = std::make_shared<RadioButton>();
     descriptorRadio->id = QStringLiteral("descriptorRadio");
-    descriptorRadio->text = isd::tr("With_the_help_of_file_descriptor");
+    descriptorRadio->text = MyUtil::fordit2("With_the_help_of_file_descriptor");
     RadioButton::setGroup({oneChapterRadio, descriptorRadio});
     oneChapterRadio->setChecked(true);
     descriptorList = std::make_shared<ComboBox>();
@@ -177,7 +167,7 @@ void MyImportMp3BibleActivity::buildPages()
     });
     oneChapterRadio->onCheckedChanged = radioChanged;
     descriptorRadio->onCheckedChanged = radioChanged;
-    downloadButton = isd::button<MyButtonBlue>("downloadButton", isd::tr("Download"));
+    downloadButton = isd::button<MyButtonBlue>("downloadButton", MyUtil::fordit2("Download"));
     downloadButton->onClickListener = guarded([](MyImportMp3BibleActivity& s) {
         s.beforeClick();
         DownloadStartParameters p;
@@ -195,10 +185,11 @@ void MyImportMp3BibleActivity::buildPages()
     } else {
         downloadButton->setVisibility(View::GONE);
     }
-    page002->children = {oneChapterRadio, descriptorRadio,
-                         isd::text(isd::tr("File_descriptors_determine_the_starting_position_of_chapters_and_verses_"
-                                           "that_are_involved_in_the_mp3_file_")),
-                         descriptorList, downloadButton};
+    page002->children = {
+        oneChapterRadio, descriptorRadio,
+        isd::text(MyUtil::fordit2("File_descriptors_determine_the_starting_position_of_chapters_and_verses_"
+                                  "that_are_involved_in_the_mp3_file_")),
+        descriptorList, downloadButton};
 
     // Page 004: name and Bible.
     page004 = isd::column("page004");
@@ -213,13 +204,13 @@ void MyImportMp3BibleActivity::buildPages()
     for (const QString& code : MyDbUtil::getInstance()->bibleCodeV)
         bibleList->addItem(code, code);
     bibleList->setSelection(0);
-    page004->children = {isd::text(isd::tr("Name") + QStringLiteral(":")), nameField,
-                         isd::text(isd::tr("Which_Bible_do_you_want_to_connect_the_sound_files_")),
-                         isd::text(isd::tr("Bible") + QStringLiteral(":")), bibleList};
+    page004->children = {isd::text(MyUtil::fordit2("Name") + QStringLiteral(":")), nameField,
+                         isd::text(MyUtil::fordit2("Which_Bible_do_you_want_to_connect_the_sound_files_")),
+                         isd::text(MyUtil::fordit2("Bible") + QStringLiteral(":")), bibleList};
 
     // Page 099: the messages.
     messageLayout = isd::column("importMessages");
-    messageLayout->addView(isd::text(isd::tr("Messages") + QStringLiteral(":")));
+    messageLayout->addView(isd::text(MyUtil::fordit2("Messages") + QStringLiteral(":")));
     page099 = std::make_shared<ScrollViewA>();
     page099->id = QStringLiteral("page099");
     page099->layout_width = View::MATCH_PARENT;
@@ -242,22 +233,22 @@ void MyImportMp3BibleActivity::buildPages()
         }
     }
 
-    prevButton = isd::button<MyButtonBlue>("prevButton", isd::tr("Previous"));
+    prevButton = isd::button<MyButtonBlue>("prevButton", MyUtil::fordit2("Previous"));
     prevButton->onClickListener = guarded([](MyImportMp3BibleActivity& s) {
         s.beforeClick();
         s.operation_prevButton();
     });
-    nextButton = isd::button<MyButtonBlue>("nextButton", isd::tr("Next"));
+    nextButton = isd::button<MyButtonBlue>("nextButton", MyUtil::fordit2("Next"));
     nextButton->onClickListener = guarded([](MyImportMp3BibleActivity& s) {
         s.beforeClick();
         s.operation_nextButton();
     });
-    cancelButton = isd::button<MyButtonCream>("cancelButton", isd::tr("Cancel"));
+    cancelButton = isd::button<MyButtonCream>("cancelButton", MyUtil::fordit2("Cancel"));
     cancelButton->onClickListener = guarded([](MyImportMp3BibleActivity& s) {
         if (s.mainPanel)
             s.mainPanel->goBack();
     });
-    stopButton = isd::button<MyButtonCream>("stopButton", isd::tr("Stop"));
+    stopButton = isd::button<MyButtonCream>("stopButton", MyUtil::fordit2("Stop"));
     stopButton->onClickListener = guarded([](MyImportMp3BibleActivity& s) {
         s.beforeClick();
         s.stopImportDb();
@@ -280,7 +271,7 @@ QWidget* MyImportMp3BibleActivity::getStackSubPanelContentLayout(ViewState* stat
     return mainLayout->buildCustomWidget(state);
 }
 
-QString MyImportMp3BibleActivity::getStackSubPanelTitle() { return isd::tr("Audio_Bible_import"); }
+QString MyImportMp3BibleActivity::getStackSubPanelTitle() { return MyUtil::fordit2("Audio_Bible_import"); }
 
 void MyImportMp3BibleActivity::beforeClick()
 {
@@ -306,7 +297,7 @@ void MyImportMp3BibleActivity::operation_prevButton()
 
 void MyImportMp3BibleActivity::operation_nextButton()
 {
-    const QString required = isd::tr("You_must_fill_in_this_field_");
+    const QString required = MyUtil::fordit2("You_must_fill_in_this_field_");
     if (currentPage == QLatin1String("001")) {
         if (directory.isEmpty()) {
             directoryField->requestFocus();
@@ -315,7 +306,7 @@ void MyImportMp3BibleActivity::operation_nextButton()
         }
         directory = MyDbUtil::completeFileNameWithDirectoryName(directory);
         if (!QFileInfo::exists(directory)) {
-            MyUtil::msgError2(isd::tr("This_path_doesn_t_exist_") + QStringLiteral(" ") + directory);
+            MyUtil::msgError2(MyUtil::fordit2("This_path_doesn_t_exist_") + QStringLiteral(" ") + directory);
             return;
         }
         if (MyMp3ChooserDialog::editAudioBibleId == 0) {
@@ -323,7 +314,7 @@ void MyImportMp3BibleActivity::operation_nextButton()
             for (int row = 0; rows && row < rows->getRowCount(); ++row)
                 if (rows->getStringValueAt(row, QStringLiteral("directory")).compare(directory, Qt::CaseInsensitive) ==
                     0) {
-                    MyUtil::msgError2(isd::tr("This_identification_already_exists_") + QStringLiteral("\n\n") +
+                    MyUtil::msgError2(MyUtil::fordit2("This_identification_already_exists_") + QStringLiteral("\n\n") +
                                       directory);
                     return;
                 }
@@ -376,10 +367,9 @@ void MyImportMp3BibleActivity::selectPanel(const QString& code)
         contentLayout->addView(page099);
     prevButton->enabled = code != QLatin1String("001");
     nextButton->enabled = true;
-    nextButton->text = isd::tr(code == QLatin1String("001") || code == QLatin1String("002") ||
-                                       code == QLatin1String("004")
-                                   ? "Next"
-                                   : "Import");
+    nextButton->text = MyUtil::fordit2(
+        code == QLatin1String("001") || code == QLatin1String("002") || code == QLatin1String("004") ? "Next"
+                                                                                                     : "Import");
     redraw();
 }
 
@@ -438,15 +428,16 @@ void MyImportMp3BibleActivity::endImport(bool success)
         stopButton->enabled = false;
         nextButton->enabled = false;
         cancelButton->enabled = true;
-        cancelButton->text = isd::tr("Close");
+        cancelButton->text = MyUtil::fordit2("Close");
         cancelButton->setVisibility(View::VISIBLE);
         stopButton->setVisibility(View::GONE);
         redraw();
         if (abortFlag)
-            MyUtil::msgError2(isd::tr("Information"), isd::tr("Process_was_aborted_by_user_"));
+            MyUtil::msgError2(MyUtil::fordit2("Information"), MyUtil::fordit2("Process_was_aborted_by_user_"));
         else
-            MyUtil::msgInfo(isd::tr("Information"),
-                            isd::tr(success ? "Import_finished_successfully" : "An_error_occurred_while_importing_data_"));
+            MyUtil::msgInfo(
+                MyUtil::fordit2("Information"),
+                MyUtil::fordit2(success ? "Import_finished_successfully" : "An_error_occurred_while_importing_data_"));
         if (auto chooser = MyMp3ChooserDialog::myMp3ChooserDialog.lock())
             chooser->fillTable();
     });

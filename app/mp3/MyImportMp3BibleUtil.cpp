@@ -22,8 +22,6 @@
 
 namespace import_detail {
 
-QString tr(const char* key) { return MyUtil::fordit2(QString::fromLatin1(key)); }
-
 bool isAudio(const QString& name)
 {
     const QString lower = name.toLower();
@@ -69,8 +67,8 @@ void MyImportMp3BibleUtil::listFiles(const QString& directory)
     QDir dir(directory);
     if (!dir.exists() || !dir.isReadable()) {
         if (dialog)
-            dialog->myMessage(QStringLiteral("ERROR!  ") + imd::tr("File_cannot_be_read_") + QStringLiteral("   file: ") +
-                              directory);
+            dialog->myMessage(QStringLiteral("ERROR!  ") + MyUtil::fordit2("File_cannot_be_read_") +
+                              QStringLiteral("   file: ") + directory);
         return;
     }
     // Name order, so the same folder always gives the same chapters and
@@ -145,7 +143,7 @@ MyImportMp3BibleUtil::Scan MyImportMp3BibleUtil::scan(const QString& descriptorC
             return result;
         const QString fileName = fileNameOf(path);
         if (!QFileInfo(path).isReadable()) {
-            error(imd::tr("File_cannot_be_read_") + QStringLiteral("   file: ") + fileName);
+            error(MyUtil::fordit2("File_cannot_be_read_") + QStringLiteral("   file: ") + fileName);
             continue;
         }
         QString plain = imd::plainName(fileName);
@@ -167,7 +165,7 @@ MyImportMp3BibleUtil::Scan MyImportMp3BibleUtil::scan(const QString& descriptorC
                 }
             }
             if (!found)
-                error(imd::tr("Chapter_cannot_be_determined_") + QStringLiteral("   file: ") + fileName);
+                error(MyUtil::fordit2("Chapter_cannot_be_determined_") + QStringLiteral("   file: ") + fileName);
             continue;
         }
         int book = 0;
@@ -231,7 +229,7 @@ MyImportMp3BibleUtil::Scan MyImportMp3BibleUtil::scan(const QString& descriptorC
         if (book != 0 && chapter != 0) {
             const quint64 key = imd::pairKey(book, chapter);
             if (taken.contains(key)) {
-                error(imd::tr("The_following_book__chapter_appeared_twice_") + QStringLiteral("   book:") +
+                error(MyUtil::fordit2("The_following_book__chapter_appeared_twice_") + QStringLiteral("   book:") +
                       QString::number(book) + QStringLiteral("  chapter:") + QString::number(chapter) +
                       QStringLiteral("   file: ") + fileName + QStringLiteral("    last file: ") +
                       fileNameOf(taken.value(key)));
@@ -240,9 +238,9 @@ MyImportMp3BibleUtil::Scan MyImportMp3BibleUtil::scan(const QString& descriptorC
                 result.pairs << Pair{book, chapter, path};
             }
         } else if (chapter != 0) {
-            error(imd::tr("Book_cannot_be_determined_") + QStringLiteral("   file: ") + fileName);
+            error(MyUtil::fordit2("Book_cannot_be_determined_") + QStringLiteral("   file: ") + fileName);
         } else {
-            error(imd::tr("Chapter_cannot_be_determined_") + QStringLiteral("   file: ") + fileName);
+            error(MyUtil::fordit2("Chapter_cannot_be_determined_") + QStringLiteral("   file: ") + fileName);
         }
     }
     return result;
@@ -294,7 +292,7 @@ void MyImportMp3BibleUtil::importDb2(bool descriptorMode, bool withSubdirectorie
     MyImportMp3BibleActivity* screen = dialog;
     const QList<Pair> pairs = result.pairs;
     screen->ask(
-        imd::tr(result.errors > 0 ? "Do_you_want_to_continue_" : "Import"),
+        MyUtil::fordit2(result.errors > 0 ? "Do_you_want_to_continue_" : "Import"),
         [this, screen, pairs, descriptorMode] {
             if (screen->abortFlag) {
                 screen->endImport(false);

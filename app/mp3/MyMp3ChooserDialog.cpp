@@ -21,15 +21,6 @@ namespace {
 
 const QString kLastAudioBible = QStringLiteral("LAST_AUDIOBIBLE_ID");
 
-void guarded(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (...) {
-        MyUtil::msgError(std::current_exception());
-    }
-}
-
 } // namespace
 
 MyMp3ChooserDialog::MyMp3ChooserDialog(MyMp3ChooserListener* listener, bool withVersesOnly)
@@ -62,7 +53,7 @@ void MyMp3ChooserDialog::initState()
     startButton->id = QStringLiteral("mp3StartButton");
     startButton->text = MyUtil::fordit2(QStringLiteral("Start_reading"));
     startButton->onClickListener = [self] {
-        guarded([&self] {
+        MyUtil::runGuarded([&self] {
             auto dialog = self();
             if (!dialog)
                 return;
@@ -79,7 +70,7 @@ void MyMp3ChooserDialog::initState()
     newButton->id = QStringLiteral("mp3NewButton");
     newButton->setImageDrawable(SpecUtil::getNewFolderIcon(newButton.get()));
     newButton->onClickListener = [self] {
-        guarded([&self] {
+        MyUtil::runGuarded([&self] {
             auto dialog = self();
             if (!dialog)
                 return;
@@ -175,11 +166,11 @@ bool MyMp3ChooserDialog::openRowMenu(int position)
         MyAlert alert(name);
         alert.addButton(MyUtil::fordit2(QStringLiteral("Refresh")), [weak, id] {
             if (auto dialog = std::static_pointer_cast<MyMp3ChooserDialog>(weak.lock()))
-                guarded([&] { dialog->refresh(id); });
+                MyUtil::runGuarded([&] { dialog->refresh(id); });
         });
         alert.addButton(MyUtil::fordit2(QStringLiteral("Delete")), [weak, id] {
             if (auto dialog = std::static_pointer_cast<MyMp3ChooserDialog>(weak.lock()))
-                guarded([&] { dialog->deleteAudioBible(id); });
+                MyUtil::runGuarded([&] { dialog->deleteAudioBible(id); });
         });
         alert.addCancelButton();
         alert.show();
@@ -209,7 +200,7 @@ void MyMp3ChooserDialog::deleteAudioBible(int id)
                 return;
             }
             if (auto dialog = std::static_pointer_cast<MyMp3ChooserDialog>(weak.lock()))
-                guarded([&] { dialog->fillTable(); });
+                MyUtil::runGuarded([&] { dialog->fillTable(); });
         },
         {});
 }

@@ -18,8 +18,6 @@ namespace {
 
 std::unique_ptr<MyNavigationDrawerManager> g_drawer;
 
-QString tr(const char* key) { return MyUtil::fordit2(QString::fromLatin1(key)); }
-
 QIcon icon(const char* name) { return SpecUtil::getAssetImage(QString::fromLatin1(name)); }
 
 std::shared_ptr<MyStackMainPanel> currentPanel() { return AppUIUtil::getCurrentWindow(); }
@@ -27,7 +25,8 @@ std::shared_ptr<MyStackMainPanel> currentPanel() { return AppUIUtil::getCurrentW
 /// An entry whose screen is still to come says so rather than open an empty page.
 void notAvailableYet(const QString& what)
 {
-    MyUtil::myToast(what + QStringLiteral(": ") + tr("This_part_of_the_program_is_not_available_yet_"), false);
+    MyUtil::myToast(what + QStringLiteral(": ") + MyUtil::fordit2("This_part_of_the_program_is_not_available_yet_"),
+                    false);
 }
 
 } // namespace
@@ -83,55 +82,63 @@ void MyNavigationDrawerManager::fillSlidingMenu()
     };
     m.addGroupView(QStringLiteral("<b>") + AppUIUtil::getProgramNameStr() + QStringLiteral("  v")
                    + AppUIUtil::getProgramVersion() + QStringLiteral("</b>"));
-    m.addButtonView(icon("icon_internet"), tr("Help"), [] { AppUIUtil::openUsersGuideWindow(); });
-    m.addGroupView(QStringLiteral("<b>") + tr("Panels") + QStringLiteral("</b>"));
-    m.addButtonView(icon("icon_window"), tr("Window_layout"), [] {
+    m.addButtonView(icon("icon_internet"), MyUtil::fordit2("Help"), [] { AppUIUtil::openUsersGuideWindow(); });
+    m.addGroupView(QStringLiteral("<b>") + MyUtil::fordit2("Panels") + QStringLiteral("</b>"));
+    m.addButtonView(icon("icon_window"), MyUtil::fordit2("Window_layout"), [] {
         if (AppUIUtil::hooks.splitWindowMenuChooser)
             AppUIUtil::hooks.splitWindowMenuChooser();
     });
-    m.addButtonView(icon("icon_bible"), tr("Bible") + mark("BIBLE"), select("BIBLE"));
-    m.addButtonView(icon("icon_search"), tr("Search") + mark("SEARCH"), select("SEARCH"));
-    m.addButtonView(icon("icon_dict_search"), tr("Search") + QStringLiteral(" II. ") + mark("DICTSEARCH"),
+    m.addButtonView(icon("icon_bible"), MyUtil::fordit2("Bible") + mark("BIBLE"), select("BIBLE"));
+    m.addButtonView(icon("icon_search"), MyUtil::fordit2("Search") + mark("SEARCH"), select("SEARCH"));
+    m.addButtonView(icon("icon_dict_search"), MyUtil::fordit2("Search") + QStringLiteral(" II. ") + mark("DICTSEARCH"),
                     select("DICTSEARCH"));
-    m.addButtonView(icon("icon_note"), tr("Note") + QStringLiteral(", ") + MyLanguageUtil::nounInPhrase(tr("Commentary")) + mark("NOTE"),
+    m.addButtonView(icon("icon_note"),
+                    MyUtil::fordit2("Note") + QStringLiteral(", ") +
+                        MyLanguageUtil::nounInPhrase(MyUtil::fordit2("Commentary")) + mark("NOTE"),
                     select("NOTE"));
-    m.addButtonView(icon("icon_bookmark"), tr("Verse_list") + mark("BOOKMARK"), select("BOOKMARK"));
-    m.addButtonView(icon("icon_ebook"), tr("E_book") + mark("DICT"), select("DICT"));
-    m.addButtonView(icon("icon_highlight"), tr("Highlight") + mark("HIGHLIGHT"), select("HIGHLIGHT"));
-    m.addButtonView(icon("icon_map"), tr("Map") + mark("MAP"), select("MAP"));
+    m.addButtonView(icon("icon_bookmark"), MyUtil::fordit2("Verse_list") + mark("BOOKMARK"), select("BOOKMARK"));
+    m.addButtonView(icon("icon_ebook"), MyUtil::fordit2("E_book") + mark("DICT"), select("DICT"));
+    m.addButtonView(icon("icon_highlight"), MyUtil::fordit2("Highlight") + mark("HIGHLIGHT"), select("HIGHLIGHT"));
+    m.addButtonView(icon("icon_map"), MyUtil::fordit2("Map") + mark("MAP"), select("MAP"));
     if (AppUIUtil::hooks.isBubbleDialogCreated && AppUIUtil::hooks.isBubbleDialogCreated())
         m.addButtonView(icon("icon_bubble_on"),
-                        tr("Show_bubble_help") + QStringLiteral(" (") + tr("Last_used") + QStringLiteral(")"),
+                        MyUtil::fordit2("Show_bubble_help") + QStringLiteral(" (") + MyUtil::fordit2("Last_used") +
+                            QStringLiteral(")"),
                         [] { AppUIUtil::openBubbleHelpDialog(); });
-    m.addGroupView(QStringLiteral("<b>") + tr("Tools") + QStringLiteral(", ") + MyLanguageUtil::nounInPhrase(tr("Settings"))
-                   + QStringLiteral("</b>"));
-    m.addButtonView(icon("icon_download"), tr("Download"), [] { AppUIUtil::openDownloadWindow(); });
-    m.addButtonView(icon("icon_settings"), tr("Settings"), [] {
+    m.addGroupView(QStringLiteral("<b>") + MyUtil::fordit2("Tools") + QStringLiteral(", ") +
+                   MyLanguageUtil::nounInPhrase(MyUtil::fordit2("Settings")) + QStringLiteral("</b>"));
+    m.addButtonView(icon("icon_download"), MyUtil::fordit2("Download"), [] { AppUIUtil::openDownloadWindow(); });
+    m.addButtonView(icon("icon_settings"), MyUtil::fordit2("Settings"), [] {
         if (MyPanelFactory::hasSubPanel(QStringLiteral("MySettingsActivity")))
             AppUIUtil::openSettingsWindow();
         else
-            notAvailableYet(tr("Settings"));
+            notAvailableYet(MyUtil::fordit2("Settings"));
     });
-    m.addButtonView(icon("icon_blog"), tr("Blog") + QStringLiteral(", ") + MyLanguageUtil::nounInPhrase(tr("News")),
+    m.addButtonView(icon("icon_blog"),
+                    MyUtil::fordit2("Blog") + QStringLiteral(", ") +
+                        MyLanguageUtil::nounInPhrase(MyUtil::fordit2("News")),
                     [] { AppUIUtil::openBlogWindow(); });
-    m.addButtonView(icon("icon_history"), tr("History"), [] { AppUIUtil::openWindowHistoryDialog(); });
+    m.addButtonView(icon("icon_history"), MyUtil::fordit2("History"), [] { AppUIUtil::openWindowHistoryDialog(); });
     const bool syncing = AppUIUtil::hooks.isSyncRunning && AppUIUtil::hooks.isSyncRunning();
     const int waiting = AppUIUtil::hooks.getSyncUploadCount ? AppUIUtil::hooks.getSyncUploadCount() : 0;
-    m.addButtonView(icon("icon_sync"), tr("Synchronization") + (waiting > 0 ? QStringLiteral(" (%1)").arg(waiting) : QString())
-                        + (syncing ? QStringLiteral(" ..!!..") : QString()),
+    m.addButtonView(icon("icon_sync"),
+                    MyUtil::fordit2("Synchronization") +
+                        (waiting > 0 ? QStringLiteral(" (%1)").arg(waiting) : QString()) +
+                        (syncing ? QStringLiteral(" ..!!..") : QString()),
                     [] { AppUIUtil::syncChooser(); });
-    m.addButtonView(icon("icon_reading"), tr("Audio_Bible_import"), [] { AppUIUtil::openMyImportMp3BibleActivity(); });
-    m.addButtonView(icon("icon_about"), tr("About"), [] {
+    m.addButtonView(icon("icon_reading"), MyUtil::fordit2("Audio_Bible_import"),
+                    [] { AppUIUtil::openMyImportMp3BibleActivity(); });
+    m.addButtonView(icon("icon_about"), MyUtil::fordit2("About"), [] {
         if (AppUIUtil::hooks.openAboutDialog)
             AppUIUtil::hooks.openAboutDialog();
         else
-            notAvailableYet(tr("About"));
+            notAvailableYet(MyUtil::fordit2("About"));
     });
-    m.addButtonView(icon("icon_feedback"), tr("Feedback"), [] {
+    m.addButtonView(icon("icon_feedback"), MyUtil::fordit2("Feedback"), [] {
         if (AppUIUtil::hooks.openFeedbackDialog)
             AppUIUtil::hooks.openFeedbackDialog();
     });
-    m.addButtonView(icon("icon_quit"), tr("Exit"), [] { AppUIUtil::windowClosing(true); });
+    m.addButtonView(icon("icon_quit"), MyUtil::fordit2("Exit"), [] { AppUIUtil::windowClosing(true); });
 }
 
 void MyNavigationDrawerManager::toggleSlidingMenu()

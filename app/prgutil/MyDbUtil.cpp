@@ -400,6 +400,7 @@ void MyDbUtil::addNoteAndCommentary()
             try {
                 path = getConfigPath() + path;
             } catch (...) {
+                // Without the folder the message names the bare file.
             }
             MyUtil::msgError(MyUtil::fordit2(QStringLiteral("This database file may be damaged:")) + QLatin1Char(' ') +
                                  path + QStringLiteral("\n(") + MyUtil::getExceptionMessage(e) + QLatin1Char(')'),

@@ -43,6 +43,7 @@ void MyBibleSearchPanel::stopReading()
         if (result && result->myReadingUtil && result->myReadingUtil->myPlayMp3)
             MyUtil::launch(result->myReadingUtil->myPlayMp3->stopPlay());
     } catch (...) {
+        // Stopping is best effort: the reading ends with its panel anyway.
     }
 }
 

@@ -10,8 +10,6 @@
 
 namespace searchparameter_detail {
 
-QString tr(const char* key) { return MyUtil::fordit2(QString::fromLatin1(key)); }
-
 struct Choice {
     const char* value;
     QString label;
@@ -49,21 +47,23 @@ namespace spd = searchparameter_detail;
 MySearchParameterLayout::MySearchParameterLayout(std::shared_ptr<MySearchParam> param)
     : searchParam(std::move(param)), contentLayout(std::make_shared<LinearLayout>())
 {
-    const QString slow = QStringLiteral(" (") + spd::tr("Slow") + QLatin1Char(')');
-    searchTypeComboBox = spd::selector("searchTypeComboBox", {{"WORDSTART", spd::tr("Start_of_the_words")},
-                                                              {"WORDEXACT", spd::tr("Exact_words")},
-                                                              {"WORDPORTION", spd::tr("Portion") + slow}});
-    searchAccentsComboBox = spd::selector("searchAccentsComboBox", {{"WITHACCENTS", spd::tr("With_accents")},
-                                                                    {"WITHOUTACCENTS", spd::tr("Without_accents") + slow}});
-    const QString bible = spd::tr("Bible") + QStringLiteral(": ");
-    searchIntervalComboBox = spd::selector("searchIntervalComboBox", {{"ENTIRE", bible + spd::tr("Entire_Bible")},
-                                                                      {"OLD", bible + spd::tr("Old_Testament")},
-                                                                      {"NEW", bible + spd::tr("New_Testament")}});
-    const QString dictionary = spd::tr("Dictionary") + QStringLiteral(": ");
+    const QString slow = QStringLiteral(" (") + MyUtil::fordit2("Slow") + QLatin1Char(')');
+    searchTypeComboBox = spd::selector("searchTypeComboBox", {{"WORDSTART", MyUtil::fordit2("Start_of_the_words")},
+                                                              {"WORDEXACT", MyUtil::fordit2("Exact_words")},
+                                                              {"WORDPORTION", MyUtil::fordit2("Portion") + slow}});
+    searchAccentsComboBox =
+        spd::selector("searchAccentsComboBox", {{"WITHACCENTS", MyUtil::fordit2("With_accents")},
+                                                {"WITHOUTACCENTS", MyUtil::fordit2("Without_accents") + slow}});
+    const QString bible = MyUtil::fordit2("Bible") + QStringLiteral(": ");
+    searchIntervalComboBox =
+        spd::selector("searchIntervalComboBox", {{"ENTIRE", bible + MyUtil::fordit2("Entire_Bible")},
+                                                 {"OLD", bible + MyUtil::fordit2("Old_Testament")},
+                                                 {"NEW", bible + MyUtil::fordit2("New_Testament")}});
+    const QString dictionary = MyUtil::fordit2("Dictionary") + QStringLiteral(": ");
     searchWhereComboBox = spd::selector("searchWhereComboBox",
-                                        {{"WHERETEXT", dictionary + spd::tr("In_text")},
-                                         {"WHEREENTRY", dictionary + spd::tr("In_entry")},
-                                         {"WHERETRANSLITERATION", dictionary + spd::tr("In_transliteration")}});
+                                        {{"WHERETEXT", dictionary + MyUtil::fordit2("In_text")},
+                                         {"WHEREENTRY", dictionary + MyUtil::fordit2("In_entry")},
+                                         {"WHERETRANSLITERATION", dictionary + MyUtil::fordit2("In_transliteration")}});
     selectFromParam();
     contentLayout->id = QStringLiteral("searchParameterLayout");
     contentLayout->orientation = LinearLayout::VERTICAL;

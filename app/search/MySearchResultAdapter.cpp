@@ -31,8 +31,6 @@
 
 namespace searchresult_detail {
 
-QString tr(const char* key) { return MyUtil::fordit2(QString::fromLatin1(key)); }
-
 QVariant styled(const std::shared_ptr<const StyledSpan>& span) { return QVariant::fromValue(span); }
 
 bool isStyled(const QVariant& v) { return v.metaType() == QMetaType::fromType<std::shared_ptr<const StyledSpan>>(); }
@@ -180,16 +178,17 @@ void MySearchResultAdapter::setSearchResultDSIntoGroups(std::shared_ptr<MyDb> mo
     const auto tagOf = [&](const MyVector<int>& rows) { return sourceDS->getStringValueAt2(rows.get(0), MySearchDataStore::COL_TAG); };
     const auto kindLabel = [](const QString& tag) {
         if (tag == QLatin1String("STRONG"))
-            return srd::tr("Dictionaries") + QStringLiteral(" (") + srd::tr("Strong_number") + QLatin1Char(')');
+            return MyUtil::fordit2("Dictionaries") + QStringLiteral(" (") + MyUtil::fordit2("Strong_number") +
+                   QLatin1Char(')');
         if (tag == QLatin1String("WORD"))
-            return srd::tr("Dictionaries") + QStringLiteral(" (") + srd::tr("Word") + QLatin1Char(')');
+            return MyUtil::fordit2("Dictionaries") + QStringLiteral(" (") + MyUtil::fordit2("Word") + QLatin1Char(')');
         if (tag == QLatin1String("CMT"))
-            return srd::tr("Commentaries") + QStringLiteral(" (") + srd::tr("Verse") + QLatin1Char(')');
+            return MyUtil::fordit2("Commentaries") + QStringLiteral(" (") + MyUtil::fordit2("Verse") + QLatin1Char(')');
         if (tag == QLatin1String("EBOOK"))
-            return srd::tr("E_books");
+            return MyUtil::fordit2("E_books");
         if (tag == QLatin1String("LOOKUP"))
-            return srd::tr("Dictionaries") + QStringLiteral(", ") + srd::tr("Look_up");
-        return srd::tr("Other");
+            return MyUtil::fordit2("Dictionaries") + QStringLiteral(", ") + MyUtil::fordit2("Look_up");
+        return MyUtil::fordit2("Other");
     };
     QStringList languages;
     QStringList kinds;
@@ -224,7 +223,8 @@ void MySearchResultAdapter::setSearchResultDSIntoGroups(std::shared_ptr<MyDb> mo
         groupDS->setChildImage2Id(group, child, QVariant(arrow));
         groupDS->setChildBadge(group, child, QString::number(hits->getRowCount()));
     };
-    const QString bibles = srd::tr("Bibles") + QStringLiteral(", ") + srd::tr("Language") + QStringLiteral(": ");
+    const QString bibles =
+        MyUtil::fordit2("Bibles") + QStringLiteral(", ") + MyUtil::fordit2("Language") + QStringLiteral(": ");
     for (const QString& language : languages) {
         const int group = addGroup((bibles + language).toHtmlEscaped());
         for (int i = 0; i < split.size(); ++i)
@@ -239,11 +239,11 @@ void MySearchResultAdapter::setSearchResultDSIntoGroups(std::shared_ptr<MyDb> mo
             if (!bible || !bible->isStrongExist())
                 continue;
             if (group == -1)
-                group = addGroup(srd::tr("Search_analyzer").toHtmlEscaped(), QStringLiteral("ANALYZER"));
+                group = addGroup(MyUtil::fordit2("Search_analyzer").toHtmlEscaped(), QStringLiteral("ANALYZER"));
             addModuleChild(group, split.get(i));
         }
     }
-    const QString lookup = srd::tr("Dictionaries") + QStringLiteral(", ") + srd::tr("Look_up");
+    const QString lookup = MyUtil::fordit2("Dictionaries") + QStringLiteral(", ") + MyUtil::fordit2("Look_up");
     if (kinds.removeOne(lookup))
         kinds.prepend(lookup);
     for (const QString& label : kinds) {
@@ -301,8 +301,8 @@ QVariant MySearchResultAdapter::getGroupTitle(int group)
         const int book = text.toInt(&number);
         if (number && book > 0)
             text = MyBookUtil::getBookName(book, false, true);
-        return text.toHtmlEscaped() + QStringLiteral(" (") + QString::number(getChildrenCount(group)) + QLatin1Char(' ')
-            + srd::tr("row(s)") + QLatin1Char(')');
+        return text.toHtmlEscaped() + QStringLiteral(" (") + QString::number(getChildrenCount(group)) +
+               QLatin1Char(' ') + MyUtil::fordit2("row(s)") + QLatin1Char(')');
     }
     return stored;
 }
@@ -518,8 +518,8 @@ QVariant MySearchResultAdapter::analyzerTitle(const MySearchAnalyzerIconData& no
         const auto dictionary = MyDictPanelUtil::getSuitableDict2(QStringLiteral("STRONG"), node.title, nullptr);
         auto* dict = dynamic_cast<MyDictDb*>(dictionary.get());
         if (!dict)
-            return (node.title + QStringLiteral(" ... (")
-                    + srd::tr("Would_you_like_to_download_dictionaries_") + QLatin1Char(')'))
+            return (node.title + QStringLiteral(" ... (") +
+                    MyUtil::fordit2("Would_you_like_to_download_dictionaries_") + QLatin1Char(')'))
                 .toHtmlEscaped();
         const int id = dict->lookupDictID(node.title);
         myDictTextFormatInit();

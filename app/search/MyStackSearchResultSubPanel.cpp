@@ -34,8 +34,6 @@
 
 namespace searchresultpanel_detail {
 
-QString tr(const char* key) { return MyUtil::fordit2(QString::fromLatin1(key)); }
-
 QIcon icon(const char* name) { return SpecUtil::getColorizedIcon(SpecUtil::getAssetImage(QString::fromLatin1(name)), nullptr); }
 
 std::shared_ptr<MyStackBibleSubPanel> bibleSubPanel()
@@ -108,7 +106,7 @@ MyStackSearchResultSubPanel::MyStackSearchResultSubPanel(MyStackMainPanel* panel
     // the list would build every row before it settles.
     resultListView->maxHeight = SpecUtil::getScreenHeightInPx(nullptr);
     resultListView->setOnChildClickListener([this](int group, int child) {
-        guarded([&] {
+        MyUtil::runGuarded([&] {
             if (myReadingUtil)
                 myReadingUtil->closeReadingPopupWindow();
             resultListView->setLastClickedPosition(group, child);
@@ -119,15 +117,6 @@ MyStackSearchResultSubPanel::MyStackSearchResultSubPanel(MyStackMainPanel* panel
 }
 
 MyStackSearchResultSubPanel::~MyStackSearchResultSubPanel() noexcept = default;
-
-void MyStackSearchResultSubPanel::guarded(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (...) {
-        MyUtil::msgError(std::current_exception());
-    }
-}
 
 MySearchResultAdapter* MyStackSearchResultSubPanel::adapter() const { return resultListView->getMyAdapter(); }
 
@@ -173,7 +162,7 @@ void MyStackSearchResultSubPanel::updateNothingFoundNotice()
             return;
         notice = new srp::NothingFoundNotice(list);
     }
-    notice->setText(srp::tr("Nothing_found"));
+    notice->setText(MyUtil::fordit2("Nothing_found"));
     QPalette palette = notice->palette();
     palette.setColor(QPalette::WindowText, LegacyExtensions::toColor(FontProperty::getProgramForeground()));
     notice->setPalette(palette);
@@ -184,14 +173,15 @@ void MyStackSearchResultSubPanel::updateNothingFoundNotice()
 QString MyStackSearchResultSubPanel::getStackSubPanelTitle()
 {
     if (title.isEmpty())
-        title = srp::tr("Search_results");
+        title = MyUtil::fordit2("Search_results");
     return title;
 }
 
 void MyStackSearchResultSubPanel::setTitleText(const QString& text)
 {
     auto& bar = *mainPanel->titleBar;
-    bar.titleStackTextView->setText(isSecondWindow() ? srp::tr("Search") + QStringLiteral(" II. - ") + text : text);
+    bar.titleStackTextView->setText(isSecondWindow() ? MyUtil::fordit2("Search") + QStringLiteral(" II. - ") + text
+                                                     : text);
 }
 
 void MyStackSearchResultSubPanel::fillStackSubPanelTitleLayout()
@@ -206,8 +196,8 @@ void MyStackSearchResultSubPanel::fillStackSubPanelTitleLayout()
         if (std::dynamic_pointer_cast<MyDictDbSQL>(a->db)) {
             mainPanel->titleBar->setTitleStackImageDrawable(srp::icon("icon_new_folder"));
             button.setVisibility(View::VISIBLE);
-            button.setMyTooltipText(srp::tr("New"));
-            button.setOnClickListener([this] { guarded([this] { operation_DICT_NOTE_NEW_DIALOG(); }); });
+            button.setMyTooltipText(MyUtil::fordit2("New"));
+            button.setOnClickListener([this] { MyUtil::runGuarded([this] { operation_DICT_NOTE_NEW_DIALOG(); }); });
         }
         return;
     }
@@ -215,11 +205,11 @@ void MyStackSearchResultSubPanel::fillStackSubPanelTitleLayout()
     if (bibleList || mainPanel->getMyStackSearchStartSubPanel()) {
         mainPanel->titleBar->setTitleStackImageDrawable(srp::icon("icon_other"));
         button.setVisibility(View::VISIBLE);
-        button.setMyTooltipText(srp::tr("Other"));
+        button.setMyTooltipText(MyUtil::fordit2("Other"));
         if (bibleList)
-            button.setOnClickListener([this] { guarded([this] { operation_BIBLE_MENU(); }); });
+            button.setOnClickListener([this] { MyUtil::runGuarded([this] { operation_BIBLE_MENU(); }); });
         else
-            button.setOnClickListener([this] { guarded([this] { operation_STARTSEARCH_MENU(); }); });
+            button.setOnClickListener([this] { MyUtil::runGuarded([this] { operation_STARTSEARCH_MENU(); }); });
     }
 }
 
@@ -375,41 +365,44 @@ void MyStackSearchResultSubPanel::bibleRowMenu(int row)
                 self->refreshSubPanel();
         });
     };
-    MyAlert alert(srp::tr("Please select an operation"), QStringLiteral(" (") + ref + QLatin1Char(')'));
+    MyAlert alert(MyUtil::fordit2("Please select an operation"), QStringLiteral(" (") + ref + QLatin1Char(')'));
     alert.messageIsHtml = false;
     const auto entry = [&](const QString& text, const char* iconName, std::function<void()> action) {
-        alert.addButtonWithImage(text, srp::icon(iconName), [action] { guarded(action); });
+        alert.addButtonWithImage(text, srp::icon(iconName), [action] { MyUtil::runGuarded(action); });
     };
-    entry(srp::tr("Go_to_verse_in_the_main_panel"), "icon_bible_go", [panel, verse, searching] {
+    entry(MyUtil::fordit2("Go_to_verse_in_the_main_panel"), "icon_bible_go", [panel, verse, searching] {
         panel->operation_BIBLE_GO_TO_BIBLEPANEL_VERSE(int(verse.book), int(verse.chapter), int(verse.verse), searching);
     });
-    entry(srp::tr("Show_bubble_help"), "icon_bubble_on",
+    entry(MyUtil::fordit2("Show_bubble_help"), "icon_bubble_on",
           [panel, verse, searching] { panel->operation_SHOW_BUBBLE_VERSE(verse, searching); });
-    entry(srp::tr("Comparison_of_Bible_texts"), "icon_compare",
+    entry(MyUtil::fordit2("Comparison_of_Bible_texts"), "icon_compare",
           [panel, verse, searching] { panel->operation_SHOW_BUBBLE_COMPARE_VERSES(verse, searching); });
     if (bible && bible->isStrongExist())
-        entry(srp::tr("Look_up") + QStringLiteral(": ") + srp::tr("Word_list"), "icon_dict_lookup_mouse_on",
-              [bible, verse] {
+        entry(MyUtil::fordit2("Look_up") + QStringLiteral(": ") + MyUtil::fordit2("Word_list"),
+              "icon_dict_lookup_mouse_on", [bible, verse] {
                   srp::inDictSearchPanel(
                       [bible, verse](MyStackMainPanel& p) { p.operation_LOOK_UP_ALL_WORDS_IN_VERSE(bible, verse, -1); });
               });
     if (!isSecondWindow())
-        entry(srp::tr("Search") + QStringLiteral(": ") + ref, "icon_search",
+        entry(MyUtil::fordit2("Search") + QStringLiteral(": ") + ref, "icon_search",
               [panel, ref] { panel->operation_SEARCH_ALL(ref); });
-    entry(srp::tr("Search") + QStringLiteral(" II.: ") + ref, "icon_dict_search",
+    entry(MyUtil::fordit2("Search") + QStringLiteral(" II.: ") + ref, "icon_dict_search",
           [ref] { srp::inDictSearchPanel([ref](MyStackMainPanel& p) { p.operation_SEARCH_ALL(ref); }); });
-    entry(srp::tr("Verse_list") + QStringLiteral(" - ") + srp::tr("Add_verse") + QLatin1Char('/') + srp::tr("Delete"),
-          "icon_bookmark_new", [panel, verse, refreshAfter] { panel->operation_BIBLE_ADD_TO_BOOKMARK(verse, refreshAfter()); });
-    entry(srp::tr("Commentary"), "icon_comment_add", [verse] { MyStackBibleSubPanel::operation_BIBLE_ADD_TO_MYCMT2(verse); });
-    entry(srp::tr("Copy_verse"), "icon_copy", [bible, verse] {
+    entry(MyUtil::fordit2("Verse_list") + QStringLiteral(" - ") + MyUtil::fordit2("Add_verse") + QLatin1Char('/') +
+              MyUtil::fordit2("Delete"),
+          "icon_bookmark_new",
+          [panel, verse, refreshAfter] { panel->operation_BIBLE_ADD_TO_BOOKMARK(verse, refreshAfter()); });
+    entry(MyUtil::fordit2("Commentary"), "icon_comment_add",
+          [verse] { MyStackBibleSubPanel::operation_BIBLE_ADD_TO_MYCMT2(verse); });
+    entry(MyUtil::fordit2("Copy_verse"), "icon_copy", [bible, verse] {
         if (auto sub = srp::bibleSubPanel())
             sub->operation_BIBLE_COPYVERSES2(bible, verse);
     });
-    entry(srp::tr("Share"), "icon_share", [bible, verse] {
+    entry(MyUtil::fordit2("Share"), "icon_share", [bible, verse] {
         if (auto sub = srp::bibleSubPanel())
             sub->operation_BIBLE_SHARE(bible, verse);
     });
-    entry(srp::tr("Start_reading"), "icon_reading", [weak] {
+    entry(MyUtil::fordit2("Start_reading"), "icon_reading", [weak] {
         if (auto self = weak.lock())
             self->operation_BIBLE_READING_POPUP(false);
     });
@@ -435,35 +428,38 @@ void MyStackSearchResultSubPanel::dictRowMenu(int row)
     const QString vref = verse ? verse->getVerseParamText() : QString();
     auto searching = a->searching;
     MyStackMainPanel* panel = mainPanel;
-    MyAlert alert(srp::tr("Please select an operation"), QStringLiteral(" (") + headword + QLatin1Char(')'));
+    MyAlert alert(MyUtil::fordit2("Please select an operation"), QStringLiteral(" (") + headword + QLatin1Char(')'));
     alert.messageIsHtml = false;
     const auto entry = [&](const QString& text, const char* iconName, std::function<void()> action) {
-        alert.addButtonWithImage(text, srp::icon(iconName), [action] { guarded(action); });
+        alert.addButtonWithImage(text, srp::icon(iconName), [action] { MyUtil::runGuarded(action); });
     };
-    entry(srp::tr("Text"), "icon_dict", [panel, dictDb, id, searching] { panel->operation_DICT_DISPLAY(dictDb, id, searching, 0); });
+    entry(MyUtil::fordit2("Text"), "icon_dict",
+          [panel, dictDb, id, searching] { panel->operation_DICT_DISPLAY(dictDb, id, searching, 0); });
     if (verse) {
         const VerseParam v = *verse;
-        entry(srp::tr("Go_to_verse_in_the_main_panel"), "icon_bible_go", [panel, v, searching] {
+        entry(MyUtil::fordit2("Go_to_verse_in_the_main_panel"), "icon_bible_go", [panel, v, searching] {
             panel->operation_BIBLE_GO_TO_BIBLEPANEL_VERSE(int(v.book), int(v.chapter), int(v.verse), searching);
         });
     }
-    entry(srp::tr("Show_bubble_help"), "icon_bubble_on",
+    entry(MyUtil::fordit2("Show_bubble_help"), "icon_bubble_on",
           [panel, dictDb, id, searching] { panel->operation_SHOW_BUBBLE_DICT(dictDb, id, searching); });
     if (verse) {
         const VerseParam v = *verse;
-        entry(srp::tr("Show_bubble_help") + QStringLiteral(": ") + vref, "icon_bubble_on",
+        entry(MyUtil::fordit2("Show_bubble_help") + QStringLiteral(": ") + vref, "icon_bubble_on",
               [panel, v, searching] { panel->operation_SHOW_BUBBLE_VERSE(v, searching); });
-        entry(srp::tr("Comparison_of_Bible_texts"), "icon_compare",
+        entry(MyUtil::fordit2("Comparison_of_Bible_texts"), "icon_compare",
               [panel, v, searching] { panel->operation_SHOW_BUBBLE_COMPARE_VERSES(v, searching); });
     }
     if (!isSecondWindow())
-        entry(srp::tr("Search") + QStringLiteral(": ") + code, "icon_search", [panel, code] { panel->operation_SEARCH_ALL(code); });
-    entry(srp::tr("Search") + QStringLiteral(" II.: ") + code, "icon_dict_search",
+        entry(MyUtil::fordit2("Search") + QStringLiteral(": ") + code, "icon_search",
+              [panel, code] { panel->operation_SEARCH_ALL(code); });
+    entry(MyUtil::fordit2("Search") + QStringLiteral(" II.: ") + code, "icon_dict_search",
           [code] { srp::inDictSearchPanel([code](MyStackMainPanel& p) { p.operation_SEARCH_ALL(code); }); });
-    entry(srp::tr("Copy") + QStringLiteral(": ") + code, "icon_copy", [code] { MyStackBibleSubPanel::operation_COPY(code); });
+    entry(MyUtil::fordit2("Copy") + QStringLiteral(": ") + code, "icon_copy",
+          [code] { MyStackBibleSubPanel::operation_COPY(code); });
     if (verse) {
         const VerseParam v = *verse;
-        entry(srp::tr("Copy_verse") + QStringLiteral(": ") + vref, "icon_copy", [v] {
+        entry(MyUtil::fordit2("Copy_verse") + QStringLiteral(": ") + vref, "icon_copy", [v] {
             MyBiblePanel* bp = MyBiblePanel::getInstance();
             auto sub = srp::bibleSubPanel();
             if (bp && sub)
@@ -480,9 +476,9 @@ void MyStackSearchResultSubPanel::operation_BIBLE_MENU()
 {
     MySearchResultAdapter* a = adapter();
     std::weak_ptr<MyStackSearchResultSubPanel> weak = weak_from_this();
-    MyAlert alert(srp::tr("Please_select_an_operation"));
-    alert.addButtonWithImage(srp::tr("Start_reading"), srp::icon("icon_reading"), [weak] {
-        guarded([weak] {
+    MyAlert alert(MyUtil::fordit2("Please_select_an_operation"));
+    alert.addButtonWithImage(MyUtil::fordit2("Start_reading"), srp::icon("icon_reading"), [weak] {
+        MyUtil::runGuarded([weak] {
             if (auto self = weak.lock())
                 self->operation_BIBLE_READING_POPUP(true);
         });
@@ -490,11 +486,11 @@ void MyStackSearchResultSubPanel::operation_BIBLE_MENU()
     const int rows = a->sourceDS ? a->sourceDS->getRowCount() : 0;
     auto table = a->sourceDS;
     MyStackMainPanel* panel = mainPanel;
-    alert.addButtonWithImage(srp::tr("Verse_list") + QStringLiteral(" - ") + srp::tr("Add_verse") + QLatin1Char('/')
-                                 + srp::tr("Delete") + QStringLiteral(" - ") + QString::number(rows) + QLatin1Char(' ')
-                                 + srp::tr("row_s_"),
+    alert.addButtonWithImage(MyUtil::fordit2("Verse_list") + QStringLiteral(" - ") + MyUtil::fordit2("Add_verse") +
+                                 QLatin1Char('/') + MyUtil::fordit2("Delete") + QStringLiteral(" - ") +
+                                 QString::number(rows) + QLatin1Char(' ') + MyUtil::fordit2("row_s_"),
                              srp::icon("icon_bookmark_new"), [weak, table] {
-                                 guarded([weak, table] {
+                                 MyUtil::runGuarded([weak, table] {
                                      auto listener = std::make_shared<MyBookmarkListener2>(
                                          [weak](const std::optional<VerseParam>&) {
                                              AppUIUtil::userMarksChanged();
@@ -508,19 +504,21 @@ void MyStackSearchResultSubPanel::operation_BIBLE_MENU()
                                  });
                              });
     if (mainPanel->getMyStackSearchStartSubPanel())
-        alert.addButtonWithImage(srp::tr("Search") + QStringLiteral(", ") + srp::tr("New"), srp::icon("icon_search"),
-                                 [panel] { guarded([panel] { panel->operation_SEARCH_PANEL_NEW(); }); });
+        alert.addButtonWithImage(MyUtil::fordit2("Search") + QStringLiteral(", ") + MyUtil::fordit2("New"),
+                                 srp::icon("icon_search"),
+                                 [panel] { MyUtil::runGuarded([panel] { panel->operation_SEARCH_PANEL_NEW(); }); });
     alert.addCancelButton();
     alert.show();
 }
 
 void MyStackSearchResultSubPanel::operation_STARTSEARCH_MENU()
 {
-    MyAlert alert(srp::tr("Please_select_an_operation"));
+    MyAlert alert(MyUtil::fordit2("Please_select_an_operation"));
     MyStackMainPanel* panel = mainPanel;
     if (mainPanel->getMyStackSearchStartSubPanel())
-        alert.addButtonWithImage(srp::tr("Search") + QStringLiteral(", ") + srp::tr("New"), srp::icon("icon_search"),
-                                 [panel] { guarded([panel] { panel->operation_SEARCH_PANEL_NEW(); }); });
+        alert.addButtonWithImage(MyUtil::fordit2("Search") + QStringLiteral(", ") + MyUtil::fordit2("New"),
+                                 srp::icon("icon_search"),
+                                 [panel] { MyUtil::runGuarded([panel] { panel->operation_SEARCH_PANEL_NEW(); }); });
     alert.addCancelButton();
     alert.show();
 }

@@ -77,8 +77,6 @@ public:
     QCoro::Task<> onMyMp3ChooserListener(int sourceId) override;
 
 protected:
-    /// Runs an action; an error goes to the error dialog.
-    static void guarded(const std::function<void()>& action);
     void setTitleText(const QString& text);
     void refreshView();
     /// The search's query text + " / ", or nothing without a search.

@@ -43,7 +43,7 @@ void MyStackSearchResultSubPanel::operation_BIBLE_READING_POPUP2(bool fromStart)
         adapter()->clearLastClickedPositions();
     std::weak_ptr<MyStackSearchResultSubPanel> weak = weak_from_this();
     MyUtil::post([weak] {
-        guarded([&] {
+        MyUtil::runGuarded([&] {
             if (auto self = weak.lock()) {
                 self->myReadingUtil->startStopButtonClicked();
                 self->myReadingUtil->hideSeekBar();
@@ -56,7 +56,7 @@ QCoro::Task<> MyStackSearchResultSubPanel::startPlayPlus()
 {
     std::weak_ptr<MyStackSearchResultSubPanel> weak = weak_from_this();
     MyUtil::post([weak] {
-        guarded([&] {
+        MyUtil::runGuarded([&] {
             auto self = weak.lock();
             if (!self)
                 return;

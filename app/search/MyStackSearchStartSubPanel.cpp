@@ -50,9 +50,6 @@
 
 namespace searchstart_detail {
 
-QString tr(const QString& key) { return MyUtil::fordit2(key); }
-QString tr(const char* key) { return MyUtil::fordit2(QString::fromLatin1(key)); }
-
 MyBiblePanelUtil* bibleState()
 {
     MyBiblePanel* panel = MyBiblePanel::getInstance();
@@ -122,11 +119,12 @@ namespace ssd = searchstart_detail;
 MyStackSearchStartSubPanel::MyStackSearchStartSubPanel(MyStackMainPanel* mainPanel)
     : myStackMainPanel(mainPanel), searchLayout(std::make_shared<LinearLayout>()),
       mainLayout(std::make_shared<LinearLayout>()), contentLayout(std::make_shared<LinearLayout>()),
-      scrollView(std::make_shared<ScrollViewA>()), startSearchButton(std::make_shared<MyToolBarButton>(ssd::tr("Search"))),
-      bibleSearchHistoryButton(std::make_shared<MyToolBarButton>(ssd::tr("Search_history"))),
+      scrollView(std::make_shared<ScrollViewA>()),
+      startSearchButton(std::make_shared<MyToolBarButton>(MyUtil::fordit2("Search"))),
+      bibleSearchHistoryButton(std::make_shared<MyToolBarButton>(MyUtil::fordit2("Search_history"))),
       searchInComboBox(std::make_shared<ComboBox>()), searchEditText(std::make_shared<MySearchEditText>()),
       searchParam(MySearchParam::fromEmpty()), progressLayout(std::make_shared<LinearLayout>()),
-      progressStopButton(std::make_shared<MyToolBarButton>(ssd::tr("Stop"))),
+      progressStopButton(std::make_shared<MyToolBarButton>(MyUtil::fordit2("Stop"))),
       progressInfoTextView(std::make_shared<TextView>()), progressBar(std::make_shared<CircularProgress>())
 {
     mySearchParameterLayout = std::make_shared<MySearchParameterLayout>(searchParam);
@@ -139,21 +137,23 @@ MyStackSearchStartSubPanel::MyStackSearchStartSubPanel(MyStackMainPanel* mainPan
     mainLayout->onClickListener = [] { SpecUtil::hideKeyboard(); };
 
     startSearchButton->id = QStringLiteral("startSearchButton");
-    startSearchButton->onClickListener = [this] { guarded([this] { beginSearch(); }); };
+    startSearchButton->onClickListener = [this] { MyUtil::runGuarded([this] { beginSearch(); }); };
     bibleSearchHistoryButton->id = QStringLiteral("bibleSearchHistoryButton");
-    bibleSearchHistoryButton->onClickListener = [this] { guarded([this] { operation_BIBLE_SEARCH_HISTORY(); }); };
+    bibleSearchHistoryButton->onClickListener = [this] {
+        MyUtil::runGuarded([this] { operation_BIBLE_SEARCH_HISTORY(); });
+    };
     progressStopButton->id = QStringLiteral("progressStopButton");
-    progressStopButton->onClickListener = [this] { guarded([this] { stopTheProcess(); }); };
+    progressStopButton->onClickListener = [this] { MyUtil::runGuarded([this] { stopTheProcess(); }); };
     SpecUtil::fillIconResizeParam2(startSearchButton.get(), 0.7);
     SpecUtil::fillIconResizeParam2(bibleSearchHistoryButton.get(), 0.7);
     initIcons();
 
     searchEditText->id = QStringLiteral("searchEditText");
     searchEditText->textInputAction = TextInputAction::Search;
-    searchEditText->onSubmit = [this] { guarded([this] { beginSearch(); }); };
+    searchEditText->onSubmit = [this] { MyUtil::runGuarded([this] { beginSearch(); }); };
     searchEditText->myInit();
-    searchEditText->hint = ssd::tr("Text") + QStringLiteral(", ") + ssd::tr("Verse") + QStringLiteral(", ")
-        + ssd::tr("Strong_number");
+    searchEditText->hint = MyUtil::fordit2("Text") + QStringLiteral(", ") + MyUtil::fordit2("Verse") +
+                           QStringLiteral(", ") + MyUtil::fordit2("Strong_number");
     if (auto* state = ssd::bibleState())
         searchEditText->searchHintAdapter->bibleType = state->selectedBibleType;
     searchEditText->layout_width = View::MATCH_PARENT;
@@ -196,7 +196,7 @@ MyStackSearchStartSubPanel::MyStackSearchStartSubPanel(MyStackMainPanel* mainPan
     searchInComboBox->backgroundColor = LegacyExtensions::toColor(FontProperty::getProgramBackgroundBrighterColor());
     searchInComboBox->setLayoutMargin(0, 5, 0, 0);
     fillSearchComboBoxes();
-    searchInComboBox->onItemSelectedListener = [this] { guarded([this] { initSearchComboBoxSelected(); }); };
+    searchInComboBox->onItemSelectedListener = [this] { MyUtil::runGuarded([this] { initSearchComboBoxSelected(); }); };
     initSearchComboBoxSelected();
 
     contentLayout->orientation = LinearLayout::VERTICAL;
@@ -218,15 +218,6 @@ MyStackSearchStartSubPanel::~MyStackSearchStartSubPanel() noexcept
 {
     if (mySearchPanelThread)
         mySearchPanelThread->isStopped = true;
-}
-
-void MyStackSearchStartSubPanel::guarded(const std::function<void()>& action) const
-{
-    try {
-        action();
-    } catch (...) {
-        MyUtil::msgError(std::current_exception());
-    }
 }
 
 void MyStackSearchStartSubPanel::refreshView()
@@ -265,7 +256,7 @@ QWidget* MyStackSearchStartSubPanel::getStackSubPanelContentLayout(ViewState* st
 
 QString MyStackSearchStartSubPanel::getStackSubPanelTitle()
 {
-    return ssd::tr("Search") + (isSecondWindow() ? QStringLiteral(" II.") : QString());
+    return MyUtil::fordit2("Search") + (isSecondWindow() ? QStringLiteral(" II.") : QString());
 }
 
 void MyStackSearchStartSubPanel::fillStackSubPanelTitleLayout()
@@ -276,8 +267,8 @@ void MyStackSearchStartSubPanel::fillStackSubPanelTitleLayout()
     bar.titleStackTextView->setText(getStackSubPanelTitle());
     bar.setTitleStackImageDrawable(SpecUtil::getHelpIcon(bar.titleStackButton.get()));
     bar.titleStackButton->setVisibility(View::VISIBLE);
-    bar.titleStackButton->setMyTooltipText(ssd::tr("Help"));
-    bar.titleStackButton->setOnClickListener([this] { guarded([this] { operation_SEARCH_HELP(); }); });
+    bar.titleStackButton->setMyTooltipText(MyUtil::fordit2("Help"));
+    bar.titleStackButton->setOnClickListener([this] { MyUtil::runGuarded([this] { operation_SEARCH_HELP(); }); });
 }
 
 void MyStackSearchStartSubPanel::changeNightMode()
@@ -312,16 +303,17 @@ void MyStackSearchStartSubPanel::fillSearchComboBoxes()
     QString tabTitle;
     if (auto* state = ssd::bibleState(); state && !state->selectedBibleType.isEmpty())
         tabTitle = state->getParallelTabTitle();
-    const QString select = ssd::tr("Select");
+    const QString select = MyUtil::fordit2("Select");
     const QList<std::pair<const char*, QString>> entries{
-        {"ALL_ALL", ssd::tr("Bibles") + QStringLiteral(" + ") + ssd::tr("Dictionaries")},
-        {"ALL_BIBLES", ssd::tr("Bibles")},
-        {"SELECTED_BIBLE", ssd::tr("Bible") + QStringLiteral(", ") + tabTitle},
-        {"CHOOSE_BIBLE", ssd::tr("Bible") + QStringLiteral(", ") + select},
-        {"ALL_DICTIONARIES", ssd::tr("Dictionaries")},
-        {"CHOOSE_DICTIONARY", ssd::tr("Dictionary") + QStringLiteral(", ") + select},
-        {"LOOK_UP_ALL", ssd::tr("Look_up_in_all_dictionaries")},
-        {"IN_TRANSLITERATION", ssd::tr("In_transliteration") + QStringLiteral(", ") + ssd::tr("Look_up_in_all_dictionaries")},
+        {"ALL_ALL", MyUtil::fordit2("Bibles") + QStringLiteral(" + ") + MyUtil::fordit2("Dictionaries")},
+        {"ALL_BIBLES", MyUtil::fordit2("Bibles")},
+        {"SELECTED_BIBLE", MyUtil::fordit2("Bible") + QStringLiteral(", ") + tabTitle},
+        {"CHOOSE_BIBLE", MyUtil::fordit2("Bible") + QStringLiteral(", ") + select},
+        {"ALL_DICTIONARIES", MyUtil::fordit2("Dictionaries")},
+        {"CHOOSE_DICTIONARY", MyUtil::fordit2("Dictionary") + QStringLiteral(", ") + select},
+        {"LOOK_UP_ALL", MyUtil::fordit2("Look_up_in_all_dictionaries")},
+        {"IN_TRANSLITERATION",
+         MyUtil::fordit2("In_transliteration") + QStringLiteral(", ") + MyUtil::fordit2("Look_up_in_all_dictionaries")},
     };
     for (const auto& [code, label] : entries)
         searchInComboBox->addItem(QVariant(QString::fromLatin1(code)), label);
@@ -423,7 +415,7 @@ void MyStackSearchStartSubPanel::operation_SEARCH_CHOOSE_BIBLE()
             auto self = weak.lock();
             if (!self)
                 return;
-            self->guarded([&] {
+            MyUtil::runGuarded([&] {
                 MyVector<std::shared_ptr<MyDb>> list;
                 for (const QString& code : {c1, c2, c3, c4})
                     if (!code.isEmpty())
@@ -445,7 +437,7 @@ void MyStackSearchStartSubPanel::operation_SEARCH_CHOOSE_DICTIONARY()
         auto self = weak.lock();
         if (!self || code.isEmpty())
             return;
-        self->guarded([&] {
+        MyUtil::runGuarded([&] {
             MyVector<std::shared_ptr<MyDb>> list;
             ssd::addOnce(list, MyDbUtil::getDb(code));
             self->doSearching2(list, self->getSearchEditText(), self->searchParam);
@@ -477,7 +469,8 @@ void MyStackSearchStartSubPanel::operation_DICT_LOOK_UP_ALL()
     SpecUtil::hideKeyboard();
     const QString text = getSearchEditText().trimmed();
     if (text.isEmpty()) {
-        ssd::toastPlain(ssd::tr("Search") + QStringLiteral(": <<") + ssd::tr("None") + QStringLiteral(">>"));
+        ssd::toastPlain(MyUtil::fordit2("Search") + QStringLiteral(": <<") + MyUtil::fordit2("None") +
+                        QStringLiteral(">>"));
         return;
     }
     // The entry each dictionary names by this text, as the search's look-up rows.
@@ -518,8 +511,8 @@ void MyStackSearchStartSubPanel::operation_DICT_LOOK_UP_ALL()
     searchDbV = modules;
     searchDbVSet = true;
     mySearching.reset();
-    const QString summary = text + QStringLiteral(" / ") + QString::number(table->getRowCount()) + QLatin1Char(' ')
-        + ssd::tr("row(s)");
+    const QString summary = text + QStringLiteral(" / ") + QString::number(table->getRowCount()) + QLatin1Char(' ') +
+                            MyUtil::fordit2("row(s)");
     initResults(modules.empty() ? nullptr : modules.get(0), table, summary, nullptr, -1);
     ssd::toastPlain(summary);
 }
@@ -530,19 +523,20 @@ void MyStackSearchStartSubPanel::doSearching2(const MyVector<std::shared_ptr<MyD
                                               std::shared_ptr<MySearchParam> param)
 {
     if (text.isEmpty()) {
-        ssd::toastPlain(ssd::tr("Search") + QStringLiteral(": <<") + ssd::tr("None") + QStringLiteral(">>"));
+        ssd::toastPlain(MyUtil::fordit2("Search") + QStringLiteral(": <<") + MyUtil::fordit2("None") +
+                        QStringLiteral(">>"));
         return;
     }
     if (mySearchPanelThread) {
         // The running search keeps its results unless the user stops it for the new one.
         std::weak_ptr<MyStackSearchStartSubPanel> weak = weak_from_this();
         std::weak_ptr<MySearchPanelThread> running = mySearchPanelThread;
-        MyUtil::msgYesNo(QString(), ssd::tr("Do_you_want_to_stop_the_process_"),
+        MyUtil::msgYesNo(QString(), MyUtil::fordit2("Do_you_want_to_stop_the_process_"),
                          [weak, running, modules, text, param] {
                              auto self = weak.lock();
                              if (!self)
                                  return;
-                             self->guarded([&] {
+                             MyUtil::runGuarded([&] {
                                  if (auto task = running.lock())
                                      task->showResultOnStop = false;
                                  self->stopTheProcess();
@@ -580,7 +574,7 @@ void MyStackSearchStartSubPanel::stopTheProcess()
     mySearchPanelThread.reset();
     progressLayout->setVisibility(View::GONE);
     refreshView();
-    MyUtil::msgInfo(ssd::tr("Process_was_aborted_by_user_"));
+    MyUtil::msgInfo(MyUtil::fordit2("Process_was_aborted_by_user_"));
 }
 
 void MyStackSearchStartSubPanel::progressInfoTextViewSetText(const QString& text)
@@ -641,7 +635,7 @@ void MyStackSearchStartSubPanel::operation_BIBLE_SEARCH_HISTORY()
         auto self = weak.lock();
         if (!self || !entry.searchParam)
             return;
-        self->guarded([&] {
+        MyUtil::runGuarded([&] {
             self->setSearchEditText(entry.searchParam->searchText);
             if (runFlag)
                 self->beginSearch();
@@ -655,20 +649,21 @@ void MyStackSearchStartSubPanel::operation_BIBLE_SEARCH_HISTORY()
 QString MyStackSearchStartSubPanel::getHelpText()
 {
     const QString indent = QStringLiteral("&nbsp; &nbsp; &nbsp; &nbsp; &nbsp; ");
-    const QString example = ssd::tr("Example_");
-    const QString finds = ssd::tr("finds_");
-    QString html = QStringLiteral("<html><body>") + ssd::tr("You_can_use_wildcard_characters_and_matching_characters_")
-        + QStringLiteral("<br>");
-    html += QStringLiteral("<b>*</b> : ")
-        + ssd::tr("Matches_0_or_more_characters__and_can_be_used_anywhere_in_the_character_string")
-        + QStringLiteral("<br>") + indent + example + QStringLiteral(" abc*a : ") + finds
-        + QStringLiteral(" abca, abcdefga, ...<br>");
-    html += QStringLiteral("<b>?</b> : ") + ssd::tr("Matches_0_or_1_character") + QStringLiteral("<br>") + indent + example
-        + QStringLiteral(" abc?a : ") + finds + QStringLiteral(" abca, abcda, ...<br>");
-    html += QStringLiteral("<b>+</b> : ") + ssd::tr("Matches_1_or_more_characters") + QStringLiteral("<br>") + indent
-        + example + QStringLiteral(" abc+a : ") + finds + QStringLiteral(" abcda, abcdefa, ...<br>") + QStringLiteral("<br>");
-    html += ssd::tr("You_can_use_Strong_numbers_") + QStringLiteral("<br>") + indent + example
-        + QStringLiteral("  G5547  H4899<br>") + QStringLiteral("<br>");
+    const QString example = MyUtil::fordit2("Example_");
+    const QString finds = MyUtil::fordit2("finds_");
+    QString html = QStringLiteral("<html><body>") +
+                   MyUtil::fordit2("You_can_use_wildcard_characters_and_matching_characters_") + QStringLiteral("<br>");
+    html += QStringLiteral("<b>*</b> : ") +
+            MyUtil::fordit2("Matches_0_or_more_characters__and_can_be_used_anywhere_in_the_character_string") +
+            QStringLiteral("<br>") + indent + example + QStringLiteral(" abc*a : ") + finds +
+            QStringLiteral(" abca, abcdefga, ...<br>");
+    html += QStringLiteral("<b>?</b> : ") + MyUtil::fordit2("Matches_0_or_1_character") + QStringLiteral("<br>") +
+            indent + example + QStringLiteral(" abc?a : ") + finds + QStringLiteral(" abca, abcda, ...<br>");
+    html += QStringLiteral("<b>+</b> : ") + MyUtil::fordit2("Matches_1_or_more_characters") + QStringLiteral("<br>") +
+            indent + example + QStringLiteral(" abc+a : ") + finds + QStringLiteral(" abcda, abcdefa, ...<br>") +
+            QStringLiteral("<br>");
+    html += MyUtil::fordit2("You_can_use_Strong_numbers_") + QStringLiteral("<br>") + indent + example +
+            QStringLiteral("  G5547  H4899<br>") + QStringLiteral("<br>");
     static const char* const english[][2] = {
         {"David", "Containing the word \"David\""},
         {"David Jonathan", "Containing both \"David\" AND \"Jonathan\" anywhere in the verse in any order"},
@@ -712,7 +707,7 @@ void MyStackSearchStartSubPanel::operation_SEARCH_HELP()
 {
     MyBubblePopupDialog::createIfNotShowing();
     if (auto dialog = MyBubblePopupDialog::instance) {
-        dialog->addPanel(std::make_shared<MyTextInfo>(), ssd::tr("Help"), getHelpText());
+        dialog->addPanel(std::make_shared<MyTextInfo>(), MyUtil::fordit2("Help"), getHelpText());
         dialog->show();
     }
 }

@@ -99,5 +99,4 @@ public:
 private:
     void refreshView();
     void initIcons();
-    void guarded(const std::function<void()>& action) const;
 };

@@ -15,8 +15,6 @@
 
 namespace analyzersettings_detail {
 
-QString tr(const char* key) { return MyUtil::fordit2(QString::fromUtf8(key)); }
-
 std::shared_ptr<TextView> label(const QString& text, const char* id)
 {
     auto view = std::make_shared<TextView>();
@@ -36,15 +34,6 @@ std::shared_ptr<ComboBox> combo(const char* id)
     return box;
 }
 
-void guarded(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (...) {
-        MyUtil::msgError(std::current_exception());
-    }
-}
-
 } // namespace analyzersettings_detail
 
 namespace asd = analyzersettings_detail;
@@ -60,12 +49,12 @@ MySearchAnalyzerSettingsDialog::MySearchAnalyzerSettingsDialog(std::shared_ptr<M
     withGrayCheckBox = std::make_shared<CheckBox>();
     withGrayCheckBox->id = QStringLiteral("withGrayCheckBox");
     withGrayCheckBox->checked = false;
-    levelDescTextView = asd::label(asd::tr("Please_choose_grouping_levels_"), "levelDescTextView");
+    levelDescTextView = asd::label(MyUtil::fordit2("Please_choose_grouping_levels_"), "levelDescTextView");
     levelDescTextView->setTextSize(20);
     level1TextView = asd::label(QStringLiteral("1)"), "level1TextView");
     level2TextView = asd::label(QStringLiteral("2)"), "level2TextView");
-    expandingLevelTextView = asd::label(asd::tr("Expanding_level"), "expandingLevelTextView");
-    sortOrderTextView = asd::label(asd::tr("Sort_order"), "sortOrderTextView");
+    expandingLevelTextView = asd::label(MyUtil::fordit2("Expanding_level"), "expandingLevelTextView");
+    sortOrderTextView = asd::label(MyUtil::fordit2("Sort_order"), "sortOrderTextView");
     setDesignedDialog();
 }
 
@@ -73,32 +62,32 @@ MySearchAnalyzerSettingsDialog::~MySearchAnalyzerSettingsDialog() noexcept = def
 
 void MySearchAnalyzerSettingsDialog::fillItems()
 {
-    const QString strong = asd::tr("Strong_s_number");
+    const QString strong = MyUtil::fordit2("Strong_s_number");
     for (const auto& box : {levelComboBox1, levelComboBox2}) {
         box->clearItems();
-        box->addItem(QVariant(QStringLiteral("STEM")), asd::tr("Stem"));
-        box->addItem(QVariant(QStringLiteral("WORD")), asd::tr("Word"));
+        box->addItem(QVariant(QStringLiteral("STEM")), MyUtil::fordit2("Stem"));
+        box->addItem(QVariant(QStringLiteral("WORD")), MyUtil::fordit2("Word"));
         box->addItem(QVariant(QStringLiteral("STRONG")), strong);
-        box->addItem(QVariant(QStringLiteral("STRONG2")), strong + QLatin1Char('-') + asd::tr("All"));
+        box->addItem(QVariant(QStringLiteral("STRONG2")), strong + QLatin1Char('-') + MyUtil::fordit2("All"));
     }
     expandingLevelComboBox->clearItems();
     expandingLevelComboBox->addItem(QVariant(0), QStringLiteral(" 1 "));
     expandingLevelComboBox->addItem(QVariant(1), QStringLiteral(" 2 "));
     sortOrderComboBox->clearItems();
-    sortOrderComboBox->addItem(QVariant(QStringLiteral("NAME")), asd::tr("Name"));
-    sortOrderComboBox->addItem(QVariant(QStringLiteral("HIT")), asd::tr("Hit"));
-    withGrayCheckBox->text = QStringLiteral("+") + asd::tr("Gray");
+    sortOrderComboBox->addItem(QVariant(QStringLiteral("NAME")), MyUtil::fordit2("Name"));
+    sortOrderComboBox->addItem(QVariant(QStringLiteral("HIT")), MyUtil::fordit2("Hit"));
+    withGrayCheckBox->text = QStringLiteral("+") + MyUtil::fordit2("Gray");
 }
 
 void MySearchAnalyzerSettingsDialog::initState()
 {
     MyDialog::initState();
-    setTitle(asd::tr("Search_analyzer"));
+    setTitle(MyUtil::fordit2("Search_analyzer"));
     okButton = std::make_shared<MyButtonBlue>();
     okButton->id = QStringLiteral("analyzerOkButton");
-    okButton->text = asd::tr("Ok");
+    okButton->text = MyUtil::fordit2("Ok");
     okButton->onClickListener = [this] {
-        asd::guarded([this] {
+        MyUtil::runGuarded([this] {
             if (applyAction)
                 applyAction(getLevelVector(), getExpandingLevel(), getSortOrder(), withGray());
             MyUtil::launch(dismiss());
@@ -106,13 +95,13 @@ void MySearchAnalyzerSettingsDialog::initState()
     };
     cancelButton = std::make_shared<MyButtonCream>();
     cancelButton->id = QStringLiteral("analyzerCancelButton");
-    cancelButton->text = asd::tr("Cancel");
-    cancelButton->onClickListener = [this] { asd::guarded([this] { MyUtil::launch(dismiss()); }); };
+    cancelButton->text = MyUtil::fordit2("Cancel");
+    cancelButton->onClickListener = [this] { MyUtil::runGuarded([this] { MyUtil::launch(dismiss()); }); };
     addDialogButton(okButton);
     addDialogButton(cancelButton);
     fillItems();
-    levelComboBox1->onItemSelectedListener = [this] { asd::guarded([this] { onLevel1Changed(); }); };
-    levelComboBox2->onItemSelectedListener = [this] { asd::guarded([this] { onLevel2Changed(); }); };
+    levelComboBox1->onItemSelectedListener = [this] { MyUtil::runGuarded([this] { onLevel1Changed(); }); };
+    levelComboBox2->onItemSelectedListener = [this] { MyUtil::runGuarded([this] { onLevel2Changed(); }); };
     if (mySearchAnalyzerTreeUtil)
         setLevels(mySearchAnalyzerTreeUtil->levelV, mySearchAnalyzerTreeUtil->expandingLevel,
                   mySearchAnalyzerTreeUtil->sortOrder, mySearchAnalyzerTreeUtil->isWithGray);
@@ -139,7 +128,7 @@ void MySearchAnalyzerSettingsDialog::onLevel1Changed()
     const int first = levelComboBox1->getSelectedItemPosition();
     const int second = levelComboBox2->getSelectedItemPosition();
     if (first == 0)
-        MyUtil::myToast(asd::tr("This_function_is_under_development_"));
+        MyUtil::myToast(MyUtil::fordit2("This_function_is_under_development_"));
     if ((first == 0 || first == 1) && (second == 0 || second == 1))
         levelComboBox2->setSelection(2);
     else if ((first == 2 || first == 3) && (second == 2 || second == 3))
@@ -150,7 +139,7 @@ void MySearchAnalyzerSettingsDialog::onLevel1Changed()
 void MySearchAnalyzerSettingsDialog::onLevel2Changed()
 {
     if (levelComboBox2->getSelectedItemPosition() == 0)
-        MyUtil::myToast(asd::tr("This_function_is_under_development_"));
+        MyUtil::myToast(MyUtil::fordit2("This_function_is_under_development_"));
 }
 
 QStringList MySearchAnalyzerSettingsDialog::getLevelVector() const

@@ -61,13 +61,13 @@ void MyStackSearchAnalyzerSubPanel::initResults(std::shared_ptr<MyDb>, std::shar
                                                 const QString& newTitle, std::shared_ptr<MySearching>, int)
 {
     title = newTitle;
-    guarded([this] { fillStackSubPanelTitleLayout(); });
+    MyUtil::runGuarded([this] { fillStackSubPanelTitleLayout(); });
     refreshView();
 }
 
 void MyStackSearchAnalyzerSubPanel::refreshSubPanel()
 {
-    guarded([this] { fillStackSubPanelTitleLayout(); });
+    MyUtil::runGuarded([this] { fillStackSubPanelTitleLayout(); });
 }
 
 QString MyStackSearchAnalyzerSubPanel::getStackSubPanelTitle()
@@ -87,7 +87,7 @@ void MyStackSearchAnalyzerSubPanel::fillStackSubPanelTitleLayout()
     bar.setTitleStackImageDrawable(SpecUtil::getSettingsIcon(bar.titleStackButton.get()));
     bar.titleStackButton->setVisibility(View::VISIBLE);
     bar.titleStackButton->setMyTooltipText(MyUtil::fordit2(QStringLiteral("Settings")));
-    bar.titleStackButton->setOnClickListener([this] { guarded([this] { operation_FILTER_MENU(); }); });
+    bar.titleStackButton->setOnClickListener([this] { MyUtil::runGuarded([this] { operation_FILTER_MENU(); }); });
 }
 
 void MyStackSearchAnalyzerSubPanel::operation_FILTER_MENU()

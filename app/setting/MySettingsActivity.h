@@ -29,14 +29,11 @@ public:
     static void registerClasses();
     ~MySettingsActivity() noexcept override;
 
-    MyStackMainPanel* mainPanel = nullptr;
     /// Day then night items of each element group, in the order of colorElements().
-    std::array<std::shared_ptr<MyColorListPreference>, 36> colorPreferences;
-    MyVector<QString> bibleClickNameV;
-    MyVector<QString> bibleClickCodeV;
-    MyVector<QString> dictClickNameV;
-    MyVector<QString> dictClickCodeV;
-    std::shared_ptr<PreferenceScreen> rootScreen;
+    const std::array<std::shared_ptr<MyColorListPreference>, 36>& getColorPreferences() const
+    {
+        return colorPreferences;
+    }
 
     QString getSubPanelClassName() const override { return QStringLiteral("MySettingsActivity"); }
     QWidget* getStackSubPanelContentLayout(ViewState* state) override;
@@ -71,10 +68,17 @@ public:
     void reInitColorPreference(MyColorListPreference& preference);
     void reInitAllColorPreferences();
 
+private:
+    MyStackMainPanel* mainPanel = nullptr;
+    std::array<std::shared_ptr<MyColorListPreference>, 36> colorPreferences;
+    MyVector<QString> bibleClickNameV;
+    MyVector<QString> bibleClickCodeV;
+    MyVector<QString> dictClickNameV;
+    MyVector<QString> dictClickCodeV;
+    std::shared_ptr<PreferenceScreen> rootScreen;
     /// The page control shown for the root page (made on the first build).
     std::shared_ptr<SettingsPreferenceScreen> page;
 
-private:
     /// Adds the item of the mode on now to the section.
     void addColorItem(PreferenceCategory& section, const QString& element, bool foreground = true);
     std::shared_ptr<ListPreference> colorTemplateList();

@@ -248,6 +248,7 @@ QCoro::Task<> AppUIUtil::initAppMain2()
                         try {
                             co_await checkNewerVersion();
                         } catch (...) {
+                            // The version check is a courtesy: offline or a bad answer says nothing.
                         }
                     });
                 },
@@ -260,6 +261,7 @@ QCoro::Task<> AppUIUtil::initAppMain2()
                             if (hooks.startBlogCheck)
                                 hooks.startBlogCheck();
                         } catch (...) {
+                            // The news check is a courtesy: offline or a bad feed says nothing.
                         }
                     },
                     2000);

@@ -97,13 +97,7 @@ void AppUIUtil::syncChooser()
         title += QStringLiteral("  (") + email + QStringLiteral(")");
     auto alert = std::make_shared<MyAlert>(title);
     const auto guardedAction = [](std::function<void()> action) {
-        return [action = std::move(action)] {
-            try {
-                action();
-            } catch (...) {
-                MyUtil::msgError(std::current_exception());
-            }
-        };
+        return [action = std::move(action)] { MyUtil::runGuarded(action); };
     };
     alert->addButton(MyUtil::fordit2(QStringLiteral("Login_data")), guardedAction([] {
                          if (hooks.openLoginDialog)
@@ -231,6 +225,7 @@ QCoro::Task<> AppUIUtil::checkNewerVersion()
     try {
         AppUtil::getSysDataDb()->setDbParameter(QStringLiteral("LASTCHECK"), MyUtilDate::covertInstallDateToString(today));
     } catch (...) {
+        // An unnoted check only means that the next start checks again.
     }
     answer = answer.trimmed();
     if (answer.size() < 20 || !answer.contains(QLatin1String("<a name")))
@@ -255,13 +250,7 @@ void AppUIUtil::displayDownloadMessage()
     const QString code = hooks.getSelectedBible ? hooks.getSelectedBible() : QString();
     showDbMessageDialog(code.isEmpty() ? nullptr : MyDbUtil::getBibleDb(code));
     if (MyDbUtil::getInstance()->bibleCodeV.empty())
-        MyUtil::post([] {
-            try {
-                openDownloadWindow();
-            } catch (...) {
-                MyUtil::msgError(std::current_exception());
-            }
-        });
+        MyUtil::post([] { MyUtil::runGuarded([&] { openDownloadWindow(); }); });
 }
 
 void AppUIUtil::showDbMessageDialog(const std::shared_ptr<MyDb>& db)

@@ -164,6 +164,7 @@ void AppUIUtil::initSysProperties()
                 if (auto h = openHighlightDb())
                     removeDuplicateModules(*h);
             } catch (...) {
+                // A damaged highlight database keeps its duplicates; the next version tries again.
             }
         }
         if (!lastVersion.isEmpty() && atMost(lastVersion, "8.4.0")) {

@@ -126,7 +126,7 @@ void MyAppActivity::run(QWidget* parent)
     QObject::connect(find, &QShortcut::activated, m_navigator, [navigator = m_navigator] {
         if (navigator && MyModalRoute::topRoute(navigator->window()))
             return;
-        ViewWidget::runGuarded([] { AppUIUtil::focusSearchField(); });
+        MyUtil::runGuarded([] { AppUIUtil::focusSearchField(); });
     });
 }
 

@@ -361,7 +361,7 @@ QWidget* MyStackMainPanel::getToolbarPanelButtons(MyStackMainState* mainState)
         auto& b = panelToolbarButtons[static_cast<size_t>(i)];
         const QString code = QString::fromLatin1(kToolbar[i].code);
         if (!b)
-            b = std::make_shared<MyToolBarButton>(MyUtil::fordit2(QString::fromLatin1(kToolbar[i].tooltip)));
+            b = std::make_shared<MyToolBarButton>(MyUtil::fordit2(kToolbar[i].tooltip));
         if (i == 1)
             b->setMyTooltipText(MyUtil::fordit2(QStringLiteral("Search")) + QStringLiteral(" II. "));
         if (i == 2)

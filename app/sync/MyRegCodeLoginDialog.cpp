@@ -265,7 +265,7 @@ void MyRegCodeLoginDialog::emailChanged(const QString& text)
 
 void MyRegCodeLoginDialog::checkAndSave()
 {
-    syncviews::guarded([this] {
+    MyUtil::runGuarded([this] {
         const QString email = emailEditText->getText().trimmed();
         const QString password = passwordEditText->getText().trimmed();
         const QString newPassword = newPasswordEditText->getText().trimmed();
@@ -346,7 +346,7 @@ void MyRegCodeLoginDialog::checkAndSave2(const MyRegWeb& record)
         auto d = weak.lock();
         if (!d)
             return;
-        syncviews::guarded([&] {
+        MyUtil::runGuarded([&] {
             AppUIUtil::saveSysProperties();
             if (d->emailAtOpening && !d->emailAtOpening->isEmpty() && *d->emailAtOpening != email) {
                 auto db = AppUtil::getSysDataDb();
@@ -371,7 +371,7 @@ void MyRegCodeLoginDialog::restoreUnsavedAccount()
         return;
     const AccountBefore before = std::move(*accountBeforeSave);
     accountBeforeSave.reset();
-    syncviews::guarded([&] {
+    MyUtil::runGuarded([&] {
         auto sys = AppUtil::getSysDataDb();
         for (const auto& [key, value] : before.properties) {
             if (value.isNull())

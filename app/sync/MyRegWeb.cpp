@@ -4,6 +4,7 @@
 #include "sync/MyRegLoginStore.h"
 #include "sync/MyRegUtil.h"
 #include "sync/MySyncConfig.h"
+#include "sync/MySyncUtil.h"
 
 #include "db/MySysDataDbSQL.h"
 #include "prgutil/AppUtil.h"
@@ -42,10 +43,8 @@ void MyRegWeb::fillDef(MyRegWeb& record)
 
 QCoro::Task<> MyRegWeb::send(const QString& operation, const QList<std::pair<QString, QString>>& keys)
 {
-    QString url = MySyncConfig::getAccountBaseUrl() +
-                  QStringLiteral("index.php?option=ror_izazerorod&tmpl=component&code=prgreg&operation=") + operation;
-    for (const auto& [key, value] : keys)
-        url += QLatin1Char('&') + key + QLatin1Char('=') + MyUtilHttp::getURLEncoded(value.isNull() ? QString(QLatin1String("")) : value);
+    const QString url =
+        syncutil::requestUrl(MySyncConfig::getAccountBaseUrl(), QStringLiteral("prgreg"), operation, keys);
     QString answer;
     try {
         // A form post: the e-mail and the password never stand in an address.

@@ -72,23 +72,27 @@ std::shared_ptr<MySyncTable> MySync::findTable(const QString& shortName) const
     return nullptr;
 }
 
-QCoro::Task<> MySync::request(const QString& operation, const QList<std::pair<QString, QString>>& keys,
-                              const QString& tail)
+syncutil::RequestKeys MySync::runKeys(std::initializer_list<std::pair<QString, QString>> more) const
+{
+    syncutil::RequestKeys keys{{QStringLiteral("server_up_id"), syncutil::num(server_up_id)},
+                               {QStringLiteral("server_up_id_random"), server_up_id_random.value_or(QString())}};
+    keys.append(more);
+    return keys;
+}
+
+QCoro::Task<MySyncAnswer> MySync::request(const QString& operation, const syncutil::RequestKeys& keys)
 {
     // Every request is a form post: the account and the run's token travel
     // in the body, never in the address.
-    QString url = MySyncConfig::getSyncBaseUrl() +
-                  QStringLiteral("index.php?option=ror_izazerorod&tmpl=component&code=prgsync&operation=") + operation;
-    for (const auto& [key, value] : keys)
-        url += QLatin1Char('&') + key + QLatin1Char('=') + MyUtilHttp::getURLEncoded(value.isNull() ? QString(QLatin1String("")) : value);
-    url += tail;
+    const QString url =
+        syncutil::requestUrl(MySyncConfig::getSyncBaseUrl(), QStringLiteral("prgsync"), operation, keys);
     QString answer;
     try {
         answer = co_await MyUtilHttp::getHttpUrlData(url, QStringLiteral("UTF-8"), true);
     } catch (const MyException& e) {
         throw MyIOException(e.message());
     }
-    importXML(answer);
+    co_return importXML(answer);
 }
 
 QCoro::Task<> MySync::sync(bool fullUpload)
@@ -120,34 +124,35 @@ QCoro::Task<bool> MySync::connectAndPrepare(bool fullUpload, bool& restarted)
     QStringList shortNames;
     for (const auto& table : syncTableV)
         shortNames << table->shortTableName;
-    const QList<std::pair<QString, QString>> keys{{QStringLiteral("email"), email},
-                      {QStringLiteral("pwbc"), pwbc},
-                      {QStringLiteral("email_random"), email_random.value_or(QString())},
-                      {QStringLiteral("all_short_table_names"), shortNames.join(QLatin1Char('|'))},
-                      {QStringLiteral("dev_id"), syncutil::num(dev_id)},
-                      {QStringLiteral("dev_up_id"), syncutil::num(dev_up_id)},
-                      {QStringLiteral("host1"), MyUtil::getHostName()},
-                      {QStringLiteral("host2"), MyUtil::getHostName2()},
-                      {QStringLiteral("language"), MyLanguageUtil::getCurLanguageCode()},
-                      {QStringLiteral("hostlanguage"), MyLanguageUtil::getLocaleLanguage()},
-                      {QStringLiteral("platform"), MyRegWeb::getPlatformStr()},
-                      {QStringLiteral("programversion"), QStringLiteral("9.5.0")},
-                      {QStringLiteral("programtype"), QString()},
-                      {QStringLiteral("computer"), MyUtil::getComputerName()},
-                      {QStringLiteral("dbstruversion"), AppUtil::getSysDataDb()->getDefStruVersion()}};
-    co_await request(QStringLiteral("CONNECT"), keys,
-                     fullUpload ? QStringLiteral("&full_upload=Y") : QString());
-    if (isError()) {
-        if (getErrors().contains(QLatin1String("Incorrect password")))
+    syncutil::RequestKeys keys{{QStringLiteral("email"), email},
+                               {QStringLiteral("pwbc"), pwbc},
+                               {QStringLiteral("email_random"), email_random.value_or(QString())},
+                               {QStringLiteral("all_short_table_names"), shortNames.join(QLatin1Char('|'))},
+                               {QStringLiteral("dev_id"), syncutil::num(dev_id)},
+                               {QStringLiteral("dev_up_id"), syncutil::num(dev_up_id)},
+                               {QStringLiteral("host1"), MyUtil::getHostName()},
+                               {QStringLiteral("host2"), MyUtil::getHostName2()},
+                               {QStringLiteral("language"), MyLanguageUtil::getCurLanguageCode()},
+                               {QStringLiteral("hostlanguage"), MyLanguageUtil::getLocaleLanguage()},
+                               {QStringLiteral("platform"), MyRegWeb::getPlatformStr()},
+                               {QStringLiteral("programversion"), QStringLiteral("9.5.0")},
+                               {QStringLiteral("programtype"), QString()},
+                               {QStringLiteral("computer"), MyUtil::getComputerName()},
+                               {QStringLiteral("dbstruversion"), AppUtil::getSysDataDb()->getDefStruVersion()}};
+    if (fullUpload)
+        keys.append({QStringLiteral("full_upload"), QStringLiteral("Y")});
+    MySyncAnswer answer = co_await request(QStringLiteral("CONNECT"), keys);
+    if (answer.isError()) {
+        if (answer.getErrors().contains(QLatin1String("Incorrect password")))
             postOpenAccountDialog();
         else
-            showError(getErrors());
+            showError(answer.getErrors());
         co_return false;
     }
 
     if (dev_up_id == DEV_UP_ID_RESTORE_WITH_NO_UPLOAD_FULL_DOWNLOAD) {
-        if (import_dev_id != 0 && import_dev_id != dev_id)
-            dev_id = import_dev_id;
+        if (answer.import_dev_id != 0 && answer.import_dev_id != dev_id)
+            dev_id = answer.import_dev_id;
         for (const auto& table : syncTableV) {
             table->db->execSQL(QStringLiteral("DELETE FROM sync_deleted"));
             table->db->execSQL(QStringLiteral("UPDATE ") + table->tableName + QStringLiteral(" SET mod_dev_id = ") +
@@ -155,7 +160,7 @@ QCoro::Task<bool> MySync::connectAndPrepare(bool fullUpload, bool& restarted)
         }
     }
 
-    if (import_full_upload && !fullUpload) {
+    if (answer.import_full_upload && !fullUpload) {
         if (dev_up_id > 0) {
             dev_up_id = 0;
             storeProperty(QStringLiteral("DEV_UP_ID"), QStringLiteral("0"));
@@ -173,49 +178,49 @@ QCoro::Task<bool> MySync::connectAndPrepare(bool fullUpload, bool& restarted)
         co_return true;
     }
 
-    if (import_dev_id <= 0) {
+    if (answer.import_dev_id <= 0) {
         showError(QStringLiteral("ERROR: imported dev_id can not be 0"));
         co_return false;
     }
-    if (import_reg_email_id == 0) {
+    if (answer.import_reg_email_id == 0) {
         showError(QStringLiteral("ERROR: imported reg_email_id can not be 0"));
         co_return false;
     }
-    if (import_server_up_id <= 0) {
+    if (answer.import_server_up_id <= 0) {
         showError(QStringLiteral("ERROR: imported server_up_id can not be 0"));
         co_return false;
     }
     // Every later request carries the run's token; without one nothing could be sent.
-    if (import_server_up_id_random.isEmpty() && !server_up_id_random) {
+    if (answer.import_server_up_id_random.isEmpty() && !server_up_id_random) {
         showError(QStringLiteral("ERROR: imported server_up_id_random can not be empty"));
         co_return false;
     }
 
-    if (dev_id != import_dev_id)
-        dev_id = import_dev_id;
-    if (import_dev_up_id != 0 && import_dev_up_id != dev_up_id)
-        dev_up_id = import_dev_up_id;
-    storeProperty(QStringLiteral("REG_EMAIL_ID"), syncutil::num(import_reg_email_id));
-    server_up_id = import_server_up_id;
-    if (!import_server_up_id_random.isEmpty())
-        server_up_id_random = import_server_up_id_random;
-    if (!import_email_random.isEmpty()) {
-        email_random = import_email_random;
-        storeProperty(QStringLiteral("EMAIL_RANDOM"), import_email_random);
+    if (dev_id != answer.import_dev_id)
+        dev_id = answer.import_dev_id;
+    if (answer.import_dev_up_id != 0 && answer.import_dev_up_id != dev_up_id)
+        dev_up_id = answer.import_dev_up_id;
+    storeProperty(QStringLiteral("REG_EMAIL_ID"), syncutil::num(answer.import_reg_email_id));
+    server_up_id = answer.import_server_up_id;
+    if (!answer.import_server_up_id_random.isEmpty())
+        server_up_id_random = answer.import_server_up_id_random;
+    if (!answer.import_email_random.isEmpty()) {
+        email_random = answer.import_email_random;
+        storeProperty(QStringLiteral("EMAIL_RANDOM"), answer.import_email_random);
     }
 
     const QString ask = property(QStringLiteral("SYNC_ASK_FOR_DELETE"), QStringLiteral(""));
     if (ask == QLatin1String("ASK") || ask.isEmpty()) {
         qint64 serverCount = 0;
         if (ask == QLatin1String("ASK"))
-            import_ask_for_delete = true;
+            answer.import_ask_for_delete = true;
         else
-            for (const auto& [name, count] : import_tablecount.map)
+            for (const auto& [name, count] : answer.import_tablecount.map)
                 serverCount += count;
-        if (import_ask_for_delete || (start_dev_id == 0 && serverCount > 0)) {
+        if (answer.import_ask_for_delete || (start_dev_id == 0 && serverCount > 0)) {
             const auto local = getLocalTablesCount();
             storeProperty(QStringLiteral("SYNC_ASK_FOR_DELETE"), QStringLiteral("ASK"));
-            MySyncDisplayThread::showSyncAskForDelete(import_tablecount, local);
+            MySyncDisplayThread::showSyncAskForDelete(answer.import_tablecount, local);
             co_return false;
         }
     }
@@ -257,40 +262,40 @@ QCoro::Task<bool> MySync::reserveIds()
         const QVariant maxValue = table->db->queryValue(QStringLiteral("SELECT max(") + column + QStringLiteral(") FROM ") +
                                                         table->tableName + QStringLiteral(" WHERE mod_dev_id=0"));
         const qint64 maxId = maxValue.isValid() ? maxValue.toLongLong() : 0;
-        const QList<std::pair<QString, QString>> keys{{QStringLiteral("server_up_id"), syncutil::num(server_up_id)},
-                          {QStringLiteral("server_up_id_random"), server_up_id_random.value_or(QString())},
-                          {QStringLiteral("programtype"), QString()},
-                          {QStringLiteral("table_max_id"), syncutil::num(maxId)},
-                          {QStringLiteral("reserve_count"), syncutil::num(newIds.size())},
-                          {QStringLiteral("short_table_name"), table->shortTableName}};
-        co_await request(QStringLiteral("PREPARE_UPLOAD_RESERVE"), keys);
-        if (isError()) {
-            showError(getErrors());
+        const auto keys = runKeys({{QStringLiteral("programtype"), QString()},
+                                   {QStringLiteral("table_max_id"), syncutil::num(maxId)},
+                                   {QStringLiteral("reserve_count"), syncutil::num(newIds.size())},
+                                   {QStringLiteral("short_table_name"), table->shortTableName}});
+        const MySyncAnswer answer = co_await request(QStringLiteral("PREPARE_UPLOAD_RESERVE"), keys);
+        if (answer.isError()) {
+            showError(answer.getErrors());
             co_return false;
         }
-        if (import_reserve_from == 0) {
+        if (answer.import_reserve_from == 0) {
             showError(QStringLiteral("Internal ERROR: import_reserve_from == 0"));
             co_return false;
         }
-        if (import_reserve_to == 0) {
+        if (answer.import_reserve_to == 0) {
             showError(QStringLiteral("Internal ERROR: import_reserve_to == 0"));
             co_return false;
         }
         // The stores' ids are ints: a range beyond them would renumber rows onto ids that wrap round.
         constexpr qint64 lastId = std::numeric_limits<int>::max();
-        if (import_reserve_from <= 0 || import_reserve_from > lastId || import_reserve_to > lastId ||
-            import_reserve_from > lastId - (newIds.size() - 1)) {
-            showError(QStringLiteral("Internal ERROR: the reserved range ") + syncutil::num(import_reserve_from) + QStringLiteral("-") +
-                      syncutil::num(import_reserve_to) + QStringLiteral(" lies outside the ids of ") + table->tableName);
+        if (answer.import_reserve_from <= 0 || answer.import_reserve_from > lastId ||
+            answer.import_reserve_to > lastId || answer.import_reserve_from > lastId - (newIds.size() - 1)) {
+            showError(QStringLiteral("Internal ERROR: the reserved range ") +
+                      syncutil::num(answer.import_reserve_from) + QStringLiteral("-") +
+                      syncutil::num(answer.import_reserve_to) + QStringLiteral(" lies outside the ids of ") +
+                      table->tableName);
             co_return false;
         }
         // A range smaller than asked for would leave rows on ids nobody reserved.
-        if (import_reserve_to - import_reserve_from + 1 < newIds.size()) {
+        if (answer.import_reserve_to - answer.import_reserve_from + 1 < newIds.size()) {
             showError(QStringLiteral("Internal ERROR: the reserved range is too small for ") + table->tableName);
             co_return false;
         }
         for (qsizetype i = newIds.size() - 1; i >= 0; --i) {
-            const qint64 newId = import_reserve_from + i;
+            const qint64 newId = answer.import_reserve_from + i;
             if (newId == newIds.at(i))
                 continue;
             // Claiming a row that kept its local id would clash with another device's rows.

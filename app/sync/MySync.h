@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sync/MySyncTable.h"
+#include "sync/MySyncUtil.h"
 
 #include "util/MyHashMap.h"
 #include "util/MyVector.h"
@@ -13,6 +14,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -30,6 +32,29 @@ struct ImportRow {
 
     const QStringList& getColumnV() const { return columnV; }
     const QStringList& getSqlValueV() const { return sqlValueV; }
+};
+
+/// What one answer of the sync service held; a field the answer lacks keeps
+/// its default.
+struct MySyncAnswer {
+    QStringList errorV;
+    qint64 import_dev_id = 0;
+    qint64 import_dev_up_id = 0;
+    qint64 import_reg_email_id = 0;
+    QString import_email_random;
+    qint64 import_server_up_id = 0;
+    QString import_server_up_id_random;
+    bool import_full_upload = false;
+    bool import_mustcontinue = false;
+    QList<ImportRow> importRowV;
+    qint64 import_reserve_from = 0;
+    qint64 import_reserve_to = 0;
+    MyHashMap<QString, qint64> import_tablecount;
+    bool import_ask_for_delete = false;
+
+    bool isError() const { return !errorV.isEmpty(); }
+    /// The error texts, one a line; empty when there are none.
+    QString getErrors() const { return errorV.join(QLatin1Char('\n')); }
 };
 
 /// One synchronisation run of the synchronised tables with the sync service:
@@ -53,11 +78,8 @@ public:
     /// Rows of each table by short name, in list order.
     MyHashMap<QString, qint64> getLocalTablesCount();
 
-    /// Reads one answer into the import fields. Throws when a row's text is not Base64.
-    void importXML(const QString& answer);
-    bool isError() const { return !errorV.isEmpty(); }
-    /// The error texts, one a line; empty when there are none.
-    QString getErrors() const { return errorV.join(QLatin1Char('\n')); }
+    /// Reads one answer of the service. Throws when a row's text is not Base64.
+    MySyncAnswer importXML(const QString& answerText);
 
     // ---- The forms rows and deletions travel in ----
     /// The SQL literal of a value as the row form carries it, CDATA-enclosed where needed.
@@ -74,6 +96,7 @@ public:
     /// other forms as they came; nullopt when it is not exactly one literal.
     static std::optional<QString> checkedLiteral(const QString& literal);
 
+private:
     // ---- State of the run ----
     MyVector<std::shared_ptr<MySyncTable>> syncTableV;
     QString email;
@@ -86,28 +109,12 @@ public:
     std::optional<QString> server_up_id_random;
     MySyncDisplayThread* displayThread = nullptr;
 
-    // ---- What the last answer held ----
-    QStringList errorV;
-    qint64 import_dev_id = 0;
-    qint64 import_dev_up_id = 0;
-    qint64 import_reg_email_id = 0;
-    QString import_email_random;
-    qint64 import_server_up_id = 0;
-    QString import_server_up_id_random;
-    bool import_full_upload = false;
-    bool import_mustcontinue = false;
-    QList<ImportRow> importRowV;
-    qint64 import_reserve_from = 0;
-    qint64 import_reserve_to = 0;
-    MyHashMap<QString, qint64> import_tablecount;
-    bool import_ask_for_delete = false;
-
-private:
     void event(const QString& name, const QString& value = QString(), const MySyncTable* table = nullptr);
     void showError(const QString& text);
-    /// Sends one operation with its keys as a form post and imports the answer.
-    QCoro::Task<> request(const QString& operation, const QList<std::pair<QString, QString>>& keys,
-                          const QString& tail = QString());
+    /// Sends one operation with its keys as a form post and reads the answer.
+    QCoro::Task<MySyncAnswer> request(const QString& operation, const syncutil::RequestKeys& keys);
+    /// The run's token keys, then the given ones.
+    syncutil::RequestKeys runKeys(std::initializer_list<std::pair<QString, QString>> more) const;
     QCoro::Task<bool> connectAndPrepare(bool fullUpload, bool& restarted);
     QCoro::Task<bool> reserveIds();
     bool markChanges();

@@ -69,6 +69,7 @@ void redrawDrawer()
         if (auto* drawer = MyNavigationDrawerManager::instance(); drawer && drawer->isMenuShowing())
             drawer->fillSlidingMenu();
     } catch (...) {
+        // The drawer only mirrors the run; it is filled again when it opens.
     }
 }
 

@@ -23,6 +23,7 @@ void recheckLater()
                     QLatin1String("ON"))
                     MySyncDisplayThread::checkSync();
             } catch (...) {
+                // Unreadable settings skip this check; the next one comes as planned.
             }
             recheckLater();
         },

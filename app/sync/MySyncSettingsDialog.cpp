@@ -56,7 +56,7 @@ void MySyncSettingsDialog::initState()
     const auto action = [weak](void (MySyncSettingsDialog::*member)()) {
         return [weak, member] {
             if (auto d = weak.lock())
-                syncviews::guarded([&] { (d.get()->*member)(); });
+                MyUtil::runGuarded([&] { (d.get()->*member)(); });
         };
     };
     syncOtherButton->onClickListener = action(&MySyncSettingsDialog::syncOtherButtonClicked);
@@ -121,7 +121,7 @@ void MySyncSettingsDialog::syncOtherButtonClicked()
 
 void MySyncSettingsDialog::okButtonClicked()
 {
-    syncviews::guarded([this] {
+    MyUtil::runGuarded([this] {
         auto sys = AppUtil::getSysDataDb();
         const QString old = sys->getProperty(QStringLiteral("SYNC_AUTO"), QStringLiteral("OFF"));
         const bool on = syncOnRadioButton->checked.value_or(false);
@@ -204,7 +204,7 @@ std::shared_ptr<View> MySyncDeleteDialogBase::layout_sync_delete()
 
 void MySyncDeleteDialogBase::okButtonClicked()
 {
-    syncviews::guarded([this] {
+    MyUtil::runGuarded([this] {
         if (codeEditText->getText() != code) {
             MyUtil::msgError2(syncviews::tr(QStringLiteral("Please_enter_the_following_characters_")) + QLatin1Char(' ') + code);
             return;

@@ -55,7 +55,7 @@ void MySyncStartDialog::initState()
     okButton->id = QStringLiteral("okButton");
     okButton->text = syncviews::tr(QStringLiteral("Ok"));
     okButton->onClickListener = [weak] {
-        syncviews::guarded([&] {
+        MyUtil::runGuarded([&] {
             if (auto d = weak.lock()) {
                 d->save();
                 MyUtil::launch(d->dismiss([] { MySyncDisplayThread::startSync(false); }));
@@ -66,7 +66,7 @@ void MySyncStartDialog::initState()
     cancelButton->id = QStringLiteral("cancelButton");
     cancelButton->text = syncviews::tr(QStringLiteral("Cancel"));
     cancelButton->onClickListener = [weak] {
-        syncviews::guarded([&] {
+        MyUtil::runGuarded([&] {
             if (auto d = weak.lock()) {
                 d->saveDeclined();
                 MySyncDisplayThread::startDialogDeclined = true;
@@ -211,7 +211,7 @@ void MySyncAskStartDialog::showCode(bool show)
 
 void MySyncAskStartDialog::okButtonClicked()
 {
-    syncviews::guarded([this] {
+    MyUtil::runGuarded([this] {
         SpecUtil::hideKeyboard();
         auto sys = AppUtil::getSysDataDb();
         if (deleteLocalRadioButton->checked.value_or(false)) {

@@ -77,28 +77,21 @@ void parseRowForm(const QString& form, ImportRow& row, bool& found)
 
 // ---- Answers ----
 
-void MySync::importXML(const QString& answer)
+MySyncAnswer MySync::importXML(const QString& answerText)
 {
-    errorV.clear();
-    import_dev_id = import_dev_up_id = import_reg_email_id = import_server_up_id = 0;
-    import_email_random.clear();
-    import_server_up_id_random.clear();
-    import_full_upload = import_mustcontinue = import_ask_for_delete = false;
-    importRowV.clear();
-    import_reserve_from = import_reserve_to = 0;
-    import_tablecount = MyHashMap<QString, qint64>();
-
-    if ((answer.contains(QLatin1String("Fatal error")) && answer.contains(QLatin1String(".php"))) ||
-        (answer.contains(QLatin1String("Parse error")) && answer.contains(QLatin1String(".php"))) ||
-        answer.contains(QLatin1String("error was encountered while trying to use an ErrorDocument")) ||
-        answer.contains(QLatin1String("414 Request-URI Too Long")) || answer.contains(QLatin1String("503 Service Unavailable")))
-        errorV << MyUtil::fordit(QStringLiteral("Please check your internet connection and try it again.")) +
-                      QStringLiteral("\n\n") + MyUtil::htmlToPlain(answer);
+    MySyncAnswer answer;
+    if ((answerText.contains(QLatin1String("Fatal error")) && answerText.contains(QLatin1String(".php"))) ||
+        (answerText.contains(QLatin1String("Parse error")) && answerText.contains(QLatin1String(".php"))) ||
+        answerText.contains(QLatin1String("error was encountered while trying to use an ErrorDocument")) ||
+        answerText.contains(QLatin1String("414 Request-URI Too Long")) ||
+        answerText.contains(QLatin1String("503 Service Unavailable")))
+        answer.errorV << MyUtil::fordit(QStringLiteral("Please check your internet connection and try it again.")) +
+                             QStringLiteral("\n\n") + MyUtil::htmlToPlain(answerText);
 
     MyHTMLParser parser;
     parser.isDecodeText = true;
     parser.isDecodeAttribute = true;
-    parser.parse(answer);
+    parser.parse(answerText);
     event(QStringLiteral("IMPORTSTART"));
     const int n = parser.elemV.size();
     for (int i = 0; i < n; ++i) {
@@ -108,38 +101,38 @@ void MySync::importXML(const QString& answer)
         const QString& tag = e->tagName;
         int last = i;
         if (tag == QLatin1String("dev_id"))
-            import_dev_id = syncutil::toLong(valueAfter(parser, i, last));
+            answer.import_dev_id = syncutil::toLong(valueAfter(parser, i, last));
         else if (tag == QLatin1String("dev_up_id"))
-            import_dev_up_id = syncutil::toLong(valueAfter(parser, i, last));
+            answer.import_dev_up_id = syncutil::toLong(valueAfter(parser, i, last));
         else if (tag == QLatin1String("reg_email_id"))
-            import_reg_email_id = syncutil::toLong(valueAfter(parser, i, last));
+            answer.import_reg_email_id = syncutil::toLong(valueAfter(parser, i, last));
         else if (tag == QLatin1String("server_up_id"))
-            import_server_up_id = syncutil::toLong(valueAfter(parser, i, last));
+            answer.import_server_up_id = syncutil::toLong(valueAfter(parser, i, last));
         else if (tag == QLatin1String("server_up_id_random"))
-            import_server_up_id_random = valueAfter(parser, i, last);
+            answer.import_server_up_id_random = valueAfter(parser, i, last);
         else if (tag == QLatin1String("email_random"))
-            import_email_random = valueAfter(parser, i, last);
+            answer.import_email_random = valueAfter(parser, i, last);
         else if (tag == QLatin1String("full_upload"))
-            import_full_upload = true;
+            answer.import_full_upload = true;
         else if (tag == QLatin1String("mustcontinue"))
-            import_mustcontinue = true;
+            answer.import_mustcontinue = true;
         else if (tag == QLatin1String("ask_for_delete"))
-            import_ask_for_delete = true;
+            answer.import_ask_for_delete = true;
         else if (tag == QLatin1String("reserve")) {
-            import_reserve_from = syncutil::toLong(e->getAttributeValue(QStringLiteral("from")));
-            import_reserve_to = syncutil::toLong(e->getAttributeValue(QStringLiteral("to")));
+            answer.import_reserve_from = syncutil::toLong(e->getAttributeValue(QStringLiteral("from")));
+            answer.import_reserve_to = syncutil::toLong(e->getAttributeValue(QStringLiteral("to")));
         } else if (tag == QLatin1String("tablecount")) {
-            import_tablecount.put(e->getAttributeValue(QStringLiteral("short_table")),
-                                  syncutil::toLong(e->getAttributeValue(QStringLiteral("count"))));
+            answer.import_tablecount.put(e->getAttributeValue(QStringLiteral("short_table")),
+                                         syncutil::toLong(e->getAttributeValue(QStringLiteral("count"))));
         } else if (tag == QLatin1String("error")) {
             const QString text = e->getAttributeValue(QStringLiteral("error"));
             if (!text.isEmpty())
-                errorV << text;
+                answer.errorV << text;
         } else if (tag == QLatin1String("xml_data")) {
             ImportRow row;
             row.del = e->getAttributeValue(QStringLiteral("del")).compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0;
             if (i + 1 >= n) {
-                importRowV << row;
+                answer.importRowV << row;
                 continue;
             }
             const QString text = valueAfter(parser, i, last);
@@ -149,13 +142,14 @@ void MySync::importXML(const QString& answer)
             bool found = false;
             parseRowForm(MyUtilBase64::officialBase64ToString(text.trimmed()), row, found);
             if (!found)
-                errorV << QStringLiteral("xml_data parse error");
-            importRowV << row;
+                answer.errorV << QStringLiteral("xml_data parse error");
+            answer.importRowV << row;
             continue;
         }
         i = last;
     }
     event(QStringLiteral("IMPORTEND"));
+    return answer;
 }
 
 // ---- Forms ----
@@ -245,13 +239,11 @@ QCoro::Task<bool> MySync::uploadDeletions()
         QString batch;
         QStringList pending;
         const auto send = [&]() -> QCoro::Task<bool> {
-            const QList<std::pair<QString, QString>> keys{{QStringLiteral("server_up_id"), syncutil::num(server_up_id)},
-                                                               {QStringLiteral("server_up_id_random"), server_up_id_random.value_or(QString())},
-                                                               {QStringLiteral("xml_data"), encodeBatch(batch)},
-                                                               {QStringLiteral("programtype"), QString()}};
-            co_await request(QStringLiteral("DELETE_UPLOAD"), keys);
-            if (isError()) {
-                showError(getErrors());
+            const auto keys =
+                runKeys({{QStringLiteral("xml_data"), encodeBatch(batch)}, {QStringLiteral("programtype"), QString()}});
+            const MySyncAnswer answer = co_await request(QStringLiteral("DELETE_UPLOAD"), keys);
+            if (answer.isError()) {
+                showError(answer.getErrors());
                 co_return false;
             }
             for (const QString& statement : pending)
@@ -286,14 +278,12 @@ QCoro::Task<bool> MySync::uploadRows()
     int rowCount = 0;
     const auto send = [&](const QString& progress) -> QCoro::Task<bool> {
         event(QStringLiteral("UPLOAD"), progress);
-        const QList<std::pair<QString, QString>> keys{{QStringLiteral("server_up_id"), syncutil::num(server_up_id)},
-                                                    {QStringLiteral("server_up_id_random"), server_up_id_random.value_or(QString())},
-                                                    {QStringLiteral("xml_data"), encodeBatch(batch)},
-                                                    {QStringLiteral("programtype"), QString()}};
-        co_await request(QStringLiteral("UPLOAD"), keys);
-        if (isError()) {
+        const auto keys =
+            runKeys({{QStringLiteral("xml_data"), encodeBatch(batch)}, {QStringLiteral("programtype"), QString()}});
+        const MySyncAnswer answer = co_await request(QStringLiteral("UPLOAD"), keys);
+        if (answer.isError()) {
             storeProperty(QStringLiteral("SYNC_WAS_FIXITEMINCONSISTENCY2"), QStringLiteral("N"));
-            showError(getErrors());
+            showError(answer.getErrors());
             co_return false;
         }
         batch.clear();
@@ -388,24 +378,22 @@ QCoro::Task<bool> MySync::download()
     QSet<const MySyncTable*> reported;
     QSet<MyDictDbSQL*> touched;
     for (;;) {
-        QList<std::pair<QString, QString>> keys{{QStringLiteral("server_up_id"), syncutil::num(server_up_id)},
-                                                {QStringLiteral("server_up_id_random"), server_up_id_random.value_or(QString())},
-                                                {QStringLiteral("programtype"), QString()}};
+        auto keys = runKeys({{QStringLiteral("programtype"), QString()}});
         if (!lastUnique.isEmpty()) {
             keys.append({QStringLiteral("last_short_table_name"), lastShort});
             keys.append({QStringLiteral("last_table_unique_code"), lastUnique});
         }
-        co_await request(QStringLiteral("DOWNLOAD"), keys);
-        if (isError()) {
-            showError(getErrors());
+        const MySyncAnswer answer = co_await request(QStringLiteral("DOWNLOAD"), keys);
+        if (answer.isError()) {
+            showError(answer.getErrors());
             co_return false;
         }
-        total += importRowV.size();
+        total += answer.importRowV.size();
 
         // The whole page is checked before any of it is written, so an answer
         // that is partly nonsense leaves the local rows as they were.
         QList<std::shared_ptr<MySyncTable>> tables;
-        for (const ImportRow& row : importRowV) {
+        for (const ImportRow& row : answer.importRowV) {
             auto table = findTable(row.short_table);
             const QString problem = checkRow(row, table.get());
             if (!problem.isEmpty()) {
@@ -422,8 +410,8 @@ QCoro::Task<bool> MySync::download()
             current = nullptr;
         };
         try {
-            for (int i = 0; i < importRowV.size(); ++i) {
-                const ImportRow& row = importRowV.at(i);
+            for (int i = 0; i < answer.importRowV.size(); ++i) {
+                const ImportRow& row = answer.importRowV.at(i);
                 const MySyncTable& table = *tables.at(i);
                 if (i == 0)
                     event(QStringLiteral("DOWNLOAD"), syncutil::num(total));
@@ -446,6 +434,7 @@ QCoro::Task<bool> MySync::download()
             try {
                 commitCurrent();
             } catch (...) {
+                // The first failure is the one rethrown below; a second adds nothing.
             }
             for (MyDictDbSQL* db : touched)
                 db->initCache();
@@ -454,7 +443,7 @@ QCoro::Task<bool> MySync::download()
         // Rows written behind the stores' backs: their cached ids and counts are stale.
         for (MyDictDbSQL* db : touched)
             db->initCache();
-        if (!import_mustcontinue)
+        if (!answer.import_mustcontinue)
             break;
     }
     dev_up_id = server_up_id;

@@ -62,13 +62,4 @@ std::shared_ptr<EditText> field(const QString& id, bool password)
 
 QString drawConfirmCode() { return QString::number(1000 + QRandomGenerator::global()->bounded(8990)); }
 
-void guarded(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (...) {
-        MyUtil::msgError(std::current_exception());
-    }
-}
-
 } // namespace syncviews

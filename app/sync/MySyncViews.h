@@ -26,7 +26,5 @@ std::shared_ptr<LinearLayout> column(const QString& id, std::initializer_list<st
 std::shared_ptr<EditText> field(const QString& id, bool password = false);
 /// The drawn confirmation code: 1000 to 9989.
 QString drawConfirmCode();
-/// Runs an action from a button; a failure goes to the error dialog.
-void guarded(const std::function<void()>& action);
 
 } // namespace syncviews

@@ -112,6 +112,7 @@ MyModalRoute::~MyModalRoute() noexcept
             try {
                 popped(PopReason::Code);
             } catch (...) {
+                // The layer is closed already; its owner's failure must not undo that.
             }
         }
     }

@@ -8,6 +8,7 @@
 #include "uiutilandroid/ViewLayout.h"
 #include "util/LegacyExtensions.h"
 #include "util/MyColor.h"
+#include "util/MyUtil.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -284,7 +285,7 @@ void EditTextWidget::runTextChanged()
 {
     EditText* v = getEditText();
     if (v && v->onTextChanged)
-        runGuarded(v->onTextChanged);
+        MyUtil::runGuarded(v->onTextChanged);
 }
 
 void EditTextWidget::clearText()

@@ -55,7 +55,7 @@ void PopupWindow::insertEntry()
             if (!dismissOnOutsideTap)
                 return;
             if (onOutsideTap)
-                ViewWidget::runGuarded(onOutsideTap);
+                MyUtil::runGuarded(onOutsideTap);
             // After the press is delivered, so the control beneath still gets it.
             const quint64 generation = m_showGeneration;
             QMetaObject::invokeMethod(
@@ -75,7 +75,7 @@ void PopupWindow::insertEntry()
                         return;
                     if (onEscape) {
                         const auto cb = onEscape;
-                        ViewWidget::runGuarded(cb);
+                        MyUtil::runGuarded(cb);
                     } else {
                         dismiss();
                     }

@@ -20,17 +20,6 @@
 
 namespace {
 
-void guarded(const std::function<void()>& f)
-{
-    if (!f)
-        return;
-    try {
-        f();
-    } catch (...) {
-        MyUtil::msgError(std::current_exception());
-    }
-}
-
 bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
 } // namespace
 
@@ -255,7 +244,7 @@ void SelectableText2::mouseReleaseEvent(QMouseEvent* event)
     }
     switch (m_press.release()) {
     case TextPressGesture::Release::LongPress:
-        guarded(m_settings.onLongPress);
+        MyUtil::runGuarded(m_settings.onLongPress);
         return;
     case TextPressGesture::Release::Drag:
         return;
@@ -265,7 +254,7 @@ void SelectableText2::mouseReleaseEvent(QMouseEvent* event)
     // A tap puts the caret at the tapped character, then tells the owner.
     const int pos = positionAt(event->position().toPoint());
     select(pos, pos, Cause::Tap);
-    guarded(m_settings.onTap);
+    MyUtil::runGuarded(m_settings.onTap);
 }
 
 void SelectableText2::mouseDoubleClickEvent(QMouseEvent* event)

@@ -7,6 +7,7 @@
 #include "uiutilandroid/ViewLayoutRules.h"
 #include "uiutilandroid/ViewWidget.h"
 #include "util/MyException.h"
+#include "util/MyUtil.h"
 
 #include <atomic>
 #include <utility>
@@ -168,7 +169,7 @@ View::UpdateBatch::~UpdateBatch()
             continue;
         w->m_batched = false;
         if (w->view())
-            ViewWidget::runGuarded([&] { w->rebuild(false); });
+            MyUtil::runGuarded([&] { w->rebuild(false); });
     }
 }
 

@@ -236,23 +236,12 @@ ViewLayoutRules::FlexChoice ViewWidget::flexChoice() const
                                        parentIsColumn, parentIsStack);
 }
 
-void ViewWidget::runGuarded(const std::function<void()>& callback)
-{
-    if (!callback)
-        return;
-    try {
-        callback();
-    } catch (...) {
-        MyUtil::msgError(std::current_exception());
-    }
-}
-
 void ViewWidget::state_setState(const std::function<void()>& callback)
 {
     if (m_state)
         m_state->setState(callback);
     else
-        runGuarded(callback);
+        MyUtil::runGuarded(callback);
 }
 
 void ViewWidget::rebuild(bool deep)

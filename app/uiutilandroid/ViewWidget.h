@@ -99,7 +99,6 @@ public:
     /// Runs a callback inside a refresh of the owning state, or at once
     /// without one; an error goes to the error dialog.
     void state_setState(const std::function<void()>& callback);
-    static void runGuarded(const std::function<void()>& callback);
 
     /// Brings the widget in line with its view and parameters. With deep the
     /// children's widgets are rebuilt from their views too.

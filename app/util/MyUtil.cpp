@@ -129,6 +129,7 @@ void logRecord(const QString& title, const QString& message, const Failure& fail
         try {
             existed = QFileInfo::exists(path);
         } catch (...) {
+            // Counted as a new log: at worst the record lacks its blank lines.
         }
         const QChar lf = QLatin1Char('\n');
         QString record;
@@ -208,15 +209,6 @@ Failure failureOf(std::exception_ptr e, const QString& stackTrace)
     return f;
 }
 
-void runGuarded(const std::function<void()>& callback) noexcept
-{
-    try {
-        callback();
-    } catch (...) {
-        MyUtil::msgError(std::current_exception());
-    }
-}
-
 QCoro::Task<> guardedTask(std::function<QCoro::Task<>()> start)
 {
     try {
@@ -238,7 +230,7 @@ QCoro::Task<> guardedStarted(QCoro::Task<> task)
 QCoro::Task<> delayed(std::function<void()> callback, qint64 ms)
 {
     co_await MyClock::instance().sleep(ms);
-    runGuarded(callback);
+    MyUtil::runGuarded(callback);
 }
 
 } // namespace
@@ -277,6 +269,8 @@ QString MyUtil::fordit2(const QString& text)
     value.replace(QLatin1String("&#160;"), QLatin1String(" "));
     return value;
 }
+
+QString MyUtil::fordit2(const char* text) { return fordit2(QString::fromUtf8(text)); }
 
 QString MyUtil::fordit2In(const QString& languageCode, const QString& text)
 {
@@ -351,6 +345,17 @@ MyUtil::FramePhase::~FramePhase() noexcept
 }
 
 bool MyUtil::isInFrame() { return g_frameDepth > 0; }
+
+void MyUtil::runGuarded(const std::function<void()>& callback) noexcept
+{
+    if (!callback)
+        return;
+    try {
+        callback();
+    } catch (...) {
+        MyUtil::msgError(std::current_exception());
+    }
+}
 
 void MyUtil::launch(std::function<QCoro::Task<>()> start)
 {
@@ -499,6 +504,7 @@ void MyUtil::errorLog2(const QString& title, const QString& message, const std::
             f.trace = traceOf(*e, stackTrace);
         }
     } catch (...) {
+        // The record is written without the failure's text rather than not at all.
     }
     logRecord(title, message, f);
 }

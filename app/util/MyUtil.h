@@ -36,6 +36,8 @@ public:
     /// the text exactly as passed when the dictionary has none. "@@" and the
     /// empty text give the empty text.
     static QString fordit2(const QString& text);
+    /// The same for a text of the program's own sources, read as UTF-8.
+    static QString fordit2(const char* text);
     static QString fordit(const QString& text) { return fordit2(text); }
     /// The text in a given language when the program speaks it and knows the
     /// text; otherwise what fordit2 gives.
@@ -81,6 +83,9 @@ public:
     static void launch(std::function<QCoro::Task<>()> start);
     /// The same for a coroutine already started.
     static void launch(QCoro::Task<> task);
+    /// Runs a callback of an event (a click, a timer); a failure goes to
+    /// msgError and never reaches the event loop. A null callback does nothing.
+    static void runGuarded(const std::function<void()>& callback) noexcept;
 
     // ---- Small helpers ----
 

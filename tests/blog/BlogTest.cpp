@@ -199,11 +199,10 @@ TEST_F(BlogTest, ConditionsDecideWhetherAnItemIsStored)
         EXPECT_EQ(MyDownloadBlog::isImportedElemOk(*parser.elemV.elementAt(0)), c.kept) << c.condition;
     }
     // A failing condition drops its item whatever came before it.
-    MyDownloadBlog b;
-    b.importXML(QString::fromUtf8(feed(item("KEEP", "<title>k</title>") +
-                                       item("DROP", "<title>d</title><condition lang=\"hu\"/><text>t</text>"))));
-    ASSERT_EQ(b.myBlogV.size(), 1);
-    EXPECT_EQ(b.myBlogV.elementAt(0).code, "KEEP");
+    const MyVector<MyBlog> kept = MyDownloadBlog::importXML(QString::fromUtf8(feed(
+        item("KEEP", "<title>k</title>") + item("DROP", "<title>d</title><condition lang=\"hu\"/><text>t</text>"))));
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(kept.elementAt(0).code, "KEEP");
 }
 
 TEST_F(BlogTest, StartUpCheckHidesExpiredItemsAndPopsUpTheLastDueOne)

@@ -126,10 +126,10 @@ TEST_F(DownloadTest, UserSitesCloseTheirGapsInOrder)
     screen->addSite(QString());
     EXPECT_EQ(MyDownloadActivity::getMaxSiteIndex(), 2);
     screen->addSite(site->url() + "/download/module/lv_modules_all.xml");
-    EXPECT_EQ(screen->siteComboBoxCodeString.code.toInt(), 3);
+    EXPECT_EQ(screen->getSiteComboBoxCodeString().code.toInt(), 3);
     EXPECT_EQ(db->getProperty("DOWNLOADURL03"), site->url() + "/download/module/lv_modules_all.xml");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen->loading; }, 10000));
-    EXPECT_TRUE(screen->currentSite->getModule("WEB")) << "the user site's one catalogue document was read";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen->isLoading(); }, 10000));
+    EXPECT_TRUE(screen->getCurrentSite()->getModule("WEB")) << "the user site's one catalogue document was read";
 }
 
 TEST_F(DownloadTest, FailedRefreshOfANewSiteSaysSoThenListsNothingAndGoesOn)

@@ -83,7 +83,7 @@ TEST_F(DamagedPackage, TheUserIsToldAndKeepsReadingTheOldModule)
     EXPECT_NE(top() ? top()->objectName() : QString(), QStringLiteral("MyErrorDialog"));
 
     // Closing the screen re-reads the modules: the old KJV is there and reads as before.
-    QWidget* close = screen->titleLayout->titlePreviousButton->widget();
+    QWidget* close = screen->getTitleLayout()->titlePreviousButton->widget();
     screen.reset();
     click(close);
     settle(800);

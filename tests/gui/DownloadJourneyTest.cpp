@@ -37,7 +37,7 @@ protected:
     /// The Close button of the screen's title bar.
     void closeScreen(std::shared_ptr<MyDownloadActivity>& screen)
     {
-        QWidget* close = screen->titleLayout->titlePreviousButton->widget();
+        QWidget* close = screen->getTitleLayout()->titlePreviousButton->widget();
         screen.reset();
         click(close);
         settle(800);
@@ -100,7 +100,8 @@ TEST_F(DownloadJourney, DownloadReadAndDeleteAModuleThroughTheScreen)
     click(find(QStringLiteral("licenseDownloadButton")));
     settle(200);
     // The row says it is being fetched (or, once it is in, installed), through the list's redrawing too.
-    const auto listed = std::dynamic_pointer_cast<MyDownloadItemLayout>(screen->currentSite->getModule(QStringLiteral("ASV"))->rowView);
+    const auto listed = std::dynamic_pointer_cast<MyDownloadItemLayout>(
+        screen->getCurrentSite()->getModule(QStringLiteral("ASV"))->rowView);
     ASSERT_TRUE(listed);
     const auto rows = screen->getMyDownloadingLayouts();
     ASSERT_EQ(rows.size(), 1);
@@ -165,7 +166,7 @@ TEST_F(DownloadJourney, TheFirstBibleInstalledIsShownWhenTheScreenCloses)
     std::shared_ptr<MyDownloadActivity> screen;
     ASSERT_TRUE(QTest::qWaitFor([&] {
         screen = MyDownloadActivity::lastOpened.lock();
-        return screen && !screen->loading;
+        return screen && !screen->isLoading();
     }, 15000));
     settle(300);
     if (auto offer = MyDownloadRecommendedDialog::lastShown.lock(); offer && offer->isShowing()) {

@@ -28,7 +28,7 @@ protected:
     void backToTree(const std::shared_ptr<MyDownloadActivity>& screen)
     {
         if (!screen->isTreeShown())
-            click(screen->titleLayout->titleLogoButton->widget());
+            click(screen->getTitleLayout()->titleLogoButton->widget());
         settle(300);
         ASSERT_TRUE(screen->isTreeShown());
     }
@@ -47,7 +47,7 @@ protected:
 
     void closeScreen(std::shared_ptr<MyDownloadActivity>& screen)
     {
-        QWidget* close = screen->titleLayout->titlePreviousButton->widget();
+        QWidget* close = screen->getTitleLayout()->titlePreviousButton->widget();
         screen.reset();
         click(close);
         ASSERT_TRUE(QTest::qWaitFor([] { return MyDownloadActivity::lastOpened.expired(); }, 5000));

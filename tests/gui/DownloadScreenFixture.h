@@ -58,7 +58,7 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor(
             [&] {
                 screen = MyDownloadActivity::lastOpened.lock();
-                return screen && !screen->loading;
+                return screen && !screen->isLoading();
             },
             15000));
         settle(300);

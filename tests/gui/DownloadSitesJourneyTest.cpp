@@ -203,7 +203,7 @@ TEST_F(DownloadSites, ASiteOfOnesOwnFromTheAddressItsToolPrints)
     settle(300);
     errors.clear();
 
-    click(screen->titleLayout->titleCurrentTextView->widget());
+    click(screen->getTitleLayout()->titleCurrentTextView->widget());
     settle(300);
     tap(MyUtil::fordit2(QStringLiteral("New")));
     settle(400);
@@ -225,8 +225,11 @@ TEST_F(DownloadSites, ASiteOfOnesOwnFromTheAddressItsToolPrints)
     field->lineEdit()->clear();
     QTest::keyClicks(field->lineEdit(), server->url());
     click(find(QStringLiteral("newSiteOkButton")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen->loading && screen->currentSite &&
-                                             screen->currentSite->name == server->url(); }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return !screen->isLoading() && screen->getCurrentSite() && screen->getCurrentSite()->name == server->url();
+        },
+        15000));
     settle(400);
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
     tap(MyUtil::fordit2(QStringLiteral("Bible")));
@@ -244,7 +247,7 @@ TEST_F(DownloadSites, ASiteOfOnesOwnFromTheAddressItsToolPrints)
     EXPECT_EQ(rows.elementAt(0)->status, "OK") << errors.join('\n').toStdString();
 
     // Help without a browser: the message says where the page is.
-    click(screen->titleLayout->titleCurrentTextView->widget());
+    click(screen->getTitleLayout()->titleCurrentTextView->widget());
     settle(300);
     tap(MyUtil::fordit2(QStringLiteral("Help")));
     settle(400);
@@ -365,7 +368,7 @@ TEST_F(DownloadSites, EscapeClosesTheScreen)
     auto screen = openScreen();
     ASSERT_TRUE(screen);
     dismissOffer();
-    QPointer<QWidget> page = screen->titleLayout->titleCurrentTextView->widget();
+    QPointer<QWidget> page = screen->getTitleLayout()->titleCurrentTextView->widget();
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(page->isVisible());
     const auto escape = [] {
@@ -394,8 +397,8 @@ TEST_F(DownloadSites, AWrongSiteAddressIsNotKept)
     ASSERT_TRUE(screen);
     dismissOffer();
     errors.clear();
-    const QString before = screen->currentSite->name;
-    click(screen->titleLayout->titleCurrentTextView->widget());
+    const QString before = screen->getCurrentSite()->name;
+    click(screen->getTitleLayout()->titleCurrentTextView->widget());
     settle(300);
     tap(MyUtil::fordit2(QStringLiteral("New")));
     settle(400);
@@ -404,9 +407,10 @@ TEST_F(DownloadSites, AWrongSiteAddressIsNotKept)
     QTest::keyClicks(field->lineEdit(), QStringLiteral("http://127.0.0.1:1"));
     click(find(QStringLiteral("newSiteOkButton")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !errors.isEmpty(); }, 15000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen->loading && screen->currentSite &&
-                                             screen->currentSite->name == before; }, 15000))
-        << (screen->currentSite ? screen->currentSite->name.toStdString() : "");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !screen->isLoading() && screen->getCurrentSite() && screen->getCurrentSite()->name == before; },
+        15000))
+        << (screen->getCurrentSite() ? screen->getCurrentSite()->name.toStdString() : "");
     settle(400);
     EXPECT_TRUE(errors[0].contains(MyUtil::fordit2(QStringLiteral("Please_check_your_internet_connection_and_try_it_again_"))))
         << errors[0].toStdString();

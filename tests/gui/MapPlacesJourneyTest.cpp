@@ -641,7 +641,7 @@ TEST_F(MapWithoutABible, APlacesVerseOffersTheDownloadOfABible)
         r->pop();
     settle(300);
     if (auto screen = MyDownloadActivity::lastOpened.lock()) {
-        QWidget* close = screen->titleLayout->titlePreviousButton->widget();
+        QWidget* close = screen->getTitleLayout()->titlePreviousButton->widget();
         screen.reset();
         click(close);
         settle(800);

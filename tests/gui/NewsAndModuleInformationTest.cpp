@@ -130,7 +130,7 @@ TEST_F(NewsAndModuleInformation, GermanGroupHeadersNameTheirLanguageInGerman)
     std::shared_ptr<MyDownloadActivity> screen;
     ASSERT_TRUE(QTest::qWaitFor([&] {
         screen = MyDownloadActivity::lastOpened.lock();
-        return screen && !screen->loading;
+        return screen && !screen->isLoading();
     }, 15000));
     settle(400);
     dismissOffer();

@@ -34,7 +34,7 @@ protected:
         settle(300);
         auto screen = MyDownloadActivity::lastOpened.lock();
         ASSERT_NE(screen, nullptr);
-        QWidget* close = screen->titleLayout->titlePreviousButton->widget();
+        QWidget* close = screen->getTitleLayout()->titlePreviousButton->widget();
         screen.reset();
         click(close);
         settle(800);

@@ -216,7 +216,7 @@ TEST_F(SettingsTest, ColourTemplateIsAppliedAndEveryItemReadsItBack)
     EXPECT_EQ(textWidget("*"), nullptr);
     tap("1) Light blue - Purple");
     const auto& elements = MySettingsActivity::colorElements();
-    const auto& items = activity()->colorPreferences;
+    const auto& items = activity()->getColorPreferences();
     int changed = 0;
     for (size_t i = 0; i < items.size(); ++i) {
         ASSERT_TRUE(items[i]) << i;

@@ -41,47 +41,52 @@ TEST_F(SyncForms, LiteralsOfTheRowForm)
 TEST_F(SyncForms, ARowSurvivesTheTripThroughTheAnswerReader)
 {
     MySync sync = makeSync();
-    const auto& item = *sync.syncTableV.get(0);
+    const auto& item = *tables->syncTableV.get(0);
     ASSERT_EQ(item.shortTableName, QStringLiteral("NOTE_I"));
     const QString awkward = QStringLiteral("x ]]> y & \"z\" 'w' <tag>\nline");
     const QString form = MySync::getRowForm(item, {qint64(7), awkward, qint64(2), QStringLiteral("2024-01-02 03:04:05"), qint64(5), qint64(1)});
-    sync.importXML(QStringLiteral("<answer><xml_data>") + b64(form) + QStringLiteral("</xml_data><xml_data del=\"y\">") +
-                   b64(MySync::getDeletionForm(QStringLiteral("NOTE_I"), QStringLiteral("a]]>b"))) + QStringLiteral("</xml_data></answer>"));
-    ASSERT_EQ(sync.importRowV.size(), 2);
-    const ImportRow& row = sync.importRowV.first();
+    const MySyncAnswer answer = sync.importXML(
+        QStringLiteral("<answer><xml_data>") + b64(form) + QStringLiteral("</xml_data><xml_data del=\"y\">") +
+        b64(MySync::getDeletionForm(QStringLiteral("NOTE_I"), QStringLiteral("a]]>b"))) +
+        QStringLiteral("</xml_data></answer>"));
+    ASSERT_EQ(answer.importRowV.size(), 2);
+    const ImportRow& row = answer.importRowV.first();
     EXPECT_FALSE(row.del);
     EXPECT_EQ(row.short_table, QStringLiteral("NOTE_I"));
     EXPECT_EQ(row.unique, QStringLiteral("7"));
     EXPECT_EQ(row.columnV, item.columnV);
     EXPECT_EQ(MySync::checkedLiteral(row.sqlValueV.at(1)), MyDbSQL::quote2(awkward));
-    EXPECT_TRUE(sync.importRowV.at(1).del);
-    EXPECT_EQ(sync.importRowV.at(1).unique, QStringLiteral("a]]>b"));
+    EXPECT_TRUE(answer.importRowV.at(1).del);
+    EXPECT_EQ(answer.importRowV.at(1).unique, QStringLiteral("a]]>b"));
 }
 
 TEST_F(SyncForms, AnswerElements)
 {
     MySync sync = makeSync();
-    sync.importXML(QStringLiteral("<answer><DEV_ID>12</DEV_ID><server_up_id>x</server_up_id><reserve from=\"120\" to=\"122\"/>"
-                                  "<tablecount short_table=\"NOTE_I\" count=\"abc\"/><error error=\"\"/><error error=\"one\"/>"
-                                  "<error error=\"two &amp; more\"/><mustcontinue/><xml_data></xml_data></answer>"));
-    EXPECT_EQ(sync.import_dev_id, 12);
-    EXPECT_EQ(sync.import_server_up_id, 0);
-    EXPECT_EQ(sync.import_reserve_from, 120);
-    EXPECT_EQ(sync.import_reserve_to, 122);
-    EXPECT_TRUE(sync.import_tablecount.containsKey(QStringLiteral("NOTE_I")));
-    EXPECT_EQ(sync.import_tablecount.get(QStringLiteral("NOTE_I")), 0);
-    EXPECT_EQ(sync.getErrors(), QStringLiteral("one\ntwo & more"));
-    EXPECT_TRUE(sync.import_mustcontinue);
-    EXPECT_TRUE(sync.importRowV.isEmpty());
+    MySyncAnswer answer = sync.importXML(
+        QStringLiteral("<answer><DEV_ID>12</DEV_ID><server_up_id>x</server_up_id><reserve from=\"120\" to=\"122\"/>"
+                       "<tablecount short_table=\"NOTE_I\" count=\"abc\"/><error error=\"\"/><error error=\"one\"/>"
+                       "<error error=\"two &amp; more\"/><mustcontinue/><xml_data></xml_data></answer>"));
+    EXPECT_EQ(answer.import_dev_id, 12);
+    EXPECT_EQ(answer.import_server_up_id, 0);
+    EXPECT_EQ(answer.import_reserve_from, 120);
+    EXPECT_EQ(answer.import_reserve_to, 122);
+    EXPECT_TRUE(answer.import_tablecount.containsKey(QStringLiteral("NOTE_I")));
+    EXPECT_EQ(answer.import_tablecount.get(QStringLiteral("NOTE_I")), 0);
+    EXPECT_EQ(answer.getErrors(), QStringLiteral("one\ntwo & more"));
+    EXPECT_TRUE(answer.import_mustcontinue);
+    EXPECT_TRUE(answer.importRowV.isEmpty());
 
-    sync.importXML(QStringLiteral("<html><h1>503 Service Unavailable</h1></html>"));
-    ASSERT_EQ(sync.errorV.size(), 1);
-    EXPECT_TRUE(sync.errorV.first().startsWith(QStringLiteral("Please check your internet connection and try it again.\n\n")));
-    sync.importXML(QStringLiteral("Fatal error somewhere"));
-    EXPECT_FALSE(sync.isError());
-    sync.importXML(QStringLiteral("<xml_data>") + b64(QStringLiteral("<other>1</other>")) + QStringLiteral("</xml_data>"));
-    EXPECT_EQ(sync.getErrors(), QStringLiteral("xml_data parse error"));
-    EXPECT_EQ(sync.importRowV.size(), 1);
+    answer = sync.importXML(QStringLiteral("<html><h1>503 Service Unavailable</h1></html>"));
+    ASSERT_EQ(answer.errorV.size(), 1);
+    EXPECT_TRUE(answer.errorV.first().startsWith(
+        QStringLiteral("Please check your internet connection and try it again.\n\n")));
+    answer = sync.importXML(QStringLiteral("Fatal error somewhere"));
+    EXPECT_FALSE(answer.isError());
+    answer = sync.importXML(QStringLiteral("<xml_data>") + b64(QStringLiteral("<other>1</other>")) +
+                            QStringLiteral("</xml_data>"));
+    EXPECT_EQ(answer.getErrors(), QStringLiteral("xml_data parse error"));
+    EXPECT_EQ(answer.importRowV.size(), 1);
     EXPECT_THROW(sync.importXML(QStringLiteral("<xml_data>***</xml_data>")), MyException);
 }
 

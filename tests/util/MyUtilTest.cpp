@@ -89,9 +89,10 @@ TEST_F(Translation, LooksUpTheCurrentLanguage)
         {"hu", "General settings", "Általános beállítások"},
         {"hu", "The e-mail field must contain a @ character.", "@ kell"},
         {"hu", "01 Gen", "1Móz"},
-        {"hu", "_row_s_", " sor "},        // "&#160;" shows as a blank
+        {"hu", "_row_s_", " sor "}, // "&#160;" shows as a blank
         {"hu", "01 Missing", "01 Missing"}, // missing: unchanged, without "NUM_"
         {"hu", "Missing_key", "Missing_key"},
+        {"hu", "Példák nélkül", "Példák nélkül"}, // a literal is read as UTF-8
         {"hu", "Empty", "Empty"}, // an empty value counts as missing
         {"hu", "@@", ""},
         {"hu", "", ""},
@@ -103,6 +104,7 @@ TEST_F(Translation, LooksUpTheCurrentLanguage)
         language = q(c.language);
         EXPECT_EQ(MyUtil::fordit2(q(c.in)), q(c.out)) << c.language << " " << c.in;
         EXPECT_EQ(MyUtil::fordit(q(c.in)), q(c.out)) << c.language << " " << c.in;
+        EXPECT_EQ(MyUtil::fordit2(c.in), q(c.out)) << c.language << " " << c.in;
     }
     EXPECT_FALSE(asked.contains(q("xx")));
 }
