@@ -313,8 +313,19 @@ MyMapInternalPanel::ScaleBar MyMapInternalPanel::scaleBar(int z, qint64 x, qint6
     bar.widthKm = MyMapTileServer::distanceInkm(lon1, lat, lon2, lat);
     if (s == 0 || !(bar.widthKm > 0))
         return bar;
-    bar.kmPixels = int(span / (bar.widthKm / s));
+    // Near the poles of a world zoomed out a step spans more than the view: the next
+    // smaller step that fits, 20 pixels clear of each side, is shown instead.
+    double step = s;
+    for (int z2 = z; z2 < 17; ++z2) {
+        step = distanceStep(z2);
+        if (int(int(span / (bar.widthKm / step)) * 1.609344) + 40 <= width)
+            break;
+    }
+    bar.step = step;
+    bar.kmPixels = int(span / (bar.widthKm / step));
     bar.milePixels = int(bar.kmPixels * 1.609344);
+    if (bar.milePixels + 40 > width)
+        bar.kmPixels = bar.milePixels = 0;
     return bar;
 }
 
@@ -340,8 +351,8 @@ std::vector<MyMapRectangle> MyMapInternalPanel::viewMarkBoxes() const
         QFont font(scaleFont);
         font.setPixelSize(10);
         const QFontMetrics metrics(font);
-        const int kw = int(metrics.horizontalAdvance(distanceLabel(s, QStringLiteral("km"))));
-        const int mw = int(metrics.horizontalAdvance(distanceLabel(s, QStringLiteral("mi"))));
+        const int kw = int(metrics.horizontalAdvance(distanceLabel(bar.step, QStringLiteral("km"))));
+        const int mw = int(metrics.horizontalAdvance(distanceLabel(bar.step, QStringLiteral("mi"))));
         const int mh = int(metrics.height());
         const int kmLeft = int(20 + k / 2.0 - kw / 2.0);
         const int miLeft = int(20 + m / 2.0 - mw / 2.0);
@@ -368,8 +379,8 @@ void MyMapInternalPanel::drawDistance(QPainter& canvas)
         return;
     const int k = bar.kmPixels;
     const int m = bar.milePixels;
-    const QString kmLabel = distanceLabel(s, QStringLiteral("km"));
-    const QString miLabel = distanceLabel(s, QStringLiteral("mi"));
+    const QString kmLabel = distanceLabel(bar.step, QStringLiteral("km"));
+    const QString miLabel = distanceLabel(bar.step, QStringLiteral("mi"));
     QFont font(scaleFont);
     font.setPixelSize(10);
     const QFontMetrics metrics(font);

@@ -109,6 +109,8 @@ public:
     /// lengths in pixels of one step in km (K) and in miles (M).
     struct ScaleBar {
         double widthKm = 0;
+        /// The step shown, in km: the zoom's, or a smaller one where that spans more than the view.
+        double step = 0;
         int kmPixels = 0;
         int milePixels = 0;
     };

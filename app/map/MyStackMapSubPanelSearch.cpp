@@ -6,6 +6,7 @@
 #include "map/MyMapInternalPanel.h"
 #include "prgutil/MyLanguageUtil.h"
 #include "prgutil/PlatformUtil.h"
+#include "search/MySearching.h"
 #include "svg/SVGCircleElement.h"
 #include "svg/SVGDoc.h"
 #include "uiutil/MyExpandableListView.h"
@@ -24,14 +25,18 @@ std::shared_ptr<MyDataStore> MyStackMapSubPanel::searchPlaces(const QString& exp
     auto table = getMapDataStore();
     if (expression.isEmpty())
         return table;
-    QString word = expression.toLower();
+    // Accents count for nothing on either side, as in a Bible search without accents:
+    // "Jérusalem" finds Jerusalem.
+    QString word = MySearching::withoutAccents(expression.toLower());
     if (!word.endsWith(QLatin1Char('$')))
         word += QStringLiteral(".*");
     const QRegularExpression pattern = MyUtil::myRegularExpressionPattern(word);
     if (!pattern.isValid())
         throw MyException(pattern.errorString() + QStringLiteral(": ") + expression);
     const bool hungarian = languageCode == QLatin1String("hu");
-    const auto matches = [&pattern](const QString& name) { return pattern.match(name.toLower()).hasMatch(); };
+    const auto matches = [&pattern](const QString& name) {
+        return pattern.match(MySearching::withoutAccents(name.toLower())).hasMatch();
+    };
     for (const auto& layer : layers) {
         if (layer == chapterLayer || !layer->mapDb || !layer->mapDb->getSvgElemDS())
             continue;

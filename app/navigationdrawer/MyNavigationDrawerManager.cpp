@@ -12,6 +12,7 @@
 #include "util/MyUtil.h"
 
 #include <QAbstractScrollArea>
+#include <QKeyEvent>
 #include <QScrollBar>
 
 namespace {
@@ -28,6 +29,34 @@ void notAvailableYet(const QString& what)
     MyUtil::myToast(what + QStringLiteral(": ") + MyUtil::fordit2("This_part_of_the_program_is_not_available_yet_"),
                     false);
 }
+
+/// Escape from inside the drawer closes it: the drawer lies over the window,
+/// outside the panels that handle Escape, once the arrow keys moved into it.
+class DrawerEscape : public QObject {
+public:
+    DrawerEscape(QWidget* content, MyNavigationDrawerManager* manager) : QObject(content), m_manager(manager)
+    {
+        content->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(e);
+        if (key->key() != Qt::Key_Escape || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        try {
+            if (m_manager->isMenuShowing())
+                m_manager->showContent();
+        } catch (...) {
+            MyUtil::msgError(std::current_exception());
+        }
+        return true;
+    }
+
+private:
+    MyNavigationDrawerManager* m_manager;
+};
 
 } // namespace
 
@@ -53,6 +82,10 @@ QWidget* MyNavigationDrawerManager::build(ViewState* state)
 {
     fillSlidingMenu();
     QWidget* content = mNavigationDrawerScrollView->buildCustomWidget(state);
+    if (content && !content->property("drawerEscape").toBool()) {
+        content->setProperty("drawerEscape", true);
+        new DrawerEscape(content, this);
+    }
     // Every opening starts at the top: a click then lands on the entry that
     // stood there the last time, not on one scrolled into its place. The
     // drawer is still hidden here, so the scroll bar itself is set.

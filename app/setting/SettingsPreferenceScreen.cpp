@@ -11,6 +11,12 @@
 #include "util/LegacyExtensions.h"
 #include "util/MyUtil.h"
 
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
 SettingsAppBar::SettingsAppBar()
 {
     bar = std::make_shared<LinearLayout>();
@@ -63,6 +69,47 @@ void SettingsAppBar::update(const QString& title, std::function<void()> onClose,
     showAction(*backButton, QStringLiteral("iconspec_back"), MyUtil::fordit2(QStringLiteral("Back")), std::move(onBack));
     showAction(*closeButton, QStringLiteral("icon_cancel"), QString(), std::move(onClose));
 }
+
+namespace {
+
+/// The first row of a page that takes the keys, or null while none is laid out.
+QWidget* firstRow(QWidget* page)
+{
+    QWidget* list = page->findChild<QWidget*>(QStringLiteral("settingsList"));
+    for (QWidget* w : (list ? list : page)->findChildren<QWidget*>())
+        if ((w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !qobject_cast<QAbstractScrollArea*>(w)
+            && w->isVisible() && w->isEnabled())
+            return w;
+    return nullptr;
+}
+
+/// Puts the focus on the first row of a settings page once the page shows (a pushed page
+/// shows after its slide begins), unless a row of it holds the focus already.
+void takeKeysAtFirstRow(QPointer<QWidget> page, int triesLeft)
+{
+    QTimer::singleShot(triesLeft == 10 ? 0 : 50, page, [page, triesLeft] {
+        if (!page)
+            return;
+        if (!page->isVisible()) {
+            if (triesLeft > 0)
+                takeKeysAtFirstRow(page, triesLeft - 1);
+            return;
+        }
+        // The page stack hands the focus to the list's scroll area, where Down only scrolls.
+        QWidget* focus = QApplication::focusWidget();
+        if (focus && page->isAncestorOf(focus) && !qobject_cast<QAbstractScrollArea*>(focus))
+            return;
+        if (QWidget* row = firstRow(page)) {
+            row->setFocus(Qt::TabFocusReason);
+            return;
+        }
+        // The rows are laid out some events later.
+        if (triesLeft > 0)
+            takeKeysAtFirstRow(page, triesLeft - 1);
+    });
+}
+
+} // namespace
 
 SettingsPageFrame::SettingsPageFrame(const QString& rootId, const QString& listId)
 {
@@ -153,5 +200,12 @@ QWidget* SettingsPreferenceScreen::buildCustomWidget(ViewState* state)
         }
     }
     frame.body->children = sections;
-    return frame.root->buildCustomWidget(state);
+    QWidget* page = frame.root->buildCustomWidget(state);
+    // A page just opened takes the keys at its first row, so Tab, the arrows and Return work
+    // on it rather than on the panel beside it.
+    if (page && !page->property("settingsKeysTaken").toBool()) {
+        page->setProperty("settingsKeysTaken", true);
+        takeKeysAtFirstRow(page, 10);
+    }
+    return page;
 }

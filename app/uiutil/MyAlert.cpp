@@ -20,6 +20,8 @@
 #include "util/MyUtil.h"
 #include "util/MyUtilString.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QGraphicsDropShadowEffect>
 #include <QLayout>
 
@@ -483,4 +485,9 @@ void MyAlert::show(std::optional<Qt::Alignment> alignment)
     route->setPage(page);
     m_route = route;
     route->open();
+    // The button that Return presses holds the keys and its ring from the start,
+    // so a question never confirms out of sight.
+    if (route->defaultButton && QApplication::focusWidget() == route)
+        if (QAbstractButton* button = route->defaultButton(); button && button->isEnabled())
+            button->setFocus(Qt::TabFocusReason);
 }

@@ -121,6 +121,25 @@ TEST(MapBuilder, FindsThePlacesOfEachVerseAndTheirStrongNumbers)
     EXPECT_EQ(strongs[2], QStringList{"H1008"});
 }
 
+TEST(MapBuilder, FoldsLigaturesAndGivesASharedSpellingToTheChapterThatClaimsIt)
+{
+    BibleText bible;
+    bible.verses = {
+        verse(44, 10, 1, {word(QStringLiteral("a certain man in C\u00e6sarea"))}),
+        verse(44, 11, 19, {word(QStringLiteral("travelled as far as Phenice, and Cyprus"))}),
+        verse(44, 27, 12, {word(QStringLiteral("they might attain to Phenice, and there to winter"))}),
+    };
+    QList<BiblePlace> places;
+    places.append({QStringLiteral("Caesarea"), 32.5, 34.89, BiblePlace::Kind::City, {QStringLiteral("Caesarea")}});
+    places.append({QStringLiteral("Phenice"), 35.2, 24.08, BiblePlace::Kind::City, {QStringLiteral("Phenice")}, {{44, 27}}});
+    places.append({QStringLiteral("Phenicia"), 33.8, 35.5, BiblePlace::Kind::Region,
+                   {QStringLiteral("Phenicia"), QStringLiteral("Phenice")}});
+    QStringList text;
+    for (const auto& f : MapBuilder::findPlaceVerses(bible, places, nullptr))
+        text << QStringLiteral("%1.%2.%3 %4").arg(f.book).arg(f.chapter).arg(f.verse).arg(places[f.place].name);
+    EXPECT_EQ(text, (QStringList{"44.10.1 Caesarea", "44.11.19 Phenicia", "44.27.12 Phenice"}));
+}
+
 TEST(MapBuilder, PlacesModuleReadsBackWithItsIndex)
 {
     BibleText bible;

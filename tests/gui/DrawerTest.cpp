@@ -97,3 +97,35 @@ TEST_F(Drawer, DimsTheWindowBehindItAndAClickThereOnlyClosesIt)
 }
 
 } // namespace gui
+
+namespace gui {
+
+// Escape closes the drawer also once its entries were walked with the arrow keys.
+TEST_F(Drawer, EscapeClosesItAfterArrowKeys)
+{
+    start();
+    const struct {
+        const char* what;
+        std::vector<Qt::Key> keys;
+    } cases[] = {{"at once", {}}, {"after Down", {Qt::Key_Down}}, {"after Down, Down, Up", {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        openDrawer();
+        QWidget* drawer = find(QStringLiteral("drawer"), window());
+        ASSERT_TRUE(drawer && drawer->isVisible());
+        for (const Qt::Key key : c.keys) {
+            QWidget* f = QApplication::focusWidget();
+            QTest::keyClick(f ? f : window(), key);
+            settle(100);
+        }
+        QWidget* f = QApplication::focusWidget();
+        QTest::keyClick(f ? f : window(), Qt::Key_Escape);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !drawer->isVisible(); }, 3000)) << "the drawer stays open";
+        settle(200);
+        if (drawer->isVisible())
+            QTest::mouseClick(window(), Qt::LeftButton, {}, QPoint(window()->width() - 5, window()->height() / 2));
+        settle(200);
+    }
+}
+
+} // namespace gui

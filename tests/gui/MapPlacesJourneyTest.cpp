@@ -372,6 +372,52 @@ TEST_F(MapPlaces, ASearchedCapitalIsListedWithoutItsMarkAndShownInRed)
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
+// A place's pop-up menu walked with Down shows, by day and by night, the row that Return opens.
+TEST_F(MapPlaces, DownInAPlacePopupShowsTheRowReturnOpens)
+{
+    ASSERT_NO_FATAL_FAILURE(startOnTheMap(27));
+    const auto focusedRow = [] {
+        for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+            if (w->objectName() == QLatin1String("toolbar_menu_chooser_row"))
+                return w;
+        return static_cast<QWidget*>(nullptr);
+    };
+    for (const bool night : {false, true}) {
+        SCOPED_TRACE(night ? "night" : "day");
+        if (night) {
+            tap(QStringLiteral("Night mode: Turn on"));
+            settle(800);
+        }
+        const auto label = labelOf(QStringLiteral("Alexandria"));
+        ASSERT_TRUE(label);
+        QTest::mouseClick(canvas(), Qt::RightButton, {}, *label);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return top() && top()->findChild<QWidget*>(QStringLiteral("toolbar_menu_chooser_row")); }, 5000));
+        settle(400);
+        QWidget* before = nullptr;
+        for (int i = 0; i < 2; ++i) {
+            QWidget* f = QApplication::focusWidget();
+            QTest::keyClick(f ? f : top(), Qt::Key_Down);
+            settle(200);
+            QWidget* row = focusedRow();
+            std::string chain;
+            for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+                chain += std::string(w->metaObject()->className()) + ":" + w->objectName().toStdString() + " ";
+            ASSERT_NE(row, nullptr) << "Down reached no row: " << chain;
+            EXPECT_NE(row, before) << "Down did not move";
+            bool ring = false;
+            for (QWidget* w = QApplication::focusWidget(); w && !ring; w = w->parentWidget())
+                for (auto* frame : w->findChildren<QWidget*>(QStringLiteral("focusFrame")))
+                    ring = ring || frame->isVisible();
+            EXPECT_TRUE(ring) << "nothing shows the row Down reached";
+            before = row;
+        }
+        shot(night ? QStringLiteral("night-place-menu-down") : QStringLiteral("day-place-menu-down"));
+        QTest::keyClick(top(), Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !top(); }, 5000));
+        settle(300);
+    }
+}
+
 // Night colours recolour the map where it is: the chapter the user turned to stays.
 TEST_F(MapPlaces, NightColoursLeaveTheMapOnItsChapter)
 {

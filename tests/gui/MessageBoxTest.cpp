@@ -104,6 +104,36 @@ TEST_F(MessageBox, ButtonsStandApartWithRoomAroundTheirText)
     }
 }
 
+// A question shows from the start which button Return presses: that button holds the keys
+// and its ring, by day and by night, before any Tab.
+TEST_F(MessageBox, ReturnsButtonHoldsTheFocusRingFromTheStart)
+{
+    start();
+    for (const bool night : {false, true}) {
+        SCOPED_TRACE(night ? "night" : "day");
+        if (night)
+            tap(QStringLiteral("Night mode: Turn on"));
+        QWidget* keys = QApplication::focusWidget();
+        QTest::keyClick(keys ? keys : window(), Qt::Key_Escape);
+        opened();
+        if (HasFatalFailure())
+            return;
+        shot(QStringLiteral("%1-exit-question-default").arg(night ? QStringLiteral("night") : QStringLiteral("day")));
+        const QList<ButtonWidget*> shown = buttons();
+        ASSERT_EQ(shown.size(), 2);
+        // Yes, the box's second button, is the one Return presses.
+        EXPECT_EQ(QApplication::focusWidget(), shown[1]->button());
+        bool ring = false;
+        for (QWidget* p = QApplication::focusWidget(); p && !ring; p = p->parentWidget())
+            for (auto* frame : p->findChildren<QWidget*>(QStringLiteral("focusFrame"), Qt::FindDirectChildrenOnly))
+                ring = ring || frame->isVisible();
+        EXPECT_TRUE(ring) << "nothing shows which button Return presses";
+        QTest::keyClick(top(), Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !top(); }, 5000));
+        settle(300);
+    }
+}
+
 /// The WCAG contrast ratio of two colours (1 to 21).
 double contrastRatio(const QColor& a, const QColor& b)
 {

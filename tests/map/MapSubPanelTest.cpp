@@ -201,6 +201,9 @@ TEST_F(MapSubPanelTest, PlaceSearchByNameWithWildcardsAndAnchors)
     EXPECT_TRUE(hits(QString()).isEmpty());
     EXPECT_THROW(hits(QStringLiteral("(eg")), std::exception);
     EXPECT_EQ(hits(QStringLiteral("egyip"), QStringLiteral("hu")), QStringList{"Egyiptom (Egypt) / Places"});
+    // Accents count for nothing in the text typed: the French "Béthel" finds Bethel.
+    EXPECT_EQ(hits(QStringLiteral("B\u00e9thel")), QStringList{"Bethel / Places"});
+    EXPECT_EQ(hits(QStringLiteral("egyipt\u00f3m"), QStringLiteral("hu")), QStringList{"Egyiptom (Egypt) / Places"});
 }
 
 TEST_F(MapSubPanelTest, CheckedSearchHitIsDrawnRedInEveryChapter)

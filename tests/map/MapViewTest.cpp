@@ -170,6 +170,14 @@ TEST(MapView, ScaleBarAtTheZoomsOfWholeSeasAndLands)
     EXPECT_EQ(MyMapInternalPanel::scaleBar(2, 0, 200, 1000, 300).kmPixels,
               MyMapInternalPanel::scaleBar(2, 0, 200, 256, 300).kmPixels);
     EXPECT_GT(MyMapInternalPanel::scaleBar(1, -100, 200, 700, 5000).kmPixels, 0);
+    // Fully zoomed out, measured near the pole, the bar and its labels stay inside the view:
+    // a smaller step where the zoom's would run off the right edge.
+    for (const int width : {400, 700}) {
+        const auto bar = MyMapInternalPanel::scaleBar(1, -100, 200, width, 600);
+        EXPECT_GT(bar.kmPixels, 0) << width;
+        EXPECT_LE(bar.milePixels + 40, width) << width;
+        EXPECT_LT(bar.step, 10000) << width;
+    }
 
     // Over the Mediterranean at zoom 4 the bar is drawn along H - 35.
     auto view = std::make_shared<MyMapInternalPanel>(nullptr);

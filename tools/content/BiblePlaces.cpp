@@ -159,7 +159,8 @@ QList<BiblePlace> biblePlaces()
         {QStringLiteral("Salmone"), 35.300, 26.300, K::City, {QStringLiteral("Salmone")}},
         {QStringLiteral("Lasea"), 34.930, 24.930, K::City, {QStringLiteral("Lasea")}},
         {QStringLiteral("Fair Havens"), 34.930, 24.800, K::City, {QStringLiteral("fair havens")}},
-        {QStringLiteral("Phenice"), 35.200, 24.080, K::City, {QStringLiteral("Phenice")}},
+        // The harbour of Crete; Acts 11:19 and 15:3 use the same spelling for Phoenicia.
+        {QStringLiteral("Phenice"), 35.200, 24.080, K::City, {QStringLiteral("Phenice")}, {{44, 27}}},
         {QStringLiteral("Clauda"), 34.850, 24.080, K::City, {QStringLiteral("Clauda")}},
         {QStringLiteral("Adria"), 38.000, 18.500, K::Region, {QStringLiteral("Adria")}},
         {QStringLiteral("Melita"), 35.900, 14.450, K::City, {QStringLiteral("Melita")}},
@@ -188,7 +189,7 @@ QList<BiblePlace> biblePlaces()
         {QStringLiteral("Cyrene"), 32.820, 21.860, K::City, {QStringLiteral("Cyrene")}},
         {QStringLiteral("Libya"), 30.500, 22.000, K::Region, {QStringLiteral("Libya")}},
         {QStringLiteral("Arabia"), 25.000, 42.000, K::Region, {QStringLiteral("Arabia")}},
-        {QStringLiteral("Phenicia"), 33.800, 35.500, K::Region, {QStringLiteral("Phenicia")}},
+        {QStringLiteral("Phenicia"), 33.800, 35.500, K::Region, {QStringLiteral("Phenicia"), QStringLiteral("Phenice")}},
     };
 }
 

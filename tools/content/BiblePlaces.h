@@ -4,16 +4,28 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+
 namespace content {
 
 /// One place of the Bible lands on the default map.
 struct BiblePlace {
+    enum class Kind { City, Region, Capital };
+    BiblePlace(QString name_, double latitude_, double longitude_, Kind kind_, QStringList spellings_,
+               QList<std::pair<int, int>> chapters_ = {})
+        : name(std::move(name_)), latitude(latitude_), longitude(longitude_), kind(kind_),
+          spellings(std::move(spellings_)), chapters(std::move(chapters_))
+    {
+    }
     QString name;
     double latitude = 0;
     double longitude = 0;
-    enum class Kind { City, Region, Capital } kind = Kind::City;
+    Kind kind = Kind::City;
     /// The spellings the King James text uses, word for word ("fair havens").
     QStringList spellings;
+    /// Chapters (book, chapter) where a spelling this place shares with another
+    /// means this place; elsewhere the shared spelling means the place without such a list.
+    QList<std::pair<int, int>> chapters;
 };
 
 /// The main places of the Bible lands, our own table.

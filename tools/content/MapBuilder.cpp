@@ -505,10 +505,31 @@ QList<MapBuilder::PlaceVerse> MapBuilder::findPlaceVerses(const BibleText& bible
         int place;
         QStringList words;
     };
+    // The King James text writes "Cæsarea" and "Judæa" where the table writes "Caesarea".
+    const auto fold = [](const QString& word) {
+        QString out;
+        for (const QChar c : word.normalized(QString::NormalizationForm_D)) {
+            if (c.category() == QChar::Mark_NonSpacing)
+                continue;
+            if (c == QChar(0x00E6))
+                out += QLatin1String("ae");
+            else if (c == QChar(0x00C6))
+                out += QLatin1String("Ae");
+            else if (c == QChar(0x0153))
+                out += QLatin1String("oe");
+            else if (c == QChar(0x0152))
+                out += QLatin1String("Oe");
+            else
+                out += c;
+        }
+        return out;
+    };
     QHash<QString, QList<Spelling>> byFirstWord;
     for (int i = 0; i < places.size(); ++i)
         for (const QString& s : places[i].spellings) {
-            const QStringList words = s.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            QStringList words;
+            for (const QString& w : s.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                words.append(fold(w));
             if (!words.isEmpty())
                 byFirstWord[words.first()].append({i, words});
         }
@@ -526,27 +547,42 @@ QList<MapBuilder::PlaceVerse> MapBuilder::findPlaceVerses(const BibleText& bible
                 while (b > a && !part.at(b - 1).isLetterOrNumber())
                     --b;
                 if (a < b) {
-                    tokens.append(part.mid(a, b - a));
+                    tokens.append(fold(part.mid(a, b - a)));
                     tokenStrongs.append(&word.strongs);
                 }
             }
+        const std::pair<int, int> chapter{verse.book, verse.chapter};
         QSet<int> named;
         for (int t = 0; t < tokens.size(); ++t) {
             const auto it = byFirstWord.constFind(tokens[t]);
             if (it == byFirstWord.constEnd())
                 continue;
+            QList<const Spelling*> matches;
+            QSet<QStringList> claimed;
             for (const Spelling& s : *it) {
                 bool match = t + s.words.size() <= tokens.size();
                 for (int k = 1; match && k < s.words.size(); ++k)
                     match = tokens[t + k] == s.words[k];
                 if (!match)
                     continue;
-                ++matchCounts[s.place];
+                const QList<std::pair<int, int>>& only = places[s.place].chapters;
+                if (only.isEmpty())
+                    matches.append(&s);
+                else if (only.contains(chapter)) {
+                    matches.append(&s);
+                    claimed.insert(s.words);
+                }
+            }
+            for (const Spelling* s : matches) {
+                // A spelling that another place claims for this chapter is that place's here.
+                if (places[s->place].chapters.isEmpty() && claimed.contains(s->words))
+                    continue;
+                ++matchCounts[s->place];
                 for (const QString& strong : *tokenStrongs[t])
-                    ++strongCounts[s.place][strong];
-                if (!named.contains(s.place)) {
-                    named.insert(s.place);
-                    found.append({verse.book, verse.chapter, verse.verse, s.place});
+                    ++strongCounts[s->place][strong];
+                if (!named.contains(s->place)) {
+                    named.insert(s->place);
+                    found.append({verse.book, verse.chapter, verse.verse, s->place});
                 }
             }
         }
@@ -648,18 +684,28 @@ QStringList MapBuilder::verify(const QString& folder)
         MyMapDb places(dir.filePath(placesFileName()));
         if (places.getMapModuleCode() != QLatin1String("BibleMaps"))
             failures << QStringLiteral("%1: map code %2").arg(placesFileName(), places.getMapModuleCode());
-        // Acts 27 names Crete, Cnidus and Lasea among others.
-        QSet<QString> acts27;
+        // Acts 27 names Crete, Cnidus and Lasea; Acts 10 Cæsarea; Acts 11's "Phenice" is Phoenicia.
         MyDataStore* index = places.getPlaceVerseIndexDS();
-        for (int row = places.getPlaceVerseIndex(0, 44, 27, -1); index && row >= 0 && row < index->getRowCount(); ++row) {
-            if (index->getIntegerValueAt(row, places.PLACEVERSEINDEX_CHAPTER).value_or(0) != 27)
-                break;
-            const int elem = index->getIntegerValueAt(row, places.PLACEVERSEINDEX_SVG_ELEM_ID).value_or(-1);
-            acts27.insert(places.getSvgElemDS()->getStringValueAt(elem, places.SVGELEM_NAME));
-        }
-        for (const char* name : {"Crete", "Cnidus", "Lasea", "Myra", "Sidon"})
+        const auto chapterPlaces = [&](int chapter) {
+            QSet<QString> names;
+            for (int row = places.getPlaceVerseIndex(0, 44, chapter, -1); index && row >= 0 && row < index->getRowCount();
+                 ++row) {
+                if (index->getIntegerValueAt(row, places.PLACEVERSEINDEX_CHAPTER).value_or(0) != chapter)
+                    break;
+                const int elem = index->getIntegerValueAt(row, places.PLACEVERSEINDEX_SVG_ELEM_ID).value_or(-1);
+                names.insert(places.getSvgElemDS()->getStringValueAt(elem, places.SVGELEM_NAME));
+            }
+            return names;
+        };
+        const QSet<QString> acts27 = chapterPlaces(27);
+        for (const char* name : {"Crete", "Cnidus", "Lasea", "Myra", "Sidon", "Phenice"})
             if (!acts27.contains(QLatin1String(name)))
                 failures << QStringLiteral("%1: Acts 27 lacks %2").arg(placesFileName(), QLatin1String(name));
+        if (!chapterPlaces(10).contains(QStringLiteral("Caesarea")))
+            failures << QStringLiteral("%1: Acts 10 lacks Caesarea").arg(placesFileName());
+        const QSet<QString> acts11 = chapterPlaces(11);
+        if (!acts11.contains(QStringLiteral("Phenicia")) || acts11.contains(QStringLiteral("Phenice")))
+            failures << QStringLiteral("%1: Acts 11 puts Phenice on Crete").arg(placesFileName());
         places.close();
     } catch (const MyException& e) {
         failures << e.message();
