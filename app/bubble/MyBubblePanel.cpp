@@ -70,7 +70,8 @@ void bubbleGuarded(const std::function<void()>& action)
 
 MyBubblePanel::MyBubblePanel(MyBubblePopupDialog* dialog, std::shared_ptr<MyTextInfo> tap,
                              const std::optional<QString>& givenTitle, const std::optional<QString>& givenText)
-    : myBubblePopupDialog(dialog), myTextInfo(std::move(tap))
+    : myBubblePopupDialog(dialog), myTextInfo(std::move(tap)), madeFromTitle(givenTitle), madeFromText(givenText),
+      madeAtNight(SpecUtil::isNightMode())
 {
     orientation = VERTICAL;
     layout_width = MATCH_PARENT;
