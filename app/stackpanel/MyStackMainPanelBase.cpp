@@ -50,9 +50,10 @@ bool MyStackMainPanelBase::onBackRequest()
             });
             return true;
         }
-        // What is open beside the text goes back or closes first: only the bare text asks to quit.
+        // A page opened beside the text (an editor, an entry) goes back first; the side panel's
+        // own first page stays, as the question to quit is the Bible view's.
         const auto side = AppUIUtil::splitType.isEmpty() ? nullptr : AppUIUtil::myPanels().get(AppUIUtil::splitType);
-        if (side && side.get() != this && !side->stackV.empty()) {
+        if (side && side.get() != this && side->stackV.size() > 1) {
             side->onBackRequest();
             return false;
         }

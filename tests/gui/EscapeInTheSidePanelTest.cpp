@@ -7,8 +7,8 @@ QString tr(const char* key) { return MyUtil::fordit2(QString::fromLatin1(key)); 
 
 } // namespace
 
-// Escape takes back what is open beside the text: a page of the side panel goes back, the side
-// panel on its first page closes. Only the bare Bible view asks whether to quit.
+// Escape takes back a page opened beside the text (the note editor, an entry) before the Bible view
+// asks whether to quit.
 class EscapeInTheSidePanel : public GuiTest {
 protected:
     void escape()
@@ -27,7 +27,7 @@ protected:
     QWidget* sidePanel(const char* name) { return find(QString::fromLatin1(name), window()); }
 };
 
-TEST_F(EscapeInTheSidePanel, GoesBackThePagesBesideTheTextBeforeAskingToQuit)
+TEST_F(EscapeInTheSidePanel, GoesBackAPageBesideTheTextBeforeAskingToQuit)
 {
     setting(QStringLiteral("SYNC_AUTO_ASK"), QStringLiteral("NO"));
     start(QStringLiteral("KJV"), 43, 1, 1);
@@ -41,7 +41,7 @@ TEST_F(EscapeInTheSidePanel, GoesBackThePagesBesideTheTextBeforeAskingToQuit)
     settle(300);
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Grace"));
 
-    // The editor's page goes back to the note list; the text typed is kept.
+    // The editor's page goes back to the note list.
     escape();
     EXPECT_FALSE(asksToQuit()) << "Escape in the note editor asks to quit";
     EXPECT_TRUE(QTest::qWaitFor([&] { return find(QStringLiteral("quillEditor"), window()) == nullptr; }, 3000))
@@ -49,17 +49,10 @@ TEST_F(EscapeInTheSidePanel, GoesBackThePagesBesideTheTextBeforeAskingToQuit)
     EXPECT_NE(sidePanel("MyNotePanel"), nullptr) << "the note list went with the editor";
     shot(QStringLiteral("escape-editor"));
 
-    // The side panel on its first page closes.
+    // On the side panel's first page Escape is the Bible view's again.
     escape();
-    EXPECT_FALSE(asksToQuit()) << "Escape in the note list asks to quit";
-    EXPECT_TRUE(QTest::qWaitFor([&] {
-        QWidget* notes = sidePanel("MyNotePanel");
-        return !notes || !notes->isVisible();
-    }, 3000)) << "the side panel stays";
-
-    // The bare Bible view asks.
-    escape();
-    EXPECT_TRUE(asksToQuit()) << "the bare Bible view does not ask to quit";
+    EXPECT_TRUE(asksToQuit()) << "Escape on the note list does not ask to quit";
+    EXPECT_NE(sidePanel("MyNotePanel"), nullptr);
     tap(tr("No"));
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
