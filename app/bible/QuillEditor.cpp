@@ -2,7 +2,13 @@
 
 #include "bible/QuillController.h"
 
+#include "uiutil/MyModalRoute.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTimer>
@@ -24,6 +30,32 @@ QuillEditor::QuillEditor(QuillController* controller, QWidget* parent) : QTextEd
     });
     connect(controller, &QuillController::focusWanted, this, [this] { setFocus(Qt::OtherFocusReason); });
     giveSelection(controller->selectionBase(), controller->selectionExtent());
+    connect(qApp, &QApplication::focusChanged, this, &QuillEditor::followFocus);
+}
+
+void QuillEditor::followFocus(QWidget* old, QWidget* now)
+{
+    if (now == this) {
+        m_leftTo = nullptr;
+        return;
+    }
+    const bool typing = qobject_cast<QLineEdit*>(now) || qobject_cast<QTextEdit*>(now) ||
+                        qobject_cast<QAbstractSpinBox*>(now) || qobject_cast<QComboBox*>(now);
+    if (old == this) {
+        // A button of the page that opens a menu or a question takes the keys from the text for a moment.
+        m_leftTo = now && !typing && now->window() == window() ? now : nullptr;
+        return;
+    }
+    if (!now || now != m_leftTo)
+        return;
+    // Back on that button once its menu or question closed: the text takes the keys again.
+    QTimer::singleShot(0, this, [self = QPointer<QuillEditor>(this)] {
+        if (!self || !self->isVisible() || self->isReadOnly() || !self->m_leftTo ||
+            QApplication::focusWidget() != self->m_leftTo || QApplication::activePopupWidget() ||
+            MyModalRoute::topRoute(self->window()))
+            return;
+        self->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 QuillEditor::~QuillEditor() noexcept = default;

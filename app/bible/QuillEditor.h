@@ -27,8 +27,11 @@ protected:
 private:
     void takeSelection();
     void giveSelection(int base, int extent);
+    void followFocus(QWidget* old, QWidget* now);
 
     QuillController* m_controller;
     bool m_syncing = false;
     bool m_focusOnShow = false;
+    /// The control the keys went to from the text, while a menu or dialog it opened is open.
+    QPointer<QWidget> m_leftTo;
 };

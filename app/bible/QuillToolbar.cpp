@@ -2,14 +2,18 @@
 
 #include "bible/QuillController.h"
 
+#include "prgutil/FontProperty.h"
 #include "prgutil/PlatformUtil.h"
+#include "uiutil/MyColorSamplesDialog.h"
+#include "uiutil/MyModalRoute.h"
+#include "util/LegacyExtensions.h"
 #include "util/MyUtil.h"
 
-#include <QColorDialog>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPainter>
+#include <QPointer>
 #include <QToolButton>
 
 namespace {
@@ -58,6 +62,21 @@ QuillToolbar::QuillToolbar(QuillController* controller, Options options, QWidget
         const QString v = value;
         menu->addAction(label, this, [this, v] { pressed([this, v] { chooseSize(v); }); });
     }
+    // The menu is a window of its own: it takes the day or night colours as it opens.
+    connect(menu, &QMenu::aboutToShow, menu, [menu] {
+        QPalette p = menu->palette();
+        const QColor text = LegacyExtensions::toColor(FontProperty::getProgramForeground());
+        const QColor back = LegacyExtensions::toColor(FontProperty::getProgramBackgroundBrighterColor());
+        for (const auto role : {QPalette::Window, QPalette::Base, QPalette::Button})
+            p.setColor(role, back);
+        for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            p.setColor(role, text);
+        menu->setPalette(p);
+    });
+    connect(menu, &QMenu::aboutToHide, this, [this] {
+        if (m_options.afterButtonPressed)
+            m_options.afterButtonPressed();
+    });
     sizeButton->setMenu(menu);
     sizeButton->setPopupMode(QToolButton::InstantPopup);
 
@@ -161,16 +180,28 @@ void QuillToolbar::chooseColor(const QString& attribute, const QColor& colour)
 
 void QuillToolbar::openColorChooser(const QString& attribute)
 {
-    // Opened without a nested loop; the choice arrives as a signal.
-    auto* chooser = new QColorDialog(this);
-    chooser->setAttribute(Qt::WA_DeleteOnClose);
-    const QString current = m_controller->getSelectionStyle().value(attribute).toString();
-    if (!current.isEmpty())
-        chooser->setCurrentColor(QColor(current));
-    connect(chooser, &QColorDialog::colorSelected, this, [this, attribute](const QColor& colour) {
-        pressed([this, attribute, colour] { chooseColor(attribute, colour); });
+    // The program's own samples, which follow night mode; the choice arrives through the listener.
+    const bool foreground = attribute == QLatin1String("color");
+    QPointer<QuillToolbar> self(this);
+    auto listener = std::make_shared<MyColorPickerListener2>([self, attribute](std::optional<quint32> colour) {
+        if (!self)
+            return;
+        self->pressed([self, attribute, colour] {
+            if (colour)
+                self->chooseColor(attribute, LegacyExtensions::toColor(*colour));
+            else
+                self->m_controller->formatSelection(attribute, QVariant());
+        });
     });
-    chooser->open();
+    const QColor current(m_controller->getSelectionStyle().value(attribute).toString());
+    const quint32 start = current.isValid() ? current.rgba() : (foreground ? 0xFF000000u : 0xFFFFFF00u);
+    std::make_shared<MyColorSamplesDialog>(start, foreground, listener)->show();
+    // Closed without a choice as well, the text takes the keys back.
+    if (MyModalRoute* route = MyModalRoute::topRoute(window()))
+        connect(route, &QObject::destroyed, this, [this] {
+            if (m_options.afterButtonPressed)
+                m_options.afterButtonPressed();
+        });
 }
 
 void QuillToolbar::updateState()

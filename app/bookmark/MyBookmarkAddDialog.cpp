@@ -237,8 +237,9 @@ void MyBookmarkAddDialog::loadCategories()
         const int id = categories->getIntegerValueAt(row, QStringLiteral("id")).value_or(0);
         const int count =
             db->queryValue(QStringLiteral("SELECT count(*) FROM item_verse WHERE item_id = ?"), {id}).toInt();
-        QString line = db->getDbItem(id)->getName() + QStringLiteral("  = ") + QString::number(count) +
-                       QStringLiteral(" ") + MyUtil::fordit2("row_s_");
+        // A Hebrew name alone would turn the line right to left, its count read before it.
+        QString line = MySearching::isolateDirection(db->getDbItem(id)->getName()) + QStringLiteral("  = ") +
+                       QString::number(count) + QStringLiteral(" ") + MyUtil::fordit2("row_s_");
         if (dataStore) {
             if (tableRows < bad::kMarkedTableRows) {
                 int listed = 0;

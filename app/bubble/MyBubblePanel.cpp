@@ -34,6 +34,8 @@
 #include "util/MyCodeString.h"
 #include "util/MyUtil.h"
 
+#include <algorithm>
+
 namespace {
 
 MyBubblePanel::Kind bubbleKindOf(const MyTextInfo& tap)
@@ -58,7 +60,8 @@ MyBubblePanel::Kind bubbleKindOf(const MyTextInfo& tap)
 
 MyBubblePanel::MyBubblePanel(MyBubblePopupDialog* dialog, std::shared_ptr<MyTextInfo> tap,
                              const std::optional<QString>& givenTitle, const std::optional<QString>& givenText)
-    : myBubblePopupDialog(dialog), myTextInfo(std::move(tap))
+    : myBubblePopupDialog(dialog), myTextInfo(std::move(tap)), madeFromTitle(givenTitle), madeFromText(givenText),
+      madeAtNight(SpecUtil::isNightMode())
 {
     orientation = VERTICAL;
     layout_width = MATCH_PARENT;
@@ -433,9 +436,37 @@ QString MyBubblePanel::getPlainText() const { return bibleDictText->getText().va
 void MyBubblePanel::copyResult()
 {
     QString text = getPlainText();
+    // The closing lines offer further look-ups and downloads: they are no part of what the page says.
+    if (const auto doc = bibleDictText->getMyDocument()) {
+        static const QLatin1String offers[] = {QLatin1String("BBBIBLES;"), QLatin1String("BBBIBLESFOOTNOTE;"),
+                                               QLatin1String("BBLOOKUPALL;"), QLatin1String("BBVERSESEARCHALL;"),
+                                               QLatin1String("BBTRANSLATE;"), QLatin1String("DOWNLOADPANEL;")};
+        qsizetype first = text.size();
+        for (const MySpanDocument& range : doc->mySpanV) {
+            if (range.key != QLatin1String("OPERATION") || range.start >= first)
+                continue;
+            const QString op = range.value.toString();
+            if (std::any_of(std::begin(offers), std::end(offers), [&](QLatin1String o) { return op.startsWith(o); }))
+                first = range.start;
+        }
+        if (first < text.size()) {
+            qsizetype line = first;
+            while (line > 0 && text.at(line - 1) != QLatin1Char('\n') && text.at(line - 1) != QChar::LineSeparator &&
+                   text.at(line - 1) != QChar::ParagraphSeparator)
+                --line;
+            text.truncate(line);
+        }
+    }
     const qsizetype cut = text.lastIndexOf(QStringLiteral("----------"));
     if (cut >= 0)
         text = text.left(cut);
+    // The direction marks and isolates only steer the drawing; pasted elsewhere they are stray characters.
+    text.removeIf([](QChar c) {
+        const char16_t u = c.unicode();
+        return u == 0x200E || u == 0x200F || u == 0x061C || (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
+    });
+    while (!text.isEmpty() && text.back().isSpace())
+        text.chop(1);
     SpecUtil::clipboardCopy(text);
     MyUtil::myToast(MyUtil::fordit2("Copy to clipboard"));
 }

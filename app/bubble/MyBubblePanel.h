@@ -49,6 +49,11 @@ public:
     Kind kind = Kind::Other;
     /// The title after construction; none when the page has none.
     std::optional<QString> title;
+    /// What the page was made from, to make it again in other colours.
+    std::optional<QString> madeFromTitle;
+    std::optional<QString> madeFromText;
+    /// Whether the page was made in the night colours.
+    bool madeAtNight = false;
 
     /// Keeps the scroll offset when the scroll view has one.
     void saveScrollPos();

@@ -11,6 +11,7 @@
 #include "bible/MyQuickPopupWindow.h"
 #include "bible/MyTextInfo.h"
 #include "prgutil/FontProperty.h"
+#include "prgutil/PlatformUtil.h"
 #include "stackpanel/AppUIUtil.h"
 #include "uiutil/MyAlert.h"
 #include "uiutil/MyToolBarButton.h"
@@ -137,6 +138,17 @@ void MyBubblePopupDialog::show()
     if (isShowing()) {
         setState([] {});
         return;
+    }
+    // Shown again after a switch between day and night: the page is made anew in the colours of now.
+    if (auto top = getBubblePanel(); top && top->madeAtNight != SpecUtil::isNightMode()) {
+        mainLayout->backgroundColor = LegacyExtensions::toColor(FontProperty::getProgramBackground());
+        auto again = std::make_shared<MyBubblePanel>(this, top->myTextInfo, top->madeFromTitle, top->madeFromText);
+        again->titleLayout->titleLogoButton->setEnabled(myPanelV.size() > 1);
+        again->key = std::make_shared<GlobalKey>();
+        again->savedScrollY = top->savedScrollY;
+        myPanelV.set(myPanelV.size() - 1, again);
+        mainLayout->removeAllViews();
+        mainLayout->addView(again);
     }
     MyDialog::show();
 }

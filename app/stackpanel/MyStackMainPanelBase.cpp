@@ -3,6 +3,7 @@
 #include "prgutil/FontProperty.h"
 #include "prgutil/PlatformUtil.h"
 #include "stackpanel/AppUIUtil.h"
+#include "stackpanel/MyPanels.h"
 #include "navigationdrawer/MyNavigationDrawerManager.h"
 #include "uiutil/MyTitleStackLayout.h"
 #include "uiutilandroid/LinearLayout.h"
@@ -48,6 +49,13 @@ bool MyStackMainPanelBase::onBackRequest()
                 }
             });
             return true;
+        }
+        // A page opened beside the text (an editor, an entry) goes back first; the side panel's
+        // own first page stays, as the question to quit is the Bible view's.
+        const auto side = AppUIUtil::splitType.isEmpty() ? nullptr : AppUIUtil::myPanels().get(AppUIUtil::splitType);
+        if (side && side.get() != this && side->stackV.size() > 1) {
+            side->onBackRequest();
+            return false;
         }
         MyUtil::msgYesNo(QString(), MyUtil::fordit2(QStringLiteral("Are_you_sure_that_you_want_to_exit_")),
                          [] { AppUIUtil::windowClosing(true); }, {});

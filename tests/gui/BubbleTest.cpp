@@ -87,4 +87,48 @@ TEST_F(Bubble, TheModuleNameSwitchesAStrongPageToTheChosenDictionary)
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
 
+// Copy on a bubble takes what the page says: not the look-up and download offers below it, nor the
+// marks that only steer the drawing of right-to-left text.
+TEST_F(Bubble, CopyTakesThePageWithoutTheOffersBelowIt)
+{
+    setting(QStringLiteral("DISPLAY_READER_FOOTNOTE"), QStringLiteral("NO"));
+    start(QStringLiteral("KJV"), 43, 1, 6);
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"a Strong entry",
+         [&] {
+             showStrongNumbers();
+             clickStrong(verseWidget(43, 1, 6), QStringLiteral("649"));
+         },
+         "to send out"},
+        {"a word without an entry", [&] { clickText(verseWidget(43, 1, 6), QStringLiteral("whose"), 2); }, "whose"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.open();
+        settle(300);
+        ASSERT_NE(top(), nullptr) << "no bubble";
+        ASSERT_TRUE(topText().contains(QStringLiteral("Look up in all dictionaries"))) << topText().toStdString();
+        services().clipboard.content.clear();
+        click(button(MyUtil::fordit2(QStringLiteral("Copy")), top()));
+        settle(300);
+        const QString copied = services().clipboard.content;
+        EXPECT_TRUE(copied.contains(QString::fromLatin1(c.says))) << copied.toStdString();
+        for (const char* offer : {"Look up in all dictionaries", "Comparison of Bible texts", "Search in all dictionaries",
+                                  "Would you like to download"})
+            EXPECT_FALSE(copied.contains(QString::fromLatin1(offer))) << copied.toStdString();
+        for (const QChar ch : copied)
+            EXPECT_FALSE(ch.category() == QChar::Other_Format) << "a mark U+" << std::hex << int(ch.unicode()) << " in the copy";
+        while (top()) {
+            QTest::keyClick(top(), Qt::Key_Escape);
+            settle(300);
+        }
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
 } // namespace gui

@@ -1,5 +1,9 @@
 #include "gui/GuiFixture.h"
 
+#include "db/MyDictDbSQL.h"
+#include "db/MyResultSet.h"
+#include "highlight/MyHighlight.h"
+
 #include <QTextDocumentFragment>
 
 namespace gui {
@@ -80,6 +84,59 @@ TEST_F(HighlightBar, AHighlightSetAndClearedFromTheBarShowsInTheHighlightWindowA
         << "the cleared highlight is still listed";
     shot(QStringLiteral("highlight-cleared"));
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
+// In range mode a tap on one word and then on a later word of the same verse highlights both and
+// everything between them.
+TEST_F(HighlightBar, RangeModeFillsFromTheFirstTappedWordToTheSecond)
+{
+    for (const bool dragged : {false, true}) {
+        SCOPED_TRACE(dragged ? "after a drag over the verse" : "straight");
+        start(QStringLiteral("KJV"), 43, 1, 1);
+        if (dragged) {
+            // The text selected by a drag, as a reader does before asking for the highlight.
+            MyBibleDictTextWidget* w = verseWidget(43, 1, 3);
+            const QPoint a = w->characterRect(5).center();
+            const QPoint b = w->characterRect(20).center();
+            QTest::mousePress(w, Qt::LeftButton, {}, a);
+            QTest::mouseMove(w, a + QPoint(12, 0));
+            QTest::mouseMove(w, b);
+            QTest::mouseRelease(w, Qt::LeftButton, {}, b);
+            settle();
+            QTest::mouseClick(w, Qt::RightButton, {}, b);
+            settle(300);
+            tap(tr("Highlight"));
+            ASSERT_TRUE(QTest::qWaitFor([this] { return button(tr("Background_color"), window()) != nullptr; }, 5000));
+            click(button(tr("Background_color"), window()));
+            settle(300);
+        } else {
+            openBar(3);
+        }
+        ASSERT_NE(find(QStringLiteral("highlightSelectRangeButton"), window()), nullptr) << "no highlight bar";
+        click(find(QStringLiteral("highlightSelectRangeButton"), window()));
+        settle(300);
+        // Its image shows the mode as chosen; its tooltip still names it.
+        for (const char* mode : {"highlightSelectAllButton", "highlightSelectRangeButton", "highlightWordButton"}) {
+            QWidget* b = find(QString::fromLatin1(mode), window());
+            ASSERT_NE(b, nullptr) << mode;
+            QWidget* tipped = b->toolTip().isEmpty() && b->findChild<QAbstractButton*>() ? b->findChild<QAbstractButton*>() : b;
+            EXPECT_FALSE(tipped->toolTip().isEmpty()) << mode << " has no tooltip";
+        }
+        clickText(verseWidget(43, 1, 3), QStringLiteral("word"), 1);
+        settle(300);
+        clickText(verseWidget(43, 1, 3), QStringLiteral("goes"), 1);
+        settle(600);
+        const auto spans = MyHighlight::getHighlightDb()->queryRows(QStringLiteral("SELECT pos, pos_end FROM item_highlight"));
+        QStringList stored;
+        for (int r = 0; r < spans.rowCount(); ++r)
+            stored << QStringLiteral("%1-%2").arg(spans.value(r, 0).toInt()).arg(spans.value(r, 1).toInt());
+        // "The word of John one verse 3 goes on.": word 4..7, goes 29..32.
+        EXPECT_EQ(stored, QStringList{QStringLiteral("4-32")});
+        shot(QStringLiteral("highlight-range"));
+        EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+        TearDown();
+        SetUp();
+    }
 }
 
 } // namespace gui

@@ -32,4 +32,25 @@ TEST_F(NightBubbleButtons, TheBubblesButtonsReadInDayAndNight)
     }
 }
 
+// The last bubble shown again from the drawer after a switch to night takes the night colours.
+TEST_F(NightBubbleButtons, TheLastBubbleShownAgainAtNightIsDark)
+{
+    start(QStringLiteral("KJV"), 19, 119, 105);
+    clickText(verseWidget(19, 119, 105), QStringLiteral("testimonies"), 3);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return top() != nullptr; }, 3000)) << "no bubble";
+    QTest::keyClick(top(), Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return top() == nullptr; }, 3000));
+    tap(QStringLiteral("Night mode: Turn on"));
+    settle(300);
+    openDrawerEntry(MyUtil::fordit2(QStringLiteral("Show_bubble_help")));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return find(QStringLiteral("bubbleScrollView")) != nullptr; }, 3000))
+        << "no bubble";
+    settle(300);
+    shot(QStringLiteral("last-bubble-night"));
+    const QColor behind = dominantColour(inWindowShot(find(QStringLiteral("bubbleScrollView"))));
+    EXPECT_TRUE(isDark(behind)) << behind.name().toStdString();
+    EXPECT_NE(topTextWith(QStringLiteral("testimonies")), nullptr) << topText().toStdString();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
 } // namespace gui

@@ -1,0 +1,169 @@
+#include "gui/GuiFixture.h"
+
+#include "highlight/MyHighlight.h"
+#include "db/MyDictDbSQL.h"
+
+#include <QAbstractScrollArea>
+#include <QLineEdit>
+#include <QWheelEvent>
+
+#include <climits>
+
+namespace gui {
+namespace {
+
+QString tr(const char* key) { return MyUtil::fordit2(QString::fromLatin1(key)); }
+
+} // namespace
+
+// Whatever the reader stores on the chapter being read (a highlight, a note, a verse-list entry),
+// the verse holding the top line of the text stays there at the same offset.
+class MarksKeepTheReadingLine : public GuiTest {
+protected:
+    QWidget* textArea() { return find(QStringLiteral("bibleTextArea"), window()); }
+    /// The verse that holds the top line of the Bible text and how far its top lies above that line.
+    std::pair<int, int> topPlace()
+    {
+        auto* area = textArea()->findChild<QAbstractScrollArea*>();
+        const int top = area->viewport()->mapTo(window(), QPoint(0, 0)).y();
+        std::pair<int, int> best{-1, 0};
+        int bestTop = INT_MIN;
+        for (auto* w : textArea()->findChildren<MyBibleDictTextWidget*>()) {
+            if (!w->isVisible() || w->getBibleDictText()->verse <= 0)
+                continue;
+            const int y = w->mapTo(window(), QPoint(0, 0)).y() - top;
+            if (y + w->height() > 0 && (bestTop == INT_MIN || y < bestTop)) {
+                bestTop = y;
+                best = {w->getBibleDictText()->verse, y};
+            }
+        }
+        return best;
+    }
+    /// Wheels the text by hand so that the top line falls inside a verse.
+    void wheel(int notches)
+    {
+        QWidget* viewport = textArea()->findChild<QAbstractScrollArea*>()->viewport();
+        const QPoint at = viewport->rect().center();
+        for (int i = 0; i < std::abs(notches); ++i) {
+            QWheelEvent e(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, notches < 0 ? -120 : 120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(viewport, &e);
+            settle(30);
+        }
+        settle(600);
+    }
+    /// A window beside the text, from the Bible panel's strip.
+    void stripWindow(const char* key)
+    {
+        QWidget* strip = find(QStringLiteral("panelToolbarButtons"), find(QStringLiteral("MyBiblePanel"), window()));
+        ASSERT_NE(strip, nullptr);
+        click(button(tr(key), strip));
+        settle(600);
+    }
+    TextLabel* labelReading(const QString& text, QWidget* root = nullptr)
+    {
+        for (auto* l : (root ? root : window())->findChildren<TextLabel*>())
+            if (l->isVisible() && l->text().contains(text))
+                return l;
+        return nullptr;
+    }
+    void clickLabel(QWidget* root, const QString& text)
+    {
+        ASSERT_NE(root, nullptr);
+        TextLabel* l = labelReading(text, root);
+        ASSERT_NE(l, nullptr) << "no " << text.toStdString();
+        click(l);
+    }
+    /// The highlight bar of a kind, opened from a verse number, in word mode.
+    void openWordBar(int number)
+    {
+        clickText(verseWidget(43, 1, number), QString(QChar::ObjectReplacementCharacter));
+        tap(tr("Highlight"));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return button(tr("Background_color"), window()) != nullptr; }, 5000));
+        click(button(tr("Background_color"), window()));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return find(QStringLiteral("highlightWordButton"), window()); }, 3000));
+        click(find(QStringLiteral("highlightWordButton"), window()));
+        settle(300);
+    }
+};
+
+TEST_F(MarksKeepTheReadingLine, EveryStoreLeavesTheTopVerseAtItsOffset)
+{
+    setting(QStringLiteral("SYNC_AUTO_ASK"), QStringLiteral("NO"));
+    struct Case {
+        const char* name;
+        std::function<void()> store;
+        std::function<void()> before = [] {};  ///< what opens the place of the store
+    };
+    const Case cases[] = {
+        {"a word highlighted",
+         [&] {
+             openWordBar(23);
+             clickText(verseWidget(43, 1, 24), QStringLiteral("John"));
+         }},
+        {"the word cleared", [&] { clickText(verseWidget(43, 1, 24), QStringLiteral("John")); }},
+        {"a verse added to a list",
+         [&] {
+             click(find(QStringLiteral("highlightCloseButton"), window()));
+             clickText(verseWidget(43, 1, 23), QString(QChar::ObjectReplacementCharacter));
+             tap(tr("Verse_list") + QStringLiteral(" - ") + tr("Add_verse") + QStringLiteral("/") + tr("Delete"));
+             ASSERT_TRUE(QTest::qWaitFor([this] { return find(QStringLiteral("okButton")) != nullptr; }, 5000));
+             click(find(QStringLiteral("okButton")));
+         }},
+        {"a note stored with Ctrl+S",
+         [&] {
+             QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Grace"));
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+         },
+         [&] {
+             clickText(verseWidget(43, 1, 22), QString(QChar::ObjectReplacementCharacter));
+             tap(tr("Commentary"));
+             settle(300);
+             click(find(QStringLiteral("okButton")));
+             ASSERT_TRUE(QTest::qWaitFor([&] { return find(QStringLiteral("quillEditor"), window()) != nullptr; }, 3000));
+             settle(600);
+         }},
+        {"a category made",
+         [&] {
+             click(button(tr("New_category"), find(QStringLiteral("MyBookmarkPanel"), window())));
+             ASSERT_TRUE(QTest::qWaitFor([this] { return find(QStringLiteral("nameTextField")) != nullptr; }, 5000));
+             QTest::keyClicks(find(QStringLiteral("nameTextField"))->findChild<QLineEdit*>(), QStringLiteral("Hope"));
+             click(find(QStringLiteral("okButton")));
+         },
+         [&] { stripWindow("Verse_list"); }},
+        {"a highlight deleted in the highlight window",
+         [&] {
+             clickLabel(find(QStringLiteral("MyHighlightPanel"), window()), QStringLiteral("Jn 1:24"));
+             ASSERT_TRUE(QTest::qWaitFor([this] { return top() != nullptr; }, 5000)) << "no verse menu";
+             tap(tr("Delete"));
+             tap(tr("Yes"));
+         },
+         [&] {
+             openWordBar(23);
+             clickText(verseWidget(43, 1, 24), QStringLiteral("John"));
+             click(find(QStringLiteral("highlightCloseButton"), window()));
+             stripWindow("Highlight");
+             clickLabel(find(QStringLiteral("MyHighlightPanel"), window()), QStringLiteral("KJV"));
+             ASSERT_TRUE(QTest::qWaitFor([this] { return labelReading(QStringLiteral("Jn 1:24")); }, 5000));
+         }},
+    };
+    start(QStringLiteral("KJV"), 43, 1, 20);
+    settle(300);
+    MyHighlight::getBookmarkDb()->setItem(0, QStringLiteral("Faith"), -1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.before();
+        const auto before = topPlace();
+        ASSERT_NE(before.first, -1);
+        c.store();
+        settle(800);
+        shot(QString::fromLatin1(c.name));
+        EXPECT_EQ(topPlace(), before);
+    }
+    EXPECT_EQ(MyHighlight::getBookmarkDb()->queryValue(QStringLiteral("SELECT count(*) FROM item_verse")).toInt(), 1);
+    EXPECT_EQ(MyHighlight::getBookmarkDb()->getItems()->getRowCount(), 2);
+    EXPECT_EQ(MyHighlight::getHighlightDb()->queryValue(QStringLiteral("SELECT count(*) FROM item_highlight")).toInt(), 0);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace gui

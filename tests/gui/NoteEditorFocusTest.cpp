@@ -1,0 +1,116 @@
+#include "gui/GuiFixture.h"
+
+#include "db/MyDictDbSQL.h"
+#include "prgutil/PlatformUtil.h"
+
+#include <QMenu>
+#include <QTextEdit>
+#include <QToolButton>
+
+namespace gui {
+namespace {
+
+QString tr(const char* key) { return MyUtil::fordit2(QString::fromLatin1(key)); }
+
+} // namespace
+
+// The note editor beside the text: whatever menu or question it opened, once that closes the keys go
+// to the text again; its pop-ups follow night mode.
+class NoteEditorFocus : public GuiTest {
+protected:
+    QTextEdit* editor() { return find<QTextEdit>(QStringLiteral("quillEditor"), window()); }
+    void openNewNote()
+    {
+        setting(QStringLiteral("SYNC_AUTO_ASK"), QStringLiteral("NO"));
+        start(QStringLiteral("KJV"), 43, 1, 1);
+        window()->activateWindow();
+        clickText(verseWidget(43, 1, 2), QString(QChar::ObjectReplacementCharacter));
+        tap(tr("Commentary"));
+        settle(300);
+        click(find(QStringLiteral("okButton")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return editor() != nullptr; }, 3000)) << "no note editor";
+        settle(300);
+    }
+    /// Letters typed as a keyboard sends them: to whatever has the focus.
+    void typeKeys(const QString& text)
+    {
+        QWidget* f = QApplication::focusWidget();
+        ASSERT_NE(f, nullptr) << "nothing has the keyboard focus";
+        QTest::keyClicks(f, text);
+        settle();
+    }
+};
+
+TEST_F(NoteEditorFocus, TheTextTakesTheKeysBackWhenAMenuOrDialogItOpenedCloses)
+{
+    openNewNote();
+    typeKeys(QStringLiteral("Grace "));
+    ASSERT_TRUE(editor()->toPlainText().contains(QStringLiteral("Grace")));
+
+    // "..." - Delete - No.
+    QWidget* notes = find(QStringLiteral("MyNotePanel"), window());
+    ASSERT_NE(notes, nullptr);
+    click(button(tr("Other"), notes));
+    tap(tr("Delete"));
+    tap(tr("No"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return top() == nullptr; }, 3000));
+    settle(300);
+    typeKeys(QStringLiteral("and "));
+    EXPECT_TRUE(editor()->toPlainText().contains(QStringLiteral("Grace and"))) << "the letters after No were lost";
+
+    // The text colour, from the program's own samples; Ctrl+S stores straight after.
+    click(find(QStringLiteral("quillColor"), window()));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return find(QStringLiteral("colorSample3")) != nullptr; }, 3000))
+        << "no colour samples";
+    click(find(QStringLiteral("colorSample3")));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return top() == nullptr; }, 3000));
+    settle(300);
+    typeKeys(QStringLiteral("truth"));
+    EXPECT_TRUE(editor()->toPlainText().contains(QStringLiteral("truth"))) << "the letters after the colour were lost";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+    settle(300);
+    auto db = std::dynamic_pointer_cast<MyDictDbSQL>(MyDbUtil::getDictDb(QStringLiteral("MyCommentary")));
+    ASSERT_NE(db, nullptr);
+    const int id = db->getCommentaryItemId(43, 1, 2, -1);
+    ASSERT_GE(id, 0) << "Ctrl+S stored nothing";
+    const QString stored = db->queryValue(QStringLiteral("SELECT data FROM item_content WHERE item_id=?"), {id}).toString();
+    EXPECT_TRUE(stored.contains(QStringLiteral("truth"))) << stored.toStdString();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(NoteEditorFocus, TheSizeMenuAndColourSamplesAreDarkAtNight)
+{
+    openNewNote();
+    tap(QStringLiteral("Other"));
+    tap(QStringLiteral("Night mode: Turn on"));
+    ASSERT_TRUE(QTest::qWaitFor([] { return SpecUtil::isNightMode(); }, 3000));
+    settle(600);
+    ASSERT_NE(editor(), nullptr);
+
+    auto* size = find<QToolButton>(QStringLiteral("quillSize"), window());
+    ASSERT_NE(size, nullptr);
+    QMenu* menu = size->menu();
+    ASSERT_NE(menu, nullptr);
+    menu->popup(size->mapToGlobal(QPoint(0, size->height())));
+    ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 3000));
+    settle(200);
+    EXPECT_TRUE(isDark(dominantColour(menu))) << "the size menu is light at night: "
+                                              << dominantColour(menu).name().toStdString();
+    shot(QStringLiteral("note-size-menu-night"));
+    menu->hide();
+    settle(200);
+
+    click(find(QStringLiteral("quillColor"), window()));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return find(QStringLiteral("colorSamplesScroll")) != nullptr; }, 3000))
+        << "the text colour opens no colour samples";
+    shot(QStringLiteral("note-colour-night"));
+    EXPECT_TRUE(isDark(dominantColour(inWindowShot(find(QStringLiteral("colorSamplesScroll")))))) << "the colour samples are light at night";
+    QTest::keyClick(top(), Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return top() == nullptr; }, 3000));
+    settle(300);
+    typeKeys(QStringLiteral("x"));
+    EXPECT_TRUE(editor()->toPlainText().contains(QLatin1Char('x'))) << "the letters after the closed samples were lost";
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace gui
