@@ -54,25 +54,29 @@ std::shared_ptr<MyStackBibleSubPanel> bibleSubPanel()
     return sub;
 }
 
-/// Book, verse count and first order number of each book of a list. Book by
-/// book through the list's index: counting a range there is a few times
-/// cheaper than grouping every row.
+/// The verses of one book of a list (null: those without a book).
+int versesOfBook(MyDictDbSQL& db, int list, const QVariant& book)
+{
+    return db.queryValue(QStringLiteral("SELECT count(*) FROM item_verse WHERE item_id = ? AND book IS ?"), {list, book})
+        .toInt();
+}
+
+/// Book and first order number of each book of a list, through the list's
+/// index. The verses of a book are counted only when its group is shown:
+/// counting them all would read every verse of a long list.
 QList<QVariantList> booksOf(MyDictDbSQL& db, int list)
 {
     QList<QVariantList> out;
-    const auto count = [&](const QString& condition, const QVariantList& params) {
-        return db.queryValue(QStringLiteral("SELECT count(*) FROM item_verse WHERE item_id = ? AND ") + condition, params)
-            .toInt();
-    };
     const auto first = [&](const QString& condition, const QVariantList& params) {
         return db.queryValue(QStringLiteral("SELECT min(order_num) FROM item_verse WHERE item_id = ? AND ") + condition,
                              params);
     };
-    if (const int n = count(QStringLiteral("book IS NULL"), {list}); n > 0)
-        out.append({QVariant(), n, first(QStringLiteral("book IS NULL"), {list})});
+    if (db.queryValue(QStringLiteral("SELECT 1 FROM item_verse WHERE item_id = ? AND book IS NULL LIMIT 1"), {list})
+            .isValid())
+        out.append({QVariant(), first(QStringLiteral("book IS NULL"), {list})});
     QVariant book = db.queryValue(QStringLiteral("SELECT min(book) FROM item_verse WHERE item_id = ?"), {list});
     while (!book.isNull()) {
-        out.append({book, count(QStringLiteral("book = ?"), {list, book}), first(QStringLiteral("book = ?"), {list, book})});
+        out.append({book, first(QStringLiteral("book = ?"), {list, book})});
         book = db.queryValue(QStringLiteral("SELECT min(book) FROM item_verse WHERE item_id = ? AND book > ?"), {list, book});
     }
     return out;
@@ -146,15 +150,11 @@ void MyStackBookmarkResultSubPanel::loadVerseList(qint64 id)
     // the verses themselves are read a page at a time as they come into view.
     QList<QVariantList> order = brd2::booksOf(*db, int(id));
     std::stable_sort(order.begin(), order.end(), [](const QVariantList& a, const QVariantList& b) {
-        return a.value(2).toLongLong() < b.value(2).toLongLong();
+        return a.value(1).toLongLong() < b.value(1).toLongLong();
     });
-    QList<std::pair<QString, int>> groups;
     QVariantList keys;
-    for (const QVariantList& book : order) {
-        const int count = book.value(1).toInt();
-        groups.append({brd2::groupTitle(book.value(0), count), count});
+    for (const QVariantList& book : order)
         keys.append(book.value(0));
-    }
     const auto number = [](const QVariant& v) { return v.isNull() ? 0 : v.toInt(); };
     std::weak_ptr<MyDictDbSQL> weakDb = db;
     auto reader = [weakDb, id, keys, number](int group, int first, int count) {
@@ -175,7 +175,13 @@ void MyStackBookmarkResultSubPanel::loadVerseList(qint64 id)
         }
         return out;
     };
-    adapter->setPagedGroups(bible, groups, std::move(reader));
+    auto counter = [weakDb, id, keys](int group) {
+        const auto lists = weakDb.lock();
+        return lists && group >= 0 && group < keys.size() ? brd2::versesOfBook(*lists, int(id), keys[group]) : 0;
+    };
+    auto titleOf = [keys](int group, int count) { return brd2::groupTitle(keys.value(group), count); };
+    adapter->setPagedGroupsCountedLater(bible, int(keys.size()), std::move(counter), std::move(titleOf),
+                                        std::move(reader));
     showResults(name + QStringLiteral(" - ") + MyUtil::fordit2("Verse_list"));
 }
 
@@ -188,7 +194,7 @@ void MyStackBookmarkResultSubPanel::initResults(std::shared_ptr<MyBibleDb> bible
 
 void MyStackBookmarkResultSubPanel::showResults(const QString& newTitle)
 {
-    if (adapter->getGroupCount() == 1 || adapter->rowCount() < 100)
+    if (adapter->getGroupCount() == 1 || adapter->hasFewerRowsThan(100))
         listView->expandAllGroups();
     else
         listView->collapseAllGroups();

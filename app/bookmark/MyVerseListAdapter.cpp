@@ -107,6 +107,25 @@ void MyVerseListAdapter::setPagedGroups(std::shared_ptr<MyBibleDb> bible, const 
     }
 }
 
+void MyVerseListAdapter::setPagedGroupsCountedLater(std::shared_ptr<MyBibleDb> bible, int groupCount,
+                                                    GroupCounter counter, GroupTitler titleOf, PageReader reader)
+{
+    setPagedGroups(std::move(bible), QList<std::pair<QString, int>>(std::max(groupCount, 0)), std::move(reader));
+    m_counter = std::move(counter);
+    m_titleOf = std::move(titleOf);
+    m_countedTitles.assign(m_pagedRows.size(), std::nullopt);
+}
+
+void MyVerseListAdapter::count(int group)
+{
+    if (!m_counter || group < 0 || group >= int(m_countedTitles.size()) || m_countedTitles[size_t(group)])
+        return;
+    const int n = std::max(m_counter(group), 0);
+    m_pagedRows[size_t(group)].assign(size_t(n), -1);
+    // The title keeps the count it was made with, as the titles given whole do.
+    m_countedTitles[size_t(group)] = m_titleOf ? m_titleOf(group, n) : QString();
+}
+
 void MyVerseListAdapter::readPage(int group, int child)
 {
     auto& rows = m_pagedRows[size_t(group)];
@@ -125,7 +144,7 @@ std::shared_ptr<MySearchDataStore> MyVerseListAdapter::wholeTable()
 {
     if (m_paged)
         for (int g = 0; g < int(m_pagedRows.size()); ++g)
-            for (int c = 0; c < int(m_pagedRows[size_t(g)].size()); c += kPage)
+            for (int c = 0; c < getChildrenCount(g); c += kPage)
                 rowOf(g, c);
     return table;
 }
@@ -135,9 +154,19 @@ int MyVerseListAdapter::rowCount()
     if (!m_paged)
         return table ? table->getRowCount() : 0;
     int n = 0;
-    for (const auto& rows : m_pagedRows)
-        n += int(rows.size());
+    for (int g = 0; g < int(m_pagedRows.size()); ++g)
+        n += getChildrenCount(g);
     return n;
+}
+
+bool MyVerseListAdapter::hasFewerRowsThan(int limit)
+{
+    if (!m_paged)
+        return rowCount() < limit;
+    int n = 0;
+    for (int g = 0; g < int(m_pagedRows.size()) && n < limit; ++g)
+        n += getChildrenCount(g);
+    return n < limit;
 }
 
 void MyVerseListAdapter::removeChild(int group, int child)
@@ -146,7 +175,7 @@ void MyVerseListAdapter::removeChild(int group, int child)
         removeChildren2(group, child);
         return;
     }
-    if (group < 0 || group >= int(m_pagedRows.size()) || child < 0 || child >= int(m_pagedRows[size_t(group)].size()))
+    if (group < 0 || group >= int(m_pagedRows.size()) || child < 0 || child >= getChildrenCount(group))
         return;
     auto& rows = m_pagedRows[size_t(group)];
     rows.erase(rows.begin() + child);
@@ -156,7 +185,19 @@ int MyVerseListAdapter::getChildrenCount(int group)
 {
     if (!m_paged)
         return MyExpandableListAdapter::getChildrenCount(group);
-    return group >= 0 && group < int(m_pagedRows.size()) ? int(m_pagedRows[size_t(group)].size()) : 0;
+    if (group < 0 || group >= int(m_pagedRows.size()))
+        return 0;
+    count(group);
+    return int(m_pagedRows[size_t(group)].size());
+}
+
+QVariant MyVerseListAdapter::getGroupTitle(int group)
+{
+    if (m_paged && m_counter && group >= 0 && group < int(m_countedTitles.size())) {
+        count(group);
+        return *m_countedTitles[size_t(group)];
+    }
+    return MyExpandableListAdapter::getGroupTitle(group);
 }
 
 ViewWidget* MyVerseListAdapter::getGroupView(int group, ViewState* state)
@@ -191,6 +232,9 @@ void MyVerseListAdapter::clear()
     m_reader = nullptr;
     m_paged = false;
     m_pagedRows.clear();
+    m_counter = nullptr;
+    m_titleOf = nullptr;
+    m_countedTitles.clear();
     clearLastClickedPositions();
 }
 

@@ -52,10 +52,19 @@ public:
     /// view, is clicked or read aloud); the table holds the rows read so far.
     void setPagedGroups(std::shared_ptr<MyBibleDb> bible, const QList<std::pair<QString, int>>& groups,
                         PageReader reader);
+    /// The verse count of a group, and the title of a group of that many verses.
+    using GroupCounter = std::function<int(int group)>;
+    using GroupTitler = std::function<QString(int group, int count)>;
+    /// As setPagedGroups, with each group's verses counted (and so its title
+    /// made) only when the group is first shown, opened or read.
+    void setPagedGroupsCountedLater(std::shared_ptr<MyBibleDb> bible, int groupCount, GroupCounter counter,
+                                    GroupTitler titleOf, PageReader reader);
     /// Every verse of the list, all read: for the commands on the whole list.
     std::shared_ptr<MySearchDataStore> wholeTable();
     /// The number of verses listed.
     int rowCount();
+    /// Whether fewer than limit verses are listed; counts no more groups than that takes.
+    bool hasFewerRowsThan(int limit);
     /// Takes a child out of its group.
     void removeChild(int group, int child);
     /// Forgets the table and every group.
@@ -73,6 +82,7 @@ public:
     bool nextLastClicked();
 
     int getChildrenCount(int group) override;
+    QVariant getGroupTitle(int group) override;
     ViewWidget* getGroupView(int group, ViewState* state) override;
     QVariant getChildTitle(int group, int child) override;
     QVariant getChildImageId(int group, int child) override;
@@ -100,11 +110,18 @@ public:
 private:
     MyBibleTextFormat& format();
     void readPage(int group, int child);
+    /// Counts a group counted later, and makes its title, once.
+    void count(int group);
 
     PageReader m_reader;
     bool m_paged = false;
     /// Per group, the table row of each child; -1 until it is read.
     std::vector<std::vector<int>> m_pagedRows;
+    /// Groups counted later: the counter, the titler and, per group, the
+    /// title made with its count (none until counted).
+    GroupCounter m_counter;
+    GroupTitler m_titleOf;
+    std::vector<std::optional<QString>> m_countedTitles;
     /// One formatter for all rows, made on first use: its styles and the
     /// marks of the last chapter are kept from row to row.
     std::unique_ptr<MyBibleTextFormat> m_format;

@@ -66,6 +66,11 @@ void AnimatedOpen::update(QWidget* newChild, const void* subPanel, int newStackS
     }
     if (m_child) {
         m_child->setParent(this);
+        // Sized before it shows: else it shows at its size hint, and a long
+        // list builds and lays out rows for its whole length first. Before
+        // this panel shows, its own size comes first and place() follows it.
+        if (isVisible() && !m_child->isVisible() && m_child->size() != size())
+            m_child->setGeometry(rect());
         m_child->show();
     }
     if (m_previousChild && m_previousChild->parentWidget() != this)

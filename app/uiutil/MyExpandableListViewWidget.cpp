@@ -91,6 +91,8 @@ public:
     {
         return owner ? owner->buildRow(position, state) : nullptr;
     }
+    // Counted from the groups: a list of many rows holds no item per row.
+    int getCount() const override { return owner ? owner->rowCount() : 0; }
     MyExpandableListViewWidget* owner;
 };
 
@@ -171,7 +173,6 @@ void MyExpandableListViewWidget::syncContent(bool deep)
         }
     }
     m_rowCount = rows;
-    m_adapter->items.list.resize(rows);
 
     if (v)
         m_list->scrollController = v->scrollController;

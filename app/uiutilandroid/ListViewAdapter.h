@@ -21,7 +21,8 @@ public:
 
     void add(const QVariant& item) { items.add(item); }
     void clear() { items.removeAllElements(); }
-    int getCount() const { return items.size(); }
+    /// The number of rows: the items, unless the adapter counts its rows itself.
+    virtual int getCount() const { return items.size(); }
     /// Raises the range error outside 0 to count - 1.
     QVariant getItem(int position) const { return items.elementAt(position); }
 
