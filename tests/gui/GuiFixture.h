@@ -205,9 +205,9 @@ protected:
         const QString failure = QStringLiteral("%1.%2").arg(QString::fromLatin1(test->test_suite_name()),
                                                             QString::fromLatin1(test->name())).replace(QLatin1Char('/'), QLatin1Char('_'));
         if (HasFailure())
-            shot(failure);
+            shotTo(failureFolder(), failure);
         else
-            QFile::remove(shotFolder() + QLatin1Char('/') + failure + QStringLiteral(".png"));
+            QFile::remove(failureFolder() + QLatin1Char('/') + failure + QStringLiteral(".png"));
         for (MyModalRoute* r : MyModalRoute::routesOf(window()))
             r->pop();
         settle();
@@ -225,24 +225,28 @@ protected:
     /// animations, network replies, and the timers and sleeps due within `ms`.
     static void settle(int ms = 150) { waitUntilIdle(ms); }
 
-    /// The folder of the pictures: GUI_TEST_SHOTS, else the build's Testing/gui-shots.
-    static QString shotFolder()
+    /// The folder of the pictures of failing tests: the build's Testing/gui-failures.
+    static QString failureFolder()
     {
-        const QString folder = qEnvironmentVariable("GUI_TEST_SHOTS");
-        if (!folder.isEmpty())
-            return folder;
-#ifdef LUMENVERSE_GUI_SHOTS
-        return QStringLiteral(LUMENVERSE_GUI_SHOTS);
+#ifdef LUMENVERSE_GUI_FAILURES
+        return QStringLiteral(LUMENVERSE_GUI_FAILURES);
 #else
-        return QDir::tempPath() + QStringLiteral("/lumenverse-gui-shots");
+        return shotFolder();
 #endif
     }
 
+    /// The folder of the pictures: GUI_TEST_SHOTS, else one in the temp folder.
+    static QString shotFolder()
+    {
+        const QString folder = qEnvironmentVariable("GUI_TEST_SHOTS");
+        return folder.isEmpty() ? QDir::tempPath() + QStringLiteral("/lumenverse-gui-shots") : folder;
+    }
+
     /// The picture of the window with its dialogs, saved as `name`.png in shotFolder().
-    QImage shot(const QString& name)
+    QImage shot(const QString& name) { return shotTo(shotFolder(), name); }
+    QImage shotTo(const QString& folder, const QString& name)
     {
         const QImage image = window()->grab().toImage();
-        const QString folder = shotFolder();
         QDir().mkpath(folder);
         const QString file = folder + QLatin1Char('/') + name + QStringLiteral(".png");
         image.save(file);

@@ -55,15 +55,15 @@ TEST(ProgramIdle, WaitsForWhatIsDueWithinTheHorizonAndNoLonger)
         bool late = false;
         c.start(c.timer ? 100 : 300, &soon);
         if (c.timer)
-            c.start(3000, &late);
+            c.start(1000, &late);
         QElapsedTimer clock;
         clock.start();
-        waitUntilIdle(c.timer ? 400 : 0);
+        waitUntilIdle(c.timer ? 300 : 0);
         EXPECT_TRUE(soon);
         EXPECT_FALSE(late);
-        EXPECT_LT(clock.elapsed(), 2500);
+        EXPECT_LT(clock.elapsed(), 900);
         if (c.timer) {
-            ASSERT_TRUE(QTest::qWaitFor([&] { return late; }, 10000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return late; }, 5000));
         }
     }
     MyClock::setInstance(nullptr);
