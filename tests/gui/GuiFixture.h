@@ -5,6 +5,8 @@
 // one, and the two Strong's dictionaries. Events go through QTest to widgets
 // found by object name; a failing test leaves a picture of the window.
 
+#include "gui/ProgramIdle.h"
+
 #include "bible/MyBibleDictText.h"
 #include "bible/MyBibleDictTextWidget.h"
 #include "db/MySysDataDbSQL.h"
@@ -25,6 +27,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QHash>
 #include <QImage>
 #include <QTest>
@@ -159,6 +162,8 @@ protected:
     void SetUp() override
     {
         testsupport::resetProgramState();
+        WatchedAnimationDriver::instance();
+        MyClock::setInstance(&WatchedClock::instance());
         // A fresh home each time: a case run after another is a new user.
         m_services.reset();
         m_services.emplace();
@@ -195,13 +200,19 @@ protected:
 
     void TearDown() override
     {
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        // One picture per failing test, named after it; a passing run removes an old one.
+        const QString failure = QStringLiteral("%1.%2").arg(QString::fromLatin1(test->test_suite_name()),
+                                                            QString::fromLatin1(test->name())).replace(QLatin1Char('/'), QLatin1Char('_'));
         if (HasFailure())
-            shot(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                 QStringLiteral("-failure"));
+            shotTo(failureFolder(), failure);
+        else
+            QFile::remove(failureFolder() + QLatin1Char('/') + failure + QStringLiteral(".png"));
         for (MyModalRoute* r : MyModalRoute::routesOf(window()))
             r->pop();
         settle();
         testsupport::resetProgramState();
+        MyClock::setInstance(nullptr);
         MyUtil::setErrorPresenter(nullptr);
         MyUtil::setErrorLogName(QString());
         MyLanguageUtil::setSettingStore({});
@@ -210,24 +221,32 @@ protected:
 
     QWidget* window() { return services().windowControl.contentParent(); }
 
-    /// Lets posted work, layouts and short timers run.
-    static void settle(int ms = 150)
+    /// Waits until the program has done what the last step started: posted events and layouts,
+    /// animations, network replies, and the timers and sleeps due within `ms`.
+    static void settle(int ms = 150) { waitUntilIdle(ms); }
+
+    /// The folder of the pictures of failing tests: the build's Testing/gui-failures.
+    static QString failureFolder()
     {
-        for (int i = 0; i < 3; ++i) {
-            QCoreApplication::processEvents();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
-        QTest::qWait(ms);
-        QCoreApplication::processEvents();
+#ifdef LUMENVERSE_GUI_FAILURES
+        return QStringLiteral(LUMENVERSE_GUI_FAILURES);
+#else
+        return shotFolder();
+#endif
     }
 
-    /// The picture of the window with its dialogs, saved under GUI_TEST_SHOTS (else the temp folder).
-    QImage shot(const QString& name)
+    /// The folder of the pictures: GUI_TEST_SHOTS, else one in the temp folder.
+    static QString shotFolder()
+    {
+        const QString folder = qEnvironmentVariable("GUI_TEST_SHOTS");
+        return folder.isEmpty() ? QDir::tempPath() + QStringLiteral("/lumenverse-gui-shots") : folder;
+    }
+
+    /// The picture of the window with its dialogs, saved as `name`.png in shotFolder().
+    QImage shot(const QString& name) { return shotTo(shotFolder(), name); }
+    QImage shotTo(const QString& folder, const QString& name)
     {
         const QImage image = window()->grab().toImage();
-        QString folder = qEnvironmentVariable("GUI_TEST_SHOTS");
-        if (folder.isEmpty())
-            folder = QDir::tempPath() + QStringLiteral("/lumenverse-gui-shots");
         QDir().mkpath(folder);
         const QString file = folder + QLatin1Char('/') + name + QStringLiteral(".png");
         image.save(file);

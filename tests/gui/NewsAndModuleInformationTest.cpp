@@ -160,7 +160,7 @@ TEST_F(NewsAndModuleInformation, NoTooltipCoversTheEntryBeingRead)
     QWidget* row = find(QStringLiteral("blogRow"));
     ASSERT_NE(row, nullptr);
     QTest::mouseMove(row, row->rect().center());
-    QTest::qWait(900);
+    settle(900); // the hover delay of a tooltip has passed
     click(row);
     settle(400);
     QWidget* text = find(QStringLiteral("blogItemText"));
@@ -168,7 +168,7 @@ TEST_F(NewsAndModuleInformation, NoTooltipCoversTheEntryBeingRead)
     QWidget* back = find(QStringLiteral("blogBackRow"));
     ASSERT_NE(back, nullptr);
     QTest::mouseMove(back, back->rect().center());
-    QTest::qWait(900);
+    settle(900); // the hover delay of a tooltip has passed
     shot(QStringLiteral("news-entry-pointer-on-back-row"));
     EXPECT_FALSE(QToolTip::isVisible()) << "a tooltip covers the entry: " << QToolTip::text().toStdString();
 }

@@ -95,7 +95,7 @@ TEST_F(NightModeKeepsThePlace, TheVerseAtTheTopStaysWithItsOffset)
             if (c.fromMenu)
                 tap(QStringLiteral("Other"));
             tap(label);
-            ASSERT_TRUE(QTest::qWaitFor([] { return SpecUtil::isNightMode(); }, 2000) == night || !night);
+            ASSERT_TRUE(!night || QTest::qWaitFor([] { return SpecUtil::isNightMode(); }, 2000));
             settle(800);
             const Place after = place();
             EXPECT_EQ(after.module, before.module);

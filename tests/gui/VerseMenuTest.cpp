@@ -61,7 +61,9 @@ TEST_F(VerseMenu, StrongNumbersEntryNamesWhatItWillDo)
                         return true;
             return false;
         };
-        if (QTest::qWaitFor(question, 3000))
+        // The question, or the switch when none is asked.
+        (void)QTest::qWaitFor([&] { return question() || strongNumbersShown() != shown; }, 3000);
+        if (question())
             tap(all);
         ASSERT_TRUE(QTest::qWaitFor([&] { return strongNumbersShown() != shown; }, 10000))
             << "the numbers did not switch";
