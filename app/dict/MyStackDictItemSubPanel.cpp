@@ -9,7 +9,6 @@
 #include "bible/MyBibleDictLayoutInterface2.h"
 #include "bible/MyBibleDictText.h"
 #include "bible/MyBibleDictTextEdit.h"
-#include "bible/MyBibleDictTextHooks.h"
 #include "bible/MyBibleDictTextUtil.h"
 #include "bible/MyScrollUtil.h"
 #include "bible/MyScrollUtilInterface2.h"
@@ -28,7 +27,9 @@
 #include "search/MyStackSearchResultSubPanel.h"
 #include "stackpanel/AppUIUtil.h"
 #include "stackpanel/MyPanels.h"
+#include "stackpanel/MyShellInterface.h"
 #include "stackpanel/MyStackMainPanel.h"
+#include "stackpanel/MyTranslateDialogInterface.h"
 #include "textstyle/MyDictTextFormat.h"
 #include "textstyle/MyDocument.h"
 #include "uiutil/MyAlert.h"
@@ -564,7 +565,7 @@ void MyStackDictItemSubPanel::operation_DICT_ZOOM_IN()
     if (auto bible = AppUIUtil::myPanels().biblePanel)
         bible->refreshPending = true;
     fillDictWithThisId();
-    myBibleDictToast(did::tr("Font_size") + QStringLiteral(": ") + QString::number(FontProperty::getProgramFontSize()));
+    MyShellInterface::instance().toast(did::tr("Font_size") + QStringLiteral(": ") + QString::number(FontProperty::getProgramFontSize()));
 }
 
 void MyStackDictItemSubPanel::operation_DICT_ZOOM_OUT()
@@ -574,7 +575,7 @@ void MyStackDictItemSubPanel::operation_DICT_ZOOM_OUT()
     if (auto bible = AppUIUtil::myPanels().biblePanel)
         bible->refreshPending = true;
     fillDictWithThisId();
-    myBibleDictToast(did::tr("Font_size") + QStringLiteral(": ") + QString::number(FontProperty::getProgramFontSize()));
+    MyShellInterface::instance().toast(did::tr("Font_size") + QStringLiteral(": ") + QString::number(FontProperty::getProgramFontSize()));
 }
 
 void MyStackDictItemSubPanel::operation_SEARCH_RESULT_NEXT() { searchResultStep(true); }
@@ -673,7 +674,7 @@ void MyStackDictItemSubPanel::beforeCreateDefaultPopupMenu(MyBibleDictText& view
     const auto copyText = [](const QString& text) {
         return [text] {
             SpecUtil::clipboardCopy(text);
-            myBibleDictToast(did::tr("Copy to clipboard"));
+            MyShellInterface::instance().toast(did::tr("Copy to clipboard"));
         };
     };
     {
@@ -720,10 +721,8 @@ void MyStackDictItemSubPanel::operation_WORD_TRANSLATE(const QString& word)
     QString language = db->getDbParameter(QStringLiteral("LANGUAGE"));
     if (language.isEmpty())
         language = QStringLiteral("en");
-    auto& open = myBibleDictTextHooks().openTranslateDialog;
-    if (!open)
-        throw MyException(did::tr("Not_available_yet"));
-    open(word, QString(), QString(), language, std::nullopt, false);
+    MyTranslateDialogInterface::instance().openTranslateDialog(word, QString(), QString(), language, std::nullopt,
+                                                                false);
 }
 
 void MyStackDictItemSubPanel::operation_SHOW_BUBBLE(const std::shared_ptr<MyTextInfo>& tap)
