@@ -3,13 +3,15 @@
 #include "bible/MyBibleDictLayoutInterface2.h"
 #include "bible/MyBibleDictLayoutLazy.h"
 #include "bible/MyBibleDictText.h"
-#include "bible/MyBibleDictTextHooks.h"
 #include "bible/MyBibleDictTextWidget.h"
 #include "bible/MyTextInfo.h"
 #include "db/MyDictDb.h"
 #include "db/MyDictDbFile.h"
 #include "prgutil/MyDbUtil.h"
 #include "stackpanel/AppUIUtil.h"
+#include "stackpanel/MyBiblePanelInterface.h"
+#include "stackpanel/MyBubbleInterface.h"
+#include "stackpanel/MyShellInterface.h"
 #include "textstyle/MyDocument.h"
 #include "textstyle/MyTextSpan.h"
 #include "uiutilandroid/GlobalKey.h"
@@ -37,14 +39,12 @@ void stopReadingAndScrolling()
 
 void composeToolTip(MyTextInfo& tap)
 {
-    if (auto& compose = myBibleDictTextHooks().composeToolTipText)
-        compose(tap, true);
+    MyBubbleInterface::instance().composeToolTipText(tap, true);
 }
 
 void pushBubblePage(const std::shared_ptr<MyTextInfo>& tap, const std::optional<QString>& html)
 {
-    if (auto& show = myBibleDictTextHooks().showBubble)
-        show(tap, std::nullopt, html);
+    MyBubbleInterface::instance().showBubble(tap, std::nullopt, html);
 }
 
 // The first n characters of both texts (each whole when shorter) equal ignoring case.
@@ -289,8 +289,7 @@ MyBibleDictLayout::TextPtr MyBibleDictLayout::getBibleDictText() const
 {
     int index = 0;
     if (isBibleLayout)
-        if (auto& current = myBibleDictTextHooks().currentViewIndex)
-            index = current();
+        index = MyBiblePanelInterface::instance().currentViewIndex();
     return getBibleDictTextFromIndex(index);
 }
 
@@ -336,12 +335,12 @@ void MyBibleDictLayout::displayBibleBubble(const std::shared_ptr<MyTextInfo>& ta
         return;
     }
     if (dictlayout_local::installedDictCount() <= 2) {
-        myBibleDictAskToDownload(QStringLiteral("DICT"));
+        MyShellInterface::instance().askToDownload(QStringLiteral("DICT"));
         return;
     }
     const QString message = emptyBubbleMessage(*tap);
     if (!message.isEmpty())
-        myBibleDictToast(message);
+        MyShellInterface::instance().toast(message);
 }
 
 void MyBibleDictLayout::displayDictBubble(const std::shared_ptr<MyTextInfo>& tap)
@@ -351,7 +350,7 @@ void MyBibleDictLayout::displayDictBubble(const std::shared_ptr<MyTextInfo>& tap
     dictlayout_local::stopReadingAndScrolling();
     dictlayout_local::composeToolTip(*tap);
     if (!tap->tooltipStr || tap->tooltipStr->isEmpty()) {
-        myBibleDictToast(QStringLiteral("<") + tap->getFirstTooltipKey().value_or(QStringLiteral("?"))
+        MyShellInterface::instance().toast(QStringLiteral("<") + tap->getFirstTooltipKey().value_or(QStringLiteral("?"))
                         + QStringLiteral(">"));
         return;
     }

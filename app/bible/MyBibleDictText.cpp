@@ -2,7 +2,6 @@
 
 #include "bible/MyBibleDictLayout.h"
 #include "bible/MyBibleDictLayoutInterface2.h"
-#include "bible/MyBibleDictTextHooks.h"
 #include "bible/MyBibleDictTextPopupMenuInterface.h"
 #include "bible/MyBibleDictTextUtil.h"
 #include "bible/MyBibleDictTextWidget.h"
@@ -13,6 +12,7 @@
 #include "prgutil/MyDbUtil.h"
 #include "prgutil/PlatformUtil.h"
 #include "stackpanel/AppUIUtil.h"
+#include "stackpanel/MyDictPanelInterface.h"
 #include "textstyle/MyDocument.h"
 #include "textstyle/MyTextSpan.h"
 #include "uiutil/MyMenuItem.h"
@@ -256,8 +256,7 @@ void MyBibleDictText::setChanged(bool value, bool force)
         return;
     MyUtil::post([panel] {
         try {
-            if (auto& notify = myBibleDictTextHooks().notifyEditTextChanged)
-                notify(panel);
+            MyDictPanelInterface::instance().notifyEditTextChanged(panel);
         } catch (...) {
             MyUtil::msgError(std::current_exception());
         }

@@ -1,7 +1,6 @@
 #include "bible/MyBibleDictTextUtil.h"
 
 #include "bible/MyBibleDictText.h"
-#include "bible/MyBibleDictTextHooks.h"
 #include "bible/MyBibleDictTextUtilToolTip.h"
 #include "bible/MyBibleDictLayout.h"
 #include "bible/MyQuickPopupWindow.h"
@@ -12,7 +11,14 @@
 #include "search/MySearchDataStore.h"
 #include "search/MySearching.h"
 #include "stackpanel/AppUIUtil.h"
+#include "stackpanel/MyBiblePanelInterface.h"
+#include "stackpanel/MyDictPanelInterface.h"
+#include "stackpanel/MyHighlightToolInterface.h"
+#include "stackpanel/MyMapPanelInterface.h"
 #include "stackpanel/MyPanels.h"
+#include "stackpanel/MySearchPanelInterface.h"
+#include "stackpanel/MyShellInterface.h"
+#include "stackpanel/MyTranslateDialogInterface.h"
 #include "util/MyColor.h"
 #include "util/MyReturn.h"
 #include "util/MyReturnInteger.h"
@@ -90,14 +96,9 @@ MyVector<QString> MyBibleDictTextUtil::getMyAttributeTexts(const SimpleAttribute
 void MyBibleDictTextUtil::lookupMouseClicked()
 {
     try {
-        const auto& hooks = myBibleDictTextHooks();
-        const bool stripShown = hooks.isQuickPopupActive ? hooks.isQuickPopupActive()
-                                                         : MyQuickPopupWindow::isLastMyQuickPopupWindowActive();
-        if (stripShown) {
-            if (hooks.closeQuickPopup)
-                hooks.closeQuickPopup();
-            else
-                MyQuickPopupWindow::closeLastMyQuickPopupWindow();
+        MyBiblePanelInterface& bible = MyBiblePanelInterface::instance();
+        if (bible.isQuickPopupActive()) {
+            bible.closeQuickPopup();
             return;
         }
     } catch (...) {
@@ -115,8 +116,11 @@ namespace dispatcher_local {
 
 bool displaySwitch(const char* name)
 {
-    auto& hook = myBibleDictTextHooks().displaySwitch;
-    return hook && hook(QString::fromLatin1(name));
+    // The dictionary panel keeps its own switches, the Bible panel the reader's.
+    const QString key = QString::fromLatin1(name);
+    if (key.startsWith(QLatin1String("DISPLAY_DICT_")))
+        return MyDictPanelInterface::instance().displaySwitch(key);
+    return MyBiblePanelInterface::instance().displaySwitch(key);
 }
 
 bool isWebAddress(const QString& address)
@@ -128,8 +132,7 @@ bool isWebAddress(const QString& address)
 
 void bibleOperation(const char* name, const std::shared_ptr<MyTextInfo>& tap)
 {
-    if (auto& hook = myBibleDictTextHooks().bibleOperation)
-        hook(QString::fromLatin1(name), tap);
+    MyBiblePanelInterface::instance().bibleOperation(QString::fromLatin1(name), tap);
 }
 
 // Selects the dictionary search panel; with a word, searches it in all dictionaries there.
@@ -144,7 +147,7 @@ void selectDictSearchPanel(const QString& word, std::function<void()> then = {})
             return;
         MyUtil::post([word] {
             try {
-                myBibleDictSearchOperation(QStringLiteral("DICT"), QStringLiteral("SEARCH_IN_DICTS"), word);
+                MySearchPanelInterface::instance().searchOperation(QStringLiteral("DICT"), QStringLiteral("SEARCH_IN_DICTS"), word);
             } catch (...) {
                 MyUtil::msgError(std::current_exception());
             }
@@ -191,8 +194,9 @@ void openTranslateDialog(const MyBibleDictText& view, const QString& word, const
         if (tap->bible)
             verse->moduleCode = tap->bible->getBibleModuleCode();
     }
-    if (auto& open = myBibleDictTextHooks().openTranslateDialog)
-        open(word, next1, next2, module ? module->getLanguage() : QString(), verse, false);
+    MyTranslateDialogInterface::instance().openTranslateDialog(word, next1, next2,
+                                                                module ? module->getLanguage() : QString(), verse,
+                                                                false);
 }
 
 } // namespace dispatcher_local
@@ -203,7 +207,6 @@ void MyBibleDictTextUtil::lookupMouseClicked2(const std::shared_ptr<MyTextInfo>&
     if (!tap || !myBibleDictText)
         return;
     try {
-        const auto& hooks = myBibleDictTextHooks();
         MyBibleDictText& view = *myBibleDictText;
         const auto layout = view.getLayout();
         const bool inBubble = layout && layout->isForBubbleDialog;
@@ -225,7 +228,7 @@ void MyBibleDictTextUtil::lookupMouseClicked2(const std::shared_ptr<MyTextInfo>&
             || tap->isFromCrossRefOpen()) {
             MyDbUtil* registry = MyDbUtil::getInstance();
             if (tap->isFromCrossRefOpen() && (!registry || registry->refCodeV.empty())) {
-                myBibleDictAskToDownload(QStringLiteral("CROSSREF"));
+                MyShellInterface::instance().askToDownload(QStringLiteral("CROSSREF"));
             } else if (!handled && layout) {
                 if (view.isBible)
                     layout->displayBibleBubble(tap);
@@ -262,7 +265,7 @@ void MyBibleDictTextUtil::lookupMouseClicked2(const std::shared_ptr<MyTextInfo>&
                 handled = true;
             }
             // 7. Highlighting.
-            if (hooks.isHighlightPopupOpen && hooks.isHighlightPopupOpen()) {
+            if (MyHighlightToolInterface::instance().isHighlightPopupOpen()) {
                 if (!handled)
                     highlightTap(tap);
                 handled = true;
@@ -300,7 +303,7 @@ void MyBibleDictTextUtil::lookupMouseClicked2(const std::shared_ptr<MyTextInfo>&
                         const QString title = MyUtil::fordit(QStringLiteral("Hits_")) + QStringLiteral(" ")
                             + verse.getVerseParamText() + QStringLiteral(" / ") + bible->getBibleModuleCode();
                         d::selectDictSearchPanel(QString(), [dict, rows, title, rowPos] {
-                            myBibleDictInitSearchResult(dict, rows, title, rowPos);
+                            MySearchPanelInterface::instance().initSearchResult(dict, rows, title, rowPos);
                         });
                         lookupStarted = true;
                     }
@@ -329,7 +332,7 @@ void MyBibleDictTextUtil::lookupMouseClicked2(const std::shared_ptr<MyTextInfo>&
                 }
                 // 11. Lookup hint.
                 if (lookupStarted && ++lookupToastCount <= 3)
-                    myBibleDictToast(MyUtil::fordit(QStringLiteral("When_clicking_on_the_word__perform_the_lookup")));
+                    MyShellInterface::instance().toast(MyUtil::fordit(QStringLiteral("When_clicking_on_the_word__perform_the_lookup")));
             }
             // 12. Translation.
             if (dictPanelExists && !pastText && readerTranslate) {
@@ -339,14 +342,14 @@ void MyBibleDictTextUtil::lookupMouseClicked2(const std::shared_ptr<MyTextInfo>&
                     AppUIUtil::stopScroll();
                     const QString word = tap->caretStr.trimmed();
                     if (word.isEmpty())
-                        myBibleDictToast(QStringLiteral("<") + word + QStringLiteral(">"));
+                        MyShellInterface::instance().toast(QStringLiteral("<") + word + QStringLiteral(">"));
                     else
                         d::openTranslateDialog(view, word, tap, true);
                 }
                 handled = true;
             }
             // 13. Map.
-            myBibleDictPassVerseToMap();
+            MyMapPanelInterface::instance().passVerseToMap();
         } else {
             // 14. Dictionary bubble.
             if (d::displaySwitch("DISPLAY_DICT_BUBBLE") || inBubble) {
@@ -358,7 +361,7 @@ void MyBibleDictTextUtil::lookupMouseClicked2(const std::shared_ptr<MyTextInfo>&
             if (d::displaySwitch("DISPLAY_DICT_TRANSLATE") && !view.isEditable && !handled) {
                 const QString word = tap->caretStr.trimmed();
                 if (word.isEmpty()) {
-                    myBibleDictToast(QStringLiteral("<") + word + QStringLiteral(">"));
+                    MyShellInterface::instance().toast(QStringLiteral("<") + word + QStringLiteral(">"));
                     return;
                 }
                 d::openTranslateDialog(view, word, tap, false);
@@ -368,7 +371,7 @@ void MyBibleDictTextUtil::lookupMouseClicked2(const std::shared_ptr<MyTextInfo>&
         // 16. Bubble hint.
         if (!handled && view.isBible && !inBubble && !d::displaySwitch("DISPLAY_READER_BUBBLE")
             && !d::displaySwitch("DISPLAY_BIBLE_LOOKUP_MOUSE") && !d::displaySwitch("DISPLAY_READER_TRANSLATE")) {
-            myBibleDictToast(MyUtil::fordit(QStringLiteral("Turn_on")) + QStringLiteral(": \"")
+            MyShellInterface::instance().toast(MyUtil::fordit(QStringLiteral("Turn_on")) + QStringLiteral(": \"")
                                 + MyUtil::fordit(QStringLiteral("Turn_on_off_bubble_help_displaying"))
                                  + QStringLiteral("\""),
                              SpecUtil::getBubbleOffIcon(nullptr));
@@ -380,22 +383,20 @@ void MyBibleDictTextUtil::lookupMouseClicked2(const std::shared_ptr<MyTextInfo>&
 
 void MyBibleDictTextUtil::highlightTap(const std::shared_ptr<MyTextInfo>& tap)
 {
-    const auto& hooks = myBibleDictTextHooks();
-    const int kind = hooks.highlightKind ? hooks.highlightKind() : 0;
+    MyHighlightToolInterface& tool = MyHighlightToolInterface::instance();
+    const int kind = tool.highlightKind();
     QString value = QStringLiteral("true");
     if (kind == 1)
-        value = MyColor::getColorHexString(hooks.highlightBackgroundColor ? hooks.highlightBackgroundColor() : 0u);
+        value = MyColor::getColorHexString(tool.highlightBackgroundColor());
     else if (kind == 2)
-        value = MyColor::getColorHexString(hooks.highlightForegroundColor ? hooks.highlightForegroundColor() : 0u);
-    const QString clickType = hooks.highlightClickType ? hooks.highlightClickType() : QString();
+        value = MyColor::getColorHexString(tool.highlightForegroundColor());
+    const QString clickType = tool.highlightClickType();
     const bool all = clickType == QLatin1String("ALL");
     if (!all && clickType != QLatin1String("WORD") && clickType != QLatin1String("RANGE"))
         return;
-    if (hooks.setHighlight)
-        hooks.setHighlight(tap, kind, value, all);
-    if (clickType == QLatin1String("RANGE") && hooks.takeHighlightRangeAction)
-        if (auto pending = hooks.takeHighlightRangeAction())
+    tool.setHighlight(tap, kind, value, all);
+    if (clickType == QLatin1String("RANGE"))
+        if (auto pending = tool.takeHighlightRangeAction())
             MyUtil::post(pending);
-    if (hooks.refreshVerse)
-        hooks.refreshVerse(tap);
+    tool.refreshVerse(tap);
 }

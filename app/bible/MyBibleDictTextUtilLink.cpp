@@ -1,11 +1,14 @@
 #include "bible/MyBibleDictTextUtil.h"
 
-#include "bible/MyBibleDictTextHooks.h"
 #include "bible/MyTextInfo.h"
 #include "db/MyDictDbFile.h"
 #include "prgutil/MyDbUtil.h"
 #include "search/MySearchDataStore.h"
 #include "stackpanel/AppUIUtil.h"
+#include "stackpanel/MyBiblePanelInterface.h"
+#include "stackpanel/MyBubbleInterface.h"
+#include "stackpanel/MySearchPanelInterface.h"
+#include "stackpanel/MyTranslateDialogInterface.h"
 #include "util/MyUtil.h"
 
 namespace linkoperation_local {
@@ -13,7 +16,9 @@ namespace linkoperation_local {
 void search(const QString& panel, const QString& operation, const QString& text)
 {
     auto run = [panel, operation, text] {
-        MyUtil::runGuarded([panel, operation, text] { myBibleDictSearchOperation(panel, operation, text); });
+        MyUtil::runGuarded([panel, operation, text] {
+            MySearchPanelInterface::instance().searchOperation(panel, operation, text);
+        });
     };
     if (panel == QLatin1String("BIBLE"))
         MyUtil::launch(AppUIUtil::selectBibleSearchPanel(run));
@@ -33,9 +38,8 @@ void bubbleOperation(const std::shared_ptr<MyTextInfo>& tap, const MyVector<QStr
     verse.setVerseParamText(parts.get(1));
     if (verse.book != 0)
         tap->verseParam = verse;
-    myBibleDictComposeToolTip(*tap);
-    if (auto& show = myBibleDictTextHooks().showBubble)
-        show(tap, title, tap->tooltipStr);
+    MyBubbleInterface::instance().composeToolTipText(*tap, true);
+    MyBubbleInterface::instance().showBubble(tap, title, tap->tooltipStr);
 }
 
 QString verseTitle(const QString& text)
@@ -63,8 +67,8 @@ void MyBibleDictTextUtil::performOperation(const std::shared_ptr<MyTextInfo>& ta
     } else if (tap && is("BBBIBLESFOOTNOTE", 2)) {
         d::bubbleOperation(tap, parts, d::verseTitle(parts.get(1)));
     } else if (is("BBTRANSLATE", 3)) {
-        if (auto& open = myBibleDictTextHooks().openTranslateDialog)
-            open(parts.get(1), QString(), QString(), parts.get(2), std::nullopt, true);
+        MyTranslateDialogInterface::instance().openTranslateDialog(parts.get(1), QString(), QString(), parts.get(2),
+                                                                    std::nullopt, true);
     } else if (is("CMTLOOKUPALL", 2)) {
         MyUtil::launch(AppUIUtil::selectDictSearchPanel());
     } else if (is("BIBLESEARCH", 2)) {
@@ -79,10 +83,7 @@ void MyBibleDictTextUtil::performOperation(const std::shared_ptr<MyTextInfo>& ta
         VerseParam verse;
         verse.setVerseParamInternalString(parts.get(1));
         MyUtil::launch(AppUIUtil::selectBiblePanel([verse] {
-            MyUtil::runGuarded([verse] {
-                if (auto& fill = myBibleDictTextHooks().fillBibleWithOneChapter)
-                    fill(verse);
-            });
+            MyUtil::runGuarded([verse] { MyBiblePanelInterface::instance().fillBibleWithOneChapter(verse); });
         }));
     } else if (name == QLatin1String("DOWNLOADPANEL") && (n == 1 || n == 2)) {
         DownloadStartParameters start;

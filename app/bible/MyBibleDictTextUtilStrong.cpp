@@ -1,6 +1,5 @@
 #include "bible/MyBibleDictTextUtil.h"
 
-#include "bible/MyBibleDictTextHooks.h"
 #include "bible/MyBibleDictTextUtilToolTip.h"
 #include "db/MyBibleDb.h"
 #include "db/MyDictDb.h"
@@ -8,6 +7,7 @@
 #include "search/MySearchDataStore.h"
 #include "stackpanel/AppUIUtil.h"
 #include "stackpanel/MyPanels.h"
+#include "stackpanel/MyShellInterface.h"
 #include "textstyle/MyBibleTextFormat.h"
 #include "textstyle/MyDictTextFormat.h"
 #include "textstyle/MyTextFormatHtmlTag.h"
@@ -46,7 +46,7 @@ std::shared_ptr<MyDb> fittingDictionary(MyBibleDb& bible, const QString& prefix)
     if (!AppUIUtil::myPanels().dictPanel)
         return nullptr;
     const QString key = prefix + QStringLiteral("1");
-    auto db = myBibleDictSuitableDict(QStringLiteral("STRONG"), key);
+    auto db = MyDictPanelUtil::getSuitableDict(QStringLiteral("STRONG"), key);
     return fits(db) ? db : nullptr;
 }
 
@@ -77,7 +77,7 @@ std::shared_ptr<MySearchDataStore> MyBibleDictTextUtil::getDictStrongRows(const 
     const auto dictionary = d::fittingDictionary(*bible, prefix);
     auto dict = std::dynamic_pointer_cast<MyDictDb>(dictionary);
     if (!dict) {
-        myBibleDictAskToDownload(QStringLiteral("DICT"));
+        MyShellInterface::instance().askToDownload(QStringLiteral("DICT"));
         return nullptr;
     }
 

@@ -2,7 +2,6 @@
 
 #include "bible/MyBibleDictLayout.h"
 #include "bible/MyBibleDictText.h"
-#include "bible/MyBibleDictTextHooks.h"
 #include "bible/MyBiblePanelUtil.h"
 #include "bible/MyQuickActionItemView.h"
 #include "bible/MyQuickPopupWindow.h"
@@ -15,6 +14,7 @@
 #include "prgutil/PlatformUtil.h"
 #include "search/MySearching.h"
 #include "stackpanel/AppUIUtil.h"
+#include "stackpanel/MyHighlightToolInterface.h"
 #include "stackpanel/MyPanels.h"
 #include "stackpanel/MyStackMainPanel.h"
 #include "stackpanel/MyStackMainStatefulWidget.h"
@@ -471,6 +471,67 @@ void MyBibleHighlightUtil::setHighlight2(const std::shared_ptr<MyBibleDb>& bible
 
 // ---------------------------------------------------------------- hooks
 
+namespace highlight_services {
+
+/// The Bible subsystem's side of MyHighlightToolInterface, on the registry's Bible sub-panel.
+class HighlightToolServices final : public MyHighlightToolInterface {
+public:
+    static HighlightToolServices& get()
+    {
+        static HighlightToolServices services;
+        return services;
+    }
+    bool isHighlightPopupOpen() override
+    {
+        auto* tool = MyBibleHighlightUtil::ofBiblePanel();
+        return tool && tool->isPopupOpen();
+    }
+    int highlightKind() override
+    {
+        auto* tool = MyBibleHighlightUtil::ofBiblePanel();
+        return tool ? tool->highlightType : 0;
+    }
+    quint32 highlightBackgroundColor() override
+    {
+        auto* tool = MyBibleHighlightUtil::ofBiblePanel();
+        return tool ? tool->getHighlightBackgroundColor() : 0u;
+    }
+    quint32 highlightForegroundColor() override
+    {
+        auto* tool = MyBibleHighlightUtil::ofBiblePanel();
+        return tool ? tool->getHighlightForegroundColor() : 0u;
+    }
+    QString highlightClickType() override
+    {
+        auto* tool = MyBibleHighlightUtil::ofBiblePanel();
+        return tool ? tool->clickType : QString();
+    }
+    void setHighlight(const std::shared_ptr<MyTextInfo>&, int kind, const QString& value, bool wholeVerse) override
+    {
+        if (auto* tool = MyBibleHighlightUtil::ofBiblePanel())
+            tool->setHighlight(kind, value, wholeVerse);
+    }
+    std::function<void()> takeHighlightRangeAction() override
+    {
+        auto* tool = MyBibleHighlightUtil::ofBiblePanel();
+        if (!tool || !tool->selectRangeButton || !tool->selectRangeButton->tag1.has_value())
+            return {};
+        const auto* action = std::any_cast<std::function<void()>>(&tool->selectRangeButton->tag1);
+        return action ? *action : std::function<void()>();
+    }
+    void refreshVerse(const std::shared_ptr<MyTextInfo>&) override
+    {
+        auto sub = MyStackBibleSubPanel::ofBiblePanel();
+        if (!sub)
+            return;
+        sub->refreshVerse();
+        if (sub->mainPanel->state)
+            sub->mainPanel->state->setState([] {});
+    }
+};
+
+} // namespace highlight_services
+
 void MyBibleHighlightUtil::installHooks()
 {
     auto& h = AppUIUtil::hooks;
@@ -485,46 +546,7 @@ void MyBibleHighlightUtil::installHooks()
     if (!AppUIUtil::highlightDbSource)
         AppUIUtil::highlightDbSource = []() -> std::shared_ptr<MyDbSQL> { return MyHighlight::getHighlightDb(); };
 
-    auto& t = myBibleDictTextHooks();
-    t.isHighlightPopupOpen = [] {
-        auto* tool = ofBiblePanel();
-        return tool && tool->isPopupOpen();
-    };
-    t.highlightKind = [] {
-        auto* tool = ofBiblePanel();
-        return tool ? tool->highlightType : 0;
-    };
-    t.highlightBackgroundColor = [] {
-        auto* tool = ofBiblePanel();
-        return tool ? tool->getHighlightBackgroundColor() : 0u;
-    };
-    t.highlightForegroundColor = [] {
-        auto* tool = ofBiblePanel();
-        return tool ? tool->getHighlightForegroundColor() : 0u;
-    };
-    t.highlightClickType = [] {
-        auto* tool = ofBiblePanel();
-        return tool ? tool->clickType : QString();
-    };
-    t.setHighlight = [](const std::shared_ptr<MyTextInfo>&, int kind, const QString& value, bool wholeVerse) {
-        if (auto* tool = ofBiblePanel())
-            tool->setHighlight(kind, value, wholeVerse);
-    };
-    t.takeHighlightRangeAction = []() -> std::function<void()> {
-        auto* tool = ofBiblePanel();
-        if (!tool || !tool->selectRangeButton || !tool->selectRangeButton->tag1.has_value())
-            return {};
-        const auto* action = std::any_cast<std::function<void()>>(&tool->selectRangeButton->tag1);
-        return action ? *action : std::function<void()>();
-    };
-    t.refreshVerse = [](const std::shared_ptr<MyTextInfo>&) {
-        auto sub = MyStackBibleSubPanel::ofBiblePanel();
-        if (!sub)
-            return;
-        sub->refreshVerse();
-        if (sub->mainPanel->state)
-            sub->mainPanel->state->setState([] {});
-    };
+    MyHighlightToolInterface::setInstance(&highlight_services::HighlightToolServices::get());
 }
 
 std::shared_ptr<MyBibleHighlightUtil> MyStackBibleSubPanel::makeHighlightUtil(MyStackBibleSubPanel* owner)

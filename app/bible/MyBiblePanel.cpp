@@ -3,7 +3,6 @@
 #include "bible/MyBibleReadingUtil.h"
 #include "mp3/MyPlayMp3.h"
 #include "bible/MyBibleDictLayout.h"
-#include "bible/MyBibleDictTextHooks.h"
 #include "bible/MyBibleDictTextUtil.h"
 #include "bible/MyBibleHighlightUtil.h"
 #include "bible/MyBiblePanelServices.h"
@@ -22,6 +21,7 @@
 #include "prgutil/FontProperty.h"
 #include "prgutil/PlatformUtil.h"
 #include "stackpanel/AppUIUtil.h"
+#include "stackpanel/MyBiblePanelInterface.h"
 #include "stackpanel/MyPanelFactory.h"
 #include "stackpanel/MyPanels.h"
 #include "uiutil/MyBuildContext.h"
@@ -157,42 +157,6 @@ void installBibleHooks()
         return rows;
     };
 
-    auto& t = myBibleDictTextHooks();
-    t.displaySwitch = [](const QString& name) {
-        auto* panel = MyBiblePanel::getInstance();
-        if (!panel)
-            return false;
-        const auto& u = *panel->myBiblePanelUtil;
-        if (name == QLatin1String("DISPLAY_READER_BUBBLE"))
-            return u.displayBubble;
-        if (name == QLatin1String("DISPLAY_BIBLE_LOOKUP_MOUSE"))
-            return u.lookupMouse;
-        if (name == QLatin1String("DISPLAY_READER_TRANSLATE"))
-            return u.displayTranslate;
-        if (name == QLatin1String("DISPLAY_BIBLE_BUBBLEFLY"))
-            return u.displayBubbleFly;
-        return false;
-    };
-    t.currentViewIndex = [] {
-        auto* panel = MyBiblePanel::getInstance();
-        return panel ? panel->myBiblePanelUtil->currentViewIndex : 0;
-    };
-    t.bibleOperation = [](const QString& operation, const std::shared_ptr<MyTextInfo>& tap) {
-        auto sub = registryBibleSubPanel();
-        if (!sub)
-            return;
-        if (operation == QLatin1String("BIBLE_NEXT_CHAPTER"))
-            sub->operation_BIBLE_NEXT_CHAPTER();
-        else if (operation == QLatin1String("BIBLE_PREV_CHAPTER"))
-            sub->operation_BIBLE_PREV_CHAPTER();
-        else if (operation == QLatin1String("VERSE_NUMBER_QUICK_POPUP_CHOOSER"))
-            sub->operation_VERSE_NUMBER_QUICK_POPUP_CHOOSER(tap);
-    };
-    t.fillBibleWithOneChapter = [](const VerseParam& verse) {
-        if (auto sub = registryBibleSubPanel())
-            sub->fillBibleWithOneChapter(verse.book, verse.chapter, verse.verse, verse.payload);
-    };
-
     MyBiblePanelInterface::setInstance(&MyBiblePanelServices::get());
     MyVerseCopyDialog::installHooks();
     MyBibleHighlightUtil::installHooks();
@@ -232,11 +196,6 @@ void MyBiblePanel::registerClasses()
 
 void MyBiblePanel::releaseHooks()
 {
-    auto& t = myBibleDictTextHooks();
-    t.displaySwitch = nullptr;
-    t.currentViewIndex = nullptr;
-    t.bibleOperation = nullptr;
-    t.fillBibleWithOneChapter = nullptr;
     MyBiblePanelInterface::setInstance(nullptr);
 }
 

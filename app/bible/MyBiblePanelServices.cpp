@@ -1,6 +1,9 @@
 #include "bible/MyBiblePanelServices.h"
 
+#include "bible/MyBiblePanel.h"
+#include "bible/MyBiblePanelUtil.h"
 #include "bible/MyBibleTranslationParallelChooserListener2.h"
+#include "bible/MyQuickPopupWindow.h"
 #include "bible/MyStackBibleSubPanel.h"
 #include "bible/VerseParam.h"
 #include "stackpanel/AppUIUtil.h"
@@ -64,3 +67,49 @@ void MyBiblePanelServices::addToBookmark2(std::shared_ptr<MySearchDataStore> row
     if (auto panel = AppUIUtil::myPanels().biblePanel)
         panel->operation_BIBLE_ADD_TO_BOOKMARK2(std::move(rows), nullptr);
 }
+
+bool MyBiblePanelServices::displaySwitch(const QString& name)
+{
+    auto* panel = MyBiblePanel::getInstance();
+    if (!panel)
+        return false;
+    const auto& u = *panel->myBiblePanelUtil;
+    if (name == QLatin1String("DISPLAY_READER_BUBBLE"))
+        return u.displayBubble;
+    if (name == QLatin1String("DISPLAY_BIBLE_LOOKUP_MOUSE"))
+        return u.lookupMouse;
+    if (name == QLatin1String("DISPLAY_READER_TRANSLATE"))
+        return u.displayTranslate;
+    if (name == QLatin1String("DISPLAY_BIBLE_BUBBLEFLY"))
+        return u.displayBubbleFly;
+    return false;
+}
+
+int MyBiblePanelServices::currentViewIndex()
+{
+    auto* panel = MyBiblePanel::getInstance();
+    return panel ? panel->myBiblePanelUtil->currentViewIndex : 0;
+}
+
+void MyBiblePanelServices::bibleOperation(const QString& operation, const std::shared_ptr<MyTextInfo>& tap)
+{
+    auto sub = MyStackBibleSubPanel::ofBiblePanel();
+    if (!sub)
+        return;
+    if (operation == QLatin1String("BIBLE_NEXT_CHAPTER"))
+        sub->operation_BIBLE_NEXT_CHAPTER();
+    else if (operation == QLatin1String("BIBLE_PREV_CHAPTER"))
+        sub->operation_BIBLE_PREV_CHAPTER();
+    else if (operation == QLatin1String("VERSE_NUMBER_QUICK_POPUP_CHOOSER"))
+        sub->operation_VERSE_NUMBER_QUICK_POPUP_CHOOSER(tap);
+}
+
+void MyBiblePanelServices::fillBibleWithOneChapter(const VerseParam& verse)
+{
+    if (auto sub = MyStackBibleSubPanel::ofBiblePanel())
+        sub->fillBibleWithOneChapter(verse.book, verse.chapter, verse.verse, verse.payload);
+}
+
+bool MyBiblePanelServices::isQuickPopupActive() { return MyQuickPopupWindow::isLastMyQuickPopupWindowActive(); }
+
+void MyBiblePanelServices::closeQuickPopup() { MyQuickPopupWindow::closeLastMyQuickPopupWindow(); }

@@ -18,4 +18,10 @@ public:
     void openVerseCopyDialog(std::shared_ptr<MyBibleDb> bible, const VerseParam& verse, bool share) override;
     void openBookmarkAddDialog(const VerseParam& verse, int categoryId) override;
     void addToBookmark2(std::shared_ptr<MySearchDataStore> rows) override;
+    bool displaySwitch(const QString& name) override;
+    int currentViewIndex() override;
+    void bibleOperation(const QString& operation, const std::shared_ptr<MyTextInfo>& tap) override;
+    void fillBibleWithOneChapter(const VerseParam& verse) override;
+    bool isQuickPopupActive() override;
+    void closeQuickPopup() override;
 };

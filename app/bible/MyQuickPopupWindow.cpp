@@ -1,6 +1,5 @@
 #include "bible/MyQuickPopupWindow.h"
 
-#include "bible/MyBibleDictTextHooks.h"
 #include "bible/MyQuickActionItemView.h"
 #include "bible/MyStackBibleSubPanel.h"
 
@@ -14,15 +13,6 @@
 namespace {
 
 MyQuickPopupWindow* g_lastQuickPopup = nullptr;
-
-void installQuickPopupHooks()
-{
-    MyBibleDictTextHooks& hooks = myBibleDictTextHooks();
-    if (!hooks.isQuickPopupActive)
-        hooks.isQuickPopupActive = [] { return MyQuickPopupWindow::isLastMyQuickPopupWindowActive(); };
-    if (!hooks.closeQuickPopup)
-        hooks.closeQuickPopup = [] { MyQuickPopupWindow::closeLastMyQuickPopupWindow(); };
-}
 
 } // namespace
 
@@ -44,7 +34,6 @@ MyQuickPopupWindow::~MyQuickPopupWindow() noexcept
 void MyQuickPopupWindow::showAtLocation(QWidget* ctx, double x, double y, std::optional<int> width,
                                         std::optional<int> height, std::optional<int> /*waitMs*/)
 {
-    installQuickPopupHooks();
     auto row = std::make_shared<LinearLayout>();
     row->orientation = LinearLayout::HORIZONTAL;
     for (const auto& item : actionItemList.list)

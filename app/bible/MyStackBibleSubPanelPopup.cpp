@@ -4,7 +4,6 @@
 
 #include "bible/MyBibleDictLayout.h"
 #include "bible/MyBibleDictText.h"
-#include "bible/MyBibleDictTextHooks.h"
 #include "bible/MyBiblePanelUtil.h"
 #include "bible/MyQuickActionItemView.h"
 #include "bible/MyQuickPopupWindow.h"
@@ -19,6 +18,7 @@
 #include "stackpanel/AppUIUtil.h"
 #include "stackpanel/MyPanels.h"
 #include "stackpanel/MyStackMainPanel.h"
+#include "stackpanel/MyTranslateDialogInterface.h"
 #include "uiutil/MyBuildContext.h"
 #include "uiutil/MyMenuItem.h"
 #include "uiutilandroid/ScrollViewA.h"
@@ -241,8 +241,8 @@ void MyStackBibleSubPanel::operation_WORD_TRANSLATE(const QString& word)
     auto bible = getBibleOfVerse(myBiblePanelUtil->currentVerse);
     if (!bible)
         return;
-    if (auto& open = myBibleDictTextHooks().openTranslateDialog)
-        open(word, QString(), QString(), bible->getLanguage(), std::nullopt, false);
+    MyTranslateDialogInterface::instance().openTranslateDialog(word, QString(), QString(), bible->getLanguage(),
+                                                                std::nullopt, false);
 }
 
 void MyStackBibleSubPanel::operation_LOOK_UP_ALL_WORDS_IN_VERSE(const std::shared_ptr<MyTextInfo>& tap)

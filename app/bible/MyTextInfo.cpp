@@ -1,15 +1,16 @@
 #include "bible/MyTextInfo.h"
 
 #include "bible/MyBibleDictText.h"
-#include "bible/MyBibleDictTextHooks.h"
 #include "bible/MyBibleDictTextUtil.h"
 #include "bible/MyVerseTextInternalRef.h"
 #include "db/MyBibleDb.h"
 #include "db/MyDictDb.h"
+#include "dict/MyDictPanelUtil.h"
 #include "prgutil/AppUtilText.h"
 #include "prgutil/MyDbUtil.h"
 #include "search/MySearching.h"
 #include "stackpanel/AppUIUtil.h"
+#include "stackpanel/MyBubbleInterface.h"
 #include "textstyle/MyDocument.h"
 #include "util/MyUtil.h"
 #include "util/MyUtilString.h"
@@ -301,7 +302,7 @@ void MyTextInfo::myInitWithVerse(const VerseParam& verse, std::shared_ptr<MySear
         crossRefOpenV.add(v.moduleCode);
         crossRefOpenV.add(QString::number(row));
     }
-    myBibleDictComposeToolTip(*this);
+    MyBubbleInterface::instance().composeToolTipText(*this, true);
 }
 
 void MyTextInfo::myInitWithDict(const std::shared_ptr<MyDb>& dictionary, int entryId,
@@ -314,7 +315,7 @@ void MyTextInfo::myInitWithDict(const std::shared_ptr<MyDb>& dictionary, int ent
         dictRefV.add(dict->getDictLookupCodeStr(entryId) + QStringLiteral("/") + code);
         caretStr = code;
     }
-    myBibleDictComposeToolTip(*this);
+    MyBubbleInterface::instance().composeToolTipText(*this, true);
 }
 
 void MyTextInfo::myInitWithCompareBibles(const VerseParam& verse, std::shared_ptr<MySearching> search)
@@ -325,7 +326,7 @@ void MyTextInfo::myInitWithCompareBibles(const VerseParam& verse, std::shared_pt
     operationV.add(verse.getVerseParamText());
     verseParam = verse;
     caretStr = verse.getVerseParamText();
-    myBibleDictComposeToolTip(*this);
+    MyBubbleInterface::instance().composeToolTipText(*this, true);
 }
 
 bool MyTextInfo::isFromStrong() const { return !strongV.empty() || AppUtilText::isStrongNumber(caretStr); }
@@ -426,7 +427,7 @@ QString MyTextInfo::getStrongNumberText(const QString& text)
 {
     if (!AppUtilText::isStrongNumber(text))
         return text;
-    auto dict = std::dynamic_pointer_cast<MyDictDb>(myBibleDictSuitableDict(QStringLiteral("STRONG"), text.trimmed()));
+    auto dict = std::dynamic_pointer_cast<MyDictDb>(MyDictPanelUtil::getSuitableDict(QStringLiteral("STRONG"), text.trimmed()));
     if (!dict)
         return text;
     const int id = dict->lookupDictID(text.trimmed());

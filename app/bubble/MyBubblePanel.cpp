@@ -6,7 +6,6 @@
 #include "bible/MyBibleDictLayout.h"
 #include "bible/MyBibleDictLayoutInterface2.h"
 #include "bible/MyBibleDictText.h"
-#include "bible/MyBibleDictTextHooks.h"
 #include "bible/MyBibleDictTextUtil.h"
 #include "bible/MyBibleDictTextUtilToolTip.h"
 #include "bible/MyBiblePanelUtil.h"

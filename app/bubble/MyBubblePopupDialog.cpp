@@ -6,13 +6,13 @@
 #include "bubble/MyTitleBubbleLayout.h"
 
 #include "bible/MyBibleDictText.h"
-#include "bible/MyBibleDictTextHooks.h"
 #include "bible/MyBibleDictTextUtil.h"
 #include "bible/MyQuickPopupWindow.h"
 #include "bible/MyTextInfo.h"
 #include "prgutil/FontProperty.h"
 #include "prgutil/PlatformUtil.h"
 #include "stackpanel/AppUIUtil.h"
+#include "stackpanel/MyBubbleInterface.h"
 #include "uiutil/MyAlert.h"
 #include "uiutil/MyToolBarButton.h"
 #include "uiutilandroid/Button.h"
@@ -71,14 +71,32 @@ void MyBubblePopupDialog::resetForTests()
     closedPanelV.removeAllElements();
 }
 
+namespace bubble_services {
+
+/// The bubble subsystem's side of MyBubbleInterface.
+class BubbleServices final : public MyBubbleInterface {
+public:
+    static BubbleServices& get()
+    {
+        static BubbleServices services;
+        return services;
+    }
+    void composeToolTipText(MyTextInfo& tap, bool withLinks) override
+    {
+        MyBibleDictTextUtil::getToolTipText(tap, withLinks);
+    }
+    void showBubble(const std::shared_ptr<MyTextInfo>& tap, const std::optional<QString>& title,
+                    const std::optional<QString>& html) override
+    {
+        MyBubblePopupDialog::showTap(tap, title, html);
+    }
+};
+
+} // namespace bubble_services
+
 void MyBubblePopupDialog::installHooks()
 {
-    MyBibleDictTextHooks& hooks = myBibleDictTextHooks();
-    hooks.composeToolTipText = [](MyTextInfo& tap, bool withLinks) {
-        MyBibleDictTextUtil::getToolTipText(tap, withLinks);
-    };
-    hooks.showBubble = [](const std::shared_ptr<MyTextInfo>& tap, const std::optional<QString>& title,
-                          const std::optional<QString>& html) { showTap(tap, title, html); };
+    MyBubbleInterface::setInstance(&bubble_services::BubbleServices::get());
     // The drawer offers the last bubble again while the dialog exists.
     AppUIUtil::hooks.openBubbleHelpDialog = [] {
         createIfNotShowing();

@@ -3,7 +3,6 @@
 #include "dialogs/MyTranslateSearchThread.h"
 #include "dialogs/MyTranslateSpeaker.h"
 
-#include "bible/MyBibleDictTextHooks.h"
 #include "db/MyDbSearchComparator.h"
 #include "db/MyDictDbFile.h"
 #include "db/MySysDataDbSQL.h"
@@ -13,6 +12,7 @@
 #include "prgutil/MyLanguageUtil.h"
 #include "prgutil/PlatformUtil.h"
 #include "stackpanel/AppUIUtil.h"
+#include "stackpanel/MyTranslateDialogInterface.h"
 #include "textstyle/Typeface.h"
 #include "uiutil/MyAlert.h"
 #include "uiutil/MyBuildContext.h"
@@ -789,18 +789,33 @@ void MyTranslateDialog::readingButtonClicked()
     });
 }
 
-void MyTranslateDialog::installHooks()
-{
-    myBibleDictTextHooks().openTranslateDialog = [](const QString& w, const QString& next1, const QString& next2,
-                                                    const QString& language, const std::optional<VerseParam>& verse,
-                                                    bool canBack) {
+namespace translate_services {
+
+/// The dialogs' side of MyTranslateDialogInterface.
+class TranslateDialogServices final : public MyTranslateDialogInterface {
+public:
+    static TranslateDialogServices& get()
+    {
+        static TranslateDialogServices services;
+        return services;
+    }
+    void openTranslateDialog(const QString& w, const QString& next1, const QString& next2, const QString& language,
+                             const std::optional<VerseParam>& verse, bool canBack) override
+    {
         auto dialog = std::make_shared<MyTranslateDialog>(w.trimmed(), next1, next2, language, verse, canBack);
         dialog->show();
-    };
+    }
+};
+
+} // namespace translate_services
+
+void MyTranslateDialog::installHooks()
+{
+    MyTranslateDialogInterface::setInstance(&translate_services::TranslateDialogServices::get());
 }
 
 namespace {
-// The text views open the dialog through their hook from the start.
+// The text views open the dialog through its interface from the start.
 const bool g_translateHooksInstalled = [] {
     MyTranslateDialog::installHooks();
     return true;

@@ -8,7 +8,6 @@
 #include "dict/MyStackNoteItemEditSubPanel.h"
 
 #include "bible/MyBibleDictTextEdit.h"
-#include "bible/MyBibleDictTextHooks.h"
 #include "bible/MyBibleDictTextUtilToolTip.h"
 #include "bible/MyScrollUtil.h"
 #include "db/MyDb.h"
@@ -53,7 +52,6 @@ void storeSwitch(const char* key, bool on)
 
 // The hooks of other windows that this subsystem extends rather than replaces.
 struct Chained {
-    std::function<bool(const QString&)> displaySwitch;
     std::function<void()> stopScroll;
     std::function<void()> stopReading;
 };
@@ -91,7 +89,25 @@ public:
     {
         MyDictChooserDialog::open(std::make_shared<MyDictChooserDialogListener2>(std::move(chosen)), {});
     }
+    bool displaySwitch(const QString& name) override;
+    void notifyEditTextChanged(const std::shared_ptr<MyStackSubPanelInterface>& panel) override
+    {
+        if (auto* entry = dynamic_cast<MyStackDictItemSubPanel*>(panel.get()))
+            entry->notifyEditTextChanged();
+    }
 };
+
+bool DictPanelServices::displaySwitch(const QString& name)
+{
+    auto* panel = registryPanel("DICT");
+    if (!panel)
+        return false;
+    if (name == QLatin1String("DISPLAY_DICT_BUBBLE"))
+        return panel->myDictPanelUtil->isDictBubble;
+    if (name == QLatin1String("DISPLAY_DICT_TRANSLATE"))
+        return panel->myDictPanelUtil->isDictTranslate;
+    return false;
+}
 
 } // namespace dict_panel_detail
 
@@ -170,23 +186,6 @@ void MyDictPanel::registerClasses()
                 panel->stopReading();
     };
 
-    auto& t = myBibleDictTextHooks();
-    c.displaySwitch = t.displaySwitch;
-    t.displaySwitch = [](const QString& name) {
-        if (name == QLatin1String("DISPLAY_DICT_BUBBLE") || name == QLatin1String("DISPLAY_DICT_TRANSLATE")) {
-            auto* panel = dpd::registryPanel("DICT");
-            if (!panel)
-                return false;
-            return name == QLatin1String("DISPLAY_DICT_BUBBLE") ? panel->myDictPanelUtil->isDictBubble
-                                                                 : panel->myDictPanelUtil->isDictTranslate;
-        }
-        const auto& previous = dpd::chained().displaySwitch;
-        return previous && previous(name);
-    };
-    t.notifyEditTextChanged = [](const std::shared_ptr<MyStackSubPanelInterface>& panel) {
-        if (auto* entry = dynamic_cast<MyStackDictItemSubPanel*>(panel.get()))
-            entry->notifyEditTextChanged();
-    };
     MyBibleDictTextUtilToolTip::sources.dictPanelUtil = []() -> std::shared_ptr<MyDictPanelUtil> {
         auto* panel = dpd::registryPanel("DICT");
         return panel ? panel->myDictPanelUtil : nullptr;
@@ -214,9 +213,7 @@ void MyDictPanel::releaseHooks()
     auto& c = dpd::chained();
     h.stopScroll = c.stopScroll;
     h.stopReading = c.stopReading;
-    myBibleDictTextHooks().displaySwitch = c.displaySwitch;
     c = dpd::Chained();
-    myBibleDictTextHooks().notifyEditTextChanged = nullptr;
     MyBibleDictTextUtilToolTip::sources.dictPanelUtil = nullptr;
     MyBibleDictTextEdit::saveNoteContent = nullptr;
     MyDictPanelInterface::setInstance(nullptr);

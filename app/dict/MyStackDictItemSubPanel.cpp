@@ -9,7 +9,6 @@
 #include "bible/MyBibleDictLayoutInterface2.h"
 #include "bible/MyBibleDictText.h"
 #include "bible/MyBibleDictTextEdit.h"
-#include "bible/MyBibleDictTextHooks.h"
 #include "bible/MyBibleDictTextUtil.h"
 #include "bible/MyScrollUtil.h"
 #include "bible/MyScrollUtilInterface2.h"
@@ -28,7 +27,9 @@
 #include "search/MyStackSearchResultSubPanel.h"
 #include "stackpanel/AppUIUtil.h"
 #include "stackpanel/MyPanels.h"
+#include "stackpanel/MyShellInterface.h"
 #include "stackpanel/MyStackMainPanel.h"
+#include "stackpanel/MyTranslateDialogInterface.h"
 #include "textstyle/MyDictTextFormat.h"
 #include "textstyle/MyDocument.h"
 #include "uiutil/MyAlert.h"
@@ -556,8 +557,7 @@ void MyStackDictItemSubPanel::operation_DICT_ZOOM_IN()
     if (auto bible = AppUIUtil::myPanels().biblePanel)
         bible->refreshPending = true;
     fillDictWithThisId();
-    myBibleDictToast(MyUtil::fordit2("Font_size") + QStringLiteral(": ") +
-                     QString::number(FontProperty::getProgramFontSize()));
+    MyShellInterface::instance().toast(MyUtil::fordit2("Font_size") + QStringLiteral(": ") + QString::number(FontProperty::getProgramFontSize()));
 }
 
 void MyStackDictItemSubPanel::operation_DICT_ZOOM_OUT()
@@ -567,8 +567,7 @@ void MyStackDictItemSubPanel::operation_DICT_ZOOM_OUT()
     if (auto bible = AppUIUtil::myPanels().biblePanel)
         bible->refreshPending = true;
     fillDictWithThisId();
-    myBibleDictToast(MyUtil::fordit2("Font_size") + QStringLiteral(": ") +
-                     QString::number(FontProperty::getProgramFontSize()));
+    MyShellInterface::instance().toast(MyUtil::fordit2("Font_size") + QStringLiteral(": ") + QString::number(FontProperty::getProgramFontSize()));
 }
 
 void MyStackDictItemSubPanel::operation_SEARCH_RESULT_NEXT() { searchResultStep(true); }
@@ -667,7 +666,7 @@ void MyStackDictItemSubPanel::beforeCreateDefaultPopupMenu(MyBibleDictText& view
     const auto copyText = [](const QString& text) {
         return [text] {
             SpecUtil::clipboardCopy(text);
-            myBibleDictToast(MyUtil::fordit2("Copy to clipboard"));
+            MyShellInterface::instance().toast(MyUtil::fordit2("Copy to clipboard"));
         };
     };
     {
@@ -715,10 +714,8 @@ void MyStackDictItemSubPanel::operation_WORD_TRANSLATE(const QString& word)
     QString language = db->getDbParameter(QStringLiteral("LANGUAGE"));
     if (language.isEmpty())
         language = QStringLiteral("en");
-    auto& open = myBibleDictTextHooks().openTranslateDialog;
-    if (!open)
-        throw MyException(MyUtil::fordit2("Not_available_yet"));
-    open(word, QString(), QString(), language, std::nullopt, false);
+    MyTranslateDialogInterface::instance().openTranslateDialog(word, QString(), QString(), language, std::nullopt,
+                                                                false);
 }
 
 void MyStackDictItemSubPanel::operation_SHOW_BUBBLE(const std::shared_ptr<MyTextInfo>& tap)

@@ -1,8 +1,9 @@
 #include "map/MyMapPanel.h"
 
-#include "bible/MyBibleDictTextHooks.h"
 #include "map/MyStackMapSubPanel.h"
 #include "stackpanel/AppUIUtil.h"
+#include "stackpanel/MyMapPanelInterface.h"
+#include "stackpanel/MyMapSubPanelInterface.h"
 #include "stackpanel/MyPanelFactory.h"
 #include "stackpanel/MyPanels.h"
 #include "uiutil/MyTitleStackLayout.h"
@@ -31,6 +32,27 @@ bool bibleMoved()
     last = verse;
     return moved;
 }
+
+/// The map subsystem's side of MyMapPanelInterface.
+class MapPanelServices final : public MyMapPanelInterface {
+public:
+    static MapPanelServices& get()
+    {
+        static MapPanelServices services;
+        return services;
+    }
+    void passVerseToMap() override
+    {
+        const auto panel = AppUIUtil::myPanels().mapPanel;
+        const MySubPanelPtr sub = panel ? panel->getMyStackMapSubPanel() : nullptr;
+        auto* map = dynamic_cast<MyMapSubPanelInterface*>(sub.get());
+        if (!map || !map->isMapBuilt())
+            return;
+        // A tap asks for its verse even when the reader is on it already.
+        bibleMoved();
+        MyUtil::launch(AppUIUtil::setMapOnlyOneChapterVerseParam(false));
+    }
+};
 
 } // namespace
 
@@ -77,14 +99,7 @@ void MyMapPanel::registerClasses()
         if (bibleMoved())
             AppUIUtil::followChapterOnMap();
     };
-    myBibleDictTextHooks().passVerseToMap = [] {
-        auto sub = ofMapPanel();
-        if (!sub || !sub->isTreeInited)
-            return;
-        // A tap asks for its verse even when the reader is on it already.
-        bibleMoved();
-        MyUtil::launch(AppUIUtil::setMapOnlyOneChapterVerseParam(false));
-    };
+    MyMapPanelInterface::setInstance(&MapPanelServices::get());
 }
 
 void MyMapPanel::releaseHooks()
@@ -92,5 +107,5 @@ void MyMapPanel::releaseHooks()
     AppUIUtil::hooks.initMapToolbar = nullptr;
     AppUIUtil::hooks.bibleChapterListeners.erase(QStringLiteral("MAP"));
     lastBibleVerse().reset();
-    myBibleDictTextHooks().passVerseToMap = nullptr;
+    MyMapPanelInterface::setInstance(nullptr);
 }

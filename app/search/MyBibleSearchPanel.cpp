@@ -99,6 +99,25 @@ public:
         if (result)
             result->initResults(bible, rows, caption, nullptr, -1);
     }
+    void searchOperation(const QString& panel, const QString& operation, const QString& text) override
+    {
+        MyPanels& panels = AppUIUtil::myPanels();
+        const auto target = panel == QLatin1String("BIBLE") ? panels.bibleSearchPanel : panels.dictSearchPanel;
+        if (!target)
+            return;
+        if (operation == QLatin1String("SEARCH_ALL"))
+            target->operation_SEARCH_ALL(text);
+        else if (operation == QLatin1String("SEARCH_IN_DICTS"))
+            target->operation_SEARCH_IN_DICTS(text);
+        else if (operation == QLatin1String("SEARCH_IN_BIBLES"))
+            target->operation_SEARCH_IN_BIBLES(text);
+    }
+    void initSearchResult(std::shared_ptr<MyDb> dict, std::shared_ptr<MySearchDataStore> rows, const QString& title,
+                          int selectedRow) override
+    {
+        if (const auto target = AppUIUtil::myPanels().dictSearchPanel)
+            target->operation_INIT_SEARCH_RESULT(dict, rows, title, selectedRow);
+    }
 };
 
 } // namespace searchpanel_detail

@@ -7,6 +7,7 @@
 
 class MyBibleDb;
 class MySearchDataStore;
+class MyTextInfo;
 class VerseParam;
 
 /// What other screens ask of the Bible panel and its Bible sub-panel. The
@@ -35,6 +36,21 @@ public:
     virtual void openBookmarkAddDialog(const VerseParam& verse, int categoryId) = 0;
     /// The Bible main panel's verse-list add dialog for the rows of a table.
     virtual void addToBookmark2(std::shared_ptr<MySearchDataStore> rows) = 0;
+
+    // ---- For the text views ----
+    /// A display switch of the reader by its setting name ("DISPLAY_READER_BUBBLE",
+    /// "DISPLAY_BIBLE_LOOKUP_MOUSE", "DISPLAY_READER_TRANSLATE", "DISPLAY_BIBLE_BUBBLEFLY").
+    virtual bool displaySwitch(const QString& name) = 0;
+    /// The running index of the Bible panel's current verse view.
+    virtual int currentViewIndex() = 0;
+    /// A command of the Bible sub-panel: "BIBLE_PREV_CHAPTER",
+    /// "BIBLE_NEXT_CHAPTER", "VERSE_NUMBER_QUICK_POPUP_CHOOSER" (with the tap).
+    virtual void bibleOperation(const QString& operation, const std::shared_ptr<MyTextInfo>& tap) = 0;
+    /// Shows a chapter at a verse (book, chapter, verse, payload) in the Bible sub-panel.
+    virtual void fillBibleWithOneChapter(const VerseParam& verse) = 0;
+    /// Whether the quick pop-up strip is showing.
+    virtual bool isQuickPopupActive() = 0;
+    virtual void closeQuickPopup() = 0;
 
     /// The Bible panel's services, or the null object.
     static MyBiblePanelInterface& instance();

@@ -55,3 +55,33 @@ void MyBiblePanelNull::addToBookmark2(std::shared_ptr<MySearchDataStore>)
 {
     MyNullService::notAvailable(kBiblePanelName, "addToBookmark2");
 }
+
+bool MyBiblePanelNull::displaySwitch(const QString&)
+{
+    MyNullService::unserved(kBiblePanelName, "displaySwitch");
+    return false;
+}
+
+int MyBiblePanelNull::currentViewIndex()
+{
+    MyNullService::unserved(kBiblePanelName, "currentViewIndex");
+    return 0;
+}
+
+void MyBiblePanelNull::bibleOperation(const QString&, const std::shared_ptr<MyTextInfo>&)
+{
+    MyNullService::notAvailable(kBiblePanelName, "bibleOperation");
+}
+
+void MyBiblePanelNull::fillBibleWithOneChapter(const VerseParam&)
+{
+    MyNullService::notAvailable(kBiblePanelName, "fillBibleWithOneChapter");
+}
+
+bool MyBiblePanelNull::isQuickPopupActive()
+{
+    MyNullService::unserved(kBiblePanelName, "isQuickPopupActive");
+    return false;
+}
+
+void MyBiblePanelNull::closeQuickPopup() { MyNullService::unserved(kBiblePanelName, "closeQuickPopup"); }

@@ -38,3 +38,14 @@ void MyDictPanelNull::chooseDictionary(std::function<void(const QString&)> chose
     alert.addCancelButton();
     alert.show();
 }
+
+bool MyDictPanelNull::displaySwitch(const QString&)
+{
+    MyNullService::unserved(kDictPanelName, "displaySwitch");
+    return false;
+}
+
+void MyDictPanelNull::notifyEditTextChanged(const std::shared_ptr<MyStackSubPanelInterface>&)
+{
+    MyNullService::unserved(kDictPanelName, "notifyEditTextChanged");
+}

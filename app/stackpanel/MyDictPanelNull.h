@@ -9,4 +9,6 @@ class MyDictPanelNull : public MyDictPanelInterface {
 public:
     void editCommentary(int itemId) override;
     void chooseDictionary(std::function<void(const QString& code)> chosen) override;
+    bool displaySwitch(const QString& name) override;
+    void notifyEditTextChanged(const std::shared_ptr<MyStackSubPanelInterface>& panel) override;
 };

@@ -5,6 +5,7 @@
 #include <memory>
 
 class MyBibleDb;
+class MyDb;
 class MySearchDataStore;
 
 /// What other screens ask of the Bible search panel. The search subsystem
@@ -19,6 +20,13 @@ public:
     /// The result sub-panel shows the rows under the caption.
     virtual void showSearchResults(std::shared_ptr<MyBibleDb> bible, std::shared_ptr<MySearchDataStore> rows,
                                    const QString& caption) = 0;
+
+    /// A search of the search start sub-panel: "SEARCH_IN_BIBLES", "SEARCH_IN_DICTS"
+    /// or "SEARCH_ALL", on the Bible ("BIBLE") or dictionary ("DICT") search panel.
+    virtual void searchOperation(const QString& panel, const QString& operation, const QString& text) = 0;
+    /// Shows a result table on the dictionary search panel (after it was selected).
+    virtual void initSearchResult(std::shared_ptr<MyDb> dict, std::shared_ptr<MySearchDataStore> rows,
+                                  const QString& title, int selectedRow) = 0;
 
     /// The search panel's services, or the null object.
     static MySearchPanelInterface& instance();

@@ -36,3 +36,13 @@ void MySearchPanelNull::showSearchResults(std::shared_ptr<MyBibleDb>, std::share
 {
     MyNullService::notAvailable(kSearchPanelName, "showSearchResults");
 }
+
+void MySearchPanelNull::searchOperation(const QString&, const QString&, const QString&)
+{
+    MyNullService::notAvailable(kSearchPanelName, "searchOperation");
+}
+
+void MySearchPanelNull::initSearchResult(std::shared_ptr<MyDb>, std::shared_ptr<MySearchDataStore>, const QString&, int)
+{
+    MyNullService::notAvailable(kSearchPanelName, "initSearchResult");
+}

@@ -10,4 +10,7 @@ public:
     void searchAll(const QString& text) override;
     void showSearchResults(std::shared_ptr<MyBibleDb> bible, std::shared_ptr<MySearchDataStore> rows,
                            const QString& caption) override;
+    void searchOperation(const QString& panel, const QString& operation, const QString& text) override;
+    void initSearchResult(std::shared_ptr<MyDb> dict, std::shared_ptr<MySearchDataStore> rows, const QString& title,
+                          int selectedRow) override;
 };

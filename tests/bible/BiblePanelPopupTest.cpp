@@ -1,8 +1,8 @@
 #include "bible/BibleSubPanelUiFixture.h"
 
-#include "bible/MyBibleDictTextHooks.h"
 #include "bible/MyQuickActionItemView.h"
 #include "bible/MyQuickPopupWindow.h"
+#include "stackpanel/MyBiblePanelInterface.h"
 #include "prgutil/MyBookUtil.h"
 #include "uiutil/MyMenuItem.h"
 #include "uiutil/MyToolBarButton.h"
@@ -48,8 +48,8 @@ TEST_F(BibleSubPanelUiTest, AVerseNumberTapTogglesThePopUpOfEightActions)
     auto tap = tapOn(sub, 2);
     tap->verseNameV.add(QStringLiteral("2"));
 
-    // The text view's tap handling reaches the pop-up through the Bible panel's hooks.
-    myBibleDictTextHooks().bibleOperation(QStringLiteral("VERSE_NUMBER_QUICK_POPUP_CHOOSER"), tap);
+    // The text view's tap handling reaches the pop-up through the Bible panel's interface.
+    MyBiblePanelInterface::instance().bibleOperation(QStringLiteral("VERSE_NUMBER_QUICK_POPUP_CHOOSER"), tap);
     ASSERT_TRUE(MyQuickPopupWindow::isLastMyQuickPopupWindowActive());
     const QStringList want = {
         VerseParam(43, 1, 2).getVerseParamText() + QStringLiteral(" ") + tr("Commentary"),

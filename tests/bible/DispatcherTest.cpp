@@ -16,30 +16,30 @@ protected:
     void SetUp() override
     {
         f.addBible();
-        auto& hooks = myBibleDictTextHooks();
-        hooks.displaySwitch = [this](const QString& name) { return switches.contains(name); };
-        hooks.bibleOperation = [this](const QString& op, const std::shared_ptr<MyTextInfo>&) { log << op; };
-        hooks.composeToolTipText = [this](MyTextInfo& tap, bool) { tap.tooltipStr = tooltip; };
-        hooks.showBubble = [this](const std::shared_ptr<MyTextInfo>&, const std::optional<QString>& title,
+        FakeTextScreens& screens = f.screens;
+        screens.onDisplaySwitch = [this](const QString& name) { return switches.contains(name); };
+        screens.onBibleOperation = [this](const QString& op, const std::shared_ptr<MyTextInfo>&) { log << op; };
+        screens.onComposeToolTipText = [this](MyTextInfo& tap, bool) { tap.tooltipStr = tooltip; };
+        screens.onShowBubble = [this](const std::shared_ptr<MyTextInfo>&, const std::optional<QString>& title,
                                   const std::optional<QString>&) {
             log << QStringLiteral("bubble") + (title ? QStringLiteral(":") + *title : QString());
         };
-        hooks.isHighlightPopupOpen = [this] { return highlightOpen; };
-        hooks.highlightKind = [this] { return highlightKind; };
-        hooks.highlightBackgroundColor = [] { return 0xFFFF0000u; };
-        hooks.highlightClickType = [] { return QStringLiteral("ALL"); };
-        hooks.setHighlight = [this](const std::shared_ptr<MyTextInfo>&, int kind, const QString& value, bool all) {
+        screens.onIsHighlightPopupOpen = [this] { return highlightOpen; };
+        screens.onHighlightKind = [this] { return highlightKind; };
+        screens.onHighlightBackgroundColor = [] { return 0xFFFF0000u; };
+        screens.onHighlightClickType = [] { return QStringLiteral("ALL"); };
+        screens.onSetHighlight = [this](const std::shared_ptr<MyTextInfo>&, int kind, const QString& value, bool all) {
             log << QStringLiteral("highlight:%1:%2:%3").arg(kind).arg(value, all ? QStringLiteral("all") : QStringLiteral("word"));
         };
-        hooks.refreshVerse = [this](const std::shared_ptr<MyTextInfo>&) { log << QStringLiteral("refresh"); };
-        hooks.openTranslateDialog = [this](const QString& w, const QString& n1, const QString& n2, const QString&,
+        screens.onRefreshVerse = [this](const std::shared_ptr<MyTextInfo>&) { log << QStringLiteral("refresh"); };
+        screens.onOpenTranslateDialog = [this](const QString& w, const QString& n1, const QString& n2, const QString&,
                                            const std::optional<VerseParam>&, bool canBack) {
             log << QStringLiteral("translate:") + w + QLatin1Char('|') + n1 + QLatin1Char('|') + n2
                     + (canBack ? QStringLiteral("|back") : QString());
         };
-        hooks.passVerseToMap = [this] { ++mapCalls; };
-        hooks.isQuickPopupActive = [this] { return quickPopup; };
-        hooks.closeQuickPopup = [this] {
+        screens.onPassVerseToMap = [this] { ++mapCalls; };
+        screens.onIsQuickPopupActive = [this] { return quickPopup; };
+        screens.onCloseQuickPopup = [this] {
             quickPopup = false;
             log << QStringLiteral("closeQuick");
         };
@@ -234,7 +234,7 @@ TEST_F(Dispatcher, LookupModeHandsTheWordToTheDictionarySearch)
 {
     withDictPanel();
     QStringList searches;
-    myBibleDictTextHooks().searchOperation = [&](const QString& panel, const QString& op, const QString& text) {
+    f.screens.onSearchOperation = [&](const QString& panel, const QString& op, const QString& text) {
         searches << panel + QLatin1Char(':') + op + QLatin1Char(':') + text;
     };
     switches = {QStringLiteral("DISPLAY_BIBLE_LOOKUP_MOUSE")};

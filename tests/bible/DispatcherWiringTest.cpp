@@ -1,12 +1,15 @@
 #include "support/FakeNativeServices.h"
 
-#include "bible/MyBibleDictTextHooks.h"
+#include "map/MyMapPanel.h"
+#include "search/MyBibleSearchPanel.h"
 #include "search/MySearchDataStore.h"
 #include "search/MySearchParam.h"
 #include "stackpanel/AppUIUtil.h"
+#include "stackpanel/MyMapPanelInterface.h"
 #include "stackpanel/MyMapSubPanelInterface.h"
 #include "stackpanel/MyPanels.h"
 #include "stackpanel/MyPlaceholderPanel.h"
+#include "stackpanel/MySearchPanelInterface.h"
 #include "stackpanel/MySearchStartSubPanelInterface.h"
 #include "stackpanel/MyStackSubPanelInterface.h"
 
@@ -71,24 +74,25 @@ private:
     QPointer<QLabel> m_widget;
 };
 
-/// The text views' calls into later screens with their hooks unset: they
-/// reach the screens through the shell's panel registry.
+/// The text views' calls into later screens, served by the search and map
+/// subsystems: they reach the screens through the shell's panel registry.
 class LookupWiring : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        savedHooks = myBibleDictTextHooks();
         savedShellHooks = AppUIUtil::hooks;
-        myBibleDictTextHooks() = MyBibleDictTextHooks();
         AppUIUtil::resetPanels();
+        MyBibleSearchPanel::registerClasses();
+        MyMapPanel::registerClasses();
     }
     void TearDown() override
     {
         AppUIUtil::resetPanels();
         AppUIUtil::splitType.clear();
         AppUIUtil::pendingMapVerse.reset();
+        MyMapPanel::releaseHooks();
+        MySearchPanelInterface::setInstance(nullptr);
         AppUIUtil::hooks = savedShellHooks;
-        myBibleDictTextHooks() = savedHooks;
     }
 
     std::shared_ptr<RecordingSubPanel> panelWith(std::shared_ptr<MyStackMainPanel>& slot, const char* subClass,
@@ -101,7 +105,6 @@ protected:
     }
 
     FakeNativeServices services;
-    MyBibleDictTextHooks savedHooks;
     AppUIUtilHooks savedShellHooks;
     QStringList log;
 };
@@ -111,8 +114,8 @@ protected:
 TEST_F(LookupWiring, SearchesAndResultTablesReachTheSearchPanelsOfTheRegistry)
 {
     // Without the panels nothing happens, and nothing fails.
-    myBibleDictSearchOperation(QStringLiteral("DICT"), QStringLiteral("SEARCH_IN_DICTS"), QStringLiteral("love"));
-    myBibleDictInitSearchResult(nullptr, std::make_shared<MySearchDataStore>(), QStringLiteral("Hits"), 0);
+    MySearchPanelInterface::instance().searchOperation(QStringLiteral("DICT"), QStringLiteral("SEARCH_IN_DICTS"), QStringLiteral("love"));
+    MySearchPanelInterface::instance().initSearchResult(nullptr, std::make_shared<MySearchDataStore>(), QStringLiteral("Hits"), 0);
     EXPECT_TRUE(log.isEmpty());
 
     panelWith(AppUIUtil::myPanels().bibleSearchPanel, "MyStackSearchStartSubPanel", "B");
@@ -131,12 +134,12 @@ TEST_F(LookupWiring, SearchesAndResultTablesReachTheSearchPanelsOfTheRegistry)
     };
     for (const Case& c : cases) {
         log.clear();
-        myBibleDictSearchOperation(QString::fromLatin1(c.panel), QString::fromLatin1(c.operation), QStringLiteral("w"));
+        MySearchPanelInterface::instance().searchOperation(QString::fromLatin1(c.panel), QString::fromLatin1(c.operation), QStringLiteral("w"));
         EXPECT_EQ(log, c.calls) << c.panel << " " << c.operation;
     }
 
     log.clear();
-    myBibleDictInitSearchResult(nullptr, std::make_shared<MySearchDataStore>(), QStringLiteral("Hits_ John 3:16"), 2);
+    MySearchPanelInterface::instance().initSearchResult(nullptr, std::make_shared<MySearchDataStore>(), QStringLiteral("Hits_ John 3:16"), 2);
     EXPECT_EQ(log, QStringList{QStringLiteral("D:results=0|Hits_ John 3:16|2")});
 }
 
@@ -144,17 +147,17 @@ TEST_F(LookupWiring, OnlyAMapThatHasBuiltItsMapFollowsTheTap)
 {
     AppUIUtil::hooks.getCurrentVerse = [] { return std::optional<VerseParam>(VerseParam(43, 3, 16)); };
     AppUIUtil::splitType = QStringLiteral("MAP");
-    myBibleDictPassVerseToMap();
+    MyMapPanelInterface::instance().passVerseToMap();
     EXPECT_FALSE(AppUIUtil::pendingMapVerse.has_value()) << "no map panel: nothing to hand over";
 
     auto map = panelWith(AppUIUtil::myPanels().mapPanel, "MyStackMapSubPanel", "M");
-    myBibleDictPassVerseToMap();
+    MyMapPanelInterface::instance().passVerseToMap();
     QCoreApplication::processEvents();
     EXPECT_TRUE(log.isEmpty()) << "the map is not built yet";
     EXPECT_FALSE(AppUIUtil::pendingMapVerse.has_value());
 
     map->built = true;
-    myBibleDictPassVerseToMap();
+    MyMapPanelInterface::instance().passVerseToMap();
     QCoreApplication::processEvents();
     EXPECT_EQ(log, QStringList{QStringLiteral("M:follow=43.3.16|0")});
 }

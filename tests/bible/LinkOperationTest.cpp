@@ -13,23 +13,23 @@ protected:
         f.addBible();
         MyUtil::setErrorPresenter(
             [this](const QString& title, const QString& message, bool) { errors << title + message; });
-        auto& hooks = myBibleDictTextHooks();
-        hooks.composeToolTipText = [](MyTextInfo& tap, bool) { tap.tooltipStr = QStringLiteral("tip"); };
-        hooks.showBubble = [this](const std::shared_ptr<MyTextInfo>&, const std::optional<QString>& title,
+        FakeTextScreens& screens = f.screens;
+        screens.onComposeToolTipText = [](MyTextInfo& tap, bool) { tap.tooltipStr = QStringLiteral("tip"); };
+        screens.onShowBubble = [this](const std::shared_ptr<MyTextInfo>&, const std::optional<QString>& title,
                                   const std::optional<QString>& html) {
             log << QStringLiteral("bubble:") + title.value_or(QString()) + QLatin1Char(':') + html.value_or(QString());
         };
-        hooks.openTranslateDialog = [this](const QString& w, const QString& n1, const QString& n2,
+        screens.onOpenTranslateDialog = [this](const QString& w, const QString& n1, const QString& n2,
                                            const QString& language, const std::optional<VerseParam>& verse,
                                            bool canBack) {
             log << QStringLiteral("translate:%1|%2|%3|%4|%5|%6")
                        .arg(w, n1, n2, language, verse ? QStringLiteral("verse") : QStringLiteral("none"),
                             canBack ? QStringLiteral("back") : QStringLiteral("noback"));
         };
-        hooks.searchOperation = [this](const QString& panel, const QString& op, const QString& text) {
+        screens.onSearchOperation = [this](const QString& panel, const QString& op, const QString& text) {
             log << QStringLiteral("search:") + panel + QLatin1Char(':') + op + QLatin1Char(':') + text;
         };
-        hooks.fillBibleWithOneChapter = [this](const VerseParam& v) {
+        screens.onFillBibleWithOneChapter = [this](const VerseParam& v) {
             log << QStringLiteral("fill:%1.%2.%3").arg(v.book).arg(v.chapter).arg(v.verse);
         };
     }

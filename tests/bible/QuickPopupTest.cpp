@@ -1,6 +1,6 @@
 #include "uiutil/UiTestFixture.h"
 
-#include "bible/MyBibleDictTextHooks.h"
+#include "bible/MyBiblePanelServices.h"
 #include "bible/MyQuickActionItemView.h"
 #include "bible/MyQuickPopupWindow.h"
 #include "uiutilandroid/ImageButtonWidget.h"
@@ -73,9 +73,9 @@ TEST_F(QuickPopupTest, ShownStripIsActiveAtOnceAndAppearsAtItsPointAfterTheFrame
     QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(500, 500));
     flush();
     EXPECT_TRUE(popup->isShowing());
-    ASSERT_TRUE(myBibleDictTextHooks().isQuickPopupActive);
-    EXPECT_TRUE(myBibleDictTextHooks().isQuickPopupActive());
-    myBibleDictTextHooks().closeQuickPopup();
+    MyBiblePanelServices& bible = MyBiblePanelServices::get();
+    EXPECT_TRUE(bible.isQuickPopupActive());
+    bible.closeQuickPopup();
     EXPECT_FALSE(popup->isShowing());
     EXPECT_FALSE(MyQuickPopupWindow::isLastMyQuickPopupWindowActive());
 }

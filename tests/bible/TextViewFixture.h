@@ -1,14 +1,14 @@
 #pragma once
 // Text views over hand-made documents, a generated Bible ("KJV", see
 // BibleFixtures.h) and a Strong dictionary ("STRONGS") in a fresh module
-// folder, and the text views' hooks recorded: what the tap, dispatcher,
+// folder, and the screens the text views call faked: what the tap, dispatcher,
 // link-operation and Strong-row tests share.
 
 #include "BibleFixtures.h"
+#include "FakeTextScreens.h"
 #include "bible/MyBibleDictLayout.h"
 #include "bible/MyBibleDictLayoutInterface2.h"
 #include "bible/MyBibleDictText.h"
-#include "bible/MyBibleDictTextHooks.h"
 #include "bible/MyBibleDictTextUtil.h"
 #include "bible/MyTextInfo.h"
 #include "db/MyBibleDb.h"
@@ -45,9 +45,7 @@ public:
         MyDbFileModuleOpener::install();
         MyDbUtil::initPaths();
         QDir().mkpath(MyDbUtil::getDatabasePath());
-        auto& hooks = myBibleDictTextHooks();
-        hooks.toast = [this](const QString& text, const QIcon&) { toasts << text; };
-        hooks.askToDownload = [this](const QString& kind) { downloadsAsked << kind; };
+        screens.install();
     }
     ~TextViewFixture() { reset(); }
     TextViewFixture(const TextViewFixture&) = delete;
@@ -55,7 +53,7 @@ public:
 
     static void reset()
     {
-        myBibleDictTextHooks() = MyBibleDictTextHooks();
+        FakeTextScreens::uninstall();
         MyBibleDictTextUtil::lookupToastCount = 0;
         AppUIUtil::resetForTests();
         MyDbUtil::releaseInstance();
@@ -138,8 +136,9 @@ public:
 
     FakeNativeServices services;
     ModuleTestScope scope;
-    QStringList toasts;
-    QStringList downloadsAsked;
+    FakeTextScreens screens;
+    QStringList& toasts = screens.toasts;
+    QStringList& downloadsAsked = screens.downloadsAsked;
     QStringList gestures;
 
 private:

@@ -161,7 +161,7 @@ TEST_F(TextView_, LayoutFindsVerseViewsInRowsAndTables)
     EXPECT_EQ(layout->getBibleDictTextFromVerse(43, 3, 9), nullptr);
 
     EXPECT_EQ(layout->getBibleDictText(), single);
-    myBibleDictTextHooks().currentViewIndex = [] { return 2; };
+    f.screens.onCurrentViewIndex = [] { return 2; };
     EXPECT_EQ(layout->getBibleDictText(), cells.get(1));
     layout->isBibleLayout = false;
     EXPECT_EQ(layout->getBibleDictText(), single);

@@ -10,7 +10,6 @@
 #include "bubble/MyBubblePopupDialog.h"
 #include "bubble/MyTitleBubbleLayout.h"
 
-#include "bible/MyBibleDictTextHooks.h"
 #include "bible/MyQuickPopupWindow.h"
 #include "stackpanel/AppUIUtil.h"
 #include "stackpanel/MyBiblePanelNull.h"

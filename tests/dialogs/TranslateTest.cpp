@@ -3,12 +3,12 @@
 #include "dialogs/MyTranslateDialog.h"
 #include "dialogs/MyTranslateSpeaker.h"
 
-#include "bible/MyBibleDictTextHooks.h"
 #include "db/MyDbFileModuleOpener.h"
 #include "db/MyDbSearchComparator.h"
 #include "modulefixtures/ModuleKindWriter.h"
 #include "prgutil/MyLanguageUtil.h"
 #include "stackpanel/AppUIUtil.h"
+#include "stackpanel/MyTranslateDialogInterface.h"
 #include "uiutil/MyAlert.h"
 #include "uiutil/MyButtonBlue.h"
 #include "uiutilandroid/ComboBox.h"
@@ -289,10 +289,9 @@ TEST_F(TranslateTest, ClosingButtonReadsCancelFromALink)
         d->route()->pop();
         flush();
     }
-    // The text views open it through their hook, with the tapped word trimmed.
-    ASSERT_TRUE(myBibleDictTextHooks().openTranslateDialog);
-    myBibleDictTextHooks().openTranslateDialog(QStringLiteral(" word "), {}, {}, QStringLiteral("en"), std::nullopt,
-                                               true);
+    // The text views open it through its interface, with the tapped word trimmed.
+    MyTranslateDialogInterface::instance().openTranslateDialog(QStringLiteral(" word "), {}, {}, QStringLiteral("en"),
+                                                                std::nullopt, true);
     auto* shown = top() ? dynamic_cast<MyTranslateDialog*>(static_cast<MyDialog*>(top()->keepAlive.get())) : nullptr;
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->searchEditText->getText(), QStringLiteral("word"));

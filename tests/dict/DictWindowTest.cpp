@@ -4,12 +4,12 @@
 #include "dict/MyDictChapterChangeUtil.h"
 #include "dict/MyDictReadingUtil.h"
 
-#include "bible/MyBibleDictTextHooks.h"
 #include "db/MyDictParam.h"
 #include "prgutil/FontProperty.h"
 #include "search/MyBibleSearchPanel.h"
 #include "search/MySearchResultAdapter.h"
 #include "search/MyStackSearchResultSubPanel.h"
+#include "stackpanel/MyDictPanelInterface.h"
 #include "util/MyException.h"
 
 TEST_F(DictWindowTest, ListGroupsTheModulesByKindAndNoteModeShowsOnlyUserDatabases)
@@ -145,7 +145,7 @@ TEST_F(DictWindowTest, ChooserListsTheLastUsedCodesNewestFirstAndReportsThePick)
 TEST_F(DictWindowTest, BubbleAndTranslateSwitchesExcludeEachOtherAndReachTheTapHandling)
 {
     auto panel = std::dynamic_pointer_cast<MyDictPanel>(show("DICT"));
-    auto& switchOf = myBibleDictTextHooks().displaySwitch;
+    const auto switchOf = [](const QString& name) { return MyDictPanelInterface::instance().displaySwitch(name); };
     panel->operation_DISPLAY_DICT_BUBBLE_ON();
     EXPECT_TRUE(switchOf(QStringLiteral("DISPLAY_DICT_BUBBLE")));
     panel->operation_DISPLAY_DICT_TRANSLATE_ON();

@@ -3,12 +3,16 @@
 // interface left on its null object only says the command is not available.
 #include "gui/GuiFixture.h"
 
-#include "bible/MyBibleDictTextHooks.h"
 #include "db/MyDbFileModuleOpener.h"
 #include "db/MyDbServicesInterface.h"
 #include "stackpanel/MyBiblePanelNull.h"
+#include "stackpanel/MyBubbleNull.h"
 #include "stackpanel/MyDictPanelNull.h"
+#include "stackpanel/MyHighlightToolNull.h"
+#include "stackpanel/MyMapPanelNull.h"
 #include "stackpanel/MySearchPanelNull.h"
+#include "stackpanel/MyShellServices.h"
+#include "stackpanel/MyTranslateDialogNull.h"
 #include "entry/MyWindowListener.h"
 
 namespace gui {
@@ -76,40 +80,6 @@ QList<Entry> shellHooks()
     };
 }
 
-// A hook added to the table must be added here too.
-static_assert(sizeof(MyBibleDictTextHooks) == 24 * sizeof(std::function<void()>));
-
-QList<Entry> textHooks()
-{
-    const auto& h = myBibleDictTextHooks();
-    return {
-        {"displaySwitch", bool(h.displaySwitch)},
-        {"currentViewIndex", bool(h.currentViewIndex)},
-        {"bibleOperation", bool(h.bibleOperation)},
-        {"fillBibleWithOneChapter", bool(h.fillBibleWithOneChapter)},
-        {"refreshVerse", bool(h.refreshVerse)},
-        {"isHighlightPopupOpen", bool(h.isHighlightPopupOpen)},
-        {"highlightKind", bool(h.highlightKind)},
-        {"highlightBackgroundColor", bool(h.highlightBackgroundColor)},
-        {"highlightForegroundColor", bool(h.highlightForegroundColor)},
-        {"highlightClickType", bool(h.highlightClickType)},
-        {"setHighlight", bool(h.setHighlight)},
-        {"takeHighlightRangeAction", bool(h.takeHighlightRangeAction)},
-        {"isQuickPopupActive", bool(h.isQuickPopupActive)},
-        {"closeQuickPopup", bool(h.closeQuickPopup)},
-        {"composeToolTipText", bool(h.composeToolTipText)},
-        {"showBubble", bool(h.showBubble)},
-        {"openTranslateDialog", bool(h.openTranslateDialog)},
-        {"initSearchResult", bool(h.initSearchResult)},
-        {"searchOperation", bool(h.searchOperation)},
-        {"getSuitableDict", bool(h.getSuitableDict)},
-        {"passVerseToMap", bool(h.passVerseToMap)},
-        {"toast", bool(h.toast)},
-        {"askToDownload", bool(h.askToDownload)},
-        {"notifyEditTextChanged", bool(h.notifyEditTextChanged)},
-    };
-}
-
 // Each interface between screens with its null object: served means the
 // program handed a screen's own object, not the stand-in.
 template <class Null, class Interface>
@@ -125,6 +95,12 @@ QList<Entry> interfaces()
         served<MyBiblePanelNull>("MyBiblePanelInterface", MyBiblePanelInterface::instance()),
         served<MySearchPanelNull>("MySearchPanelInterface", MySearchPanelInterface::instance()),
         served<MyDictPanelNull>("MyDictPanelInterface", MyDictPanelInterface::instance()),
+        served<MyHighlightToolNull>("MyHighlightToolInterface", MyHighlightToolInterface::instance()),
+        served<MyBubbleNull>("MyBubbleInterface", MyBubbleInterface::instance()),
+        served<MyTranslateDialogNull>("MyTranslateDialogInterface", MyTranslateDialogInterface::instance()),
+        served<MyMapPanelNull>("MyMapPanelInterface", MyMapPanelInterface::instance()),
+        // The shell serves itself; a test's fake must not be left behind.
+        {"MyShellInterface", dynamic_cast<MyShellServices*>(&MyShellInterface::instance()) != nullptr},
     };
 }
 } // namespace
@@ -138,25 +114,15 @@ TEST_F(StartUpHooks, EveryHookIsSetOnceTheProgramRuns)
     start();
     const std::pair<const char*, QList<Entry>> tables[] = {
         {"AppUIUtil::hooks", shellHooks()},
-        {"myBibleDictTextHooks()", textHooks()},
         {"interfaces", interfaces()},
         {"the window", {{"MyWindowListener::saveDividerPosition", bool(MyWindowListener::saveDividerPosition)}}},
     };
     AppUIUtil::hooks.exitProcess = [](int) {};
 
-    // Seams whose unset state is the program's own behaviour: each caller
-    // falls back to it (a toast, the shell's download question, the registry's
-    // panels), and a quick pop-up sets its pair when the first one is made.
-    const QStringList withDefault = {
-        QStringLiteral("initSearchResult"), QStringLiteral("searchOperation"), QStringLiteral("getSuitableDict"),
-        QStringLiteral("toast"),            QStringLiteral("askToDownload"),   QStringLiteral("isQuickPopupActive"),
-        QStringLiteral("closeQuickPopup"),
-    };
     QStringList unset;
     for (const auto& [table, entries] : tables)
         for (const Entry& e : entries)
-            if (!e.set && !(QLatin1String(table) == QLatin1String("myBibleDictTextHooks()") &&
-                            withDefault.contains(QLatin1String(e.name))))
+            if (!e.set)
                 unset << QString::fromLatin1(table) + QLatin1Char('.') + QString::fromLatin1(e.name);
     EXPECT_TRUE(unset.isEmpty()) << "unset hooks: " << unset.join(QStringLiteral(", ")).toStdString();
 }

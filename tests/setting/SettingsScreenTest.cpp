@@ -1,9 +1,9 @@
 #include "setting/SettingsFixture.h"
 
-#include "bible/MyBibleDictTextHooks.h"
 #include "highlight/MyHighlight.h"
 #include "prgutil/FontProperty.h"
 #include "prgutil/PlatformUtil.h"
+#include "stackpanel/MyBiblePanelInterface.h"
 #include "uiutilandroid/ButtonWidget.h"
 #include "uiutilandroid/ImageButtonWidget.h"
 #include "util/MyColor.h"
@@ -133,7 +133,7 @@ TEST_F(SettingsTest, ClickFunctionsSwitchThePanesAtOnce)
     EXPECT_EQ(setting("DISPLAY_READER_TRANSLATE"), "YES");
     EXPECT_EQ(setting("DISPLAY_READER_BUBBLE"), "NO");
     EXPECT_EQ(setting("DISPLAY_BIBLE_LOOKUP_MOUSE"), "NO");
-    EXPECT_TRUE(myBibleDictTextHooks().displaySwitch(QStringLiteral("DISPLAY_READER_TRANSLATE")));
+    EXPECT_TRUE(MyBiblePanelInterface::instance().displaySwitch(QStringLiteral("DISPLAY_READER_TRANSLATE")));
     EXPECT_TRUE(rowTexts("Click function").contains("Turn on/off translation help displaying"));
     backToRoot();
 

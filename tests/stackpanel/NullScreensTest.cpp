@@ -5,8 +5,12 @@
 
 #include "bible/VerseParam.h"
 #include "stackpanel/MyBiblePanelNull.h"
+#include "stackpanel/MyBubbleNull.h"
 #include "stackpanel/MyDictPanelNull.h"
+#include "stackpanel/MyHighlightToolNull.h"
+#include "stackpanel/MyMapPanelNull.h"
 #include "stackpanel/MySearchPanelNull.h"
+#include "stackpanel/MyTranslateDialogNull.h"
 #include "util/MyNullService.h"
 
 #include <functional>
@@ -21,6 +25,10 @@ protected:
         MyBiblePanelInterface::setInstance(nullptr);
         MySearchPanelInterface::setInstance(nullptr);
         MyDictPanelInterface::setInstance(nullptr);
+        MyHighlightToolInterface::setInstance(nullptr);
+        MyBubbleInterface::setInstance(nullptr);
+        MyTranslateDialogInterface::setInstance(nullptr);
+        MyMapPanelInterface::setInstance(nullptr);
         MyNullService::forgetWarnings();
     }
 };
@@ -48,6 +56,24 @@ TEST_F(NullScreens, CommandsSayTheyAreNotAvailable)
         {"MySearchPanelInterface::showSearchResults",
          [] { MySearchPanelInterface::instance().showSearchResults(nullptr, nullptr, QStringLiteral("1 row(s)")); }},
         {"MyDictPanelInterface::editCommentary", [] { MyDictPanelInterface::instance().editCommentary(7); }},
+        {"MyBiblePanelInterface::bibleOperation",
+         [] { MyBiblePanelInterface::instance().bibleOperation(QStringLiteral("BIBLE_NEXT_CHAPTER"), nullptr); }},
+        {"MyBiblePanelInterface::fillBibleWithOneChapter",
+         [&] { MyBiblePanelInterface::instance().fillBibleWithOneChapter(verse); }},
+        {"MySearchPanelInterface::searchOperation",
+         [] {
+             MySearchPanelInterface::instance().searchOperation(QStringLiteral("DICT"), QStringLiteral("SEARCH_IN_DICTS"),
+                                                                QStringLiteral("grace"));
+         }},
+        {"MySearchPanelInterface::initSearchResult",
+         [] { MySearchPanelInterface::instance().initSearchResult(nullptr, nullptr, QStringLiteral("Hits"), 0); }},
+        {"MyBubbleInterface::showBubble",
+         [] { MyBubbleInterface::instance().showBubble(nullptr, std::nullopt, QStringLiteral("tip")); }},
+        {"MyTranslateDialogInterface::openTranslateDialog",
+         [&] {
+             MyTranslateDialogInterface::instance().openTranslateDialog(QStringLiteral("word"), {}, {},
+                                                                         QStringLiteral("en"), verse, false);
+         }},
     };
     const QString notAvailable = MyUtil::fordit2(QStringLiteral("This_part_of_the_program_is_not_available_yet_"));
     for (const Case& c : cases) {
@@ -69,4 +95,20 @@ TEST_F(NullScreens, QuestionsKeepTheAnswerOfAMissingScreen)
               (QStringList{QStringLiteral("MyBiblePanelInterface::beforeClick"),
                            QStringLiteral("MyBiblePanelInterface::checkScrollVisibleObject"),
                            QStringLiteral("MyBiblePanelInterface::isUserScrolling")}));
+}
+
+TEST_F(NullScreens, ATapKeepsTheAnswersOfMissingTools)
+{
+    EXPECT_FALSE(MyBiblePanelInterface::instance().displaySwitch(QStringLiteral("DISPLAY_READER_BUBBLE")));
+    EXPECT_FALSE(MyDictPanelInterface::instance().displaySwitch(QStringLiteral("DISPLAY_DICT_BUBBLE")));
+    EXPECT_EQ(MyBiblePanelInterface::instance().currentViewIndex(), 0);
+    EXPECT_FALSE(MyBiblePanelInterface::instance().isQuickPopupActive());
+    MyHighlightToolInterface& tool = MyHighlightToolInterface::instance();
+    EXPECT_FALSE(tool.isHighlightPopupOpen());
+    EXPECT_EQ(tool.highlightKind(), 0);
+    EXPECT_TRUE(tool.highlightClickType().isEmpty());
+    EXPECT_FALSE(tool.takeHighlightRangeAction());
+    MyMapPanelInterface::instance().passVerseToMap();
+    EXPECT_TRUE(toast().isEmpty());
+    EXPECT_TRUE(MyNullService::warnedOperations().contains(QStringLiteral("MyMapPanelInterface::passVerseToMap")));
 }

@@ -1,0 +1,16 @@
+#pragma once
+
+/// What the text views ask of the map panel. The map subsystem serves it;
+/// before that the null object MyMapPanelNull answers.
+class MyMapPanelInterface {
+public:
+    virtual ~MyMapPanelInterface() noexcept = default;
+
+    /// Hands the reading panel's current verse to the map when its map is built.
+    virtual void passVerseToMap() = 0;
+
+    /// The map panel's services, or the null object.
+    static MyMapPanelInterface& instance();
+    /// Hands the callers the map panel's services (not owned); null puts the null object back.
+    static void setInstance(MyMapPanelInterface* map);
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QIcon>
+#include <QString>
+
+/// What the text views ask of the shell around them: short messages and the
+/// download offers. The shell's own MyShellServices answers unless a test
+/// hands another.
+class MyShellInterface {
+public:
+    virtual ~MyShellInterface() noexcept = default;
+
+    /// A short message (the program's toast).
+    virtual void toast(const QString& text, const QIcon& icon = QIcon()) = 0;
+    /// The download offer of a module kind: "CROSSREF" for cross-references,
+    /// anything else for dictionaries.
+    virtual void askToDownload(const QString& kind) = 0;
+
+    /// The shell's services.
+    static MyShellInterface& instance();
+    /// Hands the callers other services (not owned); null puts the shell's back.
+    static void setInstance(MyShellInterface* shell);
+};
