@@ -4,6 +4,7 @@
 #include "prgutil/PlatformUtil.h"
 #include "stackpanel/AppUIUtil.h"
 #include "stackpanel/MyPanels.h"
+#include "stackpanel/MyStackMainPanel.h"
 #include "navigationdrawer/MyNavigationDrawerManager.h"
 #include "uiutil/MyTitleStackLayout.h"
 #include "uiutilandroid/LinearLayout.h"

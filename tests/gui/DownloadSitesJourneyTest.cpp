@@ -433,11 +433,11 @@ TEST_F(DownloadSites, EverySiteReadsAsItsAddressInOneForm)
     ASSERT_TRUE(screen);
     dismissOffer();
     errors.clear();
-    auto shownTitle = [&] { return screen->titleLayout->titleCurrentTextView->getText().value_or(QString()); };
+    auto shownTitle = [&] { return screen->getTitleLayout()->titleCurrentTextView->getText().value_or(QString()); };
     EXPECT_EQ(shownTitle(), server->url());
 
     auto addSite = [&](const QString& typed) {
-        click(screen->titleLayout->titleCurrentTextView->widget());
+        click(screen->getTitleLayout()->titleCurrentTextView->widget());
         settle(300);
         tap(MyUtil::fordit2(QStringLiteral("New")));
         settle(400);
@@ -445,11 +445,11 @@ TEST_F(DownloadSites, EverySiteReadsAsItsAddressInOneForm)
         ASSERT_NE(field, nullptr);
         QTest::keyClicks(field->lineEdit(), typed);
         click(find(QStringLiteral("newSiteOkButton")));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !top() && !screen->loading; }, 15000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !top() && !screen->isLoading(); }, 15000));
         settle(400);
     };
     auto listedSites = [&] {
-        click(screen->titleLayout->titleCurrentTextView->widget());
+        click(screen->getTitleLayout()->titleCurrentTextView->widget());
         settle(300);
         tap(MyUtil::fordit2(QStringLiteral("Select")));
         settle(400);
@@ -470,7 +470,7 @@ TEST_F(DownloadSites, EverySiteReadsAsItsAddressInOneForm)
 
     ASSERT_NO_FATAL_FAILURE(addSite(server->url()));
     EXPECT_EQ(shownTitle(), server->url());
-    EXPECT_TRUE(screen->siteComboBoxCodeString.code.toString().isEmpty()) << "the built-in site is current";
+    EXPECT_TRUE(screen->getSiteComboBoxCodeString().code.toString().isEmpty()) << "the built-in site is current";
     EXPECT_EQ(listedSites(), (QStringList{server->url(), second.url()}));
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
