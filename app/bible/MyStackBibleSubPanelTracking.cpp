@@ -78,7 +78,8 @@ void MyStackBibleSubPanel::followTextScrolledByHand(QWidget* text)
     settle->setSingleShot(true);
     settle->setInterval(250);
     QObject::connect(settle, &QTimer::timeout, area, [this] {
-        if (myScrollUtil->isScrolling() || m_keepVersePending)
+        // While the reading box is open, the verse being read is the current one.
+        if (myScrollUtil->isScrolling() || m_keepVersePending || isReadingPopupOpen())
             return;
         const int y = textScrollView->getScrollY();
         // Resting where a scroll to a verse sent it, or as near as the text's end let it
