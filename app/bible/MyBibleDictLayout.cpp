@@ -37,10 +37,7 @@ void stopReadingAndScrolling()
     AppUIUtil::stopScroll();
 }
 
-void composeToolTip(MyTextInfo& tap)
-{
-    MyBubbleInterface::instance().composeToolTipText(tap, true);
-}
+void composeToolTip(MyTextInfo& tap) { MyBubbleInterface::instance().composeToolTipText(tap, true); }
 
 void pushBubblePage(const std::shared_ptr<MyTextInfo>& tap, const std::optional<QString>& html)
 {
@@ -350,8 +347,8 @@ void MyBibleDictLayout::displayDictBubble(const std::shared_ptr<MyTextInfo>& tap
     dictlayout_local::stopReadingAndScrolling();
     dictlayout_local::composeToolTip(*tap);
     if (!tap->tooltipStr || tap->tooltipStr->isEmpty()) {
-        MyShellInterface::instance().toast(QStringLiteral("<") + tap->getFirstTooltipKey().value_or(QStringLiteral("?"))
-                        + QStringLiteral(">"));
+        MyShellInterface::instance().toast(
+            QStringLiteral("<") + tap->getFirstTooltipKey().value_or(QStringLiteral("?")) + QStringLiteral(">"));
         return;
     }
     dictlayout_local::pushBubblePage(tap, tap->tooltipStr);

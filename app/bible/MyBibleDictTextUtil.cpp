@@ -147,7 +147,8 @@ void selectDictSearchPanel(const QString& word, std::function<void()> then = {})
             return;
         MyUtil::post([word] {
             try {
-                MySearchPanelInterface::instance().searchOperation(QStringLiteral("DICT"), QStringLiteral("SEARCH_IN_DICTS"), word);
+                MySearchPanelInterface::instance().searchOperation(QStringLiteral("DICT"),
+                                                                   QStringLiteral("SEARCH_IN_DICTS"), word);
             } catch (...) {
                 MyUtil::msgError(std::current_exception());
             }
@@ -194,9 +195,8 @@ void openTranslateDialog(const MyBibleDictText& view, const QString& word, const
         if (tap->bible)
             verse->moduleCode = tap->bible->getBibleModuleCode();
     }
-    MyTranslateDialogInterface::instance().openTranslateDialog(word, next1, next2,
-                                                                module ? module->getLanguage() : QString(), verse,
-                                                                false);
+    MyTranslateDialogInterface::instance().openTranslateDialog(
+        word, next1, next2, module ? module->getLanguage() : QString(), verse, false);
 }
 
 } // namespace dispatcher_local
@@ -332,7 +332,8 @@ void MyBibleDictTextUtil::lookupMouseClicked2(const std::shared_ptr<MyTextInfo>&
                 }
                 // 11. Lookup hint.
                 if (lookupStarted && ++lookupToastCount <= 3)
-                    MyShellInterface::instance().toast(MyUtil::fordit(QStringLiteral("When_clicking_on_the_word__perform_the_lookup")));
+                    MyShellInterface::instance().toast(
+                        MyUtil::fordit(QStringLiteral("When_clicking_on_the_word__perform_the_lookup")));
             }
             // 12. Translation.
             if (dictPanelExists && !pastText && readerTranslate) {
@@ -371,10 +372,10 @@ void MyBibleDictTextUtil::lookupMouseClicked2(const std::shared_ptr<MyTextInfo>&
         // 16. Bubble hint.
         if (!handled && view.isBible && !inBubble && !d::displaySwitch("DISPLAY_READER_BUBBLE")
             && !d::displaySwitch("DISPLAY_BIBLE_LOOKUP_MOUSE") && !d::displaySwitch("DISPLAY_READER_TRANSLATE")) {
-            MyShellInterface::instance().toast(MyUtil::fordit(QStringLiteral("Turn_on")) + QStringLiteral(": \"")
-                                + MyUtil::fordit(QStringLiteral("Turn_on_off_bubble_help_displaying"))
-                                 + QStringLiteral("\""),
-                             SpecUtil::getBubbleOffIcon(nullptr));
+            MyShellInterface::instance().toast(
+                MyUtil::fordit(QStringLiteral("Turn_on")) + QStringLiteral(": \"") +
+                    MyUtil::fordit(QStringLiteral("Turn_on_off_bubble_help_displaying")) + QStringLiteral("\""),
+                SpecUtil::getBubbleOffIcon(nullptr));
         }
     } catch (...) {
         MyUtil::msgError(std::current_exception());

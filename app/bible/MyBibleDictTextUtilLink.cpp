@@ -16,9 +16,8 @@ namespace linkoperation_local {
 void search(const QString& panel, const QString& operation, const QString& text)
 {
     auto run = [panel, operation, text] {
-        MyUtil::runGuarded([panel, operation, text] {
-            MySearchPanelInterface::instance().searchOperation(panel, operation, text);
-        });
+        MyUtil::runGuarded(
+            [panel, operation, text] { MySearchPanelInterface::instance().searchOperation(panel, operation, text); });
     };
     if (panel == QLatin1String("BIBLE"))
         MyUtil::launch(AppUIUtil::selectBibleSearchPanel(run));
@@ -68,7 +67,7 @@ void MyBibleDictTextUtil::performOperation(const std::shared_ptr<MyTextInfo>& ta
         d::bubbleOperation(tap, parts, d::verseTitle(parts.get(1)));
     } else if (is("BBTRANSLATE", 3)) {
         MyTranslateDialogInterface::instance().openTranslateDialog(parts.get(1), QString(), QString(), parts.get(2),
-                                                                    std::nullopt, true);
+                                                                   std::nullopt, true);
     } else if (is("CMTLOOKUPALL", 2)) {
         MyUtil::launch(AppUIUtil::selectDictSearchPanel());
     } else if (is("BIBLESEARCH", 2)) {

@@ -161,7 +161,6 @@ void installBibleHooks()
     MyVerseCopyDialog::installHooks();
     MyBibleHighlightUtil::installHooks();
     MyBookmarkAddDialog::installHooks();
-
 }
 
 } // namespace
@@ -194,10 +193,7 @@ void MyBiblePanel::registerClasses()
     installBibleHooks();
 }
 
-void MyBiblePanel::releaseHooks()
-{
-    MyBiblePanelInterface::setInstance(nullptr);
-}
+void MyBiblePanel::releaseHooks() { MyBiblePanelInterface::setInstance(nullptr); }
 
 MyBiblePanel* MyBiblePanel::getInstance()
 {

@@ -670,8 +670,8 @@ void MyStackBibleSubPanel::refreshVerse2(int book, int chapter, int verse, QList
     if (mainPanel->state)
         mainPanel->state->redraw();
     if (place)
-        if (auto kept = readingLayout->getBibleDictTextFromVerse(place->book, place->chapter,
-                                                                 place->verse, place->moduleCode))
+        if (auto kept =
+                readingLayout->getBibleDictTextFromVerse(place->book, place->chapter, place->verse, place->moduleCode))
             scrollToMyView(kept, true, place->top);
 }
 

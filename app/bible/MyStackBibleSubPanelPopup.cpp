@@ -242,7 +242,7 @@ void MyStackBibleSubPanel::operation_WORD_TRANSLATE(const QString& word)
     if (!bible)
         return;
     MyTranslateDialogInterface::instance().openTranslateDialog(word, QString(), QString(), bible->getLanguage(),
-                                                                std::nullopt, false);
+                                                               std::nullopt, false);
 }
 
 void MyStackBibleSubPanel::operation_LOOK_UP_ALL_WORDS_IN_VERSE(const std::shared_ptr<MyTextInfo>& tap)

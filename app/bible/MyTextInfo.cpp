@@ -427,7 +427,8 @@ QString MyTextInfo::getStrongNumberText(const QString& text)
 {
     if (!AppUtilText::isStrongNumber(text))
         return text;
-    auto dict = std::dynamic_pointer_cast<MyDictDb>(MyDictPanelUtil::getSuitableDict(QStringLiteral("STRONG"), text.trimmed()));
+    auto dict =
+        std::dynamic_pointer_cast<MyDictDb>(MyDictPanelUtil::getSuitableDict(QStringLiteral("STRONG"), text.trimmed()));
     if (!dict)
         return text;
     const int id = dict->lookupDictID(text.trimmed());

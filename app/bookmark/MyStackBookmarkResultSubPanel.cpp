@@ -57,7 +57,8 @@ std::shared_ptr<MyStackBibleSubPanel> bibleSubPanel()
 /// The verses of one book of a list (null: those without a book).
 int versesOfBook(MyDictDbSQL& db, int list, const QVariant& book)
 {
-    return db.queryValue(QStringLiteral("SELECT count(*) FROM item_verse WHERE item_id = ? AND book IS ?"), {list, book})
+    return db
+        .queryValue(QStringLiteral("SELECT count(*) FROM item_verse WHERE item_id = ? AND book IS ?"), {list, book})
         .toInt();
 }
 

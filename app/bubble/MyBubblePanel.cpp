@@ -247,15 +247,15 @@ void MyBubblePanel::buildToolbar()
             makeToolbarButton(MyUtil::fordit2("Copy"), SpecUtil::getCopyIcon(nullptr), [this] { copyResult(); });
         break;
     case Kind::Verse: {
-        toolbarButton = makeToolbarButton(MyUtil::fordit2("Search"), SpecUtil::getSearchIcon(nullptr), [this] { searchChooser(myTextInfo); });
-        toolbarButton2 = makeToolbarButton(MyUtil::fordit2("Look_up_Scripture_reference"), SpecUtil::getBibleGoIcon(nullptr), [this] {
-            if (!myTextInfo->verseParam)
-                return;
-            const VerseParam verse = *myTextInfo->verseParam;
-            AppUIUtil::selectBiblePanel([verse] {
-                MyBiblePanelInterface::instance().lookUpInBible(verse);
+        toolbarButton = makeToolbarButton(MyUtil::fordit2("Search"), SpecUtil::getSearchIcon(nullptr),
+                                          [this] { searchChooser(myTextInfo); });
+        toolbarButton2 = makeToolbarButton(
+            MyUtil::fordit2("Look_up_Scripture_reference"), SpecUtil::getBibleGoIcon(nullptr), [this] {
+                if (!myTextInfo->verseParam)
+                    return;
+                const VerseParam verse = *myTextInfo->verseParam;
+                AppUIUtil::selectBiblePanel([verse] { MyBiblePanelInterface::instance().lookUpInBible(verse); });
             });
-        });
         toolbarButton3 = makeToolbarButton(MyUtil::fordit2("Copy verse"), SpecUtil::getCopyIcon(nullptr), [this] {
             if (!myTextInfo->verseParam)
                 return;
@@ -267,14 +267,12 @@ void MyBubblePanel::buildToolbar()
         break;
     }
     case Kind::ExtendedReference:
-        toolbarButton = makeToolbarButton(MyUtil::fordit2("Verse_list") + QStringLiteral(" - ") +
-                                              MyUtil::fordit2("Add_verse"),
-                                          SpecUtil::getBookmarkIcon(nullptr), [this] {
-                                              auto rows = extendedReferenceTable();
-                                              AppUIUtil::selectBiblePanel([rows] {
-                                                  MyBiblePanelInterface::instance().addToBookmark2(rows);
-                                              });
-                                          });
+        toolbarButton = makeToolbarButton(
+            MyUtil::fordit2("Verse_list") + QStringLiteral(" - ") + MyUtil::fordit2("Add_verse"),
+            SpecUtil::getBookmarkIcon(nullptr), [this] {
+                auto rows = extendedReferenceTable();
+                AppUIUtil::selectBiblePanel([rows] { MyBiblePanelInterface::instance().addToBookmark2(rows); });
+            });
         toolbarButton2 = makeToolbarButton(MyUtil::fordit2("Verse_list") + QStringLiteral(" - ") +
                                                MyUtil::fordit2("Add_to_result_list"),
                                            SpecUtil::getSearchResultAddIcon(nullptr), [this] {
@@ -285,7 +283,8 @@ void MyBubblePanel::buildToolbar()
                                                        rows->setValueAt(code, r, MySearchDataStore::COL_DBTYPE);
                                                    auto bible = std::dynamic_pointer_cast<MyBibleDb>(MyDbUtil::getBibleDb(code));
                                                    const QString caption = QString::number(rows->getRowCount()) +
-                                                                           QStringLiteral(" ") + MyUtil::fordit2("row(s)");
+                                                                           QStringLiteral(" ") +
+                                                                           MyUtil::fordit2("row(s)");
                                                    MySearchPanelInterface::instance().showSearchResults(bible, rows,
                                                                                                         caption);
                                                });
@@ -425,9 +424,7 @@ void MyBubblePanel::searchChooser(const std::shared_ptr<MyTextInfo>& tap)
 void MyBubblePanel::operation_SEARCH_ALL(const QString& text)
 {
     myBubblePopupDialog->dismiss();
-    AppUIUtil::selectBibleSearchPanel([text] {
-        MySearchPanelInterface::instance().searchAll(text);
-    });
+    AppUIUtil::selectBibleSearchPanel([text] { MySearchPanelInterface::instance().searchAll(text); });
 }
 
 QString MyBubblePanel::getPlainText() const { return bibleDictText->getText().value_or(QString()); }
@@ -437,7 +434,7 @@ void MyBubblePanel::copyResult()
     QString text = getPlainText();
     // The closing lines offer further look-ups and downloads: they are no part of what the page says.
     if (const auto doc = bibleDictText->getMyDocument()) {
-        static const QLatin1String offers[] = {QLatin1String("BBBIBLES;"), QLatin1String("BBBIBLESFOOTNOTE;"),
+        static const QLatin1String offers[] = {QLatin1String("BBBIBLES;"),    QLatin1String("BBBIBLESFOOTNOTE;"),
                                                QLatin1String("BBLOOKUPALL;"), QLatin1String("BBVERSESEARCHALL;"),
                                                QLatin1String("BBTRANSLATE;"), QLatin1String("DOWNLOADPANEL;")};
         qsizetype first = text.size();
@@ -462,7 +459,8 @@ void MyBubblePanel::copyResult()
     // The direction marks and isolates only steer the drawing; pasted elsewhere they are stray characters.
     text.removeIf([](QChar c) {
         const char16_t u = c.unicode();
-        return u == 0x200E || u == 0x200F || u == 0x061C || (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
+        return u == 0x200E || u == 0x200F || u == 0x061C || (u >= 0x202A && u <= 0x202E) ||
+               (u >= 0x2066 && u <= 0x2069);
     });
     while (!text.isEmpty() && text.back().isSpace())
         text.chop(1);

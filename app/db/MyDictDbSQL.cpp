@@ -148,8 +148,8 @@ bool MyDictDbSQL::isHebrewNumber(int itemId)
 
 QString MyDictDbSQL::verseText(const MyDbServicesInterface::Verse& verse)
 {
-    return MyDbServicesInterface::instance().bookShortName(verse.book) + QLatin1Char(' ') + QString::number(verse.chapter) +
-           QLatin1Char(':') + QString::number(verse.verse);
+    return MyDbServicesInterface::instance().bookShortName(verse.book) + QLatin1Char(' ') +
+           QString::number(verse.chapter) + QLatin1Char(':') + QString::number(verse.verse);
 }
 
 std::optional<MyDbServicesInterface::Verse> MyDictDbSQL::getCommentaryVerse(int itemId)
@@ -157,8 +157,9 @@ std::optional<MyDbServicesInterface::Verse> MyDictDbSQL::getCommentaryVerse(int 
     const auto rows = getCommentary(itemId);
     if (rows->getRowCount() == 0)
         return std::nullopt;
-    return MyDbServicesInterface::Verse{rows->getIntegerValueAt2(0, 1).value_or(0), rows->getIntegerValueAt2(0, 2).value_or(0),
-                            rows->getIntegerValueAt2(0, 3).value_or(0)};
+    return MyDbServicesInterface::Verse{rows->getIntegerValueAt2(0, 1).value_or(0),
+                                        rows->getIntegerValueAt2(0, 2).value_or(0),
+                                        rows->getIntegerValueAt2(0, 3).value_or(0)};
 }
 
 std::optional<VerseParam> MyDictDbSQL::getCommentaryVerseParam(int itemId)

@@ -557,7 +557,8 @@ void MyStackDictItemSubPanel::operation_DICT_ZOOM_IN()
     if (auto bible = AppUIUtil::myPanels().biblePanel)
         bible->refreshPending = true;
     fillDictWithThisId();
-    MyShellInterface::instance().toast(MyUtil::fordit2("Font_size") + QStringLiteral(": ") + QString::number(FontProperty::getProgramFontSize()));
+    MyShellInterface::instance().toast(MyUtil::fordit2("Font_size") + QStringLiteral(": ") +
+                                       QString::number(FontProperty::getProgramFontSize()));
 }
 
 void MyStackDictItemSubPanel::operation_DICT_ZOOM_OUT()
@@ -567,7 +568,8 @@ void MyStackDictItemSubPanel::operation_DICT_ZOOM_OUT()
     if (auto bible = AppUIUtil::myPanels().biblePanel)
         bible->refreshPending = true;
     fillDictWithThisId();
-    MyShellInterface::instance().toast(MyUtil::fordit2("Font_size") + QStringLiteral(": ") + QString::number(FontProperty::getProgramFontSize()));
+    MyShellInterface::instance().toast(MyUtil::fordit2("Font_size") + QStringLiteral(": ") +
+                                       QString::number(FontProperty::getProgramFontSize()));
 }
 
 void MyStackDictItemSubPanel::operation_SEARCH_RESULT_NEXT() { searchResultStep(true); }
@@ -715,7 +717,7 @@ void MyStackDictItemSubPanel::operation_WORD_TRANSLATE(const QString& word)
     if (language.isEmpty())
         language = QStringLiteral("en");
     MyTranslateDialogInterface::instance().openTranslateDialog(word, QString(), QString(), language, std::nullopt,
-                                                                false);
+                                                               false);
 }
 
 void MyStackDictItemSubPanel::operation_SHOW_BUBBLE(const std::shared_ptr<MyTextInfo>& tap)

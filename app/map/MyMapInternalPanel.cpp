@@ -456,8 +456,8 @@ void MyMapInternalPanel::drawWWW(QPainter& canvas)
                    creditText);
     // White alone vanishes on the light relief of the day: a dark halo keeps the
     // small text readable on whatever lies under it.
-    canvas.strokePath(glyphs, QPen(LegacyExtensions::toColor(kCreditHaloColor), 2.5, Qt::SolidLine, Qt::RoundCap,
-                                   Qt::RoundJoin));
+    canvas.strokePath(
+        glyphs, QPen(LegacyExtensions::toColor(kCreditHaloColor), 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     canvas.fillPath(glyphs, LegacyExtensions::toColor(creditColor));
     canvas.restore();
 }

@@ -149,14 +149,28 @@ void MyMapCanvas::keyPressEvent(QKeyEvent* event)
     const int stepY = std::max(16, height() / 8);
     const QPointF centre(v->getWidth() / 2.0, v->getHeight() / 2.0);
     switch (event->key()) {
-    case Qt::Key_Left: v->panBy(-stepX, 0); break;
-    case Qt::Key_Right: v->panBy(stepX, 0); break;
-    case Qt::Key_Up: v->panBy(0, -stepY); break;
-    case Qt::Key_Down: v->panBy(0, stepY); break;
+    case Qt::Key_Left:
+        v->panBy(-stepX, 0);
+        break;
+    case Qt::Key_Right:
+        v->panBy(stepX, 0);
+        break;
+    case Qt::Key_Up:
+        v->panBy(0, -stepY);
+        break;
+    case Qt::Key_Down:
+        v->panBy(0, stepY);
+        break;
     case Qt::Key_Plus:
-    case Qt::Key_Equal: v->onWheel(centre, -1); break;
-    case Qt::Key_Minus: v->onWheel(centre, 1); break;
-    default: QWidget::keyPressEvent(event); return;
+    case Qt::Key_Equal:
+        v->onWheel(centre, -1);
+        break;
+    case Qt::Key_Minus:
+        v->onWheel(centre, 1);
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
     }
     event->accept();
 }

@@ -731,4 +731,3 @@ QString MyModule::getLangFordit(const QString& languageCode)
     const QString name = it->value(MyLanguageUtil::getCurLanguageCode());
     return name.isEmpty() ? it->value(QStringLiteral("en")) : name;
 }
-

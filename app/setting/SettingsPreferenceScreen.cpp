@@ -77,8 +77,8 @@ QWidget* firstRow(QWidget* page)
 {
     QWidget* list = page->findChild<QWidget*>(QStringLiteral("settingsList"));
     for (QWidget* w : (list ? list : page)->findChildren<QWidget*>())
-        if ((w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !qobject_cast<QAbstractScrollArea*>(w)
-            && w->isVisible() && w->isEnabled())
+        if ((w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !qobject_cast<QAbstractScrollArea*>(w) &&
+            w->isVisible() && w->isEnabled())
             return w;
     return nullptr;
 }

@@ -13,10 +13,7 @@ MyBiblePanelInterface* g_biblePanel = &g_nullBible;
 
 MyBiblePanelInterface& MyBiblePanelInterface::instance() { return *g_biblePanel; }
 
-void MyBiblePanelInterface::setInstance(MyBiblePanelInterface* panel)
-{
-    g_biblePanel = panel ? panel : &g_nullBible;
-}
+void MyBiblePanelInterface::setInstance(MyBiblePanelInterface* panel) { g_biblePanel = panel ? panel : &g_nullBible; }
 
 void MyBiblePanelNull::beforeClick() { MyNullService::unserved(kBiblePanelName, "beforeClick"); }
 

@@ -17,10 +17,7 @@ MyDictPanelInterface* g_dictPanel = &g_nullDict;
 
 MyDictPanelInterface& MyDictPanelInterface::instance() { return *g_dictPanel; }
 
-void MyDictPanelInterface::setInstance(MyDictPanelInterface* panel)
-{
-    g_dictPanel = panel ? panel : &g_nullDict;
-}
+void MyDictPanelInterface::setInstance(MyDictPanelInterface* panel) { g_dictPanel = panel ? panel : &g_nullDict; }
 
 void MyDictPanelNull::editCommentary(int) { MyNullService::notAvailable(kDictPanelName, "editCommentary"); }
 

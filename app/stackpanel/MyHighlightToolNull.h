@@ -11,8 +11,7 @@ public:
     quint32 highlightBackgroundColor() override;
     quint32 highlightForegroundColor() override;
     QString highlightClickType() override;
-    void setHighlight(const std::shared_ptr<MyTextInfo>& tap, int kind, const QString& value,
-                      bool wholeVerse) override;
+    void setHighlight(const std::shared_ptr<MyTextInfo>& tap, int kind, const QString& value, bool wholeVerse) override;
     std::function<void()> takeHighlightRangeAction() override;
     void refreshVerse(const std::shared_ptr<MyTextInfo>& tap) override;
 };

@@ -15,8 +15,7 @@ public:
     /// Opens the dialog on a word (with the next two words of the text) in a
     /// language, at a verse when the text is a Bible's.
     virtual void openTranslateDialog(const QString& word, const QString& next1, const QString& next2,
-                                     const QString& language, const std::optional<VerseParam>& verse,
-                                     bool canBack) = 0;
+                                     const QString& language, const std::optional<VerseParam>& verse, bool canBack) = 0;
 
     /// The dialog's services, or the null object.
     static MyTranslateDialogInterface& instance();

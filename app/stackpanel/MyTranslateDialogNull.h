@@ -6,7 +6,6 @@
 /// it is not available; the call is logged.
 class MyTranslateDialogNull : public MyTranslateDialogInterface {
 public:
-    void openTranslateDialog(const QString& word, const QString& next1, const QString& next2,
-                             const QString& language, const std::optional<VerseParam>& verse,
-                             bool canBack) override;
+    void openTranslateDialog(const QString& word, const QString& next1, const QString& next2, const QString& language,
+                             const std::optional<VerseParam>& verse, bool canBack) override;
 };

@@ -434,8 +434,8 @@ void MyModalRoute::keyPressEvent(QKeyEvent* event)
     }
     // Down or Up while the layer itself holds the keys (a menu just opened) reaches its first
     // or last row, ringed as a Tab would; the rows walk on from there.
-    if ((event->key() == Qt::Key_Down || event->key() == Qt::Key_Up) && mods == Qt::NoModifier && isCurrent()
-        && QApplication::focusWidget() == this) {
+    if ((event->key() == Qt::Key_Down || event->key() == Qt::Key_Up) && mods == Qt::NoModifier && isCurrent() &&
+        QApplication::focusWidget() == this) {
         event->accept();
         focusNextPrevChild(event->key() == Qt::Key_Down);
         return;

@@ -21,7 +21,7 @@ protected:
         screens.onBibleOperation = [this](const QString& op, const std::shared_ptr<MyTextInfo>&) { log << op; };
         screens.onComposeToolTipText = [this](MyTextInfo& tap, bool) { tap.tooltipStr = tooltip; };
         screens.onShowBubble = [this](const std::shared_ptr<MyTextInfo>&, const std::optional<QString>& title,
-                                  const std::optional<QString>&) {
+                                      const std::optional<QString>&) {
             log << QStringLiteral("bubble") + (title ? QStringLiteral(":") + *title : QString());
         };
         screens.onIsHighlightPopupOpen = [this] { return highlightOpen; };
@@ -33,7 +33,7 @@ protected:
         };
         screens.onRefreshVerse = [this](const std::shared_ptr<MyTextInfo>&) { log << QStringLiteral("refresh"); };
         screens.onOpenTranslateDialog = [this](const QString& w, const QString& n1, const QString& n2, const QString&,
-                                           const std::optional<VerseParam>&, bool canBack) {
+                                               const std::optional<VerseParam>&, bool canBack) {
             log << QStringLiteral("translate:") + w + QLatin1Char('|') + n1 + QLatin1Char('|') + n2
                     + (canBack ? QStringLiteral("|back") : QString());
         };

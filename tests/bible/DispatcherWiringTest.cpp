@@ -114,8 +114,10 @@ protected:
 TEST_F(LookupWiring, SearchesAndResultTablesReachTheSearchPanelsOfTheRegistry)
 {
     // Without the panels nothing happens, and nothing fails.
-    MySearchPanelInterface::instance().searchOperation(QStringLiteral("DICT"), QStringLiteral("SEARCH_IN_DICTS"), QStringLiteral("love"));
-    MySearchPanelInterface::instance().initSearchResult(nullptr, std::make_shared<MySearchDataStore>(), QStringLiteral("Hits"), 0);
+    MySearchPanelInterface::instance().searchOperation(QStringLiteral("DICT"), QStringLiteral("SEARCH_IN_DICTS"),
+                                                       QStringLiteral("love"));
+    MySearchPanelInterface::instance().initSearchResult(nullptr, std::make_shared<MySearchDataStore>(),
+                                                        QStringLiteral("Hits"), 0);
     EXPECT_TRUE(log.isEmpty());
 
     panelWith(AppUIUtil::myPanels().bibleSearchPanel, "MyStackSearchStartSubPanel", "B");
@@ -134,12 +136,14 @@ TEST_F(LookupWiring, SearchesAndResultTablesReachTheSearchPanelsOfTheRegistry)
     };
     for (const Case& c : cases) {
         log.clear();
-        MySearchPanelInterface::instance().searchOperation(QString::fromLatin1(c.panel), QString::fromLatin1(c.operation), QStringLiteral("w"));
+        MySearchPanelInterface::instance().searchOperation(QString::fromLatin1(c.panel),
+                                                           QString::fromLatin1(c.operation), QStringLiteral("w"));
         EXPECT_EQ(log, c.calls) << c.panel << " " << c.operation;
     }
 
     log.clear();
-    MySearchPanelInterface::instance().initSearchResult(nullptr, std::make_shared<MySearchDataStore>(), QStringLiteral("Hits_ John 3:16"), 2);
+    MySearchPanelInterface::instance().initSearchResult(nullptr, std::make_shared<MySearchDataStore>(),
+                                                        QStringLiteral("Hits_ John 3:16"), 2);
     EXPECT_EQ(log, QStringList{QStringLiteral("D:results=0|Hits_ John 3:16|2")});
 }
 

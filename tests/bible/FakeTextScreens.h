@@ -99,7 +99,10 @@ public:
     }
     bool isHighlightPopupOpen() override { return onIsHighlightPopupOpen && onIsHighlightPopupOpen(); }
     int highlightKind() override { return onHighlightKind ? onHighlightKind() : 0; }
-    quint32 highlightBackgroundColor() override { return onHighlightBackgroundColor ? onHighlightBackgroundColor() : 0; }
+    quint32 highlightBackgroundColor() override
+    {
+        return onHighlightBackgroundColor ? onHighlightBackgroundColor() : 0;
+    }
     QString highlightClickType() override { return onHighlightClickType ? onHighlightClickType() : QString(); }
     void setHighlight(const std::shared_ptr<MyTextInfo>& tap, int kind, const QString& value, bool all) override
     {
@@ -124,8 +127,8 @@ public:
         if (onShowBubble)
             onShowBubble(tap, title, html);
     }
-    void openTranslateDialog(const QString& word, const QString& next1, const QString& next2,
-                             const QString& language, const std::optional<VerseParam>& verse, bool canBack) override
+    void openTranslateDialog(const QString& word, const QString& next1, const QString& next2, const QString& language,
+                             const std::optional<VerseParam>& verse, bool canBack) override
     {
         if (onOpenTranslateDialog)
             onOpenTranslateDialog(word, next1, next2, language, verse, canBack);
@@ -135,7 +138,7 @@ public:
         if (onSearchOperation)
             onSearchOperation(panel, operation, text);
     }
-    void initSearchResult(std::shared_ptr<MyDb>, std::shared_ptr<MySearchDataStore>, const QString&, int) override {}
+    void initSearchResult(std::shared_ptr<MyDb>, std::shared_ptr<MySearchDataStore>, const QString&, int) override { }
     void passVerseToMap() override
     {
         if (onPassVerseToMap)

@@ -16,12 +16,12 @@ protected:
         FakeTextScreens& screens = f.screens;
         screens.onComposeToolTipText = [](MyTextInfo& tap, bool) { tap.tooltipStr = QStringLiteral("tip"); };
         screens.onShowBubble = [this](const std::shared_ptr<MyTextInfo>&, const std::optional<QString>& title,
-                                  const std::optional<QString>& html) {
+                                      const std::optional<QString>& html) {
             log << QStringLiteral("bubble:") + title.value_or(QString()) + QLatin1Char(':') + html.value_or(QString());
         };
         screens.onOpenTranslateDialog = [this](const QString& w, const QString& n1, const QString& n2,
-                                           const QString& language, const std::optional<VerseParam>& verse,
-                                           bool canBack) {
+                                               const QString& language, const std::optional<VerseParam>& verse,
+                                               bool canBack) {
             log << QStringLiteral("translate:%1|%2|%3|%4|%5|%6")
                        .arg(w, n1, n2, language, verse ? QStringLiteral("verse") : QStringLiteral("none"),
                             canBack ? QStringLiteral("back") : QStringLiteral("noback"));

@@ -131,8 +131,12 @@ TEST(MapBuilder, FoldsLigaturesAndGivesASharedSpellingToTheChapterThatClaimsIt)
     };
     QList<BiblePlace> places;
     places.append({QStringLiteral("Caesarea"), 32.5, 34.89, BiblePlace::Kind::City, {QStringLiteral("Caesarea")}});
-    places.append({QStringLiteral("Phenice"), 35.2, 24.08, BiblePlace::Kind::City, {QStringLiteral("Phenice")}, {{44, 27}}});
-    places.append({QStringLiteral("Phenicia"), 33.8, 35.5, BiblePlace::Kind::Region,
+    places.append(
+        {QStringLiteral("Phenice"), 35.2, 24.08, BiblePlace::Kind::City, {QStringLiteral("Phenice")}, {{44, 27}}});
+    places.append({QStringLiteral("Phenicia"),
+                   33.8,
+                   35.5,
+                   BiblePlace::Kind::Region,
                    {QStringLiteral("Phenicia"), QStringLiteral("Phenice")}});
     QStringList text;
     for (const auto& f : MapBuilder::findPlaceVerses(bible, places, nullptr))

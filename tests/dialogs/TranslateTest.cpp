@@ -291,7 +291,7 @@ TEST_F(TranslateTest, ClosingButtonReadsCancelFromALink)
     }
     // The text views open it through its interface, with the tapped word trimmed.
     MyTranslateDialogInterface::instance().openTranslateDialog(QStringLiteral(" word "), {}, {}, QStringLiteral("en"),
-                                                                std::nullopt, true);
+                                                               std::nullopt, true);
     auto* shown = top() ? dynamic_cast<MyTranslateDialog*>(static_cast<MyDialog*>(top()->keepAlive.get())) : nullptr;
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->searchEditText->getText(), QStringLiteral("word"));

@@ -73,16 +73,19 @@ TEST_F(Bubble, TheModuleNameSwitchesAStrongPageToTheChosenDictionary)
     click(find(QStringLiteral("titleDatabaseTextView")));
     tap(QStringLiteral("StrongsGreekBis"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return top() == bubble; }, 3000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return topText().contains(QStringLiteral("second lexicon: to set apart")); }, 3000))
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return topText().contains(QStringLiteral("second lexicon: to set apart")); }, 3000))
         << topText().toStdString();
-    EXPECT_LT(topText().indexOf(QStringLiteral("second lexicon: to set apart")), topText().indexOf(QStringLiteral("\nto set apart")))
+    EXPECT_LT(topText().indexOf(QStringLiteral("second lexicon: to set apart")),
+              topText().indexOf(QStringLiteral("\nto set apart")))
         << "the chosen dictionary's entry does not come first: " << topText().toStdString();
     QWidget* name = find(QStringLiteral("titleDatabaseTextView"));
     ASSERT_NE(name, nullptr);
     QStringList names;
     for (auto* l : name->findChildren<TextLabel*>())
         names << l->text();
-    EXPECT_TRUE(names.join(QLatin1Char(' ')).contains(QStringLiteral("StrongsGreekBis"))) << names.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(names.join(QLatin1Char(' ')).contains(QStringLiteral("StrongsGreekBis")))
+        << names.join(QLatin1Char(' ')).toStdString();
     shot(QStringLiteral("bubble-switched-dictionary"));
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
@@ -118,11 +121,12 @@ TEST_F(Bubble, CopyTakesThePageWithoutTheOffersBelowIt)
         settle(300);
         const QString copied = services().clipboard.content;
         EXPECT_TRUE(copied.contains(QString::fromLatin1(c.says))) << copied.toStdString();
-        for (const char* offer : {"Look up in all dictionaries", "Comparison of Bible texts", "Search in all dictionaries",
-                                  "Would you like to download"})
+        for (const char* offer : {"Look up in all dictionaries", "Comparison of Bible texts",
+                                  "Search in all dictionaries", "Would you like to download"})
             EXPECT_FALSE(copied.contains(QString::fromLatin1(offer))) << copied.toStdString();
         for (const QChar ch : copied)
-            EXPECT_FALSE(ch.category() == QChar::Other_Format) << "a mark U+" << std::hex << int(ch.unicode()) << " in the copy";
+            EXPECT_FALSE(ch.category() == QChar::Other_Format)
+                << "a mark U+" << std::hex << int(ch.unicode()) << " in the copy";
         while (top()) {
             QTest::keyClick(top(), Qt::Key_Escape);
             settle(300);

@@ -456,7 +456,8 @@ TEST_F(DownloadSites, EverySiteReadsAsItsAddressInOneForm)
         QStringList shown;
         if (top())
             for (auto* l : top()->findChildren<TextLabel*>())
-                if (l->isVisible() && l->text().startsWith(MyUtil::fordit2(QStringLiteral("Select")) + QStringLiteral(": ")))
+                if (l->isVisible() &&
+                    l->text().startsWith(MyUtil::fordit2(QStringLiteral("Select")) + QStringLiteral(": ")))
                     shown << l->text().section(QStringLiteral(": "), 1);
         QTest::keyClick(top(), Qt::Key_Escape);
         settle(300);

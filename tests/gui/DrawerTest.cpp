@@ -107,7 +107,9 @@ TEST_F(Drawer, EscapeClosesItAfterArrowKeys)
     const struct {
         const char* what;
         std::vector<Qt::Key> keys;
-    } cases[] = {{"at once", {}}, {"after Down", {Qt::Key_Down}}, {"after Down, Down, Up", {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}}};
+    } cases[] = {{"at once", {}},
+                 {"after Down", {Qt::Key_Down}},
+                 {"after Down, Down, Up", {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         openDrawer();

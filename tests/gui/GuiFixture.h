@@ -202,8 +202,10 @@ protected:
     {
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
         // One picture per failing test, named after it; a passing run removes an old one.
-        const QString failure = QStringLiteral("%1.%2").arg(QString::fromLatin1(test->test_suite_name()),
-                                                            QString::fromLatin1(test->name())).replace(QLatin1Char('/'), QLatin1Char('_'));
+        const QString failure =
+            QStringLiteral("%1.%2")
+                .arg(QString::fromLatin1(test->test_suite_name()), QString::fromLatin1(test->name()))
+                .replace(QLatin1Char('/'), QLatin1Char('_'));
         if (HasFailure())
             shotTo(failureFolder(), failure);
         else

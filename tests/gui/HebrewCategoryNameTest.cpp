@@ -14,8 +14,8 @@ TEST_F(VerseListTest, AHebrewCategoryNameKeepsItsLineLeftToRight)
     start(QStringLiteral("KJV"), 43, 1, 1);
     MyHighlight::getBookmarkDb()->setItem(0, QString::fromUtf8("תהלים"), -1);
     clickText(verseWidget(43, 1, 2), QString(QChar::ObjectReplacementCharacter));
-    tap(MyUtil::fordit2(QStringLiteral("Verse_list")) + QStringLiteral(" - ") + MyUtil::fordit2(QStringLiteral("Add_verse"))
-        + QStringLiteral("/") + MyUtil::fordit2(QStringLiteral("Delete")));
+    tap(MyUtil::fordit2(QStringLiteral("Verse_list")) + QStringLiteral(" - ") +
+        MyUtil::fordit2(QStringLiteral("Add_verse")) + QStringLiteral("/") + MyUtil::fordit2(QStringLiteral("Delete")));
     ASSERT_TRUE(QTest::qWaitFor([this] { return find(QStringLiteral("categoryComboBox")) != nullptr; }, 5000))
         << "no verse-list dialog";
     auto* box = find<QComboBox>(QStringLiteral("comboBox"), find(QStringLiteral("categoryComboBox")));

@@ -119,14 +119,16 @@ TEST_F(HighlightBar, RangeModeFillsFromTheFirstTappedWordToTheSecond)
         for (const char* mode : {"highlightSelectAllButton", "highlightSelectRangeButton", "highlightWordButton"}) {
             QWidget* b = find(QString::fromLatin1(mode), window());
             ASSERT_NE(b, nullptr) << mode;
-            QWidget* tipped = b->toolTip().isEmpty() && b->findChild<QAbstractButton*>() ? b->findChild<QAbstractButton*>() : b;
+            QWidget* tipped =
+                b->toolTip().isEmpty() && b->findChild<QAbstractButton*>() ? b->findChild<QAbstractButton*>() : b;
             EXPECT_FALSE(tipped->toolTip().isEmpty()) << mode << " has no tooltip";
         }
         clickText(verseWidget(43, 1, 3), QStringLiteral("word"), 1);
         settle(300);
         clickText(verseWidget(43, 1, 3), QStringLiteral("goes"), 1);
         settle(600);
-        const auto spans = MyHighlight::getHighlightDb()->queryRows(QStringLiteral("SELECT pos, pos_end FROM item_highlight"));
+        const auto spans =
+            MyHighlight::getHighlightDb()->queryRows(QStringLiteral("SELECT pos, pos_end FROM item_highlight"));
         QStringList stored;
         for (int r = 0; r < spans.rowCount(); ++r)
             stored << QStringLiteral("%1-%2").arg(spans.value(r, 0).toInt()).arg(spans.value(r, 1).toInt());

@@ -179,7 +179,12 @@ TEST_F(SearchKeys, CtrlFReachesTheFieldFromBesideEveryPanel)
     for (const char* code : {"MAP", "NOTE", "BOOKMARK", "HIGHLIGHT", "DICT"}) {
         SCOPED_TRACE(code);
         click(find(QStringLiteral("panelButton") + QLatin1String(code), window()));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return AppUIUtil::splitType == QLatin1String(code) || AppUIUtil::currentPanelName == QLatin1String(code); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return AppUIUtil::splitType == QLatin1String(code) ||
+                       AppUIUtil::currentPanelName == QLatin1String(code);
+            },
+            5000));
         // A click on the text would open a word's bubble: the focus goes back as after a bubble.
         textArea()->setFocus(Qt::OtherFocusReason);
         ASSERT_TRUE(QTest::qWaitFor([&] { return textHasFocus(); }, 2000));

@@ -391,7 +391,8 @@ TEST_F(MapPlaces, DownInAPlacePopupShowsTheRowReturnOpens)
         const auto label = labelOf(QStringLiteral("Alexandria"));
         ASSERT_TRUE(label);
         QTest::mouseClick(canvas(), Qt::RightButton, {}, *label);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return top() && top()->findChild<QWidget*>(QStringLiteral("toolbar_menu_chooser_row")); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return top() && top()->findChild<QWidget*>(QStringLiteral("toolbar_menu_chooser_row")); }, 5000));
         settle(400);
         QWidget* before = nullptr;
         for (int i = 0; i < 2; ++i) {

@@ -93,7 +93,7 @@ TEST_F(MarksKeepTheReadingLine, EveryStoreLeavesTheTopVerseAtItsOffset)
     struct Case {
         const char* name;
         std::function<void()> store;
-        std::function<void()> before = [] {};  ///< what opens the place of the store
+        std::function<void()> before = [] {}; ///< what opens the place of the store
     };
     const Case cases[] = {
         {"a word highlighted",
@@ -120,7 +120,8 @@ TEST_F(MarksKeepTheReadingLine, EveryStoreLeavesTheTopVerseAtItsOffset)
              tap(tr("Commentary"));
              settle(300);
              click(find(QStringLiteral("okButton")));
-             ASSERT_TRUE(QTest::qWaitFor([&] { return find(QStringLiteral("quillEditor"), window()) != nullptr; }, 3000));
+             ASSERT_TRUE(
+                 QTest::qWaitFor([&] { return find(QStringLiteral("quillEditor"), window()) != nullptr; }, 3000));
              settle(600);
          }},
         {"a category made",
@@ -162,7 +163,8 @@ TEST_F(MarksKeepTheReadingLine, EveryStoreLeavesTheTopVerseAtItsOffset)
     }
     EXPECT_EQ(MyHighlight::getBookmarkDb()->queryValue(QStringLiteral("SELECT count(*) FROM item_verse")).toInt(), 1);
     EXPECT_EQ(MyHighlight::getBookmarkDb()->getItems()->getRowCount(), 2);
-    EXPECT_EQ(MyHighlight::getHighlightDb()->queryValue(QStringLiteral("SELECT count(*) FROM item_highlight")).toInt(), 0);
+    EXPECT_EQ(MyHighlight::getHighlightDb()->queryValue(QStringLiteral("SELECT count(*) FROM item_highlight")).toInt(),
+              0);
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
 

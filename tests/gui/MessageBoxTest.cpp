@@ -202,7 +202,8 @@ TEST_F(MessageBox, TheBugReportQuestionOverAboutReadsAndKeepsItsWidth)
                 << qobject_cast<TextLabel*>(t)->text().toStdString() << " on " << under.name().toStdString();
         }
         // The edge: the box's frame against the About dialog's face right outside it.
-        const QImage frame = window()->grab(QRect(page->mapTo(window(), QPoint(-3, page->height() / 2)), QSize(7, 1))).toImage();
+        const QImage frame =
+            window()->grab(QRect(page->mapTo(window(), QPoint(-3, page->height() / 2)), QSize(7, 1))).toImage();
         double edge = 1;
         for (int x = 0; x < frame.width(); ++x)
             edge = std::max(edge, contrastRatio(QColor::fromRgb(frame.pixel(x, 0)), aboutFill));

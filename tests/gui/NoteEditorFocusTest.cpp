@@ -73,7 +73,8 @@ TEST_F(NoteEditorFocus, TheTextTakesTheKeysBackWhenAMenuOrDialogItOpenedCloses)
     ASSERT_NE(db, nullptr);
     const int id = db->getCommentaryItemId(43, 1, 2, -1);
     ASSERT_GE(id, 0) << "Ctrl+S stored nothing";
-    const QString stored = db->queryValue(QStringLiteral("SELECT data FROM item_content WHERE item_id=?"), {id}).toString();
+    const QString stored =
+        db->queryValue(QStringLiteral("SELECT data FROM item_content WHERE item_id=?"), {id}).toString();
     EXPECT_TRUE(stored.contains(QStringLiteral("truth"))) << stored.toStdString();
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
@@ -94,8 +95,8 @@ TEST_F(NoteEditorFocus, TheSizeMenuAndColourSamplesAreDarkAtNight)
     menu->popup(size->mapToGlobal(QPoint(0, size->height())));
     ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 3000));
     settle(200);
-    EXPECT_TRUE(isDark(dominantColour(menu))) << "the size menu is light at night: "
-                                              << dominantColour(menu).name().toStdString();
+    EXPECT_TRUE(isDark(dominantColour(menu)))
+        << "the size menu is light at night: " << dominantColour(menu).name().toStdString();
     shot(QStringLiteral("note-size-menu-night"));
     menu->hide();
     settle(200);
@@ -104,7 +105,8 @@ TEST_F(NoteEditorFocus, TheSizeMenuAndColourSamplesAreDarkAtNight)
     ASSERT_TRUE(QTest::qWaitFor([this] { return find(QStringLiteral("colorSamplesScroll")) != nullptr; }, 3000))
         << "the text colour opens no colour samples";
     shot(QStringLiteral("note-colour-night"));
-    EXPECT_TRUE(isDark(dominantColour(inWindowShot(find(QStringLiteral("colorSamplesScroll")))))) << "the colour samples are light at night";
+    EXPECT_TRUE(isDark(dominantColour(inWindowShot(find(QStringLiteral("colorSamplesScroll"))))))
+        << "the colour samples are light at night";
     QTest::keyClick(top(), Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitFor([this] { return top() == nullptr; }, 3000));
     settle(300);

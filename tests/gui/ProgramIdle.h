@@ -92,7 +92,7 @@ private:
     using Steady = std::chrono::steady_clock;
     using Due = std::multiset<Steady::time_point>;
     struct Asleep {
-        Asleep(const std::shared_ptr<Due>& all, Steady::time_point at) : due(all), it(all->insert(at)) {}
+        Asleep(const std::shared_ptr<Due>& all, Steady::time_point at) : due(all), it(all->insert(at)) { }
         ~Asleep() { due->erase(it); }
         Asleep(const Asleep&) = delete;
         Asleep& operator=(const Asleep&) = delete;

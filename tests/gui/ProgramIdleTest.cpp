@@ -26,7 +26,8 @@ TEST(ProgramIdle, WaitsForWhatIsDueWithinTheHorizonAndNoLonger)
         bool timer;
     };
     const Case cases[] = {
-        {"QTimer::singleShot", [&](int ms, bool* done) { QTimer::singleShot(ms, &owner, [done] { *done = true; }); }, true},
+        {"QTimer::singleShot", [&](int ms, bool* done) { QTimer::singleShot(ms, &owner, [done] { *done = true; }); },
+         true},
         {"a QTimer in the application",
          [&](int ms, bool* done) {
              auto* t = new QTimer(QCoreApplication::instance());
@@ -36,7 +37,8 @@ TEST(ProgramIdle, WaitsForWhatIsDueWithinTheHorizonAndNoLonger)
                  t->deleteLater();
              });
              t->start(ms);
-         }, true},
+         },
+         true},
         {"a delayed call on the program clock",
          [&](int ms, bool* done) { MyUtil::postDelayed([done] { *done = true; }, ms); }, true},
         {"an animation nobody owns",
@@ -47,7 +49,8 @@ TEST(ProgramIdle, WaitsForWhatIsDueWithinTheHorizonAndNoLonger)
              a->setDuration(ms);
              QObject::connect(a, &QAbstractAnimation::finished, [done] { *done = true; });
              a->start(QAbstractAnimation::DeleteWhenStopped);
-         }, false},
+         },
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -13,7 +13,8 @@ protected:
     {
         std::string chain;
         for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
-            chain += std::string(w->metaObject()->className()) + ":" + w->objectName().toStdString() + (w->isVisible() ? " " : "(hidden) ");
+            chain += std::string(w->metaObject()->className()) + ":" + w->objectName().toStdString() +
+                     (w->isVisible() ? " " : "(hidden) ");
         return chain;
     }
     static bool ringShows()

@@ -62,8 +62,8 @@ TEST_F(NullScreens, CommandsSayTheyAreNotAvailable)
          [&] { MyBiblePanelInterface::instance().fillBibleWithOneChapter(verse); }},
         {"MySearchPanelInterface::searchOperation",
          [] {
-             MySearchPanelInterface::instance().searchOperation(QStringLiteral("DICT"), QStringLiteral("SEARCH_IN_DICTS"),
-                                                                QStringLiteral("grace"));
+             MySearchPanelInterface::instance().searchOperation(
+                 QStringLiteral("DICT"), QStringLiteral("SEARCH_IN_DICTS"), QStringLiteral("grace"));
          }},
         {"MySearchPanelInterface::initSearchResult",
          [] { MySearchPanelInterface::instance().initSearchResult(nullptr, nullptr, QStringLiteral("Hits"), 0); }},
@@ -72,7 +72,7 @@ TEST_F(NullScreens, CommandsSayTheyAreNotAvailable)
         {"MyTranslateDialogInterface::openTranslateDialog",
          [&] {
              MyTranslateDialogInterface::instance().openTranslateDialog(QStringLiteral("word"), {}, {},
-                                                                         QStringLiteral("en"), verse, false);
+                                                                        QStringLiteral("en"), verse, false);
          }},
     };
     const QString notAvailable = MyUtil::fordit2(QStringLiteral("This_part_of_the_program_is_not_available_yet_"));

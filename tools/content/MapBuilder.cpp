@@ -688,8 +688,8 @@ QStringList MapBuilder::verify(const QString& folder)
         MyDataStore* index = places.getPlaceVerseIndexDS();
         const auto chapterPlaces = [&](int chapter) {
             QSet<QString> names;
-            for (int row = places.getPlaceVerseIndex(0, 44, chapter, -1); index && row >= 0 && row < index->getRowCount();
-                 ++row) {
+            for (int row = places.getPlaceVerseIndex(0, 44, chapter, -1);
+                 index && row >= 0 && row < index->getRowCount(); ++row) {
                 if (index->getIntegerValueAt(row, places.PLACEVERSEINDEX_CHAPTER).value_or(0) != chapter)
                     break;
                 const int elem = index->getIntegerValueAt(row, places.PLACEVERSEINDEX_SVG_ELEM_ID).value_or(-1);
