@@ -67,24 +67,6 @@ protected:
         }
         return best;
     }
-    /// The verse that holds the top line of the Bible text and how far its top lies above that line.
-    std::pair<int, int> topPlace()
-    {
-        auto* area = textArea()->findChild<QAbstractScrollArea*>();
-        const int top = area->viewport()->mapTo(window(), QPoint(0, 0)).y();
-        std::pair<int, int> best{-1, 0};
-        int bestTop = INT_MIN;
-        for (auto* w : textArea()->findChildren<MyBibleDictTextWidget*>()) {
-            if (!w->isVisible() || w->getBibleDictText()->verse <= 0)
-                continue;
-            const int y = w->mapTo(window(), QPoint(0, 0)).y() - top;
-            if (y <= 0 && y + w->height() > 0 && y > bestTop) {
-                bestTop = y;
-                best = {w->getBibleDictText()->verse, y};
-            }
-        }
-        return best;
-    }
     /// Taps the number of a shown verse of John 3: its pop-up opens.
     void tapVerseNumber(int number)
     {

@@ -1,12 +1,6 @@
 #include "gui/GuiFixture.h"
 
 namespace gui {
-namespace {
-
-QString tr(const char* key) { return MyUtil::fordit2(QString::fromLatin1(key)); }
-
-} // namespace
-
 // Escape takes back a page opened beside the text (the note editor, an entry) before the Bible view
 // asks whether to quit.
 class EscapeInTheSidePanel : public GuiTest {
@@ -29,16 +23,7 @@ protected:
 
 TEST_F(EscapeInTheSidePanel, GoesBackAPageBesideTheTextBeforeAskingToQuit)
 {
-    setting(QStringLiteral("SYNC_AUTO_ASK"), QStringLiteral("NO"));
-    start(QStringLiteral("KJV"), 43, 1, 1);
-    window()->activateWindow();
-    clickText(verseWidget(43, 1, 2), QString(QChar::ObjectReplacementCharacter));
-    tap(tr("Commentary"));
-    settle(300);
-    click(find(QStringLiteral("okButton")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return find(QStringLiteral("quillEditor"), window()) != nullptr; }, 3000))
-        << "no note editor";
-    settle(300);
+    openNewCommentaryOnJohn1v2();
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Grace"));
 
     // The editor's page goes back to the note list.
@@ -53,7 +38,7 @@ TEST_F(EscapeInTheSidePanel, GoesBackAPageBesideTheTextBeforeAskingToQuit)
     escape();
     EXPECT_TRUE(asksToQuit()) << "Escape on the note list does not ask to quit";
     EXPECT_NE(sidePanel("MyNotePanel"), nullptr);
-    tap(tr("No"));
+    tap(MyUtil::fordit2("No"));
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
 

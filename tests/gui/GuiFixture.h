@@ -25,6 +25,7 @@
 #include "util/MyUtil.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -35,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <iostream>
 #include <optional>
@@ -508,6 +510,43 @@ protected:
                 if (w->isVisible() && w->plainText().contains(text))
                     return w;
         return nullptr;
+    }
+
+    /// From a fresh start at John 1: the pop-up of verse 2's number, its "Commentary", Ok in the
+    /// title dialog; the personal commentary's editor opens beside the text.
+    void openNewCommentaryOnJohn1v2()
+    {
+        setting(QStringLiteral("SYNC_AUTO_ASK"), QStringLiteral("NO"));
+        start(QStringLiteral("KJV"), 43, 1, 1);
+        window()->activateWindow();
+        clickText(verseWidget(43, 1, 2), QString(QChar::ObjectReplacementCharacter));
+        tap(MyUtil::fordit2("Commentary"));
+        settle(300);
+        click(find(QStringLiteral("okButton")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return find(QStringLiteral("quillEditor"), window()) != nullptr; }, 3000))
+            << "no note editor";
+        settle(300);
+    }
+
+    /// The verse that holds the top line of the Bible text and how far its top lies above that line
+    /// (the first verse below it when none crosses it).
+    std::pair<int, int> topPlace()
+    {
+        QWidget* text = find(QStringLiteral("bibleTextArea"), window());
+        auto* area = text->findChild<QAbstractScrollArea*>();
+        const int top = area->viewport()->mapTo(window(), QPoint(0, 0)).y();
+        std::pair<int, int> best{-1, 0};
+        int bestTop = INT_MIN;
+        for (auto* w : text->findChildren<MyBibleDictTextWidget*>()) {
+            if (!w->isVisible() || w->getBibleDictText()->verse <= 0)
+                continue;
+            const int y = w->mapTo(window(), QPoint(0, 0)).y() - top;
+            if (y + w->height() > 0 && (bestTop == INT_MIN || y < bestTop)) {
+                bestTop = y;
+                best = {w->getBibleDictText()->verse, y};
+            }
+        }
+        return best;
     }
 
     /// The message bar's text, once it shows; the bar is dismissed.

@@ -21,24 +21,6 @@ QString tr(const char* key) { return MyUtil::fordit2(QString::fromLatin1(key)); 
 class MarksKeepTheReadingLine : public GuiTest {
 protected:
     QWidget* textArea() { return find(QStringLiteral("bibleTextArea"), window()); }
-    /// The verse that holds the top line of the Bible text and how far its top lies above that line.
-    std::pair<int, int> topPlace()
-    {
-        auto* area = textArea()->findChild<QAbstractScrollArea*>();
-        const int top = area->viewport()->mapTo(window(), QPoint(0, 0)).y();
-        std::pair<int, int> best{-1, 0};
-        int bestTop = INT_MIN;
-        for (auto* w : textArea()->findChildren<MyBibleDictTextWidget*>()) {
-            if (!w->isVisible() || w->getBibleDictText()->verse <= 0)
-                continue;
-            const int y = w->mapTo(window(), QPoint(0, 0)).y() - top;
-            if (y + w->height() > 0 && (bestTop == INT_MIN || y < bestTop)) {
-                bestTop = y;
-                best = {w->getBibleDictText()->verse, y};
-            }
-        }
-        return best;
-    }
     /// Wheels the text by hand so that the top line falls inside a verse.
     void wheel(int notches)
     {

@@ -8,29 +8,12 @@
 #include <QToolButton>
 
 namespace gui {
-namespace {
-
-QString tr(const char* key) { return MyUtil::fordit2(QString::fromLatin1(key)); }
-
-} // namespace
 
 // The note editor beside the text: whatever menu or question it opened, once that closes the keys go
 // to the text again; its pop-ups follow night mode.
 class NoteEditorFocus : public GuiTest {
 protected:
     QTextEdit* editor() { return find<QTextEdit>(QStringLiteral("quillEditor"), window()); }
-    void openNewNote()
-    {
-        setting(QStringLiteral("SYNC_AUTO_ASK"), QStringLiteral("NO"));
-        start(QStringLiteral("KJV"), 43, 1, 1);
-        window()->activateWindow();
-        clickText(verseWidget(43, 1, 2), QString(QChar::ObjectReplacementCharacter));
-        tap(tr("Commentary"));
-        settle(300);
-        click(find(QStringLiteral("okButton")));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return editor() != nullptr; }, 3000)) << "no note editor";
-        settle(300);
-    }
     /// Letters typed as a keyboard sends them: to whatever has the focus.
     void typeKeys(const QString& text)
     {
@@ -43,16 +26,16 @@ protected:
 
 TEST_F(NoteEditorFocus, TheTextTakesTheKeysBackWhenAMenuOrDialogItOpenedCloses)
 {
-    openNewNote();
+    openNewCommentaryOnJohn1v2();
     typeKeys(QStringLiteral("Grace "));
     ASSERT_TRUE(editor()->toPlainText().contains(QStringLiteral("Grace")));
 
     // "..." - Delete - No.
     QWidget* notes = find(QStringLiteral("MyNotePanel"), window());
     ASSERT_NE(notes, nullptr);
-    click(button(tr("Other"), notes));
-    tap(tr("Delete"));
-    tap(tr("No"));
+    click(button(MyUtil::fordit2("Other"), notes));
+    tap(MyUtil::fordit2("Delete"));
+    tap(MyUtil::fordit2("No"));
     ASSERT_TRUE(QTest::qWaitFor([this] { return top() == nullptr; }, 3000));
     settle(300);
     typeKeys(QStringLiteral("and "));
@@ -81,7 +64,7 @@ TEST_F(NoteEditorFocus, TheTextTakesTheKeysBackWhenAMenuOrDialogItOpenedCloses)
 
 TEST_F(NoteEditorFocus, TheSizeMenuAndColourSamplesAreDarkAtNight)
 {
-    openNewNote();
+    openNewCommentaryOnJohn1v2();
     tap(QStringLiteral("Other"));
     tap(QStringLiteral("Night mode: Turn on"));
     ASSERT_TRUE(QTest::qWaitFor([] { return SpecUtil::isNightMode(); }, 3000));
