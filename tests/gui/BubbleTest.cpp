@@ -2,7 +2,21 @@
 
 namespace gui {
 
-class Bubble : public GuiTest {};
+class Bubble : public GuiTest {
+protected:
+    /// At Jn 1:6 with the Strong numbers shown (no footnotes), the bubble of G649; null when it
+    /// does not show its entry.
+    MyModalRoute* openG649Bubble()
+    {
+        setting(QStringLiteral("DISPLAY_READER_FOOTNOTE"), QStringLiteral("NO"));
+        start(QStringLiteral("KJV"), 43, 1, 6);
+        showStrongNumbers();
+        clickStrong(verseWidget(43, 1, 6), QStringLiteral("649"));
+        settle(300);
+        EXPECT_TRUE(topText().contains(QStringLiteral("to send out"))) << topText().toStdString();
+        return topText().contains(QStringLiteral("to send out")) ? top() : nullptr;
+    }
+};
 
 // A click on the blank beside the text of a verse opens nothing; on a word it still does.
 TEST_F(Bubble, BlankSpaceBesideTheTextOpensNothing)
@@ -32,13 +46,8 @@ TEST_F(Bubble, BlankSpaceBesideTheTextOpensNothing)
 // The module name of a Strong page offers the dictionaries, also for a word that carries a footnote.
 TEST_F(Bubble, AStrongPageOffersTheDictionaries)
 {
-    setting(QStringLiteral("DISPLAY_READER_FOOTNOTE"), QStringLiteral("NO"));
-    start(QStringLiteral("KJV"), 43, 1, 6);
-    showStrongNumbers();
-    clickStrong(verseWidget(43, 1, 6), QStringLiteral("649"));
-    settle(300);
-    ASSERT_TRUE(topText().contains(QStringLiteral("to send out"))) << topText().toStdString();
-    MyModalRoute* bubble = top();
+    MyModalRoute* bubble = openG649Bubble();
+    ASSERT_NE(bubble, nullptr);
     click(find(QStringLiteral("titleDatabaseTextView")));
     settle(300);
     EXPECT_NE(top(), bubble) << "no chooser over the bubble";
@@ -55,13 +64,8 @@ TEST_F(Bubble, TheModuleNameSwitchesAStrongPageToTheChosenDictionary)
     for (auto& e : second.entries)
         e.text = QStringLiteral("second lexicon: ") + e.text;
     ModuleKindWriter::dictionary(second).write(MyDbUtil::getDatabasePath() + QStringLiteral("/StrongsGreekBis.dic"));
-    setting(QStringLiteral("DISPLAY_READER_FOOTNOTE"), QStringLiteral("NO"));
-    start(QStringLiteral("KJV"), 43, 1, 6);
-    showStrongNumbers();
-    clickStrong(verseWidget(43, 1, 6), QStringLiteral("649"));
-    settle(300);
-    ASSERT_TRUE(topText().contains(QStringLiteral("to send out"))) << topText().toStdString();
-    MyModalRoute* bubble = top();
+    MyModalRoute* bubble = openG649Bubble();
+    ASSERT_NE(bubble, nullptr);
 
     click(find(QStringLiteral("titleDatabaseTextView")));
     tap(QStringLiteral("StrongsHebrew"));

@@ -211,6 +211,17 @@ protected:
         settle();
     }
     QTextEdit* shownEditor() { return find<QTextEdit>(QStringLiteral("quillEditor"), window()); }
+    /// After a restart, the note of Jn 1:2 opened again from its mark.
+    QTextEdit* reopenNoteAfterARestart()
+    {
+        restart();
+        window()->activateWindow();
+        clickMark(verseWidget(43, 1, 2));
+        settle(300);
+        tap(tr("Open"));
+        settle(400);
+        return shownEditor();
+    }
 
     /// Opens a new commentary note on John 1:2 from the verse number, as a user does.
     void openNewNote()
@@ -366,13 +377,7 @@ TEST_F(NoteTyping, AReopenedNoteBreaksItsLinesAsTypedAndKeepsTheirHeight)
     ASSERT_GE(typed.size(), 3) << "the typed note does not wrap";
     tap(tr("Save"));
 
-    restart();
-    window()->activateWindow();
-    clickMark(verseWidget(43, 1, 2));
-    settle(300);
-    tap(tr("Open"));
-    settle(400);
-    editor = shownEditor();
+    editor = reopenNoteAfterARestart();
     ASSERT_NE(editor, nullptr);
     const QList<Line> reopened = linesOf(editor);
     ASSERT_GE(reopened.size(), typed.size());
@@ -410,13 +415,7 @@ TEST_F(NoteTyping, AReopenedNoteKeepsItsTypedLinesAndTheirSpacing)
         if (seen && m.contains(QStringLiteral("out of range")))
             seen->append(m);
     });
-    restart();
-    window()->activateWindow();
-    clickMark(verseWidget(43, 1, 2));
-    settle(300);
-    tap(tr("Open"));
-    settle(400);
-    editor = shownEditor();
+    editor = reopenNoteAfterARestart();
     ASSERT_NE(editor, nullptr);
     editor->setFocus();
     pressKey(Qt::CTRL | Qt::Key_End);
