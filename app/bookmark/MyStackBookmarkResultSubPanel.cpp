@@ -121,7 +121,7 @@ MyStackBookmarkResultSubPanel::MyStackBookmarkResultSubPanel(MyStackMainPanel* p
     listView->layout_marginTop = 10;
     adapter = std::make_shared<MyVerseListAdapter>(listView.get());
     listView->setAdapter(adapter);
-    listView->setOnChildClickListener([this](int group, int child) {
+    const auto verseMenu = [this](int group, int child) {
         try {
             myReadingUtil->closeReadingPopupWindow();
             adapter->lastClickedGroup = group;
@@ -130,7 +130,10 @@ MyStackBookmarkResultSubPanel::MyStackBookmarkResultSubPanel(MyStackMainPanel* p
         } catch (...) {
             MyUtil::msgError(std::current_exception());
         }
-    });
+    };
+    listView->setOnChildClickListener(verseMenu);
+    // A verse's one menu opens on a click; a right click or a long press is where a desktop user looks for it.
+    listView->onChildLongClickListener = verseMenu;
     contentLayout->addView(listView);
     outerLayout->addView(contentLayout);
 }

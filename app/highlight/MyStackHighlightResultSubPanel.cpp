@@ -63,7 +63,7 @@ MyStackHighlightResultSubPanel::MyStackHighlightResultSubPanel(MyStackMainPanel*
     listView->layout_height = View::MATCH_PARENT;
     adapter = std::make_shared<MyVerseListAdapter>(listView.get());
     listView->setAdapter(adapter);
-    listView->setOnChildClickListener([this](int group, int child) {
+    const auto verseMenu = [this](int group, int child) {
         try {
             adapter->lastClickedGroup = group;
             adapter->lastClickedChild = child;
@@ -71,7 +71,10 @@ MyStackHighlightResultSubPanel::MyStackHighlightResultSubPanel(MyStackMainPanel*
         } catch (...) {
             MyUtil::msgError(std::current_exception());
         }
-    });
+    };
+    listView->setOnChildClickListener(verseMenu);
+    // A verse's one menu opens on a click; a right click or a long press is where a desktop user looks for it.
+    listView->onChildLongClickListener = verseMenu;
     contentLayout->addView(listView);
     outerLayout->addView(contentLayout);
 }

@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QCursor>
 #include <QEnterEvent>
 #include <QFocusEvent>
@@ -853,5 +854,21 @@ bool ViewWidget::event(QEvent* event)
     // Our own 500 ms wait decides when the tooltip shows.
     if (event->type() == QEvent::ToolTip)
         return true;
+    if (event->type() == QEvent::ContextMenu) {
+        const bool done = QWidget::event(event);
+        // A right click (or the menu key) that nothing else took is the desktop's long press.
+        const auto cb = getOnLongClicked();
+        auto* menu = static_cast<QContextMenuEvent*>(event);
+        if (menu->isAccepted() || !cb || !m_paint.surface || !isViewEnabled() ||
+            (menu->reason() == QContextMenuEvent::Mouse && !boxRect().contains(menu->pos())))
+            return done;
+        m_pressed = false;
+        if (m_longPressTimer)
+            m_longPressTimer->stop();
+        update();
+        menu->accept();
+        state_setState(cb); // may destroy this widget's view: touch no member after it
+        return true;
+    }
     return QWidget::event(event);
 }

@@ -13,6 +13,7 @@
 #include "uiutilandroid/TextViewWidget.h"
 
 #include <QAbstractScrollArea>
+#include <QContextMenuEvent>
 #include <QFontInfo>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -318,6 +319,42 @@ void MarkedVerseLists::takeOutAVerseInTheMiddle(bool verseList)
 }
 
 TEST_F(MarkedVerseLists, AVerseTakenOutOfALongVerseListLeavesTheListWhereItWas) { takeOutAVerseInTheMiddle(true); }
+
+// A right click on a listed verse opens the verse's menu, in both windows, as its click does.
+TEST_F(MarkedVerseLists, ARightClickOnAListedVerseOpensItsMenu)
+{
+    storeLongVerseList();
+    start(QStringLiteral("KJV"), 43, 1, 1);
+    auto bible = kjv();
+    ASSERT_TRUE(bible);
+    MyHighlight::setHighlightPos(bible.get(), bible->searchStartRowID(43, 1, 3), 2, QStringLiteral("#c00000"), 0, 2);
+    struct Case {
+        const char* key;
+        const char* panel;
+        const char* row;
+    };
+    const Case cases[] = {{"Verse_list", "MyBookmarkPanel", "Faith"}, {"Highlight", "MyHighlightPanel", "KJV"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        QWidget* panel = openWindow(c.key, c.panel);
+        ASSERT_NE(panel, nullptr) << "no window";
+        clickRowReading(list(panel), QString::fromLatin1(c.row));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return childRow(list(panel), 0, 0) != nullptr; }, 5000)) << "no verse rows";
+        TextViewWidget* text = rowText(childRow(list(panel), 0, 0));
+        ASSERT_NE(text, nullptr);
+        // The press goes to what lies under the pointer: the verse's text, then its row.
+        const QPoint at(20, text->height() / 2);
+        QWidget* under = text->childAt(at) ? text->childAt(at) : text;
+        QContextMenuEvent press(QContextMenuEvent::Mouse, under->mapFrom(text, at), text->mapToGlobal(at));
+        QApplication::sendEvent(under, &press);
+        settle(300);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return top() != nullptr; }, 5000)) << "no verse menu";
+        EXPECT_TRUE(dialogText().contains(QStringLiteral("1:"))) << dialogText().toStdString();
+        QTest::keyClick(top(), Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return top() == nullptr; }, 5000));
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
 
 TEST_F(MarkedVerseLists, AHighlightDeletedInALongListLeavesTheListWhereItWas) { takeOutAVerseInTheMiddle(false); }
 
