@@ -10,9 +10,44 @@
 #include "util/LegacyExtensions.h"
 #include "util/MyUtil.h"
 
+#include <QEvent>
+#include <QPainter>
+
 namespace {
 
 MyQuickPopupWindow* g_lastQuickPopup = nullptr;
+
+/// A tint over a verse and a bar on its leading edge, so the strip above or below points at it.
+class VerseMark : public QWidget {
+public:
+    explicit VerseMark(QWidget* verse) : QWidget(verse)
+    {
+        setObjectName(QStringLiteral("quickPopupVerseMark"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        verse->installEventFilter(this);
+        setGeometry(verse->rect());
+        show();
+        raise();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == parentWidget() && event->type() == QEvent::Resize)
+            setGeometry(parentWidget()->rect());
+        return false;
+    }
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        const QColor colour = palette().color(QPalette::Highlight);
+        QColor tint = colour;
+        tint.setAlphaF(0.18);
+        p.fillRect(rect(), tint);
+        const int bar = 4;
+        p.fillRect(isRightToLeft() ? QRect(width() - bar, 0, bar, height()) : QRect(0, 0, bar, height()), colour);
+    }
+};
 
 } // namespace
 
@@ -27,6 +62,7 @@ MyQuickPopupWindow::MyQuickPopupWindow()
 
 MyQuickPopupWindow::~MyQuickPopupWindow() noexcept
 {
+    delete m_mark.data();
     if (g_lastQuickPopup == this)
         g_lastQuickPopup = nullptr;
 }
@@ -82,8 +118,15 @@ QPoint MyQuickPopupWindow::placeBeside(const QWidget* target, const QWidget* are
     return QPoint(x, text.top());
 }
 
+void MyQuickPopupWindow::markTarget(QWidget* verse)
+{
+    delete m_mark.data();
+    m_mark = verse ? new VerseMark(verse) : nullptr;
+}
+
 void MyQuickPopupWindow::dismiss()
 {
+    delete m_mark.data();
     PopupWindow::dismiss();
     g_lastQuickPopup = nullptr;
 }

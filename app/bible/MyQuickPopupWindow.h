@@ -4,6 +4,7 @@
 #include "util/MyVector.h"
 
 #include <QPoint>
+#include <QPointer>
 #include <QSize>
 
 #include <functional>
@@ -11,6 +12,7 @@
 #include <optional>
 
 class HorizontalScrollView;
+class QWidget;
 class MyQuickActionItemView;
 
 /// A small floating strip of square icon actions beside a text view. Only
@@ -35,6 +37,8 @@ public:
     /// Where a strip of that size goes in the window beside the target (a verse), never over it:
     /// above it inside the area, else below it inside the area, else at the area's top.
     static QPoint placeBeside(const QWidget* target, const QWidget* area, QSize size);
+    /// Marks the verse (its widget) the strip acts on until the strip closes.
+    void markTarget(QWidget* verse);
     /// Closes this strip and forgets the last shown one, whichever it was.
     void dismiss() override;
 
@@ -52,4 +56,5 @@ public:
 
 private:
     std::shared_ptr<HorizontalScrollView> m_content;
+    QPointer<QWidget> m_mark;
 };

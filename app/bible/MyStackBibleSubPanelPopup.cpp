@@ -101,8 +101,10 @@ void MyStackBibleSubPanel::operation_VERSE_NUMBER_QUICK_POPUP_CHOOSER(const std:
     const auto view = tap ? tap->getMyBibleDictText() : nullptr;
     const QSize size(popup->getMeasuredWidth(), popup->getMeasuredHeight());
     QPoint at(view ? view->getLeft() : 0, (view ? view->getTop() : 0) - size.height());
-    if (QWidget* w = view ? view->widget() : nullptr; w && w->isVisible())
+    if (QWidget* w = view ? view->widget() : nullptr; w && w->isVisible()) {
         at = MyQuickPopupWindow::placeBeside(w, textScrollView ? textScrollView->widget() : nullptr, size);
+        popup->markTarget(w);
+    }
     verseNumberPopup = popup;
     popup->showAtLocation(MyBuildContext::current(), at.x(), at.y(), size.width(), size.height());
 }

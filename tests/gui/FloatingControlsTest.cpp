@@ -99,8 +99,8 @@ protected:
     }
 };
 
-// The verse-number bar shows all its actions beside its verse, and Escape or a chapter
-// change closes it without asking anything.
+// The verse-number bar shows all its actions beside its verse, marks the verse, and Escape or a
+// chapter change closes it without asking anything.
 TEST_F(FloatingBars, TheVerseNumberBarLiesBesideItsVerseAndGoesWithEscapeOrTheChapter)
 {
     start(QStringLiteral("KJV"), 43, 1, 1);
@@ -127,8 +127,16 @@ TEST_F(FloatingBars, TheVerseNumberBarLiesBesideItsVerseAndGoesWithEscapeOrTheCh
                 EXPECT_TRUE(inWindow(bar).contains(inWindow(b))) << b->toolTip().toStdString() << " is cut off";
             }
         EXPECT_EQ(actions, 8);
+        // The verse it acts on is marked along its leading edge while the bar shows, and only then.
+        const auto edge = [this](MyBibleDictTextWidget* w) { return inWindowShot(w).pixelColor(1, w->height() / 2); };
+        MyBibleDictTextWidget* neighbour = verseWidget(43, 1, 4);
+        ASSERT_NE(neighbour, nullptr);
+        EXPECT_GT(qAbs(edge(verse).lightness() - edge(neighbour).lightness()), 30) << "the verse bears no mark";
         pressOnFocus(c.keys);
         EXPECT_EQ(strip(), nullptr);
+        if (c.chapterAfter == 1) {
+            EXPECT_EQ(edge(verse), edge(neighbour)) << "the mark outlives the bar";
+        }
         EXPECT_EQ(top(), nullptr) << "a question opened";
         ASSERT_NE(verseWidget(43, c.chapterAfter, 1), nullptr);
     }
