@@ -8,6 +8,33 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
+
+namespace {
+
+/// A drop-down whose shown choice ends in an ellipsis where it does not fit, as its list's rows do.
+class ElidingComboBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionComboBox opt;
+        initStyleOption(&opt);
+        painter.drawComplexControl(QStyle::CC_ComboBox, opt);
+        const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
+        int room = field.width() - 2;
+        if (!opt.currentIcon.isNull())
+            room -= opt.iconSize.width() + 4;
+        opt.currentText = fontMetrics().elidedText(opt.currentText, Qt::ElideRight, qMax(0, room));
+        painter.drawControl(QStyle::CE_ComboBoxLabel, opt);
+    }
+};
+
+} // namespace
 
 // The filled, padded box on an underline that holds the drop-down.
 class ComboBoxWidget::Box : public QWidget {
@@ -51,7 +78,7 @@ ComboBoxWidget::ComboBoxWidget(ComboBox* view, ViewState* state, ViewWidgetParam
     auto* column = new ViewLayout(ViewLayout::Mode::Column, this);
     column->setStretchChildren(true);
     m_box = new Box(this);
-    m_combo = new QComboBox(m_box);
+    m_combo = new ElidingComboBox(m_box);
     m_combo->setObjectName(QStringLiteral("comboBox"));
     m_combo->setFrame(false);
     m_box->row->addWidget(m_combo);

@@ -4,6 +4,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QRegion>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -263,8 +264,12 @@ int TextLabel::visibleLineCount() const
 
 bool TextLabel::isElided() const
 {
-    if (m_span || m_overflow != TextOverflow::Ellipsis)
+    if (m_overflow != TextOverflow::Ellipsis)
         return false;
+    if (m_span) {
+        const Lines l = layoutRich(width());
+        return l.shown > 0 && l.shown < l.count;
+    }
     const Lines l = layoutPlain(width());
     if (l.shown < l.count)
         return true;
@@ -290,7 +295,38 @@ void TextLabel::paintEvent(QPaintEvent*)
         p.setClipRect(QRectF(0, 0, width(), l.height));
         QAbstractTextDocumentLayout::PaintContext ctx;
         ctx.palette.setColor(QPalette::Text, m_color);
+        if (m_overflow != TextOverflow::Ellipsis || l.shown <= 0 || l.shown >= l.count) {
+            m_doc->documentLayout()->draw(&p, ctx);
+            return;
+        }
+        // Lines left out: the last shown one ends in an ellipsis, in the look of its last letter.
+        QTextBlock block;
+        QTextLine last;
+        QPointF origin;
+        int n = 0;
+        for (QTextBlock b = m_doc->begin(); b.isValid() && n < l.shown; b = b.next())
+            for (int i = 0; i < b.layout()->lineCount() && n < l.shown; ++i, ++n) {
+                block = b;
+                last = b.layout()->lineAt(i);
+                origin = m_doc->documentLayout()->blockBoundingRect(b).topLeft();
+            }
+        QTextCursor at(m_doc.get());
+        at.setPosition(block.position() + qMax(0, last.textStart() + last.textLength() - 1));
+        at.movePosition(QTextCursor::NextCharacter);
+        const QTextCharFormat format = at.charFormat();
+        const QFont font = format.font();
+        const QString dots(QChar(0x2026));
+        const double dotsWidth = QFontMetricsF(font).horizontalAdvance(dots);
+        const QRectF line(origin + QPointF(last.x(), last.y()), QSizeF(last.naturalTextWidth(), last.height()));
+        const double cut = qMin(line.right(), width() - dotsWidth);
+        QRegion shown(QRect(0, 0, width(), int(std::ceil(l.height))));
+        shown -= QRect(int(std::floor(cut)), int(line.top()), width(), int(std::ceil(line.height())) + 1);
+        p.setClipRegion(shown);
         m_doc->documentLayout()->draw(&p, ctx);
+        p.setClipping(false);
+        p.setFont(font);
+        p.setPen(format.hasProperty(QTextFormat::ForegroundBrush) ? format.foreground().color() : m_color);
+        p.drawText(QPointF(cut, line.top() + last.ascent()), dots);
         return;
     }
     const Lines l = layoutPlain(width());
