@@ -8,6 +8,7 @@
 #include "prgutil/FontProperty.h"
 #include "prgutil/MyBookUtil.h"
 #include "search/MySearchKey.h"
+#include "search/MySearchParam.h"
 #include "search/MySearching.h"
 #include "textstyle/MyDocument.h"
 #include "textstyle/StyleConstants.h"
@@ -73,6 +74,17 @@ void MyDictTextFormat::write(const QString& text, const SimpleAttributeSet* set,
         addHtml(text, set, defaultStyle, escape);
 }
 
+bool MyDictTextFormat::isSearchHit(const QString& word, const QString& delims) const
+{
+    if (!searchWordList || !mySearching || !mySearching->searchParam || word.isEmpty() || delims.contains(word.at(0)))
+        return false;
+    const QString converted = MySearchKey::getConvertedString(*mySearching->searchParam, word.toUpper(), false, false);
+    for (const auto& key : *searchWordList)
+        if (key && key->matches(converted))
+            return true;
+    return false;
+}
+
 void MyDictTextFormat::lineBreak()
 {
     if (isDocumentOutput)
@@ -134,6 +146,16 @@ void MyDictTextFormat::dictText(bool documentTarget, const std::shared_ptr<MyDb>
                 wordStyle.addAttribute(QStringLiteral("BIBLEREF"), verse.getVerseParamInternalString());
                 StyleConstants::setUnderline(wordStyle, true);
             }
+        }
+        // A search of the headwords found the entry by its headword: that is the hit to mark.
+        if (mySearching && mySearching->searchParam &&
+            mySearching->searchParam->searchWhere == QLatin1String("WHEREENTRY")) {
+            const QString delims = module->getDelimsStr();
+            for (const QString& word : MyUtilString::tokenizeWithDelims(item->getName(), delims + QLatin1Char(' ')))
+                if (isSearchHit(word, delims + QLatin1Char(' '))) {
+                    StyleConstants::setBackground(wordStyle, FontProperty::getBackground(QStringLiteral("SEARCH")));
+                    break;
+                }
         }
         write(headword, &wordStyle, defaultStyle, true);
         if (hebrewGreek) {
@@ -242,16 +264,7 @@ void MyDictTextFormat::dictTextDescription(bool documentTarget, bool htmlText, c
             length += static_cast<int>(part.size());
             return;
         }
-        const auto isHit = [&](const QString& word) {
-            if (word.isEmpty() || delims.contains(word.at(0)))
-                return false;
-            const QString converted =
-                MySearchKey::getConvertedString(*mySearching->searchParam, word.toUpper(), false, false);
-            for (const auto& key : *searchWordList)
-                if (key && key->matches(converted))
-                    return true;
-            return false;
-        };
+        const auto isHit = [&](const QString& word) { return isSearchHit(word, delims); };
         for (const QString& token : MyUtilString::tokenizeWithDelims(part, QStringLiteral(" "))) {
             if (searchWordList && searchVerse.book <= 0 && mySearching->searchParam) {
                 // Only the words that match are marked, not the punctuation

@@ -54,5 +54,7 @@ public:
 private:
     void write(const QString& text, const SimpleAttributeSet* set, const SimpleAttributeSet* defaultStyle,
                bool escape);
+    /// Whether a word (no delimiter first) matches a key of the active search.
+    bool isSearchHit(const QString& word, const QString& delims) const;
     void lineBreak();
 };

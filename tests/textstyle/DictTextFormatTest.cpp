@@ -193,6 +193,38 @@ TEST(DictTextFormat, SearchHitsMarkOnlyTheMatchedWords)
     }
 }
 
+// A search of the headwords marks the headword it found the entry by; a search of the text
+// leaves the headword as it is.
+TEST(DictTextFormat, AHeadwordSearchMarksTheHeadword)
+{
+    ModuleTestScope scope;
+    auto db = openDictionary(scope, strongs(), QStringLiteral("strong.dct"));
+    const quint32 search = FontProperty::getBackground(QStringLiteral("SEARCH"));
+    struct Case {
+        const char* where;
+        const char* query;
+        bool marked;
+    };
+    const Case cases[] = {{"WHEREENTRY", "λόγος", true},
+                          {"WHEREENTRY", "λόγ", true},
+                          {"WHEREENTRY", "God", false},
+                          {"WHERETEXT", "λόγος", false}};
+    for (const Case& c : cases) {
+        auto param = MySearchParam::fromEmpty();
+        param->searchWhere = QString::fromLatin1(c.where);
+        MyDictTextFormat f(MyDictPanelUtil(), 0, db,
+                           std::make_shared<MySearching>(db, QString::fromUtf8(c.query), param));
+        DocView v = format(f, db, 1);
+        const int at = int(v.text().indexOf(QStringLiteral("\u03BB\u03CC")));
+        ASSERT_GE(at, 0) << v.text().toStdString();
+        const auto background = v.runAt(at)->background;
+        EXPECT_EQ(background == std::optional<quint32>(search | 0xFF000000u) ||
+                      background == std::optional<quint32>(search),
+                  c.marked)
+            << c.where << " " << c.query;
+    }
+}
+
 // A commentary entry's rows stay on consecutive lines and its paragraphs are
 // one blank line apart, written into a document (the commentary window) or
 // as HTML read back (the bubble).
