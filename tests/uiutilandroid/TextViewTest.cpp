@@ -280,3 +280,28 @@ TEST(TextLabel, StyledHintHeightIsTheHeightAtTheHintedWidth)
         EXPECT_EQ(hinted.heightForWidth(60), fresh.heightForWidth(60));
     }
 }
+
+// A styled text over its line limit ends its last shown line in an ellipsis, as a plain one does;
+// one that fits shows none.
+TEST(TextLabel, StyledTextOverItsLineLimitEndsInAnEllipsis)
+{
+    struct Case {
+        const char* name;
+        QString text;
+        bool elided;
+    };
+    const Case cases[] = {
+        {"cut", QStringLiteral("Matthew Henry's Concise Commentary on the Whole Bible"), true},
+        {"fits", QStringLiteral("MHCC"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextLabel label;
+        label.setMaxLines(1);
+        label.setOverflow(TextOverflow::Ellipsis);
+        label.setSpan(std::make_shared<TextSpan>(c.text));
+        label.resize(120, label.heightForWidth(120));
+        EXPECT_EQ(label.isElided(), c.elided);
+        label.grab(); // paints the cut line with its ellipsis
+    }
+}
