@@ -1,5 +1,6 @@
 #include "bible/MyQuickPopupWindow.h"
 
+#include "bible/MyBibleDictTextWidget.h"
 #include "bible/MyQuickActionItemView.h"
 #include "bible/MyStackBibleSubPanel.h"
 
@@ -100,10 +101,16 @@ int MyQuickPopupWindow::getMeasuredHeight() const
     return most;
 }
 
-QPoint MyQuickPopupWindow::placeBeside(const QWidget* target, const QWidget* area, QSize size)
+QPoint MyQuickPopupWindow::placeBeside(QWidget* target, const QWidget* area, QSize size)
 {
     const QWidget* window = target->window();
-    const QRect verse(target->mapTo(window, QPoint(0, 0)), target->size());
+    QRect verse(target->mapTo(window, QPoint(0, 0)), target->size());
+    // A verse's view also draws the headings above it: the verse itself starts at its number's line.
+    if (auto* t = dynamic_cast<MyBibleDictTextWidget*>(target)) {
+        const int number = t->plainText().indexOf(QChar::ObjectReplacementCharacter);
+        if (const QRect line = number >= 0 ? t->characterRect(number) : QRect(); !line.isEmpty())
+            verse.setTop(verse.top() + qBound(0, line.top(), qMax(0, target->height() - 1)));
+    }
     QRect text = window->rect();
     if (area && area->isVisible())
         text = QRect(area->mapTo(window, QPoint(0, 0)), area->size());

@@ -35,8 +35,9 @@ public:
     /// The largest of the actions' measured heights; 0 without actions.
     int getMeasuredHeight() const;
     /// Where a strip of that size goes in the window beside the target (a verse), never over it:
-    /// above it inside the area, else below it inside the area, else at the area's top.
-    static QPoint placeBeside(const QWidget* target, const QWidget* area, QSize size);
+    /// above it inside the area, else below it inside the area, else at the area's top. A verse
+    /// starts at its number's line, below the headings its view draws.
+    static QPoint placeBeside(QWidget* target, const QWidget* area, QSize size);
     /// Marks the verse (its widget) the strip acts on until the strip closes.
     void markTarget(QWidget* verse);
     /// Closes this strip and forgets the last shown one, whichever it was.

@@ -142,6 +142,28 @@ TEST_F(FloatingBars, TheVerseNumberBarLiesBesideItsVerseAndGoesWithEscapeOrTheCh
     }
 }
 
+// The first verse's view also draws the chapter's headings above it: the bar still goes above
+// the verse itself rather than over the next one.
+TEST_F(FloatingBars, TheFirstVersesBarCoversNeitherItNorTheNextVerse)
+{
+    start(QStringLiteral("KJV"), 43, 1, 1);
+    MyBibleDictTextWidget* first = verseWidget(43, 1, 1);
+    MyBibleDictTextWidget* second = verseWidget(43, 1, 2);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    tapVerseNumber(first);
+    QWidget* bar = strip();
+    ASSERT_NE(bar, nullptr);
+    shot(QStringLiteral("first-verse-bar"));
+    const int number = first->plainText().indexOf(QChar::ObjectReplacementCharacter);
+    ASSERT_GE(number, 0);
+    QRect line = first->characterRect(number).translated(inWindow(first).topLeft());
+    line.setLeft(inWindow(first).left());
+    line.setRight(inWindow(first).right());
+    EXPECT_FALSE(inWindow(bar).intersects(line)) << "the bar covers the verse's first line";
+    EXPECT_FALSE(inWindow(bar).intersects(inWindow(second))) << "the bar covers the next verse";
+}
+
 // For a verse at the foot of the text neither highlight bar covers it; Escape ends highlighting.
 TEST_F(FloatingBars, TheHighlightBarsLeaveTheirVerseInSightAndEscapeCloses)
 {
