@@ -295,7 +295,7 @@ void MyBubblePanel::resultWithAnotherDb(const std::shared_ptr<MyDb>& module)
             const VerseParam verse = oldBible->getVerseParam(MyUtil::stringToInt(t.crossRefOpenV.get(1), -1));
             const int row = newBible->searchStartRowID(verse.book, verse.chapter, verse.verse);
             if (row == -1) {
-                MyUtil::myToast(noHit);
+                MyUtil::myToast(noHit, false);
                 return;
             }
             t.bible = newBible;
@@ -309,7 +309,7 @@ void MyBubblePanel::resultWithAnotherDb(const std::shared_ptr<MyDb>& module)
             return;
         const int entryId = next->lookupDictID(current->getDictLookupCodeStr(t.tooltipIdV.get(0)));
         if (entryId == -1) {
-            MyUtil::myToast(noHit);
+            MyUtil::myToast(noHit, false);
             return;
         }
         t.tooltipDbV.set(0, module);
