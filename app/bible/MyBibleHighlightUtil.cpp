@@ -187,9 +187,6 @@ void MyBibleHighlightUtil::openHighlightPopupWindow(const std::shared_ptr<ViewSt
     toolbar->addToolBarButton(close, 0.9);
 
     showPopupWindow();
-    // The bar only waits for taps: without a word the user takes it for a control that did nothing.
-    MyUtil::myToast(
-        MyUtil::fordit2("Click_the_text_to_mark_it__a_whole_verse__a_word_or_a_range__as_the_buttons_choose_"), false);
 }
 
 void MyBibleHighlightUtil::showPopupWindow()

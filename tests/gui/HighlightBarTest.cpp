@@ -3,7 +3,6 @@
 #include "db/MyDictDbSQL.h"
 #include "db/MyResultSet.h"
 #include "highlight/MyHighlight.h"
-#include "uiutilandroid/TextViewWidget.h"
 
 #include <QTextDocumentFragment>
 
@@ -139,32 +138,6 @@ TEST_F(HighlightBar, RangeModeFillsFromTheFirstTappedWordToTheSecond)
         EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
         TearDown();
         SetUp();
-    }
-}
-
-// The bar only waits for taps on the text: as it opens it says so, where the user looks.
-TEST_F(HighlightBar, TheBarSaysWhatToDoNextAsItOpens)
-{
-    start(QStringLiteral("KJV"), 43, 1, 1);
-    openBar(2);
-    const QString hint = tr("Click_the_text_to_mark_it__a_whole_verse__a_word_or_a_range__as_the_buttons_choose_");
-    TextViewWidget* said = nullptr;
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            for (auto* t : window()->findChildren<TextViewWidget*>(QStringLiteral("messageBarText")))
-                if (t->isVisible() && t->label() && t->label()->text() == hint)
-                    said = t;
-            return said != nullptr;
-        },
-        3000))
-        << "the bar opened without a word";
-    shot(QStringLiteral("highlight-bar-hint"));
-    if (said) {
-        QWidget* bar = find(QStringLiteral("bibleHighlightPopupToolbar"), window());
-        ASSERT_NE(bar, nullptr);
-        const QRect at(said->mapTo(window(), QPoint(0, 0)), said->size());
-        EXPECT_FALSE(at.intersects(QRect(bar->mapTo(window(), QPoint(0, 0)), bar->size())))
-            << "the hint covers the bar";
     }
 }
 
