@@ -92,18 +92,18 @@ protected:
     std::shared_ptr<MyTextInfo> strongTap(const QString& number = QStringLiteral("G25"))
     {
         auto tap = std::make_shared<MyTextInfo>();
-        tap->bible = bible;
-        tap->strongV = {number};
+        tap->setBible(bible);
+        tap->setStrongV({number});
         return composed(tap);
     }
     std::shared_ptr<MyTextInfo> bibleRefTap(const QString& reference)
     {
         auto tap = std::make_shared<MyTextInfo>();
-        tap->bible = bible;
-        tap->bibleRefV = {reference};
+        tap->setBible(bible);
+        tap->setBibleRefV({reference});
         VerseParam verse;
         verse.setVerseParamInternalString(reference);
-        tap->verseParam = verse;
+        tap->setVerseParam(verse);
         return composed(tap);
     }
     /// A page built with its own title and text, as the search help is.
