@@ -8,6 +8,7 @@
 #include "uiutilandroid/LinearLayout.h"
 #include "uiutilandroid/ViewWidget.h"
 #include "util/LegacyExtensions.h"
+#include "util/MyTestSupport.h"
 #include "util/MyUtil.h"
 
 namespace {
@@ -103,7 +104,7 @@ MyQuickPopupWindow* MyQuickPopupWindow::lastMyQuickPopupWindow() { return g_last
 
 void MyQuickPopupWindow::dismissReadingHoverPopup()
 {
-    if (dismissHoverPopup) {
+    if (const auto& dismissHoverPopup = MyTestSupport::get().dismissHoverPopup) {
         dismissHoverPopup();
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "uiutil/MyAlert.h"
 #include "uiutil/MyModalRoute.h"
+#include "util/MyTestSupport.h"
 
 #include <QVariantAnimation>
 
@@ -303,7 +304,7 @@ TEST_F(BubbleTest, SwitchingModules)
 TEST_F(BubbleTest, TheDialogGrowsFromItsCentreOnlyWhenItOpens)
 {
     int hoverClosed = 0;
-    MyQuickPopupWindow::dismissHoverPopup = [&] { ++hoverClosed; };
+    MyTestSupport::get().dismissHoverPopup = [&] { ++hoverClosed; };
     MyBubblePopupDialog::showTap(helpTap(), QStringLiteral("First"), QStringLiteral("<html><body>one</body></html>"));
     EXPECT_EQ(hoverClosed, 1) << "showing the bubble closes the reading panel's hover pop-up";
     MyModalRoute* route = dialog()->route();

@@ -17,6 +17,7 @@
 #include "stackpanel/MySearchPanelNull.h"
 #include "uiutil/MyToolBarButton.h"
 #include "uiutilandroid/TextView.h"
+#include "util/MyTestSupport.h"
 
 // The screens the bubble's buttons reach, as far as a test gives them a body.
 struct BubbleBiblePanel : MyBiblePanelNull {
@@ -76,7 +77,7 @@ protected:
         MyBiblePanelInterface::setInstance(nullptr);
         MySearchPanelInterface::setInstance(nullptr);
         MyDictPanelInterface::setInstance(nullptr);
-        MyQuickPopupWindow::dismissHoverPopup = nullptr;
+        MyTestSupport::get().dismissHoverPopup = nullptr;
         MyBibleDictTextUtilToolTip::sources = {};
         UiTest::TearDown();
         MyDbUtil::releaseInstance();
