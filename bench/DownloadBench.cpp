@@ -78,7 +78,7 @@ void BM_DownloadScreenFirstPage(benchmark::State& state)
         auto screen = std::make_shared<MyDownloadActivity>();
         screen->setCurrentSite(std::make_shared<MyDownloadSite>(site));
         // The end of a load: the Bible list of the site opens.
-        screen->loadSiteModules2(false, false, false, false, false, false);
+        screen->loadSiteModules2({});
         ViewState viewState;
         QWidget* root = screen->getStackSubPanelContentLayout(&viewState);
         root->setParent(&window);

@@ -327,8 +327,8 @@ void MyBibleDictLayout::displayBibleBubble(const std::shared_ptr<MyTextInfo>& ta
     dictlayout_local::composeToolTip(*tap);
     // A Strong number or verse number still shows its bubble when there is
     // a text for it, however few dictionaries are installed.
-    if (tap->tooltipStr && !tap->tooltipStr->isEmpty()) {
-        dictlayout_local::pushBubblePage(tap, tap->tooltipStr);
+    if (tap->getTooltipStr() && !tap->getTooltipStr()->isEmpty()) {
+        dictlayout_local::pushBubblePage(tap, tap->getTooltipStr());
         return;
     }
     if (dictlayout_local::installedDictCount() <= 2) {
@@ -346,17 +346,17 @@ void MyBibleDictLayout::displayDictBubble(const std::shared_ptr<MyTextInfo>& tap
         return;
     dictlayout_local::stopReadingAndScrolling();
     dictlayout_local::composeToolTip(*tap);
-    if (!tap->tooltipStr || tap->tooltipStr->isEmpty()) {
+    if (!tap->getTooltipStr() || tap->getTooltipStr()->isEmpty()) {
         MyShellInterface::instance().toast(
             QStringLiteral("<") + tap->getFirstTooltipKey().value_or(QStringLiteral("?")) + QStringLiteral(">"));
         return;
     }
-    dictlayout_local::pushBubblePage(tap, tap->tooltipStr);
+    dictlayout_local::pushBubblePage(tap, tap->getTooltipStr());
 }
 
 void MyBibleDictLayout::displayObjBubble(const std::shared_ptr<MyTextInfo>& tap)
 {
-    if (!tap || tap->sourceObjV.size() < 2)
+    if (!tap || tap->getSourceObjV().size() < 2)
         return;
     dictlayout_local::stopReadingAndScrolling();
     dictlayout_local::pushBubblePage(tap, std::nullopt);

@@ -290,7 +290,7 @@ bool MyBibleDictText::beforeCreateDefaultPopupMenu()
     if (!myBibleDictTextUtil)
         return false;
     const auto tap = myBibleDictTextUtil->getMyTextInfo();
-    const bool wanted = !isBible || (tap->verseParam && tap->verseParam->verse != -1);
+    const bool wanted = !isBible || (tap->getVerseParam() && tap->getVerseParam()->verse != -1);
     const auto layout = getLayout();
     if (!wanted || !layout)
         return false;

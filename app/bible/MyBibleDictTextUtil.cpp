@@ -187,13 +187,13 @@ std::pair<QString, QString> followingWords(const TextView& view, int position)
 void openTranslateDialog(const MyBibleDictText& view, const QString& word, const std::shared_ptr<MyTextInfo>& tap,
                          bool withVerse)
 {
-    const auto [next1, next2] = followingWords(view, tap->startPos);
+    const auto [next1, next2] = followingWords(view, tap->getStartPos());
     const auto module = MyDbUtil::getDb(view.moduleCode);
     std::optional<VerseParam> verse;
-    if (withVerse && tap->verseParam) {
-        verse = tap->verseParam;
-        if (tap->bible)
-            verse->moduleCode = tap->bible->getBibleModuleCode();
+    if (withVerse && tap->getVerseParam()) {
+        verse = tap->getVerseParam();
+        if (tap->getBible())
+            verse->moduleCode = tap->getBible()->getBibleModuleCode();
     }
     MyTranslateDialogInterface::instance().openTranslateDialog(
         word, next1, next2, module ? module->getLanguage() : QString(), verse, false);
@@ -213,8 +213,8 @@ void MyBibleDictTextUtil::lookupMouseClicked2(const std::shared_ptr<MyTextInfo>&
         bool handled = false;
 
         // 1. Web link: only web addresses leave the program.
-        if (!tap->internetV.empty() && d::isWebAddress(tap->internetV.get(0))) {
-            MyUtil::callInternetBrowser(tap->internetV.get(0).trimmed());
+        if (!tap->getInternetV().empty() && d::isWebAddress(tap->getInternetV().get(0))) {
+            MyUtil::callInternetBrowser(tap->getInternetV().get(0).trimmed());
             handled = true;
         }
         // 2. Verse-list or note icon.
@@ -240,7 +240,8 @@ void MyBibleDictTextUtil::lookupMouseClicked2(const std::shared_ptr<MyTextInfo>&
         // 4. Link operation.
         if (tap->isFromOperation()) {
             if (!handled) {
-                const MyVector<QString> parts = MyUtilString::tokenize(tap->operationV.get(0), QStringLiteral(";"));
+                const MyVector<QString> parts =
+                    MyUtilString::tokenize(tap->getOperationV().get(0), QStringLiteral(";"));
                 if (!parts.empty())
                     performOperation(tap, parts);
             }
@@ -254,12 +255,12 @@ void MyBibleDictTextUtil::lookupMouseClicked2(const std::shared_ptr<MyTextInfo>&
             const bool readerLookup = d::displaySwitch("DISPLAY_BIBLE_LOOKUP_MOUSE");
             const bool readerTranslate = d::displaySwitch("DISPLAY_READER_TRANSLATE");
             // 5, 6. Chapter links.
-            if (!tap->previousChapterV.empty()) {
+            if (!tap->getPreviousChapterV().empty()) {
                 if (!handled)
                     d::bibleOperation("BIBLE_PREV_CHAPTER", tap);
                 handled = true;
             }
-            if (!tap->nextChapterV.empty()) {
+            if (!tap->getNextChapterV().empty()) {
                 if (!handled)
                     d::bibleOperation("BIBLE_NEXT_CHAPTER", tap);
                 handled = true;
@@ -271,7 +272,7 @@ void MyBibleDictTextUtil::lookupMouseClicked2(const std::shared_ptr<MyTextInfo>&
                 handled = true;
             }
             // 8. Verse number.
-            if (!tap->verseNameV.empty() && !inBubble) {
+            if (!tap->getVerseNameV().empty() && !inBubble) {
                 if (!handled)
                     d::bibleOperation("VERSE_NUMBER_QUICK_POPUP_CHOOSER", tap);
                 handled = true;
@@ -289,12 +290,13 @@ void MyBibleDictTextUtil::lookupMouseClicked2(const std::shared_ptr<MyTextInfo>&
             // 10. Dictionary lookup.
             if (dictPanelExists && !pastText && readerLookup) {
                 bool lookupStarted = false;
-                if (tap->verseNameV.empty() && tap->bible && tap->verseParam && tap->bible->isStrongExist()) {
+                if (tap->getVerseNameV().empty() && tap->getBible() && tap->getVerseParam() &&
+                    tap->getBible()->isStrongExist()) {
                     if (!handled) {
                         MyReturn holder;
                         holder.value = tap->getWordId();
-                        const auto bible = tap->bible;
-                        const VerseParam verse = *tap->verseParam;
+                        const auto bible = tap->getBible();
+                        const VerseParam verse = *tap->getVerseParam();
                         const auto rows = getDictStrongRows(bible, verse, holder);
                         if (!rows)
                             return;
@@ -309,21 +311,22 @@ void MyBibleDictTextUtil::lookupMouseClicked2(const std::shared_ptr<MyTextInfo>&
                     }
                     handled = true;
                 }
-                if (!tap->strongV.empty() || !tap->footnoteV.empty() || !tap->dictRefV.empty()) {
+                if (!tap->getStrongV().empty() || !tap->getFootnoteV().empty() || !tap->getDictRefV().empty()) {
                     if (!handled) {
-                        const QString word = !tap->strongV.empty() ? tap->strongV.get(0) : tap->caretStr.trimmed();
+                        const QString word =
+                            !tap->getStrongV().empty() ? tap->getStrongV().get(0) : tap->getCaretStr().trimmed();
                         d::selectDictSearchPanel(word);
                         lookupStarted = true;
                     }
                     handled = true;
                 }
-                if (tap->cmtRefV.size() >= 2 && !handled) {
-                    d::selectDictSearchPanel(tap->caretStr.trimmed());
+                if (tap->getCmtRefV().size() >= 2 && !handled) {
+                    d::selectDictSearchPanel(tap->getCaretStr().trimmed());
                     lookupStarted = true;
                     handled = true;
                 }
                 if (!tap->isAttr() && !handled) {
-                    const QString word = view.getTextAtCursor2(tap->startPos, MySearching::initSearchDelimsStr());
+                    const QString word = view.getTextAtCursor2(tap->getStartPos(), MySearching::initSearchDelimsStr());
                     if (!word.isEmpty()) {
                         d::selectDictSearchPanel(word);
                         lookupStarted = true;
@@ -341,7 +344,7 @@ void MyBibleDictTextUtil::lookupMouseClicked2(const std::shared_ptr<MyTextInfo>&
                     handled = true;
                     AppUIUtil::stopReading();
                     AppUIUtil::stopScroll();
-                    const QString word = tap->caretStr.trimmed();
+                    const QString word = tap->getCaretStr().trimmed();
                     if (word.isEmpty())
                         MyShellInterface::instance().toast(QStringLiteral("<") + word + QStringLiteral(">"));
                     else
@@ -360,7 +363,7 @@ void MyBibleDictTextUtil::lookupMouseClicked2(const std::shared_ptr<MyTextInfo>&
             }
             // 15. Dictionary translation.
             if (d::displaySwitch("DISPLAY_DICT_TRANSLATE") && !view.isEditable && !handled) {
-                const QString word = tap->caretStr.trimmed();
+                const QString word = tap->getCaretStr().trimmed();
                 if (word.isEmpty()) {
                     MyShellInterface::instance().toast(QStringLiteral("<") + word + QStringLiteral(">"));
                     return;

@@ -27,18 +27,18 @@ void search(const QString& panel, const QString& operation, const QString& text)
 
 void bubbleOperation(const std::shared_ptr<MyTextInfo>& tap, const MyVector<QString>& parts, const QString& title)
 {
-    tap->operationV = parts;
+    tap->setOperationV(parts);
     const QString& name = parts.get(0);
     if (name == QLatin1String("BBLOOKUPALL") || name == QLatin1String("BBVERSESEARCHALL")) {
-        tap->strongV = MyVector<QString>();
-        tap->dictRefV = MyVector<QString>();
+        tap->setStrongV(MyVector<QString>());
+        tap->setDictRefV(MyVector<QString>());
     }
     VerseParam verse;
     verse.setVerseParamText(parts.get(1));
     if (verse.book != 0)
-        tap->verseParam = verse;
+        tap->setVerseParam(verse);
     MyBubbleInterface::instance().composeToolTipText(*tap, true);
-    MyBubbleInterface::instance().showBubble(tap, title, tap->tooltipStr);
+    MyBubbleInterface::instance().showBubble(tap, title, tap->getTooltipStr());
 }
 
 QString verseTitle(const QString& text)

@@ -202,8 +202,8 @@ private:
     }
     void offerTapVerse()
     {
-        if (tap.verseParam && tap.verseParam->book >= 1) {
-            const QString text = tap.verseParam->getVerseParamText();
+        if (tap.getVerseParam() && tap.getVerseParam()->book >= 1) {
+            const QString text = tap.getVerseParam()->getVerseParamText();
             addTerm(text);
             compareVerse = text;
         }
@@ -241,7 +241,7 @@ private:
     {
         if (!bibleFormat) {
             panelUtil();
-            bibleFormat = std::make_unique<MyBibleTextFormat>(panel, 0, tap.bible, tap.mySearching);
+            bibleFormat = std::make_unique<MyBibleTextFormat>(panel, 0, tap.getBible(), tap.getMySearching());
         }
         return *bibleFormat;
     }
@@ -331,7 +331,8 @@ private:
     };
     QString verseText(const VerseParam& v, const VerseOptions& o)
     {
-        std::shared_ptr<MyBibleDb> b = o.bible ? o.bible : MyBiblePanelUtil::getSuitableBibleFromVerseParam(tap.bible, v);
+        std::shared_ptr<MyBibleDb> b =
+            o.bible ? o.bible : MyBiblePanelUtil::getSuitableBibleFromVerseParam(tap.getBible(), v);
         if (!b)
             return QStringLiteral(" ? ");
         MyBibleTextFormat& f = bibleFormatter();
@@ -339,7 +340,7 @@ private:
         f.setDisplayBibleMorph(false);
         f.setDisplayBibleCrossReference(true);
         f.setDisplayBibleCrossReferenceOnlyRef(o.onlyRef);
-        if (o.alwaysTranslationName || b != tap.bible)
+        if (o.alwaysTranslationName || b != tap.getBible())
             f.setIncludeTranslationName(true);
         if (o.bibleRefVerseNumber)
             f.setBibleRefVerseNumber(true);
@@ -384,7 +385,7 @@ private:
     {
         QString t = text;
         t.replace(QStringLiteral("\\t"), QStringLiteral("\t"));
-        MyDictTextFormat format(dictState(), -1, nullptr, tap.mySearching);
+        MyDictTextFormat format(dictState(), -1, nullptr, tap.getMySearching());
         format.setHtmlSB(std::make_shared<StringBuilder>());
         format.setHtmlTagV(std::make_shared<MyVector<MyTextFormatHtmlTag>>());
         const SimpleAttributeSet font = MyDictPanelUtil::getDefaultFontASet(*tooltiptext::dictPanelUtil(), nullptr, false);
@@ -427,26 +428,26 @@ private:
 
 std::optional<QString> Composer::run()
 {
-    if (!tap.strongV.empty())
+    if (!tap.getStrongV().empty())
         strongNumbers();
-    if (!tap.morphV.empty())
+    if (!tap.getMorphV().empty())
         morphology();
-    if (!tap.dictRefV.empty())
+    if (!tap.getDictRefV().empty())
         dictionaryReference();
-    if (tap.bible && dictPanelExists() &&
-        ((!tap.verseNameV.empty() && tap.dictRefV.empty()) || !tap.cmtRefV.empty()))
+    if (tap.getBible() && dictPanelExists() &&
+        ((!tap.getVerseNameV().empty() && tap.getDictRefV().empty()) || !tap.getCmtRefV().empty()))
         commentary();
-    if (!tap.footnoteV.empty() && tap.bible && dictPanelExists())
+    if (!tap.getFootnoteV().empty() && tap.getBible() && dictPanelExists())
         footnotes();
-    if (!tap.crossRefOpenV.empty() && tap.bible)
+    if (!tap.getCrossRefOpenV().empty() && tap.getBible())
         crossReferenceVerse();
-    if (!tap.bibleRefV.empty() && tap.dictRefV.empty() && tap.bible)
+    if (!tap.getBibleRefV().empty() && tap.getDictRefV().empty() && tap.getBible())
         bibleReferences();
-    if (!tap.bibleRefExtendedV.empty())
+    if (!tap.getBibleRefExtendedV().empty())
         extendedReferences();
-    if (tap.sourceObjV.size() >= 2)
+    if (tap.getSourceObjV().size() >= 2)
         sourceObject();
-    const MyVector<QString>& op = tap.operationV;
+    const MyVector<QString>& op = tap.getOperationV();
     if (op.size() >= 2) {
         const QString type = op.get(0);
         if (type == QLatin1String("BBBIBLES"))
@@ -463,22 +464,23 @@ std::optional<QString> Composer::run()
     if (withLinks)
         closingLinks();
     if (tipText.isEmpty()) {
-        tap.tooltipStr.reset();
+        tap.setTooltipStr(std::nullopt);
         return std::nullopt;
     }
     if (withLinks)
         tipText += QStringLiteral("<br><br><br>");
     const QString result = QStringLiteral("<html><body>") + tipText + QStringLiteral("</body></html>");
-    tap.tooltipStr = result;
+    tap.setTooltipStr(result);
     return result;
 }
 
 void Composer::strongNumbers()
 {
-    const MyVector<QString>& numbers = tap.strongV;
+    const MyVector<QString>& numbers = tap.getStrongV();
     QString extra;
-    if (!tap.caretStr.isEmpty() && tap.caretStr != numbers.get(0) && !MyUtil::isNumberString(tap.caretStr))
-        extra = tap.caretStr;
+    if (!tap.getCaretStr().isEmpty() && tap.getCaretStr() != numbers.get(0) &&
+        !MyUtil::isNumberString(tap.getCaretStr()))
+        extra = tap.getCaretStr();
     if (numbers.size() >= 2 || !extra.isEmpty()) {
         tipText += QStringLiteral("(");
         QStringList items;
@@ -498,7 +500,7 @@ void Composer::strongNumbers()
         tipText += QStringLiteral(")");
     }
 
-    std::shared_ptr<MyDb> defaultDict = tap.bible ? tap.bible->getDefaultStrongDict() : nullptr;
+    std::shared_ptr<MyDb> defaultDict = tap.getBible() ? tap.getBible()->getDefaultStrongDict() : nullptr;
     QSet<QString> handled;
     for (int pass = 1; pass <= 4; ++pass) {
         for (const QString& n : numbers) {
@@ -531,7 +533,7 @@ void Composer::strongNumbers()
                 tipText += QStringLiteral("?") + QStringLiteral("<br><br>(") + d->getModuleShortName() +
                            QStringLiteral(")<br>");
             else
-                appendEntry(EntryFrame::Strong, d, row, tap.mySearching);
+                appendEntry(EntryFrame::Strong, d, row, tap.getMySearching());
         }
     }
     offerDictDownload = dictionaryCount() < 10;
@@ -543,7 +545,7 @@ void Composer::strongNumbers()
 
 void Composer::morphology()
 {
-    for (const QString& value : tap.morphV) {
+    for (const QString& value : tap.getMorphV()) {
         for (const QString& code : MyUtilString::tokenize(value, QStringLiteral("|"))) {
             if (!tipText.isEmpty())
                 tipText += QStringLiteral("<br><br><hr><br>");
@@ -554,7 +556,7 @@ void Composer::morphology()
 
 void Composer::dictionaryReference()
 {
-    const QString value = tap.dictRefV.get(0);
+    const QString value = tap.getDictRefV().get(0);
     QString key = value;
     std::shared_ptr<MyDb> dict;
     if (const qsizetype slash = value.indexOf(QLatin1Char('/')); slash >= 0) {
@@ -566,9 +568,9 @@ void Composer::dictionaryReference()
         verseFromText(key, nullptr, &hasChapter);
         dict = suitableDict(hasChapter ? QStringLiteral("CMT") : QStringLiteral("WORD"), key);
     }
-    std::shared_ptr<MySearching> search = tap.mySearching;
-    if (!search && dict && tap.dictRefV.size() >= 2) {
-        QString query = tap.dictRefV.get(1);
+    std::shared_ptr<MySearching> search = tap.getMySearching();
+    if (!search && dict && tap.getDictRefV().size() >= 2) {
+        QString query = tap.getDictRefV().get(1);
         if (const qsizetype slash = query.indexOf(QLatin1Char('/')); slash >= 0)
             query = query.left(slash);
         search = std::make_shared<MySearching>(dict, query, MySearchParam::fromEmpty());
@@ -593,10 +595,10 @@ void Composer::dictionaryReference()
 
 void Composer::commentary()
 {
-    VerseParam verse = tap.verseParam ? *tap.verseParam : VerseParam();
-    if (!tap.cmtRefV.empty()) {
+    VerseParam verse = tap.getVerseParam() ? *tap.getVerseParam() : VerseParam();
+    if (!tap.getCmtRefV().empty()) {
         verse = VerseParam();
-        verse.setVerseParamInternalString(tap.cmtRefV.get(0));
+        verse.setVerseParamInternalString(tap.getCmtRefV().get(0));
     }
     const QString key = verse.getVerseParamText();
     std::shared_ptr<MyDb> cmt = suitableDict(QStringLiteral("CMT"), key);
@@ -612,7 +614,7 @@ void Composer::commentary()
                               verse.getVerseParamInternalString()) +
                        QStringLiteral(": ? ") + cmt->getModuleShortName() + QStringLiteral(")<br><br>");
         if (row != -1)
-            appendEntry(EntryFrame::Commentary, cmt, row, tap.mySearching);
+            appendEntry(EntryFrame::Commentary, cmt, row, tap.getMySearching());
     }
     markDictOffer();
     addTerm(key);
@@ -621,15 +623,15 @@ void Composer::commentary()
 
 void Composer::footnotes()
 {
-    const std::shared_ptr<MyBibleDb>& bible = tap.bible;
+    const std::shared_ptr<MyBibleDb>& bible = tap.getBible();
     const QString dictType = bible->getFootNoteDictCategoryType();
-    for (const QString& code : tap.footnoteV) {
+    for (const QString& code : tap.getFootnoteV()) {
         if (!tipText.isEmpty())
             tipText += QStringLiteral("<br><br>") + MyUtil::fordit2("Footnote:") + QStringLiteral("<br>");
         if (dictType.isEmpty()) {
-            if (!bible->isFootNoteExist() || !tap.verseParam)
+            if (!bible->isFootNoteExist() || !tap.getVerseParam())
                 continue;
-            const VerseParam& v = *tap.verseParam;
+            const VerseParam& v = *tap.getVerseParam();
             const int row = bible->searchStartRowID(v.book, v.chapter, v.verse);
             if (row == -1)
                 continue;
@@ -679,7 +681,7 @@ void Composer::footnotes()
             if (dict && asDict(dict)) {
                 const int row = asDict(dict)->lookupDictID(code);
                 if (row != -1)
-                    appendEntry(EntryFrame::FootnoteDict, dict, row, tap.mySearching);
+                    appendEntry(EntryFrame::FootnoteDict, dict, row, tap.getMySearching());
             }
         }
     }
@@ -687,11 +689,11 @@ void Composer::footnotes()
 
 void Composer::crossReferenceVerse()
 {
-    VerseParam verse = tap.verseParam ? *tap.verseParam : VerseParam();
-    if (tap.crossRefOpenV.size() == 2) {
-        if (auto b = std::dynamic_pointer_cast<MyBibleDb>(MyDbUtil::getBibleDb(tap.crossRefOpenV.get(0)))) {
-            tap.bible = b;
-            verse = b->getVerseParam(MyUtil::stringToInt(tap.crossRefOpenV.get(1), -1));
+    VerseParam verse = tap.getVerseParam() ? *tap.getVerseParam() : VerseParam();
+    if (tap.getCrossRefOpenV().size() == 2) {
+        if (auto b = std::dynamic_pointer_cast<MyBibleDb>(MyDbUtil::getBibleDb(tap.getCrossRefOpenV().get(0)))) {
+            tap.setBible(b);
+            verse = b->getVerseParam(MyUtil::stringToInt(tap.getCrossRefOpenV().get(1), -1));
         }
     }
     VerseOptions o;
@@ -706,7 +708,7 @@ void Composer::crossReferenceVerse()
 
 void Composer::bibleReferences()
 {
-    for (const QString& value : tap.bibleRefV) {
+    for (const QString& value : tap.getBibleRefV()) {
         separate();
         const MyVerseTextInternalRef link(value);
         if (!link.refModuleCode.isEmpty() && link.itemRow != -1) {
@@ -716,16 +718,16 @@ void Composer::bibleReferences()
         }
         if (!link.bibleCode.isEmpty())
             if (auto b = std::dynamic_pointer_cast<MyBibleDb>(MyDbUtil::getBibleDb(link.bibleCode)))
-                tap.bible = b;
+                tap.setBible(b);
         VerseParam ref;
         ref.setVerseParamInternalString(link.references);
         VerseOptions o;
         o.limit = 101;
         tipText += verseText(ref, o);
     }
-    if (tap.bibleRefV.size() == 1) {
+    if (tap.getBibleRefV().size() == 1) {
         VerseParam ref;
-        ref.setVerseParamInternalString(MyVerseTextInternalRef(tap.bibleRefV.get(0)).references);
+        ref.setVerseParamInternalString(MyVerseTextInternalRef(tap.getBibleRefV().get(0)).references);
         const QString text = ref.getVerseParamText();
         addTerm(text);
         compareVerse = text;
@@ -734,7 +736,7 @@ void Composer::bibleReferences()
 
 void Composer::extendedReferences()
 {
-    for (const QString& value : tap.bibleRefExtendedV) {
+    for (const QString& value : tap.getBibleRefExtendedV()) {
         separate();
         const MyVerseTextInternalRef link(value);
         QString title = link.title;
@@ -752,8 +754,8 @@ void Composer::extendedReferences()
             VerseParam source;
             if (!link.sourceVerse.isEmpty())
                 source.setVerseParamInternalString(link.sourceVerse);
-            if (source.book < 1 && tap.verseParam)
-                source = *tap.verseParam;
+            if (source.book < 1 && tap.getVerseParam())
+                source = *tap.getVerseParam();
             refs = ref->getAllVerses(source, static_cast<int>(link.itemRow));
         }
         int written = 0;
@@ -771,8 +773,8 @@ void Composer::extendedReferences()
 
 void Composer::sourceObject()
 {
-    const QString name = tap.sourceObjV.get(0);
-    const int id = MyUtil::stringToInt(tap.sourceObjV.get(1), -1);
+    const QString name = tap.getSourceObjV().get(0);
+    const int id = MyUtil::stringToInt(tap.getSourceObjV().get(1), -1);
     if (name == QLatin1String("MyHighlight"))
         return;
     if (name == QLatin1String("MyBookmark")) {
@@ -813,7 +815,7 @@ void Composer::compareBibles(const MyVector<QString>& op)
         auto bible = std::dynamic_pointer_cast<MyBibleDb>(db);
         if (!bible)
             continue;
-        std::shared_ptr<MySearching> search = tap.mySearching;
+        std::shared_ptr<MySearching> search = tap.getMySearching();
         if (bible->isStrongExist() && !searchText.trimmed().isEmpty()) {
             if (!search)
                 search = std::make_shared<MySearching>(bible, searchText.trimmed(), MySearchParam::fromEmpty());
@@ -851,7 +853,7 @@ void Composer::compareFootnotes(const MyVector<QString>& op)
         tipText += QStringLiteral("<hr>");
         const int textRow = bible->searchStartRowID(verse.book, verse.chapter, verse.verse == 0 ? 1 : verse.verse);
         if (textRow != -1) {
-            f.initSearch(tap.mySearching);
+            f.initSearch(tap.getMySearching());
             tipText += comparedVerseText(bible, verse, textRow);
         }
         tipText += QStringLiteral("<br>");
@@ -919,9 +921,9 @@ void Composer::verseSearchAll(const MyVector<QString>& op)
                           entryCode + QStringLiteral("/") + code + QLatin1Char('\t') + reference) +
                    QStringLiteral("<br>");
         if (!text.isEmpty()) {
-            std::shared_ptr<MySearching> search = tap.mySearching
-                                                      ? tap.mySearching
-                                                      : std::make_shared<MySearching>(db, reference, MySearchParam::fromEmpty());
+            std::shared_ptr<MySearching> search =
+                tap.getMySearching() ? tap.getMySearching()
+                                     : std::make_shared<MySearching>(db, reference, MySearchParam::fromEmpty());
             MyDictTextFormat format(dictState(), 0, db, search);
             format.initDict(db, 0);
             format.setHtmlSB(std::make_shared<StringBuilder>());
@@ -940,9 +942,9 @@ void Composer::verseSearchAll(const MyVector<QString>& op)
 
 void Composer::plainWord()
 {
-    QString term = tap.caretStr;
-    if (term.isEmpty() && tap.textView)
-        term = tap.textView->getTextAtCursor2(tap.startPos, MySearching::initSearchDelimsStr());
+    QString term = tap.getCaretStr();
+    if (term.isEmpty() && tap.getTextView())
+        term = tap.getTextView()->getTextAtCursor2(tap.getStartPos(), MySearching::initSearchDelimsStr());
     term = MyUtil::textTrim(term);
     if (term.isEmpty() || MySearching::initSearchDelimsStr().contains(term))
         return;
@@ -969,12 +971,12 @@ void Composer::plainWord()
             tipText += note;
         } else {
             bool approximate = false;
-            const int row = lookup(dict, term, !tap.fromHover, approximate);
+            const int row = lookup(dict, term, !tap.isFromHover(), approximate);
             tap.addTooltipDb(dict, term, row);
             if (approximate)
                 tipText += note;
             if (row != -1)
-                appendEntry(EntryFrame::Word, dict, row, tap.mySearching);
+                appendEntry(EntryFrame::Word, dict, row, tap.getMySearching());
         }
     } else {
         std::shared_ptr<MyDb> dict = suitableDict(QStringLiteral("STRONG"), term);
@@ -984,7 +986,7 @@ void Composer::plainWord()
             if (row != -1) {
                 separate();
                 const SimpleAttributeSet font = MyDictPanelUtil::getDefaultFontASet(*tooltiptext::dictPanelUtil(), dict, false);
-                tipText += entryHtml(dict, row, -1, font, tap.mySearching) + QStringLiteral("<br><br>(") +
+                tipText += entryHtml(dict, row, -1, font, tap.getMySearching()) + QStringLiteral("<br><br>(") +
                            dict->getModuleShortName() + QStringLiteral(")");
             }
         }
@@ -1001,9 +1003,9 @@ void Composer::closingLinks()
         tipText += QStringLiteral("<br><br>") + QStringLiteral("<hr>");
     if (!compareVerse.isEmpty()) {
         QString tail = QStringLiteral(";");
-        if (!tap.strongV.empty()) {
+        if (!tap.getStrongV().empty()) {
             tail += QStringLiteral(" ");
-            for (const QString& n : tap.strongV)
+            for (const QString& n : tap.getStrongV())
                 tail += QStringLiteral(" ") + n;
         }
         const QString quoted = u'\'' + compareVerse + u'\'';
@@ -1043,8 +1045,8 @@ void Composer::closingLinks()
                        QStringLiteral(" - ") + MyUtil::fordit2("Search in all dictionaries") + QStringLiteral("<br>");
         if (!english && !AppUtilText::isStrongNumber(term) && !verseRef) {
             QString language = QStringLiteral("en");
-            if ((!tap.bibleRefV.empty() || !tap.verseNameV.empty()) && tap.bible)
-                language = tap.bible->getLanguage();
+            if ((!tap.getBibleRefV().empty() || !tap.getVerseNameV().empty()) && tap.getBible())
+                language = tap.getBible()->getLanguage();
             tipText += styled(anchor(QStringLiteral("#OP;BBTRANSLATE;") + term + u';' + language, quoted), style) +
                        QStringLiteral(" - ") + MyUtil::fordit2("Translate") + QStringLiteral(" (") +
                        MyUtil::fordit2("Window") + QStringLiteral(")") + QStringLiteral("<br>");
@@ -1095,7 +1097,7 @@ std::optional<QString> MyBibleDictTextUtilToolTip::getToolTipText2(MyBibleDictTe
     std::shared_ptr<MyTextInfo> tap = view.myBibleDictTextUtil->getMyTextInfo2(position, position);
     if (!tap)
         return std::nullopt;
-    tap->fromHover = true;
+    tap->setFromHover(true);
     return getToolTipText(*tap, false);
 }
 

@@ -320,6 +320,8 @@ std::shared_ptr<MyHistory> MyBiblePanelUtil::getBibleHistory()
         try {
             g_bibleHistory->readXML();
         } catch (...) {
+            MyUtil::errorLog2(QStringLiteral("Bible history"), MyUtil::getExceptionMessage(std::current_exception()),
+                              nullptr);
             g_bibleHistory->categoryV = MyVector<MyHistoryCategory>();
         }
     }

@@ -9,6 +9,7 @@
 #include "uiutilandroid/LinearLayout.h"
 #include "uiutilandroid/ViewWidget.h"
 #include "util/LegacyExtensions.h"
+#include "util/MyTestSupport.h"
 #include "util/MyUtil.h"
 
 #include <QEvent>
@@ -153,7 +154,7 @@ MyQuickPopupWindow* MyQuickPopupWindow::lastMyQuickPopupWindow() { return g_last
 
 void MyQuickPopupWindow::dismissReadingHoverPopup()
 {
-    if (dismissHoverPopup) {
+    if (const auto& dismissHoverPopup = MyTestSupport::get().dismissHoverPopup) {
         dismissHoverPopup();
         return;
     }

@@ -49,8 +49,6 @@ public:
     /// The strip most recently shown; null when none or after any dismiss.
     static MyQuickPopupWindow* lastMyQuickPopupWindow();
 
-    /// Replaces how the reading panel's hover pop-up is closed (tests).
-    static inline std::function<void()> dismissHoverPopup;
     /// Closes the hover pop-up of the main Bible panel's sub-panel when it
     /// exists. Showing a strip or the bubble calls it.
     static void dismissReadingHoverPopup();

@@ -76,9 +76,9 @@ void MyStackBibleSubPanel::operation_VERSE_NUMBER_QUICK_POPUP_CHOOSER(const std:
         };
         popup->actionItemList.add(item);
     };
-    const QString verseText = tap && tap->verseParam ? tap->verseParam->getVerseParamText() : QString();
+    const QString verseText = tap && tap->getVerseParam() ? tap->getVerseParam()->getVerseParamText() : QString();
     // The verse tapped, not whichever is current when an action is clicked.
-    const VerseParam tapped = tap && tap->verseParam ? *tap->verseParam : myBiblePanelUtil->currentVerse;
+    const VerseParam tapped = tap && tap->getVerseParam() ? *tap->getVerseParam() : myBiblePanelUtil->currentVerse;
     const auto current = [tapped](MyStackBibleSubPanel&) { return tapped; };
     add(verseText + QStringLiteral(" ") + MyUtil::fordit2("Commentary"), "icon_comment",
         [tap](MyStackBibleSubPanel& s) { s.readingLayout->displayBibleBubble(tap); });
@@ -133,11 +133,11 @@ void MyStackBibleSubPanel::beforeCreateDefaultPopupMenu(MyBibleDictText& view, c
         item->action = bpd::onPanel(weak, std::move(action), guarded);
     };
 
-    const std::optional<VerseParam> tapVerse = tap->verseParam;
+    const std::optional<VerseParam> tapVerse = tap->getVerseParam();
     const VerseParam verse = tapVerse.value_or(VerseParam());
-    const QString word = tap->caretStr;
+    const QString word = tap->getCaretStr();
     const auto choices = tap->getSearchCodeStringV();
-    const auto bible = tap->bible;
+    const auto bible = tap->getBible();
 
     // 1. Search.
     if (choices.size() == 1) {
@@ -175,7 +175,7 @@ void MyStackBibleSubPanel::beforeCreateDefaultPopupMenu(MyBibleDictText& view, c
         auto list = entry(MyUtil::fordit2("Verse_list") + QStringLiteral(" - ") + MyUtil::fordit2("Add verse"),
                           "icon_bookmark", nullptr);
         if (tap->isFromBibleRefExtended()) {
-            const auto refs = MyRefDb::getVerseParamFromStringVector(tap->bibleRefExtendedV);
+            const auto refs = MyRefDb::getVerseParamFromStringVector(tap->getBibleRefExtendedV());
             auto rows = MySearching::getSearchDatastore(refs);
             subEntry(list, QString::number(refs.size()) + QStringLiteral(" ") + MyUtil::fordit2("row(s)"),
                      "icon_bookmark", [rows](MyStackBibleSubPanel& s) { s.operation_BIBLE_ADD_TO_BOOKMARK(rows); });
@@ -249,17 +249,18 @@ void MyStackBibleSubPanel::operation_WORD_TRANSLATE(const QString& word)
 
 void MyStackBibleSubPanel::operation_LOOK_UP_ALL_WORDS_IN_VERSE(const std::shared_ptr<MyTextInfo>& tap)
 {
-    if (!tap || tap->isFromVerseName() || !tap->bible || !tap->verseParam || !tap->bible->isStrongExist())
+    if (!tap || tap->isFromVerseName() || !tap->getBible() || !tap->getVerseParam() ||
+        !tap->getBible()->isStrongExist())
         return;
     MyStrongRowsHolder holder;
     holder.rowHint = tap->getWordId();
     if (!AppUIUtil::hooks.getDictStrongRows)
         return;
-    auto rows = AppUIUtil::hooks.getDictStrongRows(tap->bible, *tap->verseParam, holder);
+    auto rows = AppUIUtil::hooks.getDictStrongRows(tap->getBible(), *tap->getVerseParam(), holder);
     if (!rows)
         return;
-    const QString title = MyUtil::fordit2("Hits_") + QStringLiteral(" ") + tap->verseParam->getVerseParamText() +
-                          QStringLiteral(" / ") + tap->bible->getDbModuleCode();
+    const QString title = MyUtil::fordit2("Hits_") + QStringLiteral(" ") + tap->getVerseParam()->getVerseParamText() +
+                          QStringLiteral(" / ") + tap->getBible()->getDbModuleCode();
     MyUtil::launch(AppUIUtil::selectDictSearchPanel([rows, holder, title] {
         try {
             if (auto panel = AppUIUtil::myPanels().dictSearchPanel)
@@ -277,9 +278,9 @@ void MyStackBibleSubPanel::operation_SHOW_BUBBLE(const std::shared_ptr<MyTextInf
 
 void MyStackBibleSubPanel::operation_SHOW_BUBBLE_COMPARE(const std::shared_ptr<MyTextInfo>& tap)
 {
-    if (!tap || !tap->verseParam)
+    if (!tap || !tap->getVerseParam())
         return;
     auto compare = std::make_shared<MyTextInfo>(tap->getMyBibleDictText());
-    compare->myInitWithCompareBibles(*tap->verseParam, tap->mySearching);
+    compare->myInitWithCompareBibles(*tap->getVerseParam(), tap->getMySearching());
     readingLayout->displayBibleBubble(compare);
 }

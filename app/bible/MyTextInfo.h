@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 class MyBibleDb;
 class MyBibleDictText;
@@ -29,39 +30,49 @@ public:
     /// For any text view with a given document.
     static std::shared_ptr<MyTextInfo> fromTextView(std::shared_ptr<TextView> view, std::shared_ptr<MyDocument> document);
 
-    int startPos = 0;
-    int endPos = 0;
-    bool fromHover = false;
-    SimpleAttributeSet attributeSet;
-    QString caretStr;
-    std::shared_ptr<MyBibleDb> bible;
-    MyVector<QString> strongV;
-    MyVector<QString> morphV;
-    MyVector<QString> dictRefV;
-    MyVector<QString> footnoteV;
-    MyVector<QString> bibleRefV;
-    MyVector<QString> bibleRefExtendedV;
-    MyVector<QString> internetV;
-    MyVector<QString> sourceObjV;
-    /// Numbers or texts.
-    MyVector<QVariant> wordIdV;
-    MyVector<QString> previousV;
-    MyVector<QString> nextV;
-    MyVector<QString> previousChapterV;
-    MyVector<QString> nextChapterV;
-    MyVector<QString> verseNameV;
-    MyVector<QString> cmtRefV;
-    MyVector<QString> crossRefOpenV;
-    MyVector<QString> operationV;
-    std::optional<VerseParam> verseParam;
-    std::optional<VerseParam> textVerseParam;
-    std::shared_ptr<MySearching> mySearching;
-    std::optional<QString> tooltipStr;
-    MyVector<std::shared_ptr<MyDb>> tooltipDbV;
-    MyVector<QString> tooltipKeyV;
-    MyVector<int> tooltipIdV;
-    std::shared_ptr<TextView> textView;
-    std::shared_ptr<MyDocument> myDocument;
+    // ---- The state ----
+    int getStartPos() const { return startPos; }
+    int getEndPos() const { return endPos; }
+    bool isFromHover() const { return fromHover; }
+    void setFromHover(bool value) { fromHover = value; }
+    const QString& getCaretStr() const { return caretStr; }
+    void setCaretStr(QString value) { caretStr = std::move(value); }
+    const std::shared_ptr<MyBibleDb>& getBible() const { return bible; }
+    const MyVector<QString>& getStrongV() const { return strongV; }
+    void setStrongV(MyVector<QString> value) { strongV = std::move(value); }
+    const MyVector<QString>& getMorphV() const { return morphV; }
+    void setMorphV(MyVector<QString> value) { morphV = std::move(value); }
+    const MyVector<QString>& getDictRefV() const { return dictRefV; }
+    void setDictRefV(MyVector<QString> value) { dictRefV = std::move(value); }
+    const MyVector<QString>& getFootnoteV() const { return footnoteV; }
+    void setFootnoteV(MyVector<QString> value) { footnoteV = std::move(value); }
+    const MyVector<QString>& getBibleRefV() const { return bibleRefV; }
+    void setBibleRefV(MyVector<QString> value) { bibleRefV = std::move(value); }
+    const MyVector<QString>& getBibleRefExtendedV() const { return bibleRefExtendedV; }
+    void setBibleRefExtendedV(MyVector<QString> value) { bibleRefExtendedV = std::move(value); }
+    const MyVector<QString>& getInternetV() const { return internetV; }
+    void setInternetV(MyVector<QString> value) { internetV = std::move(value); }
+    const MyVector<QString>& getSourceObjV() const { return sourceObjV; }
+    void setSourceObjV(MyVector<QString> value) { sourceObjV = std::move(value); }
+    const MyVector<QString>& getPreviousChapterV() const { return previousChapterV; }
+    const MyVector<QString>& getNextChapterV() const { return nextChapterV; }
+    const MyVector<QString>& getVerseNameV() const { return verseNameV; }
+    void setVerseNameV(MyVector<QString> value) { verseNameV = std::move(value); }
+    const MyVector<QString>& getCmtRefV() const { return cmtRefV; }
+    const MyVector<QString>& getCrossRefOpenV() const { return crossRefOpenV; }
+    void setCrossRefOpenV(MyVector<QString> value) { crossRefOpenV = std::move(value); }
+    const MyVector<QString>& getOperationV() const { return operationV; }
+    void setOperationV(MyVector<QString> value) { operationV = std::move(value); }
+    const std::optional<VerseParam>& getVerseParam() const { return verseParam; }
+    void setVerseParam(std::optional<VerseParam> value) { verseParam = std::move(value); }
+    const std::shared_ptr<MySearching>& getMySearching() const { return mySearching; }
+    const std::optional<QString>& getTooltipStr() const { return tooltipStr; }
+    const MyVector<std::shared_ptr<MyDb>>& getTooltipDbV() const { return tooltipDbV; }
+    void setTooltipDbV(MyVector<std::shared_ptr<MyDb>> value) { tooltipDbV = std::move(value); }
+    const MyVector<QString>& getTooltipKeyV() const { return tooltipKeyV; }
+    const MyVector<int>& getTooltipIdV() const { return tooltipIdV; }
+    void setTooltipIdV(MyVector<int> value) { tooltipIdV = std::move(value); }
+    const std::shared_ptr<TextView>& getTextView() const { return textView; }
 
     // ---- Initialisation (one of) ----
     /// The view's current selection as the range.
@@ -112,6 +123,40 @@ public:
     static QString tapDelimiters();
 
 private:
+    int startPos = 0;
+    int endPos = 0;
+    bool fromHover = false;
+    SimpleAttributeSet attributeSet;
+    QString caretStr;
+    std::shared_ptr<MyBibleDb> bible;
+    MyVector<QString> strongV;
+    MyVector<QString> morphV;
+    MyVector<QString> dictRefV;
+    MyVector<QString> footnoteV;
+    MyVector<QString> bibleRefV;
+    MyVector<QString> bibleRefExtendedV;
+    MyVector<QString> internetV;
+    MyVector<QString> sourceObjV;
+    /// Numbers or texts.
+    MyVector<QVariant> wordIdV;
+    MyVector<QString> previousV;
+    MyVector<QString> nextV;
+    MyVector<QString> previousChapterV;
+    MyVector<QString> nextChapterV;
+    MyVector<QString> verseNameV;
+    MyVector<QString> cmtRefV;
+    MyVector<QString> crossRefOpenV;
+    MyVector<QString> operationV;
+    std::optional<VerseParam> verseParam;
+    std::optional<VerseParam> textVerseParam;
+    std::shared_ptr<MySearching> mySearching;
+    std::optional<QString> tooltipStr;
+    MyVector<std::shared_ptr<MyDb>> tooltipDbV;
+    MyVector<QString> tooltipKeyV;
+    MyVector<int> tooltipIdV;
+    std::shared_ptr<TextView> textView;
+    std::shared_ptr<MyDocument> myDocument;
+
     void readValueLists();
     void resolveCrossRefOperation();
     void resolveVerse();

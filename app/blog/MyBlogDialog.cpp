@@ -394,6 +394,8 @@ void MyBlogDialog::downloadAndRefresh()
             try {
                 count = AppUtil::getSysDataDb()->getBlogCount();
             } catch (...) {
+                MyUtil::errorLog2(QStringLiteral("News"), MyUtil::getExceptionMessage(std::current_exception()),
+                                  nullptr);
                 count = 1;
             }
             if (count == 0)

@@ -96,6 +96,7 @@ std::optional<QDateTime> MyDownloadBlog::getRefreshDate()
         const QDateTime date = blogParseDate(text);
         return date.isValid() ? std::optional<QDateTime>(date) : std::nullopt;
     } catch (...) {
+        // An unreadable stored date counts as never refreshed: the feed is fetched again.
         return std::nullopt;
     }
 }

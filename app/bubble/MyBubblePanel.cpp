@@ -40,7 +40,7 @@ namespace {
 MyBubblePanel::Kind bubbleKindOf(const MyTextInfo& tap)
 {
     using Kind = MyBubblePanel::Kind;
-    if (tap.sourceObjV.size() >= 2)
+    if (tap.getSourceObjV().size() >= 2)
         return Kind::SourceObject;
     if (tap.isFromStrong() || tap.isFromDictRef())
         return Kind::Strong;
@@ -67,10 +67,10 @@ MyBubblePanel::MyBubblePanel(MyBubblePopupDialog* dialog, std::shared_ptr<MyText
     id = QStringLiteral("bubblePanel");
     MyTextInfo& t = *myTextInfo;
 
-    const bool biblePage = !t.isDictTooltip() && t.verseParam.has_value();
+    const bool biblePage = !t.isDictTooltip() && t.getVerseParam().has_value();
     db = t.getFirstTooltipDb();
     if (!db && biblePage)
-        db = t.bible;
+        db = t.getBible();
     if (!db && t.isFromBibleRefExtended())
         db = MyBibleDictTextUtilToolTip::mainBiblePanelUtil()->getSelectedBible();
 
@@ -82,34 +82,34 @@ MyBubblePanel::MyBubblePanel(MyBubblePopupDialog* dialog, std::shared_ptr<MyText
                    t.isFromStrong() || t.isFromMorphIfNotStrong()) {
             const QString attrText = t.getAttrText();
             title = attrText;
-            if (t.isFromStrong() && !t.caretStr.isEmpty() && t.caretStr != attrText)
-                title = t.caretStr + QStringLiteral(" / ") + attrText;
+            if (t.isFromStrong() && !t.getCaretStr().isEmpty() && t.getCaretStr() != attrText)
+                title = t.getCaretStr() + QStringLiteral(" / ") + attrText;
         } else {
-            title = t.caretStr;
+            title = t.getCaretStr();
         }
     }
     if (title) {
         if (t.isFromFootnote()) {
-            if (t.verseParam)
-                title = t.verseParam->getVerseParamText() + QStringLiteral(" / ") + *title;
+            if (t.getVerseParam())
+                title = t.getVerseParam()->getVerseParamText() + QStringLiteral(" / ") + *title;
         } else if (t.isFromSourceobj()) {
             title = QString();
-        } else if (t.isFromCrossRefOpen() && t.verseParam) {
-            title = t.verseParam->getVerseParamText();
+        } else if (t.isFromCrossRefOpen() && t.getVerseParam()) {
+            title = t.getVerseParam()->getVerseParamText();
         }
     }
-    QString text = givenText ? *givenText : t.tooltipStr.value_or(QString());
+    QString text = givenText ? *givenText : t.getTooltipStr().value_or(QString());
 
     kind = bubbleKindOf(t);
     if (kind == Kind::SourceObject) {
         // The icon's own content, whatever was composed before.
         db.reset();
         text.clear();
-        const QString name = t.sourceObjV.get(0);
-        const int itemId = MyUtil::stringToInt(t.sourceObjV.get(1), -1);
+        const QString name = t.getSourceObjV().get(0);
+        const int itemId = MyUtil::stringToInt(t.getSourceObjV().get(1), -1);
         if (name == QLatin1String("MyBookmark")) {
             MyTextInfo probe;
-            probe.sourceObjV = t.sourceObjV;
+            probe.setSourceObjV(t.getSourceObjV());
             MyBibleDictTextUtil::getToolTipText(probe, false);
             db = probe.getFirstTooltipDb();
             if (auto* sql = dynamic_cast<MyDbSQL*>(db.get())) {
@@ -156,9 +156,9 @@ MyBubblePanel::MyBubblePanel(MyBubblePopupDialog* dialog, std::shared_ptr<MyText
     bibleLayout->backgroundColor = LegacyExtensions::toColor(FontProperty::getProgramBackground());
     bibleLayout->isForBubbleDialog = true;
     if (biblePage) {
-        const QString code = t.bible ? t.bible->getBibleModuleCode() : QString(QLatin1String(""));
-        bibleDictText = MyBibleDictText::fromBible(bibleLayout, document, code, int(t.verseParam->book),
-                                                   int(t.verseParam->chapter), int(t.verseParam->verse));
+        const QString code = t.getBible() ? t.getBible()->getBibleModuleCode() : QString(QLatin1String(""));
+        bibleDictText = MyBibleDictText::fromBible(bibleLayout, document, code, int(t.getVerseParam()->book),
+                                                   int(t.getVerseParam()->chapter), int(t.getVerseParam()->verse));
     } else {
         const QString code = db ? db->getDbModuleCode() : QString(QLatin1String(""));
         bibleDictText = MyBibleDictText::fromDict(bibleLayout, document, -1, code, false);
@@ -251,18 +251,18 @@ void MyBubblePanel::buildToolbar()
                                           [this] { searchChooser(myTextInfo); });
         toolbarButton2 = makeToolbarButton(
             MyUtil::fordit2("Look_up_Scripture_reference"), SpecUtil::getBibleGoIcon(nullptr), [this] {
-                if (!myTextInfo->verseParam)
+                if (!myTextInfo->getVerseParam())
                     return;
-                const VerseParam verse = *myTextInfo->verseParam;
+                const VerseParam verse = *myTextInfo->getVerseParam();
                 AppUIUtil::selectBiblePanel([verse] { MyBiblePanelInterface::instance().lookUpInBible(verse); });
             });
         toolbarButton3 = makeToolbarButton(MyUtil::fordit2("Copy verse"), SpecUtil::getCopyIcon(nullptr), [this] {
-            if (!myTextInfo->verseParam)
+            if (!myTextInfo->getVerseParam())
                 return;
-            std::shared_ptr<MyBibleDb> bible = myTextInfo->bible;
+            std::shared_ptr<MyBibleDb> bible = myTextInfo->getBible();
             if (!bible)
                 bible = MyBibleDictTextUtilToolTip::mainBiblePanelUtil()->getSelectedBible();
-            MyBiblePanelInterface::instance().openVerseCopyDialog(bible, *myTextInfo->verseParam, false);
+            MyBiblePanelInterface::instance().openVerseCopyDialog(bible, *myTextInfo->getVerseParam(), false);
         });
         break;
     }
@@ -351,7 +351,7 @@ void MyBubblePanel::setUpTitleRow()
     } else if (comparison) {
         row.titleDatabaseTextView->setVisibility(GONE);
         n += 3;
-    } else if (t.tooltipDbV.empty()) {
+    } else if (t.getTooltipDbV().empty()) {
         if (t.isFromCrossRefOpen()) {
         } else if (t.isFromMorphIfNotStrong()) {
             row.titleDatabaseTextView->setVisibility(GONE);
@@ -386,7 +386,7 @@ void MyBubblePanel::openSource()
         return;
     const VerseParam verse = MyBibleDictTextUtilToolTip::mainBiblePanelUtil()->currentVerse;
     const QString code = db->getDbModuleCode();
-    const int itemId = MyUtil::stringToInt(myTextInfo->sourceObjV.get(1), -1);
+    const int itemId = MyUtil::stringToInt(myTextInfo->getSourceObjV().get(1), -1);
     if (verse.book < 1)
         return;
     if (code == QLatin1String("MyBookmark")) {

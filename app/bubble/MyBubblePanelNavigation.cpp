@@ -49,19 +49,19 @@ void MyBubblePanel::prevNextResult2(int step)
     MyTextInfo& t = *myTextInfo;
     if (t.isFromBibleRef()) {
         VerseParam verse;
-        verse.setVerseParamInternalString(MyVerseTextInternalRef(t.bibleRefV.get(0)).references);
+        verse.setVerseParamInternalString(MyVerseTextInternalRef(t.getBibleRefV().get(0)).references);
         if (verse.endVerse != 0) {
             if (verse.endChapter != 0)
                 verse.chapter = verse.endChapter;
             if (step >= 0)
                 verse.verse = verse.endVerse;
         }
-        t.verseParam = verse;
-        if (!t.bible || t.bible->searchStartRowID(verse.book, verse.chapter) == -1)
+        t.setVerseParam(verse);
+        if (!t.getBible() || t.getBible()->searchStartRowID(verse.book, verse.chapter) == -1)
             return;
-        const int row = navRowOfVerse(*t.bible, verse, step);
-        if (navIsValidRow(*t.bible, row))
-            displayBibleId(t.bible, row);
+        const int row = navRowOfVerse(*t.getBible(), verse, step);
+        if (navIsValidRow(*t.getBible(), row))
+            displayBibleId(t.getBible(), row);
         return;
     }
     if (t.isFromBibleRefExtended()) {
@@ -74,8 +74,9 @@ void MyBubblePanel::prevNextResult2(int step)
     }
     if (navIsComparison(t)) {
         VerseParam verse;
-        verse.setVerseParamText(t.operationV.size() > 1 ? t.operationV.get(1) : QString());
-        std::shared_ptr<MyBibleDb> bible = t.bible ? t.bible : MyBibleDictTextUtilToolTip::mainBiblePanelUtil()->getSelectedBible();
+        verse.setVerseParamText(t.getOperationV().size() > 1 ? t.getOperationV().get(1) : QString());
+        std::shared_ptr<MyBibleDb> bible =
+            t.getBible() ? t.getBible() : MyBibleDictTextUtilToolTip::mainBiblePanelUtil()->getSelectedBible();
         if (!bible || bible->searchStartRowID(verse.book, verse.chapter) == -1)
             return;
         const int row = navRowOfVerse(*bible, verse, step);
@@ -83,21 +84,21 @@ void MyBubblePanel::prevNextResult2(int step)
             displayCompareBibles(bible->getVerseParam(row));
         return;
     }
-    if (t.tooltipDbV.empty()) {
-        if (t.crossRefOpenV.size() < 2)
+    if (t.getTooltipDbV().empty()) {
+        if (t.getCrossRefOpenV().size() < 2)
             return;
-        auto bible = std::dynamic_pointer_cast<MyBibleDb>(MyDbUtil::getBibleDb(t.crossRefOpenV.get(0)));
+        auto bible = std::dynamic_pointer_cast<MyBibleDb>(MyDbUtil::getBibleDb(t.getCrossRefOpenV().get(0)));
         if (!bible)
             return;
-        const int row = MyUtil::stringToInt(t.crossRefOpenV.get(1), -1) + step;
+        const int row = MyUtil::stringToInt(t.getCrossRefOpenV().get(1), -1) + step;
         if (navIsValidRow(*bible, row))
             displayCrossRefOpen(bible, row);
         return;
     }
     std::shared_ptr<MyDb> dictionary = t.getFirstTooltipDb();
-    if (!navDictOf(dictionary) || t.tooltipIdV.empty())
+    if (!navDictOf(dictionary) || t.getTooltipIdV().empty())
         return;
-    const int id0 = t.tooltipIdV.get(0);
+    const int id0 = t.getTooltipIdV().get(0);
     int entryId = id0;
     if (step > 0)
         entryId = dictionary->getNextItemId(id0);
@@ -125,13 +126,13 @@ void navVerseFromRow(MyTextInfo& tap, MyBibleDb& bible, int row)
     if (!navIsValidRow(bible, row))
         return;
     const VerseParam at = bible.getVerseParam(row);
-    VerseParam verse = tap.verseParam ? *tap.verseParam : VerseParam();
+    VerseParam verse = tap.getVerseParam() ? *tap.getVerseParam() : VerseParam();
     verse.book = at.book;
     verse.chapter = at.chapter;
     verse.verse = at.verse;
     verse.endChapter = 0;
     verse.endVerse = 0;
-    tap.verseParam = verse;
+    tap.setVerseParam(verse);
 }
 
 } // namespace
@@ -140,20 +141,20 @@ void MyBubblePanel::displayBibleId(const std::shared_ptr<MyBibleDb>& bible, int 
 {
     MyTextInfo& t = *myTextInfo;
     navVerseFromRow(t, *bible, row);
-    t.bibleRefV = {t.verseParam->getVerseParamInternalString()};
+    t.setBibleRefV({t.getVerseParam()->getVerseParamInternalString()});
     const QString html = MyBibleDictTextUtil::getToolTipText(t).value_or(QString());
     showText(html, bible, true);
-    setTitleText(t.verseParam->getVerseParamText());
+    setTitleText(t.getVerseParam()->getVerseParamText());
 }
 
 void MyBubblePanel::displayCrossRefOpen(const std::shared_ptr<MyBibleDb>& bible, int row)
 {
     MyTextInfo& t = *myTextInfo;
     navVerseFromRow(t, *bible, row);
-    t.crossRefOpenV = {bible->getBibleModuleCode(), QString::number(row)};
+    t.setCrossRefOpenV({bible->getBibleModuleCode(), QString::number(row)});
     const QString html = MyBibleDictTextUtil::getToolTipText(t).value_or(QString());
     showText(html, bible, true);
-    setTitleText(t.verseParam->getVerseParamText());
+    setTitleText(t.getVerseParam()->getVerseParamText());
 }
 
 void MyBubblePanel::displayDictId(const std::shared_ptr<MyDb>& dictionary, int entryId)
@@ -162,17 +163,17 @@ void MyBubblePanel::displayDictId(const std::shared_ptr<MyDb>& dictionary, int e
     MyDictDb* dict = navDictOf(dictionary);
     if (!dict)
         return;
-    t.tooltipIdV = {entryId};
+    t.setTooltipIdV({entryId});
     const QString code = dict->getDictLookupCodeStr(entryId);
-    t.caretStr = code;
-    if (!t.dictRefV.empty())
-        t.dictRefV = {code + QStringLiteral("/") + dict->getDictModuleCode()};
-    if (!t.strongV.empty())
-        t.strongV = {code};
+    t.setCaretStr(code);
+    if (!t.getDictRefV().empty())
+        t.setDictRefV({code + QStringLiteral("/") + dict->getDictModuleCode()});
+    if (!t.getStrongV().empty())
+        t.setStrongV({code});
     if (dict->isCommentary()) {
-        VerseParam verse = t.verseParam ? *t.verseParam : VerseParam();
+        VerseParam verse = t.getVerseParam() ? *t.getVerseParam() : VerseParam();
         verse.setVerseParamText(code);
-        t.verseParam = verse;
+        t.setVerseParam(verse);
     }
     const QString html = MyBibleDictTextUtil::getToolTipText(t).value_or(QString());
     showText(html, dictionary, false);
@@ -182,11 +183,14 @@ void MyBubblePanel::displayDictId(const std::shared_ptr<MyDb>& dictionary, int e
 void MyBubblePanel::displayCompareBibles(const VerseParam& verse)
 {
     MyTextInfo& t = *myTextInfo;
-    if (t.operationV.size() > 1)
-        t.operationV.set(1, verse.getVerseParamText());
-    t.verseParam = verse;
+    if (t.getOperationV().size() > 1) {
+        MyVector<QString> operations = t.getOperationV();
+        operations.set(1, verse.getVerseParamText());
+        t.setOperationV(std::move(operations));
+    }
+    t.setVerseParam(verse);
     const QString html = MyBibleDictTextUtil::getToolTipText(t).value_or(QString());
-    showText(html, t.bible, true);
+    showText(html, t.getBible(), true);
     setTitleText(verse.getVerseParamText());
 }
 
@@ -196,7 +200,7 @@ void MyBubblePanel::displayBibleExtRef()
     const VerseParam item = extRefVerseV.get(extRefVerseIndex);
     const QString header = QStringLiteral("<b>") + QString::number(extRefVerseIndex + 1) + QStringLiteral(" / ") +
                            QString::number(extRefVerseV.size()) + QStringLiteral("</b>");
-    std::shared_ptr<MyBibleDb> bible = MyBiblePanelUtil::getSuitableBibleFromVerseParam(t.bible, item);
+    std::shared_ptr<MyBibleDb> bible = MyBiblePanelUtil::getSuitableBibleFromVerseParam(t.getBible(), item);
     QString body;
     int first = -1;
     if (bible)
@@ -208,7 +212,7 @@ void MyBubblePanel::displayBibleExtRef()
         format.setDisplayBibleStrongNumbers(false);
         format.setDisplayBibleMorph(false);
         format.setDisplayBibleCrossReference(false);
-        if (bible != t.bible)
+        if (bible != t.getBible())
             format.setIncludeTranslationName(true);
         int last = first;
         if (item.endVerse != 0) {
@@ -235,7 +239,7 @@ void MyBubblePanel::displayBibleExtRef()
         body += format.getHtml();
         body.replace(QStringLiteral("</p><p>"), QStringLiteral("<br>"));
     }
-    QString list = t.tooltipStr.value_or(QString());
+    QString list = t.getTooltipStr().value_or(QString());
     const QString shown = item.getVerseParamText();
     if (!shown.isEmpty())
         list.replace(shown, QStringLiteral("<b>") + shown + QStringLiteral("</b>"));
@@ -252,7 +256,7 @@ void MyBubblePanel::translationChooser()
                         QStringLiteral(")"));
         return;
     }
-    if (t.tooltipDbV.empty()) {
+    if (t.getTooltipDbV().empty()) {
         MyBiblePanelInterface::instance().chooseTranslation(getBubbleBibleType(), [this](const QString& code) {
             try {
                 if (auto bible = MyDbUtil::getBibleDb(code))
@@ -283,37 +287,42 @@ void MyBubblePanel::resultWithAnotherDb(const std::shared_ptr<MyDb>& module)
     const QString noHit = QStringLiteral("(") + MyUtil::fordit2("Hit") + QStringLiteral(": 0)");
     if (t.isFromBibleRef() || t.isFromBibleRefExtended() || navIsComparison(t)) {
         bibleDictText->moduleCode = module->getModuleCode();
-        t.bible = std::dynamic_pointer_cast<MyBibleDb>(module);
-    } else if (t.tooltipDbV.empty()) {
-        if (!t.crossRefOpenV.empty()) {
+        t.setBible(std::dynamic_pointer_cast<MyBibleDb>(module));
+    } else if (t.getTooltipDbV().empty()) {
+        if (!t.getCrossRefOpenV().empty()) {
             auto newBible = std::dynamic_pointer_cast<MyBibleDb>(module);
-            auto oldBible = t.crossRefOpenV.size() >= 2
-                                ? std::dynamic_pointer_cast<MyBibleDb>(MyDbUtil::getBibleDb(t.crossRefOpenV.get(0)))
-                                : nullptr;
+            auto oldBible =
+                t.getCrossRefOpenV().size() >= 2
+                    ? std::dynamic_pointer_cast<MyBibleDb>(MyDbUtil::getBibleDb(t.getCrossRefOpenV().get(0)))
+                    : nullptr;
             if (!newBible || !oldBible)
                 return;
-            const VerseParam verse = oldBible->getVerseParam(MyUtil::stringToInt(t.crossRefOpenV.get(1), -1));
+            const VerseParam verse = oldBible->getVerseParam(MyUtil::stringToInt(t.getCrossRefOpenV().get(1), -1));
             const int row = newBible->searchStartRowID(verse.book, verse.chapter, verse.verse);
             if (row == -1) {
                 MyUtil::myToast(noHit, false);
                 return;
             }
-            t.bible = newBible;
+            t.setBible(newBible);
             bibleDictText->moduleCode = newBible->getBibleModuleCode();
-            t.crossRefOpenV = {newBible->getBibleModuleCode(), QString::number(row)};
+            t.setCrossRefOpenV({newBible->getBibleModuleCode(), QString::number(row)});
         }
     } else {
         MyDictDb* current = navDictOf(t.getFirstTooltipDb());
         MyDictDb* next = navDictOf(module);
-        if (!current || !next || t.tooltipIdV.empty())
+        if (!current || !next || t.getTooltipIdV().empty())
             return;
-        const int entryId = next->lookupDictID(current->getDictLookupCodeStr(t.tooltipIdV.get(0)));
+        const int entryId = next->lookupDictID(current->getDictLookupCodeStr(t.getTooltipIdV().get(0)));
         if (entryId == -1) {
             MyUtil::myToast(noHit, false);
             return;
         }
-        t.tooltipDbV.set(0, module);
-        t.tooltipIdV.set(0, entryId);
+        MyVector<std::shared_ptr<MyDb>> modules = t.getTooltipDbV();
+        MyVector<int> entryIds = t.getTooltipIdV();
+        modules.set(0, module);
+        entryIds.set(0, entryId);
+        t.setTooltipDbV(std::move(modules));
+        t.setTooltipIdV(std::move(entryIds));
     }
     db = module;
     titleLayout->titleDatabaseTextView->setText(module->getModuleShortName());
@@ -324,8 +333,8 @@ void MyBubblePanel::resultWithAnotherDb(const std::shared_ptr<MyDb>& module)
 QString MyBubblePanel::getBubbleBibleType() const
 {
     const MyTextInfo& t = *myTextInfo;
-    if (t.bible && !t.bible->getBibleModuleCode().isEmpty())
-        return t.bible->getBibleModuleCode();
+    if (t.getBible() && !t.getBible()->getBibleModuleCode().isEmpty())
+        return t.getBible()->getBibleModuleCode();
     if (bibleDictText && !bibleDictText->moduleCode.isEmpty())
         return bibleDictText->moduleCode;
     if (auto* bible = dynamic_cast<MyBibleDb*>(db.get()); bible && !bible->getBibleModuleCode().isEmpty())
@@ -336,9 +345,9 @@ QString MyBubblePanel::getBubbleBibleType() const
 MyVector<VerseParam> MyBubblePanel::getVersesFromBibleRefExtendedAttrValueV() const
 {
     const MyTextInfo& t = *myTextInfo;
-    if (t.bibleRefExtendedV.empty())
+    if (t.getBibleRefExtendedV().empty())
         return {};
-    const MyVerseTextInternalRef link(t.bibleRefExtendedV.get(0));
+    const MyVerseTextInternalRef link(t.getBibleRefExtendedV().get(0));
     MyVector<VerseParam> verses = MyRefDb::getVerseParamFromString(link.references);
     MyRefDb::sortDeleteDuplicatedMergeVerseParams(verses);
     if (!verses.empty())
@@ -350,7 +359,7 @@ MyVector<VerseParam> MyBubblePanel::getVersesFromBibleRefExtendedAttrValueV() co
     VerseParam source;
     if (!link.sourceVerse.isEmpty())
         source.setVerseParamInternalString(link.sourceVerse);
-    if (source.book < 1 && t.verseParam)
-        source = *t.verseParam;
+    if (source.book < 1 && t.getVerseParam())
+        source = *t.getVerseParam();
     return ref->getAllVerses(source, int(link.itemRow));
 }

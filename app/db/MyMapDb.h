@@ -47,6 +47,63 @@ public:
     MyDataStore* getPlaceVerseDS() const { return m_placeVerseDS.get(); }
     MyDataStore* getPlaceVerseIndexDS() const { return m_placeVerseIndexDS.get(); }
 
+    int getSVG_NAME_HU() const { return SVG_NAME_HU; }
+
+    int getSVGELEM_SVG_ELEM_ID() const { return SVGELEM_SVG_ELEM_ID; }
+    int getSVGELEM_SVG_ID() const { return SVGELEM_SVG_ID; }
+    int getSVGELEM_NAME() const { return SVGELEM_NAME; }
+    int getSVGELEM_NAME_HU() const { return SVGELEM_NAME_HU; }
+    int getSVGELEM_TYPE() const { return SVGELEM_TYPE; }
+    int getSVGELEM_MIN_ZOOM() const { return SVGELEM_MIN_ZOOM; }
+    int getSVGELEM_MAX_ZOOM() const { return SVGELEM_MAX_ZOOM; }
+    int getSVGELEM_LATY() const { return SVGELEM_LATY; }
+    int getSVGELEM_LONX() const { return SVGELEM_LONX; }
+    int getSVGELEM_MAX_LATY() const { return SVGELEM_MAX_LATY; }
+    int getSVGELEM_MAX_LONX() const { return SVGELEM_MAX_LONX; }
+
+    int getSVGELEMOTHER_WIDTH_ZOOM() const { return SVGELEMOTHER_WIDTH_ZOOM; }
+    int getSVGELEMOTHER_STRONG() const { return SVGELEMOTHER_STRONG; }
+    int getSVGELEMOTHER_FILL_COLOR() const { return SVGELEMOTHER_FILL_COLOR; }
+    int getSVGELEMOTHER_FILL_COLOR_ALPHA() const { return SVGELEMOTHER_FILL_COLOR_ALPHA; }
+    int getSVGELEMOTHER_LINE_COLOR() const { return SVGELEMOTHER_LINE_COLOR; }
+    int getSVGELEMOTHER_LINE_COLOR_ALPHA() const { return SVGELEMOTHER_LINE_COLOR_ALPHA; }
+    int getSVGELEMOTHER_LINE_WIDTH() const { return SVGELEMOTHER_LINE_WIDTH; }
+    int getSVGELEMOTHER_MAX_LINE_WIDTH() const { return SVGELEMOTHER_MAX_LINE_WIDTH; }
+    int getSVGELEMOTHER_LINE_TYPE() const { return SVGELEMOTHER_LINE_TYPE; }
+    int getSVGELEMOTHER_LINE_OUTLINE_COLOR() const { return SVGELEMOTHER_LINE_OUTLINE_COLOR; }
+    int getSVGELEMOTHER_LINE_OUTLINE_WIDTH() const { return SVGELEMOTHER_LINE_OUTLINE_WIDTH; }
+    int getSVGELEMOTHER_LABEL_FONTNAME() const { return SVGELEMOTHER_LABEL_FONTNAME; }
+    int getSVGELEMOTHER_LABEL_FONTSIZE() const { return SVGELEMOTHER_LABEL_FONTSIZE; }
+    int getSVGELEMOTHER_LABEL_COLOR() const { return SVGELEMOTHER_LABEL_COLOR; }
+    int getSVGELEMOTHER_LABEL_COLOR_ALPHA() const { return SVGELEMOTHER_LABEL_COLOR_ALPHA; }
+    int getSVGELEMOTHER_LABEL_OUTLINE_COLOR() const { return SVGELEMOTHER_LABEL_OUTLINE_COLOR; }
+    int getSVGELEMOTHER_LABEL_ROTATION() const { return SVGELEMOTHER_LABEL_ROTATION; }
+    int getSVGELEMOTHER_PATH_TYPE() const { return SVGELEMOTHER_PATH_TYPE; }
+    int getSVGELEMOTHER_PATH_ARROW_ROTATION() const { return SVGELEMOTHER_PATH_ARROW_ROTATION; }
+
+    int getSVGELEMPATHDATA_PATHDATA() const { return SVGELEMPATHDATA_PATHDATA; }
+
+    int getPLACEVERSEINDEX_SVG_ID() const { return PLACEVERSEINDEX_SVG_ID; }
+    int getPLACEVERSEINDEX_BOOK() const { return PLACEVERSEINDEX_BOOK; }
+    int getPLACEVERSEINDEX_CHAPTER() const { return PLACEVERSEINDEX_CHAPTER; }
+    int getPLACEVERSEINDEX_VERSE() const { return PLACEVERSEINDEX_VERSE; }
+    int getPLACEVERSEINDEX_SVG_ELEM_ID() const { return PLACEVERSEINDEX_SVG_ELEM_ID; }
+
+protected:
+    void openNext(std::unique_ptr<MyDataStore> store) override;
+
+private:
+    std::unique_ptr<MyDataStore> m_reliefDS;
+    std::unique_ptr<MyDataStore> m_reliefElemDS;
+    std::unique_ptr<MyDataStore> m_reliefImageDS;
+    std::unique_ptr<MyDataStore> m_svgDS;
+    std::unique_ptr<MyDataStore> m_svgGroupDS;
+    std::unique_ptr<MyDataStore> m_svgElemDS;
+    std::unique_ptr<MyDataStore> m_svgElemOtherDS;
+    std::unique_ptr<MyDataStore> m_svgElemPathDataDS;
+    std::unique_ptr<MyDataStore> m_placeVerseDS;
+    std::unique_ptr<MyDataStore> m_placeVerseIndexDS;
+
     int SVG_NAME_HU = -1;
 
     int SVGELEM_SVG_ELEM_ID = -1;
@@ -89,21 +146,6 @@ public:
     int PLACEVERSEINDEX_CHAPTER = -1;
     int PLACEVERSEINDEX_VERSE = -1;
     int PLACEVERSEINDEX_SVG_ELEM_ID = -1;
-
-protected:
-    void openNext(std::unique_ptr<MyDataStore> store) override;
-
-private:
-    std::unique_ptr<MyDataStore> m_reliefDS;
-    std::unique_ptr<MyDataStore> m_reliefElemDS;
-    std::unique_ptr<MyDataStore> m_reliefImageDS;
-    std::unique_ptr<MyDataStore> m_svgDS;
-    std::unique_ptr<MyDataStore> m_svgGroupDS;
-    std::unique_ptr<MyDataStore> m_svgElemDS;
-    std::unique_ptr<MyDataStore> m_svgElemOtherDS;
-    std::unique_ptr<MyDataStore> m_svgElemPathDataDS;
-    std::unique_ptr<MyDataStore> m_placeVerseDS;
-    std::unique_ptr<MyDataStore> m_placeVerseIndexDS;
 
     int RELIEFIMAGE_RELIEF_ELEM_ID = -1;
     int RELIEFELEM_RELIEF_ID = -1;

@@ -28,6 +28,7 @@
 #include "util/LegacyExtensions.h"
 #include "util/MyCodeString.h"
 #include "util/MyException.h"
+#include "util/MyTestSupport.h"
 #include "util/MyUtil.h"
 #include "util/MyUtilEquality.h"
 #include "util/MyUtilFile.h"
@@ -490,6 +491,7 @@ QCoro::Task<> MyAboutDialog::deleteModuleNow(std::shared_ptr<MyDb> db, std::func
         // The open file stays readable after its name is gone, so a refused
         // deletion changes nothing and the module keeps working.
         QFile file(path);
+        const auto& removeModuleFile = MyTestSupport::get().removeModuleFile;
         const bool removed = removeModuleFile ? removeModuleFile(path) : (!file.exists() || file.remove());
         if (!removed)
             throw MyException(QStringLiteral("The module file cannot be deleted: ") + path

@@ -74,9 +74,6 @@ public:
     /// folder (the system database without credentials), others unchanged.
     static QStringList prepareUserFileCopies(const QStringList& paths);
 
-    /// Deletes a module file; true on success. Tests replace it to make a deletion fail.
-    static inline std::function<bool(const QString& path)> removeModuleFile;
-
     /// Opens the dialog from the drawer.
     static void installHooks();
 };

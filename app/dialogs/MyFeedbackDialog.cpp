@@ -9,6 +9,7 @@
 #include "uiutilandroid/LinearLayout.h"
 #include "uiutilandroid/TextView.h"
 #include "util/LegacyExtensions.h"
+#include "util/MyTestSupport.h"
 #include "util/MyUtil.h"
 #include "util/MyUtilString.h"
 
@@ -79,7 +80,11 @@ std::shared_ptr<View> MyFeedbackDialog::layout_feedback()
 
 QString MyFeedbackDialog::surveyPage(const QString& languageCode)
 {
-    return languageCode == QLatin1String("hu") ? hungarianSurveyPage : surveyPageOther;
+    const MyTestSupport& support = MyTestSupport::get();
+    if (languageCode == QLatin1String("hu"))
+        return support.hungarianSurveyPage.value_or(
+            QStringLiteral("https://lumenverse.hu/megelegedettseg-kerdoiv.php"));
+    return support.surveyPageOther.value_or(QStringLiteral("https://lumenverse.org/satisfaction-survey.php"));
 }
 
 void MyFeedbackDialog::feedbackButtonClicked()

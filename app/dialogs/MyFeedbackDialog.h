@@ -32,10 +32,6 @@ public:
     /// The survey page for a user-interface language ("hu" exactly, or any other).
     static QString surveyPage(const QString& languageCode);
 
-    /// Survey addresses; configuration values, replaced by tests.
-    static inline QString hungarianSurveyPage = QStringLiteral("https://lumenverse.hu/megelegedettseg-kerdoiv.php");
-    static inline QString surveyPageOther = QStringLiteral("https://lumenverse.org/satisfaction-survey.php");
-
     /// Opens the dialog from the drawer.
     static void installHooks();
 };

@@ -2,6 +2,7 @@
 
 #include "entry/Native.h"
 #include "util/MyException.h"
+#include "util/MyTestSupport.h"
 #include "util/MyUtil.h"
 
 MyTranslateSpeaker::MyTranslateSpeaker() = default;
@@ -10,8 +11,8 @@ MyTranslateSpeaker::~MyTranslateSpeaker() noexcept = default;
 
 std::shared_ptr<MyTranslateSpeaker> MyTranslateSpeaker::create()
 {
-    if (factory)
-        return factory();
+    if (const auto& make = MyTestSupport::get().makeTranslateSpeaker)
+        return make();
     return std::make_shared<MyTranslateSpeaker>();
 }
 

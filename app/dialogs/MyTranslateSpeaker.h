@@ -27,8 +27,7 @@ public:
     virtual QCoro::Task<> speakTTS(QString language, QString text);
     virtual void stopPlay();
 
-    /// Makes the dialog's player; replaced by tests and by a fuller player.
-    static inline std::function<std::shared_ptr<MyTranslateSpeaker>()> factory;
+    /// Makes the dialog's player (MyTestSupport may replace it).
     static std::shared_ptr<MyTranslateSpeaker> create();
 
 private:

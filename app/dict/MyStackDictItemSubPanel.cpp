@@ -632,8 +632,8 @@ void MyStackDictItemSubPanel::beforeCreateDefaultPopupMenu(MyBibleDictText& view
     operation_closePending();
     QString caret = tap->getCaretStringForMenu();
     const bool onVerse = tap->isFromBibleRef() || tap->isFromVerseName();
-    if (onVerse && tap->verseParam)
-        caret = tap->verseParam->getVerseParamText();
+    if (onVerse && tap->getVerseParam())
+        caret = tap->getVerseParam()->getVerseParamText();
     const auto choices = tap->getSearchCodeStringV();
     std::weak_ptr<MyStackDictItemSubPanel> weak = weak_from_this();
     const auto entry = [&view](const QString& text, const char* icon, std::function<void()> action) {
@@ -672,8 +672,8 @@ void MyStackDictItemSubPanel::beforeCreateDefaultPopupMenu(MyBibleDictText& view
             self->operation_SHOW_BUBBLE(tap);
     });
     // 3. The tap's verse.
-    if (tap->verseParam && tap->verseParam->book != 0 && tap->verseParam->chapter != 0) {
-        const VerseParam v = *tap->verseParam;
+    if (tap->getVerseParam() && tap->getVerseParam()->book != 0 && tap->getVerseParam()->chapter != 0) {
+        const VerseParam v = *tap->getVerseParam();
         entry(MyUtil::fordit2("Look up Scripture reference") + QStringLiteral(":  ") +
                   MyBookUtil::getBookVerseName(v.book, v.chapter, v.verse),
               "icon_bible_go", [weak, v] {
@@ -695,8 +695,8 @@ void MyStackDictItemSubPanel::beforeCreateDefaultPopupMenu(MyBibleDictText& view
         item->title = QStringLiteral("\"") + caret + QStringLiteral("\"");
         item->action = did::guarded(copyText(caret));
     }
-    if (onVerse && tap->verseParam) {
-        const VerseParam v = *tap->verseParam;
+    if (onVerse && tap->getVerseParam()) {
+        const VerseParam v = *tap->getVerseParam();
         auto item = copy->addMenuItem();
         item->title = MyUtil::fordit2("Copy verse");
         item->action = did::guarded([v] {
@@ -711,14 +711,14 @@ void MyStackDictItemSubPanel::beforeCreateDefaultPopupMenu(MyBibleDictText& view
         item->action = did::guarded(copyText(view.getText().value_or(QString())));
     }
     // 5. Translate.
-    const QString word = tap->caretStr;
+    const QString word = tap->getCaretStr();
     entry(MyUtil::fordit2("Translate") + QStringLiteral(": \"") + word + QStringLiteral("\""), "icon_translate",
           [weak, word] {
               if (auto self = weak.lock())
                   self->operation_WORD_TRANSLATE(word);
           });
     // 6. Reading.
-    const int at = tap->startPos;
+    const int at = tap->getStartPos();
     entry(MyUtil::fordit2("Start_reading"), "icon_reading", [weak, at] {
         if (auto self = weak.lock())
             self->operation_DICT_READING_POPUP(at);

@@ -113,7 +113,12 @@ QWidget* MyDownloadActivity::getStackSubPanelContentLayout(ViewState* state)
     m_state = state;
     if (!m_loadStarted && loading) {
         const DownloadStartParameters r = AppUIUtil::downloadStartParameters;
-        loadSiteModules(false, r.ask, r.bibles, r.dictionaries, r.crossReferences, r.wordTranslations, r.maps);
+        loadSiteModules(false, {.question = r.ask,
+                                .bible = r.bibles,
+                                .dict = r.dictionaries,
+                                .ref = r.crossReferences,
+                                .transl = r.wordTranslations,
+                                .map = r.maps});
     }
     buildPage();
     return rootLayout->buildCustomWidget(state);
@@ -517,8 +522,7 @@ bool MyDownloadActivity::rejectSiteOnTrial()
 
 // ---------------------------------------------------------------- loading
 
-void MyDownloadActivity::loadSiteModules(bool forced, bool question, bool bible, bool dict, bool ref, bool transl,
-                                         bool map)
+void MyDownloadActivity::loadSiteModules(bool forced, const Recommended& offer)
 {
     try {
         m_loadStarted = true;
@@ -530,12 +534,12 @@ void MyDownloadActivity::loadSiteModules(bool forced, bool question, bool bible,
             currentSite = MyDownloadSite::getUserSite(siteComboBoxCodeString.text);
         std::weak_ptr<MyDownloadActivity> weak = weak_from_this();
         const auto site = currentSite;
-        const auto after = [weak, site, question, bible, dict, ref, transl, map] {
+        const auto after = [weak, site, offer] {
             auto self = weak.lock();
             // A screen that closed, or moved on to another site, ignores the answer.
             if (!self || self->currentSite != site)
                 return;
-            self->loadSiteModules2(question, bible, dict, ref, transl, map);
+            self->loadSiteModules2(offer);
         };
         if (!forced && site->rowId > 0 && site->isTodayFreshedModule()) {
             // Nothing here need wait for the network, so without the turn of the event loop the
@@ -571,7 +575,7 @@ MyVector<std::shared_ptr<MyModule>> MyDownloadActivity::getSiteModules() const
     return currentSite ? currentSite->moduleV : MyVector<std::shared_ptr<MyModule>>();
 }
 
-void MyDownloadActivity::loadSiteModules2(bool question, bool bible, bool dict, bool ref, bool transl, bool map)
+void MyDownloadActivity::loadSiteModules2(const Recommended& offer)
 {
     try {
         if (rejectSiteOnTrial())
@@ -592,14 +596,15 @@ void MyDownloadActivity::loadSiteModules2(bool question, bool bible, bool dict, 
             openCurrentTab(startCategory);
         }
         // Every module would be offered as missing from a site whose list could not be read.
-        if ((bible || dict || ref || transl || map) && !(currentSite && currentSite->catalogueFailed)) {
+        if ((offer.bible || offer.dict || offer.ref || offer.transl || offer.map) &&
+            !(currentSite && currentSite->catalogueFailed)) {
             std::weak_ptr<MyDownloadActivity> weak = weak_from_this();
-            MyUtil::launch([weak, question, bible, dict, ref, transl, map]() -> QCoro::Task<> {
+            MyUtil::launch([weak, offer]() -> QCoro::Task<> {
                 // A refresh's message is read first: one dialog at a time.
                 while (MyErrorDialog::isShowing())
                     co_await MyUtil::sleep(100);
                 if (auto self = weak.lock())
-                    self->displayRecommendedDownloads(question, bible, dict, ref, transl, map, false);
+                    self->displayRecommendedDownloads(offer, false);
             });
         }
     } catch (...) {
@@ -610,20 +615,19 @@ void MyDownloadActivity::loadSiteModules2(bool question, bool bible, bool dict, 
     redraw();
 }
 
-void MyDownloadActivity::displayRecommendedDownloads(bool question, bool bible, bool dict, bool ref, bool transl,
-                                                     bool map, bool toastWhenNone)
+void MyDownloadActivity::displayRecommendedDownloads(const Recommended& offer, bool toastWhenNone)
 {
     try {
         const QString key = QStringLiteral("QUESTION_MESSAGE_DOWNLOAD_") + MyDownloadSite::programVersion();
-        if (question && activitySetting(key, QStringLiteral("YES")) != QLatin1String("YES"))
+        if (offer.question && activitySetting(key, QStringLiteral("YES")) != QLatin1String("YES"))
             return;
         if (currentSite && currentSite->catalogueFailed) {
             if (toastWhenNone)
                 MyUtil::myToast(MyUtil::fordit2("The_site_s_catalogue_could_not_be_read_"));
             return;
         }
-        const MyVector<QString> codes = MyModule::getRecommendedModuleTypes(currentSite ? &currentSite->moduleV : nullptr,
-                                                                           bible, dict, ref, transl, map);
+        const MyVector<QString> codes = MyModule::getRecommendedModuleTypes(
+            currentSite ? &currentSite->moduleV : nullptr, offer.bible, offer.dict, offer.ref, offer.transl, offer.map);
         if (!codes.empty()) {
             auto dialog = std::make_shared<MyDownloadRecommendedDialog>(currentSite, codes, weak_from_this());
             dialog->show();
@@ -824,7 +828,10 @@ void MyDownloadActivity::otherMenuChooser()
     });
     alert->addButton(MyUtil::fordit2("Recommended_downloads"), [weak] {
         if (auto self = weak.lock())
-            MyUtil::runGuarded([&] { self->displayRecommendedDownloads(false, true, true, true, true, true, true); });
+            MyUtil::runGuarded([&] {
+                self->displayRecommendedDownloads(
+                    {.question = false, .bible = true, .dict = true, .ref = true, .transl = true, .map = true}, true);
+            });
     });
     alert->addCancelButton();
     alert->show();

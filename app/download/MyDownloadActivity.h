@@ -76,11 +76,20 @@ public:
     static bool sameSiteAddress(const QString& a, const QString& b);
 
     // ---- Loading ----
-    void loadSiteModules(bool forced, bool question = false, bool bible = false, bool dict = false, bool ref = false,
-                         bool transl = false, bool map = false);
-    void loadSiteModules2(bool question, bool bible, bool dict, bool ref, bool transl, bool map);
-    void displayRecommendedDownloads(bool question, bool bible, bool dict, bool ref, bool transl, bool map,
-                                     bool toastWhenNone);
+    /// Which kinds of recommended modules to offer after a load, and whether
+    /// the offer heeds the user's "don't ask again".
+    struct Recommended {
+        bool question = false;
+        bool bible = false;
+        bool dict = false;
+        bool ref = false;
+        bool transl = false;
+        bool map = false;
+    };
+    void loadSiteModules(bool forced, const Recommended& offer);
+    void loadSiteModules(bool forced) { loadSiteModules(forced, Recommended()); }
+    void loadSiteModules2(const Recommended& offer);
+    void displayRecommendedDownloads(const Recommended& offer, bool toastWhenNone);
     /// The records of the current site (the built-in catalogue when it has none).
     MyVector<std::shared_ptr<MyModule>> getSiteModules() const;
 

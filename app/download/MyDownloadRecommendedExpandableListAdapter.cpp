@@ -120,6 +120,8 @@ ViewWidget* MyDownloadRecommendedExpandableListAdapter::getChildView(int group, 
         row->addView(tick);
         record->rowView = row;
     } catch (...) {
+        MyUtil::errorLog2(QStringLiteral("Recommended downloads"),
+                          MyUtil::getExceptionMessage(std::current_exception()), nullptr);
         row->children = {};
     }
     initOnItemClick(row.get(), group, child, state);

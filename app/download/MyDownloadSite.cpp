@@ -404,6 +404,7 @@ bool MyDownloadSite::isCountry3Ok(const QString& allow, const QString& deny)
     try {
         return isOk(allow, deny, QStringLiteral("???"));
     } catch (...) {
+        // A rule that cannot be read offers nothing.
         return false;
     }
 }

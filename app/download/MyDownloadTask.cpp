@@ -10,6 +10,7 @@
 #include "prgutil/PlatformUtil.h"
 #include "stackpanel/MyHomePageUtil.h"
 #include "util/MyException.h"
+#include "util/MyTestSupport.h"
 #include "util/MyUtil.h"
 #include "util/MyUtilHttp.h"
 
@@ -233,7 +234,7 @@ QCoro::Task<> MyDownloadTask::run()
         }
         if (!cancelled && arrived) {
             QFile::remove(tempZipFileName);
-            if (afterInstall)
+            if (const auto& afterInstall = MyTestSupport::get().afterInstall)
                 afterInstall();
             else
                 MyDbUtil::openDatabases();

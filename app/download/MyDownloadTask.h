@@ -51,9 +51,6 @@ public:
     static QString getPackageUrl(const QString& downloadUrl);
     /// The download counter's address for a package.
     static QString getCounterUrl(const QString& downloadUrl);
-    /// Runs after each package put in place (the registry is reopened, so
-    /// the reader lists the module at once); tests may replace it.
-    static inline std::function<void()> afterInstall;
 
 private:
     QPointer<QNetworkReply> m_reply;

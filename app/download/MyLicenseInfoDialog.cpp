@@ -130,6 +130,8 @@ void MyLicenseInfoDialog::myShow2()
         const auto db = AppUtil::getSysDataDb();
         large = db->getDownloadDetailLargeImage(db->getDownloadDetailId(-1, module->moduleCode));
     } catch (...) {
+        MyUtil::errorLog2(QStringLiteral("Information"), MyUtil::getExceptionMessage(std::current_exception()),
+                          nullptr);
         large.clear();
     }
     const QIcon stored = large.isEmpty() ? QIcon() : SpecUtil::convertByteArrayToImageProvider(large);

@@ -156,7 +156,7 @@ void MyMapExpandableListAdapter::onCheckedChanged(const std::shared_ptr<MyCodeSt
     if (first < 0)
         return;
     MyDataStore& index = *db.getPlaceVerseIndexDS();
-    const int book = index.getIntegerValueAt(first, db.PLACEVERSEINDEX_BOOK).value_or(0);
-    const int chapter = index.getIntegerValueAt(first, db.PLACEVERSEINDEX_CHAPTER).value_or(0);
+    const int book = index.getIntegerValueAt(first, db.getPLACEVERSEINDEX_BOOK()).value_or(0);
+    const int chapter = index.getIntegerValueAt(first, db.getPLACEVERSEINDEX_CHAPTER()).value_or(0);
     MyUtil::myToast(MyBookUtil::getBookVerseName(book, chapter, -1));
 }

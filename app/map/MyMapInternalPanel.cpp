@@ -617,10 +617,10 @@ void MyMapInternalPanel::popupSearch(const std::shared_ptr<SVGCircleElement>& pl
     const QString name = SVGCircleElement::withoutMarks(place->name);
     const auto doc = place->svgDoc.lock();
     QStringList words;
-    if (doc && doc->mapDb && doc->mapDb->getSvgElemOtherDS() && doc->mapDb->SVGELEMOTHER_STRONG >= 0
-        && place->svg_elem_id >= 0) {
+    if (doc && doc->mapDb && doc->mapDb->getSvgElemOtherDS() && doc->mapDb->getSVGELEMOTHER_STRONG() >= 0 &&
+        place->svg_elem_id >= 0) {
         const QString value =
-            doc->mapDb->getSvgElemOtherDS()->getStringValueAt(place->svg_elem_id, doc->mapDb->SVGELEMOTHER_STRONG);
+            doc->mapDb->getSvgElemOtherDS()->getStringValueAt(place->svg_elem_id, doc->mapDb->getSVGELEMOTHER_STRONG());
         if (!value.isEmpty())
             words = value.split(QLatin1Char(','), Qt::SkipEmptyParts);
     }
@@ -635,15 +635,16 @@ void MyMapInternalPanel::popupSearch(const std::shared_ptr<SVGCircleElement>& pl
         const int rows = index.getRowCount();
         if (row >= 0 && row < rows) {
             for (; row < rows; ++row) {
-                const int book = index.getIntegerValueAt(row, db.PLACEVERSEINDEX_BOOK).value_or(0);
-                const int chapter = index.getIntegerValueAt(row, db.PLACEVERSEINDEX_CHAPTER).value_or(0);
-                if (book != current->book || chapter != current->chapter
-                    || index.getIntegerValueAt(row, db.PLACEVERSEINDEX_SVG_ID).value_or(-1) != doc->svgId)
+                const int book = index.getIntegerValueAt(row, db.getPLACEVERSEINDEX_BOOK()).value_or(0);
+                const int chapter = index.getIntegerValueAt(row, db.getPLACEVERSEINDEX_CHAPTER()).value_or(0);
+                if (book != current->book || chapter != current->chapter ||
+                    index.getIntegerValueAt(row, db.getPLACEVERSEINDEX_SVG_ID()).value_or(-1) != doc->svgId)
                     break;
-                if (index.getIntegerValueAt(row, db.PLACEVERSEINDEX_SVG_ELEM_ID).value_or(-2) != place->svg_elem_id)
+                if (index.getIntegerValueAt(row, db.getPLACEVERSEINDEX_SVG_ELEM_ID()).value_or(-2) !=
+                    place->svg_elem_id)
                     continue;
-                const VerseParam verse(book, chapter, index.getIntegerValueAt(row, db.PLACEVERSEINDEX_VERSE).value_or(0),
-                                       QString());
+                const VerseParam verse(
+                    book, chapter, index.getIntegerValueAt(row, db.getPLACEVERSEINDEX_VERSE()).value_or(0), QString());
                 const QString text = verse.getVerseParamText();
                 if (verses.empty())
                     verseText = text;

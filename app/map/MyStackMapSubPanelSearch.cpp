@@ -46,9 +46,11 @@ std::shared_ptr<MyDataStore> MyStackMapSubPanel::searchPlaces(const QString& exp
             if (place->name.isEmpty() || place->latY == 0 || !elems.isValidRowDS(place->svg_elem_id))
                 continue;
             const int n = place->svg_elem_id;
-            const QString name = db.SVGELEM_NAME >= 0 ? elems.getStringValueAt(n, db.SVGELEM_NAME) : QString();
-            const QString hu = hungarian && db.SVGELEM_NAME_HU >= 0 ? elems.getStringValueAt(n, db.SVGELEM_NAME_HU)
-                                                                   : QString();
+            const QString name =
+                db.getSVGELEM_NAME() >= 0 ? elems.getStringValueAt(n, db.getSVGELEM_NAME()) : QString();
+            const QString hu = hungarian && db.getSVGELEM_NAME_HU() >= 0
+                                   ? elems.getStringValueAt(n, db.getSVGELEM_NAME_HU())
+                                   : QString();
             // The marks that end a name are for the painting, not for reading.
             // A "$" in the expression ends the name as read.
             const QString shownName = SVGCircleElement::withoutMarks(name);

@@ -105,7 +105,7 @@ QCoro::Task<> MyStackMapSubPanel::initTree()
         if (!svg)
             continue;
         const QString code = module->getMapModuleCode();
-        const int nameHu = module->SVG_NAME_HU;
+        const int nameHu = module->getSVG_NAME_HU();
         const int defVisible = svg->getColumnNumber(QStringLiteral("DEF_VISIBLE"));
         const int autoSelect = svg->getColumnNumber(QStringLiteral("AUTO_SELECT"));
         const int sortOrder = svg->getColumnNumber(QStringLiteral("SORT_ORDER"));
@@ -221,29 +221,31 @@ void MyStackMapSubPanel::initTreeSVGDocFromMapDb(const std::shared_ptr<MyMapDb>&
     const int first = db.getSVGElem(layerId);
     if (first < 0)
         return;
-    const bool hungarian = languageCode == QLatin1String("hu") && db.SVGELEM_NAME_HU >= 0;
+    const bool hungarian = languageCode == QLatin1String("hu") && db.getSVGELEM_NAME_HU() >= 0;
     const int rows = elems->getRowCount();
     for (int row = first; row < rows; ++row) {
-        if (elems->getIntegerValueAt(row, db.SVGELEM_SVG_ID).value_or(-1) != layerId)
+        if (elems->getIntegerValueAt(row, db.getSVGELEM_SVG_ID()).value_or(-1) != layerId)
             break;
-        const int id = mapElemInt(*elems, row, db.SVGELEM_SVG_ELEM_ID, "SVG_ELEM_ID");
-        const int type = db.SVGELEM_TYPE >= 0 ? elems->getIntegerValueAt(row, db.SVGELEM_TYPE).value_or(0) : 0;
-        QString name = db.SVGELEM_NAME >= 0 ? elems->getStringValueAt(row, db.SVGELEM_NAME) : QString();
+        const int id = mapElemInt(*elems, row, db.getSVGELEM_SVG_ELEM_ID(), "SVG_ELEM_ID");
+        const int type =
+            db.getSVGELEM_TYPE() >= 0 ? elems->getIntegerValueAt(row, db.getSVGELEM_TYPE()).value_or(0) : 0;
+        QString name = db.getSVGELEM_NAME() >= 0 ? elems->getStringValueAt(row, db.getSVGELEM_NAME()) : QString();
         if (hungarian) {
-            const QString hu = elems->getStringValueAt(row, db.SVGELEM_NAME_HU);
+            const QString hu = elems->getStringValueAt(row, db.getSVGELEM_NAME_HU());
             if (!hu.isEmpty())
                 name = withNameMarker(name, hu);
         }
-        const int minZoom = mapElemInt(*elems, row, db.SVGELEM_MIN_ZOOM, "minimum zoom");
-        int maxZoom = db.SVGELEM_MAX_ZOOM >= 0 ? elems->getIntegerValueAt(row, db.SVGELEM_MAX_ZOOM).value_or(99) : 99;
+        const int minZoom = mapElemInt(*elems, row, db.getSVGELEM_MIN_ZOOM(), "minimum zoom");
+        int maxZoom =
+            db.getSVGELEM_MAX_ZOOM() >= 0 ? elems->getIntegerValueAt(row, db.getSVGELEM_MAX_ZOOM()).value_or(99) : 99;
         if (maxZoom == -1)
             maxZoom = 99;
-        const double lon = mapElemDouble(*elems, row, db.SVGELEM_LONX, "LONX");
-        const double lat = mapElemDouble(*elems, row, db.SVGELEM_LATY, "LATY");
+        const double lon = mapElemDouble(*elems, row, db.getSVGELEM_LONX(), "LONX");
+        const double lat = mapElemDouble(*elems, row, db.getSVGELEM_LATY(), "LATY");
         const double maxLon =
-            db.SVGELEM_MAX_LONX >= 0 ? elems->getDoubleValueAt2(row, db.SVGELEM_MAX_LONX).value_or(0) : 0;
+            db.getSVGELEM_MAX_LONX() >= 0 ? elems->getDoubleValueAt2(row, db.getSVGELEM_MAX_LONX()).value_or(0) : 0;
         const double maxLat =
-            db.SVGELEM_MAX_LATY >= 0 ? elems->getDoubleValueAt2(row, db.SVGELEM_MAX_LATY).value_or(0) : 0;
+            db.getSVGELEM_MAX_LATY() >= 0 ? elems->getDoubleValueAt2(row, db.getSVGELEM_MAX_LATY()).value_or(0) : 0;
         if (type == 1) {
             auto path = std::make_shared<SVGPathElement>();
             path->svgDoc = layer;

@@ -80,11 +80,11 @@ QCoro::Task<> MyStackMapSubPanel::setMapOnlyOneChapterVerseParam(VerseParam v, b
                 QHash<int, std::shared_ptr<SVGCircleElement>> copies;
                 QSet<int> marked;
                 for (; row < limit; ++row) {
-                    if (index.getIntegerValueAt(row, db.PLACEVERSEINDEX_SVG_ID).value_or(-1) != chapter->svgId
-                        || index.getIntegerValueAt(row, db.PLACEVERSEINDEX_BOOK).value_or(0) != v.book
-                        || index.getIntegerValueAt(row, db.PLACEVERSEINDEX_CHAPTER).value_or(0) != v.chapter)
+                    if (index.getIntegerValueAt(row, db.getPLACEVERSEINDEX_SVG_ID()).value_or(-1) != chapter->svgId ||
+                        index.getIntegerValueAt(row, db.getPLACEVERSEINDEX_BOOK()).value_or(0) != v.book ||
+                        index.getIntegerValueAt(row, db.getPLACEVERSEINDEX_CHAPTER()).value_or(0) != v.chapter)
                         break;
-                    const int elemId = index.getIntegerValueAt(row, db.PLACEVERSEINDEX_SVG_ELEM_ID).value_or(-1);
+                    const int elemId = index.getIntegerValueAt(row, db.getPLACEVERSEINDEX_SVG_ELEM_ID()).value_or(-1);
                     auto copy = copies.value(elemId);
                     if (!copy) {
                         for (const auto& place : self->placesSVGDoc->svgCircleElementV)
@@ -97,8 +97,8 @@ QCoro::Task<> MyStackMapSubPanel::setMapOnlyOneChapterVerseParam(VerseParam v, b
                         copies.insert(elemId, copy);
                         places.push_back(copy);
                     }
-                    if (index.getIntegerValueAt(row, db.PLACEVERSEINDEX_VERSE).value_or(0) == v.verse
-                        && !marked.contains(elemId)) {
+                    if (index.getIntegerValueAt(row, db.getPLACEVERSEINDEX_VERSE()).value_or(0) == v.verse &&
+                        !marked.contains(elemId)) {
                         marked.insert(elemId);
                         copy->data->fillColor = kVersePlaceGreen;
                         places.erase(std::find(places.begin(), places.end(), copy));

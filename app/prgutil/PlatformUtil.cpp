@@ -135,6 +135,7 @@ bool SpecUtil::isPortraitScreenOrientation(QWidget*)
             return true;
         return getScreenHeightInPx(context) > getScreenWidthInPx(context);
     } catch (...) {
+        // No window to measure: the default orientation.
         return true;
     }
 }

@@ -218,6 +218,7 @@ QCoro::Task<> AppUIUtil::checkNewerVersion()
     try {
         answer = co_await MyUtil::getHttpUrlData(url);
     } catch (...) {
+        // Offline or the site away: the next start asks again.
         ok = false;
     }
     if (!ok)

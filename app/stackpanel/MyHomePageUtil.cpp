@@ -1,6 +1,7 @@
 #include "stackpanel/MyHomePageUtil.h"
 
 #include "prgutil/MyLanguageUtil.h"
+#include "util/MyTestSupport.h"
 
 namespace {
 
@@ -20,8 +21,8 @@ QString MyHomePageUtil::getMyWWWHomePage(const QString& language)
 
 QString MyHomePageUtil::getSiteRoot(const QString& language)
 {
-    if (!siteRootOverride.isEmpty())
-        return siteRootOverride;
+    if (const QString& root = MyTestSupport::get().siteRoot; !root.isEmpty())
+        return root;
     return QStringLiteral("https://") + getMyWWWHomePage(language);
 }
 

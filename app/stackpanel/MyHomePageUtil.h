@@ -9,8 +9,6 @@ public:
     /// The host of the main site and of the Hungarian site, without "www.".
     static inline QString mainHost = QStringLiteral("lumenverse.org");
     static inline QString hungarianHost = QStringLiteral("lumenverse.hu");
-    /// When set, the root of both sites ("http://127.0.0.1:port"), for tests.
-    static inline QString siteRootOverride;
 
     static QString getMyShortHomePage(const QString& language);
     static QString getMyWWWHomePage(const QString& language);

@@ -29,15 +29,15 @@ void SVGCircleElement::checkData()
         return;
     MyMapDb& db = *doc->mapDb;
     SVGCircleElementData& d = *data;
-    d.widthZoom = cells->integer(db.SVGELEMOTHER_WIDTH_ZOOM, 0);
-    d.fillColor = cells->optionalColor(db.SVGELEMOTHER_FILL_COLOR);
-    d.fillColorAlpha = cells->optionalLong(db.SVGELEMOTHER_FILL_COLOR_ALPHA);
-    d.labelFontName = cells->optionalText(db.SVGELEMOTHER_LABEL_FONTNAME);
-    d.labelFontSize = cells->integer(db.SVGELEMOTHER_LABEL_FONTSIZE, 0);
-    d.labelColor = cells->optionalColor(db.SVGELEMOTHER_LABEL_COLOR);
-    d.labelColorAlpha = cells->optionalLong(db.SVGELEMOTHER_LABEL_COLOR_ALPHA);
-    d.labelOutlineColor = cells->optionalLong(db.SVGELEMOTHER_LABEL_OUTLINE_COLOR);
-    d.labelRotation = cells->integer(db.SVGELEMOTHER_LABEL_ROTATION, 0);
+    d.widthZoom = cells->integer(db.getSVGELEMOTHER_WIDTH_ZOOM(), 0);
+    d.fillColor = cells->optionalColor(db.getSVGELEMOTHER_FILL_COLOR());
+    d.fillColorAlpha = cells->optionalLong(db.getSVGELEMOTHER_FILL_COLOR_ALPHA());
+    d.labelFontName = cells->optionalText(db.getSVGELEMOTHER_LABEL_FONTNAME());
+    d.labelFontSize = cells->integer(db.getSVGELEMOTHER_LABEL_FONTSIZE(), 0);
+    d.labelColor = cells->optionalColor(db.getSVGELEMOTHER_LABEL_COLOR());
+    d.labelColorAlpha = cells->optionalLong(db.getSVGELEMOTHER_LABEL_COLOR_ALPHA());
+    d.labelOutlineColor = cells->optionalLong(db.getSVGELEMOTHER_LABEL_OUTLINE_COLOR());
+    d.labelRotation = cells->integer(db.getSVGELEMOTHER_LABEL_ROTATION(), 0);
     d.fillColor = SVGStyleCells::withAlpha(d.fillColor, d.fillColorAlpha);
     d.labelColor = SVGStyleCells::withAlpha(d.labelColor, d.labelColorAlpha);
     if (d.labelOutlineColor && *d.labelOutlineColor != -1)

@@ -158,18 +158,18 @@ void SVGPathElement::checkData()
         return;
     MyMapDb& db = *doc->mapDb;
     SVGPathElementData& d = *data;
-    d.widthZoom = cells->integer(db.SVGELEMOTHER_WIDTH_ZOOM, 0);
-    d.fillColor = cells->optionalColor(db.SVGELEMOTHER_FILL_COLOR);
-    d.fillColorAlpha = cells->optionalLong(db.SVGELEMOTHER_FILL_COLOR_ALPHA);
-    d.lineColor = cells->optionalColor(db.SVGELEMOTHER_LINE_COLOR);
-    d.lineColorAlpha = cells->optionalLong(db.SVGELEMOTHER_LINE_COLOR_ALPHA);
-    d.lineWidth = cells->requiredDouble(db.SVGELEMOTHER_LINE_WIDTH, "line width");
-    d.maxLineWidth = cells->requiredDouble(db.SVGELEMOTHER_MAX_LINE_WIDTH, "maximum line width");
-    d.lineType = int(cells->requiredDouble(db.SVGELEMOTHER_LINE_TYPE, "line type"));
-    d.lineOutlineColor = cells->optionalColor(db.SVGELEMOTHER_LINE_OUTLINE_COLOR);
-    d.lineOutlineWidth = cells->requiredDouble(db.SVGELEMOTHER_LINE_OUTLINE_WIDTH, "outline width");
-    d.pathType = cells->integer(db.SVGELEMOTHER_PATH_TYPE, 0);
-    d.pathArrowRotation = cells->integer(db.SVGELEMOTHER_PATH_ARROW_ROTATION, 0);
+    d.widthZoom = cells->integer(db.getSVGELEMOTHER_WIDTH_ZOOM(), 0);
+    d.fillColor = cells->optionalColor(db.getSVGELEMOTHER_FILL_COLOR());
+    d.fillColorAlpha = cells->optionalLong(db.getSVGELEMOTHER_FILL_COLOR_ALPHA());
+    d.lineColor = cells->optionalColor(db.getSVGELEMOTHER_LINE_COLOR());
+    d.lineColorAlpha = cells->optionalLong(db.getSVGELEMOTHER_LINE_COLOR_ALPHA());
+    d.lineWidth = cells->requiredDouble(db.getSVGELEMOTHER_LINE_WIDTH(), "line width");
+    d.maxLineWidth = cells->requiredDouble(db.getSVGELEMOTHER_MAX_LINE_WIDTH(), "maximum line width");
+    d.lineType = int(cells->requiredDouble(db.getSVGELEMOTHER_LINE_TYPE(), "line type"));
+    d.lineOutlineColor = cells->optionalColor(db.getSVGELEMOTHER_LINE_OUTLINE_COLOR());
+    d.lineOutlineWidth = cells->requiredDouble(db.getSVGELEMOTHER_LINE_OUTLINE_WIDTH(), "outline width");
+    d.pathType = cells->integer(db.getSVGELEMOTHER_PATH_TYPE(), 0);
+    d.pathArrowRotation = cells->integer(db.getSVGELEMOTHER_PATH_ARROW_ROTATION(), 0);
     d.fillColor = SVGStyleCells::withAlpha(d.fillColor, d.fillColorAlpha);
     d.lineColor = SVGStyleCells::withAlpha(d.lineColor, d.lineColorAlpha);
     d.lineOutlineColor = SVGStyleCells::withAlpha(d.lineOutlineColor, d.lineColorAlpha);
@@ -184,7 +184,7 @@ void SVGPathElement::buildPath2(double lineWidth)
         MyDataStore* store = db.getSvgElemPathDataDS();
         if (!store)
             throw MyException(QStringLiteral("The map module has no path data."));
-        pathData = store->getStringValueAt(svg_elem_id, db.SVGELEMPATHDATA_PATHDATA);
+        pathData = store->getStringValueAt(svg_elem_id, db.getSVGELEMPATHDATA_PATHDATA());
     }
     if (pathV.empty() && pathData && !m_parsed) {
         parsePathData(*pathData);

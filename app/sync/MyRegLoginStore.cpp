@@ -3,6 +3,7 @@
 #include "db/MySysDataDbSQL.h"
 #include "prgutil/AppUtil.h"
 #include "prgutil/MyDbUtil.h"
+#include "util/MyTestSupport.h"
 #include "util/MyUtil.h"
 
 #include <QDir>
@@ -113,7 +114,7 @@ void MyRegLoginStore::reset() { g_cache = Cache(); }
 QString MyRegLoginStore::get()
 {
     ensureCacheFor();
-    if (!g_cache.loaded && !useKeyring) {
+    if (!g_cache.loaded && !MyTestSupport::get().useKeyring) {
         g_cache.hash = readFile();
         g_cache.loaded = true;
     }
@@ -127,7 +128,7 @@ QCoro::Task<> MyRegLoginStore::load()
         const QString dir = g_cache.dataDir;
         QString hash;
 #ifdef LUMENVERSE_HAVE_KEYCHAIN
-        if (useKeyring) {
+        if (MyTestSupport::get().useKeyring) {
             const auto fromKeyring = co_await readKeyring();
             hash = fromKeyring && !fromKeyring->isEmpty() ? *fromKeyring : readFile();
         } else
@@ -153,7 +154,7 @@ void MyRegLoginStore::set(const QString& hash)
     g_cache.hash = hash;
     g_cache.loaded = true;
 #ifdef LUMENVERSE_HAVE_KEYCHAIN
-    if (useKeyring) {
+    if (MyTestSupport::get().useKeyring) {
         const QString key = keyName();
         const QString path = getFallbackFilePath();
         MyUtil::launch([key, hash, path]() -> QCoro::Task<> {

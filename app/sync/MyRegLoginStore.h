@@ -19,8 +19,6 @@ public:
     static void set(const QString& hash);
     static void remove() { set(QString()); }
 
-    /// Whether the keyring is tried at all (tests use the file alone).
-    static inline bool useKeyring = true;
     /// The fallback file of the current data directory.
     static QString getFallbackFilePath();
     /// Forgets what was read.

@@ -58,6 +58,7 @@ void MySyncDisplayThread::registerHooks()
         try {
             return MyRegWeb::getDecryptedEmailPassword(stored);
         } catch (...) {
+            // A stored password that cannot be decoded is as none: the user logs in again.
             return std::nullopt;
         }
     };

@@ -120,6 +120,8 @@ bool MySyncTables::renumberTableID(const MySyncTable& table, qint64 oldId, qint6
         }
         transaction.commit();
     } catch (...) {
+        // The caller shows the sync error; the cause goes to the log.
+        MyUtil::errorLog2(QStringLiteral("Sync"), MyUtil::getExceptionMessage(std::current_exception()), nullptr);
         db.initCache();
         return false;
     }

@@ -87,10 +87,9 @@ std::optional<EdgeInsets> ViewLayoutRules::marginInsets(std::optional<int> all, 
                       qMax(a, bottom.value_or(0))};
 }
 
-ViewLayoutRules::FlexChoice ViewLayoutRules::flexChoice(double w, double h, int weight, bool maxWidthParamSet,
-                                                        bool needWidth, bool needHeight, bool parentIsRow,
-                                                        bool parentIsColumn, bool parentIsStack)
+ViewLayoutRules::FlexChoice ViewLayoutRules::flexChoice(const FlexInput& in)
 {
+    const auto [w, h, weight, maxWidthParamSet, needWidth, needHeight, parentIsRow, parentIsColumn, parentIsStack] = in;
     FlexChoice c;
     if (parentIsStack || (!parentIsColumn && !parentIsRow))
         return c;

@@ -80,9 +80,21 @@ public:
         bool contentLoose = false;
         bool operator==(const FlexChoice&) const = default;
     };
+    /// What the flex step reads of a child and its parent.
+    struct FlexInput {
+        /// The constraints: -1 fills, -2 wraps, -3 is a loose share, else a fixed size.
+        double w = -2;
+        double h = -2;
+        int weight = 0;
+        bool maxWidthParamSet = false;
+        bool needWidth = false;
+        bool needHeight = false;
+        bool parentIsRow = false;
+        bool parentIsColumn = false;
+        bool parentIsStack = false;
+    };
     /// The flex step for a child whose constraints read w and h.
-    static FlexChoice flexChoice(double w, double h, int weight, bool maxWidthParamSet, bool needWidth,
-                                 bool needHeight, bool parentIsRow, bool parentIsColumn, bool parentIsStack);
+    static FlexChoice flexChoice(const FlexInput& in);
 
     struct LinearAlignment {
         Align main = Align::Start;

@@ -232,9 +232,15 @@ bool ViewWidget::isViewEnabled() const { return !m_view || m_view->enabled; }
 
 ViewLayoutRules::FlexChoice ViewWidget::flexChoice() const
 {
-    return ViewLayoutRules::flexChoice(getWidthConstraint(), getHeightConstraint(), getWeight(),
-                                       m_params.maxWidth.has_value(), needWidth, needHeight, parentIsRow,
-                                       parentIsColumn, parentIsStack);
+    return ViewLayoutRules::flexChoice({.w = getWidthConstraint(),
+                                        .h = getHeightConstraint(),
+                                        .weight = getWeight(),
+                                        .maxWidthParamSet = m_params.maxWidth.has_value(),
+                                        .needWidth = needWidth,
+                                        .needHeight = needHeight,
+                                        .parentIsRow = parentIsRow,
+                                        .parentIsColumn = parentIsColumn,
+                                        .parentIsStack = parentIsStack});
 }
 
 void ViewWidget::state_setState(const std::function<void()>& callback)

@@ -125,6 +125,7 @@ bool LegacyExtensions::existsLegacy(const QString& path)
         const QFileInfo info(path);
         return info.exists() || info.isSymLink();
     } catch (...) {
+        // A path the system cannot examine counts as missing.
         return false;
     }
 }

@@ -210,6 +210,7 @@ std::optional<quint32> MyColor::getColor(const QString& text)
     try {
         return LegacyExtensions::parseColor(colorText);
     } catch (...) {
+        // Text that names no colour has none; the caller keeps its own.
         return std::nullopt;
     }
 }

@@ -203,6 +203,7 @@ Failure failureOf(std::exception_ptr e, const QString& stackTrace)
         } catch (const MyException& own) {
             f.trace = own.stackTrace();
         } catch (...) {
+            // Only our own exceptions carry their trace: the nearest is here.
             f.trace = currentStackTrace();
         }
     }
@@ -538,6 +539,7 @@ QString MyUtil::getExceptionMessage(std::exception_ptr e)
     } catch (const char* text) {
         return QString::fromUtf8(text);
     } catch (...) {
+        // A failure of no known kind still gets a text to show and log.
         return QStringLiteral("Unknown error");
     }
 }

@@ -13,6 +13,14 @@ namespace {
 
 QString tr(const char* key) { return MyUtil::fordit2(QString::fromLatin1(key)); }
 
+/// A tap's value list with more values at its end.
+MyVector<QString> withAdded(MyVector<QString> values, std::initializer_list<QString> more)
+{
+    for (const QString& value : more)
+        values.add(value);
+    return values;
+}
+
 /// The word menu the sub-panel builds for the tap: one line per entry, with
 /// its sub-entries after " | ".
 QStringList wordMenu(MyStackBibleSubPanel& sub, const std::shared_ptr<MyTextInfo>& tap)
@@ -46,7 +54,7 @@ TEST_F(BibleSubPanelUiTest, AVerseNumberTapTogglesThePopUpOfEightActions)
     addChapters(QStringLiteral("KJV"), {QStringLiteral("43.1")}, 3);
     auto sub = showing(QStringLiteral("KJV"), 43, 1, 2);
     auto tap = tapOn(sub, 2);
-    tap->verseNameV.add(QStringLiteral("2"));
+    tap->setVerseNameV(withAdded(tap->getVerseNameV(), {QStringLiteral("2")}));
 
     // The text view's tap handling reaches the pop-up through the Bible panel's interface.
     MyBiblePanelInterface::instance().bibleOperation(QStringLiteral("VERSE_NUMBER_QUICK_POPUP_CHOOSER"), tap);
@@ -104,26 +112,26 @@ TEST_F(BibleSubPanelUiTest, TheWordMenuFollowsWhatTheTapCarries)
          {tr("Go to verse")}},
         {"one long search choice is cut to 60 characters",
          [&](MyTextInfo& t) {
-             t.caretStr = longWord;
-             t.verseParam.reset();
+             t.setCaretStr(longWord);
+             t.setVerseParam(std::nullopt);
          },
          {search + QStringLiteral(":  ") + longWord.left(60)},
          {search + QStringLiteral(":  ") + longWord}},
         {"a Bible reference offers to go to the verse",
-         [](MyTextInfo& t) { t.bibleRefV.add(QStringLiteral("43.1.2")); },
+         [](MyTextInfo& t) { t.setBibleRefV(withAdded(t.getBibleRefV(), {QStringLiteral("43.1.2")})); },
          {tr("Go to verse") + QStringLiteral("  (") + MyBookUtil::getBookVerseName(43, 1, 2) + QStringLiteral(")")},
          {}},
         {"extended references list their rows and drop the quick bookmarks",
          [](MyTextInfo& t) {
-             t.bibleRefExtendedV.add(QStringLiteral("43.1.1"));
-             t.bibleRefExtendedV.add(QStringLiteral("43.1.3"));
+             t.setBibleRefExtendedV(
+                 withAdded(t.getBibleRefExtendedV(), {QStringLiteral("43.1.1"), QStringLiteral("43.1.3")}));
          },
          {listEntry + QStringLiteral(" | 2 ") + tr("row(s)")},
          {quick}},
         {"no search choices: no search entry and an empty copy entry",
          [](MyTextInfo& t) {
-             t.caretStr = QString();
-             t.verseParam.reset();
+             t.setCaretStr(QString());
+             t.setVerseParam(std::nullopt);
          },
          {tr("Copy")},
          {search}},

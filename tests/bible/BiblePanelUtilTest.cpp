@@ -4,6 +4,8 @@
 #include "util/MyReturnInteger.h"
 #include "util/MyReturnString.h"
 
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -270,4 +272,22 @@ TEST(BiblePanelUtil, HistoryRecordsAVisitedVerseOnce)
     u.addHistory(VerseParam(2, 1, 1, QStringLiteral("KJV")));
     EXPECT_EQ(u.historyPrevNext.prevV.size(), 1);
     EXPECT_FALSE(MyBiblePanelUtil::getBibleHistory()->categoryV.empty());
+}
+
+TEST(BiblePanelUtil, ADamagedHistoryFileIsLoggedAndReadAsEmpty)
+{
+    BiblePanelFixture f;
+    const QString path = MyDbUtil::sysHistoryBibleStr() + QStringLiteral(".xml");
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<history><item book=\"43\"/></history>");
+    file.close();
+
+    EXPECT_TRUE(MyBiblePanelUtil::getBibleHistory()->categoryV.empty());
+    QFile log(f.scope.path(QStringLiteral("errorlog.txt")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QByteArray logged = log.readAll();
+    EXPECT_TRUE(logged.contains("Bible history")) << logged.toStdString();
+    EXPECT_TRUE(logged.contains("History item outside a category")) << logged.toStdString();
 }

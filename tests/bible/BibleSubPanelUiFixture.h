@@ -84,10 +84,10 @@ protected:
         auto view = sub->readingLayout->getBibleDictTextFromVerse(util().currentVerse.book,
                                                                   util().currentVerse.chapter, verse);
         auto tap = std::make_shared<MyTextInfo>(view);
-        tap->caretStr = word;
+        tap->setCaretStr(word);
         if (view) {
-            tap->verseParam = VerseParam(view->book, view->chapter, view->verse, view->moduleCode);
-            tap->bible = std::dynamic_pointer_cast<MyBibleDb>(MyDbUtil::getBibleDb(view->moduleCode));
+            tap->setVerseParam(VerseParam(view->book, view->chapter, view->verse, view->moduleCode));
+            tap->setBible(std::dynamic_pointer_cast<MyBibleDb>(MyDbUtil::getBibleDb(view->moduleCode)));
         }
         return tap;
     }

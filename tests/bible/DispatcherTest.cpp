@@ -19,7 +19,7 @@ protected:
         FakeTextScreens& screens = f.screens;
         screens.onDisplaySwitch = [this](const QString& name) { return switches.contains(name); };
         screens.onBibleOperation = [this](const QString& op, const std::shared_ptr<MyTextInfo>&) { log << op; };
-        screens.onComposeToolTipText = [this](MyTextInfo& tap, bool) { tap.tooltipStr = tooltip; };
+        screens.onComposeToolTipText = [this](MyTextInfo& tap, bool) { tap.setTooltipStr(tooltip); };
         screens.onShowBubble = [this](const std::shared_ptr<MyTextInfo>&, const std::optional<QString>& title,
                                       const std::optional<QString>&) {
             log << QStringLiteral("bubble") + (title ? QStringLiteral(":") + *title : QString());

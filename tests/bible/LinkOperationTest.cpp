@@ -14,7 +14,7 @@ protected:
         MyUtil::setErrorPresenter(
             [this](const QString& title, const QString& message, bool) { errors << title + message; });
         FakeTextScreens& screens = f.screens;
-        screens.onComposeToolTipText = [](MyTextInfo& tap, bool) { tap.tooltipStr = QStringLiteral("tip"); };
+        screens.onComposeToolTipText = [](MyTextInfo& tap, bool) { tap.setTooltipStr(QStringLiteral("tip")); };
         screens.onShowBubble = [this](const std::shared_ptr<MyTextInfo>&, const std::optional<QString>& title,
                                       const std::optional<QString>& html) {
             log << QStringLiteral("bubble:") + title.value_or(QString()) + QLatin1Char(':') + html.value_or(QString());
@@ -102,18 +102,18 @@ TEST_F(LinkOperation, BubbleOperationsRewriteTheTap)
 {
     auto lookup = tapInfo();
     run({"BBLOOKUPALL", "grace"}, lookup);
-    EXPECT_EQ(lookup->operationV.list, (QStringList{"BBLOOKUPALL", "grace"}));
+    EXPECT_EQ(lookup->getOperationV().list, (QStringList{"BBLOOKUPALL", "grace"}));
     EXPECT_EQ(lookup->getOperationType(), QStringLiteral("BBLOOKUPALL"));
-    EXPECT_TRUE(lookup->strongV.empty());
-    EXPECT_TRUE(lookup->dictRefV.empty());
-    ASSERT_TRUE(lookup->verseParam);
-    EXPECT_EQ(lookup->verseParam->verse, 16); // not a reference: the tap's verse stays
+    EXPECT_TRUE(lookup->getStrongV().empty());
+    EXPECT_TRUE(lookup->getDictRefV().empty());
+    ASSERT_TRUE(lookup->getVerseParam());
+    EXPECT_EQ(lookup->getVerseParam()->verse, 16); // not a reference: the tap's verse stays
 
     auto compare = tapInfo();
     run({"BBBIBLES", VerseParam(1, 1, 1).getVerseParamText(), "G25"}, compare);
-    EXPECT_EQ(compare->strongV.list, QStringList{"G25"});
-    ASSERT_TRUE(compare->verseParam);
-    EXPECT_EQ(compare->verseParam->book, 1);
+    EXPECT_EQ(compare->getStrongV().list, QStringList{"G25"});
+    ASSERT_TRUE(compare->getVerseParam());
+    EXPECT_EQ(compare->getVerseParam()->book, 1);
 }
 
 TEST_F(LinkOperation, PanelOperationsRunOnceThePanelIsSelected)

@@ -53,14 +53,14 @@ TEST(MyMapDb, FilesStoresAndLooksUp)
     MyMapDb db(path);
     EXPECT_EQ(db.getMapModuleCode(), QStringLiteral("BIBLEMAP"));
     EXPECT_EQ(db.getDbModuleCode(), QStringLiteral("BIBLEMAP"));
-    EXPECT_EQ(db.SVG_NAME_HU, 2);
-    EXPECT_EQ(db.SVGELEM_MIN_ZOOM, 4);
-    EXPECT_EQ(db.SVGELEM_MAX_ZOOM, -1);
+    EXPECT_EQ(db.getSVG_NAME_HU(), 2);
+    EXPECT_EQ(db.getSVGELEM_MIN_ZOOM(), 4);
+    EXPECT_EQ(db.getSVGELEM_MAX_ZOOM(), -1);
     // WIDTHZOOM stands for the missing WIDTH_ZOOM.
-    EXPECT_EQ(db.SVGELEMOTHER_WIDTH_ZOOM, 1);
-    EXPECT_EQ(db.SVGELEMOTHER_FILL_COLOR, 2);
-    EXPECT_EQ(db.SVGELEMPATHDATA_PATHDATA, 0);
-    EXPECT_EQ(db.PLACEVERSEINDEX_SVG_ELEM_ID, 5);
+    EXPECT_EQ(db.getSVGELEMOTHER_WIDTH_ZOOM(), 1);
+    EXPECT_EQ(db.getSVGELEMOTHER_FILL_COLOR(), 2);
+    EXPECT_EQ(db.getSVGELEMPATHDATA_PATHDATA(), 0);
+    EXPECT_EQ(db.getPLACEVERSEINDEX_SVG_ELEM_ID(), 5);
 
     struct Place {
         qint64 layer, book, chapter, verse;

@@ -5,6 +5,7 @@
 #include "bible/MyQuickPopupWindow.h"
 #include "uiutilandroid/ImageButtonWidget.h"
 #include "uiutilandroid/PopupWindowWidget.h"
+#include "util/MyTestSupport.h"
 
 namespace {
 
@@ -12,7 +13,7 @@ class QuickPopupTest : public UiTest {
 protected:
     void TearDown() override
     {
-        MyQuickPopupWindow::dismissHoverPopup = nullptr;
+        MyTestSupport::get().dismissHoverPopup = nullptr;
         UiTest::TearDown();
     }
 
@@ -137,7 +138,7 @@ TEST_F(QuickPopupTest, ToggleSequenceOpenCloseOpen)
 TEST_F(QuickPopupTest, ShowingTheStripClosesTheHoverPopup)
 {
     int hoverDismissed = 0;
-    MyQuickPopupWindow::dismissHoverPopup = [&] { ++hoverDismissed; };
+    MyTestSupport::get().dismissHoverPopup = [&] { ++hoverDismissed; };
     auto popup = strip(1);
     show(*popup, 0, 0);
     EXPECT_EQ(hoverDismissed, 1);

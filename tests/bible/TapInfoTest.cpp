@@ -66,12 +66,12 @@ TEST_F(TapInfo, PointTapsSnapOntoSmallTargets)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tap);
         auto info = TextViewFixture::tap(view, c.tap);
-        EXPECT_EQ(info->startPos, c.start);
-        EXPECT_EQ(info->endPos, c.start);
-        EXPECT_EQ(info->caretStr, QString::fromUtf8(c.word));
-        EXPECT_EQ(info->footnoteV.list, c.footnotes);
-        EXPECT_EQ(info->strongV.list, c.strongs);
-        EXPECT_EQ(info->verseNameV.list, c.verseNames);
+        EXPECT_EQ(info->getStartPos(), c.start);
+        EXPECT_EQ(info->getEndPos(), c.start);
+        EXPECT_EQ(info->getCaretStr(), QString::fromUtf8(c.word));
+        EXPECT_EQ(info->getFootnoteV().list, c.footnotes);
+        EXPECT_EQ(info->getStrongV().list, c.strongs);
+        EXPECT_EQ(info->getVerseNameV().list, c.verseNames);
     }
 }
 
@@ -79,13 +79,13 @@ TEST_F(TapInfo, VerseNumberTapGivesItsVerseAndModule)
 {
     auto view = f.bibleView(snappingDocument());
     auto info = TextViewFixture::tap(view, 3);
-    ASSERT_TRUE(info->verseParam);
-    EXPECT_EQ(info->verseParam->book, 1);
-    EXPECT_EQ(info->verseParam->chapter, 1);
-    EXPECT_EQ(info->verseParam->verse, 1);
-    EXPECT_EQ(info->verseParam->moduleCode, QStringLiteral("KJV"));
-    ASSERT_TRUE(info->bible);
-    EXPECT_EQ(info->bible->getBibleModuleCode(), QStringLiteral("KJV"));
+    ASSERT_TRUE(info->getVerseParam());
+    EXPECT_EQ(info->getVerseParam()->book, 1);
+    EXPECT_EQ(info->getVerseParam()->chapter, 1);
+    EXPECT_EQ(info->getVerseParam()->verse, 1);
+    EXPECT_EQ(info->getVerseParam()->moduleCode, QStringLiteral("KJV"));
+    ASSERT_TRUE(info->getBible());
+    EXPECT_EQ(info->getBible()->getBibleModuleCode(), QStringLiteral("KJV"));
     EXPECT_TRUE(info->isFromVerseName());
     EXPECT_EQ(info->getWordId(), -1);
     EXPECT_EQ(TextViewFixture::tap(view, 10)->getWordId(), 3);
@@ -98,18 +98,18 @@ TEST_F(TapInfo, OffsetZeroIsNeverANeighbour)
         {QStringLiteral("bc"), {}},
     }));
     auto info = TextViewFixture::tap(view, 1);
-    EXPECT_EQ(info->startPos, 1);
-    EXPECT_TRUE(info->footnoteV.empty());
+    EXPECT_EQ(info->getStartPos(), 1);
+    EXPECT_TRUE(info->getFootnoteV().empty());
 }
 
 TEST_F(TapInfo, RangeTakesTheTextAndEveryRangeInside)
 {
     auto view = f.bibleView(snappingDocument());
     auto info = view->myBibleDictTextUtil->getMyTextInfo2(20, 7);
-    EXPECT_EQ(info->startPos, 7);
-    EXPECT_EQ(info->endPos, 20);
-    EXPECT_EQ(info->caretStr, QStringLiteral("beginninga Go"));
-    EXPECT_EQ(info->footnoteV.list, QStringList{QStringLiteral("a")});
+    EXPECT_EQ(info->getStartPos(), 7);
+    EXPECT_EQ(info->getEndPos(), 20);
+    EXPECT_EQ(info->getCaretStr(), QStringLiteral("beginninga Go"));
+    EXPECT_EQ(info->getFootnoteV().list, QStringList{QStringLiteral("a")});
 }
 
 TEST_F(TapInfo, CrossReferenceOperationsBecomeCrossReferences)
@@ -135,14 +135,14 @@ TEST_F(TapInfo, CrossReferenceOperationsBecomeCrossReferences)
             {QStringLiteral("see"), {{QStringLiteral("OPERATION"), QString::fromLatin1(c.operation)}}},
         }), QStringLiteral("KJV"), 1, 1, 1);
         auto info = TextViewFixture::tap(view, 1);
-        EXPECT_EQ(info->crossRefOpenV.list, c.crossRefs);
+        EXPECT_EQ(info->getCrossRefOpenV().list, c.crossRefs);
         EXPECT_EQ(info->isFromOperation(), c.operationKept);
         if (!c.crossRefs.isEmpty()) {
-            ASSERT_TRUE(info->verseParam);
-            EXPECT_EQ(info->verseParam->book, 43);
-            EXPECT_EQ(info->verseParam->chapter, 3);
-            EXPECT_EQ(info->verseParam->verse, 16);
-            EXPECT_EQ(info->verseParam->moduleCode, QStringLiteral("KJV"));
+            ASSERT_TRUE(info->getVerseParam());
+            EXPECT_EQ(info->getVerseParam()->book, 43);
+            EXPECT_EQ(info->getVerseParam()->chapter, 3);
+            EXPECT_EQ(info->getVerseParam()->verse, 16);
+            EXPECT_EQ(info->getVerseParam()->moduleCode, QStringLiteral("KJV"));
         }
     }
 }
@@ -188,21 +188,21 @@ TEST_F(TapInfo, LastCharacterAndCaretForMenu)
     };
     for (const Case& c : cases) {
         MyTextInfo info;
-        info.caretStr = c.caret;
+        info.setCaretStr(c.caret);
         if (c.withLink)
-            info.internetV.add(QStringLiteral("https://example.org"));
+            info.setInternetV({QStringLiteral("https://example.org")});
         EXPECT_EQ(info.isLastCharacter(), c.last) << c.caret.toStdString();
     }
     MyTextInfo info;
-    info.caretStr = QStringLiteral("word");
+    info.setCaretStr(QStringLiteral("word"));
     EXPECT_EQ(info.getCaretStringForMenu(), QStringLiteral("word"));
-    info.footnoteV.add(QStringLiteral("b"));
+    info.setFootnoteV({QStringLiteral("b")});
     EXPECT_EQ(info.getCaretStringForMenu(), QStringLiteral("b"));
-    info.morphV.add(QStringLiteral("HNcmpa"));
+    info.setMorphV({QStringLiteral("HNcmpa")});
     EXPECT_EQ(info.getCaretStringForMenu(), QStringLiteral("HNcmpa"));
-    info.caretStr = QString(QChar(0xFFFC));
-    info.footnoteV = MyVector<QString>();
-    info.morphV = MyVector<QString>();
+    info.setCaretStr(QString(QChar(0xFFFC)));
+    info.setFootnoteV(MyVector<QString>());
+    info.setMorphV(MyVector<QString>());
     EXPECT_TRUE(info.isPicture());
     EXPECT_EQ(info.getCaretStringForMenu(), QString());
 }
@@ -226,7 +226,7 @@ TEST_F(TapInfo, SearchChoicesAndAttributeText)
 
     // A word of one character is not offered.
     auto single = TextViewFixture::tap(view, 8);
-    ASSERT_EQ(single->caretStr, QStringLiteral("a"));
+    ASSERT_EQ(single->getCaretStr(), QStringLiteral("a"));
     for (const auto& choice : single->getSearchCodeStringV())
         EXPECT_NE(choice->code.toString(), QStringLiteral("a"));
     EXPECT_EQ(single->getAttrText(), QStringLiteral("a"));
@@ -236,13 +236,13 @@ TEST_F(TapInfo, RequestVariants)
 {
     MyTextInfo verse(MyBibleDictText::fromEmpty());
     verse.myInitWithVerse(VerseParam(43, 3, 16, QStringLiteral("KJV")), nullptr);
-    EXPECT_EQ(verse.crossRefOpenV.list, (QStringList{QStringLiteral("KJV"), QString::number(kJohn3_1 + 15)}));
-    EXPECT_EQ(verse.caretStr, VerseParam(43, 3, 16).getVerseParamText());
-    EXPECT_EQ(verse.startPos, -1);
+    EXPECT_EQ(verse.getCrossRefOpenV().list, (QStringList{QStringLiteral("KJV"), QString::number(kJohn3_1 + 15)}));
+    EXPECT_EQ(verse.getCaretStr(), VerseParam(43, 3, 16).getVerseParamText());
+    EXPECT_EQ(verse.getStartPos(), -1);
 
     MyTextInfo compare(MyBibleDictText::fromEmpty());
     compare.myInitWithCompareBibles(VerseParam(43, 3, 16), nullptr);
-    EXPECT_EQ(compare.operationV.list,
+    EXPECT_EQ(compare.getOperationV().list,
               (QStringList{QStringLiteral("BBBIBLES"), VerseParam(43, 3, 16).getVerseParamText()}));
     EXPECT_EQ(compare.getOperationType(), QStringLiteral("BBBIBLES"));
 

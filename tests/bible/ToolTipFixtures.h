@@ -169,8 +169,8 @@ protected:
     static QStringList keys(const MyTextInfo& tap)
     {
         QStringList out;
-        for (int i = 0; i < tap.tooltipKeyV.size(); ++i)
-            out << tap.tooltipDbV.get(i)->getDbModuleCode() + u'/' + tap.tooltipKeyV.get(i);
+        for (int i = 0; i < tap.getTooltipKeyV().size(); ++i)
+            out << tap.getTooltipDbV().get(i)->getDbModuleCode() + u'/' + tap.getTooltipKeyV().get(i);
         return out;
     }
     static QString verseText(int book, int chapter, int verse) { return VerseParam(book, chapter, verse).getVerseParamText(); }

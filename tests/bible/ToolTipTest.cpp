@@ -16,10 +16,10 @@ TEST_F(ToolTipTest, StrongNumbersListTheWordAndEachNumberThenEveryDictionaryOnce
 {
     setting(QStringLiteral("DICTIONARY_SELECTION_GREEK2"), QStringLiteral("LEX2"));
     MyTextInfo tap;
-    tap.bible = bible;
-    tap.caretStr = QStringLiteral("loved");
-    tap.strongV = {QStringLiteral("G25"), QStringLiteral("G2316")};
-    tap.verseParam = VerseParam(43, 3, 16);
+    tap.setBible(bible);
+    tap.setCaretStr(QStringLiteral("loved"));
+    tap.setStrongV({QStringLiteral("G25"), QStringLiteral("G2316")});
+    tap.setVerseParam(VerseParam(43, 3, 16));
     const QString html = text(tap);
 
     ASSERT_TRUE(html.startsWith(QStringLiteral("<html><body>("))) << html.toStdString();
@@ -32,8 +32,8 @@ TEST_F(ToolTipTest, StrongNumbersListTheWordAndEachNumberThenEveryDictionaryOnce
     // The default dictionary first, then the second lexicon where it differs; no pair twice.
     EXPECT_EQ(keys(tap), (QStringList{QStringLiteral("STRONGS/G25"), QStringLiteral("STRONGS/G2316"),
                                       QStringLiteral("LEX2/G25")}));
-    EXPECT_EQ(tap.tooltipIdV.get(0), 3);
-    EXPECT_EQ(tap.tooltipStr.value_or(QString()).replace(QStringLiteral("&nbsp;"), QStringLiteral(" ")), html);
+    EXPECT_EQ(tap.getTooltipIdV().get(0), 3);
+    EXPECT_EQ(tap.getTooltipStr().value_or(QString()).replace(QStringLiteral("&nbsp;"), QStringLiteral(" ")), html);
     EXPECT_TRUE(html.contains(QStringLiteral("#OP;BBBIBLES;") + verseText(43, 3, 16) + QStringLiteral(";  G25 G2316")));
     EXPECT_TRUE(html.endsWith(QStringLiteral("<br><br><br></body></html>")));
 }
@@ -58,11 +58,12 @@ TEST_F(ToolTipTest, ShortFormsAndMissingEntries)
     };
     for (const Case& c : cases) {
         MyTextInfo tap;
-        tap.bible = bible;
-        tap.caretStr = QString::fromUtf8(c.caret);
-        tap.strongV = MyVector<QString>();
+        tap.setBible(bible);
+        tap.setCaretStr(QString::fromUtf8(c.caret));
+        MyVector<QString> strongs;
         for (const QString& s : c.strongs)
-            tap.strongV.add(s);
+            strongs.add(s);
+        tap.setStrongV(std::move(strongs));
         const QString html = text(tap, c.withLinks);
         EXPECT_EQ(html.startsWith(QStringLiteral("<html><body>(")), c.list) << c.caret;
         EXPECT_TRUE((html.contains(QString::fromUtf8(c.contains)) || strip(html).contains(QString::fromUtf8(c.contains)))) << c.caret << " " << html.toStdString();
@@ -78,8 +79,8 @@ TEST_F(ToolTipTest, ShortFormsAndMissingEntries)
 TEST_F(ToolTipTest, TheDictionaryDownloadOfferEndsWithTenDictionaries)
 {
     MyTextInfo few;
-    few.bible = bible;
-    few.strongV = {QStringLiteral("G25")};
+    few.setBible(bible);
+    few.setStrongV({QStringLiteral("G25")});
     EXPECT_TRUE(text(few).contains(QStringLiteral("#OP;DOWNLOADPANEL;DICT")));
 
     // The user's notes and commentary count too.
@@ -91,8 +92,8 @@ TEST_F(ToolTipTest, TheDictionaryDownloadOfferEndsWithTenDictionaries)
     ASSERT_EQ(MyDbUtil::getInstance()->dictDbV.size(), 10);
     bible = std::dynamic_pointer_cast<MyBibleDb>(MyDbUtil::getBibleDb(QStringLiteral("KJV")));
     MyTextInfo many;
-    many.bible = bible;
-    many.strongV = {QStringLiteral("G25")};
+    many.setBible(bible);
+    many.setStrongV({QStringLiteral("G25")});
     const QString html = text(many);
     EXPECT_TRUE(strip(html).contains(QStringLiteral("to love")));
     EXPECT_FALSE(html.contains(QStringLiteral("#OP;DOWNLOADPANEL;DICT")));
@@ -101,7 +102,7 @@ TEST_F(ToolTipTest, TheDictionaryDownloadOfferEndsWithTenDictionaries)
 TEST_F(ToolTipTest, MorphologyCodesAreExplainedOneByOne)
 {
     MyTextInfo tap;
-    tap.morphV = {QStringLiteral("V-PAI-3S|N-NSM")};
+    tap.setMorphV({QStringLiteral("V-PAI-3S|N-NSM")});
     EXPECT_EQ(text(tap, false), QStringLiteral("<html><body>[morph V-PAI-3S]<br><br><hr><br>[morph N-NSM]</body></html>"));
 }
 
@@ -123,11 +124,11 @@ TEST_F(ToolTipTest, DictionaryReferences)
     };
     for (const Case& c : cases) {
         MyTextInfo tap;
-        tap.dictRefV = {QString::fromUtf8(c.value)};
+        tap.setDictRefV({QString::fromUtf8(c.value)});
         const QString html = text(tap);
-        ASSERT_EQ(tap.tooltipDbV.size(), 1) << c.value;
-        EXPECT_EQ(tap.tooltipDbV.get(0)->getDbModuleCode(), QString::fromUtf8(c.module)) << c.value;
-        EXPECT_EQ(tap.tooltipKeyV.get(0), QString::fromUtf8(c.key)) << c.value;
+        ASSERT_EQ(tap.getTooltipDbV().size(), 1) << c.value;
+        EXPECT_EQ(tap.getTooltipDbV().get(0)->getDbModuleCode(), QString::fromUtf8(c.module)) << c.value;
+        EXPECT_EQ(tap.getTooltipKeyV().get(0), QString::fromUtf8(c.key)) << c.value;
         EXPECT_EQ(html.contains(QStringLiteral(": ?)<br><br>")), c.note) << c.value;
         EXPECT_TRUE(strip(html).contains(QString::fromUtf8(c.entry))) << c.value << html.toStdString();
         EXPECT_TRUE(html.contains(QStringLiteral("#OP;BBLOOKUPALL;") + QString::fromUtf8(c.key))) << c.value;
@@ -135,10 +136,10 @@ TEST_F(ToolTipTest, DictionaryReferences)
 
     // A verse reference goes to the commentary and is offered for comparison.
     MyTextInfo verse;
-    verse.dictRefV = {verseText(43, 3, 16)};
+    verse.setDictRefV({verseText(43, 3, 16)});
     const QString html = text(verse);
-    ASSERT_EQ(verse.tooltipDbV.size(), 1);
-    EXPECT_EQ(verse.tooltipDbV.get(0)->getDbModuleCode(), QStringLiteral("MHC"));
+    ASSERT_EQ(verse.getTooltipDbV().size(), 1);
+    EXPECT_EQ(verse.getTooltipDbV().get(0)->getDbModuleCode(), QStringLiteral("MHC"));
     EXPECT_TRUE(strip(html).contains(QStringLiteral("On love and the world.")));
     EXPECT_TRUE(html.contains(QStringLiteral("#OP;BBBIBLES;") + verseText(43, 3, 16) + QStringLiteral(";\"")));
     EXPECT_TRUE(html.contains(QStringLiteral("#OP;BBVERSESEARCHALL;") + verseText(43, 3, 16)));
@@ -147,9 +148,9 @@ TEST_F(ToolTipTest, DictionaryReferences)
 TEST_F(ToolTipTest, FootnotesShowTheNoteAndTheVersesItCites)
 {
     MyTextInfo tap;
-    tap.bible = bible;
-    tap.verseParam = VerseParam(1, 1, 1);
-    tap.footnoteV = {QStringLiteral("a")};
+    tap.setBible(bible);
+    tap.setVerseParam(VerseParam(1, 1, 1));
+    tap.setFootnoteV({QStringLiteral("a")});
     QString html = text(tap);
     EXPECT_TRUE(html.contains(QStringLiteral("<b>") + verseText(1, 1, 1) + QStringLiteral(" / a:</b><br><br>"))) << html.toStdString();
     EXPECT_TRUE(strip(html).contains(QStringLiteral("See "))) << html.toStdString();
@@ -162,9 +163,9 @@ TEST_F(ToolTipTest, FootnotesShowTheNoteAndTheVersesItCites)
 
     // A whole chapter: its first five verses, then the ellipsis.
     MyTextInfo chapter;
-    chapter.bible = bible;
-    chapter.verseParam = VerseParam(1, 1, 1);
-    chapter.footnoteV = {QStringLiteral("b")};
+    chapter.setBible(bible);
+    chapter.setVerseParam(VerseParam(1, 1, 1));
+    chapter.setFootnoteV({QStringLiteral("b")});
     html = text(chapter);
     EXPECT_TRUE(strip(html).contains(QStringLiteral("Verse 5 of the third chapter.")));
     EXPECT_FALSE(strip(html).contains(QStringLiteral("Verse 6 of the third chapter.")));
@@ -172,9 +173,9 @@ TEST_F(ToolTipTest, FootnotesShowTheNoteAndTheVersesItCites)
 
     // A code the verse lacks: only the heading, the verse still offered.
     MyTextInfo missing;
-    missing.bible = bible;
-    missing.verseParam = VerseParam(1, 1, 1);
-    missing.footnoteV = {QStringLiteral("a"), QStringLiteral("z")};
+    missing.setBible(bible);
+    missing.setVerseParam(VerseParam(1, 1, 1));
+    missing.setFootnoteV({QStringLiteral("a"), QStringLiteral("z")});
     html = text(missing, false);
     EXPECT_EQ(count(html, QStringLiteral(" / ")), 1);
     EXPECT_TRUE(html.contains(QStringLiteral("<br><br>") + MyUtil::fordit(QStringLiteral("Footnote:")) + QStringLiteral("<br>")));
@@ -195,8 +196,8 @@ TEST_F(ToolTipTest, BibleReferenceRangesStopAfter102Verses)
     };
     for (const Case& c : cases) {
         MyTextInfo tap;
-        tap.bible = psalms;
-        tap.bibleRefV = {QString::fromUtf8(c.reference)};
+        tap.setBible(psalms);
+        tap.setBibleRefV({QString::fromUtf8(c.reference)});
         const QString html = text(tap, false);
         EXPECT_EQ(count(strip(html), QStringLiteral("Psalm verse ")), c.verses) << c.reference;
         EXPECT_EQ(html.contains(QStringLiteral(" ...<br> ...<br>")), c.ellipsis) << c.reference;
@@ -206,12 +207,12 @@ TEST_F(ToolTipTest, BibleReferenceRangesStopAfter102Verses)
 TEST_F(ToolTipTest, OnlyASingleBibleReferenceIsOfferedForComparison)
 {
     MyTextInfo one;
-    one.bible = bible;
-    one.bibleRefV = {QStringLiteral("43.3.16")};
+    one.setBible(bible);
+    one.setBibleRefV({QStringLiteral("43.3.16")});
     EXPECT_TRUE(text(one).contains(QStringLiteral("#OP;BBBIBLES;") + verseText(43, 3, 16)));
     MyTextInfo two;
-    two.bible = bible;
-    two.bibleRefV = {QStringLiteral("43.3.16"), QStringLiteral("43.3.17")};
+    two.setBible(bible);
+    two.setBibleRefV({QStringLiteral("43.3.16"), QStringLiteral("43.3.17")});
     const QString html = text(two);
     EXPECT_FALSE(html.contains(QStringLiteral("#OP;BBBIBLES;")));
     EXPECT_TRUE(strip(html).contains(QStringLiteral("For God so loved the world."))) << html.toStdString();
@@ -232,8 +233,8 @@ TEST_F(ToolTipTest, ExtendedReferenceListsStopAfter202Links)
         for (int i = 0; i < c.references; ++i)
             refs << QStringLiteral("%1.%2.1").arg(i < 150 ? 19 : 23).arg(i < 150 ? i + 1 : i - 149);
         MyTextInfo tap;
-        tap.bible = bible;
-        tap.bibleRefExtendedV = {refs.join(u'|') + QStringLiteral("/////Title/")};
+        tap.setBible(bible);
+        tap.setBibleRefExtendedV({refs.join(u'|') + QStringLiteral("/////Title/")});
         const QString html = text(tap, false);
         EXPECT_TRUE(html.startsWith(QStringLiteral("<html><body><b>Title</b> <br>"))) << html.left(300).toStdString();
         EXPECT_EQ(count(html, QStringLiteral("name=\"BIBLEREF;")), c.links) << c.references;
@@ -250,21 +251,21 @@ TEST_F(ToolTipTest, AVerseListIconShowsOnlyItsCategory)
     MyBibleDictTextUtilToolTip::sources.bookmarkDb = [bookmarks] { return bookmarks; };
 
     MyTextInfo tap;
-    tap.bible = bible;
-    tap.strongV = {QStringLiteral("G25")};
-    tap.sourceObjV = {QStringLiteral("MyBookmark"), QString::number(id)};
+    tap.setBible(bible);
+    tap.setStrongV({QStringLiteral("G25")});
+    tap.setSourceObjV({QStringLiteral("MyBookmark"), QString::number(id)});
     const QString html = text(tap, false);
     EXPECT_EQ(html, QStringLiteral("<html><body><b>") + MyUtil::fordit(QStringLiteral("Database")) +
                         QStringLiteral("</b>:<br> ") + MyUtil::fordit(QStringLiteral("Verse_list")) +
                         QStringLiteral("<br><br><b>") + MyUtil::fordit(QStringLiteral("Category")) +
                         QStringLiteral("</b>:<br>Family<br></body></html>"))
         << html.toStdString();
-    EXPECT_EQ(tap.tooltipIdV.get(tap.tooltipIdV.size() - 1), id);
+    EXPECT_EQ(tap.getTooltipIdV().get(tap.getTooltipIdV().size() - 1), id);
 
     MyTextInfo highlight;
-    highlight.sourceObjV = {QStringLiteral("MyHighlight"), QStringLiteral("7")};
+    highlight.setSourceObjV({QStringLiteral("MyHighlight"), QStringLiteral("7")});
     EXPECT_FALSE(MyBibleDictTextUtilToolTip::getToolTipText(highlight).has_value());
-    EXPECT_FALSE(highlight.tooltipStr.has_value());
+    EXPECT_FALSE(highlight.getTooltipStr().has_value());
 }
 
 TEST_F(ToolTipTest, LookUpPagesOfferShortenedForms)
@@ -280,7 +281,7 @@ TEST_F(ToolTipTest, LookUpPagesOfferShortenedForms)
     };
     for (const Case& c : cases) {
         MyTextInfo tap;
-        tap.operationV = {QStringLiteral("BBLOOKUPALL"), QString::fromUtf8(c.word)};
+        tap.setOperationV({QStringLiteral("BBLOOKUPALL"), QString::fromUtf8(c.word)});
         const QString html = text(tap, false);
         QStringList forms;
         static const QRegularExpression link(QStringLiteral("#OP;BBLOOKUPALL;([^\"]*)\""));
@@ -300,7 +301,7 @@ TEST_F(ToolTipTest, TheVerseSearchPageNumbersHitsByTablePosition)
         return table;
     };
     MyTextInfo tap;
-    tap.operationV = {QStringLiteral("BBVERSESEARCHALL"), verseText(43, 3, 16)};
+    tap.setOperationV({QStringLiteral("BBVERSESEARCHALL"), verseText(43, 3, 16)});
     const QString html = text(tap, false);
     EXPECT_TRUE(html.contains(MyUtil::fordit(QStringLiteral("All hits")) + QStringLiteral(": 3<br>")));
     EXPECT_TRUE(html.contains(QStringLiteral("<br>1. ")));
@@ -317,8 +318,8 @@ TEST_F(ToolTipTest, ClosingLinksForTerms)
     // English, the translate link in the Bible's language.
     scope.setLanguage(QStringLiteral("hu"));
     MyTextInfo word(bibleView());
-    word.bible = bible;
-    word.caretStr = QStringLiteral("beginning");
+    word.setBible(bible);
+    word.setCaretStr(QStringLiteral("beginning"));
     QString html = text(word);
     EXPECT_TRUE(strip(html).contains(QStringLiteral("The start of things."))) << html.toStdString();
     EXPECT_TRUE(html.contains(QStringLiteral("#OP;BBLOOKUPALL;beginning\"")));
@@ -327,9 +328,9 @@ TEST_F(ToolTipTest, ClosingLinksForTerms)
     // Strong numbers G0 and H0 get no look-up link; a verse reference gets
     // both links and no translate link.
     MyTextInfo zero;
-    zero.bible = bible;
-    zero.strongV = {QStringLiteral("G0")};
-    zero.verseParam = VerseParam(43, 3, 16);
+    zero.setBible(bible);
+    zero.setStrongV({QStringLiteral("G0")});
+    zero.setVerseParam(VerseParam(43, 3, 16));
     html = text(zero);
     EXPECT_FALSE(html.contains(QStringLiteral("#OP;BBLOOKUPALL;G0")));
     EXPECT_TRUE(html.contains(QStringLiteral("#OP;BBVERSESEARCHALL;") + verseText(43, 3, 16)));
@@ -337,23 +338,23 @@ TEST_F(ToolTipTest, ClosingLinksForTerms)
 
     scope.setLanguage(QStringLiteral("en"));
     MyTextInfo english(bibleView());
-    english.caretStr = QStringLiteral("beginning");
+    english.setCaretStr(QStringLiteral("beginning"));
     EXPECT_FALSE(text(english).contains(QStringLiteral("#OP;BBTRANSLATE;")));
 
     // A plain word outside a Bible view or a bubble page adds nothing at all.
     MyTextInfo elsewhere(dictView());
-    elsewhere.caretStr = QStringLiteral("beginning");
+    elsewhere.setCaretStr(QStringLiteral("beginning"));
     EXPECT_FALSE(MyBibleDictTextUtilToolTip::getToolTipText(elsewhere).has_value());
-    EXPECT_FALSE(elsewhere.tooltipStr.has_value());
+    EXPECT_FALSE(elsewhere.getTooltipStr().has_value());
     MyTextInfo inBubble(dictView(true));
-    inBubble.caretStr = QStringLiteral("beginning");
+    inBubble.setCaretStr(QStringLiteral("beginning"));
     EXPECT_TRUE(strip(text(inBubble)).contains(QStringLiteral("The start of things.")));
 }
 
 TEST_F(ToolTipTest, ComparisonOfBibleTextsShowsEveryTranslationOfTheVerse)
 {
     MyTextInfo tap;
-    tap.operationV = {QStringLiteral("BBBIBLES"), verseText(1, 1, 1), QString()};
+    tap.setOperationV({QStringLiteral("BBBIBLES"), verseText(1, 1, 1), QString()});
     const QString html = text(tap);
     EXPECT_TRUE(html.startsWith(QStringLiteral("<html><body><h4>") + MyUtil::fordit(QStringLiteral("Comparison of Bible texts")) +
                                 QStringLiteral("</h4>")));

@@ -2,6 +2,7 @@
 
 #include "uiutil/MyAlert.h"
 #include "uiutil/MyModalRoute.h"
+#include "util/MyTestSupport.h"
 
 #include <QVariantAnimation>
 
@@ -110,13 +111,13 @@ TEST_F(BubbleTest, TheStackKeepsOnlyTheNewestPages)
 TEST_F(BubbleTest, PageKindsChooseTheToolbarAndTheTitleRow)
 {
     auto footnote = std::make_shared<MyTextInfo>();
-    footnote->bible = bible;
-    footnote->verseParam = VerseParam(1, 1, 1);
-    footnote->footnoteV = {QStringLiteral("a")};
+    footnote->setBible(bible);
+    footnote->setVerseParam(VerseParam(1, 1, 1));
+    footnote->setFootnoteV({QStringLiteral("a")});
     composed(footnote);
 
     auto morph = std::make_shared<MyTextInfo>();
-    morph->morphV = {QStringLiteral("N-NSM")};
+    morph->setMorphV({QStringLiteral("N-NSM")});
     MyBibleDictTextUtilToolTip::sources.morphText = [](const QString& code) { return code; };
     composed(morph);
 
@@ -124,7 +125,7 @@ TEST_F(BubbleTest, PageKindsChooseTheToolbarAndTheTitleRow)
     layout->isForBubbleDialog = true;
     auto word = std::make_shared<MyTextInfo>(
         MyBibleDictText::fromDict(layout, std::make_shared<MyDocument>(), -1, QStringLiteral("EN"), false));
-    word->caretStr = QStringLiteral("apple");
+    word->setCaretStr(QStringLiteral("apple"));
     composed(word);
 
     struct Case {
@@ -206,8 +207,8 @@ TEST_F(BubbleTest, TheArrowsWalkVersesOfABibleReference)
         dialog()->addPanel(bibleRefTap(QString::fromLatin1(c.reference)));
         auto page = topPage();
         page->prevNextResult2(c.step);
-        ASSERT_TRUE(page->myTextInfo->verseParam) << c.reference;
-        EXPECT_EQ(page->myTextInfo->verseParam->getVerseParamText(), c.expected.getVerseParamText())
+        ASSERT_TRUE(page->myTextInfo->getVerseParam()) << c.reference;
+        EXPECT_EQ(page->myTextInfo->getVerseParam()->getVerseParamText(), c.expected.getVerseParamText())
             << c.reference << " " << c.step;
     }
     dialog()->addPanel(bibleRefTap(QStringLiteral("43.3.16")));
@@ -224,8 +225,8 @@ TEST_F(BubbleTest, TheArrowsWalkDictionaryEntries)
     auto page = topPage();
     page->prevNextResult2(1);
     EXPECT_EQ(titleOf(*page), QStringLiteral("  G2316  "));
-    EXPECT_EQ(page->myTextInfo->strongV.get(0), QStringLiteral("G2316"));
-    EXPECT_EQ(page->myTextInfo->tooltipIdV.get(0), 4);
+    EXPECT_EQ(page->myTextInfo->getStrongV().get(0), QStringLiteral("G2316"));
+    EXPECT_EQ(page->myTextInfo->getTooltipIdV().get(0), 4);
     EXPECT_TRUE(plain(*page).contains(QStringLiteral("God")));
     page->prevNextResult2(1);
     EXPECT_EQ(titleOf(*page), QStringLiteral("  G2316  ")) << "nothing after the last entry";
@@ -236,8 +237,8 @@ TEST_F(BubbleTest, TheArrowsWalkDictionaryEntries)
 TEST_F(BubbleTest, AnExtendedReferenceWalksItsVerses)
 {
     auto tap = std::make_shared<MyTextInfo>();
-    tap->bible = bible;
-    tap->bibleRefExtendedV = {QStringLiteral("1.1.1|43.3.16|66.22.21/////Three verses/")};
+    tap->setBible(bible);
+    tap->setBibleRefExtendedV({QStringLiteral("1.1.1|43.3.16|66.22.21/////Three verses/")});
     composed(tap);
     MyBubblePopupDialog::createIfNotShowing();
     dialog()->addPanel(tap);
@@ -266,9 +267,9 @@ TEST_F(BubbleTest, SwitchingModules)
         chosen(QStringLiteral("STRONGS"));
     };
     auto footnote = std::make_shared<MyTextInfo>();
-    footnote->bible = bible;
-    footnote->verseParam = VerseParam(1, 1, 1);
-    footnote->footnoteV = {QStringLiteral("a")};
+    footnote->setBible(bible);
+    footnote->setVerseParam(VerseParam(1, 1, 1));
+    footnote->setFootnoteV({QStringLiteral("a")});
     MyBubblePopupDialog::createIfNotShowing();
     dialog()->addPanel(composed(footnote));
     topPage()->translationChooser();
@@ -282,28 +283,28 @@ TEST_F(BubbleTest, SwitchingModules)
     MyDbUtil::openDatabases();
     bible = std::dynamic_pointer_cast<MyBibleDb>(MyDbUtil::getBibleDb(QStringLiteral("KJV")));
     auto cross = std::make_shared<MyTextInfo>();
-    cross->bible = bible;
-    cross->crossRefOpenV = {QStringLiteral("KJV"), QString::number(kJohn3_1 + 15)};
-    cross->verseParam = VerseParam(43, 3, 16);
+    cross->setBible(bible);
+    cross->setCrossRefOpenV({QStringLiteral("KJV"), QString::number(kJohn3_1 + 15)});
+    cross->setVerseParam(VerseParam(43, 3, 16));
     dialog()->addPanel(composed(cross));
     auto page = topPage();
     page->resultWithAnotherDb(MyDbUtil::getBibleDb(QStringLiteral("OTH")));
     EXPECT_EQ(page->titleLayout->titleDatabaseTextView->getText(), QStringLiteral("KJV"));
-    EXPECT_EQ(page->myTextInfo->crossRefOpenV.get(0), QStringLiteral("KJV"));
+    EXPECT_EQ(page->myTextInfo->getCrossRefOpenV().get(0), QStringLiteral("KJV"));
     page->prevNextResult2(1);
-    EXPECT_EQ(page->myTextInfo->verseParam->getVerseParamText(), VerseParam(43, 3, 17).getVerseParamText());
+    EXPECT_EQ(page->myTextInfo->getVerseParam()->getVerseParamText(), VerseParam(43, 3, 17).getVerseParamText());
 
     // A Strong page switched to a dictionary that holds the entry.
     dialog()->addPanel(strongTap(QStringLiteral("G2316")));
     topPage()->translationChooser();
     EXPECT_EQ(choosers, 1);
-    EXPECT_EQ(topPage()->myTextInfo->tooltipIdV.get(0), 4);
+    EXPECT_EQ(topPage()->myTextInfo->getTooltipIdV().get(0), 4);
 }
 
 TEST_F(BubbleTest, TheDialogGrowsFromItsCentreOnlyWhenItOpens)
 {
     int hoverClosed = 0;
-    MyQuickPopupWindow::dismissHoverPopup = [&] { ++hoverClosed; };
+    MyTestSupport::get().dismissHoverPopup = [&] { ++hoverClosed; };
     MyBubblePopupDialog::showTap(helpTap(), QStringLiteral("First"), QStringLiteral("<html><body>one</body></html>"));
     EXPECT_EQ(hoverClosed, 1) << "showing the bubble closes the reading panel's hover pop-up";
     MyModalRoute* route = dialog()->route();

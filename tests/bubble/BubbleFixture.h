@@ -17,6 +17,7 @@
 #include "stackpanel/MySearchPanelNull.h"
 #include "uiutil/MyToolBarButton.h"
 #include "uiutilandroid/TextView.h"
+#include "util/MyTestSupport.h"
 
 // The screens the bubble's buttons reach, as far as a test gives them a body.
 struct BubbleBiblePanel : MyBiblePanelNull {
@@ -76,7 +77,7 @@ protected:
         MyBiblePanelInterface::setInstance(nullptr);
         MySearchPanelInterface::setInstance(nullptr);
         MyDictPanelInterface::setInstance(nullptr);
-        MyQuickPopupWindow::dismissHoverPopup = nullptr;
+        MyTestSupport::get().dismissHoverPopup = nullptr;
         MyBibleDictTextUtilToolTip::sources = {};
         UiTest::TearDown();
         MyDbUtil::releaseInstance();
@@ -92,18 +93,18 @@ protected:
     std::shared_ptr<MyTextInfo> strongTap(const QString& number = QStringLiteral("G25"))
     {
         auto tap = std::make_shared<MyTextInfo>();
-        tap->bible = bible;
-        tap->strongV = {number};
+        tap->setBible(bible);
+        tap->setStrongV({number});
         return composed(tap);
     }
     std::shared_ptr<MyTextInfo> bibleRefTap(const QString& reference)
     {
         auto tap = std::make_shared<MyTextInfo>();
-        tap->bible = bible;
-        tap->bibleRefV = {reference};
+        tap->setBible(bible);
+        tap->setBibleRefV({reference});
         VerseParam verse;
         verse.setVerseParamInternalString(reference);
-        tap->verseParam = verse;
+        tap->setVerseParam(verse);
         return composed(tap);
     }
     /// A page built with its own title and text, as the search help is.

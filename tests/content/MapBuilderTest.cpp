@@ -161,16 +161,16 @@ TEST(MapBuilder, PlacesModuleReadsBackWithItsIndex)
     MyDataStore& elems = *db.getSvgElemDS();
     ASSERT_EQ(elems.getRowCount(), 3);
     // A capital carries the mark its label is drawn by.
-    EXPECT_EQ(elems.getStringValueAt(2, db.SVGELEM_NAME), QStringLiteral("Rome>"));
-    EXPECT_DOUBLE_EQ(*elems.getDoubleValueAt2(0, db.SVGELEM_LATY), 35.2);
+    EXPECT_EQ(elems.getStringValueAt(2, db.getSVGELEM_NAME()), QStringLiteral("Rome>"));
+    EXPECT_DOUBLE_EQ(*elems.getDoubleValueAt2(0, db.getSVGELEM_LATY()), 35.2);
     const int row = db.getPlaceVerseIndex(0, 44, 27, -1);
     ASSERT_GE(row, 0);
     MyDataStore& index = *db.getPlaceVerseIndexDS();
     EXPECT_EQ(index.getRowCount(), 2);
     EXPECT_EQ(db.getPlaceVerseIndex(0, 44, 28, -1), -1);
     // Regions have no dot, towns do.
-    EXPECT_EQ(db.getSvgElemOtherDS()->getIntegerValueAt(0, db.SVGELEMOTHER_WIDTH_ZOOM), -1);
-    EXPECT_EQ(db.getSvgElemOtherDS()->getIntegerValueAt(1, db.SVGELEMOTHER_WIDTH_ZOOM), 0);
+    EXPECT_EQ(db.getSvgElemOtherDS()->getIntegerValueAt(0, db.getSVGELEMOTHER_WIDTH_ZOOM()), -1);
+    EXPECT_EQ(db.getSvgElemOtherDS()->getIntegerValueAt(1, db.getSVGELEMOTHER_WIDTH_ZOOM()), 0);
     db.close();
 }
 

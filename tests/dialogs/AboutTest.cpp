@@ -13,6 +13,7 @@
 #include "uiutilandroid/ComboBox.h"
 #include "uiutilandroid/TextView.h"
 #include "util/MyCodeString.h"
+#include "util/MyTestSupport.h"
 #include "support/AwaitTask.h"
 
 #include <QDir>
@@ -34,7 +35,7 @@ protected:
     }
     void TearDown() override
     {
-        MyAboutDialog::removeModuleFile = nullptr;
+        MyTestSupport::get().removeModuleFile = nullptr;
         BiblePanelFixture::reset();
         MyDbUtil::setModuleOpener(nullptr);
         MyLanguageUtil::clearCurLanguageCode();
@@ -233,7 +234,7 @@ TEST_F(AboutTest, DeleteAsksThenRemovesExactlyThatModuleAndReturnsToTheProgram)
 TEST_F(AboutTest, AFailedFileDeletionLeavesTheModuleInstalledAndWorking)
 {
     bible(QStringLiteral("KEEP"));
-    MyAboutDialog::removeModuleFile = [](const QString&) { return false; };
+    MyTestSupport::get().removeModuleFile = [](const QString&) { return false; };
     auto d = open();
     choose(*d, 1);
     auto db = d->selectedDb;

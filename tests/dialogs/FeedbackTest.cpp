@@ -4,6 +4,7 @@
 
 #include "prgutil/MyLanguageUtil.h"
 #include "stackpanel/AppUIUtil.h"
+#include "util/MyTestSupport.h"
 
 namespace {
 
@@ -13,8 +14,8 @@ protected:
     {
         UiTest::SetUp();
         MyLanguageUtil::clearCurLanguageCode();
-        MyFeedbackDialog::hungarianSurveyPage = QStringLiteral("https://hu.example.org/megelegedettseg-kerdoiv.php");
-        MyFeedbackDialog::surveyPageOther = QStringLiteral("https://example.org/satisfaction-survey.php");
+        MyTestSupport::get().hungarianSurveyPage = QStringLiteral("https://hu.example.org/megelegedettseg-kerdoiv.php");
+        MyTestSupport::get().surveyPageOther = QStringLiteral("https://example.org/satisfaction-survey.php");
     }
     void TearDown() override
     {
@@ -107,7 +108,7 @@ TEST_F(FeedbackTest, CancelAndTheCloseButtonOpenNothing)
 TEST_F(FeedbackTest, AnEmptySurveyAddressOnlyClosesTheDialog)
 {
     language("en");
-    MyFeedbackDialog::surveyPageOther.clear();
+    MyTestSupport::get().surveyPageOther = QString();
     open();
     click(find("feedbackButton"));
     flush();

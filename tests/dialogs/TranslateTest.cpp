@@ -17,6 +17,7 @@
 #include "uiutilandroid/TableLayout.h"
 #include "uiutilandroid/TableRowA.h"
 #include "uiutilandroid/TextView.h"
+#include "util/MyTestSupport.h"
 
 #include <QFile>
 
@@ -68,7 +69,7 @@ protected:
     }
     void TearDown() override
     {
-        MyTranslateSpeaker::factory = nullptr;
+        MyTestSupport::get().makeTranslateSpeaker = nullptr;
         MyLanguageUtil::setLocaleNameSource(nullptr);
         MyLanguageUtil::clearCurLanguageCode();
         MyDbUtil::releaseInstance();
@@ -394,7 +395,7 @@ TEST_F(TranslateTest, CopyReadAndShareActOnTheSelectedRowAndTheField)
         }
         QList<Spoken>* out;
     };
-    MyTranslateSpeaker::factory = [&] { return std::make_shared<RecordingSpeaker>(&spoken); };
+    MyTestSupport::get().makeTranslateSpeaker = [&] { return std::make_shared<RecordingSpeaker>(&spoken); };
     auto d = open("blessed");
     ASSERT_EQ(rows(*d).size(), 2);
 

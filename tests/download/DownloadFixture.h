@@ -13,6 +13,7 @@
 #include "prgutil/AppUtil.h"
 #include "prgutil/MyDbUtil.h"
 #include "prgutil/MyLanguageUtil.h"
+#include "util/MyTestSupport.h"
 #include "util/MyUtil.h"
 #include "util/MyUtilHttp.h"
 
@@ -51,7 +52,7 @@ protected:
         DownloadSiteBuilder::build(content.path(), siteDir.path());
         site = std::make_unique<DownloadSiteServer>(siteDir.path());
         MyDownloadHost::setRoot(site->url());
-        MyDownloadTask::afterInstall = nullptr;
+        MyTestSupport::get().afterInstall = nullptr;
     }
     void TearDown() override
     {

@@ -9,6 +9,7 @@
 #include "uiutil/MyErrorDialog.h"
 #include "uiutilandroid/EditTextWidget.h"
 #include "uiutilandroid/TextViewWidget.h"
+#include "util/MyTestSupport.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -29,7 +30,7 @@ protected:
         MySyncConfig::setBaseUrlOverride(QString());
         MySyncDisplayThread::resetForTests();
         MyRegLoginStore::reset();
-        MyRegLoginStore::useKeyring = true;
+        MyTestSupport::get().useKeyring = true;
     }
 
     /// The part of a layer's page on screen, in window coordinates.
@@ -74,7 +75,7 @@ protected:
     /// An account on the server and this computer logged out.
     void serveAccount(const QString& email, const QString& password)
     {
-        MyRegLoginStore::useKeyring = false;
+        MyTestSupport::get().useKeyring = false;
         server = std::make_unique<SyncServer>(serverDir.filePath(QStringLiteral("state.db")));
         ASSERT_TRUE(server->listen());
         MySyncConfig::setBaseUrlOverride(server->baseUrl());

@@ -3,6 +3,7 @@
 #include "stackpanel/MyHomePageUtil.h"
 #include "support/AwaitTask.h"
 #include "support/LoopbackHttpServer.h"
+#include "util/MyTestSupport.h"
 #include "util/MyUtilDate.h"
 
 #include <QDateTime>
@@ -18,10 +19,10 @@ protected:
     void SetUp() override
     {
         db = shell.seedDb();
-        MyHomePageUtil::siteRootOverride = server.url(QString());
+        MyTestSupport::get().siteRoot = server.url(QString());
         AppUIUtil::newerVersionPresenter = [this](const QString& html) { offers << html; };
     }
-    void TearDown() override { MyHomePageUtil::siteRootOverride.clear(); }
+    void TearDown() override { MyTestSupport::get().siteRoot.clear(); }
 
     void answer(const QByteArray& body)
     {
@@ -91,7 +92,7 @@ TEST_F(VersionCheck, OnlyAnOfferWithAnAnchorIsShown)
 
 TEST_F(VersionCheck, AnUnreachableServerLeavesTheLastCheck)
 {
-    MyHomePageUtil::siteRootOverride = QStringLiteral("http://127.0.0.1:1");
+    MyTestSupport::get().siteRoot = QStringLiteral("http://127.0.0.1:1");
     db->setDbParameter(QStringLiteral("LASTCHECK"), daysAgo(10));
     awaitTask(AppUIUtil::checkNewerVersion());
     EXPECT_EQ(lastCheck(), daysAgo(10));

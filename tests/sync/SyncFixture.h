@@ -21,6 +21,7 @@
 #include "sync/MyRegWeb.h"
 #include "sync/MySyncConfig.h"
 #include "sync/MySyncDisplayThread.h"
+#include "util/MyTestSupport.h"
 #include "util/MyUtil.h"
 #include "util/MyUtilHttp.h"
 
@@ -38,7 +39,7 @@ class SyncTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        MyRegLoginStore::useKeyring = false;
+        MyTestSupport::get().useKeyring = false;
         MyLanguageUtil::setSettingStore({[](const QString&) { return QStringLiteral("en"); }, [](const QString&) {}});
         MyLanguageUtil::clearCurLanguageCode();
         MyUtil::setErrorPresenter([this](const QString& title, const QString& message, bool) {

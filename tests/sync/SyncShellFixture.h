@@ -22,6 +22,7 @@
 #include "uiutilandroid/TextLabel.h"
 #include "uiutilandroid/TextViewWidget.h"
 #include "uiutilandroid/ViewWidget.h"
+#include "util/MyTestSupport.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -41,7 +42,7 @@ class SyncShellTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        MyRegLoginStore::useKeyring = false;
+        MyTestSupport::get().useKeyring = false;
         server = std::make_unique<SyncServer>(serverDir.filePath(QStringLiteral("state.db")));
         ASSERT_TRUE(server->listen());
         MySyncConfig::setBaseUrlOverride(server->baseUrl());

@@ -101,7 +101,7 @@ TEST(ViewLayoutRules, FlexShareInRowsAndColumns)
          fc(0, true, false, false, false)},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(R::flexChoice(c.w, c.h, c.weight, c.maxWidth, c.needW, c.needH, c.row, c.column, c.stack),
+        EXPECT_EQ(R::flexChoice({c.w, c.h, c.weight, c.maxWidth, c.needW, c.needH, c.row, c.column, c.stack}),
                   c.expected)
             << c.name;
 }

@@ -690,10 +690,10 @@ QStringList MapBuilder::verify(const QString& folder)
             QSet<QString> names;
             for (int row = places.getPlaceVerseIndex(0, 44, chapter, -1);
                  index && row >= 0 && row < index->getRowCount(); ++row) {
-                if (index->getIntegerValueAt(row, places.PLACEVERSEINDEX_CHAPTER).value_or(0) != chapter)
+                if (index->getIntegerValueAt(row, places.getPLACEVERSEINDEX_CHAPTER()).value_or(0) != chapter)
                     break;
-                const int elem = index->getIntegerValueAt(row, places.PLACEVERSEINDEX_SVG_ELEM_ID).value_or(-1);
-                names.insert(places.getSvgElemDS()->getStringValueAt(elem, places.SVGELEM_NAME));
+                const int elem = index->getIntegerValueAt(row, places.getPLACEVERSEINDEX_SVG_ELEM_ID()).value_or(-1);
+                names.insert(places.getSvgElemDS()->getStringValueAt(elem, places.getSVGELEM_NAME()));
             }
             return names;
         };

@@ -1,0 +1,7 @@
+#include "util/MyTestSupport.h"
+
+MyTestSupport& MyTestSupport::get()
+{
+    static MyTestSupport support;
+    return support;
+}
