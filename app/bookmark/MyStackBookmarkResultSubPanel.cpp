@@ -55,10 +55,16 @@ std::shared_ptr<MyStackBibleSubPanel> bibleSubPanel()
 }
 
 /// The verses of one book of a list (null: those without a book).
-int versesOfBook(MyDictDbSQL& db, int list, const QVariant& book)
+int versesOfBook(MyDictDbSQL& db, int list, const QVariant& book, int atMost)
 {
+    if (atMost < 0)
+        return db
+            .queryValue(QStringLiteral("SELECT count(*) FROM item_verse WHERE item_id = ? AND book IS ?"), {list, book})
+            .toInt();
     return db
-        .queryValue(QStringLiteral("SELECT count(*) FROM item_verse WHERE item_id = ? AND book IS ?"), {list, book})
+        .queryValue(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM item_verse WHERE item_id = ? AND book IS ? "
+                                   "LIMIT ?)"),
+                    {list, book, atMost})
         .toInt();
 }
 
@@ -179,9 +185,10 @@ void MyStackBookmarkResultSubPanel::loadVerseList(qint64 id)
         }
         return out;
     };
-    auto counter = [weakDb, id, keys](int group) {
+    auto counter = [weakDb, id, keys](int group, int atMost) {
         const auto lists = weakDb.lock();
-        return lists && group >= 0 && group < keys.size() ? brd2::versesOfBook(*lists, int(id), keys[group]) : 0;
+        return lists && group >= 0 && group < keys.size() ? brd2::versesOfBook(*lists, int(id), keys[group], atMost)
+                                                          : 0;
     };
     auto titleOf = [keys](int group, int count) { return brd2::groupTitle(keys.value(group), count); };
     adapter->setPagedGroupsCountedLater(bible, int(keys.size()), std::move(counter), std::move(titleOf),

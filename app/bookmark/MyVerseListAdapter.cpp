@@ -116,14 +116,31 @@ void MyVerseListAdapter::setPagedGroupsCountedLater(std::shared_ptr<MyBibleDb> b
     m_countedTitles.assign(m_pagedRows.size(), std::nullopt);
 }
 
-void MyVerseListAdapter::count(int group)
+void MyVerseListAdapter::setPagedGroupsCountedLater(std::shared_ptr<MyBibleDb> bible, const QStringList& titles,
+                                                    GroupCounter counter, PageReader reader)
 {
-    if (!m_counter || group < 0 || group >= int(m_countedTitles.size()) || m_countedTitles[size_t(group)])
-        return;
-    const int n = std::max(m_counter(group), 0);
+    QList<std::pair<QString, int>> groups;
+    for (const QString& title : titles)
+        groups.append({title, 0});
+    setPagedGroups(std::move(bible), groups, std::move(reader));
+    m_counter = std::move(counter);
+    m_countedTitles.assign(m_pagedRows.size(), std::nullopt);
+}
+
+int MyVerseListAdapter::count(int group, int atMost)
+{
+    if (!m_counter || group < 0 || group >= int(m_countedTitles.size()))
+        return 0;
+    if (m_countedTitles[size_t(group)])
+        return int(m_pagedRows[size_t(group)].size());
+    const int n = std::max(m_counter(group, atMost), 0);
+    // A count that stopped at the limit may be short: the group is counted again when shown.
+    if (atMost >= 0 && n >= atMost)
+        return n;
     m_pagedRows[size_t(group)].assign(size_t(n), -1);
     // The title keeps the count it was made with, as the titles given whole do.
     m_countedTitles[size_t(group)] = m_titleOf ? m_titleOf(group, n) : QString();
+    return n;
 }
 
 void MyVerseListAdapter::readPage(int group, int child)
@@ -164,8 +181,9 @@ bool MyVerseListAdapter::hasFewerRowsThan(int limit)
     if (!m_paged)
         return rowCount() < limit;
     int n = 0;
+    // A group not counted yet is counted only as far as the answer needs.
     for (int g = 0; g < int(m_pagedRows.size()) && n < limit; ++g)
-        n += getChildrenCount(g);
+        n += m_counter ? count(g, limit - n) : getChildrenCount(g);
     return n < limit;
 }
 
@@ -187,14 +205,14 @@ int MyVerseListAdapter::getChildrenCount(int group)
         return MyExpandableListAdapter::getChildrenCount(group);
     if (group < 0 || group >= int(m_pagedRows.size()))
         return 0;
-    count(group);
+    count(group, -1);
     return int(m_pagedRows[size_t(group)].size());
 }
 
 QVariant MyVerseListAdapter::getGroupTitle(int group)
 {
-    if (m_paged && m_counter && group >= 0 && group < int(m_countedTitles.size())) {
-        count(group);
+    if (m_paged && m_titleOf && group >= 0 && group < int(m_countedTitles.size())) {
+        count(group, -1);
         return *m_countedTitles[size_t(group)];
     }
     return MyExpandableListAdapter::getGroupTitle(group);

@@ -52,13 +52,18 @@ public:
     /// view, is clicked or read aloud); the table holds the rows read so far.
     void setPagedGroups(std::shared_ptr<MyBibleDb> bible, const QList<std::pair<QString, int>>& groups,
                         PageReader reader);
-    /// The verse count of a group, and the title of a group of that many verses.
-    using GroupCounter = std::function<int(int group)>;
+    /// The verse count of a group; with atMost >= 0 it may stop counting there.
+    using GroupCounter = std::function<int(int group, int atMost)>;
+    /// The title of a group of that many verses.
     using GroupTitler = std::function<QString(int group, int count)>;
     /// As setPagedGroups, with each group's verses counted (and so its title
     /// made) only when the group is first shown, opened or read.
     void setPagedGroupsCountedLater(std::shared_ptr<MyBibleDb> bible, int groupCount, GroupCounter counter,
                                     GroupTitler titleOf, PageReader reader);
+    /// As setPagedGroups, with titles that do not tell the count: a group's
+    /// verses are counted only when it is opened or read.
+    void setPagedGroupsCountedLater(std::shared_ptr<MyBibleDb> bible, const QStringList& titles, GroupCounter counter,
+                                    PageReader reader);
     /// Every verse of the list, all read: for the commands on the whole list.
     std::shared_ptr<MySearchDataStore> wholeTable();
     /// The number of verses listed.
@@ -110,8 +115,9 @@ public:
 private:
     MyBibleTextFormat& format();
     void readPage(int group, int child);
-    /// Counts a group counted later, and makes its title, once.
-    void count(int group);
+    /// Counts a group counted later, and makes its title, once; a count
+    /// up to atMost (>= 0) is kept only when it stopped short of it.
+    int count(int group, int atMost);
 
     PageReader m_reader;
     bool m_paged = false;

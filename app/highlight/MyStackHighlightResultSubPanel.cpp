@@ -86,24 +86,40 @@ void MyStackHighlightResultSubPanel::loadHighlightVerseList()
     adapter->clear();
     const auto bible = std::dynamic_pointer_cast<MyBibleDb>(MyDbUtil::getBibleDb(moduleCode));
     const auto db = MyHighlight::getHighlightDb();
-    // The kinds in order with their verse counts; the verses of a kind are
-    // read a page at a time as they come into view.
-    const MyResultSet kinds =
-        db->queryRows(QStringLiteral("SELECT highlight_type, count(DISTINCT module_item_id) FROM item_highlight "
-                                     "WHERE module_id=? AND highlight_type IS NOT NULL "
-                                     "GROUP BY highlight_type ORDER BY highlight_type"),
-                      {moduleId});
-    QList<std::pair<QString, int>> groups;
+    // The named kinds in order that the Bible has marks of, each found
+    // through the kind index; a kind's verses are counted only when it is
+    // opened (counting them all read every mark), and read a page at a time
+    // as they come into view.
+    QStringList groups;
     QList<int> shown;
-    for (const auto& kind : kinds.rows) {
-        const int k = kind.value(0).toInt();
+    for (int k = 1;; ++k) {
         const QString name = MyHighlight::getHighlightName(k);
         if (name.isEmpty())
+            break;
+        if (db->queryRows(QStringLiteral("SELECT 1 FROM item_highlight WHERE module_id=? AND highlight_type=? LIMIT 1"),
+                          {moduleId, k})
+                .rowCount() == 0)
             continue;
-        groups.append({name.toHtmlEscaped(), kind.value(1).toInt()});
+        groups.append(name.toHtmlEscaped());
         shown.append(k);
     }
     std::weak_ptr<MyDictDbSQL> weakDb = db;
+    auto counter = [weakDb, shown, module = moduleId](int group, int atMost) {
+        const auto marks = weakDb.lock();
+        if (!marks || group < 0 || group >= shown.size())
+            return 0;
+        if (atMost < 0)
+            return marks
+                ->queryValue(QStringLiteral("SELECT count(DISTINCT module_item_id) FROM item_highlight "
+                                            "WHERE module_id=? AND highlight_type=?"),
+                             {module, shown[group]})
+                .toInt();
+        return marks
+            ->queryValue(QStringLiteral("SELECT count(*) FROM (SELECT DISTINCT module_item_id FROM item_highlight "
+                                        "WHERE module_id=? AND highlight_type=? LIMIT ?)"),
+                         {module, shown[group], atMost})
+            .toInt();
+    };
     auto reader = [weakDb, bible, shown, module = moduleId, code = moduleCode](int group, int first, int count) {
         QList<MyVerseListAdapter::VerseRow> out;
         const auto marks = weakDb.lock();
@@ -126,13 +142,13 @@ void MyStackHighlightResultSubPanel::loadHighlightVerseList()
         }
         return out;
     };
-    adapter->setPagedGroups(bible, groups, std::move(reader));
+    adapter->setPagedGroupsCountedLater(bible, groups, std::move(counter), std::move(reader));
     showResults();
 }
 
 void MyStackHighlightResultSubPanel::showResults()
 {
-    if (adapter->getGroupCount() == 1 || adapter->rowCount() < 100)
+    if (adapter->getGroupCount() == 1 || adapter->hasFewerRowsThan(100))
         listView->expandAllGroups();
     else
         listView->collapseAllGroups();

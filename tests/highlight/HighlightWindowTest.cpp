@@ -7,6 +7,8 @@
 #include "highlight/MyStackHighlightResultSubPanel.h"
 #include "search/MySearchDataStore.h"
 
+#include <algorithm>
+
 class HighlightWindowTest : public DictWindowTest {
 protected:
     void SetUp() override
@@ -67,6 +69,8 @@ TEST_F(HighlightWindowTest, VersesAreGroupedByKindAndLargeListsOpenCollapsed)
         bool expanded;
     };
     const Case cases[] = {{"60 rows in three kinds", 60, {1, 2, 3}, true},
+                          {"99 rows in two kinds", 99, {5, 2}, true},
+                          {"100 rows in two kinds", 100, {2, 5}, false},
                           {"150 rows in two kinds", 150, {1, 2}, false},
                           {"150 rows of one kind", 150, {4}, true}};
     for (const auto& c : cases) {
@@ -76,9 +80,16 @@ TEST_F(HighlightWindowTest, VersesAreGroupedByKindAndLargeListsOpenCollapsed)
         auto result = openModule(panel);
         ASSERT_TRUE(result) << c.name;
         EXPECT_EQ(result->adapter->getGroupCount(), c.kinds.size()) << c.name;
-        EXPECT_EQ(result->adapter->getGroupTitle(0).toString(), MyHighlight::getHighlightName(c.kinds.first()))
-            << c.name;
+        QList<int> kinds = c.kinds;
+        std::sort(kinds.begin(), kinds.end());
+        EXPECT_EQ(result->adapter->getGroupTitle(0).toString(), MyHighlight::getHighlightName(kinds.first())) << c.name;
         EXPECT_EQ(result->listView->isGroupExpanded(0), c.expanded) << c.name;
+        // Every verse of a kind is listed, however far the opening check counted.
+        const int n = int(c.kinds.size());
+        for (int g = 0; g < n; ++g) {
+            const int turn = int(c.kinds.indexOf(kinds[g]));
+            EXPECT_EQ(result->adapter->getChildrenCount(g), (c.rows - turn + n - 1) / n) << c.name << ", group " << g;
+        }
         panel->goBack();
         panel->refreshPending = true;
     }
