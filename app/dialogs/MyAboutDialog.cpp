@@ -70,6 +70,8 @@ QString aboutModuleInformation(MyDb& db)
 
 MyAboutDialog::MyAboutDialog()
 {
+    // Switching modules must not move the drop-down from under the pointer.
+    growOnly = true;
     closeButton = std::make_shared<MyButtonBlue>();
     deleteButton = std::make_shared<MyToolBarButton>(aboutText(QStringLiteral("Delete")));
     otherButton = std::make_shared<MyToolBarButton>(aboutText(QStringLiteral("Other")));
