@@ -175,4 +175,27 @@ TEST_F(SettingsKeyboard, PushedPagesTakeTheKeysAtARowAndEscapeGoesBack)
     expectKeysOnARow("back from the picker");
 }
 
+// The Language page, a list picker of the top page: Down walks its rows with the ring and Return chooses.
+TEST_F(SettingsKeyboard, TheLanguagePickerWalksByDownAndReturnChooses)
+{
+    start();
+    MyLanguageUtil::setSettingStore({});
+    setting(QStringLiteral("LANGUAGE"), QStringLiteral("en"));
+    MyLanguageUtil::clearCurLanguageCode();
+    openSettings();
+    const QString language = MyUtil::fordit2(QStringLiteral("Language"));
+    walkTo(language);
+    press(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pageTitle() == language; }, 3000)) << pageTitle().toStdString();
+    settle(500);
+    expectKeysOnARow("the language picker");
+    walkTo(QStringLiteral("Deutsch (German)"));
+    EXPECT_TRUE(ringShows()) << focusChain();
+    shot(QStringLiteral("settings-language-keys"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(MyLanguageUtil::getCurLanguageCode(), QStringLiteral("de"));
+    ASSERT_NE(top(), nullptr) << "Return chose nothing";
+    tap(MyUtil::fordit2(QStringLiteral("No")));
+}
+
 } // namespace gui
