@@ -92,9 +92,11 @@ TEST_F(AboutDelete, ReturnInTheDeleteQuestionKeepsTheModule)
     pick(QStringLiteral("KJV"));
     click(find(QStringLiteral("aboutDeleteButton")));
     settle(300);
-    auto* focused = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
-    ASSERT_NE(focused, nullptr) << "no button holds the keys";
-    EXPECT_EQ(focused->text(), MyUtil::fordit2(QStringLiteral("No")));
+    // The question's buttons in order: No, then Yes.
+    QWidget* no = find(QStringLiteral("alertButton0"), top());
+    ASSERT_NE(no, nullptr);
+    EXPECT_TRUE(no == QApplication::focusWidget() || no->isAncestorOf(QApplication::focusWidget()))
+        << "No does not hold the keys";
     shot(QStringLiteral("about-delete-question"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     settle(500);

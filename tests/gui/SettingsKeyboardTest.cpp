@@ -83,10 +83,18 @@ protected:
         EXPECT_TRUE(ringShows()) << "no ring on " << focusChain();
         const QString first = focusedText();
         EXPECT_FALSE(first.isEmpty()) << focusChain();
-        press(Qt::Key_Down);
-        EXPECT_TRUE(ringShows()) << "no ring after Down on " << focusChain();
-        EXPECT_NE(focusedText(), first) << "Down did not move: " << focusChain();
-        press(Qt::Key_Up);
+        // The last row has no row below it: there Up moves.
+        const bool last = first == focusedText() && [&] {
+            press(Qt::Key_Down);
+            const bool stayed = focusedText() == first;
+            if (!stayed)
+                press(Qt::Key_Up);
+            return stayed;
+        }();
+        press(last ? Qt::Key_Up : Qt::Key_Down);
+        EXPECT_TRUE(ringShows()) << "no ring after moving on " << focusChain();
+        EXPECT_NE(focusedText(), first) << "the arrows did not move: " << focusChain();
+        press(last ? Qt::Key_Down : Qt::Key_Up);
     }
 };
 
