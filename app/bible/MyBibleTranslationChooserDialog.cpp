@@ -21,6 +21,7 @@
 #include "util/MyReturnInteger.h"
 #include "util/MyReturnString.h"
 #include "util/MyUtil.h"
+#include "uiutil/MyAlert.h"
 
 namespace translationchooser_detail {
 
@@ -277,17 +278,18 @@ void MyBibleTranslationChooserDialog::itemLongClicked(int group, int child)
         return;
     const QString object = translationListAdapter->getChildObj(group, child).toString();
     std::weak_ptr<MyDialog> alive = weak_from_this();
-    MyUtil::msgYesNo(QString(),
-                     MyUtil::fordit2(QStringLiteral("Are_you_sure_you_want_to_delete_this_item_")) +
-                         QStringLiteral("\n") + MyBiblePanelUtil::getParallelTabTitleFromParallelStr(object),
-                     [alive, object] {
-                         try {
-                             MyLastUsedBible::getInstance()->removeLastUsedBibleType(object);
-                             if (auto self = std::static_pointer_cast<MyBibleTranslationChooserDialog>(alive.lock()))
-                                 self->refreshItems();
-                         } catch (...) {
-                             MyUtil::msgError(std::current_exception());
-                         }
-                     },
-                     {});
+    MyAlert::askToDelete(QString(),
+                         MyUtil::fordit2(QStringLiteral("Are_you_sure_you_want_to_delete_this_item_")) +
+                             QStringLiteral("\n") + MyBiblePanelUtil::getParallelTabTitleFromParallelStr(object),
+                         [alive, object] {
+                             try {
+                                 MyLastUsedBible::getInstance()->removeLastUsedBibleType(object);
+                                 if (auto self =
+                                         std::static_pointer_cast<MyBibleTranslationChooserDialog>(alive.lock()))
+                                     self->refreshItems();
+                             } catch (...) {
+                                 MyUtil::msgError(std::current_exception());
+                             }
+                         },
+                         {});
 }

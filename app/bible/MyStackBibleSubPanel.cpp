@@ -25,6 +25,7 @@
 #include "prgutil/PlatformUtil.h"
 #include "stackpanel/AppUIUtil.h"
 #include "stackpanel/MyPanels.h"
+#include "stackpanel/MySearchPanelInterface.h"
 #include "stackpanel/MyStackMainPanel.h"
 #include "uiutil/MyTitleLayout.h"
 #include "uiutil/MyToolBarButton.h"
@@ -293,6 +294,7 @@ void MyStackBibleSubPanel::setSelectedBibleIfNotSelected(const QString& code)
 void MyStackBibleSubPanel::fillParallelTabTitle()
 {
     titleLayout->titleDatabaseTextView->setText(myBiblePanelUtil->getParallelTabTitle());
+    MySearchPanelInterface::instance().bibleSelectionChanged();
 }
 
 void MyStackBibleSubPanel::beforeClick()

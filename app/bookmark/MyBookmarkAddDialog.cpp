@@ -346,32 +346,32 @@ void MyBookmarkAddDialog::deleteCategoryButtonClicked()
     const QString line = categoryComboBox->items.get(categoryComboBox->getSelectedItemPosition())->text;
     std::weak_ptr<MyDialog> weak = weak_from_this();
     const int categoryId = *id;
-    MyUtil::msgYesNo(MyUtil::fordit2("Delete_category"),
-                     MyUtil::fordit2("Category_") + QStringLiteral(" ") + line + QStringLiteral("\n\n") +
-                         MyUtil::fordit2("Are_you_sure_you_want_to_delete_this_item_"),
-                     [weak, categoryId] {
-                         auto dialog = std::static_pointer_cast<MyBookmarkAddDialog>(weak.lock());
-                         if (!dialog)
-                             return;
-                         try {
-                             MyDbTransaction transaction(*dialog->db);
-                             dialog->db->deleteItem(categoryId);
-                             transaction.commit();
-                         } catch (...) {
-                             dialog->db->initCache();
-                             MyUtil::msgError(std::current_exception());
-                         }
-                         MyUtil::runGuarded([&] {
-                             dialog->loadCategories();
-                             dialog->selectCategory(dialog->categoryComboBox->getCount() > 0
-                                                        ? dialog->categoryComboBox->items.get(0)->code.toInt()
-                                                        : std::optional<int>());
-                             bad::setLastUsed(QStringLiteral(""));
-                             refreshWindows();
-                             dialog->categoryComboBoxEnabled();
-                         });
-                     },
-                     {});
+    MyAlert::askToDelete(MyUtil::fordit2("Delete_category"),
+                         MyUtil::fordit2("Category_") + QStringLiteral(" ") + line + QStringLiteral("\n\n") +
+                             MyUtil::fordit2("Are_you_sure_you_want_to_delete_this_item_"),
+                         [weak, categoryId] {
+                             auto dialog = std::static_pointer_cast<MyBookmarkAddDialog>(weak.lock());
+                             if (!dialog)
+                                 return;
+                             try {
+                                 MyDbTransaction transaction(*dialog->db);
+                                 dialog->db->deleteItem(categoryId);
+                                 transaction.commit();
+                             } catch (...) {
+                                 dialog->db->initCache();
+                                 MyUtil::msgError(std::current_exception());
+                             }
+                             MyUtil::runGuarded([&] {
+                                 dialog->loadCategories();
+                                 dialog->selectCategory(dialog->categoryComboBox->getCount() > 0
+                                                            ? dialog->categoryComboBox->items.get(0)->code.toInt()
+                                                            : std::optional<int>());
+                                 bad::setLastUsed(QStringLiteral(""));
+                                 refreshWindows();
+                                 dialog->categoryComboBoxEnabled();
+                             });
+                         },
+                         {});
 }
 
 QList<MyBookmarkAddDialog::Place> MyBookmarkAddDialog::collectVerses(bool skipInvalid)

@@ -350,31 +350,31 @@ void MyStackBookmarkResultSubPanel::operation_BOOKMARK_DELETE_CATEGORY()
         return;
     const QString name = db->getDbItem(int(categoryId))->getName();
     std::weak_ptr<MyStackBookmarkResultSubPanel> weak = weak_from_this();
-    MyUtil::msgYesNo(MyUtil::fordit2("Delete_category"),
-                     MyUtil::fordit2("Category_") + QStringLiteral(" ") + name + QStringLiteral("\n\n") +
-                         MyUtil::fordit2("Are_you_sure_you_want_to_delete_this_item_"),
-                     [weak] {
-                         auto self = weak.lock();
-                         if (!self)
-                             return;
-                         try {
-                             MyDbTransaction transaction(*self->db);
-                             self->db->deleteItem(int(self->categoryId));
-                             transaction.commit();
-                         } catch (...) {
-                             self->db->initCache();
-                             MyUtil::msgError(std::current_exception());
-                         }
-                         try {
-                             brd2::setLastUsed(QString());
-                             self->mainPanel->refreshPending = true;
-                             AppUIUtil::userMarksChanged();
-                             self->mainPanel->goBack();
-                         } catch (...) {
-                             MyUtil::msgError(std::current_exception());
-                         }
-                     },
-                     {});
+    MyAlert::askToDelete(MyUtil::fordit2("Delete_category"),
+                         MyUtil::fordit2("Category_") + QStringLiteral(" ") + name + QStringLiteral("\n\n") +
+                             MyUtil::fordit2("Are_you_sure_you_want_to_delete_this_item_"),
+                         [weak] {
+                             auto self = weak.lock();
+                             if (!self)
+                                 return;
+                             try {
+                                 MyDbTransaction transaction(*self->db);
+                                 self->db->deleteItem(int(self->categoryId));
+                                 transaction.commit();
+                             } catch (...) {
+                                 self->db->initCache();
+                                 MyUtil::msgError(std::current_exception());
+                             }
+                             try {
+                                 brd2::setLastUsed(QString());
+                                 self->mainPanel->refreshPending = true;
+                                 AppUIUtil::userMarksChanged();
+                                 self->mainPanel->goBack();
+                             } catch (...) {
+                                 MyUtil::msgError(std::current_exception());
+                             }
+                         },
+                         {});
 }
 
 QWidget* MyStackBookmarkResultSubPanel::getStackSubPanelContentLayout(ViewState* state)

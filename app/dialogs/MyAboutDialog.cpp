@@ -71,6 +71,8 @@ QString aboutModuleInformation(MyDb& db)
 
 MyAboutDialog::MyAboutDialog()
 {
+    // Switching modules must not move the drop-down from under the pointer.
+    growOnly = true;
     closeButton = std::make_shared<MyButtonBlue>();
     deleteButton = std::make_shared<MyToolBarButton>(aboutText(QStringLiteral("Delete")));
     otherButton = std::make_shared<MyToolBarButton>(aboutText(QStringLiteral("Other")));
@@ -426,8 +428,8 @@ void MyAboutDialog::deleteModule(std::shared_ptr<MyDb> db, std::function<void()>
                                  + db->getModuleCode() + QStringLiteral("\n") + aboutText(QStringLiteral("Module_name_"))
                                  + QStringLiteral(" ") + db->getModuleName() + QStringLiteral("\n\n")
                                  + aboutText(QStringLiteral("Are_you_sure_you_want_to_delete_this_item_"));
-        MyUtil::msgYesNo(
-            QString(), question, [db, callback] { MyUtil::launch(deleteModuleNow(db, callback)); }, {});
+        MyAlert::askToDelete(QString(), question, [db, callback] { MyUtil::launch(deleteModuleNow(db, callback)); },
+                             {});
     } catch (...) {
         MyUtil::msgError(std::current_exception());
     }

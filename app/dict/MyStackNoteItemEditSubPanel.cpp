@@ -210,14 +210,14 @@ void MyStackNoteItemEditSubPanel::operation_DICT_NOTE_DELETE()
         return;
     }
     std::weak_ptr<MyStackDictItemSubPanel> weak = weak_from_this();
-    MyUtil::msgYesNo(MyUtil::fordit2("Delete"),
-                     MyUtil::fordit2("Title") + QStringLiteral(": ") + title + QStringLiteral("\n\n") +
-                         MyUtil::fordit2("Are_you_sure_you_want_to_delete_this_item_"),
-                     [weak, entryId, code] {
-                         if (auto self = std::static_pointer_cast<MyStackNoteItemEditSubPanel>(weak.lock()))
-                             self->deleteEntry(entryId, code);
-                     },
-                     {});
+    MyAlert::askToDelete(MyUtil::fordit2("Delete"),
+                         MyUtil::fordit2("Title") + QStringLiteral(": ") + title + QStringLiteral("\n\n") +
+                             MyUtil::fordit2("Are_you_sure_you_want_to_delete_this_item_"),
+                         [weak, entryId, code] {
+                             if (auto self = std::static_pointer_cast<MyStackNoteItemEditSubPanel>(weak.lock()))
+                                 self->deleteEntry(entryId, code);
+                         },
+                         {});
 }
 
 void MyStackNoteItemEditSubPanel::deleteEntry(int entryId, const QString& moduleCode)

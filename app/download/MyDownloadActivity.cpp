@@ -446,21 +446,21 @@ void MyDownloadActivity::deleteCurrentSite()
 {
     const int number = siteComboBoxCodeString.code.toInt();
     std::weak_ptr<MyDownloadActivity> weak = weak_from_this();
-    MyUtil::msgYesNo(MyUtil::fordit2("Delete"),
-                     MyUtil::fordit2("URL") + QStringLiteral(": ") + siteComboBoxCodeString.text +
-                         QStringLiteral("\n\n") + MyUtil::fordit2("Are_you_sure_you_want_to_delete_this_item_"),
-                     [weak, number] {
-                         auto self = weak.lock();
-                         if (!self)
-                             return;
-                         MyUtil::runGuarded([&] {
-                             activitySetSetting(activitySiteKey(number), QStringLiteral(""));
-                             self->siteComboBoxCodeString = MyCodeString(QString(), MyDownloadHost::getRoot());
-                             self->loadSiteModules(true);
-                             self->fillSiteComboBox();
-                         });
-                     },
-                     {});
+    MyAlert::askToDelete(MyUtil::fordit2("Delete"),
+                         MyUtil::fordit2("URL") + QStringLiteral(": ") + siteComboBoxCodeString.text +
+                             QStringLiteral("\n\n") + MyUtil::fordit2("Are_you_sure_you_want_to_delete_this_item_"),
+                         [weak, number] {
+                             auto self = weak.lock();
+                             if (!self)
+                                 return;
+                             MyUtil::runGuarded([&] {
+                                 activitySetSetting(activitySiteKey(number), QStringLiteral(""));
+                                 self->siteComboBoxCodeString = MyCodeString(QString(), MyDownloadHost::getRoot());
+                                 self->loadSiteModules(true);
+                                 self->fillSiteComboBox();
+                             });
+                         },
+                         {});
 }
 
 void MyDownloadActivity::siteDownloadMenuChooser()

@@ -38,6 +38,8 @@ std::shared_ptr<MyLicenseInfoDialog> MyLicenseInfoDialog::fromFull(std::shared_p
     auto dialog = std::make_shared<MyLicenseInfoDialog>();
     dialog->setDesignedDialog();
     dialog->setCancelable(false);
+    // Its Download button stays put while the texts change.
+    dialog->growOnly = true;
     dialog->module = std::move(record);
     dialog->moduleDb = dialog->module ? MyDbUtil::getDb(dialog->module->moduleCode) : nullptr;
     dialog->downloadCallback = std::move(download);

@@ -226,28 +226,28 @@ void MyStackHighlightResultSubPanel::operation_DELETE_HIGHLIGHT(int group, int c
                             MyUtil::fordit2("Highlight") + QStringLiteral(": ") + MyHighlight::getHighlightName(kind) +
                             QStringLiteral("\n") + MyUtil::fordit2("Verse") + QStringLiteral(": ") +
                             verse.getVerseParamText();
-    MyUtil::msgYesNo(
-        QString(), message,
-        [weak, group, child, verseRow, kind] {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            try {
-                if (self->deleteHighlights(verseRow, kind)) {
-                    AppUIUtil::userMarksChanged();
-                    const MyVerseListAdapter::Place place = self->adapter->keptPlace();
-                    self->adapter->removeChild(group, child);
-                    self->redraw();
-                    // The list counts its new rows in this build; a place asked for before it would be dropped.
-                    if (self->mainPanel && self->mainPanel->state)
-                        self->mainPanel->state->refreshNow();
-                    self->adapter->restorePlace(place);
-                }
-            } catch (...) {
-                MyUtil::msgError(std::current_exception());
-            }
-        },
-        {});
+    MyAlert::askToDelete(QString(), message,
+                         [weak, group, child, verseRow, kind] {
+                             auto self = weak.lock();
+                             if (!self)
+                                 return;
+                             try {
+                                 if (self->deleteHighlights(verseRow, kind)) {
+                                     AppUIUtil::userMarksChanged();
+                                     const MyVerseListAdapter::Place place = self->adapter->keptPlace();
+                                     self->adapter->removeChild(group, child);
+                                     self->redraw();
+                                     // The list counts its new rows in this build; a place asked for before it would be
+                                     // dropped.
+                                     if (self->mainPanel && self->mainPanel->state)
+                                         self->mainPanel->state->refreshNow();
+                                     self->adapter->restorePlace(place);
+                                 }
+                             } catch (...) {
+                                 MyUtil::msgError(std::current_exception());
+                             }
+                         },
+                         {});
 }
 
 bool MyStackHighlightResultSubPanel::deleteHighlights(int verseRow, int kind)

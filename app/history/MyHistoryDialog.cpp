@@ -158,12 +158,12 @@ void MyHistoryDialog::onEntryLongPressed(int group, int child)
         MyUtil::launch(self->dismiss([text] { MyUtil::myToast(text); }));
     });
     alert->addButton(MyUtil::fordit2("Delete"), [self, title, group, child] {
-        MyUtil::msgYesNo(title, MyUtil::fordit2("Are_you_sure_you_want_to_delete_this_item_"),
-                         [self, group, child] {
-                             self->deleteEntry(group, child);
-                             MyUtil::launch(self->dismiss());
-                         },
-                         {});
+        MyAlert::askToDelete(title, MyUtil::fordit2("Are_you_sure_you_want_to_delete_this_item_"),
+                             [self, group, child] {
+                                 self->deleteEntry(group, child);
+                                 MyUtil::launch(self->dismiss());
+                             },
+                             {});
     });
     if (history->historyType == 1)
         alert->addButton(MyUtil::fordit2("Add_to_result_list"), [self, group] {

@@ -185,24 +185,24 @@ void MyMp3ChooserDialog::deleteAudioBible(int id)
     auto rows = AppUtil::getSysDataDb()->getAudioBibles(id);
     const QString name = rows->getRowCount() > 0 ? rows->getStringValueAt(0, QStringLiteral("name")) : QString();
     std::weak_ptr<MyDialog> weak = weak_from_this();
-    MyUtil::msgYesNo(
-        QString(),
-        MyUtil::fordit2(QStringLiteral("Are_you_sure_you_want_to_delete_this_item_")) + QStringLiteral("\n\n") + name,
-        [weak, id] {
-            auto db = AppUtil::getSysDataDb();
-            try {
-                MyDbTransaction transaction(*db);
-                db->deleteAudioBibleDetails(id);
-                db->deleteAudioBible(id);
-                transaction.commit();
-            } catch (...) {
-                MyUtil::msgError(std::current_exception());
-                return;
-            }
-            if (auto dialog = std::static_pointer_cast<MyMp3ChooserDialog>(weak.lock()))
-                MyUtil::runGuarded([&] { dialog->fillTable(); });
-        },
-        {});
+    MyAlert::askToDelete(QString(),
+                         MyUtil::fordit2(QStringLiteral("Are_you_sure_you_want_to_delete_this_item_")) +
+                             QStringLiteral("\n\n") + name,
+                         [weak, id] {
+                             auto db = AppUtil::getSysDataDb();
+                             try {
+                                 MyDbTransaction transaction(*db);
+                                 db->deleteAudioBibleDetails(id);
+                                 db->deleteAudioBible(id);
+                                 transaction.commit();
+                             } catch (...) {
+                                 MyUtil::msgError(std::current_exception());
+                                 return;
+                             }
+                             if (auto dialog = std::static_pointer_cast<MyMp3ChooserDialog>(weak.lock()))
+                                 MyUtil::runGuarded([&] { dialog->fillTable(); });
+                         },
+                         {});
 }
 
 void MyMp3ChooserDialog::refresh(int id)

@@ -133,11 +133,15 @@ void MyNavigationDrawerManager::fillSlidingMenu()
     m.addButtonView(icon("icon_ebook"), MyUtil::fordit2("E_book") + mark("DICT"), select("DICT"));
     m.addButtonView(icon("icon_highlight"), MyUtil::fordit2("Highlight") + mark("HIGHLIGHT"), select("HIGHLIGHT"));
     m.addButtonView(icon("icon_map"), MyUtil::fordit2("Map") + mark("MAP"), select("MAP"));
-    if (AppUIUtil::hooks.isBubbleDialogCreated && AppUIUtil::hooks.isBubbleDialogCreated())
+    if (AppUIUtil::hooks.isBubbleDialogCreated && AppUIUtil::hooks.isBubbleDialogCreated()) {
+        // A heading's colon (German "Zuletzt benutzt:") promises a list the parentheses don't hold.
+        QString lastUsed = MyUtil::fordit2("Last_used");
+        if (lastUsed.endsWith(QLatin1Char(':')))
+            lastUsed.chop(1);
         m.addButtonView(icon("icon_bubble_on"),
-                        MyUtil::fordit2("Show_bubble_help") + QStringLiteral(" (") + MyUtil::fordit2("Last_used") +
-                            QStringLiteral(")"),
+                        MyUtil::fordit2("Show_bubble_help") + QStringLiteral(" (") + lastUsed + QStringLiteral(")"),
                         [] { AppUIUtil::openBubbleHelpDialog(); });
+    }
     m.addGroupView(QStringLiteral("<b>") + MyUtil::fordit2("Tools") + QStringLiteral(", ") +
                    MyLanguageUtil::nounInPhrase(MyUtil::fordit2("Settings")) + QStringLiteral("</b>"));
     m.addButtonView(icon("icon_download"), MyUtil::fordit2("Download"), [] { AppUIUtil::openDownloadWindow(); });

@@ -118,6 +118,15 @@ public:
         if (const auto target = AppUIUtil::myPanels().dictSearchPanel)
             target->operation_INIT_SEARCH_RESULT(dict, rows, title, selectedRow);
     }
+    void bibleSelectionChanged() override
+    {
+        MyPanels& panels = AppUIUtil::myPanels();
+        for (const auto& panel : {panels.bibleSearchPanel, panels.dictSearchPanel})
+            if (panel)
+                if (auto start =
+                        std::dynamic_pointer_cast<MyStackSearchStartSubPanel>(panel->getMyStackSearchStartSubPanel()))
+                    start->fillSearchComboBoxes();
+    }
 };
 
 } // namespace searchpanel_detail

@@ -52,5 +52,5 @@ QWidget* ListPickerScreen::buildCustomWidget(ViewState* state)
         tiles.push_back(rows[i]->row);
     }
     section.set(title, tiles);
-    return frame.root->buildCustomWidget(state);
+    return frame.build(state);
 }

@@ -101,6 +101,9 @@ std::shared_ptr<PreferenceScreen> MySettingsActivity::createPreferenceHierarchy(
         const QString code = v.toString();
         p.summary = MyLanguageUtil::getCurLanguageName(code);
         p.value = code;
+        // The language in use again is no change: nothing to restart for.
+        if (code == MyLanguageUtil::getCurLanguageCode())
+            return;
         sys()->setDbParameter(QStringLiteral("LANGUAGE"), code);
         MyLanguageUtil::clearCurLanguageCode();
         MyLanguageUtil::initCurLocale();

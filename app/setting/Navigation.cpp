@@ -5,6 +5,7 @@
 #include "uiutil/MyBuildContext.h"
 #include "util/MyUtil.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QWidget>
 
@@ -65,6 +66,8 @@ QCoro::Task<std::optional<QString>> Navigation::navigateTo(QWidget* context, std
     MyNavigator* nav = MyNavigator::of(context ? context : MyBuildContext::screen());
     if (!nav || !page)
         co_return std::nullopt;
+    // The row that opened the page takes the keys back when the page is gone.
+    QPointer<QWidget> opener = QApplication::focusWidget();
     // Deleted later, never while it is emitting the signal that resumes us.
     QPointer<NavigationResult> result = new NavigationResult;
     auto screen = std::make_shared<NavigationRouteScreen>(page);
@@ -113,5 +116,7 @@ QCoro::Task<std::optional<QString>> Navigation::navigateTo(QWidget* context, std
         value = result->value;
         result->deleteLater();
     }
+    if (opener && opener->isVisible())
+        opener->setFocus(Qt::OtherFocusReason);
     co_return value;
 }

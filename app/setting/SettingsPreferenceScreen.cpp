@@ -73,9 +73,9 @@ void SettingsAppBar::update(const QString& title, std::function<void()> onClose,
 namespace {
 
 /// The first row of a page that takes the keys, or null while none is laid out.
-QWidget* firstRow(QWidget* page)
+QWidget* firstRow(QWidget* page, const QString& listId)
 {
-    QWidget* list = page->findChild<QWidget*>(QStringLiteral("settingsList"));
+    QWidget* list = page->findChild<QWidget*>(listId);
     for (QWidget* w : (list ? list : page)->findChildren<QWidget*>())
         if ((w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !qobject_cast<QAbstractScrollArea*>(w) &&
             w->isVisible() && w->isEnabled())
@@ -85,27 +85,29 @@ QWidget* firstRow(QWidget* page)
 
 /// Puts the focus on the first row of a settings page once the page shows (a pushed page
 /// shows after its slide begins), unless a row of it holds the focus already.
-void takeKeysAtFirstRow(QPointer<QWidget> page, int triesLeft)
+void takeKeysAtFirstRow(QPointer<QWidget> page, const QString& listId, int triesLeft)
 {
-    QTimer::singleShot(triesLeft == 10 ? 0 : 50, page, [page, triesLeft] {
+    QTimer::singleShot(triesLeft == 10 ? 0 : 50, page, [page, listId, triesLeft] {
         if (!page)
             return;
         if (!page->isVisible()) {
             if (triesLeft > 0)
-                takeKeysAtFirstRow(page, triesLeft - 1);
+                takeKeysAtFirstRow(page, listId, triesLeft - 1);
             return;
         }
-        // The page stack hands the focus to the list's scroll area, where Down only scrolls.
+        // The page stack hands the focus to the bar's back button or to the list's scroll area,
+        // where Down only scrolls.
         QWidget* focus = QApplication::focusWidget();
-        if (focus && page->isAncestorOf(focus) && !qobject_cast<QAbstractScrollArea*>(focus))
+        QWidget* list = page->findChild<QWidget*>(listId);
+        if (focus && list && list->isAncestorOf(focus) && !qobject_cast<QAbstractScrollArea*>(focus))
             return;
-        if (QWidget* row = firstRow(page)) {
+        if (QWidget* row = firstRow(page, listId)) {
             row->setFocus(Qt::TabFocusReason);
             return;
         }
         // The rows are laid out some events later.
         if (triesLeft > 0)
-            takeKeysAtFirstRow(page, triesLeft - 1);
+            takeKeysAtFirstRow(page, listId, triesLeft - 1);
     });
 }
 
@@ -138,6 +140,18 @@ void SettingsPageFrame::update(const QString& title, std::function<void()> onClo
     const QColor background = LegacyExtensions::toColor(FontProperty::getProgramBackground());
     root->backgroundColor = background;
     body->backgroundColor = background;
+}
+
+QWidget* SettingsPageFrame::build(ViewState* state)
+{
+    QWidget* page = root->buildCustomWidget(state);
+    // A page just opened takes the keys at its first row, so Tab, the arrows and Return work
+    // on it rather than on the panel beside it.
+    if (page && !page->property("settingsKeysTaken").toBool()) {
+        page->setProperty("settingsKeysTaken", true);
+        takeKeysAtFirstRow(page, scroll->id.value_or(QString()), 10);
+    }
+    return page;
 }
 
 SettingsPreferenceScreen::SettingsPreferenceScreen(std::shared_ptr<PreferenceScreen> screen,
@@ -200,12 +214,5 @@ QWidget* SettingsPreferenceScreen::buildCustomWidget(ViewState* state)
         }
     }
     frame.body->children = sections;
-    QWidget* page = frame.root->buildCustomWidget(state);
-    // A page just opened takes the keys at its first row, so Tab, the arrows and Return work
-    // on it rather than on the panel beside it.
-    if (page && !page->property("settingsKeysTaken").toBool()) {
-        page->setProperty("settingsKeysTaken", true);
-        takeKeysAtFirstRow(page, 10);
-    }
-    return page;
+    return frame.build(state);
 }

@@ -45,6 +45,8 @@ public:
 
     /// Takes the bar's title and actions and the program's background.
     void update(const QString& title, std::function<void()> onClose, std::function<void()> onBack);
+    /// The page's widget; a page built for the first time takes the keys at its first row.
+    QWidget* build(ViewState* state);
 };
 
 /// Shows one page of the settings tree as a list of sections. The tiles are

@@ -28,6 +28,9 @@ public:
     virtual void initSearchResult(std::shared_ptr<MyDb> dict, std::shared_ptr<MySearchDataStore> rows,
                                   const QString& title, int selectedRow) = 0;
 
+    /// The Bible panel shows other translations now: the scope that names them follows.
+    virtual void bibleSelectionChanged() = 0;
+
     /// The search panel's services, or the null object.
     static MySearchPanelInterface& instance();
     /// Hands the callers the search panel's services (not owned); null puts the null object back.

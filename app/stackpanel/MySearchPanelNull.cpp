@@ -46,3 +46,9 @@ void MySearchPanelNull::initSearchResult(std::shared_ptr<MyDb>, std::shared_ptr<
 {
     MyNullService::notAvailable(kSearchPanelName, "initSearchResult");
 }
+
+void MySearchPanelNull::bibleSelectionChanged()
+{
+    // Nothing names the Bible's translations without a search panel; no user asked for anything.
+    MyNullService::unserved(kSearchPanelName, "bibleSelectionChanged");
+}

@@ -13,4 +13,5 @@ public:
     void searchOperation(const QString& panel, const QString& operation, const QString& text) override;
     void initSearchResult(std::shared_ptr<MyDb> dict, std::shared_ptr<MySearchDataStore> rows, const QString& title,
                           int selectedRow) override;
+    void bibleSelectionChanged() override;
 };

@@ -413,7 +413,9 @@ void MyRegCodeLoginDialog::forgotPassword()
                 }
                 const QString email = fresh.email;
                 MyUtil::post([email] {
-                    MyUtil::msgInfo(syncviews::tr(QStringLiteral("An_email_has_been_sent_to_the_following_email_address_")) + email);
+                    MyUtil::msgInfo(
+                        syncviews::tr(QStringLiteral("An_email_has_been_sent_to_the_following_email_address_")) +
+                        QStringLiteral(" ") + email);
                 });
             }))->show();
         },

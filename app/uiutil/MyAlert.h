@@ -54,6 +54,10 @@ public:
     /// The open dialog's layer, or null.
     MyModalRoute* route() const { return m_route.data(); }
 
+    /// A question whose Yes deletes something: No holds the keys, so Return keeps what it asks about.
+    static void askToDelete(const QString& title, const QString& message, std::function<void()> onYes,
+                            std::function<void()> onNo = {});
+
     /// The controls in a vertical scroll view when flag is set, else in a plain column.
     static std::shared_ptr<View> build_AlertScrollView_withCondition(const MyVector<std::shared_ptr<View>>& controls,
                                                                       bool flag);

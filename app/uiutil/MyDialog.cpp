@@ -332,6 +332,7 @@ void MyDialog::show()
     route->setObjectName(typeName());
     route->keepAlive = self;
     route->transition = transition;
+    route->growOnly = growOnly;
     m_route = route;
     stateText = QStringLiteral("DIDPUSH");
     route->onPopped = [this](MyModalRoute::PopReason) {

@@ -51,6 +51,8 @@ public:
     int designedDialogPadding = 0;
     /// How the dialog enters when shown.
     MyModalRoute::Transition transition = MyModalRoute::Transition::SlideUp;
+    /// Keeps its largest size while open, for contents that change under the pointer.
+    bool growOnly = false;
 
     /// "" until shown; "DIDPUSH" while shown; "DIDPOP" after it closed.
     QString stateText;

@@ -299,6 +299,11 @@ QRect MyModalRoute::pageRect() const
     if (h < 0)
         h = hint.height();
     h = std::clamp(h, m_page->minimumHeight(), m_page->maximumHeight());
+    if (growOnly) {
+        w = std::max(w, m_grown.width());
+        h = std::max(h, m_grown.height());
+    }
+    w = std::min(w, area.width());
     h = std::min(h, area.height());
     int x = area.left() + (area.width() - w) / 2;
     int y = area.top() + (area.height() - h) / 2;
@@ -339,6 +344,8 @@ void MyModalRoute::placePage()
     // itself waits outside the layer at its full size, so it is not laid out anew.
     if (m_pageScale < 1)
         r.moveTop(height() + r.height());
+    else if (growOnly)
+        m_grown = r.size();
     if (m_page->geometry() != r)
         m_page->setGeometry(r);
     m_placing = false;
@@ -348,6 +355,7 @@ bool MyModalRoute::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_window && event->type() == QEvent::Resize) {
         setGeometry(m_window->rect());
+        m_grown = {};
         if (onWindowResized && !m_popped)
             onWindowResized();
         placePage();

@@ -89,14 +89,31 @@ void MyUtil::myToast(const QString& text, bool isShort, const QIcon& icon)
         100);
 }
 
+namespace {
+
+/// No, then Yes; Return presses the one at `returnPresses`.
+void askYesNo(const QString& title, const QString& message, std::function<void()> onYes, std::function<void()> onNo,
+              const QString& yesText, const QString& noText, int returnPresses)
+{
+    MyAlert alert(title, message);
+    alert.addButton(noText.isNull() ? MyUtil::fordit2(QStringLiteral("No")) : noText, std::move(onNo));
+    alert.addButton(yesText.isNull() ? MyUtil::fordit2(QStringLiteral("Yes")) : yesText, std::move(onYes));
+    alert.defaultButton = returnPresses;
+    alert.show();
+}
+
+} // namespace
+
 void MyUtil::msgYesNo(const QString& title, const QString& message, std::function<void()> onYes,
                       std::function<void()> onNo, const QString& yesText, const QString& noText)
 {
-    MyAlert alert(title, message);
-    alert.addButton(noText.isNull() ? fordit2(QStringLiteral("No")) : noText, std::move(onNo));
-    alert.addButton(yesText.isNull() ? fordit2(QStringLiteral("Yes")) : yesText, std::move(onYes));
-    alert.defaultButton = 1;
-    alert.show();
+    askYesNo(title, message, std::move(onYes), std::move(onNo), yesText, noText, 1);
+}
+
+void MyAlert::askToDelete(const QString& title, const QString& message, std::function<void()> onYes,
+                          std::function<void()> onNo)
+{
+    askYesNo(title, message, std::move(onYes), std::move(onNo), QString(), QString(), 0);
 }
 
 void MyUtil::msgInfo(const QString& first, const std::optional<QString>& message, std::function<void()> onOk,

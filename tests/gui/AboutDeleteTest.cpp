@@ -23,6 +23,21 @@ protected:
         FAIL() << "no About entry";
     }
 
+    /// Picks the module by the keyboard, as the arrow keys of a user do.
+    void pick(const QString& code)
+    {
+        auto* spinner = find<ComboBoxWidget>(QStringLiteral("aboutModuleSpinner"));
+        ASSERT_NE(spinner, nullptr);
+        QComboBox* box = spinner->comboBox();
+        box->setFocus();
+        for (int i = 0; i < box->count() && box->currentText() != code; ++i)
+            QTest::keyClick(box, Qt::Key_Down);
+        for (int i = 0; i < box->count() && box->currentText() != code; ++i)
+            QTest::keyClick(box, Qt::Key_Up);
+        ASSERT_EQ(box->currentText(), code);
+        settle(300);
+    }
+
     /// The Bible panel's title: the codes of the translations read.
     QString translationTitle()
     {
@@ -67,6 +82,45 @@ TEST_F(AboutDelete, TheDialogIsTitledAboutAndTheFirstBibleLeftIsShown)
     click(find(QStringLiteral("aboutCloseButton")));
     settle(300);
     shot(QStringLiteral("about-deleted-kjv"));
+}
+
+// A question that deletes holds the keys on No: Return keeps the module, Yes stays a click away.
+TEST_F(AboutDelete, ReturnInTheDeleteQuestionKeepsTheModule)
+{
+    start(QStringLiteral("KJV"));
+    openAbout();
+    pick(QStringLiteral("KJV"));
+    click(find(QStringLiteral("aboutDeleteButton")));
+    settle(300);
+    // The question's buttons in order: No, then Yes.
+    QWidget* no = find(QStringLiteral("alertButton0"), top());
+    ASSERT_NE(no, nullptr);
+    EXPECT_TRUE(no == QApplication::focusWidget() || no->isAncestorOf(QApplication::focusWidget()))
+        << "No does not hold the keys";
+    shot(QStringLiteral("about-delete-question"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    settle(500);
+    EXPECT_EQ(translationTitle(), QStringLiteral("KJV"));
+    EXPECT_NE(MyDbUtil::getDb(QStringLiteral("KJV")), nullptr) << "Return deleted the module";
+}
+
+// Another module's shorter text leaves the dialog, and so the drop-down under the pointer, where they were.
+TEST_F(AboutDelete, SwitchingModulesKeepsTheDialogInPlace)
+{
+    start(QStringLiteral("KJV"));
+    openAbout();
+    auto* spinner = find<ComboBoxWidget>(QStringLiteral("aboutModuleSpinner"));
+    ASSERT_NE(spinner, nullptr);
+    const QPoint before = spinner->mapToGlobal(QPoint(0, 0));
+    const QRect page = top()->page()->geometry();
+    for (const QString& code : {QStringLiteral("KJV"), QStringLiteral("StrongsGreek")}) {
+        SCOPED_TRACE(code.toStdString());
+        pick(code);
+        settle(400);
+        EXPECT_EQ(spinner->mapToGlobal(QPoint(0, 0)), before);
+        EXPECT_EQ(top()->page()->geometry(), page);
+    }
+    shot(QStringLiteral("about-switched"));
 }
 
 } // namespace gui

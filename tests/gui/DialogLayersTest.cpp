@@ -312,4 +312,37 @@ TEST_F(DialogLayers, TheSyncErrorShowsWholeWhenTheServerIsDown)
     EXPECT_TRUE(top()->rect().contains(page));
 }
 
+// A synchronisation started by hand that ends well says so, and the saying stays long enough to read.
+TEST_F(DialogLayers, AFinishedSynchronisationSaysSo)
+{
+    serveAccount(QStringLiteral("reader@example.org"), QStringLiteral("s3cret"));
+    start();
+    setting(QStringLiteral("USEREMAIL"), QStringLiteral("reader@example.org"));
+    setting(QStringLiteral("USERNAME"), QStringLiteral("Reader"));
+    MyRegLoginStore::set(hash);
+    syncMenu(2);
+    // A bar that is there but lies under another layer is not shown either.
+    const auto shown = [] {
+        MyMessageBar* bar = MyMessageBar::current();
+        if (!bar || !bar->content() || !bar->content()->isVisible())
+            return QString();
+        QWidget* window = bar->parentWidget();
+        QWidget* onTop = window ? window->childAt(bar->geometry().center()) : nullptr;
+        if (!onTop || (onTop != bar && !bar->isAncestorOf(onTop)))
+            return QString();
+        QStringList texts;
+        for (auto* l : bar->content()->findChildren<TextLabel*>())
+            texts << l->text();
+        return texts.join(QLatin1Char(' '));
+    };
+    const QString finished = MyUtil::fordit2(QStringLiteral("Synchronization_is_finished"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown().contains(finished); }, 15000))
+        << "last shown: " << shown().toStdString() << " / " << errors.join(QLatin1Char('\n')).toStdString();
+    shot(QStringLiteral("sync-finished"));
+    settle(1500);
+    EXPECT_TRUE(shown().contains(finished)) << "gone at once: " << shown().toStdString();
+    EXPECT_FALSE(AppUtil::getSysDataDb()->getProperty(QStringLiteral("LAST_SYNC_DATETIME")).isEmpty());
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
 } // namespace gui

@@ -72,4 +72,18 @@ TEST_F(GermanUser, TheLanguageListNamesEachLanguageInItsOwnWords)
     shot(QStringLiteral("german-languages"));
 }
 
+// The drawer offers the last bubble again: its German name closes the parentheses without a dangling colon.
+TEST_F(GermanUser, TheLastBubbleEntryHasNoEmptyColon)
+{
+    start(QStringLiteral("KJV"), 19, 119, 105);
+    clickText(verseWidget(19, 119, 105), QStringLiteral("testimonies"), 3);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return top() != nullptr; }, 3000)) << "no bubble";
+    QTest::keyClick(top(), Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return top() == nullptr; }, 3000));
+    openDrawer(QStringLiteral(" - Bibel"));
+    TextLabel* entry = shownLabelStarting(QStringLiteral("Sprechblasenhilfe anzeigen"));
+    ASSERT_NE(entry, nullptr) << shownTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(entry->text(), QStringLiteral("Sprechblasenhilfe anzeigen (Zuletzt benutzt)"));
+}
+
 } // namespace gui

@@ -37,4 +37,21 @@ TEST_F(LanguageChoice, TheNoticeAndTheRestartQuestionSpeakTheNewLanguage)
     EXPECT_EQ(top(), nullptr);
 }
 
+// The language in use picked again changes nothing, so nothing asks to restart.
+TEST_F(LanguageChoice, TheLanguageInUseAsksNothing)
+{
+    start();
+    MyLanguageUtil::setSettingStore({});
+    setting(QStringLiteral("LANGUAGE"), QStringLiteral("en"));
+    MyLanguageUtil::clearCurLanguageCode();
+    openDrawer();
+    tapLast(QStringLiteral("Settings"));
+    tapLast(QStringLiteral("Language"));
+    tapLast(MyLanguageUtil::getLanguageNames().at(MyLanguageUtil::getLanguageCodes().indexOf(QStringLiteral("en"))));
+    settle(400);
+    EXPECT_EQ(top(), nullptr) << dialogText().toStdString();
+    EXPECT_EQ(message(), QString());
+    EXPECT_EQ(MyLanguageUtil::getCurLanguageCode(), QStringLiteral("en"));
+}
+
 } // namespace gui

@@ -99,7 +99,8 @@ TEST_F(SyncShellTest, AWrongPasswordLeadsToTheReminderAndTheRightOneLogsIn)
     EXPECT_EQ(alertMessage(), QStringLiteral("Forgotten password\n\nE-mail: reader@example.org"));
     clickAlertButton(1); // "Send in email"
     ASSERT_TRUE(waitFor([&] { return alertMessage().startsWith(QLatin1String("An email has been sent")); }));
-    EXPECT_EQ(alertMessage(), QStringLiteral("An email has been sent to the following email address:reader@example.org"));
+    EXPECT_EQ(alertMessage(),
+              QStringLiteral("An email has been sent to the following email address: reader@example.org"));
     EXPECT_EQ(server->store().value(QStringLiteral("SELECT email FROM outbox")).toString(), QStringLiteral("reader@example.org"));
     clickAlertButton(0);
 

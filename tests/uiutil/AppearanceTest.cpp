@@ -83,6 +83,11 @@ TEST_F(AppearanceTest, ColourTemplates)
     EXPECT_EQ(rgbOf(FontProperty::getForeground(QStringLiteral("DICT_GREEK_WORD"), QString(), false)),
               rgbOf(hex("#326E7D")));
     EXPECT_EQ(setting(QStringLiteral("VERSE_CHOOSER_COLOR_TYPE")), QStringLiteral("GREEN2"));
+    // The current verse number is worked out from the verse numbers' colour: at night three
+    // steps darker than #f8cc8c, which reads only 3.1:1 on the night background.
+    FontProperty::setColorTemplate(2);
+    EXPECT_EQ(rgbOf(FontProperty::getForeground(QStringLiteral("BIBLE_BOOK_SELECTED"), QString(), true)),
+              rgbOf(hex("#866d4a")));
 
     FontProperty::setColorTemplate(0);
     EXPECT_EQ(setting(QStringLiteral("VERSE_CHOOSER_COLOR_TYPE")), QStringLiteral("YELLOW2"));
