@@ -1,6 +1,8 @@
 #include "QtUrlOpener.h"
 
 #include <QDesktopServices>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 
 bool QtUrlOpener::isAllowed(const QString& url)
@@ -14,10 +16,38 @@ bool QtUrlOpener::isAllowed(const QString& url)
     return (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !parsed.host().isEmpty();
 }
 
-bool QtUrlOpener::openUrl(const QString& url)
+bool QtUrlOpener::openWith(const QString& program, const QString& url, std::function<void()> failed)
+{
+    // Not parented: a browser that xdg-open waits for must outlive a closing window.
+    auto* process = new QProcess;
+    process->setProgram(program);
+    process->setArguments({url});
+    process->setStandardInputFile(QProcess::nullDevice());
+    auto report = std::make_shared<std::function<void()>>(std::move(failed));
+    QObject::connect(process, &QProcess::finished, process, [process, report](int code, QProcess::ExitStatus status) {
+        if ((status != QProcess::NormalExit || code != 0) && *report)
+            (*report)();
+        process->deleteLater();
+    });
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, report](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;
+        if (*report)
+            (*report)();
+        process->deleteLater();
+    });
+    process->start();
+    return true;
+}
+
+bool QtUrlOpener::openUrl(const QString& url, std::function<void()> failed)
 {
     // A link in a module or a server answer must not start a local program.
     if (!isAllowed(url))
         return false;
+    // Qt only starts xdg-open and cannot see it fail (no browser): run it ourselves to know.
+    const QString xdgOpen = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (!xdgOpen.isEmpty())
+        return openWith(xdgOpen, url, std::move(failed));
     return QDesktopServices::openUrl(QUrl(url));
 }

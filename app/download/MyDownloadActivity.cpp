@@ -316,6 +316,12 @@ void MyDownloadActivity::changeNightMode()
 
 void MyDownloadActivity::selectTab(int tab)
 {
+    // The Category tab, chosen again inside a category's list, leads back to the categories as
+    // the back arrow does: a tab that changes nothing looks broken.
+    if (tab == 0 && currentTab == 0 && !m_treeShown) {
+        showTree();
+        return;
+    }
     currentTab = tab;
     redraw();
 }
@@ -430,12 +436,6 @@ void MyDownloadActivity::siteSettingsMenuChooser()
             const QString page = MyHomePageUtil::getSiteRoot(hu ? QStringLiteral("hu") : QStringLiteral("en")) +
                                  (hu ? QStringLiteral("/alternativ-letoltes.php") : QStringLiteral("/alternative-download.php"));
             MyUtil::callInternetBrowser(page);
-            // Whether a browser came up cannot be seen from here: the address is given either way.
-            MyUtil::msgInfo(
-                MyUtil::fordit2("Help"),
-                MyUtil::fordit2("Internet_address_") + QLatin1Char(' ') + page + QStringLiteral("\n\n") +
-                    MyUtil::fordit2("I_have_tried_to_open_the_specified_URL__If_your_browser_would_not_"
-                                    "open__please_open_it_manually_and_type_the_specified_internet_address_"));
         });
     });
     alert->addCancelButton();
@@ -628,6 +628,13 @@ void MyDownloadActivity::displayRecommendedDownloads(const Recommended& offer, b
         }
         const MyVector<QString> codes = MyModule::getRecommendedModuleTypes(
             currentSite ? &currentSite->moduleV : nullptr, offer.bible, offer.dict, offer.ref, offer.transl, offer.map);
+        // Offered by itself only when the site has something of it to download: a list of
+        // modules the site lacks, all greyed out, is no offer.
+        const bool anyOnSite = currentSite && std::any_of(codes.list.begin(), codes.list.end(), [&](const QString& c) {
+                                   return currentSite->getModule(c) != nullptr;
+                               });
+        if (!toastWhenNone && !anyOnSite)
+            return;
         if (!codes.empty()) {
             auto dialog = std::make_shared<MyDownloadRecommendedDialog>(currentSite, codes, weak_from_this());
             dialog->show();
@@ -1032,9 +1039,14 @@ QCoro::Task<> MyDownloadActivity::closingWork()
         MyDbUtil::openDatabases();
         if (panels.dictPanel)
             panels.dictPanel->closeMyStackNoteItemEditSubPanel();
-        if (panels.mapPanel)
-            if (auto* map = dynamic_cast<MyMapSubPanelInterface*>(panels.mapPanel->getMyStackMapSubPanel().get()))
+        if (panels.mapPanel) {
+            const MySubPanelPtr keep = panels.mapPanel->getMyStackMapSubPanel();
+            if (auto* map = dynamic_cast<MyMapSubPanelInterface*>(keep.get())) {
                 co_await map->initTree();
+                // A map module just installed shows the chapter's places at once, fitted anew.
+                co_await AppUIUtil::setMapOnlyOneChapterVerseParam(true);
+            }
+        }
     }
     const auto* registry = MyDbUtil::getInstance();
     if (biblesBefore == 0 && !registry->bibleCodeV.empty()) {

@@ -51,9 +51,8 @@ QCoro::Task<> MyStackMapSubPanel::setMapOnlyOneChapterVerseParam(VerseParam v, b
     auto self = shared_from_this();
     try {
         auto& view = *self->mapInternalPanel;
-        const bool changed = !self->verseParam || v.book != self->verseParam->book
-                          || v.chapter != self->verseParam->chapter || !view.occupiedBoxes
-                          || view.occupiedBoxes->empty();
+        bool changed = !self->verseParam || v.book != self->verseParam->book ||
+                       v.chapter != self->verseParam->chapter || !view.occupiedBoxes || view.occupiedBoxes->empty();
         self->verseParam = v.clone();
         self->setTitleText();
         if (!self->isTreeInited)
@@ -64,6 +63,11 @@ QCoro::Task<> MyStackMapSubPanel::setMapOnlyOneChapterVerseParam(VerseParam v, b
         bool needsFitting = false;
         const auto chapter = self->oneChapterSVGDoc;
         if (chapter && chapter->mapDb) {
+            // An empty "Chapter" layer for a chapter that has places (the layers were just built
+            // anew, after an installation) has shown nothing of it yet, whatever else was drawn.
+            if (chapter->svgCircleElementV.empty() &&
+                chapter->mapDb->getPlaceVerseIndex(chapter->svgId, v.book, v.chapter, -1) >= 0)
+                changed = true;
             if (changed) {
                 fitting.push_back(chapter);
             } else {

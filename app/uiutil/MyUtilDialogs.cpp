@@ -6,6 +6,7 @@
 
 #include "db/MySysDataDbSQL.h"
 #include "entry/Native.h"
+#include "entry/ReportingUrlOpener.h"
 #include "prgutil/AppUtil.h"
 #include "prgutil/PlatformUtil.h"
 #include "uiutil/HtmlSpanSource.h"
@@ -218,8 +219,21 @@ void MyUtil::callInternetBrowser(const QString& url)
     const QString scheme = QUrl(url.trimmed()).scheme().toLower();
     if (scheme != QLatin1String("http") && scheme != QLatin1String("https") && scheme != QLatin1String("mailto"))
         return;
-    if (native::UrlOpener* opener = Native::urlOpener())
-        opener->openUrl(url.trimmed());
+    // Without a browser the user still gets the address to open by hand.
+    const QString address = url.trimmed();
+    auto tell = [address] {
+        MyUtil::msgInfo(MyUtil::fordit2("Internet_address_") + QLatin1Char(' ') + address + QStringLiteral("\n\n") +
+                        MyUtil::fordit2("I_have_tried_to_open_the_specified_URL__If_your_browser_would_not_"
+                                        "open__please_open_it_manually_and_type_the_specified_internet_address_"));
+    };
+    native::UrlOpener* opener = Native::urlOpener();
+    bool handedOver = false;
+    if (auto* reporting = dynamic_cast<native::ReportingUrlOpener*>(opener))
+        handedOver = reporting->openUrl(address, tell);
+    else if (opener)
+        handedOver = opener->openUrl(address);
+    if (!handedOver)
+        tell();
 }
 
 void MyUtil::checkPermissionAsyncAndRun(const QString&, const std::function<void()>& action,

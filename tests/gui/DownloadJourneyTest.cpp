@@ -33,16 +33,6 @@ protected:
             .write(content.filePath(QStringLiteral("ASV.bbl")));
         buildAndServe(60000);
     }
-
-    /// The Close button of the screen's title bar.
-    void closeScreen(std::shared_ptr<MyDownloadActivity>& screen)
-    {
-        QWidget* close = screen->getTitleLayout()->titlePreviousButton->widget();
-        screen.reset();
-        click(close);
-        settle(800);
-    }
-
 };
 
 /// The first column of a widget's picture that differs from its background.

@@ -17,12 +17,28 @@ namespace gui {
 
 class DownloadNewUser : public DownloadScreenTest {
 protected:
-    /// A site that offers one Bible and nothing the program recommends.
-    void serveOneBible()
+    /// A site that offers one Bible and nothing the program recommends, or also one recommended dictionary.
+    void serveOneBible(bool andARecommendedOne = false)
     {
         ModuleKindWriter::bible(bible(QStringLiteral("ASV"), QStringLiteral("en"), false))
             .write(content.filePath(QStringLiteral("ASV.bbl")));
+        if (andARecommendedOne) {
+            ModuleKindWriter::Dictionary bdb = strongDictionary(true);
+            bdb.params[0].second = QStringLiteral("BDB");
+            ModuleKindWriter::dictionary(bdb).write(content.filePath(QStringLiteral("BDB.dic")));
+        }
         buildAndServe();
+    }
+
+    bool offerShown() { return top() && top()->objectName() == QLatin1String("MyDownloadRecommendedDialog"); }
+
+    /// The offer through the screen's Other menu, which opens it whatever the site has.
+    void askForTheOffer()
+    {
+        tap(MyUtil::fordit2(QStringLiteral("Other")));
+        tap(MyUtil::fordit2(QStringLiteral("Recommended_downloads")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return offerShown(); }, 5000));
+        settle(300);
     }
 
     void backToTree(const std::shared_ptr<MyDownloadActivity>& screen)
@@ -44,16 +60,6 @@ protected:
             texts << l->text();
         return texts.join(QLatin1Char('\n'));
     }
-
-    void closeScreen(std::shared_ptr<MyDownloadActivity>& screen)
-    {
-        QWidget* close = screen->getTitleLayout()->titlePreviousButton->widget();
-        screen.reset();
-        click(close);
-        ASSERT_TRUE(QTest::qWaitFor([] { return MyDownloadActivity::lastOpened.expired(); }, 5000));
-        settle(300);
-    }
-
 };
 
 // The eight pictures of the category tree stand out from the list by day and by night.
@@ -119,6 +125,38 @@ TEST_F(DownloadNewUser, ASiteThatIsDownIsNamedAndNothingIsOffered)
     EXPECT_FALSE(offer && offer->isShowing());
 }
 
+// The screen opens on the Bibles; its Category tab leads to the categories from there and from
+// any category's list, as the back arrow does; from the Download tab it returns to the list left.
+TEST_F(DownloadNewUser, TheCategoryTabShowsTheCategories)
+{
+    serveOneBible();
+    start();
+    auto screen = openScreen();
+    ASSERT_TRUE(screen);
+    ASSERT_FALSE(screen->isTreeShown()) << "the drawer's entry opens the Bibles";
+    QWidget* categoryTab = find(QStringLiteral("downloadCategoryTab"));
+    ASSERT_NE(categoryTab, nullptr);
+    click(categoryTab);
+    settle(300);
+    EXPECT_TRUE(screen->isTreeShown()) << "the Category tab changed nothing";
+    shot(QStringLiteral("download-category-tab"));
+
+    tap(MyUtil::fordit2(QStringLiteral("Map")));
+    settle(300);
+    ASSERT_FALSE(screen->isTreeShown());
+    click(find(QStringLiteral("downloadQueueTab")));
+    settle(300);
+    click(find(QStringLiteral("downloadCategoryTab")));
+    settle(300);
+    EXPECT_FALSE(screen->isTreeShown()) << "back from the queue, the list left is shown";
+    click(find(QStringLiteral("downloadCategoryTab")));
+    settle(300);
+    EXPECT_TRUE(screen->isTreeShown());
+    click(find(QStringLiteral("downloadCategoryTab")));
+    settle(300);
+    EXPECT_TRUE(screen->isTreeShown()) << "on the categories the tab stays there";
+}
+
 // A kind the site has nothing of says so instead of showing a blank page.
 TEST_F(DownloadNewUser, EmptyKindsSayTheSiteHasNone)
 {
@@ -150,17 +188,29 @@ TEST_F(DownloadNewUser, EmptyKindsSayTheSiteHasNone)
 // keeps it, also when the site's list was read earlier the same day.
 TEST_F(DownloadNewUser, TheOfferComesAgainAtTheNextOpening)
 {
-    serveOneBible();
+    serveOneBible(true);
     start();
     for (int opening = 1; opening <= 2; ++opening) {
         SCOPED_TRACE(opening);
         auto screen = openScreen(true);
         ASSERT_TRUE(screen);
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return top() && top()->objectName() == QLatin1String("MyDownloadRecommendedDialog"); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return offerShown(); }, 5000));
         dismissOffer();
         closeScreen(screen);
     }
+}
+
+// A site with none of the recommended modules is offered nothing by itself: a list of rows
+// that all read "Not on this site" is no offer. Asked for, the offer still comes.
+TEST_F(DownloadNewUser, NoOfferComesOfModulesTheSiteLacks)
+{
+    serveOneBible();
+    start();
+    auto screen = openScreen(true);
+    ASSERT_TRUE(screen);
+    settle(1500);
+    EXPECT_FALSE(offerShown()) << "an offer of nothing the site has";
+    ASSERT_NO_FATAL_FAILURE(askForTheOffer());
 }
 
 // The offer's Download button, out of use while nothing can be fetched,
@@ -176,9 +226,7 @@ TEST_P(DownloadNewUserOffer, TheDisabledDownloadButtonLooksDisabled)
         tap(QStringLiteral("Night mode: Turn on"));
     auto screen = openScreen(true);
     ASSERT_TRUE(screen);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return top() && top()->objectName() == QLatin1String("MyDownloadRecommendedDialog"); }, 5000));
-    settle(300);
+    ASSERT_NO_FATAL_FAILURE(askForTheOffer());
     auto* download = find<ButtonWidget>(QStringLiteral("recommendedDownloadButton"));
     ASSERT_NE(download, nullptr);
     ASSERT_FALSE(download->button()->isEnabled()) << "the site has none of the recommended modules";

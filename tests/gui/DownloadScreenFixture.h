@@ -7,6 +7,8 @@
 #include "download/MyDownloadActivity.h"
 #include "download/MyDownloadHost.h"
 #include "download/MyDownloadRecommendedDialog.h"
+#include "uiutil/MyTitleLayout.h"
+#include "uiutil/MyToolBarButton.h"
 #include "uiutilandroid/ViewWidget.h"
 
 #include "downloadsite/DownloadSiteBuilder.h"
@@ -65,6 +67,16 @@ protected:
         if (!keepOffer)
             dismissOffer();
         return screen;
+    }
+
+    /// Closes the screen with its Close button and waits until it is gone.
+    void closeScreen(std::shared_ptr<MyDownloadActivity>& screen)
+    {
+        QWidget* close = screen->getTitleLayout()->titlePreviousButton->widget();
+        screen.reset();
+        click(close);
+        ASSERT_TRUE(QTest::qWaitFor([] { return MyDownloadActivity::lastOpened.expired(); }, 5000));
+        settle(300);
     }
 
     /// The visible module row whose title names the code.

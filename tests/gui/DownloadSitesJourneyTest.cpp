@@ -247,6 +247,7 @@ TEST_F(DownloadSites, ASiteOfOnesOwnFromTheAddressItsToolPrints)
     EXPECT_EQ(rows.elementAt(0)->status, "OK") << errors.join('\n').toStdString();
 
     // Help without a browser: the message says where the page is.
+    services().urlOpener.outcome = FakeUrlOpener::Outcome::FailsLater;
     click(screen->getTitleLayout()->titleCurrentTextView->widget());
     settle(300);
     tap(MyUtil::fordit2(QStringLiteral("Help")));

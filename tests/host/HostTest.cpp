@@ -13,7 +13,9 @@
 #include <QFile>
 #include <QScreen>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QSysInfo>
+#include <QTest>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -220,6 +222,25 @@ TEST(QtUrlOpener, OpensOnlyWebAndMailAddresses)
     };
     for (const auto& c : cases)
         EXPECT_EQ(QtUrlOpener::isAllowed(QString::fromUtf8(c.url)), c.allowed) << c.url;
+}
+
+TEST(QtUrlOpener, ReportsADesktopThatCannotOpenTheAddress)
+{
+    // xdg-open without a browser ends with an error after Qt would have said yes.
+    struct Case {
+        const char* program;
+        bool failed;
+    };
+    const Case cases[] = {{"true", false}, {"false", true}, {"/nonexistent/xdg-open", true}};
+    for (const auto& c : cases) {
+        bool failed = false;
+        const QString program = QString::fromUtf8(c.program).startsWith(QLatin1Char('/'))
+                                    ? QString::fromUtf8(c.program)
+                                    : QStandardPaths::findExecutable(QString::fromUtf8(c.program));
+        EXPECT_TRUE(QtUrlOpener::openWith(program, QStringLiteral("https://example.org"), [&] { failed = true; }));
+        QTest::qWait(1000);
+        EXPECT_EQ(failed, c.failed) << c.program;
+    }
 }
 
 TEST(QtDeviceInfo, GivesAStableHashNotTheRawId)

@@ -4,10 +4,12 @@
 // when a test advances them.
 
 #include "entry/NativeServices.h"
+#include "entry/ReportingUrlOpener.h"
 
 #include <QHash>
 #include <QRectF>
 #include <QStringList>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -149,13 +151,18 @@ public:
     QString content;
 };
 
-class FakeUrlOpener : public native::UrlOpener {
+class FakeUrlOpener : public native::ReportingUrlOpener {
 public:
-    bool openUrl(const QString& url) override
+    using ReportingUrlOpener::openUrl;
+    bool openUrl(const QString& url, std::function<void()> failed) override
     {
         opened << url;
-        return true;
+        if (outcome == Outcome::FailsLater && failed)
+            QTimer::singleShot(0, std::move(failed));
+        return outcome != Outcome::Refuses;
     }
+    /// What the desktop does with an address: opens it, has no way to, or tries and fails (no browser).
+    enum class Outcome { Opens, Refuses, FailsLater } outcome = Outcome::Opens;
     QStringList opened;
 };
 
