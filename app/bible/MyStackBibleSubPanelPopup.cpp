@@ -16,6 +16,7 @@
 #include "search/MySearchDataStore.h"
 #include "search/MySearching.h"
 #include "stackpanel/AppUIUtil.h"
+#include "stackpanel/MyBiblePanelInterface.h"
 #include "stackpanel/MyPanels.h"
 #include "stackpanel/MyStackMainPanel.h"
 #include "stackpanel/MyTranslateDialogInterface.h"
@@ -251,9 +252,7 @@ void MyStackBibleSubPanel::operation_LOOK_UP_ALL_WORDS_IN_VERSE(const std::share
         return;
     MyStrongRowsHolder holder;
     holder.rowHint = tap->getWordId();
-    if (!AppUIUtil::hooks.getDictStrongRows)
-        return;
-    auto rows = AppUIUtil::hooks.getDictStrongRows(tap->bible, *tap->verseParam, holder);
+    auto rows = MyBiblePanelInterface::instance().getDictStrongRows(tap->bible, *tap->verseParam, holder);
     if (!rows)
         return;
     const QString title = MyUtil::fordit2("Hits_") + QStringLiteral(" ") + tap->verseParam->getVerseParamText() +

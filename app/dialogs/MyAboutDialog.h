@@ -77,6 +77,6 @@ public:
     /// Deletes a module file; true on success. Tests replace it to make a deletion fail.
     static inline std::function<bool(const QString& path)> removeModuleFile;
 
-    /// Opens the dialog from the drawer.
-    static void installHooks();
+    /// Opens the dialog from the drawer; a failure is shown, not raised.
+    static void openFromDrawer();
 };

@@ -36,8 +36,8 @@ public:
     static inline QString hungarianSurveyPage = QStringLiteral("https://lumenverse.hu/megelegedettseg-kerdoiv.php");
     static inline QString surveyPageOther = QStringLiteral("https://lumenverse.org/satisfaction-survey.php");
 
-    /// Opens the dialog from the drawer.
-    static void installHooks();
+    /// Opens the dialog from the drawer; a failure is shown, not raised.
+    static void openFromDrawer();
 };
 
 /// The rating reminder: it reminds of nothing.

@@ -46,3 +46,10 @@ void MySearchPanelNull::initSearchResult(std::shared_ptr<MyDb>, std::shared_ptr<
 {
     MyNullService::notAvailable(kSearchPanelName, "initSearchResult");
 }
+
+void MySearchPanelNull::addToResultList(const std::shared_ptr<MyHistory>&, int)
+{
+    MyNullService::notAvailable(kSearchPanelName, "addToResultList");
+}
+
+void MySearchPanelNull::stopReading() { MyNullService::unserved(kSearchPanelName, "stopReading"); }

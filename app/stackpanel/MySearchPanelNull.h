@@ -13,4 +13,6 @@ public:
     void searchOperation(const QString& panel, const QString& operation, const QString& text) override;
     void initSearchResult(std::shared_ptr<MyDb> dict, std::shared_ptr<MySearchDataStore> rows, const QString& title,
                           int selectedRow) override;
+    void addToResultList(const std::shared_ptr<MyHistory>& history, int group) override;
+    void stopReading() override;
 };

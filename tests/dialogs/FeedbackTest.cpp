@@ -18,7 +18,6 @@ protected:
     }
     void TearDown() override
     {
-        AppUIUtil::hooks.openFeedbackDialog = nullptr;
         MyLanguageUtil::clearCurLanguageCode();
         UiTest::TearDown();
     }
@@ -31,8 +30,7 @@ protected:
     /// Opens the dialog as the drawer entry does.
     void open()
     {
-        MyFeedbackDialog::installHooks();
-        AppUIUtil::hooks.openFeedbackDialog();
+        MyFeedbackDialog::openFromDrawer();
         flush();
         flush();
     }

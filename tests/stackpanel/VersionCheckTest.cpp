@@ -19,7 +19,7 @@ protected:
     {
         db = shell.seedDb();
         MyHomePageUtil::siteRootOverride = server.url(QString());
-        AppUIUtil::newerVersionPresenter = [this](const QString& html) { offers << html; };
+        shell.shell.onOfferNewerVersion = [this](const QString& html) { offers << html; };
     }
     void TearDown() override { MyHomePageUtil::siteRootOverride.clear(); }
 
