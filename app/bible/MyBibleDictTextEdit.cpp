@@ -7,6 +7,7 @@
 #include "prgutil/FontProperty.h"
 #include "prgutil/PlatformUtil.h"
 #include "stackpanel/AppUIUtil.h"
+#include "stackpanel/MyDictPanelInterface.h"
 #include "textstyle/MyQuillUtil.h"
 #include "uiutilandroid/FocusNode.h"
 #include "uiutilandroid/GlobalKey.h"
@@ -48,13 +49,7 @@ void MyBibleDictTextEdit::setMyEditable() { isEditor = true; }
 
 namespace {
 
-void saveNow()
-{
-    if (MyBibleDictTextEdit::saveNoteContent)
-        MyBibleDictTextEdit::saveNoteContent(true);
-    else if (AppUIUtil::hooks.saveNoteContent)
-        AppUIUtil::hooks.saveNoteContent();
-}
+void saveNow() { MyDictPanelInterface::instance().saveNoteContent(true); }
 
 } // namespace
 

@@ -51,10 +51,6 @@ public:
     /// goes again whenever the edited document comes back to them (undo).
     void setStored(const QList<QuillController::Operation>& operations);
 
-    /// Saves the edited entry of the note window at once (force: even when
-    /// unchanged); set by the note window.
-    static inline std::function<void(bool force)> saveNoteContent;
-
 private:
     void checkStillChanged();
 

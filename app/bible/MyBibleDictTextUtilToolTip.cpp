@@ -26,6 +26,7 @@
 #include "search/MySearchParam.h"
 #include "search/MySearching.h"
 #include "stackpanel/AppUIUtil.h"
+#include "stackpanel/MyDictPanelInterface.h"
 #include "stackpanel/MyPanels.h"
 #include "textstyle/MyBibleTextFormat.h"
 #include "textstyle/MyDocumentHref.h"
@@ -66,9 +67,8 @@ bool dictPanelExists()
 
 std::shared_ptr<MyDictPanelUtil> dictPanelUtil()
 {
-    if (Tip::sources.dictPanelUtil)
-        if (auto util = Tip::sources.dictPanelUtil())
-            return util;
+    if (auto util = MyDictPanelInterface::instance().dictPanelUtil())
+        return util;
     return std::make_shared<MyDictPanelUtil>();
 }
 

@@ -29,8 +29,6 @@ public:
         std::function<std::shared_ptr<MyBiblePanelUtil>()> biblePanelUtil;
         /// Whether the dictionary panel exists; unset: whether the panel registry holds it.
         std::function<bool()> dictPanelExists;
-        /// The dictionary panel's state; unset or null: a state read from the settings.
-        std::function<std::shared_ptr<MyDictPanelUtil>()> dictPanelUtil;
         /// The dictionary to consult for a kind ("STRONG", "WORD", "CMT" or a
         /// category) and a key, passing over one; unset: MyDictPanelUtil's choice.
         std::function<std::shared_ptr<MyDb>(const QString& kind, const QString& key, const std::shared_ptr<MyDb>& passOver)>

@@ -528,24 +528,23 @@ public:
         if (sub->mainPanel->state)
             sub->mainPanel->state->setState([] {});
     }
+    void openBibleHighlightPopup() override
+    {
+        if (auto* tool = MyBibleHighlightUtil::ofBiblePanel())
+            tool->operation_BIBLE_HIGHLIGHT_POPUP();
+    }
+    void closeHighlight() override
+    {
+        if (auto* tool = MyBibleHighlightUtil::ofBiblePanel())
+            tool->closeHighlightPopupWindow();
+    }
+    std::shared_ptr<MyDbSQL> highlightDb() override { return MyHighlight::getHighlightDb(); }
 };
 
 } // namespace highlight_services
 
 void MyBibleHighlightUtil::installHooks()
 {
-    auto& h = AppUIUtil::hooks;
-    h.openBibleHighlightPopup = [] {
-        if (auto* tool = ofBiblePanel())
-            tool->operation_BIBLE_HIGHLIGHT_POPUP();
-    };
-    h.closeHighlight = [] {
-        if (auto* tool = ofBiblePanel())
-            tool->closeHighlightPopupWindow();
-    };
-    if (!AppUIUtil::highlightDbSource)
-        AppUIUtil::highlightDbSource = []() -> std::shared_ptr<MyDbSQL> { return MyHighlight::getHighlightDb(); };
-
     MyHighlightToolInterface::setInstance(&highlight_services::HighlightToolServices::get());
 }
 

@@ -82,87 +82,6 @@ private:
     std::function<void()> m_run;
 };
 
-std::shared_ptr<MyStackBibleSubPanel> registryBibleSubPanel() { return MyStackBibleSubPanel::ofBiblePanel(); }
-
-void installBibleHooks()
-{
-    auto& h = AppUIUtil::hooks;
-    h.getCurrentVerse = []() -> std::optional<VerseParam> {
-        auto* panel = MyBiblePanel::getInstance();
-        if (!panel || panel->myBiblePanelUtil->currentVerse.book < 1)
-            return std::nullopt;
-        return panel->myBiblePanelUtil->currentVerse;
-    };
-    h.getSelectedParallelType = [] {
-        auto* panel = MyBiblePanel::getInstance();
-        return panel ? panel->myBiblePanelUtil->getSelectedParallelType() : QString();
-    };
-    h.setSelectedBible = [](const QString& selection) {
-        if (auto sub = registryBibleSubPanel())
-            sub->setSelectedBible(0, selection);
-        else if (auto* panel = MyBiblePanel::getInstance())
-            panel->myBiblePanelUtil->setSelectedBible(0, selection);
-    };
-    h.getDefaultBible = [] { return MyBiblePanelUtil::getDefaultBible(); };
-    h.getSelectedBible = [] {
-        auto* panel = MyBiblePanel::getInstance();
-        return panel ? panel->myBiblePanelUtil->selectedBibleType : QString();
-    };
-    h.fillBibleWithOneChapterWithLast = [] {
-        if (auto sub = registryBibleSubPanel())
-            sub->fillBibleWithOneChapterWithLast();
-    };
-    h.saveLastUsedBibles = [] { MyLastUsedBible::getInstance()->save(); };
-    h.getBibleHistory = [] { return MyBiblePanelUtil::getBibleHistory(); };
-    h.stopScroll = [] {
-        if (auto sub = registryBibleSubPanel())
-            sub->myScrollUtil->stopScroll();
-    };
-    h.splitWindowMenuChooser = [] { MyBibleSplitWindowMenu::splitWindowMenuChooser(); };
-    h.stopReading = [] {
-        auto sub = registryBibleSubPanel();
-        if (sub && sub->myReadingUtil->myPlayMp3)
-            MyUtil::launch(sub->myReadingUtil->myPlayMp3->stopPlay());
-    };
-    h.closeBiblePopups = [] {
-        if (auto sub = registryBibleSubPanel())
-            sub->beforeClick();
-    };
-    h.refreshBibleMarks = [] {
-        if (auto sub = registryBibleSubPanel())
-            sub->refreshUserMarks();
-    };
-    // Bubbles asked for from result lists and entries, where no Bible text was tapped.
-    h.showBubbleVerse = [](VerseParam verse, std::shared_ptr<MySearching> searching) {
-        auto tap = std::make_shared<MyTextInfo>();
-        tap->myInitWithVerse(verse, std::move(searching));
-        MyBibleDictLayout::displayBibleBubble(tap);
-    };
-    h.showBubbleCompareVerses = [](VerseParam verse, std::shared_ptr<MySearching> searching) {
-        auto tap = std::make_shared<MyTextInfo>();
-        tap->myInitWithCompareBibles(verse, std::move(searching));
-        MyBibleDictLayout::displayBibleBubble(tap);
-    };
-    h.showBubbleDict = [](std::shared_ptr<MyDb> dictDb, int entryId, std::shared_ptr<MySearching> searching) {
-        auto tap = std::make_shared<MyTextInfo>();
-        tap->myInitWithDict(dictDb, entryId, std::move(searching));
-        MyBibleDictLayout::displayDictBubble(tap);
-    };
-    h.getDictStrongRows = [](std::shared_ptr<MyBibleDb> bible, VerseParam verse, MyStrongRowsHolder& holder) {
-        MyReturn found;
-        found.value = holder.rowHint;
-        auto rows = MyBibleDictTextUtil::getDictStrongRows(bible, verse, found);
-        holder.row = found.intValue.value_or(-1);
-        holder.dictDb = found.value2.value<std::shared_ptr<MyDb>>();
-        return rows;
-    };
-
-    MyBiblePanelInterface::setInstance(&MyBiblePanelServices::get());
-    MyVerseCopyDialog::installHooks();
-    MyBibleHighlightUtil::installHooks();
-    MyBookmarkAddDialog::installHooks();
-}
-
 } // namespace
 
 MyBiblePanel::MyBiblePanel() : myBiblePanelUtil(std::make_unique<MyBiblePanelUtil>())
@@ -190,7 +109,8 @@ void MyBiblePanel::registerClasses()
                                              std::make_shared<MyStackBibleSubPanel>(mainPanel));
                                      });
     MyBibleVerseChooserSubPanel::registerSubPanelClass();
-    installBibleHooks();
+    MyBiblePanelInterface::setInstance(&MyBiblePanelServices::get());
+    MyBibleHighlightUtil::installHooks();
 }
 
 void MyBiblePanel::releaseHooks() { MyBiblePanelInterface::setInstance(nullptr); }
@@ -211,7 +131,7 @@ void MyBiblePanel::initState()
     MyUtil::launch([]() -> QCoro::Task<> {
         co_await AppUIUtil::initAppMain2();
         try {
-            if (auto sub = registryBibleSubPanel())
+            if (auto sub = MyStackBibleSubPanel::ofBiblePanel())
                 sub->fillBibleWithOneChapterWithLast();
         } catch (...) {
             MyUtil::msgError(std::current_exception());

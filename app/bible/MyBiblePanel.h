@@ -22,10 +22,10 @@ public:
     bool orientationPortrait = false;
     std::unique_ptr<SplitViewController> splitViewController;
 
-    /// Registers the Bible panel and sub-panel classes and installs the
-    /// shell's Bible hooks.
+    /// Registers the Bible panel and sub-panel classes and hands over the
+    /// Bible panel's and the highlight tool's services.
     static void registerClasses();
-    /// Removes what registerClasses installed outside the shell's hooks (tests).
+    /// Puts the Bible panel's null object back (tests).
     static void releaseHooks();
     /// The registry's Bible panel, or null when it is not a MyBiblePanel.
     static MyBiblePanel* getInstance();

@@ -1,14 +1,24 @@
 #include "bible/MyBiblePanelServices.h"
 
+#include "bible/MyBibleDictTextUtil.h"
 #include "bible/MyBiblePanel.h"
 #include "bible/MyBiblePanelUtil.h"
+#include "bible/MyBibleReadingUtil.h"
+#include "bible/MyBibleSplitWindowMenu.h"
 #include "bible/MyBibleTranslationParallelChooserListener2.h"
+#include "bible/MyLastUsedBible.h"
 #include "bible/MyQuickPopupWindow.h"
+#include "bible/MyScrollUtil.h"
 #include "bible/MyStackBibleSubPanel.h"
+#include "bible/MyVerseCopyDialog.h"
 #include "bible/VerseParam.h"
+#include "mp3/MyPlayMp3.h"
 #include "stackpanel/AppUIUtil.h"
+#include "stackpanel/MyBookmarkPanelInterface.h"
 #include "stackpanel/MyPanels.h"
 #include "stackpanel/MyStackMainPanel.h"
+#include "util/MyReturn.h"
+#include "util/MyUtil.h"
 
 MyBiblePanelServices& MyBiblePanelServices::get()
 {
@@ -52,14 +62,12 @@ void MyBiblePanelServices::chooseTranslation(const QString& current, std::functi
 
 void MyBiblePanelServices::openVerseCopyDialog(std::shared_ptr<MyBibleDb> bible, const VerseParam& verse, bool share)
 {
-    if (auto& open = AppUIUtil::hooks.openVerseCopyDialog)
-        open(std::move(bible), verse, share);
+    MyVerseCopyDialog::open(std::move(bible), verse, share);
 }
 
 void MyBiblePanelServices::openBookmarkAddDialog(const VerseParam& verse, int categoryId)
 {
-    if (auto& open = AppUIUtil::hooks.showBookmarkAddDialog)
-        open(nullptr, verse, nullptr, categoryId);
+    MyBookmarkPanelInterface::instance().showBookmarkAddDialog(nullptr, verse, nullptr, categoryId);
 }
 
 void MyBiblePanelServices::addToBookmark2(std::shared_ptr<MySearchDataStore> rows)
@@ -113,3 +121,84 @@ void MyBiblePanelServices::fillBibleWithOneChapter(const VerseParam& verse)
 bool MyBiblePanelServices::isQuickPopupActive() { return MyQuickPopupWindow::isLastMyQuickPopupWindowActive(); }
 
 void MyBiblePanelServices::closeQuickPopup() { MyQuickPopupWindow::closeLastMyQuickPopupWindow(); }
+
+std::optional<VerseParam> MyBiblePanelServices::getCurrentVerse()
+{
+    auto* panel = MyBiblePanel::getInstance();
+    if (!panel || panel->myBiblePanelUtil->currentVerse.book < 1)
+        return std::nullopt;
+    return panel->myBiblePanelUtil->currentVerse;
+}
+
+QString MyBiblePanelServices::getSelectedParallelType()
+{
+    auto* panel = MyBiblePanel::getInstance();
+    return panel ? panel->myBiblePanelUtil->getSelectedParallelType() : QString();
+}
+
+void MyBiblePanelServices::setSelectedBible(const QString& selection)
+{
+    if (auto sub = MyStackBibleSubPanel::ofBiblePanel())
+        sub->setSelectedBible(0, selection);
+    else if (auto* panel = MyBiblePanel::getInstance())
+        panel->myBiblePanelUtil->setSelectedBible(0, selection);
+}
+
+QString MyBiblePanelServices::getDefaultBible() { return MyBiblePanelUtil::getDefaultBible(); }
+
+QString MyBiblePanelServices::getSelectedBible()
+{
+    auto* panel = MyBiblePanel::getInstance();
+    return panel ? panel->myBiblePanelUtil->selectedBibleType : QString();
+}
+
+void MyBiblePanelServices::fillBibleWithOneChapterWithLast()
+{
+    if (auto sub = MyStackBibleSubPanel::ofBiblePanel())
+        sub->fillBibleWithOneChapterWithLast();
+}
+
+void MyBiblePanelServices::saveLastUsedBibles() { MyLastUsedBible::getInstance()->save(); }
+
+std::shared_ptr<MyHistory> MyBiblePanelServices::getBibleHistory() { return MyBiblePanelUtil::getBibleHistory(); }
+
+void MyBiblePanelServices::saveDividerPosition()
+{
+    if (auto* panel = MyBiblePanel::getInstance())
+        panel->saveDividerPosition();
+}
+
+void MyBiblePanelServices::splitWindowMenuChooser() { MyBibleSplitWindowMenu::splitWindowMenuChooser(); }
+
+void MyBiblePanelServices::stopScroll()
+{
+    if (auto sub = MyStackBibleSubPanel::ofBiblePanel())
+        sub->myScrollUtil->stopScroll();
+}
+
+void MyBiblePanelServices::stopReading()
+{
+    auto sub = MyStackBibleSubPanel::ofBiblePanel();
+    if (sub && sub->myReadingUtil->myPlayMp3)
+        MyUtil::launch(sub->myReadingUtil->myPlayMp3->stopPlay());
+}
+
+void MyBiblePanelServices::closeBiblePopups() { beforeClick(); }
+
+void MyBiblePanelServices::refreshBibleMarks()
+{
+    if (auto sub = MyStackBibleSubPanel::ofBiblePanel())
+        sub->refreshUserMarks();
+}
+
+std::shared_ptr<MySearchDataStore> MyBiblePanelServices::getDictStrongRows(std::shared_ptr<MyBibleDb> bibleDb,
+                                                                           const VerseParam& verse,
+                                                                           MyStrongRowsHolder& holder)
+{
+    MyReturn found;
+    found.value = holder.rowHint;
+    auto rows = MyBibleDictTextUtil::getDictStrongRows(std::move(bibleDb), verse, found);
+    holder.row = found.intValue.value_or(-1);
+    holder.dictDb = found.value2.value<std::shared_ptr<MyDb>>();
+    return rows;
+}

@@ -24,4 +24,20 @@ public:
     void fillBibleWithOneChapter(const VerseParam& verse) override;
     bool isQuickPopupActive() override;
     void closeQuickPopup() override;
+    std::optional<VerseParam> getCurrentVerse() override;
+    QString getSelectedParallelType() override;
+    void setSelectedBible(const QString& selection) override;
+    QString getDefaultBible() override;
+    QString getSelectedBible() override;
+    void fillBibleWithOneChapterWithLast() override;
+    void saveLastUsedBibles() override;
+    std::shared_ptr<MyHistory> getBibleHistory() override;
+    void saveDividerPosition() override;
+    void splitWindowMenuChooser() override;
+    void stopScroll() override;
+    void stopReading() override;
+    void closeBiblePopups() override;
+    void refreshBibleMarks() override;
+    std::shared_ptr<MySearchDataStore> getDictStrongRows(std::shared_ptr<MyBibleDb> bibleDb, const VerseParam& verse,
+                                                         MyStrongRowsHolder& holder) override;
 };

@@ -16,6 +16,7 @@
 #include "prgutil/MyDbUtil.h"
 #include "prgutil/PlatformUtil.h"
 #include "stackpanel/AppUIUtil.h"
+#include "stackpanel/MyBiblePanelInterface.h"
 #include "stackpanel/MyPanelFactory.h"
 #include "stackpanel/MyStackMainPanel.h"
 #include "textstyle/Typeface.h"
@@ -193,7 +194,7 @@ void MyBibleVerseChooserSubPanel::applyState(const MyBibleVerseChooserState& new
 {
     state = newState;
     if (state.selectedBook < 1 || state.selectedChapter < 1 || state.selectedVerse < 1) {
-        const auto current = AppUIUtil::hooks.getCurrentVerse ? AppUIUtil::hooks.getCurrentVerse() : std::nullopt;
+        const auto current = MyBiblePanelInterface::instance().getCurrentVerse();
         if (current) {
             if (state.selectedBook < 1)
                 state.selectedBook = int(current->book);

@@ -24,6 +24,7 @@
 #include "prgutil/MyLanguageUtil.h"
 #include "prgutil/PlatformUtil.h"
 #include "stackpanel/AppUIUtil.h"
+#include "stackpanel/MyHighlightToolInterface.h"
 #include "stackpanel/MyPanels.h"
 #include "stackpanel/MySearchPanelInterface.h"
 #include "stackpanel/MyStackMainPanel.h"
@@ -299,8 +300,7 @@ void MyStackBibleSubPanel::fillParallelTabTitle()
 
 void MyStackBibleSubPanel::beforeClick()
 {
-    if (AppUIUtil::hooks.closeHighlight)
-        AppUIUtil::hooks.closeHighlight();
+    MyHighlightToolInterface::instance().closeHighlight();
     closeReadingPopupWindow();
     myScrollUtil->stopScroll();
     if (auto bible = ofBiblePanel(); bible && bible->flyPopupWindow)

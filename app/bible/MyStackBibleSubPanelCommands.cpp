@@ -19,6 +19,9 @@
 #include "search/MySearchDataStore.h"
 #include "search/MySearching.h"
 #include "stackpanel/AppUIUtil.h"
+#include "stackpanel/MyBiblePanelInterface.h"
+#include "stackpanel/MyBookmarkPanelInterface.h"
+#include "stackpanel/MyHighlightToolInterface.h"
 #include "stackpanel/MyPanels.h"
 #include "stackpanel/MyStackMainPanel.h"
 #include "util/MyUtil.h"
@@ -34,8 +37,7 @@ std::shared_ptr<MyBibleDb> bibleOf(const QString& code)
 
 void openCopyDialog(std::shared_ptr<MyBibleDb> bible, const VerseParam& verse, bool share)
 {
-    if (AppUIUtil::hooks.openVerseCopyDialog)
-        AppUIUtil::hooks.openVerseCopyDialog(std::move(bible), verse, share);
+    MyBiblePanelInterface::instance().openVerseCopyDialog(std::move(bible), verse, share);
 }
 
 } // namespace biblecommands_detail
@@ -115,16 +117,14 @@ void MyStackBibleSubPanel::operation_BIBLE_ADD_TO_BOOKMARK(const VerseParam& ver
         operation_BIBLE_ADD_TO_BOOKMARK(MySearching::getSearchDatastore(crossReferenceModule->getAllVerses(verse, -1)));
         return;
     }
-    if (AppUIUtil::hooks.showBookmarkAddDialog)
-        AppUIUtil::hooks.showBookmarkAddDialog(MyBookmarkListener2::forwardingTo(weak_from_this()), verse.clone(),
-                                               nullptr, -1);
+    MyBookmarkPanelInterface::instance().showBookmarkAddDialog(MyBookmarkListener2::forwardingTo(weak_from_this()),
+                                                               verse.clone(), nullptr, -1);
 }
 
 void MyStackBibleSubPanel::operation_BIBLE_ADD_TO_BOOKMARK(std::shared_ptr<MySearchDataStore> rows)
 {
-    if (AppUIUtil::hooks.showBookmarkAddDialog)
-        AppUIUtil::hooks.showBookmarkAddDialog(MyBookmarkListener2::forwardingTo(weak_from_this()), std::nullopt,
-                                               std::move(rows), -1);
+    MyBookmarkPanelInterface::instance().showBookmarkAddDialog(MyBookmarkListener2::forwardingTo(weak_from_this()),
+                                                               std::nullopt, std::move(rows), -1);
 }
 
 void MyStackBibleSubPanel::onMyBookmarkListener(const std::optional<VerseParam>& verse)
@@ -181,8 +181,7 @@ void MyStackBibleSubPanel::operation_BIBLE_HIGHLIGHT_POPUP()
 {
     MyUtil::post([] {
         try {
-            if (AppUIUtil::hooks.openBibleHighlightPopup)
-                AppUIUtil::hooks.openBibleHighlightPopup();
+            MyHighlightToolInterface::instance().openBibleHighlightPopup();
         } catch (...) {
             MyUtil::msgError(std::current_exception());
         }

@@ -16,6 +16,7 @@
 #include "search/MySearchDataStore.h"
 #include "search/MySearching.h"
 #include "stackpanel/AppUIUtil.h"
+#include "stackpanel/MyBiblePanelInterface.h"
 #include "stackpanel/MyPanels.h"
 #include "stackpanel/MyStackMainPanel.h"
 #include "stackpanel/MyTranslateDialogInterface.h"
@@ -254,9 +255,7 @@ void MyStackBibleSubPanel::operation_LOOK_UP_ALL_WORDS_IN_VERSE(const std::share
         return;
     MyStrongRowsHolder holder;
     holder.rowHint = tap->getWordId();
-    if (!AppUIUtil::hooks.getDictStrongRows)
-        return;
-    auto rows = AppUIUtil::hooks.getDictStrongRows(tap->getBible(), *tap->getVerseParam(), holder);
+    auto rows = MyBiblePanelInterface::instance().getDictStrongRows(tap->getBible(), *tap->getVerseParam(), holder);
     if (!rows)
         return;
     const QString title = MyUtil::fordit2("Hits_") + QStringLiteral(" ") + tap->getVerseParam()->getVerseParamText() +

@@ -10,6 +10,7 @@
 #include "prgutil/MyDbUtil.h"
 #include "search/MySearching.h"
 #include "stackpanel/AppUIUtil.h"
+#include "stackpanel/MyBiblePanelInterface.h"
 #include "stackpanel/MyBubbleInterface.h"
 #include "textstyle/MyDocument.h"
 #include "util/MyUtil.h"
@@ -42,9 +43,7 @@ std::shared_ptr<MyBibleDb> installedBible(const QString& code)
 
 std::shared_ptr<MyBibleDb> selectedBible()
 {
-    if (auto& selected = AppUIUtil::hooks.getSelectedBible)
-        return installedBible(selected());
-    return nullptr;
+    return installedBible(MyBiblePanelInterface::instance().getSelectedBible());
 }
 
 // The verse of the first reference of a cross-reference link value.

@@ -113,13 +113,6 @@ std::shared_ptr<MyVerseCopyDialog> MyVerseCopyDialog::open(std::shared_ptr<MyBib
     return dialog;
 }
 
-void MyVerseCopyDialog::installHooks()
-{
-    AppUIUtil::hooks.openVerseCopyDialog = [](std::shared_ptr<MyBibleDb> bible, VerseParam verse, bool share) {
-        open(std::move(bible), verse, share);
-    };
-}
-
 QList<std::shared_ptr<RadioButton>> MyVerseCopyDialog::formatRadioButtons() const
 {
     return {format1RadioButton, format2RadioButton, format3RadioButton, format4RadioButton,

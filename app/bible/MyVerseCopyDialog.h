@@ -61,11 +61,9 @@ public:
     std::shared_ptr<MyButtonBlue> copyButton;
     std::shared_ptr<MyButtonBlue> shareButton;
 
-    /// Opens the dialog modally (the hooks of the Bible panel and the bubble use it).
+    /// Opens the dialog modally (the Bible panel's services use it).
     static std::shared_ptr<MyVerseCopyDialog> open(std::shared_ptr<MyBibleDb> bible, const VerseParam& verse,
                                                    bool shareMode = false);
-    /// Points the Bible panel's and the bubble's copy hooks at this dialog.
-    static void installHooks();
 
     void initState() override;
     /// Enter and the copy shortcut copy, as the copy button does.

@@ -101,15 +101,6 @@ std::shared_ptr<MyBookmarkAddDialog> MyBookmarkAddDialog::open(std::shared_ptr<M
     }
 }
 
-void MyBookmarkAddDialog::installHooks()
-{
-    AppUIUtil::hooks.showBookmarkAddDialog = [](std::shared_ptr<MyBookmarkListener2> listener,
-                                                std::optional<VerseParam> verse,
-                                                std::shared_ptr<MySearchDataStore> rows, int categoryId) {
-        open(std::move(listener), std::move(verse), std::move(rows), categoryId);
-    };
-}
-
 void MyBookmarkAddDialog::initState()
 {
     MyDialog::initState();

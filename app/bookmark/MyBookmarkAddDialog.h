@@ -30,8 +30,6 @@ public:
                         std::shared_ptr<MyDataStore> table, qint64 initialCategoryId);
     ~MyBookmarkAddDialog() noexcept override;
 
-    /// Opens the dialog from the shell's and the bubble's hooks; set up once by the Bible panel.
-    static void installHooks();
     /// Opens a new dialog; a failure (an unreadable database) is shown, not raised.
     static std::shared_ptr<MyBookmarkAddDialog> open(std::shared_ptr<MyBookmarkListener> listener,
                                                      std::optional<VerseParam> verse,

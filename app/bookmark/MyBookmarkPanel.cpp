@@ -1,11 +1,15 @@
 #include "bookmark/MyBookmarkPanel.h"
 
+#include "bookmark/MyBookmarkAddDialog.h"
+#include "bookmark/MyBookmarkListener2.h"
 #include "bookmark/MyStackBookmarkCategoryListSubPanel.h"
 #include "bookmark/MyStackBookmarkResultSubPanel.h"
 
 #include "bible/MyBibleReadingUtil.h"
 #include "mp3/MyPlayMp3.h"
+#include "search/MySearchDataStore.h"
 #include "stackpanel/AppUIUtil.h"
+#include "stackpanel/MyBookmarkPanelInterface.h"
 #include "stackpanel/MyPanelFactory.h"
 #include "stackpanel/MyPanels.h"
 #include "uiutil/MyTitleStackLayout.h"
@@ -14,11 +18,25 @@
 
 namespace {
 
-std::function<void()>& chainedStopReading()
-{
-    static std::function<void()> previous;
-    return previous;
-}
+/// The verse-list subsystem's side of MyBookmarkPanelInterface.
+class BookmarkPanelServices final : public MyBookmarkPanelInterface {
+public:
+    static BookmarkPanelServices& get()
+    {
+        static BookmarkPanelServices services;
+        return services;
+    }
+    void showBookmarkAddDialog(std::shared_ptr<MyBookmarkListener2> listener, std::optional<VerseParam> verse,
+                               std::shared_ptr<MySearchDataStore> rows, int categoryId) override
+    {
+        MyBookmarkAddDialog::open(std::move(listener), std::move(verse), std::move(rows), categoryId);
+    }
+    void stopReading() override
+    {
+        if (auto* panel = dynamic_cast<MyBookmarkPanel*>(AppUIUtil::myPanels().bookmarkPanel.get()))
+            panel->stopReading();
+    }
+};
 
 } // namespace
 
@@ -39,21 +57,10 @@ void MyBookmarkPanel::registerClasses()
                                      [](MyStackMainPanel* panel, const QVariantList&) -> MySubPanelPtr {
                                          return std::make_shared<MyStackBookmarkResultSubPanel>(panel);
                                      });
-    auto& h = AppUIUtil::hooks;
-    chainedStopReading() = h.stopReading;
-    h.stopReading = [] {
-        if (chainedStopReading())
-            chainedStopReading()();
-        if (auto* panel = dynamic_cast<MyBookmarkPanel*>(AppUIUtil::myPanels().bookmarkPanel.get()))
-            panel->stopReading();
-    };
+    MyBookmarkPanelInterface::setInstance(&BookmarkPanelServices::get());
 }
 
-void MyBookmarkPanel::releaseHooks()
-{
-    AppUIUtil::hooks.stopReading = chainedStopReading();
-    chainedStopReading() = nullptr;
-}
+void MyBookmarkPanel::releaseHooks() { MyBookmarkPanelInterface::setInstance(nullptr); }
 
 QWidget* MyBookmarkPanel::build(MyStackMainState* screenState)
 {

@@ -6,7 +6,7 @@
 /// verses of one category above them.
 class MyBookmarkPanel : public MyStackMainPanel {
 public:
-    /// Registers the window and its sub-panels and installs its hooks.
+    /// Registers the window and its sub-panels and hands over the verse-list side's services.
     static void registerClasses();
     static void releaseHooks();
 

@@ -24,6 +24,7 @@
 #include "prgutil/PlatformUtil.h"
 #include "search/MySearchDataStore.h"
 #include "stackpanel/AppUIUtil.h"
+#include "stackpanel/MyBiblePanelInterface.h"
 #include "stackpanel/MyPanels.h"
 #include "stackpanel/MyStackMainPanel.h"
 #include "uiutil/MyAlert.h"
@@ -97,9 +98,9 @@ QString groupTitle(const QVariant& book, int count)
 
 std::shared_ptr<MyBibleDb> selectedBible()
 {
-    if (AppUIUtil::hooks.getSelectedBible)
-        if (auto bible = std::dynamic_pointer_cast<MyBibleDb>(MyDbUtil::getBibleDb(AppUIUtil::hooks.getSelectedBible())))
-            return bible;
+    if (auto bible = std::dynamic_pointer_cast<MyBibleDb>(
+            MyDbUtil::getBibleDb(MyBiblePanelInterface::instance().getSelectedBible())))
+        return bible;
     return MyBibleDictTextUtilToolTip::mainBiblePanelUtil()->getSelectedBible();
 }
 

@@ -5,6 +5,7 @@
 #include "bubble/MyBubblePanel.h"
 #include "bubble/MyTitleBubbleLayout.h"
 
+#include "bible/MyBibleDictLayout.h"
 #include "bible/MyBibleDictText.h"
 #include "bible/MyBibleDictTextUtil.h"
 #include "bible/MyQuickPopupWindow.h"
@@ -37,14 +38,6 @@ MyBubblePopupDialog::MyBubblePopupDialog()
 
 void MyBubblePopupDialog::createIfNotShowing()
 {
-    // The drawer offers the last bubble again while the dialog exists; the
-    // hooks are set each time, as a reset of the shell's hooks may have
-    // cleared them while the dialog lived on.
-    AppUIUtil::hooks.openBubbleHelpDialog = [] {
-        createIfNotShowing();
-        instance->show();
-    };
-    AppUIUtil::hooks.isBubbleDialogCreated = [] { return instance != nullptr; };
     if (instance)
         return;
     instance = std::make_shared<MyBubblePopupDialog>();
@@ -90,20 +83,35 @@ public:
     {
         MyBubblePopupDialog::showTap(tap, title, html);
     }
+    void showBubbleVerse(const VerseParam& verse, std::shared_ptr<MySearching> searching) override
+    {
+        auto tap = std::make_shared<MyTextInfo>();
+        tap->myInitWithVerse(verse, std::move(searching));
+        MyBibleDictLayout::displayBibleBubble(tap);
+    }
+    void showBubbleCompareVerses(const VerseParam& verse, std::shared_ptr<MySearching> searching) override
+    {
+        auto tap = std::make_shared<MyTextInfo>();
+        tap->myInitWithCompareBibles(verse, std::move(searching));
+        MyBibleDictLayout::displayBibleBubble(tap);
+    }
+    void showBubbleDict(std::shared_ptr<MyDb> dictDb, int entryId, std::shared_ptr<MySearching> searching) override
+    {
+        auto tap = std::make_shared<MyTextInfo>();
+        tap->myInitWithDict(dictDb, entryId, std::move(searching));
+        MyBibleDictLayout::displayDictBubble(tap);
+    }
+    void openBubbleHelpDialog() override
+    {
+        MyBubblePopupDialog::createIfNotShowing();
+        MyBubblePopupDialog::instance->show();
+    }
+    bool isBubbleDialogCreated() override { return MyBubblePopupDialog::instance != nullptr; }
 };
 
 } // namespace bubble_services
 
-void MyBubblePopupDialog::installHooks()
-{
-    MyBubbleInterface::setInstance(&bubble_services::BubbleServices::get());
-    // The drawer offers the last bubble again while the dialog exists.
-    AppUIUtil::hooks.openBubbleHelpDialog = [] {
-        createIfNotShowing();
-        instance->show();
-    };
-    AppUIUtil::hooks.isBubbleDialogCreated = [] { return instance != nullptr; };
-}
+void MyBubblePopupDialog::installHooks() { MyBubbleInterface::setInstance(&bubble_services::BubbleServices::get()); }
 
 namespace {
 // The bubble is reachable from every text view without the entry code knowing about it.

@@ -41,7 +41,7 @@ public:
     static void createIfNotShowing();
     /// Forgets the dialog and its pages (between tests).
     static void resetForTests();
-    /// Installs the bubble into the text views' hooks (compose and show).
+    /// Hands the text views and the shell the bubble's services (compose, show, pages).
     static void installHooks();
     /// The usual road of a lookup: create, push a page, show.
     static void showTap(const std::shared_ptr<MyTextInfo>& tap, const std::optional<QString>& title = std::nullopt,

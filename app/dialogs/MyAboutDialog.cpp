@@ -11,6 +11,7 @@
 #include "prgutil/MyLanguageUtil.h"
 #include "prgutil/PlatformUtil.h"
 #include "stackpanel/AppUIUtil.h"
+#include "stackpanel/MyBiblePanelInterface.h"
 #include "stackpanel/MyHomePageUtil.h"
 #include "stackpanel/MyMapSubPanelInterface.h"
 #include "stackpanel/MyPanels.h"
@@ -472,15 +473,15 @@ bool aboutUnregister(MyDbUtil& registry, const std::shared_ptr<MyDb>& db, bool& 
 /// The Bible panel moves off a deleted translation at once.
 void aboutSwitchBibleAway(const QString& code)
 {
-    auto& h = AppUIUtil::hooks;
-    if (!h.getSelectedBible || !h.setSelectedBible || h.getSelectedBible() != code)
+    auto& bible = MyBiblePanelInterface::instance();
+    if (bible.getSelectedBible() != code)
         return;
-    QString next = h.getDefaultBible ? h.getDefaultBible() : QString();
+    QString next = bible.getDefaultBible();
     auto* registry = MyDbUtil::getInstance();
     if (next.isEmpty() || next == code || !MyDbUtil::getBibleDb(next))
         next = registry->bibleCodeV.empty() ? QString() : registry->bibleCodeV.get(0);
     if (!next.isEmpty())
-        h.setSelectedBible(next);
+        bible.setSelectedBible(next);
 }
 
 } // namespace
@@ -522,13 +523,11 @@ QCoro::Task<> MyAboutDialog::deleteModuleNow(std::shared_ptr<MyDb> db, std::func
     }
 }
 
-void MyAboutDialog::installHooks()
+void MyAboutDialog::openFromDrawer()
 {
-    AppUIUtil::hooks.openAboutDialog = [] {
-        try {
-            LegacyExtensions::show(std::make_shared<MyAboutDialog>());
-        } catch (...) {
-            MyUtil::msgError(std::current_exception());
-        }
-    };
+    try {
+        LegacyExtensions::show(std::make_shared<MyAboutDialog>());
+    } catch (...) {
+        MyUtil::msgError(std::current_exception());
+    }
 }

@@ -74,6 +74,6 @@ public:
     /// folder (the system database without credentials), others unchanged.
     static QStringList prepareUserFileCopies(const QStringList& paths);
 
-    /// Opens the dialog from the drawer.
-    static void installHooks();
+    /// Opens the dialog from the drawer; a failure is shown, not raised.
+    static void openFromDrawer();
 };

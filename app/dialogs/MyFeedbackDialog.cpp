@@ -98,13 +98,11 @@ void MyFeedbackDialog::feedbackButtonClicked()
 
 void MyFeedbackDialog::rateButtonClicked() {}
 
-void MyFeedbackDialog::installHooks()
+void MyFeedbackDialog::openFromDrawer()
 {
-    AppUIUtil::hooks.openFeedbackDialog = [] {
-        try {
-            LegacyExtensions::show(std::make_shared<MyFeedbackDialog>());
-        } catch (...) {
-            MyUtil::msgError(std::current_exception());
-        }
-    };
+    try {
+        LegacyExtensions::show(std::make_shared<MyFeedbackDialog>());
+    } catch (...) {
+        MyUtil::msgError(std::current_exception());
+    }
 }

@@ -32,8 +32,8 @@ public:
     /// The survey page for a user-interface language ("hu" exactly, or any other).
     static QString surveyPage(const QString& languageCode);
 
-    /// Opens the dialog from the drawer.
-    static void installHooks();
+    /// Opens the dialog from the drawer; a failure is shown, not raised.
+    static void openFromDrawer();
 };
 
 /// The rating reminder: it reminds of nothing.

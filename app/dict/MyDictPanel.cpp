@@ -19,6 +19,7 @@
 #include "prgutil/AppUtil.h"
 #include "prgutil/MyDbUtil.h"
 #include "stackpanel/AppUIUtil.h"
+#include "stackpanel/MyBiblePanelInterface.h"
 #include "stackpanel/MyDictPanelInterface.h"
 #include "stackpanel/MyPanelFactory.h"
 #include "stackpanel/MyPanels.h"
@@ -48,17 +49,6 @@ std::shared_ptr<MyStackDictItemSubPanel> entryOf(const MyStackMainPanel& panel, 
 void storeSwitch(const char* key, bool on)
 {
     AppUtil::getSysDataDb()->setDbParameter(QString::fromLatin1(key), on ? QStringLiteral("YES") : QStringLiteral("NO"));
-}
-
-// The hooks of other windows that this subsystem extends rather than replaces.
-struct Chained {
-    std::function<void()> stopScroll;
-    std::function<void()> stopReading;
-};
-Chained& chained()
-{
-    static Chained c;
-    return c;
 }
 
 /// Opens the note editor of the note window on an entry of a user database.
@@ -94,6 +84,41 @@ public:
     {
         if (auto* entry = dynamic_cast<MyStackDictItemSubPanel*>(panel.get()))
             entry->notifyEditTextChanged();
+    }
+    std::shared_ptr<MyHistory> getLastDictHistory() override { return MyDictPanelUtil::getLastDictHistory(); }
+    void addOpenEntriesToLastUsed() override
+    {
+        for (const char* code : {"DICT", "NOTE"})
+            if (auto* panel = registryPanel(code))
+                for (bool note : {false, true})
+                    if (auto entry = entryOf(*panel, note))
+                        MyDictPanelUtil::addLastUsedDictType(entry->getDictParamWithSelectedPos());
+    }
+    void saveNoteContent(bool force) override
+    {
+        if (auto* panel = registryPanel("NOTE"))
+            panel->saveContent(force);
+    }
+    void showNoteAddDialog(std::shared_ptr<MyDictDbSQL> noteDb, int rowId, std::function<void(int)> onSaved) override
+    {
+        MyNoteAddDialog::open(std::move(noteDb), rowId, std::move(onSaved));
+    }
+    void stopScroll() override
+    {
+        for (const char* code : {"DICT", "NOTE"})
+            if (auto* panel = registryPanel(code))
+                panel->stopScroll();
+    }
+    void stopReading() override
+    {
+        for (const char* code : {"DICT", "NOTE"})
+            if (auto* panel = registryPanel(code))
+                panel->stopReading();
+    }
+    std::shared_ptr<MyDictPanelUtil> dictPanelUtil() override
+    {
+        auto* panel = registryPanel("DICT");
+        return panel ? panel->myDictPanelUtil : nullptr;
     }
 };
 
@@ -147,53 +172,11 @@ void MyDictPanel::registerClasses()
                                          return std::make_shared<MyStackNoteItemEditSubPanel>(panel);
                                      });
 
-    auto& h = AppUIUtil::hooks;
     // The commentary follows the Bible panel's chapter, beside it in the split view too.
-    h.bibleChapterListeners[QStringLiteral("DICT")] = [] {
+    MyBiblePanelInterface::addChapterListener(QStringLiteral("DICT"), [] {
         if (auto* panel = dpd::registryPanel("DICT"))
             panel->followBibleChapter();
-    };
-    h.getLastDictHistory = [] { return MyDictPanelUtil::getLastDictHistory(); };
-    h.addOpenEntriesToLastUsed = [] {
-        for (const char* code : {"DICT", "NOTE"})
-            if (auto* panel = dpd::registryPanel(code))
-                for (bool note : {false, true})
-                    if (auto entry = dpd::entryOf(*panel, note))
-                        MyDictPanelUtil::addLastUsedDictType(entry->getDictParamWithSelectedPos());
-    };
-    h.saveNoteContent = [] {
-        if (auto* panel = dpd::registryPanel("NOTE"))
-            panel->saveContent(false);
-    };
-    h.showNoteAddDialog = [](std::shared_ptr<MyDictDbSQL> noteDb, int rowId, std::function<void(int)> onSaved) {
-        MyNoteAddDialog::open(std::move(noteDb), rowId, std::move(onSaved));
-    };
-    auto& c = dpd::chained();
-    c.stopScroll = h.stopScroll;
-    h.stopScroll = [] {
-        if (dpd::chained().stopScroll)
-            dpd::chained().stopScroll();
-        for (const char* code : {"DICT", "NOTE"})
-            if (auto* panel = dpd::registryPanel(code))
-                panel->stopScroll();
-    };
-    c.stopReading = h.stopReading;
-    h.stopReading = [] {
-        if (dpd::chained().stopReading)
-            dpd::chained().stopReading();
-        for (const char* code : {"DICT", "NOTE"})
-            if (auto* panel = dpd::registryPanel(code))
-                panel->stopReading();
-    };
-
-    MyBibleDictTextUtilToolTip::sources.dictPanelUtil = []() -> std::shared_ptr<MyDictPanelUtil> {
-        auto* panel = dpd::registryPanel("DICT");
-        return panel ? panel->myDictPanelUtil : nullptr;
-    };
-    MyBibleDictTextEdit::saveNoteContent = [](bool force) {
-        if (auto* panel = dpd::registryPanel("NOTE"))
-            panel->saveContent(force);
-    };
+    });
     MyDictPanelInterface::setInstance(&dpd::DictPanelServices::get());
     // Only the entries of module-file dictionaries that are no e-book may be trimmed early.
     MyHistory::setTrimmableDictSource([](const QString& code) {
@@ -205,19 +188,8 @@ void MyDictPanel::registerClasses()
 
 void MyDictPanel::releaseHooks()
 {
-    auto& h = AppUIUtil::hooks;
-    h.getLastDictHistory = nullptr;
-    h.addOpenEntriesToLastUsed = nullptr;
-    h.saveNoteContent = nullptr;
-    h.showNoteAddDialog = nullptr;
-    auto& c = dpd::chained();
-    h.stopScroll = c.stopScroll;
-    h.stopReading = c.stopReading;
-    c = dpd::Chained();
-    MyBibleDictTextUtilToolTip::sources.dictPanelUtil = nullptr;
-    MyBibleDictTextEdit::saveNoteContent = nullptr;
     MyDictPanelInterface::setInstance(nullptr);
-    h.bibleChapterListeners.erase(QStringLiteral("DICT"));
+    MyBiblePanelInterface::removeChapterListener(QStringLiteral("DICT"));
     MyHistory::setTrimmableDictSource(nullptr);
     MyDictPanelUtil::releaseLastDictHistory();
 }
@@ -278,12 +250,12 @@ void MyDictPanel::followBibleChapter()
 {
     try {
         auto entry = dpd::entryOf(*this, false);
-        if (!entry || !AppUIUtil::hooks.getCurrentVerse)
+        if (!entry)
             return;
         auto* dict = dynamic_cast<MyDictDb*>(entry->getSelectedDict().get());
         if (!dict || !dict->isCommentary() || entry->myDictParam.entryId < 0)
             return;
-        const auto verse = AppUIUtil::hooks.getCurrentVerse();
+        const auto verse = MyBiblePanelInterface::instance().getCurrentVerse();
         if (!verse || verse->book < 1)
             return;
         const auto shown = dict->getCommentaryVerseParam(int(entry->myDictParam.entryId));
@@ -300,9 +272,9 @@ void MyDictPanel::followBibleChapter()
 bool MyDictPanel::showCommentaryAtBibleVerse(const std::shared_ptr<MyDb>& db)
 {
     auto* dict = dynamic_cast<MyDictDb*>(db.get());
-    if (!dict || !dict->isCommentary() || !AppUIUtil::hooks.getCurrentVerse)
+    if (!dict || !dict->isCommentary())
         return false;
-    const auto verse = AppUIUtil::hooks.getCurrentVerse();
+    const auto verse = MyBiblePanelInterface::instance().getCurrentVerse();
     if (!verse || verse->book < 1)
         return false;
     const int id = dict->lookupDictID(verse->getVerseParamText(), true);

@@ -11,6 +11,7 @@
 #include "prgutil/MyDbUtil.h"
 #include "prgutil/PlatformUtil.h"
 #include "stackpanel/AppUIUtil.h"
+#include "stackpanel/MyBiblePanelInterface.h"
 #include "stackpanel/MyPanels.h"
 #include "stackpanel/MyStackMainPanel.h"
 #include "uiutil/MyAlert.h"
@@ -47,7 +48,7 @@ bool isExistingVerse(const VerseParam& verse)
 {
     if (verse.book < 1 || verse.book > 66 || verse.chapter < 1 || verse.verse < 1)
         return false;
-    const QString code = AppUIUtil::hooks.getSelectedBible ? AppUIUtil::hooks.getSelectedBible() : QString();
+    const QString code = MyBiblePanelInterface::instance().getSelectedBible();
     const auto bible = code.isEmpty() ? nullptr : std::dynamic_pointer_cast<MyBibleDb>(MyDbUtil::getBibleDb(code));
     if (!bible)
         return true;
@@ -157,9 +158,8 @@ void MyNoteAddDialog::initState()
             MyUtil::msgError(std::current_exception());
         }
     } else if (commentary) {
-        if (auto& current = AppUIUtil::hooks.getCurrentVerse)
-            if (const auto verse = current(); verse && verse->book > 0)
-                title = verse->getVerseParamText();
+        if (const auto verse = MyBiblePanelInterface::instance().getCurrentVerse(); verse && verse->book > 0)
+            title = verse->getVerseParamText();
     } else {
         title = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
     }

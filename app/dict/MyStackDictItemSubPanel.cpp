@@ -26,6 +26,7 @@
 #include "prgutil/PlatformUtil.h"
 #include "search/MyStackSearchResultSubPanel.h"
 #include "stackpanel/AppUIUtil.h"
+#include "stackpanel/MyBiblePanelInterface.h"
 #include "stackpanel/MyPanels.h"
 #include "stackpanel/MyShellInterface.h"
 #include "stackpanel/MyStackMainPanel.h"
@@ -546,11 +547,8 @@ void MyStackDictItemSubPanel::operation_DICT_MENU()
             did::guarded([panel, v, searching] { panel->operation_SHOW_BUBBLE_VERSE(v, searching); }));
         add(MyUtil::fordit2("Comparison_of_Bible_texts"), "icon_compare",
             did::guarded([panel, v, searching] { panel->operation_SHOW_BUBBLE_COMPARE_VERSES(v, searching); }));
-        add(MyUtil::fordit2("Copy_verse") + QStringLiteral(": ") + verseText, "icon_copy", did::guarded([v] {
-                if (!AppUIUtil::hooks.openVerseCopyDialog)
-                    throw MyException(MyUtil::fordit2("Not_available_yet"));
-                AppUIUtil::hooks.openVerseCopyDialog(nullptr, v, false);
-            }));
+        add(MyUtil::fordit2("Copy_verse") + QStringLiteral(": ") + verseText, "icon_copy",
+            did::guarded([v] { MyBiblePanelInterface::instance().openVerseCopyDialog(nullptr, v, false); }));
     }
     add(MyUtil::fordit2("Start_reading"), "icon_reading",
         onSelf([](MyStackDictItemSubPanel& s) { s.operation_DICT_READING_POPUP(0); }));
@@ -699,11 +697,7 @@ void MyStackDictItemSubPanel::beforeCreateDefaultPopupMenu(MyBibleDictText& view
         const VerseParam v = *tap->getVerseParam();
         auto item = copy->addMenuItem();
         item->title = MyUtil::fordit2("Copy verse");
-        item->action = did::guarded([v] {
-            if (!AppUIUtil::hooks.openVerseCopyDialog)
-                throw MyException(MyUtil::fordit2("Not_available_yet"));
-            AppUIUtil::hooks.openVerseCopyDialog(nullptr, v, false);
-        });
+        item->action = did::guarded([v] { MyBiblePanelInterface::instance().openVerseCopyDialog(nullptr, v, false); });
     }
     {
         auto item = copy->addMenuItem();
@@ -747,10 +741,8 @@ void MyStackDictItemSubPanel::operation_SHOW_BUBBLE(const std::shared_ptr<MyText
 void MyStackDictItemSubPanel::operation_LOOK_UP_IN_BIBLE_FROM_MENU2(const VerseParam& verse)
 {
     const VerseParam v = verse;
-    MyUtil::launch(AppUIUtil::selectBiblePanel([v] {
-        if (auto& fill = AppUIUtil::hooks.fillBibleWithOneChapter)
-            fill(int(v.book), int(v.chapter), int(v.verse), nullptr);
-    }));
+    MyUtil::launch(AppUIUtil::selectBiblePanel(
+        [v] { MyBiblePanelInterface::instance().fillBibleWithOneChapter(VerseParam(v.book, v.chapter, v.verse)); }));
 }
 
 // ---- Reading aloud ----

@@ -13,6 +13,7 @@
 #include "prgutil/MyDbUtil.h"
 #include "prgutil/PlatformUtil.h"
 #include "stackpanel/AppUIUtil.h"
+#include "stackpanel/MyBiblePanelInterface.h"
 #include "stackpanel/MyPanels.h"
 #include "stackpanel/MyStackMainPanel.h"
 #include "textstyle/MyQuillUtil.h"
@@ -33,12 +34,7 @@ std::shared_ptr<MyDictDbSQL> userDb(const QString& code)
     return db;
 }
 
-std::optional<VerseParam> currentBibleVerse()
-{
-    if (auto& current = AppUIUtil::hooks.getCurrentVerse)
-        return current();
-    return std::nullopt;
-}
+std::optional<VerseParam> currentBibleVerse() { return MyBiblePanelInterface::instance().getCurrentVerse(); }
 
 } // namespace note_edit_detail
 

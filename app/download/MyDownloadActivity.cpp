@@ -20,6 +20,7 @@
 #include "prgutil/MyLanguageUtil.h"
 #include "prgutil/PlatformUtil.h"
 #include "stackpanel/AppUIUtil.h"
+#include "stackpanel/MyBiblePanelInterface.h"
 #include "stackpanel/MyHomePageUtil.h"
 #include "stackpanel/MyMapSubPanelInterface.h"
 #include "stackpanel/MyPanelFactory.h"
@@ -1050,13 +1051,11 @@ QCoro::Task<> MyDownloadActivity::closingWork()
     }
     const auto* registry = MyDbUtil::getInstance();
     if (biblesBefore == 0 && !registry->bibleCodeV.empty()) {
-        QString code = AppUIUtil::hooks.getDefaultBible ? AppUIUtil::hooks.getDefaultBible() : QString();
+        QString code = MyBiblePanelInterface::instance().getDefaultBible();
         if (code.isEmpty())
             code = registry->bibleCodeV.get(0);
-        if (AppUIUtil::hooks.setSelectedBible)
-            AppUIUtil::hooks.setSelectedBible(code);
-        if (AppUIUtil::hooks.fillBibleWithOneChapterWithLast)
-            AppUIUtil::hooks.fillBibleWithOneChapterWithLast();
+        MyBiblePanelInterface::instance().setSelectedBible(code);
+        MyBiblePanelInterface::instance().fillBibleWithOneChapterWithLast();
     }
     if (dictsBefore == 0 && panels.dictPanel)
         panels.dictPanel->closeMyStackDictItemSubPanel();

@@ -25,8 +25,6 @@ void MyDownloadPanel::registerClasses()
     MyExpandableListAdapter::setModuleImageFiller([](ImageView& view, const QString& code, ViewState* state) {
         MyDownloadModuleImage::fillImage(view, code, state);
     });
-    AppUIUtil::hooks.startBlogCheck = [] { MyBlogCheckThread::launch(); };
-    AppUIUtil::hooks.openBlogWindow = [] { MyBlogDialog::openFromDrawer(); };
     MyDownloadActivity::registerClasses();
     MyPanelFactory::registerPanel(QStringLiteral("MyDownloadPanel"), [] {
         auto panel = std::make_shared<MyDownloadPanel>();

@@ -12,6 +12,7 @@
 #include "db/MySysDataDbSQL.h"
 #include "dialogs/MyAboutDialog.h"
 #include "dialogs/MyFeedbackDialog.h"
+#include "entry/MyShellCommandsServices.h"
 #include "entry/MyWindowListener.h"
 #include "entry/Native.h"
 #include "download/MyDownloadPanel.h"
@@ -26,6 +27,7 @@
 #include "setting/MySettingsActivity.h"
 #include "stackpanel/AppUIUtil.h"
 #include "stackpanel/MyAppActivity.h"
+#include "stackpanel/MyShellCommandsInterface.h"
 #include "sync/MySyncDisplayThread.h"
 #include "uiutil/MyBuildContext.h"
 #include "util/MyException.h"
@@ -100,20 +102,12 @@ QCoro::Task<> AppStartup::initAppPre(QWidget* context)
     MyDownloadPanel::registerClasses();
     MyMapPanel::registerClasses();
     MySettingsActivity::registerClasses();
-    MyAboutDialog::installHooks();
-    MyFeedbackDialog::installHooks();
-    MySyncDisplayThread::registerHooks();
+    MyShellCommandsInterface::setInstance(&MyShellCommandsServices::get());
+    MySyncDisplayThread::registerServices();
     MyDictPanel::registerClasses();
     MyBookmarkPanel::registerClasses();
     MyHighlightPanel::registerClasses();
     MyImportMp3BibleActivity::registerClasses();
-    // Moving or resizing the window keeps the split divider where the user left it.
-    MyWindowListener::saveDividerPosition = [] {
-        if (auto* panel = MyBiblePanel::getInstance())
-            panel->saveDividerPosition();
-    };
-    if (!AppUIUtil::hooks.exitProcess)
-        AppUIUtil::hooks.exitProcess = [](int code) { QCoreApplication::exit(code); };
     g_inflection = std::make_unique<MyInflection>();
     MyBookUtil::clearBookHashMap();
     MyUtil::setErrorLogName(MyDbUtil::getDataDirModePath() + QStringLiteral("/errorlog.txt"));

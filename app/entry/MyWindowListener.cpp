@@ -4,6 +4,7 @@
 #include "entry/NativeServices.h"
 #include "prgutil/AppUtil.h"
 #include "stackpanel/AppUIUtil.h"
+#include "stackpanel/MyBiblePanelInterface.h"
 #include "stackpanel/MyPanels.h"
 #include "util/MyUtil.h"
 
@@ -22,8 +23,8 @@ MyWindowListener::MyWindowListener(native::WindowControl* window) : QObject(wind
                 auto db = AppUtil::getSysDataDb();
                 db->setDbParameter(QStringLiteral("WINDOW_X"), realText(p.x()));
                 db->setDbParameter(QStringLiteral("WINDOW_Y"), realText(p.y()));
-                if (AppUIUtil::myPanels().biblePanel && saveDividerPosition)
-                    saveDividerPosition();
+                if (AppUIUtil::myPanels().biblePanel)
+                    MyBiblePanelInterface::instance().saveDividerPosition();
             } catch (...) {
                 MyUtil::msgError(std::current_exception());
             }
@@ -40,8 +41,8 @@ MyWindowListener::MyWindowListener(native::WindowControl* window) : QObject(wind
                 db->setDbParameter(QStringLiteral("WINDOW_HEIGHT"), realText(b.bottom() - b.top()));
                 db->setDbParameter(QStringLiteral("WINDOW_X"), realText(b.left()));
                 db->setDbParameter(QStringLiteral("WINDOW_Y"), realText(b.top()));
-                if (AppUIUtil::myPanels().biblePanel && saveDividerPosition)
-                    saveDividerPosition();
+                if (AppUIUtil::myPanels().biblePanel)
+                    MyBiblePanelInterface::instance().saveDividerPosition();
             } catch (...) {
                 MyUtil::msgError(std::current_exception());
             }

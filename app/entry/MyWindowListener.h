@@ -16,8 +16,6 @@ public:
 
     /// The text a stored real number takes: the shortest decimal, a whole number with ".0".
     static QString realText(double value);
-    /// Hook of the Bible panel: stores its split divider position.
-    static inline std::function<void()> saveDividerPosition;
 
 private:
     native::WindowControl* m_window;

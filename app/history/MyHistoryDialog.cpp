@@ -3,6 +3,7 @@
 #include "history/MyHistory.h"
 #include "prgutil/PlatformUtil.h"
 #include "search/MySearchParam.h"
+#include "stackpanel/MySearchPanelInterface.h"
 #include "uiutil/MyAlert.h"
 #include "uiutil/MyButtonCream.h"
 #include "uiutil/MyExpandableListView.h"
@@ -171,8 +172,7 @@ void MyHistoryDialog::onEntryLongPressed(int group, int child)
                 auto h = self->history;
                 MyUtil::launch(self->dismiss([h, group] {
                     try {
-                        if (addToResultList)
-                            addToResultList(h, group);
+                        MySearchPanelInterface::instance().addToResultList(h, group);
                     } catch (...) {
                         MyUtil::msgError(std::current_exception());
                     }

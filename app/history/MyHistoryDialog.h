@@ -59,6 +59,4 @@ public:
     void onEntryLongPressed(int group, int child);
     /// Removes an entry for good: the history is written at the next save.
     void deleteEntry(int group, int child);
-    /// Installed by the search subsystem: shows a day of the Bible history as a result list.
-    static inline std::function<void(const std::shared_ptr<MyHistory>& history, int group)> addToResultList;
 };

@@ -2,6 +2,7 @@
 
 #include "map/MyStackMapSubPanel.h"
 #include "stackpanel/AppUIUtil.h"
+#include "stackpanel/MyBiblePanelInterface.h"
 #include "stackpanel/MyMapPanelInterface.h"
 #include "stackpanel/MyMapSubPanelInterface.h"
 #include "stackpanel/MyPanelFactory.h"
@@ -23,7 +24,7 @@ std::optional<VerseParam>& lastBibleVerse()
 
 bool bibleMoved()
 {
-    const auto verse = AppUIUtil::hooks.getCurrentVerse ? AppUIUtil::hooks.getCurrentVerse() : std::nullopt;
+    const auto verse = MyBiblePanelInterface::instance().getCurrentVerse();
     if (!verse)
         return true;
     auto& last = lastBibleVerse();
@@ -40,6 +41,11 @@ public:
     {
         static MapPanelServices services;
         return services;
+    }
+    void initMapToolbar() override
+    {
+        if (auto sub = MyMapPanel::ofMapPanel())
+            sub->initMapToolbar();
     }
     void passVerseToMap() override
     {
@@ -91,21 +97,16 @@ void MyMapPanel::registerClasses()
                                          return std::static_pointer_cast<MyStackSubPanelInterface>(
                                              std::make_shared<MyStackMapSubPanel>(mainPanel));
                                      });
-    AppUIUtil::hooks.initMapToolbar = [] {
-        if (auto sub = ofMapPanel())
-            sub->initMapToolbar();
-    };
-    AppUIUtil::hooks.bibleChapterListeners[QStringLiteral("MAP")] = [] {
+    MyBiblePanelInterface::addChapterListener(QStringLiteral("MAP"), [] {
         if (bibleMoved())
             AppUIUtil::followChapterOnMap();
-    };
+    });
     MyMapPanelInterface::setInstance(&MapPanelServices::get());
 }
 
 void MyMapPanel::releaseHooks()
 {
-    AppUIUtil::hooks.initMapToolbar = nullptr;
-    AppUIUtil::hooks.bibleChapterListeners.erase(QStringLiteral("MAP"));
+    MyBiblePanelInterface::removeChapterListener(QStringLiteral("MAP"));
     lastBibleVerse().reset();
     MyMapPanelInterface::setInstance(nullptr);
 }

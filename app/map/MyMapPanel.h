@@ -10,9 +10,10 @@ public:
     MyMapPanel();
     ~MyMapPanel() noexcept override;
 
-    /// Registers the map panel and sub-panel classes and sets the shell's map hooks.
+    /// Registers the map panel and sub-panel classes, hands over the map's
+    /// services and follows the Bible panel's chapters.
     static void registerClasses();
-    /// Removes the hooks registerClasses set outside the shell's table (tests).
+    /// Undoes what registerClasses handed over (tests).
     static void releaseHooks();
     /// The map sub-panel of the registry's map panel, or null.
     static std::shared_ptr<MyStackMapSubPanel> ofMapPanel();

@@ -6,9 +6,14 @@
 #include "prgutil/MyLanguageUtil.h"
 #include "prgutil/PlatformUtil.h"
 #include "stackpanel/AppUIUtil.h"
+#include "stackpanel/MyBiblePanelInterface.h"
+#include "stackpanel/MyBubbleInterface.h"
+#include "stackpanel/MyDictPanelInterface.h"
 #include "stackpanel/MyPanelFactory.h"
 #include "stackpanel/MyPanels.h"
+#include "stackpanel/MyShellCommandsInterface.h"
 #include "stackpanel/MyStackMainPanel.h"
+#include "stackpanel/MySyncInterface.h"
 #include "util/MyUtil.h"
 
 #include <QAbstractScrollArea>
@@ -117,10 +122,8 @@ void MyNavigationDrawerManager::fillSlidingMenu()
                    + AppUIUtil::getProgramVersion() + QStringLiteral("</b>"));
     m.addButtonView(icon("icon_internet"), MyUtil::fordit2("Help"), [] { AppUIUtil::openUsersGuideWindow(); });
     m.addGroupView(QStringLiteral("<b>") + MyUtil::fordit2("Panels") + QStringLiteral("</b>"));
-    m.addButtonView(icon("icon_window"), MyUtil::fordit2("Window_layout"), [] {
-        if (AppUIUtil::hooks.splitWindowMenuChooser)
-            AppUIUtil::hooks.splitWindowMenuChooser();
-    });
+    m.addButtonView(icon("icon_window"), MyUtil::fordit2("Window_layout"),
+                    [] { MyBiblePanelInterface::instance().splitWindowMenuChooser(); });
     m.addButtonView(icon("icon_bible"), MyUtil::fordit2("Bible") + mark("BIBLE"), select("BIBLE"));
     m.addButtonView(icon("icon_search"), MyUtil::fordit2("Search") + mark("SEARCH"), select("SEARCH"));
     m.addButtonView(icon("icon_dict_search"), MyUtil::fordit2("Search") + QStringLiteral(" II. ") + mark("DICTSEARCH"),
@@ -133,7 +136,7 @@ void MyNavigationDrawerManager::fillSlidingMenu()
     m.addButtonView(icon("icon_ebook"), MyUtil::fordit2("E_book") + mark("DICT"), select("DICT"));
     m.addButtonView(icon("icon_highlight"), MyUtil::fordit2("Highlight") + mark("HIGHLIGHT"), select("HIGHLIGHT"));
     m.addButtonView(icon("icon_map"), MyUtil::fordit2("Map") + mark("MAP"), select("MAP"));
-    if (AppUIUtil::hooks.isBubbleDialogCreated && AppUIUtil::hooks.isBubbleDialogCreated()) {
+    if (MyBubbleInterface::instance().isBubbleDialogCreated()) {
         // A heading's colon (German "Zuletzt benutzt:") promises a list the parentheses don't hold.
         QString lastUsed = MyUtil::fordit2("Last_used");
         if (lastUsed.endsWith(QLatin1Char(':')))
@@ -156,8 +159,8 @@ void MyNavigationDrawerManager::fillSlidingMenu()
                         MyLanguageUtil::nounInPhrase(MyUtil::fordit2("News")),
                     [] { AppUIUtil::openBlogWindow(); });
     m.addButtonView(icon("icon_history"), MyUtil::fordit2("History"), [] { AppUIUtil::openWindowHistoryDialog(); });
-    const bool syncing = AppUIUtil::hooks.isSyncRunning && AppUIUtil::hooks.isSyncRunning();
-    const int waiting = AppUIUtil::hooks.getSyncUploadCount ? AppUIUtil::hooks.getSyncUploadCount() : 0;
+    const bool syncing = MySyncInterface::instance().isSyncRunning();
+    const int waiting = MySyncInterface::instance().getSyncUploadCount();
     m.addButtonView(icon("icon_sync"),
                     MyUtil::fordit2("Synchronization") +
                         (waiting > 0 ? QStringLiteral(" (%1)").arg(waiting) : QString()) +
@@ -165,16 +168,10 @@ void MyNavigationDrawerManager::fillSlidingMenu()
                     [] { AppUIUtil::syncChooser(); });
     m.addButtonView(icon("icon_reading"), MyUtil::fordit2("Audio_Bible_import"),
                     [] { AppUIUtil::openMyImportMp3BibleActivity(); });
-    m.addButtonView(icon("icon_about"), MyUtil::fordit2("About"), [] {
-        if (AppUIUtil::hooks.openAboutDialog)
-            AppUIUtil::hooks.openAboutDialog();
-        else
-            notAvailableYet(MyUtil::fordit2("About"));
-    });
-    m.addButtonView(icon("icon_feedback"), MyUtil::fordit2("Feedback"), [] {
-        if (AppUIUtil::hooks.openFeedbackDialog)
-            AppUIUtil::hooks.openFeedbackDialog();
-    });
+    m.addButtonView(icon("icon_about"), MyUtil::fordit2("About"),
+                    [] { MyShellCommandsInterface::instance().openAboutDialog(); });
+    m.addButtonView(icon("icon_feedback"), MyUtil::fordit2("Feedback"),
+                    [] { MyShellCommandsInterface::instance().openFeedbackDialog(); });
     m.addButtonView(icon("icon_quit"), MyUtil::fordit2("Exit"), [] { AppUIUtil::windowClosing(true); });
 }
 
@@ -188,8 +185,8 @@ void MyNavigationDrawerManager::toggleSlidingMenu()
         AppUIUtil::stopReading();
         AppUIUtil::stopScroll();
         AppUIUtil::closeHighlight();
-        if (AppUIUtil::myPanels().notePanel && AppUIUtil::hooks.saveNoteContent)
-            AppUIUtil::hooks.saveNoteContent();
+        if (AppUIUtil::myPanels().notePanel)
+            MyDictPanelInterface::instance().saveNoteContent(false);
         SpecUtil::hideKeyboard();
     } catch (...) {
         MyUtil::msgError(std::current_exception());

@@ -127,6 +127,28 @@ public:
                         std::dynamic_pointer_cast<MyStackSearchStartSubPanel>(panel->getMyStackSearchStartSubPanel()))
                     start->fillSearchComboBoxes();
     }
+    void addToResultList(const std::shared_ptr<MyHistory>& history, int group) override
+    {
+        MyBiblePanel* biblePanel = MyBiblePanel::getInstance();
+        auto bible = biblePanel ? biblePanel->myBiblePanelUtil->getSelectedBible() : nullptr;
+        const QString code = bible ? bible->getBibleModuleCode() : QString();
+        auto table = std::make_shared<MySearchDataStore>();
+        if (history && group >= 0 && group < history->categoryV.size())
+            for (const auto& item : history->categoryV.get(group).itemV.list)
+                if (item.verseParam)
+                    table->addRow2(code, std::nullopt, QString(), int(item.verseParam->book),
+                                   int(item.verseParam->chapter), int(item.verseParam->verse));
+        MyUtil::launch(AppUIUtil::selectBibleSearchPanel([bible, table] {
+            if (auto panel = AppUIUtil::myPanels().bibleSearchPanel)
+                panel->operation_INIT_SEARCH_RESULT(bible, table, QString(), -1);
+        }));
+    }
+    void stopReading() override
+    {
+        for (const auto& panel : {AppUIUtil::myPanels().bibleSearchPanel, AppUIUtil::myPanels().dictSearchPanel})
+            if (auto* search = dynamic_cast<MyBibleSearchPanel*>(panel.get()))
+                search->stopReading();
+    }
 };
 
 } // namespace searchpanel_detail
@@ -142,42 +164,5 @@ void MyBibleSearchPanel::registerClasses()
     spd_::registerSub<MyStackSearchGroupSubPanel>("MyStackSearchGroupSubPanel");
     spd_::registerSub<MyStackSearchAnalyzerSubPanel>("MyStackSearchAnalyzerSubPanel");
 
-    // Reading aloud stops everywhere: the Bible panel's and both result lists'.
-    auto& h = AppUIUtil::hooks;
-    auto before = h.stopReading;
-    h.stopReading = [before] {
-        if (before)
-            before();
-        for (const auto& panel : {AppUIUtil::myPanels().bibleSearchPanel, AppUIUtil::myPanels().dictSearchPanel})
-            if (auto* search = dynamic_cast<MyBibleSearchPanel*>(panel.get()))
-                search->stopReading();
-    };
-
-    // A hit opens at its verse in the Bible panel with the search's words marked.
-    if (!h.fillBibleWithOneChapter)
-        h.fillBibleWithOneChapter = [](int book, int chapter, int verse, std::shared_ptr<MySearching> searching) {
-            auto bible = AppUIUtil::myPanels().biblePanel;
-            auto sub = bible ? std::dynamic_pointer_cast<MyStackBibleSubPanel>(bible->getMyStackBibleSubPanel()) : nullptr;
-            if (sub)
-                sub->fillBibleWithOneChapter(book, chapter, verse,
-                                             searching ? QVariant::fromValue(searching) : QVariant());
-        };
-
     MySearchPanelInterface::setInstance(&spd_::SearchPanelServices::get());
-    // A day of the Bible history as a result list of the search window.
-    MyHistoryDialog::addToResultList = [](const std::shared_ptr<MyHistory>& history, int group) {
-        MyBiblePanel* biblePanel = MyBiblePanel::getInstance();
-        auto bible = biblePanel ? biblePanel->myBiblePanelUtil->getSelectedBible() : nullptr;
-        const QString code = bible ? bible->getBibleModuleCode() : QString();
-        auto table = std::make_shared<MySearchDataStore>();
-        if (history && group >= 0 && group < history->categoryV.size())
-            for (const auto& item : history->categoryV.get(group).itemV.list)
-                if (item.verseParam)
-                    table->addRow2(code, std::nullopt, QString(), int(item.verseParam->book),
-                                   int(item.verseParam->chapter), int(item.verseParam->verse));
-        MyUtil::launch(AppUIUtil::selectBibleSearchPanel([bible, table] {
-            if (auto panel = AppUIUtil::myPanels().bibleSearchPanel)
-                panel->operation_INIT_SEARCH_RESULT(bible, table, QString(), -1);
-        }));
-    };
 }

@@ -16,6 +16,7 @@
 #include "prgutil/MyDbUtil.h"
 #include "prgutil/PlatformUtil.h"
 #include "stackpanel/AppUIUtil.h"
+#include "stackpanel/MyBookmarkPanelInterface.h"
 #include "stackpanel/MyPanels.h"
 #include "stackpanel/MyStackMainPanel.h"
 #include "uiutil/MyAlert.h"
@@ -497,10 +498,8 @@ void MyStackSearchResultSubPanel::operation_BIBLE_MENU()
                                              if (auto self = weak.lock())
                                                  self->refreshSubPanel();
                                          });
-                                     if (AppUIUtil::hooks.showBookmarkAddDialog)
-                                         AppUIUtil::hooks.showBookmarkAddDialog(listener, std::nullopt, table, -1);
-                                     else
-                                         MyUtil::myToast(MyUtil::fordit2(QStringLiteral("This_function_is_under_development_")));
+                                     MyBookmarkPanelInterface::instance().showBookmarkAddDialog(listener, std::nullopt,
+                                                                                                table, -1);
                                  });
                              });
     if (mainPanel->getMyStackSearchStartSubPanel())

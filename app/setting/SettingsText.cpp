@@ -5,6 +5,7 @@
 #include "prgutil/AppUtil.h"
 #include "stackpanel/AppUIUtil.h"
 #include "stackpanel/MyPanels.h"
+#include "stackpanel/MyShellInterface.h"
 #include "stackpanel/MyStackMainPanel.h"
 #include "util/MyException.h"
 #include "util/MyUtil.h"
@@ -65,10 +66,7 @@ void askRestart()
                          + t("Are_you_sure_that_you_want_to_exit_"),
                      [] {
                          AppUIUtil::windowClosing(false);
-                         if (AppUIUtil::hooks.exitProcess)
-                             AppUIUtil::hooks.exitProcess(0);
-                         else
-                             QCoreApplication::exit(0);
+                         MyShellInterface::instance().exitProcess(0);
                      },
                      {});
 }

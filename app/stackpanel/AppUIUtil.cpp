@@ -14,11 +14,20 @@
 #include "prgutil/PlatformUtil.h"
 #include "search/MySearchParam.h"
 #include "stackpanel/MyAppActivity.h"
+#include "stackpanel/MyBiblePanelInterface.h"
+#include "stackpanel/MyBookmarkPanelInterface.h"
+#include "stackpanel/MyDictPanelInterface.h"
+#include "stackpanel/MyHighlightToolInterface.h"
+#include "stackpanel/MyMapPanelInterface.h"
 #include "stackpanel/MyMapSubPanelInterface.h"
 #include "stackpanel/MyNavigator.h"
 #include "stackpanel/MyPanelFactory.h"
 #include "stackpanel/MyPanels.h"
+#include "stackpanel/MySearchPanelInterface.h"
+#include "stackpanel/MyShellCommandsInterface.h"
+#include "stackpanel/MyShellInterface.h"
 #include "stackpanel/MyStackMainPanel.h"
+#include "stackpanel/MySyncInterface.h"
 #include "uiutil/MyBuildContext.h"
 #include "uiutil/MyTitleStackLayout.h"
 #include "uiutilandroid/LinearLayout.h"
@@ -68,13 +77,7 @@ void redrawState(const std::shared_ptr<MyStackMainPanel>& panel)
         panel->state->redraw();
 }
 
-void exitProcess(int code)
-{
-    if (AppUIUtil::hooks.exitProcess)
-        AppUIUtil::hooks.exitProcess(code);
-    else
-        QCoreApplication::exit(code);
-}
+void exitProcess(int code) { MyShellInterface::instance().exitProcess(code); }
 
 } // namespace
 
@@ -127,7 +130,12 @@ void AppUIUtil::resetForTests()
 {
     ++generation;
     resetPanels();
-    hooks = AppUIUtilHooks();
+    // What the subsystems hand over at registration goes with the shell.
+    MyBookmarkPanelInterface::setInstance(nullptr);
+    MySyncInterface::setInstance(nullptr);
+    MyShellCommandsInterface::setInstance(nullptr);
+    for (const auto& [name, listener] : MyBiblePanelInterface::chapterListeners())
+        MyBiblePanelInterface::removeChapterListener(name);
     currentPanelName.clear();
     splitType.clear();
     splitPanel.reset();
@@ -139,8 +147,6 @@ void AppUIUtil::resetForTests()
     defaultFontSize = 16;
     downloadStartParameters = DownloadStartParameters();
     pendingMapVerse.reset();
-    highlightDbSource = nullptr;
-    newerVersionPresenter = nullptr;
     dropHistories();
     MyNavigationDrawerManager::releaseInstance();
 }
@@ -166,7 +172,7 @@ void AppUIUtil::restoreBibleSelection()
     auto db = AppUtil::getSysDataDb();
     QString selection = db->getProperty(QStringLiteral("LAST_BIBLE_TYPE"));
     if (selection.isEmpty() || selection == QLatin1String("null"))
-        selection = hooks.getDefaultBible ? hooks.getDefaultBible() : QString();
+        selection = MyBiblePanelInterface::instance().getDefaultBible();
     if (selection.isEmpty())
         return;
     if (!selection.contains(QLatin1Char('\t')) && selection.contains(QLatin1Char('/'))
@@ -182,8 +188,8 @@ void AppUIUtil::restoreBibleSelection()
     auto* registry = MyDbUtil::getInstance();
     if (!registry->bibleCodeV.contains(first) && !registry->bibleCodeV.empty())
         selection = registry->bibleCodeV.get(0);
-    if (!selection.isEmpty() && hooks.setSelectedBible)
-        hooks.setSelectedBible(selection);
+    if (!selection.isEmpty())
+        MyBiblePanelInterface::instance().setSelectedBible(selection);
 }
 
 QCoro::Task<> AppUIUtil::initAppMain2()
@@ -199,8 +205,7 @@ QCoro::Task<> AppUIUtil::initAppMain2()
             if (auto map = myPanels().mapPanel) {
                 if (!map->getMyStackMapSubPanel())
                     throw std::runtime_error("The map panel has no map sub-panel.");
-                if (hooks.initMapToolbar)
-                    hooks.initMapToolbar();
+                MyMapPanelInterface::instance().initMapToolbar();
             }
         });
         guarded([] { restoreBibleSelection(); });
@@ -208,8 +213,7 @@ QCoro::Task<> AppUIUtil::initAppMain2()
             auto bible = myPanels().biblePanel;
             if (!bible || !bible->getMyStackBibleSubPanel())
                 throw std::runtime_error("The Bible panel has no Bible sub-panel.");
-            if (hooks.fillBibleWithOneChapterWithLast)
-                hooks.fillBibleWithOneChapterWithLast();
+            MyBiblePanelInterface::instance().fillBibleWithOneChapterWithLast();
         });
         guarded([] {
             auto db = AppUtil::getSysDataDb();
@@ -258,8 +262,7 @@ QCoro::Task<> AppUIUtil::initAppMain2()
                 AppUIUtil::postDelayed(
                     [] {
                         try {
-                            if (hooks.startBlogCheck)
-                                hooks.startBlogCheck();
+                            MyShellCommandsInterface::instance().startBlogCheck();
                         } catch (...) {
                             // The news check is a courtesy: offline or a bad feed says nothing.
                         }
@@ -270,16 +273,7 @@ QCoro::Task<> AppUIUtil::initAppMain2()
     } catch (...) {
         MyUtil::msgError(std::current_exception());
     }
-    guarded([] {
-        AppUIUtil::postDelayed(
-            [] {
-                guarded([] {
-                    if (hooks.checkSync)
-                        hooks.checkSync();
-                });
-            },
-            1000);
-    });
+    guarded([] { AppUIUtil::postDelayed([] { guarded([] { MySyncInterface::instance().checkSync(); }); }, 1000); });
 }
 
 // ---- Shutdown ----
@@ -290,8 +284,6 @@ void AppUIUtil::userMarksChanged()
     for (const auto& panel : {panels.bookmarkPanel, panels.highlightPanel, panels.notePanel})
         if (panel)
             panel->refreshPending = true;
-    if (!hooks.refreshBibleMarks && panels.biblePanel)
-        panels.biblePanel->refreshPending = true;
     // One redraw after the whole store, however many rows it wrote.
     static bool posted = false;
     if (posted)
@@ -300,8 +292,7 @@ void AppUIUtil::userMarksChanged()
     QTimer::singleShot(0, qApp, [] {
         posted = false;
         try {
-            if (hooks.refreshBibleMarks)
-                hooks.refreshBibleMarks();
+            MyBiblePanelInterface::instance().refreshBibleMarks();
             auto& now = myPanels();
             const std::pair<std::shared_ptr<MyStackMainPanel>, QLatin1String> lists[] = {
                 {now.bookmarkPanel, QLatin1String("BOOKMARK")},
@@ -336,30 +327,27 @@ void AppUIUtil::windowClosing(bool exit)
             }
         };
         step([] {
-            if (!myPanels().biblePanel || !hooks.getCurrentVerse)
+            if (!myPanels().biblePanel)
                 return;
-            const auto verse = hooks.getCurrentVerse();
+            const auto verse = MyBiblePanelInterface::instance().getCurrentVerse();
             if (!verse)
                 return;
             auto db = AppUtil::getSysDataDb();
             db->setDbParameter(QStringLiteral("LAST_BOOK"), QString::number(verse->book));
             db->setDbParameter(QStringLiteral("LAST_CHAPTER"), QString::number(verse->chapter));
             db->setDbParameter(QStringLiteral("LAST_VERSE"), QString::number(verse->verse));
-            if (hooks.getSelectedParallelType)
-                db->setDbParameter(QStringLiteral("LAST_BIBLE_TYPE"), hooks.getSelectedParallelType());
+            db->setDbParameter(QStringLiteral("LAST_BIBLE_TYPE"),
+                               MyBiblePanelInterface::instance().getSelectedParallelType());
         });
         step([] {
-            if ((myPanels().dictPanel || myPanels().notePanel) && hooks.addOpenEntriesToLastUsed)
-                hooks.addOpenEntriesToLastUsed();
+            if (myPanels().dictPanel || myPanels().notePanel)
+                MyDictPanelInterface::instance().addOpenEntriesToLastUsed();
         });
         step([] {
-            if (myPanels().notePanel && hooks.saveNoteContent)
-                hooks.saveNoteContent();
+            if (myPanels().notePanel)
+                MyDictPanelInterface::instance().saveNoteContent(false);
         });
-        step([] {
-            if (hooks.saveLastUsedBibles)
-                hooks.saveLastUsedBibles();
-        });
+        step([] { MyBiblePanelInterface::instance().saveLastUsedBibles(); });
         step([] { saveSysProperties(); });
     }
     if (exit)
@@ -377,9 +365,9 @@ void AppUIUtil::saveSysProperties()
                 h->writeXML();
         });
     };
-    write(hooks.getBibleHistory);
+    write([] { return MyBiblePanelInterface::instance().getBibleHistory(); });
     write([] { return getBibleSearchHistory(); });
-    write(hooks.getLastDictHistory);
+    write([] { return MyDictPanelInterface::instance().getLastDictHistory(); });
 }
 
 // ---- Histories ----
@@ -652,8 +640,8 @@ std::shared_ptr<MyStackSubPanelInterface> AppUIUtil::getLastMainSubPanel()
 
 void AppUIUtil::panelChangingCloseOperations()
 {
-    if (MyAppActivity::current() && myPanels().biblePanel && hooks.closeBiblePopups)
-        hooks.closeBiblePopups();
+    if (MyAppActivity::current() && myPanels().biblePanel)
+        MyBiblePanelInterface::instance().closeBiblePopups();
 }
 
 void AppUIUtil::refreshPanels()
@@ -667,8 +655,8 @@ void AppUIUtil::refreshPanels()
 
 void AppUIUtil::closeHighlight()
 {
-    if (myPanels().biblePanel && hooks.closeHighlight)
-        hooks.closeHighlight();
+    if (myPanels().biblePanel)
+        MyHighlightToolInterface::instance().closeHighlight();
 }
 
 // ---- Split view and toolbars ----
@@ -707,7 +695,7 @@ void AppUIUtil::setToolbarButtonsVisibility()
 
 QCoro::Task<> AppUIUtil::setMapOnlyOneChapterVerseParam(bool flag)
 {
-    const std::optional<VerseParam> verse = hooks.getCurrentVerse ? hooks.getCurrentVerse() : std::nullopt;
+    const std::optional<VerseParam> verse = MyBiblePanelInterface::instance().getCurrentVerse();
     if (!verse)
         co_return;
     auto* map = mapSubPanel();
@@ -730,7 +718,7 @@ void AppUIUtil::followChapterOnMap()
 void AppUIUtil::bibleChapterChanged()
 {
     // A copy: a listener may register another one.
-    const auto listeners = hooks.bibleChapterListeners;
+    const auto listeners = MyBiblePanelInterface::chapterListeners();
     for (const auto& [name, listener] : listeners)
         if (listener)
             guarded(listener);
@@ -797,14 +785,16 @@ void AppUIUtil::setNightMode(bool on)
 
 void AppUIUtil::stopScroll()
 {
-    if (hooks.stopScroll)
-        hooks.stopScroll();
+    MyBiblePanelInterface::instance().stopScroll();
+    MyDictPanelInterface::instance().stopScroll();
 }
 
 void AppUIUtil::stopReading()
 {
-    if (hooks.stopReading)
-        hooks.stopReading();
+    MyBiblePanelInterface::instance().stopReading();
+    MySearchPanelInterface::instance().stopReading();
+    MyDictPanelInterface::instance().stopReading();
+    MyBookmarkPanelInterface::instance().stopReading();
 }
 
 void AppUIUtil::openMyBibleTranslationChooserDialog(std::shared_ptr<MyBibleTranslationParallelChooserListener> listener,

@@ -16,6 +16,7 @@ class MyBibleDb;
 class MyBibleTranslationParallelChooserListener;
 class MyBookmarkListener2;
 class MyDb;
+class MyDbSQL;
 class MyDictDbSQL;
 class MyHistory;
 class MySearchDataStore;
@@ -24,99 +25,6 @@ class MyPanels;
 class MySearchParam;
 class MyStackMainPanel;
 class MyStackSubPanelInterface;
-
-/// Carries the row hint into the Strong-number rows and the chosen row and
-/// the dictionary used out.
-struct MyStrongRowsHolder {
-    int rowHint = -1;
-    int row = -1;
-    std::shared_ptr<MyDb> dictDb;
-};
-
-/// The seams through which the shell reaches subsystems built after it (the
-/// Bible panel's state, dictionaries, notes, news, sync, maps, dialogs). Each
-/// subsystem installs its part; an empty one does nothing.
-struct AppUIUtilHooks {
-    // Bible panel state.
-    std::function<std::optional<VerseParam>()> getCurrentVerse;
-    std::function<QString()> getSelectedParallelType;
-    std::function<void(const QString& selection)> setSelectedBible;
-    std::function<QString()> getDefaultBible;
-    /// The code of the first selected translation.
-    std::function<QString()> getSelectedBible;
-    std::function<void()> fillBibleWithOneChapterWithLast;
-    std::function<void()> saveLastUsedBibles;
-    std::function<std::shared_ptr<MyHistory>()> getBibleHistory;
-    std::function<void()> splitWindowMenuChooser;
-    /// The Bible sub-panel shows that chapter at that verse with the search's hits marked.
-    std::function<void(int book, int chapter, int verse, std::shared_ptr<MySearching> searching)>
-        fillBibleWithOneChapter;
-    /// Told after the Bible panel showed a chapter, by listener name (the
-    /// map, the commentary); a second registration under a name replaces it.
-    std::map<QString, std::function<void()>> bibleChapterListeners;
-    // Dictionaries and notes.
-    std::function<std::shared_ptr<MyHistory>()> getLastDictHistory;
-    /// Adds the open dictionary entry and note editor to the last-used history.
-    std::function<void()> addOpenEntriesToLastUsed;
-    std::function<void()> saveNoteContent;
-    /// The new-note dialog for a database (row id 0: a new note); onSaved
-    /// gets the saved note's id. A cancelled dialog calls nothing.
-    std::function<void(std::shared_ptr<MyDictDbSQL> noteDb, int rowId, std::function<void(int noteId)> onSaved)>
-        showNoteAddDialog;
-    /// The verse-list dialog for a verse or for a table of result rows.
-    std::function<void(std::shared_ptr<MyBookmarkListener2> listener, std::optional<VerseParam> verse,
-                       std::shared_ptr<MySearchDataStore> rows, int categoryId)>
-        showBookmarkAddDialog;
-    // The bubble pop-up: a new page for a verse, a verse in the compared
-    // translations, or a dictionary entry.
-    std::function<void(VerseParam verse, std::shared_ptr<MySearching> searching)> showBubbleVerse;
-    std::function<void(VerseParam verse, std::shared_ptr<MySearching> searching)> showBubbleCompareVerses;
-    std::function<void(std::shared_ptr<MyDb> dictDb, int entryId, std::shared_ptr<MySearching> searching)>
-        showBubbleDict;
-    /// One result row per Strong number of the verse from a fitting Strong
-    /// dictionary; none when there is none (the download question is then asked).
-    std::function<std::shared_ptr<MySearchDataStore>(std::shared_ptr<MyBibleDb> bibleDb, VerseParam verse,
-                                                     MyStrongRowsHolder& holder)>
-        getDictStrongRows;
-    // Background tasks and panel tools.
-    std::function<void()> startBlogCheck;
-    std::function<void()> checkSync;
-    std::function<void()> initMapToolbar;
-    std::function<void()> stopScroll;
-    std::function<void()> stopReading;
-    std::function<void()> closeHighlight;
-    std::function<void()> closeBiblePopups;
-    /// Redraws the marks (notes, verse lists, highlights) of the shown chapter in place.
-    std::function<void()> refreshBibleMarks;
-    // The verse copy and highlight tools of the Bible panel.
-    /// The verse copy dialog in copy or share mode; a null Bible means the selected one.
-    std::function<void(std::shared_ptr<MyBibleDb> bible, VerseParam verse, bool share)> openVerseCopyDialog;
-    /// The highlight pop-up at the Bible panel's Bible sub-panel.
-    std::function<void()> openBibleHighlightPopup;
-    // Commands behind the drawer.
-    std::function<void()> openBlogWindow;
-    std::function<void()> openBubbleHelpDialog;
-    std::function<bool()> isBubbleDialogCreated;
-    std::function<bool()> isSyncRunning;
-    /// Local changes waiting for upload, shown beside the drawer's synchronisation entry.
-    std::function<int()> getSyncUploadCount;
-    // The synchronisation menu's commands.
-    /// The e-mail of the stored account; empty when there is none.
-    std::function<QString()> getAccountEmail;
-    /// The account dialog; afterSaved runs once the account has been saved.
-    std::function<void(std::function<void()> afterSaved)> openLoginDialog;
-    /// The offer to synchronise; autoCheck tells whether the automatic check opened it.
-    std::function<void(bool autoCheck)> openSyncStartDialog;
-    std::function<void()> openSyncSettingsDialog;
-    std::function<void(bool silent)> startSync;
-    std::function<void()> openAboutDialog;
-    std::function<void()> openFeedbackDialog;
-    // Account password of versions up to 7.2.0 (the sync subsystem).
-    std::function<std::optional<QString>(const QString& stored)> decryptOldPassword;
-    std::function<QString(const QString& password)> hashPassword;
-    /// Exits the process (the host's event loop); tests replace it.
-    std::function<void(int code)> exitProcess;
-};
 
 /// The download screen's start parameters, read when the screen is built.
 struct DownloadStartParameters {
@@ -134,8 +42,6 @@ struct DownloadStartParameters {
 /// commands and the program-wide panel commands.
 class AppUIUtil {
 public:
-    static inline AppUIUtilHooks hooks;
-
     // ---- Process-wide values ----
     static inline QString currentPanelName;
     static inline QString splitType;
@@ -168,8 +74,6 @@ public:
     static void restoreBibleSelection();
     /// Brings the stored settings and the highlight data to the running version.
     static void initSysProperties();
-    /// The highlight database the migration works on; installed by the highlight subsystem.
-    static inline std::function<std::shared_ptr<class MyDbSQL>()> highlightDbSource;
     /// Duplicate module rows of a highlight database merged into the newest (step 3.3).
     static void removeDuplicateModules(MyDbSQL& db);
     /// The highlight colours of versions up to 8.4.0 mapped to the new ones (step 3.4).
@@ -270,8 +174,6 @@ public:
 
     // ---- Versions and module messages ----
     static QCoro::Task<> checkNewerVersion();
-    /// Replaces the newer-version question (tests); it gets the HTML of the offer.
-    static inline std::function<void(const QString& html)> newerVersionPresenter;
     static void displayDownloadMessage();
     static void showDbMessageDialog(const std::shared_ptr<MyDb>& db);
 

@@ -9,9 +9,14 @@
 #include "prgutil/MyDbUtil.h"
 #include "prgutil/MyLanguageUtil.h"
 #include "stackpanel/MyAppActivity.h"
+#include "stackpanel/MyBiblePanelInterface.h"
+#include "stackpanel/MyBubbleInterface.h"
 #include "stackpanel/MyHomePageUtil.h"
 #include "stackpanel/MyNavigator.h"
+#include "stackpanel/MyShellCommandsInterface.h"
+#include "stackpanel/MyShellInterface.h"
 #include "stackpanel/MyStackMainPanel.h"
+#include "stackpanel/MySyncInterface.h"
 #include "uiutil/MyAlert.h"
 #include "uiutil/MyBuildContext.h"
 #include "util/MyUtil.h"
@@ -58,17 +63,9 @@ void AppUIUtil::openSettingsWindow()
     }
 }
 
-void AppUIUtil::openBlogWindow()
-{
-    if (hooks.openBlogWindow)
-        hooks.openBlogWindow();
-}
+void AppUIUtil::openBlogWindow() { MyShellCommandsInterface::instance().openBlogWindow(); }
 
-void AppUIUtil::openBubbleHelpDialog()
-{
-    if (hooks.openBubbleHelpDialog)
-        hooks.openBubbleHelpDialog();
-}
+void AppUIUtil::openBubbleHelpDialog() { MyBubbleInterface::instance().openBubbleHelpDialog(); }
 
 void AppUIUtil::openUsersGuideWindow() { MyUtil::callInternetBrowser(MyHomePageUtil::getUsersGuidePage()); }
 
@@ -91,7 +88,7 @@ void AppUIUtil::openMyImportMp3BibleActivity()
 
 void AppUIUtil::syncChooser()
 {
-    const QString email = hooks.getAccountEmail ? hooks.getAccountEmail() : QString();
+    const QString email = MySyncInterface::instance().getAccountEmail();
     QString title = MyUtil::fordit2(QStringLiteral("Please_select_an_operation"));
     if (!email.isEmpty())
         title += QStringLiteral("  (") + email + QStringLiteral(")");
@@ -100,20 +97,13 @@ void AppUIUtil::syncChooser()
         return [action = std::move(action)] { MyUtil::runGuarded(action); };
     };
     alert->addButton(MyUtil::fordit2(QStringLiteral("Login_data")), guardedAction([] {
-                         if (hooks.openLoginDialog)
-                             hooks.openLoginDialog([] {
-                                 if (hooks.openSyncStartDialog)
-                                     hooks.openSyncStartDialog(false);
-                             });
+                         MySyncInterface::instance().openLoginDialog(
+                             [] { MySyncInterface::instance().openSyncStartDialog(false); });
                      }));
-    alert->addButton(MyUtil::fordit2(QStringLiteral("Settings")), guardedAction([] {
-                         if (hooks.openSyncSettingsDialog)
-                             hooks.openSyncSettingsDialog();
-                     }));
-    alert->addButton(MyUtil::fordit2(QStringLiteral("Start_synchronization")), guardedAction([] {
-                         if (hooks.startSync)
-                             hooks.startSync(false);
-                     }));
+    alert->addButton(MyUtil::fordit2(QStringLiteral("Settings")),
+                     guardedAction([] { MySyncInterface::instance().openSyncSettingsDialog(); }));
+    alert->addButton(MyUtil::fordit2(QStringLiteral("Start_synchronization")),
+                     guardedAction([] { MySyncInterface::instance().startSync(false); }));
     alert->addCancelButton();
     alert->show();
 }
@@ -233,22 +223,12 @@ QCoro::Task<> AppUIUtil::checkNewerVersion()
         co_return;
     if (!answer.startsWith(QLatin1String("<html>")))
         answer = QStringLiteral("<html><body>") + answer + QStringLiteral("</body></html>");
-    if (newerVersionPresenter) {
-        newerVersionPresenter(answer);
-        co_return;
-    }
-    MyUtil::msgYesNo(
-        MyUtil::fordit2(QStringLiteral("A newer version of Lumenverse program is available.")), answer,
-        [] {
-            MyUtil::callInternetBrowser(MyHomePageUtil::getMyDownloadHomePage());
-            AppUIUtil::postDelayed([] { windowClosing(true); }, 1000);
-        },
-        {}, MyUtil::fordit2(QStringLiteral("Download")), MyUtil::fordit2(QStringLiteral("Cancel")));
+    MyShellInterface::instance().offerNewerVersion(answer);
 }
 
 void AppUIUtil::displayDownloadMessage()
 {
-    const QString code = hooks.getSelectedBible ? hooks.getSelectedBible() : QString();
+    const QString code = MyBiblePanelInterface::instance().getSelectedBible();
     showDbMessageDialog(code.isEmpty() ? nullptr : MyDbUtil::getBibleDb(code));
     if (MyDbUtil::getInstance()->bibleCodeV.empty())
         MyUtil::post([] { MyUtil::runGuarded([&] { openDownloadWindow(); }); });

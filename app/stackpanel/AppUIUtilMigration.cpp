@@ -1,5 +1,7 @@
 // Settings and highlight data brought up to the running program version.
 #include "stackpanel/AppUIUtil.h"
+#include "stackpanel/MyHighlightToolInterface.h"
+#include "stackpanel/MySyncInterface.h"
 #include "uiutilandroid/ViewWidget.h"
 #include "util/LegacyExtensions.h"
 
@@ -24,8 +26,8 @@ std::shared_ptr<MyDbSQL> g_highlightDb;
 
 std::shared_ptr<MyDbSQL> openHighlightDb()
 {
-    if (AppUIUtil::highlightDbSource)
-        return AppUIUtil::highlightDbSource();
+    if (auto db = MyHighlightToolInterface::instance().highlightDb())
+        return db;
     if (g_highlightDb && !g_highlightDb->isClosed())
         return g_highlightDb;
     g_highlightDb = MyDbSQL::openOwnDb<MyDictDbSQL>(MyDbUtil::getConfigPath() + QStringLiteral("MyHighlight.db"),
@@ -152,10 +154,11 @@ void AppUIUtil::initSysProperties()
             && MyUtil::isEmpty(sys->getProperty(QStringLiteral("USERPWBC")))) {
             const QString stored = sys->getProperty(QStringLiteral("USERPW"));
             if (!stored.isEmpty()) {
-                const auto password = hooks.decryptOldPassword ? hooks.decryptOldPassword(stored) : std::nullopt;
-                if (!password || !hooks.hashPassword)
+                const auto password = MySyncInterface::instance().decryptOldPassword(stored);
+                const auto hash = password ? MySyncInterface::instance().hashPassword(*password) : std::nullopt;
+                if (!hash)
                     throw MyException(QStringLiteral("The stored password cannot be decoded."));
-                sys->setProperty(QStringLiteral("USERPWBC"), hooks.hashPassword(*password));
+                sys->setProperty(QStringLiteral("USERPWBC"), *hash);
                 sys->removeProperty(QStringLiteral("USERPW"));
             }
         }

@@ -1,14 +1,27 @@
 #pragma once
 
+#include "bible/VerseParam.h"
+
 #include <QString>
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 
 class MyBibleDb;
+class MyDb;
+class MyHistory;
 class MySearchDataStore;
 class MyTextInfo;
-class VerseParam;
+
+/// Carries the row hint into the Strong-number rows and the chosen row and
+/// the dictionary used out.
+struct MyStrongRowsHolder {
+    int rowHint = -1;
+    int row = -1;
+    std::shared_ptr<MyDb> dictDb;
+};
 
 /// What other screens ask of the Bible panel and its Bible sub-panel. The
 /// Bible subsystem serves it once its classes are registered; before that
@@ -51,6 +64,41 @@ public:
     /// Whether the quick pop-up strip is showing.
     virtual bool isQuickPopupActive() = 0;
     virtual void closeQuickPopup() = 0;
+
+    // ---- The panel's state, for the shell ----
+    /// The current verse; none without a panel or before a chapter was shown.
+    virtual std::optional<VerseParam> getCurrentVerse() = 0;
+    virtual QString getSelectedParallelType() = 0;
+    virtual void setSelectedBible(const QString& selection) = 0;
+    virtual QString getDefaultBible() = 0;
+    /// The code of the first selected translation.
+    virtual QString getSelectedBible() = 0;
+    virtual void fillBibleWithOneChapterWithLast() = 0;
+    virtual void saveLastUsedBibles() = 0;
+    virtual std::shared_ptr<MyHistory> getBibleHistory() = 0;
+    /// Stores where the split view's divider stands.
+    virtual void saveDividerPosition() = 0;
+
+    // ---- Commands of the shell and the other panels ----
+    virtual void splitWindowMenuChooser() = 0;
+    virtual void stopScroll() = 0;
+    virtual void stopReading() = 0;
+    virtual void closeBiblePopups() = 0;
+    /// Redraws the marks (notes, verse lists, highlights) of the shown chapter
+    /// in place; without a panel to redraw, the registry's panel redraws when shown.
+    virtual void refreshBibleMarks() = 0;
+    /// One result row per Strong number of the verse from a fitting Strong
+    /// dictionary; none when there is none (the download question is then asked).
+    virtual std::shared_ptr<MySearchDataStore>
+    getDictStrongRows(std::shared_ptr<MyBibleDb> bibleDb, const VerseParam& verse, MyStrongRowsHolder& holder) = 0;
+
+    // ---- Told after the panel showed a chapter ----
+    /// Registers a listener by name (the map, the commentary); a second
+    /// registration under a name replaces the first.
+    static void addChapterListener(const QString& name, std::function<void()> listener);
+    static void removeChapterListener(const QString& name);
+    /// The listeners by name (a copy: a listener may register another).
+    static std::map<QString, std::function<void()>> chapterListeners();
 
     /// The Bible panel's services, or the null object.
     static MyBiblePanelInterface& instance();

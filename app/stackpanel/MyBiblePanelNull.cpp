@@ -1,5 +1,8 @@
 #include "stackpanel/MyBiblePanelNull.h"
 
+#include "stackpanel/AppUIUtil.h"
+#include "stackpanel/MyPanels.h"
+#include "stackpanel/MyStackMainPanel.h"
 #include "util/MyNullService.h"
 
 namespace {
@@ -9,7 +12,22 @@ constexpr const char* kBiblePanelName = "MyBiblePanelInterface";
 MyBiblePanelNull g_nullBible;
 MyBiblePanelInterface* g_biblePanel = &g_nullBible;
 
+std::map<QString, std::function<void()>>& listeners()
+{
+    static std::map<QString, std::function<void()>> byName;
+    return byName;
+}
+
 } // namespace
+
+void MyBiblePanelInterface::addChapterListener(const QString& name, std::function<void()> listener)
+{
+    listeners()[name] = std::move(listener);
+}
+
+void MyBiblePanelInterface::removeChapterListener(const QString& name) { listeners().erase(name); }
+
+std::map<QString, std::function<void()>> MyBiblePanelInterface::chapterListeners() { return listeners(); }
 
 MyBiblePanelInterface& MyBiblePanelInterface::instance() { return *g_biblePanel; }
 
@@ -82,3 +100,72 @@ bool MyBiblePanelNull::isQuickPopupActive()
 }
 
 void MyBiblePanelNull::closeQuickPopup() { MyNullService::unserved(kBiblePanelName, "closeQuickPopup"); }
+
+std::optional<VerseParam> MyBiblePanelNull::getCurrentVerse()
+{
+    MyNullService::unserved(kBiblePanelName, "getCurrentVerse");
+    return std::nullopt;
+}
+
+QString MyBiblePanelNull::getSelectedParallelType()
+{
+    MyNullService::unserved(kBiblePanelName, "getSelectedParallelType");
+    return {};
+}
+
+void MyBiblePanelNull::setSelectedBible(const QString&)
+{
+    MyNullService::unserved(kBiblePanelName, "setSelectedBible");
+}
+
+QString MyBiblePanelNull::getDefaultBible()
+{
+    MyNullService::unserved(kBiblePanelName, "getDefaultBible");
+    return {};
+}
+
+QString MyBiblePanelNull::getSelectedBible()
+{
+    MyNullService::unserved(kBiblePanelName, "getSelectedBible");
+    return {};
+}
+
+void MyBiblePanelNull::fillBibleWithOneChapterWithLast()
+{
+    MyNullService::unserved(kBiblePanelName, "fillBibleWithOneChapterWithLast");
+}
+
+void MyBiblePanelNull::saveLastUsedBibles() { MyNullService::unserved(kBiblePanelName, "saveLastUsedBibles"); }
+
+std::shared_ptr<MyHistory> MyBiblePanelNull::getBibleHistory()
+{
+    MyNullService::unserved(kBiblePanelName, "getBibleHistory");
+    return nullptr;
+}
+
+void MyBiblePanelNull::saveDividerPosition() { MyNullService::unserved(kBiblePanelName, "saveDividerPosition"); }
+
+void MyBiblePanelNull::splitWindowMenuChooser()
+{
+    MyNullService::notAvailable(kBiblePanelName, "splitWindowMenuChooser");
+}
+
+void MyBiblePanelNull::stopScroll() { MyNullService::unserved(kBiblePanelName, "stopScroll"); }
+
+void MyBiblePanelNull::stopReading() { MyNullService::unserved(kBiblePanelName, "stopReading"); }
+
+void MyBiblePanelNull::closeBiblePopups() { MyNullService::unserved(kBiblePanelName, "closeBiblePopups"); }
+
+void MyBiblePanelNull::refreshBibleMarks()
+{
+    MyNullService::unserved(kBiblePanelName, "refreshBibleMarks");
+    if (const auto panel = AppUIUtil::myPanels().biblePanel)
+        panel->refreshPending = true;
+}
+
+std::shared_ptr<MySearchDataStore> MyBiblePanelNull::getDictStrongRows(std::shared_ptr<MyBibleDb>, const VerseParam&,
+                                                                       MyStrongRowsHolder&)
+{
+    MyNullService::unserved(kBiblePanelName, "getDictStrongRows");
+    return nullptr;
+}

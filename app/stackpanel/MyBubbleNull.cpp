@@ -27,3 +27,26 @@ void MyBubbleNull::showBubble(const std::shared_ptr<MyTextInfo>&, const std::opt
 {
     MyNullService::notAvailable(kBubbleName, "showBubble");
 }
+
+void MyBubbleNull::showBubbleVerse(const VerseParam&, std::shared_ptr<MySearching>)
+{
+    MyNullService::notAvailable(kBubbleName, "showBubbleVerse");
+}
+
+void MyBubbleNull::showBubbleCompareVerses(const VerseParam&, std::shared_ptr<MySearching>)
+{
+    MyNullService::notAvailable(kBubbleName, "showBubbleCompareVerses");
+}
+
+void MyBubbleNull::showBubbleDict(std::shared_ptr<MyDb>, int, std::shared_ptr<MySearching>)
+{
+    MyNullService::notAvailable(kBubbleName, "showBubbleDict");
+}
+
+void MyBubbleNull::openBubbleHelpDialog() { MyNullService::notAvailable(kBubbleName, "openBubbleHelpDialog"); }
+
+bool MyBubbleNull::isBubbleDialogCreated()
+{
+    MyNullService::unserved(kBubbleName, "isBubbleDialogCreated");
+    return false;
+}

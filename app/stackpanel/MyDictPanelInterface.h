@@ -5,6 +5,9 @@
 #include <functional>
 #include <memory>
 
+class MyDictDbSQL;
+class MyDictPanelUtil;
+class MyHistory;
 class MyStackSubPanelInterface;
 
 /// What other screens ask of the dictionary and note panels. The dictionary
@@ -24,6 +27,21 @@ public:
     virtual bool displaySwitch(const QString& name) = 0;
     /// Tells the dictionary entry panel that its text was edited.
     virtual void notifyEditTextChanged(const std::shared_ptr<MyStackSubPanelInterface>& panel) = 0;
+
+    // ---- For the shell ----
+    virtual std::shared_ptr<MyHistory> getLastDictHistory() = 0;
+    /// Adds the open dictionary entry and note editor to the last-used history.
+    virtual void addOpenEntriesToLastUsed() = 0;
+    /// The note panel's editor stores its text; force stores an unchanged one too.
+    virtual void saveNoteContent(bool force) = 0;
+    /// The new-note dialog for a database (row id 0: a new note); onSaved
+    /// gets the saved note's id. A cancelled dialog calls nothing.
+    virtual void showNoteAddDialog(std::shared_ptr<MyDictDbSQL> noteDb, int rowId,
+                                   std::function<void(int noteId)> onSaved) = 0;
+    virtual void stopScroll() = 0;
+    virtual void stopReading() = 0;
+    /// The dictionary panel's state; none without the panel.
+    virtual std::shared_ptr<MyDictPanelUtil> dictPanelUtil() = 0;
 
     /// The dictionary panel's services, or the null object.
     static MyDictPanelInterface& instance();

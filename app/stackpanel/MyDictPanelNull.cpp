@@ -46,3 +46,31 @@ void MyDictPanelNull::notifyEditTextChanged(const std::shared_ptr<MyStackSubPane
 {
     MyNullService::unserved(kDictPanelName, "notifyEditTextChanged");
 }
+
+std::shared_ptr<MyHistory> MyDictPanelNull::getLastDictHistory()
+{
+    MyNullService::unserved(kDictPanelName, "getLastDictHistory");
+    return nullptr;
+}
+
+void MyDictPanelNull::addOpenEntriesToLastUsed()
+{
+    MyNullService::unserved(kDictPanelName, "addOpenEntriesToLastUsed");
+}
+
+void MyDictPanelNull::saveNoteContent(bool) { MyNullService::unserved(kDictPanelName, "saveNoteContent"); }
+
+void MyDictPanelNull::showNoteAddDialog(std::shared_ptr<MyDictDbSQL>, int, std::function<void(int)>)
+{
+    MyNullService::notAvailable(kDictPanelName, "showNoteAddDialog");
+}
+
+void MyDictPanelNull::stopScroll() { MyNullService::unserved(kDictPanelName, "stopScroll"); }
+
+void MyDictPanelNull::stopReading() { MyNullService::unserved(kDictPanelName, "stopReading"); }
+
+std::shared_ptr<MyDictPanelUtil> MyDictPanelNull::dictPanelUtil()
+{
+    MyNullService::unserved(kDictPanelName, "dictPanelUtil");
+    return nullptr;
+}

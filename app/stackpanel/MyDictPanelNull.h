@@ -11,4 +11,12 @@ public:
     void chooseDictionary(std::function<void(const QString& code)> chosen) override;
     bool displaySwitch(const QString& name) override;
     void notifyEditTextChanged(const std::shared_ptr<MyStackSubPanelInterface>& panel) override;
+    std::shared_ptr<MyHistory> getLastDictHistory() override;
+    void addOpenEntriesToLastUsed() override;
+    void saveNoteContent(bool force) override;
+    void showNoteAddDialog(std::shared_ptr<MyDictDbSQL> noteDb, int rowId,
+                           std::function<void(int noteId)> onSaved) override;
+    void stopScroll() override;
+    void stopReading() override;
+    std::shared_ptr<MyDictPanelUtil> dictPanelUtil() override;
 };

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+class MyDbSQL;
 class MyTextInfo;
 
 /// What the text views ask of the Bible sub-panel's highlight tool when a tap
@@ -27,6 +28,13 @@ public:
     virtual std::function<void()> takeHighlightRangeAction() = 0;
     /// Re-renders the tapped verse and rebuilds the main panel's screen.
     virtual void refreshVerse(const std::shared_ptr<MyTextInfo>& tap) = 0;
+
+    /// The highlight pop-up at the Bible panel's Bible sub-panel.
+    virtual void openBibleHighlightPopup() = 0;
+    virtual void closeHighlight() = 0;
+    /// The highlight database the start-up migration works on; none: the
+    /// migration opens the configuration folder's own.
+    virtual std::shared_ptr<MyDbSQL> highlightDb() = 0;
 
     /// The highlight tool's services, or the null object.
     static MyHighlightToolInterface& instance();

@@ -63,3 +63,16 @@ void MyHighlightToolNull::refreshVerse(const std::shared_ptr<MyTextInfo>&)
 {
     MyNullService::unserved(kHighlightToolName, "refreshVerse");
 }
+
+void MyHighlightToolNull::openBibleHighlightPopup()
+{
+    MyNullService::notAvailable(kHighlightToolName, "openBibleHighlightPopup");
+}
+
+void MyHighlightToolNull::closeHighlight() { MyNullService::unserved(kHighlightToolName, "closeHighlight"); }
+
+std::shared_ptr<MyDbSQL> MyHighlightToolNull::highlightDb()
+{
+    MyNullService::unserved(kHighlightToolName, "highlightDb");
+    return nullptr;
+}

@@ -14,4 +14,7 @@ public:
     void setHighlight(const std::shared_ptr<MyTextInfo>& tap, int kind, const QString& value, bool wholeVerse) override;
     std::function<void()> takeHighlightRangeAction() override;
     void refreshVerse(const std::shared_ptr<MyTextInfo>& tap) override;
+    void openBibleHighlightPopup() override;
+    void closeHighlight() override;
+    std::shared_ptr<MyDbSQL> highlightDb() override;
 };

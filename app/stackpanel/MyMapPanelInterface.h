@@ -8,6 +8,8 @@ public:
 
     /// Hands the reading panel's current verse to the map when its map is built.
     virtual void passVerseToMap() = 0;
+    /// The map sub-panel sets up its toolbar (at start-up, when the map panel exists).
+    virtual void initMapToolbar() = 0;
 
     /// The map panel's services, or the null object.
     static MyMapPanelInterface& instance();

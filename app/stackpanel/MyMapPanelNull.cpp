@@ -14,3 +14,5 @@ MyMapPanelInterface& MyMapPanelInterface::instance() { return *g_map; }
 void MyMapPanelInterface::setInstance(MyMapPanelInterface* map) { g_map = map ? map : &g_nullMap; }
 
 void MyMapPanelNull::passVerseToMap() { MyNullService::unserved("MyMapPanelInterface", "passVerseToMap"); }
+
+void MyMapPanelNull::initMapToolbar() { MyNullService::unserved("MyMapPanelInterface", "initMapToolbar"); }

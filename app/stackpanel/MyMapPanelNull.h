@@ -7,4 +7,5 @@
 class MyMapPanelNull : public MyMapPanelInterface {
 public:
     void passVerseToMap() override;
+    void initMapToolbar() override;
 };

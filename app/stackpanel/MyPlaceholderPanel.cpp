@@ -2,6 +2,7 @@
 
 #include "prgutil/FontProperty.h"
 #include "stackpanel/AppUIUtil.h"
+#include "stackpanel/MyBiblePanelInterface.h"
 #include "stackpanel/MyPanels.h"
 #include "uiutil/MyTitleStackLayout.h"
 #include "uiutil/SplitView.h"
@@ -33,8 +34,7 @@ void MyPlaceholderPanel::initState()
         openMyStackBibleSubPanel();
     MyUtil::launch([]() -> QCoro::Task<> {
         co_await AppUIUtil::initAppMain2();
-        if (AppUIUtil::hooks.fillBibleWithOneChapterWithLast)
-            AppUIUtil::hooks.fillBibleWithOneChapterWithLast();
+        MyBiblePanelInterface::instance().fillBibleWithOneChapterWithLast();
     });
 }
 

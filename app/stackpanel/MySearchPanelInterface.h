@@ -6,6 +6,7 @@
 
 class MyBibleDb;
 class MyDb;
+class MyHistory;
 class MySearchDataStore;
 
 /// What other screens ask of the Bible search panel. The search subsystem
@@ -27,6 +28,10 @@ public:
     /// Shows a result table on the dictionary search panel (after it was selected).
     virtual void initSearchResult(std::shared_ptr<MyDb> dict, std::shared_ptr<MySearchDataStore> rows,
                                   const QString& title, int selectedRow) = 0;
+    /// A day (group) of the Bible history as a result list of the search window.
+    virtual void addToResultList(const std::shared_ptr<MyHistory>& history, int group) = 0;
+    /// The result lists of both search panels stop reading aloud.
+    virtual void stopReading() = 0;
 
     /// The Bible panel shows other translations now: the scope that names them follows.
     virtual void bibleSelectionChanged() = 0;

@@ -52,3 +52,10 @@ void MySearchPanelNull::bibleSelectionChanged()
     // Nothing names the Bible's translations without a search panel; no user asked for anything.
     MyNullService::unserved(kSearchPanelName, "bibleSelectionChanged");
 }
+
+void MySearchPanelNull::addToResultList(const std::shared_ptr<MyHistory>&, int)
+{
+    MyNullService::notAvailable(kSearchPanelName, "addToResultList");
+}
+
+void MySearchPanelNull::stopReading() { MyNullService::unserved(kSearchPanelName, "stopReading"); }

@@ -14,4 +14,6 @@ public:
     void initSearchResult(std::shared_ptr<MyDb> dict, std::shared_ptr<MySearchDataStore> rows, const QString& title,
                           int selectedRow) override;
     void bibleSelectionChanged() override;
+    void addToResultList(const std::shared_ptr<MyHistory>& history, int group) override;
+    void stopReading() override;
 };

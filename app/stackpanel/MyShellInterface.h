@@ -3,9 +3,9 @@
 #include <QIcon>
 #include <QString>
 
-/// What the text views ask of the shell around them: short messages and the
-/// download offers. The shell's own MyShellServices answers unless a test
-/// hands another.
+/// What the screens ask of the shell around them: short messages, the
+/// download offers, the newer-version question and the end of the process.
+/// The shell's own MyShellServices answers unless a test hands another.
 class MyShellInterface {
 public:
     virtual ~MyShellInterface() noexcept = default;
@@ -15,6 +15,10 @@ public:
     /// The download offer of a module kind: "CROSSREF" for cross-references,
     /// anything else for dictionaries.
     virtual void askToDownload(const QString& kind) = 0;
+    /// Asks whether to download the newer version the HTML offers.
+    virtual void offerNewerVersion(const QString& html) = 0;
+    /// Ends the process (the host's event loop) with the code.
+    virtual void exitProcess(int code) = 0;
 
     /// The shell's services.
     static MyShellInterface& instance();

@@ -1,7 +1,10 @@
 #include "stackpanel/MyShellServices.h"
 
 #include "stackpanel/AppUIUtil.h"
+#include "stackpanel/MyHomePageUtil.h"
 #include "util/MyUtil.h"
+
+#include <QCoreApplication>
 
 namespace {
 
@@ -23,3 +26,16 @@ void MyShellServices::askToDownload(const QString& kind)
     else
         AppUIUtil::doYouLikeToDownloadDictionaries();
 }
+
+void MyShellServices::offerNewerVersion(const QString& html)
+{
+    MyUtil::msgYesNo(
+        MyUtil::fordit2(QStringLiteral("A newer version of Lumenverse program is available.")), html,
+        [] {
+            MyUtil::callInternetBrowser(MyHomePageUtil::getMyDownloadHomePage());
+            AppUIUtil::postDelayed([] { AppUIUtil::windowClosing(true); }, 1000);
+        },
+        {}, MyUtil::fordit2(QStringLiteral("Download")), MyUtil::fordit2(QStringLiteral("Cancel")));
+}
+
+void MyShellServices::exitProcess(int code) { QCoreApplication::exit(code); }

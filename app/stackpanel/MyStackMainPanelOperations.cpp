@@ -7,7 +7,11 @@
 #include "search/MySearchDataStore.h"
 #include "search/MySearchParam.h"
 #include "stackpanel/AppUIUtil.h"
+#include "stackpanel/MyBiblePanelInterface.h"
+#include "stackpanel/MyBookmarkPanelInterface.h"
+#include "stackpanel/MyBubbleInterface.h"
 #include "stackpanel/MyDictItemSubPanelInterface.h"
+#include "stackpanel/MyDictPanelInterface.h"
 #include "stackpanel/MySearchStartSubPanelInterface.h"
 #include "util/MyUtil.h"
 
@@ -45,15 +49,15 @@ QCoro::Task<> MyStackMainPanel::operation_BIBLE_PANEL()
 {
     if (AppUIUtil::splitType.isEmpty())
         co_await AppUIUtil::selectBiblePanel();
-    else if (AppUIUtil::hooks.splitWindowMenuChooser)
-        AppUIUtil::hooks.splitWindowMenuChooser();
+    else
+        MyBiblePanelInterface::instance().splitWindowMenuChooser();
 }
 
 void MyStackMainPanel::operation_BIBLE_GO_TO_BIBLEPANEL_VERSE(int book, int chapter, int verse,
                                                               std::shared_ptr<MySearching> searching)
 {
-    if (AppUIUtil::hooks.fillBibleWithOneChapter)
-        AppUIUtil::hooks.fillBibleWithOneChapter(book, chapter, verse, std::move(searching));
+    MyBiblePanelInterface::instance().fillBibleWithOneChapter(
+        VerseParam(book, chapter, verse, QString(), searching ? QVariant::fromValue(searching) : QVariant()));
     MyUtil::launch([]() -> QCoro::Task<> { co_await AppUIUtil::selectBiblePanel(); });
 }
 
@@ -77,10 +81,8 @@ void MyStackMainPanel::operation_DICT_EDIT(const std::shared_ptr<MyDb>& dictDb, 
 void MyStackMainPanel::operation_DICT_EDIT_NEW_DIALOG(const std::shared_ptr<MyDictDbSQL>& noteDb)
 {
     try {
-        if (!AppUIUtil::hooks.showNoteAddDialog)
-            return;
         const std::weak_ptr<MyStackMainStatefulWidget> weak = weak_from_this();
-        AppUIUtil::hooks.showNoteAddDialog(noteDb, 0, [weak, noteDb](int noteId) {
+        MyDictPanelInterface::instance().showNoteAddDialog(noteDb, 0, [weak, noteDb](int noteId) {
             auto self = std::static_pointer_cast<MyStackMainPanel>(weak.lock());
             if (noteId == -1 || !self)
                 return;
@@ -107,28 +109,24 @@ void MyStackMainPanel::operation_DICT_EDIT_NEW_DIALOG(const std::shared_ptr<MyDi
 void MyStackMainPanel::operation_BIBLE_ADD_TO_BOOKMARK(const VerseParam& verse,
                                                        std::shared_ptr<MyBookmarkListener2> listener)
 {
-    if (AppUIUtil::hooks.showBookmarkAddDialog)
-        AppUIUtil::hooks.showBookmarkAddDialog(std::move(listener), verse, nullptr, -1);
+    MyBookmarkPanelInterface::instance().showBookmarkAddDialog(std::move(listener), verse, nullptr, -1);
 }
 
 void MyStackMainPanel::operation_BIBLE_ADD_TO_BOOKMARK2(std::shared_ptr<MySearchDataStore> rows,
                                                         std::shared_ptr<MyBookmarkListener2> listener)
 {
-    if (AppUIUtil::hooks.showBookmarkAddDialog)
-        AppUIUtil::hooks.showBookmarkAddDialog(std::move(listener), std::nullopt, std::move(rows), -1);
+    MyBookmarkPanelInterface::instance().showBookmarkAddDialog(std::move(listener), std::nullopt, std::move(rows), -1);
 }
 
 void MyStackMainPanel::operation_SHOW_BUBBLE_VERSE(const VerseParam& verse, std::shared_ptr<MySearching> searching)
 {
-    if (AppUIUtil::hooks.showBubbleVerse)
-        AppUIUtil::hooks.showBubbleVerse(verse, std::move(searching));
+    MyBubbleInterface::instance().showBubbleVerse(verse, std::move(searching));
 }
 
 void MyStackMainPanel::operation_SHOW_BUBBLE_COMPARE_VERSES(const VerseParam& verse,
                                                             std::shared_ptr<MySearching> searching)
 {
-    if (AppUIUtil::hooks.showBubbleCompareVerses)
-        AppUIUtil::hooks.showBubbleCompareVerses(verse, std::move(searching));
+    MyBubbleInterface::instance().showBubbleCompareVerses(verse, std::move(searching));
 }
 
 void MyStackMainPanel::operation_SHOW_BUBBLE_DICT(const std::shared_ptr<MyDb>& dictDb, int entryId,
@@ -136,18 +134,17 @@ void MyStackMainPanel::operation_SHOW_BUBBLE_DICT(const std::shared_ptr<MyDb>& d
 {
     if (entryId == -1)
         return;
-    if (AppUIUtil::hooks.showBubbleDict)
-        AppUIUtil::hooks.showBubbleDict(dictDb, entryId, std::move(searching));
+    MyBubbleInterface::instance().showBubbleDict(dictDb, entryId, std::move(searching));
 }
 
 void MyStackMainPanel::operation_LOOK_UP_ALL_WORDS_IN_VERSE(const std::shared_ptr<MyBibleDb>& bibleDb,
                                                             const VerseParam& verse, int rowHint)
 {
-    if (!bibleDb || !bibleDb->isStrongExist() || !AppUIUtil::hooks.getDictStrongRows)
+    if (!bibleDb || !bibleDb->isStrongExist())
         return;
     MyStrongRowsHolder holder;
     holder.rowHint = rowHint;
-    const auto rows = AppUIUtil::hooks.getDictStrongRows(bibleDb, verse, holder);
+    const auto rows = MyBiblePanelInterface::instance().getDictStrongRows(bibleDb, verse, holder);
     if (!rows)
         return;
     const QString title = MyUtil::fordit2(QStringLiteral("Hits_")) + QStringLiteral(" ") + verse.getVerseParamText()

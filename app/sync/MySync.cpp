@@ -14,6 +14,7 @@
 #include "prgutil/AppUtil.h"
 #include "prgutil/MyLanguageUtil.h"
 #include "stackpanel/AppUIUtil.h"
+#include "stackpanel/MySyncInterface.h"
 #include "util/MyUtil.h"
 #include "util/MyUtilHttp.h"
 
@@ -232,9 +233,7 @@ void MySync::postOpenAccountDialog()
 {
     MyUtil::post([] {
         try {
-            if (!AppUIUtil::hooks.openLoginDialog)
-                throw MyException(MyUtil::fordit2(QStringLiteral("Incorrect_password")));
-            AppUIUtil::hooks.openLoginDialog({});
+            MySyncInterface::instance().openLoginDialog({});
         } catch (...) {
             MyUtil::msgError(std::current_exception());
         }

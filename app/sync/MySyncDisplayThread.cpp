@@ -17,6 +17,7 @@
 #include "navigationdrawer/MyNavigationDrawerManager.h"
 #include "prgutil/AppUtil.h"
 #include "stackpanel/AppUIUtil.h"
+#include "stackpanel/MyDictPanelInterface.h"
 #include "stackpanel/MyPanels.h"
 #include "stackpanel/MyStackMainPanel.h"
 #include "util/MyClock.h"
@@ -124,8 +125,8 @@ QCoro::Task<> MySyncDisplayThread::run()
     bool ioFailure = false;
     QString ioText;
     try {
-        if (AppUIUtil::myPanels().notePanel && AppUIUtil::hooks.saveNoteContent)
-            AppUIUtil::hooks.saveNoteContent();
+        if (AppUIUtil::myPanels().notePanel)
+            MyDictPanelInterface::instance().saveNoteContent(false);
         AppUtil::getNoteDb()->deleteUnusedFiles();
         AppUtil::getCommentaryDb()->deleteUnusedFiles();
         co_await MyRegLoginStore::load();

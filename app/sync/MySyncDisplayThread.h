@@ -42,8 +42,8 @@ public:
     static int getSyncUploadCount(bool itemsOnly = false);
 
     static bool isRunning() { return runningSyncThread != nullptr; }
-    /// Installs the shell's synchronisation hooks (menu, drawer mark, start-up check).
-    static void registerHooks();
+    /// Hands the shell the sync side's services (menu, drawer mark, start-up check).
+    static void registerServices();
     /// How often the automatic check looks again while automatic sync is on.
     static constexpr qint64 kRecheckMs = 60000;
     /// Forgets the process-wide state (between tests).

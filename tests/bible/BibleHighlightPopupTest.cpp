@@ -47,7 +47,7 @@ protected:
     /// Opens the quick pop-up and chooses the kind, as the user does.
     void choose(int kind)
     {
-        AppUIUtil::hooks.openBibleHighlightPopup();
+        MyHighlightToolInterface::instance().openBibleHighlightPopup();
         auto* quick = MyQuickPopupWindow::lastMyQuickPopupWindow();
         ASSERT_NE(quick, nullptr);
         quick->actionItemList.get(kind - 1)->onClickListener();
@@ -108,7 +108,7 @@ protected:
 // said 16-19, amen 22-25, "!" 26, in the verse's own positions.
 TEST_F(BibleHighlightPopupTest, AWordTapStoresTheWordAndASecondTapClearsIt)
 {
-    AppUIUtil::hooks.openBibleHighlightPopup();
+    MyHighlightToolInterface::instance().openBibleHighlightPopup();
     auto* quick = MyQuickPopupWindow::lastMyQuickPopupWindow();
     ASSERT_NE(quick, nullptr);
     QStringList labels;

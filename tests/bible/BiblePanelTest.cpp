@@ -1,5 +1,6 @@
 #include "bible/BiblePanelFixture.h"
 
+#include "stackpanel/MyBiblePanelInterface.h"
 #include "uiutil/MyTitleLayout.h"
 #include "uiutil/MyToolBarButton.h"
 #include "uiutil/MyToolBarManager.h"
@@ -55,11 +56,12 @@ TEST(BiblePanel, CreatedPanelIsTheRegistrysBiblePanelWithItsSubPanel)
 
     // The shell's hooks reach the panel state.
     f.addChapters(QStringLiteral("KJV"), {QStringLiteral("43.1")}, 2);
-    AppUIUtil::hooks.setSelectedBible(QStringLiteral("KJV"));
-    AppUIUtil::hooks.fillBibleWithOneChapterWithLast();
-    EXPECT_EQ(AppUIUtil::hooks.getSelectedParallelType(), QStringLiteral("0\tKJV"));
-    ASSERT_TRUE(AppUIUtil::hooks.getCurrentVerse());
-    EXPECT_EQ(AppUIUtil::hooks.getCurrentVerse()->book, 43);
+    auto& services = MyBiblePanelInterface::instance();
+    services.setSelectedBible(QStringLiteral("KJV"));
+    services.fillBibleWithOneChapterWithLast();
+    EXPECT_EQ(services.getSelectedParallelType(), QStringLiteral("0\tKJV"));
+    ASSERT_TRUE(services.getCurrentVerse());
+    EXPECT_EQ(services.getCurrentVerse()->book, 43);
 }
 
 TEST(BiblePanel, ToolbarSettingDecidesTheTitleRowButtons)

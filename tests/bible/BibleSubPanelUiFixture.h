@@ -11,9 +11,12 @@
 #include "db/MyDbFileModuleOpener.h"
 #include "modulefixtures/ModuleKindWriter.h"
 #include "support/ModuleTestScope.h"
+#include "support/ScreenOverrides.h"
 #include "uiutil/MyDialog.h"
 
 #include <QDir>
+
+#include <optional>
 
 class BibleSubPanelUiTest : public UiTest {
 protected:
@@ -26,16 +29,20 @@ protected:
         QDir().mkpath(MyDbUtil::getDatabasePath());
         MyBiblePanel::registerClasses();
         MyUtil::setErrorPresenter([this](const QString&, const QString& message, bool) { errors << message; });
-        auto& h = AppUIUtil::hooks;
-        h.openVerseCopyDialog = [this](std::shared_ptr<MyBibleDb> bible, VerseParam verse, bool share) {
+        m_biblePanel.emplace();
+        m_biblePanel->onOpenVerseCopyDialog = [this](std::shared_ptr<MyBibleDb> bible, const VerseParam& verse,
+                                                     bool share) {
             log << QStringLiteral("%1 %2 %3").arg(share ? QStringLiteral("share") : QStringLiteral("copy"),
                                                    bible ? bible->getDbModuleCode() : QStringLiteral("-"),
                                                    verse.getVerseParamInternalString());
         };
-        h.openBibleHighlightPopup = [this] { log << QStringLiteral("highlight"); };
+        m_highlightTool.emplace();
+        m_highlightTool->onOpenBibleHighlightPopup = [this] { log << QStringLiteral("highlight"); };
     }
     void TearDown() override
     {
+        m_highlightTool.reset();
+        m_biblePanel.reset();
         m_panel.reset();
         BiblePanelFixture::reset();
         MyDbUtil::setModuleOpener(nullptr);
@@ -107,4 +114,6 @@ protected:
 
 private:
     std::shared_ptr<MyBiblePanel> m_panel;
+    std::optional<testsupport::BiblePanelOverride> m_biblePanel;
+    std::optional<testsupport::HighlightToolOverride> m_highlightTool;
 };

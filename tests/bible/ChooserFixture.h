@@ -63,7 +63,6 @@ protected:
         MyLastUsedBible::releaseInstance();
         MyDbUtil::releaseInstance();
         MyDbUtil::setModuleOpener(nullptr);
-        AppUIUtil::hooks.getCurrentVerse = nullptr;
         MyLanguageUtil::setLocaleNameSource({});
         MyLanguageUtil::clearCurLanguageCode();
         MyBookUtil::clearBookHashMap();

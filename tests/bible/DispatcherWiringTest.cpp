@@ -1,4 +1,5 @@
 #include "support/FakeNativeServices.h"
+#include "support/ScreenOverrides.h"
 
 #include "map/MyMapPanel.h"
 #include "search/MyBibleSearchPanel.h"
@@ -80,7 +81,6 @@ class LookupWiring : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        savedShellHooks = AppUIUtil::hooks;
         AppUIUtil::resetPanels();
         MyBibleSearchPanel::registerClasses();
         MyMapPanel::registerClasses();
@@ -92,7 +92,6 @@ protected:
         AppUIUtil::pendingMapVerse.reset();
         MyMapPanel::releaseHooks();
         MySearchPanelInterface::setInstance(nullptr);
-        AppUIUtil::hooks = savedShellHooks;
     }
 
     std::shared_ptr<RecordingSubPanel> panelWith(std::shared_ptr<MyStackMainPanel>& slot, const char* subClass,
@@ -105,7 +104,6 @@ protected:
     }
 
     FakeNativeServices services;
-    AppUIUtilHooks savedShellHooks;
     QStringList log;
 };
 
@@ -149,7 +147,8 @@ TEST_F(LookupWiring, SearchesAndResultTablesReachTheSearchPanelsOfTheRegistry)
 
 TEST_F(LookupWiring, OnlyAMapThatHasBuiltItsMapFollowsTheTap)
 {
-    AppUIUtil::hooks.getCurrentVerse = [] { return std::optional<VerseParam>(VerseParam(43, 3, 16)); };
+    testsupport::BiblePanelOverride bible;
+    bible.onGetCurrentVerse = [] { return std::optional<VerseParam>(VerseParam(43, 3, 16)); };
     AppUIUtil::splitType = QStringLiteral("MAP");
     MyMapPanelInterface::instance().passVerseToMap();
     EXPECT_FALSE(AppUIUtil::pendingMapVerse.has_value()) << "no map panel: nothing to hand over";

@@ -4,6 +4,7 @@
 #include "bible/QuillEditor.h"
 #include "bible/QuillToolbar.h"
 #include "bible/_MyQuillController.h"
+#include "support/ScreenOverrides.h"
 #include "textstyle/MyQuillUtil.h"
 
 #include <QJsonArray>
@@ -55,7 +56,6 @@ class EditorTest : public UiTest {
 public:
     void TearDown() override
     {
-        MyBibleDictTextEdit::saveNoteContent = nullptr;
         view.reset();
         UiTest::TearDown();
     }
@@ -234,7 +234,8 @@ TEST_F(EditorTest, SizeChoiceSetsAndDefaultRemovesTheSize)
 TEST_F(EditorTest, SaveStoresTheEntryEvenWhenNothingChanged)
 {
     QList<bool> saves;
-    MyBibleDictTextEdit::saveNoteContent = [&](bool force) { saves << force; };
+    testsupport::DictPanelOverride notePanel;
+    notePanel.onSaveNoteContent = [&](bool force) { saves << force; };
     open(QStringLiteral("abc"));
     press("quillSave");
     EXPECT_EQ(saves, QList<bool>({true}));

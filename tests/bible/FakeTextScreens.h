@@ -146,4 +146,6 @@ public:
     }
     void toast(const QString& text, const QIcon&) override { toasts << text; }
     void askToDownload(const QString& kind) override { downloadsAsked << kind; }
+    void offerNewerVersion(const QString&) override { }
+    void exitProcess(int) override { }
 };

@@ -3,6 +3,7 @@
 #include "bible/MyBibleVerseChooserParameterDialog.h"
 #include "bible/MyBibleVerseChooserSubPanel.h"
 #include "bible/MyBibleVerseChooserSubPanelDialog.h"
+#include "support/ScreenOverrides.h"
 
 #include "uiutil/MyTitleLayout.h"
 #include "util/MyColor.h"
@@ -22,10 +23,12 @@ quint32 hex(const char* text) { return *MyColor::getColor(QString::fromLatin1(te
 
 class VerseChooserTest : public ChooserTest {
 protected:
+    testsupport::BiblePanelOverride biblePanel;
+
     void SetUp() override
     {
         ChooserTest::SetUp();
-        AppUIUtil::hooks.getCurrentVerse = [] { return std::optional<VerseParam>(VerseParam(43, 3, 16)); };
+        biblePanel.onGetCurrentVerse = [] { return std::optional<VerseParam>(VerseParam(43, 3, 16)); };
         // Books 1 to 66 with gaps; Genesis 1 has 31 verses.
         QStringList whole = chapter(1, 1, 31) + chapter(1, 2, 25);
         whole << QStringLiteral("40.1.1") << QStringLiteral("43.1.1") << QStringLiteral("43.2.1") << QStringLiteral("43.3.16") << QStringLiteral("66.22.21");

@@ -4,6 +4,7 @@
 
 #include "uiutil/UiTestFixture.h"
 
+#include "bible/MyBiblePanelServices.h"
 #include "bible/MyVerseCopyDialog.h"
 #include "bible/MyVerseCopyParametersLayout.h"
 #include "db/MyBibleDb.h"
@@ -13,6 +14,7 @@
 #include "prgutil/MyDbUtil.h"
 #include "prgutil/MyLanguageUtil.h"
 #include "stackpanel/AppUIUtil.h"
+#include "stackpanel/MyBiblePanelInterface.h"
 #include "uiutilandroid/CheckBox.h"
 #include "uiutilandroid/EditText.h"
 #include "uiutilandroid/RadioButton.h"
@@ -67,11 +69,11 @@ protected:
         MyDbFileModuleOpener::install();
         QDir().mkpath(MyDbUtil::getDatabasePath());
         install(QStringLiteral("kjv.bbl"), ModuleKindWriter::bible(verseCopyBible()));
-        MyVerseCopyDialog::installHooks();
+        MyBiblePanelInterface::setInstance(&MyBiblePanelServices::get());
     }
     void TearDown() override
     {
-        AppUIUtil::hooks.openVerseCopyDialog = nullptr;
+        MyBiblePanelInterface::setInstance(nullptr);
         for (MyModalRoute* r : routes())
             r->pop();
         flush();
@@ -95,10 +97,10 @@ protected:
         return std::dynamic_pointer_cast<MyBibleDb>(MyDbUtil::getBibleDb(code));
     }
 
-    /// The dialog shown for the verse through the Bible panel's hook.
+    /// The dialog shown for the verse through the Bible panel's services.
     std::shared_ptr<MyVerseCopyDialog> open(int book, int chapter, int verse, bool share = false)
     {
-        AppUIUtil::hooks.openVerseCopyDialog(bible(), VerseParam(book, chapter, verse), share);
+        MyBiblePanelInterface::instance().openVerseCopyDialog(bible(), VerseParam(book, chapter, verse), share);
         flush();
         MyModalRoute* route = top();
         if (!route || !route->keepAlive)

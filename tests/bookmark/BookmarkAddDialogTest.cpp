@@ -1,8 +1,10 @@
 #include "bookmark/BookmarkTestFixture.h"
 
 #include "bookmark/MyBookmarkListener2.h"
+#include "bookmark/MyBookmarkPanel.h"
 
 #include "bible/MyBiblePanelServices.h"
+#include "stackpanel/MyBookmarkPanelInterface.h"
 #include "stackpanel/MyPlaceholderPanel.h"
 #include "uiutilandroid/TextView.h"
 
@@ -416,16 +418,16 @@ TEST_F(BookmarkTest, AnEmptyDatabaseFileIsMadeAfresh)
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
-TEST_F(BookmarkTest, TheShellAndBubbleHooksOpenTheDialog)
+TEST_F(BookmarkTest, TheShellAndBubbleOpenTheDialogThroughTheVerseListServices)
 {
-    MyBookmarkAddDialog::installHooks();
+    MyBookmarkPanel::registerClasses();
+    const auto release = qScopeGuard([] { MyBookmarkPanel::releaseHooks(); });
     const int faith = addCategory(QStringLiteral("Faith"));
     const int grace = addCategory(QStringLiteral("Grace"));
-    ASSERT_TRUE(AppUIUtil::hooks.showBookmarkAddDialog);
     std::vector<std::optional<VerseParam>> told;
     auto shellListener = std::make_shared<MyBookmarkListener2>(
         [&told](const std::optional<VerseParam>& verse) { told.push_back(verse); });
-    AppUIUtil::hooks.showBookmarkAddDialog(shellListener, kJohn316, nullptr, -1);
+    MyBookmarkPanelInterface::instance().showBookmarkAddDialog(shellListener, kJohn316, nullptr, -1);
     flush();
     auto dialog = topDialog<MyBookmarkAddDialog>();
     ASSERT_NE(dialog, nullptr);
@@ -441,7 +443,6 @@ TEST_F(BookmarkTest, TheShellAndBubbleHooksOpenTheDialog)
     dialog = topDialog<MyBookmarkAddDialog>();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->selectedCategoryId(), grace);
-    AppUIUtil::hooks.showBookmarkAddDialog = nullptr;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "bookmark/MyBookmarkAddDialog.h"
 #include "bookmark/MyBookmarkListener.h"
+#include "bookmark/MyBookmarkPanel.h"
 
 #include "db/MyDictDbSQL.h"
 #include "highlight/MyHighlight.h"
@@ -19,6 +20,7 @@ protected:
     void SetUp() override
     {
         BibleSubPanelUiTest::SetUp();
+        MyBookmarkPanel::registerClasses();
         MyHighlight::releaseDatabases();
     }
     void TearDown() override
@@ -26,6 +28,7 @@ protected:
         for (MyModalRoute* r : routes())
             r->pop();
         flush();
+        MyBookmarkPanel::releaseHooks();
         BibleSubPanelUiTest::TearDown();
         MyHighlight::releaseDatabases();
     }
@@ -45,13 +48,11 @@ TEST_F(BookmarkFromBiblePanel, TheSubPanelOpensTheDialogAsItsListener)
     const int category = MyHighlight::getBookmarkDb()->setItem(0, QStringLiteral("Faith"), -1);
     // A stored change redraws the shown chapter's marks in place.
     int redraws = 0;
-    const auto redraw = AppUIUtil::hooks.refreshBibleMarks;
-    AppUIUtil::hooks.refreshBibleMarks = [&redraws, redraw] {
+    testsupport::BiblePanelOverride counting;
+    counting.onRefreshBibleMarks = [&redraws, &counting] {
         ++redraws;
-        if (redraw)
-            redraw();
+        counting.served().refreshBibleMarks();
     };
-    const auto restore = qScopeGuard([redraw] { AppUIUtil::hooks.refreshBibleMarks = redraw; });
 
     sub->operation_BIBLE_ADD_TO_BOOKMARK(VerseParam(43, 3, 16), nullptr);
     flush();

@@ -11,6 +11,7 @@
 #include "highlight/MyHighlight.h"
 #include "highlight/MyStackHighlightCategoryListSubPanel.h"
 #include "highlight/MyStackHighlightResultSubPanel.h"
+#include "stackpanel/MyBiblePanelInterface.h"
 #include "stackpanel/MyPanels.h"
 #include "stackpanel/MyStackMainPanel.h"
 #include "uiutil/MyExpandableListAdapter.h"
@@ -112,10 +113,7 @@ public:
     /// The texts on top, with the page's non-breaking blanks as plain ones.
     QString pageText() { return topText().replace(QChar(0x00A0), QLatin1Char(' ')); }
 
-    static std::optional<VerseParam> currentVerse()
-    {
-        return AppUIUtil::hooks.getCurrentVerse ? AppUIUtil::hooks.getCurrentVerse() : std::nullopt;
-    }
+    static std::optional<VerseParam> currentVerse() { return MyBiblePanelInterface::instance().getCurrentVerse(); }
 };
 
 TEST_F(VerseMenus, TheBibleActionsOfBothWindowsReachTheBiblePanelTheCopyDialogAndTheCommentary)

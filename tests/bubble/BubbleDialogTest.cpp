@@ -1,5 +1,6 @@
 #include "BubbleFixture.h"
 
+#include "stackpanel/MyBubbleInterface.h"
 #include "uiutil/MyAlert.h"
 #include "uiutil/MyModalRoute.h"
 #include "util/MyTestSupport.h"
@@ -84,8 +85,8 @@ TEST_F(BubbleTest, ClosingKeepsTheStackAndTheDrawerShowsTheTopPageAgain)
     EXPECT_FALSE(dialog()->isShowing());
     EXPECT_EQ(pages(), 2);
 
-    ASSERT_TRUE(AppUIUtil::hooks.isBubbleDialogCreated && AppUIUtil::hooks.isBubbleDialogCreated());
-    AppUIUtil::hooks.openBubbleHelpDialog();
+    ASSERT_TRUE(MyBubbleInterface::instance().isBubbleDialogCreated());
+    MyBubbleInterface::instance().openBubbleHelpDialog();
     flush();
     EXPECT_TRUE(dialog()->isShowing());
     EXPECT_EQ(pages(), 2);

@@ -8,6 +8,7 @@
 #include "modulefixtures/ModuleKindWriter.h"
 #include "prgutil/MyLanguageUtil.h"
 #include "stackpanel/AppUIUtil.h"
+#include "stackpanel/MyBiblePanelInterface.h"
 #include "uiutil/MyErrorDialog.h"
 #include "uiutil/MyToolBarButton.h"
 #include "uiutilandroid/ComboBox.h"
@@ -257,8 +258,8 @@ TEST_F(AboutTest, DeletingTheShownBibleSwitchesTheBiblePanelAtOnce)
     auto panel = std::dynamic_pointer_cast<MyBiblePanel>(MyPanelFactory::createPanel(QStringLiteral("MyBiblePanel")));
     AppUIUtil::myPanels().biblePanel = panel;
     panel->openMyStackBibleSubPanel();
-    AppUIUtil::hooks.setSelectedBible(QStringLiteral("AAA"));
-    ASSERT_EQ(AppUIUtil::hooks.getSelectedBible(), "AAA");
+    MyBiblePanelInterface::instance().setSelectedBible(QStringLiteral("AAA"));
+    ASSERT_EQ(MyBiblePanelInterface::instance().getSelectedBible(), "AAA");
     auto d = open();
     choose(*d, 1);
     ASSERT_EQ(d->selectedCode, "AAA");
@@ -266,7 +267,7 @@ TEST_F(AboutTest, DeletingTheShownBibleSwitchesTheBiblePanelAtOnce)
     flush();
     clickButton(MyUtil::fordit2("Yes"));
     flush();
-    EXPECT_EQ(AppUIUtil::hooks.getSelectedBible(), "BBB");
+    EXPECT_EQ(MyBiblePanelInterface::instance().getSelectedBible(), "BBB");
     EXPECT_FALSE(panel->refreshPending);
     AppUIUtil::myPanels().biblePanel.reset();
 }

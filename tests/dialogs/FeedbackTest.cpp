@@ -19,7 +19,6 @@ protected:
     }
     void TearDown() override
     {
-        AppUIUtil::hooks.openFeedbackDialog = nullptr;
         MyLanguageUtil::clearCurLanguageCode();
         UiTest::TearDown();
     }
@@ -32,8 +31,7 @@ protected:
     /// Opens the dialog as the drawer entry does.
     void open()
     {
-        MyFeedbackDialog::installHooks();
-        AppUIUtil::hooks.openFeedbackDialog();
+        MyFeedbackDialog::openFromDrawer();
         flush();
         flush();
     }

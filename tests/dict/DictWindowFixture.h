@@ -24,6 +24,7 @@
 #include "stackpanel/AppUIUtil.h"
 #include "stackpanel/MyPanelFactory.h"
 #include "stackpanel/MyPanels.h"
+#include "support/ScreenOverrides.h"
 #include "uiutil/MyExpandableListAdapter.h"
 #include "uiutil/MyExpandableListView.h"
 #include "uiutil/MyExpandableListViewWidget.h"

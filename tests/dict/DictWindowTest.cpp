@@ -12,6 +12,8 @@
 #include "stackpanel/MyDictPanelInterface.h"
 #include "util/MyException.h"
 
+#include <QScopeGuard>
+
 TEST_F(DictWindowTest, ListGroupsTheModulesByKindAndNoteModeShowsOnlyUserDatabases)
 {
     struct Case {
@@ -160,7 +162,8 @@ TEST_F(DictWindowTest, BubbleAndTranslateSwitchesExcludeEachOtherAndReachTheTapH
 TEST_F(DictWindowTest, CommentaryFollowsTheBiblePanelsChapter)
 {
     VerseParam current(1, 1, 1);
-    AppUIUtil::hooks.getCurrentVerse = [&current] { return std::optional<VerseParam>(current); };
+    testsupport::BiblePanelOverride bible;
+    bible.onGetCurrentVerse = [&current] { return std::optional<VerseParam>(current); };
     auto panel = std::dynamic_pointer_cast<MyDictPanel>(show("DICT"));
     panel->operation_DICT_DISPLAY(dict("MHC"), 0);
     build(panel);
@@ -181,15 +184,20 @@ TEST_F(DictWindowTest, CommentaryFollowsTheBiblePanelsChapter)
 TEST_F(DictWindowTest, TheCommentaryFollowsEveryChapterTheBiblePanelShowsWithoutBeingSelected)
 {
     VerseParam current(1, 1, 1);
-    AppUIUtil::hooks.getCurrentVerse = [&current] { return std::optional<VerseParam>(current); };
+    testsupport::BiblePanelOverride bible;
+    bible.onGetCurrentVerse = [&current] { return std::optional<VerseParam>(current); };
     auto panel = std::dynamic_pointer_cast<MyDictPanel>(show("DICT"));
     panel->operation_DICT_DISPLAY(dict("MHC"), 0);
     build(panel);
     auto entry = entryOf(panel);
     // Another listener of the same notice runs too, and a failing one stops nobody.
     int others = 0;
-    AppUIUtil::hooks.bibleChapterListeners[QStringLiteral("AAA")] = [] { throw MyException("listener failed"); };
-    AppUIUtil::hooks.bibleChapterListeners[QStringLiteral("ZZZ")] = [&others] { ++others; };
+    MyBiblePanelInterface::addChapterListener(QStringLiteral("AAA"), [] { throw MyException("listener failed"); });
+    MyBiblePanelInterface::addChapterListener(QStringLiteral("ZZZ"), [&others] { ++others; });
+    const auto forget = qScopeGuard([] {
+        MyBiblePanelInterface::removeChapterListener(QStringLiteral("AAA"));
+        MyBiblePanelInterface::removeChapterListener(QStringLiteral("ZZZ"));
+    });
 
     current = VerseParam(43, 3, 16);
     AppUIUtil::bibleChapterChanged();

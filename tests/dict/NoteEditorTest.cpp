@@ -195,7 +195,8 @@ TEST_F(NoteEditorTest, CommentaryTitlesMustNameOneFreeVerse)
 
 TEST_F(NoteEditorTest, PastingVersesOpensTheCopyDialogWithAPasteButton)
 {
-    AppUIUtil::hooks.getCurrentVerse = [] { return std::optional<VerseParam>(VerseParam(43, 3, 16)); };
+    testsupport::BiblePanelOverride bible;
+    bible.onGetCurrentVerse = [] { return std::optional<VerseParam>(VerseParam(43, 3, 16)); };
     auto panel = show("NOTE");
     const int id = addEntry("MyNote");
     auto editor = edit(panel, "MyNote", id, QStringLiteral(" x"));

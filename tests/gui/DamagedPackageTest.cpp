@@ -6,6 +6,7 @@
 #include "download/MyDownloadingItemLayout.h"
 #include "download/MyLicenseInfoDialog.h"
 #include "uiutil/MyErrorDialog.h"
+#include "stackpanel/MyBiblePanelInterface.h"
 #include "uiutil/MyTitleLayout.h"
 #include "uiutil/MyToolBarButton.h"
 #include "uiutilandroid/ViewWidget.h"
@@ -88,8 +89,8 @@ TEST_F(DamagedPackage, TheUserIsToldAndKeepsReadingTheOldModule)
     click(close);
     settle(800);
     EXPECT_FALSE(MyErrorDialog::isShowing()) << "no second message at the re-reading";
-    AppUIUtil::hooks.setSelectedBible(QStringLiteral("KJV"));
-    AppUIUtil::hooks.fillBibleWithOneChapterWithLast();
+    MyBiblePanelInterface::instance().setSelectedBible(QStringLiteral("KJV"));
+    MyBiblePanelInterface::instance().fillBibleWithOneChapterWithLast();
     settle(300);
     ASSERT_NE(verseWidget(43, 1, 1, QStringLiteral("KJV")), nullptr);
     EXPECT_EQ(verseWidget(43, 1, 1, QStringLiteral("KJV"))->plainText(), verse);

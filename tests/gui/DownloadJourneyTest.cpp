@@ -9,6 +9,7 @@
 #include "prgutil/PlatformUtil.h"
 #include "uiutilandroid/ImageView.h"
 #include "download/MyLicenseInfoDialog.h"
+#include "stackpanel/MyBiblePanelInterface.h"
 #include "uiutil/MyTitleLayout.h"
 #include "uiutil/MyToolBarButton.h"
 #include "db/MyBibleDb.h"
@@ -120,8 +121,8 @@ TEST_F(DownloadJourney, DownloadReadAndDeleteAModuleThroughTheScreen)
     // Closing the screen brings the reader up to date: the new Bible reads at once.
     closeScreen(screen);
     EXPECT_TRUE(MyDownloadActivity::lastOpened.expired()) << "the screen is gone";
-    AppUIUtil::hooks.setSelectedBible(QStringLiteral("ASV"));
-    AppUIUtil::hooks.fillBibleWithOneChapterWithLast();
+    MyBiblePanelInterface::instance().setSelectedBible(QStringLiteral("ASV"));
+    MyBiblePanelInterface::instance().fillBibleWithOneChapterWithLast();
     settle(300);
     ASSERT_NE(verseWidget(43, 1, 1, QStringLiteral("ASV")), nullptr);
 

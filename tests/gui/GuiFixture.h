@@ -18,6 +18,7 @@
 #include "stackpanel/AppUIUtil.h"
 #include "support/FakeNativeServices.h"
 #include "support/ProgramReset.h"
+#include "support/ScreenOverrides.h"
 #include "uiutil/MyMessageBar.h"
 #include "uiutil/MyModalRoute.h"
 #include "uiutilandroid/ButtonWidget.h"
@@ -174,7 +175,7 @@ protected:
         MyUtil::setErrorPresenter([this](const QString& title, const QString& message, bool) {
             errors << title + QStringLiteral("|") + message;
         });
-        AppUIUtil::hooks.exitProcess = [](int) {};
+        m_shell.onExitProcess = [](int) {};
         MyDbUtil::initPaths();
         const QString folder = MyDbUtil::getDatabasePath();
         QDir().mkpath(folder);
@@ -566,11 +567,14 @@ protected:
     void setting(const QString& name, const QString& value) { AppUtil::getSysDataDb()->setDbParameter(name, value); }
 
     FakeNativeServices& services() { return *m_services; }
+    testsupport::ShellOverride& shellOverride() { return m_shell; }
 
     QStringList errors;
 
 private:
     std::optional<FakeNativeServices> m_services;
+    // The program's end would stop the test's event loop.
+    testsupport::ShellOverride m_shell;
 };
 
 } // namespace gui

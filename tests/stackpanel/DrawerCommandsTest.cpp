@@ -46,16 +46,15 @@ TEST(SyncMenu, OffersLoginSettingsAndStartUnderTheAccountsAddress)
     ShellFixture::processEvents();
     QStringList calls;
     QString email;
-    AppUIUtil::hooks.getAccountEmail = [&] { return email; };
-    AppUIUtil::hooks.openLoginDialog = [&](std::function<void()> afterSaved) {
+    testsupport::SyncOverride sync;
+    sync.onGetAccountEmail = [&] { return email; };
+    sync.onOpenLoginDialog = [&](std::function<void()> afterSaved) {
         calls << QStringLiteral("login");
         afterSaved();
     };
-    AppUIUtil::hooks.openSyncStartDialog = [&](bool autoCheck) {
-        calls << QStringLiteral("offer %1").arg(autoCheck);
-    };
-    AppUIUtil::hooks.openSyncSettingsDialog = [&] { calls << QStringLiteral("settings"); };
-    AppUIUtil::hooks.startSync = [&](bool silent) {
+    sync.onOpenSyncStartDialog = [&](bool autoCheck) { calls << QStringLiteral("offer %1").arg(autoCheck); };
+    sync.onOpenSyncSettingsDialog = [&] { calls << QStringLiteral("settings"); };
+    sync.onStartSync = [&](bool silent) {
         calls << QStringLiteral("sync %1").arg(silent);
         throw MyException(QStringLiteral("server down"));
     };

@@ -15,7 +15,7 @@ protected:
         sys = shell.seedDb();
         highlight = std::make_shared<MyDictDbSQL>(dir.filePath(QStringLiteral("MyHighlight.db")), true);
         highlight->createDb(QStringLiteral("MyHighlight"), QStringLiteral("MyHighlight"));
-        AppUIUtil::highlightDbSource = [this] { return std::static_pointer_cast<MyDbSQL>(highlight); };
+        highlightTool.onHighlightDb = [this] { return std::static_pointer_cast<MyDbSQL>(highlight); };
     }
 
     /// An installation last run as the given version.
@@ -41,6 +41,8 @@ protected:
     QTemporaryDir dir;
     std::shared_ptr<MySysDataDbSQL> sys;
     std::shared_ptr<MyDictDbSQL> highlight;
+    testsupport::HighlightToolOverride highlightTool;
+    testsupport::SyncOverride sync;
 };
 
 } // namespace
@@ -156,8 +158,8 @@ TEST_F(Migration, AnUndecodablePasswordStopsTheUpgradeUntilTheNextStart)
     EXPECT_EQ(shell.errors.size(), 1);
     EXPECT_EQ(setting(QStringLiteral("INSTALL_LAST_VERSION")), QStringLiteral("7.0.0"));
 
-    AppUIUtil::hooks.decryptOldPassword = [](const QString&) { return std::optional<QString>(QStringLiteral("secret")); };
-    AppUIUtil::hooks.hashPassword = [](const QString& p) { return QStringLiteral("hash-of-") + p; };
+    sync.onDecryptOldPassword = [](const QString&) { return std::optional<QString>(QStringLiteral("secret")); };
+    sync.onHashPassword = [](const QString& p) { return std::optional<QString>(QStringLiteral("hash-of-") + p); };
     AppUIUtil::initSysProperties();
     EXPECT_EQ(setting(QStringLiteral("USERPWBC")), QStringLiteral("hash-of-secret"));
     EXPECT_TRUE(setting(QStringLiteral("USERPW")).isEmpty());

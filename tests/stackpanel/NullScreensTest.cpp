@@ -4,14 +4,22 @@
 #include "uiutil/UiTestFixture.h"
 
 #include "bible/VerseParam.h"
+#include "stackpanel/AppUIUtil.h"
 #include "stackpanel/MyBiblePanelNull.h"
+#include "stackpanel/MyBookmarkPanelNull.h"
 #include "stackpanel/MyBubbleNull.h"
 #include "stackpanel/MyDictPanelNull.h"
 #include "stackpanel/MyHighlightToolNull.h"
 #include "stackpanel/MyMapPanelNull.h"
+#include "stackpanel/MyPanels.h"
+#include "stackpanel/MyPlaceholderPanel.h"
 #include "stackpanel/MySearchPanelNull.h"
+#include "stackpanel/MyShellCommandsNull.h"
+#include "stackpanel/MySyncNull.h"
 #include "stackpanel/MyTranslateDialogNull.h"
 #include "util/MyNullService.h"
+
+#include <QScopeGuard>
 
 #include <functional>
 
@@ -29,6 +37,9 @@ protected:
         MyBubbleInterface::setInstance(nullptr);
         MyTranslateDialogInterface::setInstance(nullptr);
         MyMapPanelInterface::setInstance(nullptr);
+        MyBookmarkPanelInterface::setInstance(nullptr);
+        MySyncInterface::setInstance(nullptr);
+        MyShellCommandsInterface::setInstance(nullptr);
         MyNullService::forgetWarnings();
     }
 };
@@ -74,6 +85,30 @@ TEST_F(NullScreens, CommandsSayTheyAreNotAvailable)
              MyTranslateDialogInterface::instance().openTranslateDialog(QStringLiteral("word"), {}, {},
                                                                         QStringLiteral("en"), verse, false);
          }},
+        {"MyBiblePanelInterface::splitWindowMenuChooser",
+         [] { MyBiblePanelInterface::instance().splitWindowMenuChooser(); }},
+        {"MyDictPanelInterface::showNoteAddDialog",
+         [] { MyDictPanelInterface::instance().showNoteAddDialog(nullptr, 0, [](int) {}); }},
+        {"MyBookmarkPanelInterface::showBookmarkAddDialog",
+         [&] { MyBookmarkPanelInterface::instance().showBookmarkAddDialog(nullptr, verse, nullptr, -1); }},
+        {"MyBubbleInterface::showBubbleVerse", [&] { MyBubbleInterface::instance().showBubbleVerse(verse, nullptr); }},
+        {"MyBubbleInterface::showBubbleCompareVerses",
+         [&] { MyBubbleInterface::instance().showBubbleCompareVerses(verse, nullptr); }},
+        {"MyBubbleInterface::showBubbleDict",
+         [] { MyBubbleInterface::instance().showBubbleDict(nullptr, 3, nullptr); }},
+        {"MyBubbleInterface::openBubbleHelpDialog", [] { MyBubbleInterface::instance().openBubbleHelpDialog(); }},
+        {"MyHighlightToolInterface::openBibleHighlightPopup",
+         [] { MyHighlightToolInterface::instance().openBibleHighlightPopup(); }},
+        {"MySearchPanelInterface::addToResultList",
+         [] { MySearchPanelInterface::instance().addToResultList(nullptr, 0); }},
+        {"MySyncInterface::openLoginDialog", [] { MySyncInterface::instance().openLoginDialog({}); }},
+        {"MySyncInterface::openSyncStartDialog", [] { MySyncInterface::instance().openSyncStartDialog(false); }},
+        {"MySyncInterface::openSyncSettingsDialog", [] { MySyncInterface::instance().openSyncSettingsDialog(); }},
+        {"MySyncInterface::startSync", [] { MySyncInterface::instance().startSync(false); }},
+        {"MyShellCommandsInterface::openBlogWindow", [] { MyShellCommandsInterface::instance().openBlogWindow(); }},
+        {"MyShellCommandsInterface::openAboutDialog", [] { MyShellCommandsInterface::instance().openAboutDialog(); }},
+        {"MyShellCommandsInterface::openFeedbackDialog",
+         [] { MyShellCommandsInterface::instance().openFeedbackDialog(); }},
     };
     const QString notAvailable = MyUtil::fordit2(QStringLiteral("This_part_of_the_program_is_not_available_yet_"));
     for (const Case& c : cases) {
@@ -111,4 +146,69 @@ TEST_F(NullScreens, ATapKeepsTheAnswersOfMissingTools)
     MyMapPanelInterface::instance().passVerseToMap();
     EXPECT_TRUE(toast().isEmpty());
     EXPECT_TRUE(MyNullService::warnedOperations().contains(QStringLiteral("MyMapPanelInterface::passVerseToMap")));
+}
+
+TEST_F(NullScreens, TheShellsQuestionsGetTheAnswersOfMissingScreens)
+{
+    auto& bible = MyBiblePanelInterface::instance();
+    EXPECT_FALSE(bible.getCurrentVerse());
+    EXPECT_TRUE(bible.getSelectedBible().isEmpty());
+    EXPECT_TRUE(bible.getDefaultBible().isEmpty());
+    EXPECT_TRUE(bible.getSelectedParallelType().isEmpty());
+    EXPECT_EQ(bible.getBibleHistory(), nullptr);
+    MyStrongRowsHolder holder;
+    EXPECT_EQ(bible.getDictStrongRows(nullptr, VerseParam(43, 3, 16), holder), nullptr);
+    EXPECT_EQ(holder.row, -1);
+    auto& dict = MyDictPanelInterface::instance();
+    EXPECT_EQ(dict.getLastDictHistory(), nullptr);
+    EXPECT_EQ(dict.dictPanelUtil(), nullptr);
+    EXPECT_FALSE(MyBubbleInterface::instance().isBubbleDialogCreated());
+    EXPECT_EQ(MyHighlightToolInterface::instance().highlightDb(), nullptr);
+    auto& sync = MySyncInterface::instance();
+    EXPECT_TRUE(sync.getAccountEmail().isEmpty());
+    EXPECT_FALSE(sync.isSyncRunning());
+    EXPECT_EQ(sync.getSyncUploadCount(), 0);
+    EXPECT_FALSE(sync.decryptOldPassword(QStringLiteral("stored")));
+    EXPECT_FALSE(sync.hashPassword(QStringLiteral("secret")));
+    // The program-wide stops and saves reach no panel and tell nobody.
+    AppUIUtil::stopScroll();
+    AppUIUtil::stopReading();
+    bible.saveLastUsedBibles();
+    dict.saveNoteContent(true);
+    MyShellCommandsInterface::instance().startBlogCheck();
+    EXPECT_TRUE(toast().isEmpty());
+    const QStringList warned = MyNullService::warnedOperations();
+    for (const char* operation : {"MyBiblePanelInterface::stopReading", "MyDictPanelInterface::stopReading",
+                                  "MySearchPanelInterface::stopReading", "MyBookmarkPanelInterface::stopReading",
+                                  "MyBiblePanelInterface::stopScroll", "MyDictPanelInterface::stopScroll",
+                                  "MySyncInterface::hashPassword", "MyShellCommandsInterface::startBlogCheck"})
+        EXPECT_TRUE(warned.contains(QLatin1String(operation))) << operation;
+}
+
+TEST_F(NullScreens, WithoutTheBibleServicesAStoredMarkRedrawsTheBiblePanelWhenShown)
+{
+    auto& panels = AppUIUtil::myPanels();
+    panels.biblePanel = std::make_shared<MyPlaceholderPanel>(QStringLiteral("MyBiblePanel"), QStringLiteral("/bible"));
+    const auto forget = qScopeGuard([&panels] { panels.biblePanel.reset(); });
+    MyBiblePanelInterface::instance().refreshBibleMarks();
+    EXPECT_TRUE(panels.biblePanel->refreshPending);
+}
+
+TEST_F(NullScreens, ASecondChapterListenerOfANameReplacesTheFirst)
+{
+    QStringList told;
+    MyBiblePanelInterface::addChapterListener(QStringLiteral("T1"), [&told] { told << QStringLiteral("first"); });
+    MyBiblePanelInterface::addChapterListener(QStringLiteral("T1"), [&told] { told << QStringLiteral("second"); });
+    MyBiblePanelInterface::addChapterListener(QStringLiteral("T2"), [&told] { told << QStringLiteral("other"); });
+    const auto forget = qScopeGuard([] {
+        MyBiblePanelInterface::removeChapterListener(QStringLiteral("T1"));
+        MyBiblePanelInterface::removeChapterListener(QStringLiteral("T2"));
+    });
+    AppUIUtil::bibleChapterChanged();
+    EXPECT_EQ(told, (QStringList{QStringLiteral("second"), QStringLiteral("other")}));
+
+    MyBiblePanelInterface::removeChapterListener(QStringLiteral("T2"));
+    told.clear();
+    AppUIUtil::bibleChapterChanged();
+    EXPECT_EQ(told, QStringList{QStringLiteral("second")});
 }

@@ -165,7 +165,8 @@ TEST_F(PanelRequests, ANewNoteOpensInTheNoteEditorOfThePanel)
 {
     std::function<void(int)> report;
     int dialogs = 0;
-    AppUIUtil::hooks.showNoteAddDialog = [&](std::shared_ptr<MyDictDbSQL>, int rowId, std::function<void(int)> onSaved) {
+    testsupport::DictPanelOverride notes;
+    notes.onShowNoteAddDialog = [&](std::shared_ptr<MyDictDbSQL>, int rowId, std::function<void(int)> onSaved) {
         ++dialogs;
         EXPECT_EQ(rowId, 0);
         report = std::move(onSaved);
@@ -194,20 +195,21 @@ TEST_F(PanelRequests, VerseBubbleAndBookmarkRequestsGoToTheirSubsystems)
     const auto verseText = [](const VerseParam& v) {
         return QStringLiteral("%1.%2.%3").arg(v.book).arg(v.chapter).arg(v.verse);
     };
-    AppUIUtil::hooks.fillBibleWithOneChapter = [&](int b, int c, int v, std::shared_ptr<MySearching>) {
-        calls << QStringLiteral("fill %1.%2.%3").arg(b).arg(c).arg(v);
-    };
-    AppUIUtil::hooks.showBubbleVerse = [&](VerseParam v, std::shared_ptr<MySearching>) {
+    testsupport::BiblePanelOverride bible;
+    testsupport::BubbleOverride bubble;
+    testsupport::BookmarkPanelOverride bookmarks;
+    bible.onFillBibleWithOneChapter = [&](const VerseParam& v) { calls << "fill " + verseText(v); };
+    bubble.onShowBubbleVerse = [&](const VerseParam& v, std::shared_ptr<MySearching>) {
         calls << "bubble " + verseText(v);
     };
-    AppUIUtil::hooks.showBubbleCompareVerses = [&](VerseParam v, std::shared_ptr<MySearching>) {
+    bubble.onShowBubbleCompareVerses = [&](const VerseParam& v, std::shared_ptr<MySearching>) {
         calls << "compare " + verseText(v);
     };
-    AppUIUtil::hooks.showBubbleDict = [&](std::shared_ptr<MyDb>, int id, std::shared_ptr<MySearching>) {
+    bubble.onShowBubbleDict = [&](std::shared_ptr<MyDb>, int id, std::shared_ptr<MySearching>) {
         calls << QStringLiteral("bubble entry %1").arg(id);
     };
-    AppUIUtil::hooks.showBookmarkAddDialog = [&](std::shared_ptr<MyBookmarkListener2>, std::optional<VerseParam> v,
-                                                 std::shared_ptr<MySearchDataStore> rows, int category) {
+    bookmarks.onShowBookmarkAddDialog = [&](std::shared_ptr<MyBookmarkListener2>, std::optional<VerseParam> v,
+                                            std::shared_ptr<MySearchDataStore> rows, int category) {
         calls << QStringLiteral("bookmark %1 %2 %3").arg(v ? verseText(*v) : "-").arg(rows ? "rows" : "-").arg(category);
     };
     const VerseParam john(43, 3, 16);
@@ -242,7 +244,8 @@ TEST_F(PanelRequests, LookingUpAllWordsNeedsStrongNumbersAndADictionary)
     auto kjv = write(QStringLiteral("KJV"), true);
     int asked = 0;
     std::shared_ptr<MySearchDataStore> answer;
-    AppUIUtil::hooks.getDictStrongRows = [&](std::shared_ptr<MyBibleDb>, VerseParam, MyStrongRowsHolder& holder) {
+    testsupport::BiblePanelOverride bible;
+    bible.onGetDictStrongRows = [&](std::shared_ptr<MyBibleDb>, const VerseParam&, MyStrongRowsHolder& holder) {
         ++asked;
         EXPECT_EQ(holder.rowHint, -1);
         holder.row = 1;
@@ -324,7 +327,8 @@ TEST(MapFollowsTheBible, TheVerseWaitsUntilTheMapIsOnScreen)
         return map;
     });
     VerseParam current(1, 1, 1);
-    AppUIUtil::hooks.getCurrentVerse = [&] { return std::optional<VerseParam>(current); };
+    testsupport::BiblePanelOverride bible;
+    bible.onGetCurrentVerse = [&] { return std::optional<VerseParam>(current); };
 
     // No map panel yet: the verse waits.
     awaitTask(AppUIUtil::setMapOnlyOneChapterVerseParam(false));
@@ -360,7 +364,8 @@ TEST(MapFollowsTheBible, TheFirstShowingBuildsPlacesAndHandsOverThePendingVerse)
         return map;
     });
     shell.seedDb();
-    AppUIUtil::hooks.getCurrentVerse = [] { return std::optional<VerseParam>(VerseParam(43, 3, 16)); };
+    testsupport::BiblePanelOverride bible;
+    bible.onGetCurrentVerse = [] { return std::optional<VerseParam>(VerseParam(43, 3, 16)); };
     AppUIUtil::initPanel(QStringLiteral("MAP"));
     AppUIUtil::myPanels().mapPanel->openMyStackMapSubPanel();
     AppUIUtil::currentPanelName = QStringLiteral("MAP");

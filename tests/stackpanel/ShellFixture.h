@@ -19,6 +19,7 @@
 #include "support/ProgramReset.h"
 #include "uiutil/MyBuildContext.h"
 #include "util/MyUtil.h"
+#include "support/ScreenOverrides.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -51,7 +52,7 @@ public:
 
     void installExitRecorder()
     {
-        AppUIUtil::hooks.exitProcess = [this](int code) { exitCodes << code; };
+        shell.onExitProcess = [this](int code) { exitCodes << code; };
     }
 
     /// The system database of the fresh data directory, opened before the start.
@@ -83,6 +84,7 @@ public:
     static void reset() { testsupport::resetProgramState(); }
 
     FakeNativeServices services;
+    testsupport::ShellOverride shell;
     QStringList errors;
     QList<int> exitCodes;
 };

@@ -29,9 +29,10 @@ TEST(Shutdown, ClosingTheWindowStoresTheReadingPositionAndChangedHistories)
     ASSERT_EQ(shell.start(), 0);
     shell.installExitRecorder();
     auto bibleHistory = std::make_shared<MyHistory>(1);
-    AppUIUtil::hooks.getCurrentVerse = [] { return std::optional<VerseParam>(verse(19, 119, 105, QStringLiteral("KJV"))); };
-    AppUIUtil::hooks.getSelectedParallelType = [] { return QStringLiteral("0\tKJV"); };
-    AppUIUtil::hooks.getBibleHistory = [bibleHistory] { return bibleHistory; };
+    testsupport::BiblePanelOverride bible;
+    bible.onGetCurrentVerse = [] { return std::optional<VerseParam>(verse(19, 119, 105, QStringLiteral("KJV"))); };
+    bible.onGetSelectedParallelType = [] { return QStringLiteral("0\tKJV"); };
+    bible.onGetBibleHistory = [bibleHistory] { return bibleHistory; };
     bibleHistory->addHistoryVerseParam(verse(43, 3, 16, QStringLiteral("KJV")), false);
 
     shell.services.windowControl.close();
@@ -56,9 +57,11 @@ TEST(Shutdown, EveryStepIsGuardedOnItsOwnSoTheNoteIsSaved)
     shell.installExitRecorder();
     AppUIUtil::initPanel(QStringLiteral("NOTE"));
     int noteSaves = 0;
-    AppUIUtil::hooks.getCurrentVerse = []() -> std::optional<VerseParam> { throw std::runtime_error("verse lost"); };
-    AppUIUtil::hooks.saveNoteContent = [&] { ++noteSaves; };
-    AppUIUtil::hooks.saveLastUsedBibles = [] { throw std::runtime_error("list lost"); };
+    testsupport::BiblePanelOverride bible;
+    testsupport::DictPanelOverride notes;
+    bible.onGetCurrentVerse = []() -> std::optional<VerseParam> { throw std::runtime_error("verse lost"); };
+    notes.onSaveNoteContent = [&](bool) { ++noteSaves; };
+    bible.onSaveLastUsedBibles = [] { throw std::runtime_error("list lost"); };
     auto search = std::make_shared<MySearchParam>();
     search->searchText = QStringLiteral("love");
     AppUIUtil::getBibleSearchHistory()->addHistoryMySearchParam(search);
@@ -75,8 +78,10 @@ TEST(Shutdown, BeforeStartUpHasCompletedNothingIsSavedButExitIsHonoured)
 {
     ShellFixture shell;
     int saves = 0;
-    AppUIUtil::hooks.saveNoteContent = [&] { ++saves; };
-    AppUIUtil::hooks.getCurrentVerse = [&] {
+    testsupport::BiblePanelOverride bible;
+    testsupport::DictPanelOverride notes;
+    notes.onSaveNoteContent = [&](bool) { ++saves; };
+    bible.onGetCurrentVerse = [&] {
         ++saves;
         return std::optional<VerseParam>();
     };
@@ -98,8 +103,10 @@ TEST(Shutdown, AFailingHistoryWriteDoesNotStopTheOthers)
     auto dict = std::make_shared<MyHistory>(6);
     MyDictParam entry(QStringLiteral("Strong"), 5);
     dict->addHistoryMyDictParam(entry);
-    AppUIUtil::hooks.getBibleHistory = [broken] { return broken; };
-    AppUIUtil::hooks.getLastDictHistory = [dict] { return dict; };
+    testsupport::BiblePanelOverride bible;
+    testsupport::DictPanelOverride dictPanel;
+    bible.onGetBibleHistory = [broken] { return broken; };
+    dictPanel.onGetLastDictHistory = [dict] { return dict; };
 
     AppUIUtil::saveSysProperties();
 

@@ -20,7 +20,7 @@ protected:
     {
         db = shell.seedDb();
         MyTestSupport::get().siteRoot = server.url(QString());
-        AppUIUtil::newerVersionPresenter = [this](const QString& html) { offers << html; };
+        shell.shell.onOfferNewerVersion = [this](const QString& html) { offers << html; };
     }
     void TearDown() override { MyTestSupport::get().siteRoot.clear(); }
 

@@ -1,5 +1,6 @@
 #include "SyncFixture.h"
 
+#include "support/ScreenOverrides.h"
 #include "sync/MyRegUtil.h"
 
 #include <QFileInfo>
@@ -36,10 +37,11 @@ TEST_F(SyncTest, AccountCreationLoginAndWrongPassword)
 
     // A refused login at sync time opens the account dialog instead of an error.
     bool dialogOpened = false;
-    AppUIUtil::hooks.openLoginDialog = [&](std::function<void()>) { dialogOpened = true; };
+    std::optional<testsupport::SyncOverride> account(std::in_place);
+    account->onOpenLoginDialog = [&](std::function<void()>) { dialogOpened = true; };
     MyRegLoginStore::set(MyRegWeb::getBCryptHashedEmailPassword(QStringLiteral("guess")));
     sync();
-    AppUIUtil::hooks.openLoginDialog = nullptr;
+    account.reset();
     EXPECT_TRUE(dialogOpened);
     EXPECT_EQ(errors, QStringList());
 }
@@ -58,9 +60,10 @@ TEST_F(SyncTest, ChangingThePasswordLogsOtherDevicesOut)
     EXPECT_TRUE(MyRegWeb::checkBCryptPassword(QStringLiteral("new"), change.pwbc));
     use(b);
     bool dialogOpened = false;
-    AppUIUtil::hooks.openLoginDialog = [&](std::function<void()>) { dialogOpened = true; };
+    std::optional<testsupport::SyncOverride> account(std::in_place);
+    account->onOpenLoginDialog = [&](std::function<void()>) { dialogOpened = true; };
     sync();
-    AppUIUtil::hooks.openLoginDialog = nullptr;
+    account.reset();
     EXPECT_TRUE(dialogOpened);
 }
 
