@@ -50,7 +50,6 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QScrollArea>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace dict_item_detail {
@@ -400,24 +399,6 @@ QWidget* MyStackDictItemSubPanel::getStackSubPanelContentLayout(ViewState* state
         (new QVBoxLayout(m_textArea))->setContentsMargins(0, 0, 0, 0);
         column->addWidget(m_textArea, 1);
         new did::CornerPlacer(m_textArea, [this] { placeChapterButtons(); });
-        // The keys of the Bible's next and previous chapter step through the entries as the corner buttons do.
-        if (!note) {
-            std::weak_ptr<MyStackDictItemSubPanel> weak = weak_from_this();
-            const auto shortcut = [this, weak](const QKeySequence& keys, bool next) {
-                auto* s = new QShortcut(keys, m_content);
-                s->setContext(Qt::WidgetWithChildrenShortcut);
-                QObject::connect(s, &QShortcut::activated, m_content, [weak, next] {
-                    MyUtil::runGuarded([weak, next] {
-                        if (auto self = weak.lock())
-                            next ? self->operation_SEARCH_RESULT_NEXT() : self->operation_SEARCH_RESULT_PREV();
-                    });
-                });
-            };
-            for (const auto keys : {Qt::ALT | Qt::Key_Right, Qt::CTRL | Qt::Key_PageDown})
-                shortcut(QKeySequence(keys), true);
-            for (const auto keys : {Qt::ALT | Qt::Key_Left, Qt::CTRL | Qt::Key_PageUp})
-                shortcut(QKeySequence(keys), false);
-        }
         // A toolbar made by a filling before the screen existed.
         if (auto editor = std::dynamic_pointer_cast<MyBibleDictTextEdit>(getCurrentDictText())) {
             m_toolbar = did::toolbarStrip(m_toolbarRow, editor->getQuillToolbar());
