@@ -52,8 +52,7 @@ TEST_F(ReadingAloud, TheVerseBeingReadStaysAboveTheReadingBox)
     start(QStringLiteral("KJV"), 19, 119, 173);
     const auto checkInSight = [this](int number) {
         SCOPED_TRACE(number);
-        // The verse being read is the current one and the scroll to it has ended. (After a switch to
-        // night, the text's rest timer then makes the top verse the current one: not waited for.)
+        // The verse being read is the current one and the scroll to it has ended.
         (void)QTest::qWaitFor([&] { return currentVerse() == number; }, 2000);
         settle(0);
         EXPECT_EQ(currentVerse(), number);
@@ -79,22 +78,27 @@ TEST_F(ReadingAloud, TheVerseBeingReadStaysAboveTheReadingBox)
     };
     for (const bool night : {false, true}) {
         SCOPED_TRACE(night ? "night" : "day");
-        if (night)
+        if (night) {
             tap(QStringLiteral("Night mode: Turn on"));
+            // The switch lays the text out anew; once it rests, its top verse may be the current
+            // one, and reading starts there.
+            settle(1500);
+        }
+        const int first = currentVerse();
         tap(QStringLiteral("Start reading"));
         if (top())
             tap(QStringLiteral("Speech generator"));
-        checkInSight(night ? 175 : 173);
-        finishVerse();
-        checkInSight(night ? 176 : 174);
+        // By day two verses are read; at night reading goes on to the chapter's last verse.
+        const int last = night ? 176 : first + 2;
+        for (int number = first; number <= last; ++number) {
+            checkInSight(number);
+            if (number == first + 1)
+                shot(night ? QStringLiteral("night-reading") : QStringLiteral("day-reading"));
+            if (number < last)
+                finishVerse();
+        }
         if (night)
             shot(QStringLiteral("night-reading-last-verse"));
-        else
-            shot(QStringLiteral("day-reading"));
-        if (!night) {
-            finishVerse();
-            checkInSight(175);
-        }
     }
     tap(QStringLiteral("Close"));
 }
