@@ -193,4 +193,23 @@ TEST_F(SearchKeys, CtrlFReachesTheFieldFromBesideEveryPanel)
     }
 }
 
+// Escape in the field Ctrl+F brought up goes back to the panel that lay there, asking nothing.
+TEST_F(SearchKeys, EscapeInTheFieldGoesBackToThePanelCtrlFLeft)
+{
+    setting(QStringLiteral("MAINSPLITWINDOWTYPE"), QStringLiteral("DICT"));
+    start();
+    window()->activateWindow();
+    settle();
+    ASSERT_EQ(AppUIUtil::splitType, QStringLiteral("DICT"));
+    textArea()->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return textHasFocus(); }, 2000));
+    press(Qt::CTRL | Qt::Key_F);
+    ASSERT_TRUE(QTest::qWaitFor([] { return inSearchField(); }, 2000));
+    ASSERT_EQ(AppUIUtil::splitType, QStringLiteral("SEARCH"));
+    press(QKeyCombination(Qt::Key_Escape));
+    EXPECT_TRUE(QTest::qWaitFor([] { return AppUIUtil::splitType == QLatin1String("DICT"); }, 3000))
+        << AppUIUtil::splitType.toStdString();
+    EXPECT_EQ(top(), nullptr) << "a question opened";
+}
+
 } // namespace gui
