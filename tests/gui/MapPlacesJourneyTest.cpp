@@ -529,16 +529,39 @@ TEST_F(MapPlaces, PlaceSearchKeepsItsFieldAndSaysWhenNothingIsFound)
     settle(300);
     EXPECT_EQ(QApplication::focusWidget(), field) << "Return in the empty field took the focus away";
 
-    QTest::keyClicks(field, QStringLiteral("zzz"));
-    QTest::keyClick(field, Qt::Key_Return);
-    EXPECT_EQ(message(), MyUtil::fordit2(QStringLiteral("Nothing_found")));
-    EXPECT_EQ(QApplication::focusWidget(), field) << "a search without hits took the focus away";
+    // The list itself says so, under its heading, with nothing to tick.
+    const auto listed = [&] {
+        QStringList rows;
+        for (auto* text : find(QStringLiteral("mapSearchList"))->findChildren<TextViewWidget*>())
+            if (text->isVisible() && text->label())
+                rows << text->label()->text().trimmed();
+        return rows;
+    };
+    const auto ticks = [&] {
+        int n = 0;
+        for (auto* tick :
+             find(QStringLiteral("mapSearchList"))->findChildren<CheckBoxWidget*>(QStringLiteral("mapRowCheck")))
+            n += tick->isVisible();
+        return n;
+    };
+    for (const QString& none : {QStringLiteral("zzz"), QStringLiteral("Иерусалим")}) {
+        field->clear();
+        QTest::keyClicks(field, none);
+        QTest::keyClick(field, Qt::Key_Return);
+        settle(300);
+        EXPECT_TRUE(listed().contains(MyUtil::fordit2(QStringLiteral("Nothing_found"))))
+            << listed().join('|').toStdString();
+        EXPECT_EQ(ticks(), 0);
+        EXPECT_EQ(QApplication::focusWidget(), field) << "a search without hits took the focus away";
+    }
+    shot(QStringLiteral("map-search-nothing"));
 
     field->clear();
     QTest::keyClicks(field, QStringLiteral("r"));
     QTest::keyClick(field, Qt::Key_Return);
     settle(300);
     shot(QStringLiteral("map-search-hits"));
+    EXPECT_FALSE(listed().contains(MyUtil::fordit2(QStringLiteral("Nothing_found"))));
     QWidget* list = find(QStringLiteral("mapSearchList"));
     ASSERT_NE(list, nullptr);
     int boxes = 0;
