@@ -261,6 +261,8 @@ void SVGDoc::paintPlaces(QPainter& canvas, QPen& paint, Point2DFloat mapPosition
     };
     labelBoxes.reserve(labelBoxes.size() + 2 * svgCircleElementV.size());
     occupiedBoxes.reserve(occupiedBoxes.size() + 2 * svgCircleElementV.size());
+    // The view clips the canvas; a canvas without a clip keeps every name where it falls.
+    const QRect view = canvas.hasClipping() ? canvas.clipBoundingRect().toAlignedRect() : QRect();
     for (const auto& place : svgCircleElementV) {
         if (!place->isVisible || place->failed || (place->pinned && !place->dotPlaced))
             continue;
@@ -323,6 +325,8 @@ void SVGDoc::paintPlaces(QPainter& canvas, QPen& paint, Point2DFloat mapPosition
             if (!text.isEmpty()) {
                 int left = int(x - 1 - width / 2.0);
                 int bottom = y - 3;
+                if (d.widthZoom <= 0)
+                    keepInView(view, y, width, height, left, bottom);
                 MyMapRectangle labelBox(left, bottom - height, width, height, place);
                 const bool withOutline = !(d.labelOutlineColor && *d.labelOutlineColor == -1);
                 const std::optional<quint32> outline =
@@ -334,10 +338,13 @@ void SVGDoc::paintPlaces(QPainter& canvas, QPen& paint, Point2DFloat mapPosition
                                              {x + 8, y + 2 + height / 2},
                                              {x - 4 - width, y + 2 + height / 2}};
                     for (const QPoint& at : others) {
-                        const MyMapRectangle box(at.x(), at.y() - height, width, height, place);
+                        int l = at.x();
+                        int b = at.y();
+                        keepInView(view, y, width, height, l, b);
+                        const MyMapRectangle box(l, b - height, width, height, place);
                         if (isFree(box)) {
-                            left = at.x();
-                            bottom = at.y();
+                            left = l;
+                            bottom = b;
                             labelBox = box;
                             draw = true;
                             break;
@@ -388,6 +395,20 @@ void SVGDoc::paintPlaces(QPainter& canvas, QPen& paint, Point2DFloat mapPosition
         }
     }
     (void)paint;
+}
+
+void SVGDoc::keepInView(const QRect& view, int y, int width, int height, int& left, int& bottom)
+{
+    if (view.isEmpty())
+        return;
+    // A name cut by the edge reads as another name: slid in from the side, under the dot at the top.
+    const int right = view.x() + view.width();
+    if (left + width > right)
+        left = right - width;
+    if (left < view.x())
+        left = view.x();
+    if (bottom - height < view.y() && bottom <= y)
+        bottom = y + 8 + height;
 }
 
 const QImage& SVGDoc::dotImage(quint32 fillColor, const QPainter& canvas)

@@ -82,6 +82,9 @@ private:
     static void markFailed(bool& failed, const QString& what, const std::exception& e);
 
     /// The place's dot box in view pixels.
+    /// Moves a dot's name box (left, bottom edge; `width` by `height`) inside the view, or leaves it
+    /// where it is when the view is empty.
+    static void keepInView(const QRect& view, int y, int width, int height, int& left, int& bottom);
     static MyMapRectangle dotBoxOf(const std::shared_ptr<SVGCircleElement>& place, Point2DFloat mapPosition, int zoom);
 
     std::optional<QString> m_mapModuleCode;

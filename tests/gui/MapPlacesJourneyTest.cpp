@@ -276,6 +276,55 @@ TEST_F(MapPlaces, AVerseFromAPlacePopupBringsItsPlacesIntoView)
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
+// A name whose dot lies at an edge of the map is drawn whole inside it: slid in from the right or
+// left edge, under its dot at the top ("Damascu" was cut at the right edge). The map is dragged
+// with the mouse until the dot lies a few pixels from that edge.
+TEST_F(MapPlaces, ANameAtTheEdgeOfTheMapIsDrawnWhole)
+{
+    ASSERT_NO_FATAL_FAILURE(startOnTheMap(27));
+    const auto& view = *map()->mapInternalPanel;
+    struct Case {
+        const char* name;
+        const char* edge;
+    };
+    const Case cases[] = {{"Sidon", "right"}, {"Italy", "left"}, {"Myra", "top"}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.name) + " at the " + k.edge);
+        const QString name = QString::fromLatin1(k.name);
+        const auto at = onScreen(name);
+        ASSERT_TRUE(at);
+        const int w = view.getWidth();
+        const int h = view.getHeight();
+        const QPoint target = k.edge == std::string("right")  ? QPoint(w - 6, h / 2)
+                              : k.edge == std::string("left") ? QPoint(6, h / 2)
+                                                              : QPoint(w / 2, 8);
+        // From a point clear of the places, in small steps as a hand drags.
+        const QPoint from(w / 2, h - 60);
+        const QPoint by = target - *at;
+        QTest::mousePress(canvas(), Qt::LeftButton, {}, from);
+        for (int i = 1; i <= 10; ++i)
+            QTest::mouseMove(canvas(), from + by * i / 10, 10);
+        QTest::mouseRelease(canvas(), Qt::LeftButton, {}, from + by);
+        settle(300);
+        ASSERT_NO_FATAL_FAILURE(waitForMap(27));
+        const auto dot = onScreen(name);
+        ASSERT_TRUE(dot);
+        ASSERT_LE((*dot - target).manhattanLength(), 4) << "the drag left the dot at " << dot->x() << "," << dot->y();
+        canvas()->grab();
+        std::optional<MyMapRectangle> label;
+        for (const MyMapRectangle& box : *view.labelBoxes)
+            if (auto p = box.owner.lock(); p && p->name == name && !box.isDot)
+                label = box;
+        ASSERT_TRUE(label) << "no label drawn";
+        EXPECT_GE(label->left, 0);
+        EXPECT_LE(label->right, w);
+        EXPECT_GE(label->top, 0);
+        EXPECT_LE(label->bottom, h);
+        shot(QStringLiteral("map-name-at-the-") + QString::fromLatin1(k.edge));
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
 // Where the chapter's places crowd at a small zoom, each still shows its dot,
 // and a name crowded out above its dot goes beside it: Rome, a capital, next
 // to Puteoli; Syracuse over Melita.
