@@ -1,6 +1,11 @@
 #include "gui/GuiFixture.h"
 
+#include "prgutil/PlatformUtil.h"
+
 #include <QToolButton>
+#include <QWheelEvent>
+
+#include <algorithm>
 
 namespace gui {
 
@@ -91,6 +96,59 @@ TEST_F(Toolbar, TitleRowTooltipsNameTheirButtons)
             rightPanel << b->toolTip();
     EXPECT_TRUE(rightPanel.contains(QStringLiteral("Close"))) << rightPanel.join(QLatin1Char('|')).toStdString();
     EXPECT_FALSE(rightPanel.contains(QStringLiteral("Other"))) << rightPanel.join(QLatin1Char('|')).toStdString();
+}
+
+// At the largest icon size the strip of panel buttons grows with its icons, which show whole
+// beside the text, and the wheel over the Bible's toolbar brings each of its icons into view.
+TEST_F(Toolbar, AtTheLargestIconSizeTheStripGrowsAndEveryIconStaysReachable)
+{
+    setting(QStringLiteral("ICONSIZE"), QStringLiteral("+5"));
+    SpecUtil::resetIconRelativeSize();
+    start();
+    click(find(QStringLiteral("panelButtonMAP"), window()));
+    settle(500);
+    QWidget* bar = find(QStringLiteral("bibleToolbarHost"), window());
+    QWidget* strip = find(QStringLiteral("panelToolbar"), window());
+    ASSERT_TRUE(bar && strip);
+    int barIcon = 0;
+    QStringList all;
+    for (auto* b : bar->findChildren<QToolButton*>())
+        if (b->isVisibleTo(bar)) {
+            barIcon = std::max(barIcon, b->iconSize().width());
+            all << b->toolTip();
+        }
+    ASSERT_GT(barIcon, 33) << "the toolbar's icons did not grow";
+    int panelButtons = 0;
+    for (auto* b : strip->findChildren<QToolButton*>()) {
+        if (!b->isVisible())
+            continue;
+        ++panelButtons;
+        EXPECT_GE(b->iconSize().width(), barIcon) << b->toolTip().toStdString();
+        EXPECT_EQ(visiblePart(b), inWindow(b)) << b->toolTip().toStdString() << " is cut";
+    }
+    EXPECT_EQ(panelButtons, 7);
+    shot(QStringLiteral("icon-size-plus-5"));
+
+    QStringList seen;
+    const auto look = [&] {
+        for (auto* b : bar->findChildren<QToolButton*>())
+            if (b->isVisible() && visiblePart(b) == inWindow(b) && !seen.contains(b->toolTip()))
+                seen << b->toolTip();
+    };
+    look();
+    for (int i = 0; i < 40 && seen.size() < all.size(); ++i) {
+        const QPoint middle = bar->rect().center();
+        QWidget* under = bar->childAt(middle);
+        QWidget* target = under ? under : bar;
+        const QPointF at = target->mapFrom(bar, middle);
+        QWheelEvent down(at, target->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                         Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(target, &down);
+        settle(50);
+        look();
+    }
+    for (const QString& tip : all)
+        EXPECT_TRUE(seen.contains(tip)) << tip.toStdString() << " never comes into view";
 }
 
 } // namespace gui
