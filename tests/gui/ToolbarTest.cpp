@@ -2,6 +2,7 @@
 
 #include "prgutil/PlatformUtil.h"
 
+#include <QAbstractScrollArea>
 #include <QToolButton>
 #include <QWheelEvent>
 
@@ -136,11 +137,13 @@ TEST_F(Toolbar, AtTheLargestIconSizeTheStripGrowsAndEveryIconStaysReachable)
                 seen << b->toolTip();
     };
     look();
+    // A wheel over a button reaches the strip's scroll area as the button passes it on; an event
+    // sent by hand is not passed on, so it goes to the area's viewport.
+    auto* area = bar->findChild<QAbstractScrollArea*>();
+    ASSERT_NE(area, nullptr);
     for (int i = 0; i < 40 && seen.size() < all.size(); ++i) {
-        const QPoint middle = bar->rect().center();
-        QWidget* under = bar->childAt(middle);
-        QWidget* target = under ? under : bar;
-        const QPointF at = target->mapFrom(bar, middle);
+        QWidget* target = area->viewport();
+        const QPointF at = target->mapFrom(bar, bar->rect().center());
         QWheelEvent down(at, target->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
                          Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(target, &down);
@@ -149,6 +152,60 @@ TEST_F(Toolbar, AtTheLargestIconSizeTheStripGrowsAndEveryIconStaysReachable)
     }
     for (const QString& tip : all)
         EXPECT_TRUE(seen.contains(tip)) << tip.toStdString() << " never comes into view";
+}
+
+// A toolbar that does not fit shows an arrow at each end it goes on past; a click on the arrow
+// brings the hidden icons in, and the arrow goes once the end shows.
+TEST_F(Toolbar, AnOverflowingToolbarShowsArrowsThatBringTheRestIn)
+{
+    setting(QStringLiteral("ICONSIZE"), QStringLiteral("+5"));
+    SpecUtil::resetIconRelativeSize();
+    start();
+    click(find(QStringLiteral("panelButtonMAP"), window()));
+    settle(500);
+    QWidget* bar = find(QStringLiteral("bibleToolbarHost"), window());
+    ASSERT_NE(bar, nullptr);
+    QWidget* forward = bar->findChild<QWidget*>(QStringLiteral("scrollMoreForward"));
+    QWidget* back = bar->findChild<QWidget*>(QStringLiteral("scrollMoreBack"));
+    ASSERT_TRUE(forward && back) << "no overflow arrows";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return forward->isVisible(); }, 3000)) << "no cue that the bar goes on";
+    EXPECT_FALSE(back->isVisible()) << "an arrow back at the bar's start";
+    EXPECT_EQ(visiblePart(forward), inWindow(forward)) << "the arrow is cut";
+    QStringList all;
+    for (auto* b : bar->findChildren<QToolButton*>())
+        if (b->isVisibleTo(bar))
+            all << b->toolTip();
+    QStringList seen;
+    const auto look = [&] {
+        for (auto* b : bar->findChildren<QToolButton*>()) {
+            // Whole, and not under an arrow.
+            const QRect r = visiblePart(b);
+            const bool covered = (forward->isVisible() && r.intersects(inWindow(forward))) ||
+                                 (back->isVisible() && r.intersects(inWindow(back)));
+            if (b->isVisible() && r == inWindow(b) && !covered && !seen.contains(b->toolTip()))
+                seen << b->toolTip();
+        }
+    };
+    look();
+    shot(QStringLiteral("toolbar-overflow-arrow"));
+    for (int i = 0; i < 20 && forward->isVisible(); ++i) {
+        const qsizetype before = seen.size();
+        click(forward);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                look();
+                return seen.size() > before || !forward->isVisible();
+            },
+            3000))
+            << "a click on the arrow brought nothing in";
+    }
+    ASSERT_FALSE(forward->isVisible()) << "the arrow stays at the bar's end";
+    look();
+    EXPECT_TRUE(back->isVisible()) << "no way back to the bar's start";
+    for (const QString& tip : all)
+        EXPECT_TRUE(seen.contains(tip)) << tip.toStdString() << " never comes into view";
+    click(back);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return forward->isVisible(); }, 3000));
 }
 
 } // namespace gui
