@@ -22,6 +22,17 @@ protected:
             r &= inWindow(p);
         return r & window()->rect();
     }
+    /// Starts at the largest icon size with the map beside the text, where the Bible's toolbar
+    /// does not fit; returns that toolbar.
+    QWidget* startWithTheLargestIcons()
+    {
+        setting(QStringLiteral("ICONSIZE"), QStringLiteral("+5"));
+        SpecUtil::resetIconRelativeSize();
+        start();
+        click(find(QStringLiteral("panelButtonMAP"), window()));
+        settle(500);
+        return find(QStringLiteral("bibleToolbarHost"), window());
+    }
     /// Every icon of the bar shows whole; a scrolling bar may hide icons beyond its ends.
     void expectWholeIcons(QWidget* bar, const char* what, bool scrolls)
     {
@@ -103,12 +114,7 @@ TEST_F(Toolbar, TitleRowTooltipsNameTheirButtons)
 // beside the text, and the wheel over the Bible's toolbar brings each of its icons into view.
 TEST_F(Toolbar, AtTheLargestIconSizeTheStripGrowsAndEveryIconStaysReachable)
 {
-    setting(QStringLiteral("ICONSIZE"), QStringLiteral("+5"));
-    SpecUtil::resetIconRelativeSize();
-    start();
-    click(find(QStringLiteral("panelButtonMAP"), window()));
-    settle(500);
-    QWidget* bar = find(QStringLiteral("bibleToolbarHost"), window());
+    QWidget* bar = startWithTheLargestIcons();
     QWidget* strip = find(QStringLiteral("panelToolbar"), window());
     ASSERT_TRUE(bar && strip);
     int barIcon = 0;
@@ -158,12 +164,7 @@ TEST_F(Toolbar, AtTheLargestIconSizeTheStripGrowsAndEveryIconStaysReachable)
 // brings the hidden icons in, and the arrow goes once the end shows.
 TEST_F(Toolbar, AnOverflowingToolbarShowsArrowsThatBringTheRestIn)
 {
-    setting(QStringLiteral("ICONSIZE"), QStringLiteral("+5"));
-    SpecUtil::resetIconRelativeSize();
-    start();
-    click(find(QStringLiteral("panelButtonMAP"), window()));
-    settle(500);
-    QWidget* bar = find(QStringLiteral("bibleToolbarHost"), window());
+    QWidget* bar = startWithTheLargestIcons();
     ASSERT_NE(bar, nullptr);
     QWidget* forward = bar->findChild<QWidget*>(QStringLiteral("scrollMoreForward"));
     QWidget* back = bar->findChild<QWidget*>(QStringLiteral("scrollMoreBack"));
