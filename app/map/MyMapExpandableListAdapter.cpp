@@ -73,6 +73,8 @@ ViewWidget* MyMapExpandableListAdapter::getChildView(int group, int child, ViewS
         const bool checked = row && isChecked(*row);
         label->setTextSpanned(titleSpan(row ? QVariant(row->text) : getChildTitle(group, child), *label));
         box->checked = checked;
+        if (row && !row->code.isValid())
+            box->visibility = View::GONE;
         std::weak_ptr<CheckBox> weakBox = box;
         box->onCheckedChanged = [this, row, weakBox, group, child, state] {
             try {

@@ -83,8 +83,6 @@ void MyStackMapSubPanel::doSearch()
     // the field keeps the focus.
     if (table->getRowCount() > 0)
         SpecUtil::hideKeyboard();
-    else if (!expression.isEmpty())
-        MyUtil::myToast(MyUtil::fordit2(QStringLiteral("Nothing_found")));
     searchDS = table;
     searchAdapter->removeAll();
     const int group = searchAdapter->addGroup(MyUtil::fordit2(QStringLiteral("Search_results")));
@@ -96,6 +94,12 @@ void MyStackMapSubPanel::doSearch()
         const bool shown = table->getValueAt(r, QStringLiteral("VISIBLE")).toBool();
         searchAdapter->addChild(group, text,
                                 MyMapExpandableListAdapter::makeRow(QVariant::fromValue(place), text, shown, r));
+    }
+    // A search that found nothing says so where the hits would be (a row without a place and so
+    // without a tick).
+    if (table->getRowCount() == 0 && !expression.isEmpty()) {
+        const QString none = MyUtil::fordit2(QStringLiteral("Nothing_found"));
+        searchAdapter->addChild(group, none, MyMapExpandableListAdapter::makeRow(QVariant(), none, false));
     }
     searchListView->expandAllGroups();
     if (lastDialog)

@@ -432,6 +432,8 @@ void AppUIUtil::initPanel(const QString& code)
 
 QCoro::Task<> AppUIUtil::selectPanel(QString code, std::function<void()> then, bool force)
 {
+    if (code != QLatin1String("SEARCH"))
+        MyAppActivity::forgetPanelBeforeFind();
     initPanel(code);
     panelChangingCloseOperations();
     if (currentPanelName != code || force) {

@@ -22,6 +22,10 @@
 namespace {
 
 MyAppActivity* g_current = nullptr;
+/// The panel Ctrl+F replaced with the search page, while that page shows.
+QString g_panelBeforeFind;
+
+QString shownPanel() { return AppUIUtil::splitType.isEmpty() ? AppUIUtil::currentPanelName : AppUIUtil::splitType; }
 
 /// A page of size 0 by 0 for a route name that is not in the table.
 class MyEmptyScreen : public MyStackMainStatefulWidget {
@@ -126,9 +130,26 @@ void MyAppActivity::run(QWidget* parent)
     QObject::connect(find, &QShortcut::activated, m_navigator, [navigator = m_navigator] {
         if (navigator && MyModalRoute::topRoute(navigator->window()))
             return;
-        MyUtil::runGuarded([] { AppUIUtil::focusSearchField(); });
+        MyUtil::runGuarded([] {
+            const QString before = shownPanel();
+            AppUIUtil::focusSearchField();
+            if (before != QLatin1String("SEARCH"))
+                g_panelBeforeFind = before;
+        });
     });
 }
+
+bool MyAppActivity::backFromSearchField()
+{
+    const QString before = std::exchange(g_panelBeforeFind, QString());
+    const auto search = AppUIUtil::myPanels().bibleSearchPanel;
+    if (before.isEmpty() || shownPanel() != QLatin1String("SEARCH") || !search || search->getStackSubPanelCount() > 1)
+        return false;
+    AppUIUtil::selectPanelByCode(before);
+    return true;
+}
+
+void MyAppActivity::forgetPanelBeforeFind() { g_panelBeforeFind.clear(); }
 
 void MyAppActivity::applyScrollBarColors()
 {

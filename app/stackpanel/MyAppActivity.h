@@ -48,6 +48,12 @@ public:
     /// The route table (made on first use).
     static QHash<QString, PageBuilder>& routes();
 
+    /// Escape on the search page Ctrl+F brought up: back to the panel it replaced. False when
+    /// Ctrl+F replaced none or another panel has been chosen since.
+    static bool backFromSearchField();
+    /// Another panel was chosen: Escape on the search page goes back no more.
+    static void forgetPanelBeforeFind();
+
 private:
     void onApplicationStateChanged(Qt::ApplicationState state);
 

@@ -288,7 +288,8 @@ QWidget* MyStackMainPanel::buildCustomWidget(MyStackMainState* mainState)
         row->addWidget(m_animated, 1);
         m_toolbarHost = new QWidget(content);
         m_toolbarHost->setObjectName(QStringLiteral("panelToolbar"));
-        m_toolbarHost->setFixedWidth(55);
+        // The strip's 55 pixels hold a button of the default icon size; it grows with the setting.
+        m_toolbarHost->setFixedWidth(int(55 * SpecUtil::getIconSizeMultiplier()));
         new QVBoxLayout(m_toolbarHost);
         m_toolbarHost->layout()->setContentsMargins(0, 0, 0, 0);
         row->addWidget(m_toolbarHost);
@@ -368,6 +369,7 @@ QWidget* MyStackMainPanel::getToolbarPanelButtons(MyStackMainState* mainState)
             b->setMyTooltipText(MyUtil::fordit2(QStringLiteral("Note")) + QStringLiteral(", ")
                                 + MyLanguageUtil::nounInPhrase(MyUtil::fordit2(QStringLiteral("Commentary"))));
         b->setImageDrawable(toolbarIcon(i, b.get()));
+        SpecUtil::fillIconResizeParam2(b.get(), 0.7);
         b->backgroundColor = AppUIUtil::splitType == code
             ? std::optional<QColor>(LegacyExtensions::toColor(FontProperty::getNavBarButtonPressedBackgroundColor()))
             : std::optional<QColor>(Qt::transparent);

@@ -3,6 +3,7 @@
 #include "prgutil/FontProperty.h"
 #include "prgutil/PlatformUtil.h"
 #include "stackpanel/AppUIUtil.h"
+#include "stackpanel/MyAppActivity.h"
 #include "stackpanel/MyPanels.h"
 #include "stackpanel/MyStackMainPanel.h"
 #include "navigationdrawer/MyNavigationDrawerManager.h"
@@ -58,10 +59,14 @@ bool MyStackMainPanelBase::onBackRequest()
             side->onBackRequest();
             return false;
         }
+        if (MyAppActivity::backFromSearchField())
+            return false;
         MyUtil::msgYesNo(QString(), MyUtil::fordit2(QStringLiteral("Are_you_sure_that_you_want_to_exit_")),
                          [] { AppUIUtil::windowClosing(true); }, {});
         return false;
     }
+    if (MyAppActivity::backFromSearchField())
+        return false;
     closeMainPanel();
     return false;
 }

@@ -261,6 +261,8 @@ void SVGDoc::paintPlaces(QPainter& canvas, QPen& paint, Point2DFloat mapPosition
     };
     labelBoxes.reserve(labelBoxes.size() + 2 * svgCircleElementV.size());
     occupiedBoxes.reserve(occupiedBoxes.size() + 2 * svgCircleElementV.size());
+    // The view clips the canvas; a canvas without a clip keeps every name where it falls.
+    const QRect view = canvas.hasClipping() ? canvas.clipBoundingRect().toAlignedRect() : QRect();
     for (const auto& place : svgCircleElementV) {
         if (!place->isVisible || place->failed || (place->pinned && !place->dotPlaced))
             continue;
@@ -327,13 +329,27 @@ void SVGDoc::paintPlaces(QPainter& canvas, QPen& paint, Point2DFloat mapPosition
                 const bool withOutline = !(d.labelOutlineColor && *d.labelOutlineColor == -1);
                 const std::optional<quint32> outline =
                     d.labelOutlineColor ? std::optional<quint32>(quint32(*d.labelOutlineColor)) : std::nullopt;
-                bool draw = d.widthZoom > 0 || isFree(labelBox);
-                if (!draw && place->pinned) {
-                    // Below, right of and left of the dot, in this order.
-                    const QPoint others[] = {{int(x - 1 - width / 2.0), y + 8 + height},
-                                             {x + 8, y + 2 + height / 2},
-                                             {x - 4 - width, y + 2 + height / 2}};
-                    for (const QPoint& at : others) {
+                bool draw = d.widthZoom > 0;
+                if (!draw) {
+                    // Above the dot; a chapter's place also below, right of and left of it.
+                    std::vector<QPoint> spots{{left, bottom}};
+                    if (place->pinned)
+                        spots.insert(
+                            spots.end(),
+                            {{left, y + 8 + height}, {x + 8, y + 2 + height / 2}, {x - 4 - width, y + 2 + height / 2}});
+                    // Whole names first, each slid inside the view; then as they fall, cut by the
+                    // edge, rather than none.
+                    std::vector<QPoint> tries;
+                    std::vector<QPoint> cut;
+                    for (const QPoint& at : spots) {
+                        const auto in = keptInView(view, dotBox, at, width, height);
+                        if (in)
+                            tries.push_back(*in);
+                        if (!in || *in != at)
+                            cut.push_back(at);
+                    }
+                    tries.insert(tries.end(), cut.begin(), cut.end());
+                    for (const QPoint& at : tries) {
                         const MyMapRectangle box(at.x(), at.y() - height, width, height, place);
                         if (isFree(box)) {
                             left = at.x();
@@ -388,6 +404,30 @@ void SVGDoc::paintPlaces(QPainter& canvas, QPen& paint, Point2DFloat mapPosition
         }
     }
     (void)paint;
+}
+
+std::optional<QPoint> SVGDoc::keptInView(const QRect& view, const MyMapRectangle& dotBox, QPoint at, int width,
+                                         int height)
+{
+    if (view.isEmpty())
+        return std::nullopt;
+    int left = at.x();
+    int bottom = at.y();
+    const int right = view.x() + view.width();
+    if (left + width > right)
+        left = right - width;
+    if (left < view.x())
+        left = view.x();
+    // A name that would pass the top edge goes under its dot.
+    const int y = int(dotBox.top) + 3;
+    if (bottom - height < view.y() && bottom <= y)
+        bottom = y + 8 + height;
+    const MyMapRectangle box(left, bottom - height, width, height);
+    const MyMapRectangle whole(view.x(), view.y(), view.width(), view.height());
+    // Slid onto its own dot, a name reads as another place's.
+    if (box.hits(dotBox) || !whole.contains(box))
+        return std::nullopt;
+    return QPoint(left, bottom);
 }
 
 const QImage& SVGDoc::dotImage(quint32 fillColor, const QPainter& canvas)

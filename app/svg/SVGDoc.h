@@ -6,6 +6,8 @@
 
 #include <QHash>
 #include <QImage>
+#include <QPoint>
+#include <QRect>
 #include <QString>
 
 #include <memory>
@@ -81,6 +83,11 @@ private:
     /// Logs a broken element once; it is skipped from then on.
     static void markFailed(bool& failed, const QString& what, const std::exception& e);
 
+    /// Where a name box (left and bottom edge `at`, `width` by `height`) lies whole inside the view,
+    /// slid in from the side or put under its dot at the top; none when the view is empty or the
+    /// box would cover its dot or still not fit.
+    static std::optional<QPoint> keptInView(const QRect& view, const MyMapRectangle& dotBox, QPoint at, int width,
+                                            int height);
     /// The place's dot box in view pixels.
     static MyMapRectangle dotBoxOf(const std::shared_ptr<SVGCircleElement>& place, Point2DFloat mapPosition, int zoom);
 

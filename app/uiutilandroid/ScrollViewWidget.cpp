@@ -8,6 +8,9 @@
 #include "util/LegacyExtensions.h"
 
 #include <QEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPropertyAnimation>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -23,6 +26,56 @@ void setBarSheet(QScrollBar* bar, const QString& sheet)
     if (bar->styleSheet() != sheet)
         bar->setStyleSheet(sheet);
 }
+
+// The cue at an end of a sideways strip that goes on past that end, as a desktop toolbar's
+// overflow arrow: a chevron on the strip's own colour; a click brings the hidden part in.
+class MoreArrow : public QWidget {
+public:
+    MoreArrow(bool forward, QWidget* parent, std::function<void()> onClick)
+        : QWidget(parent), m_forward(forward), m_onClick(std::move(onClick))
+    {
+        setObjectName(forward ? QStringLiteral("scrollMoreForward") : QStringLiteral("scrollMoreBack"));
+        setCursor(Qt::PointingHandCursor);
+        hide();
+    }
+    static constexpr int kWidth = 18;
+    /// The strip's background and the chevron's colour.
+    QColor ground;
+    QColor ink;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        QColor back = ground;
+        back.setAlpha(235);
+        p.fillRect(rect(), back);
+        QPen pen(ink, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        p.setPen(pen);
+        const double cx = width() / 2.0;
+        const double cy = height() / 2.0;
+        const double d = m_forward ? 3.5 : -3.5;
+        QPainterPath chevron;
+        chevron.moveTo(cx - d, cy - 7);
+        chevron.lineTo(cx + d, cy);
+        chevron.lineTo(cx - d, cy + 7);
+        p.drawPath(chevron);
+    }
+    void mousePressEvent(QMouseEvent* e) override { e->accept(); }
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        e->accept();
+        if (rect().contains(e->position().toPoint()) && m_onClick)
+            m_onClick();
+    }
+    // The wheel goes on to the strip beneath.
+    void wheelEvent(QWheelEvent* e) override { e->ignore(); }
+
+private:
+    bool m_forward;
+    std::function<void()> m_onClick;
+};
 
 } // namespace
 
@@ -74,11 +127,53 @@ public:
 
     bool wheelTranslation = false;
 
+    /// Shows an arrow at each end past which a sideways strip goes on.
+    void placeMoreArrows()
+    {
+        if (m_owner->isVertical() || !wheelTranslation) {
+            for (MoreArrow* a : {m_back, m_forward})
+                if (a)
+                    a->hide();
+            return;
+        }
+        if (!m_back) {
+            // A step is the strip's width less the arrows and one button's room, so the button
+            // cut at the edge shows whole after it.
+            const auto step = [this](int sign) {
+                const int page = qMax(viewport()->width() - 2 * MoreArrow::kWidth - 48, viewport()->width() / 2);
+                animateTo(sign * page);
+            };
+            m_back = new MoreArrow(false, this, [step] { step(-1); });
+            m_forward = new MoreArrow(true, this, [step] { step(1); });
+            QScrollBar* bar = horizontalScrollBar();
+            connect(bar, &QScrollBar::valueChanged, this, [this] { placeMoreArrows(); });
+            connect(bar, &QScrollBar::rangeChanged, this, [this] { placeMoreArrows(); });
+        }
+        const QRect vp = viewport()->geometry();
+        const QScrollBar* bar = horizontalScrollBar();
+        const QColor ground = m_owner->getBackgroundColor().value_or(
+            ViewWidget::programBackgroundColor().value_or(palette().color(QPalette::Window)));
+        const QColor ink = ViewWidget::programForegroundColor().value_or(palette().color(QPalette::WindowText));
+        const auto place = [&](MoreArrow* a, bool shown, int x) {
+            a->ground = ground;
+            a->ink = ink;
+            a->setGeometry(x, vp.y(), MoreArrow::kWidth, vp.height());
+            a->setVisible(shown);
+            if (shown) {
+                a->raise();
+                a->update();
+            }
+        };
+        place(m_back, bar->value() > bar->minimum(), vp.x());
+        place(m_forward, bar->value() < bar->maximum(), vp.x() + vp.width() - MoreArrow::kWidth);
+    }
+
 protected:
     void resizeEvent(QResizeEvent* e) override
     {
         QScrollArea::resizeEvent(e);
         fitContent();
+        placeMoreArrows();
     }
 
     bool eventFilter(QObject* o, QEvent* e) override
@@ -99,6 +194,14 @@ protected:
             QScrollArea::wheelEvent(e);
             return;
         }
+        animateTo(delta);
+        e->accept();
+    }
+
+private:
+    /// Moves the strip by `delta` pixels past where it is or is already heading.
+    void animateTo(int delta)
+    {
         QScrollBar* bar = horizontalScrollBar();
         const int from = m_anim && m_anim->state() == QAbstractAnimation::Running ? m_anim->endValue().toInt()
                                                                                    : bar->value();
@@ -111,12 +214,12 @@ protected:
         anim->setDuration(100);
         anim->setEasingCurve(QEasingCurve::OutQuad); // 1 - (1 - t)^2
         anim->start(QAbstractAnimation::DeleteWhenStopped);
-        e->accept();
     }
 
-private:
     ScrollViewWidget* m_owner;
     QPointer<QPropertyAnimation> m_anim;
+    QPointer<MoreArrow> m_back;
+    QPointer<MoreArrow> m_forward;
 };
 
 ScrollViewWidget::ScrollViewWidget(ViewState* state, ScrollViewA* view, ViewWidgetParams params, Options options,
@@ -221,6 +324,7 @@ void ScrollViewWidget::syncContent(bool deep)
         setBarSheet(bar, QString());
     }
     m_area->wheelTranslation = !vertical && m_singleChild;
+    m_area->placeMoreArrows();
     // A row that scrolls sideways (a toolbar) is no stop of its own: its
     // buttons take the focus and bring themselves into view.
     m_area->setFocusPolicy(vertical ? Qt::StrongFocus : Qt::NoFocus);

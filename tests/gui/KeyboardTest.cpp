@@ -1,5 +1,6 @@
 #include "gui/GuiFixture.h"
 #include "map/MapModuleFixture.h"
+#include "uiutilandroid/EasyAutocompleteFilterableList2.h"
 
 #include <QAbstractScrollArea>
 #include <QLineEdit>
@@ -191,6 +192,38 @@ TEST_F(SearchKeys, CtrlFReachesTheFieldFromBesideEveryPanel)
         press(Qt::CTRL | Qt::Key_F);
         EXPECT_TRUE(QTest::qWaitFor([] { return inSearchField(); }, 2000)) << "no search field has the keys";
     }
+}
+
+// Escape in the field Ctrl+F brought up goes back to the panel that lay there, asking nothing.
+TEST_F(SearchKeys, EscapeInTheFieldGoesBackToThePanelCtrlFLeft)
+{
+    start();
+    window()->activateWindow();
+    settle();
+    click(find(QStringLiteral("panelButtonDICT"), window()));
+    ASSERT_TRUE(QTest::qWaitFor([] { return AppUIUtil::splitType == QLatin1String("DICT"); }, 5000))
+        << AppUIUtil::splitType.toStdString();
+    textArea()->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return textHasFocus(); }, 2000));
+    press(Qt::CTRL | Qt::Key_F);
+    ASSERT_TRUE(QTest::qWaitFor([] { return inSearchField(); }, 2000));
+    ASSERT_EQ(AppUIUtil::splitType, QStringLiteral("SEARCH"));
+    // The field's list of earlier searches opens with the focus; the first Escape closes it only.
+    const auto listShown = [] {
+        for (auto* list : QApplication::focusWidget()->window()->findChildren<EasyAutocompleteFilterableList2*>())
+            if (list->isVisible() && list->isListShown())
+                return true;
+        return false;
+    };
+    if (listShown()) {
+        press(QKeyCombination(Qt::Key_Escape));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !listShown(); }, 2000));
+        ASSERT_EQ(AppUIUtil::splitType, QStringLiteral("SEARCH")) << "the first Escape closed more than the list";
+    }
+    press(QKeyCombination(Qt::Key_Escape));
+    EXPECT_TRUE(QTest::qWaitFor([] { return AppUIUtil::splitType == QLatin1String("DICT"); }, 3000))
+        << AppUIUtil::splitType.toStdString();
+    EXPECT_EQ(top(), nullptr) << "a question opened";
 }
 
 } // namespace gui

@@ -27,6 +27,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QWheelEvent>
 #include <QWindow>
@@ -272,6 +273,56 @@ TEST_F(MapPlaces, AVerseFromAPlacePopupBringsItsPlacesIntoView)
         EXPECT_LE(at->x(), view.getWidth() - 40) << name << " at zoom " << view.zoom;
         EXPECT_GE(at->y(), 40) << name;
         EXPECT_LE(at->y(), view.getHeight() - 40) << name;
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+// A name whose dot lies at an edge of the map is drawn whole inside it: slid in from the right or
+// left edge, under its dot at the top ("Damascu" was cut at the right edge). The map is dragged
+// with the mouse until the dot lies a few pixels from that edge.
+TEST_F(MapPlaces, ANameAtTheEdgeOfTheMapIsDrawnWhole)
+{
+    ASSERT_NO_FATAL_FAILURE(startOnTheMap(27));
+    const auto& view = *map()->mapInternalPanel;
+    struct Case {
+        const char* name;
+        const char* edge;
+    };
+    // Alexandria has no neighbour under it to take the room a name moved down needs.
+    const Case cases[] = {{"Sidon", "right"}, {"Italy", "left"}, {"Alexandria", "top"}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.name) + " at the " + k.edge);
+        const QString name = QString::fromLatin1(k.name);
+        const auto at = onScreen(name);
+        ASSERT_TRUE(at);
+        const int w = view.getWidth();
+        const int h = view.getHeight();
+        const QPoint target = k.edge == std::string("right")  ? QPoint(w - 6, h / 2)
+                              : k.edge == std::string("left") ? QPoint(6, h / 2)
+                                                              : QPoint(w / 2, 8);
+        // From a point clear of the places, in small steps as a hand drags.
+        const QPoint from(w / 2, h - 60);
+        const QPoint by = target - *at;
+        QTest::mousePress(canvas(), Qt::LeftButton, {}, from);
+        for (int i = 1; i <= 10; ++i)
+            QTest::mouseMove(canvas(), from + by * i / 10, 10);
+        QTest::mouseRelease(canvas(), Qt::LeftButton, {}, from + by);
+        settle(300);
+        ASSERT_NO_FATAL_FAILURE(waitForMap(27));
+        const auto dot = onScreen(name);
+        ASSERT_TRUE(dot);
+        ASSERT_LE((*dot - target).manhattanLength(), 4) << "the drag left the dot at " << dot->x() << "," << dot->y();
+        canvas()->grab();
+        std::optional<MyMapRectangle> label;
+        for (const MyMapRectangle& box : *view.labelBoxes)
+            if (auto p = box.owner.lock(); p && p->name == name && !box.isDot)
+                label = box;
+        ASSERT_TRUE(label) << "no label drawn";
+        EXPECT_GE(label->left, 0);
+        EXPECT_LE(label->right, w);
+        EXPECT_GE(label->top, 0);
+        EXPECT_LE(label->bottom, h);
+        shot(QStringLiteral("map-name-at-the-") + QString::fromLatin1(k.edge));
     }
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
@@ -529,15 +580,45 @@ TEST_F(MapPlaces, PlaceSearchKeepsItsFieldAndSaysWhenNothingIsFound)
     settle(300);
     EXPECT_EQ(QApplication::focusWidget(), field) << "Return in the empty field took the focus away";
 
-    QTest::keyClicks(field, QStringLiteral("zzz"));
-    QTest::keyClick(field, Qt::Key_Return);
-    EXPECT_EQ(message(), MyUtil::fordit2(QStringLiteral("Nothing_found")));
-    EXPECT_EQ(QApplication::focusWidget(), field) << "a search without hits took the focus away";
+    // The list itself says so, under its heading, with nothing to tick.
+    // The list is built with the dialog's next frame, which may not have come yet.
+    const auto listed = [&] {
+        QStringList rows;
+        if (QWidget* list = find(QStringLiteral("mapSearchList")))
+            for (auto* text : list->findChildren<TextViewWidget*>())
+                if (text->isVisible() && text->label())
+                    rows << text->label()->text().trimmed();
+        return rows;
+    };
+    const auto ticks = [&] {
+        int n = 0;
+        if (QWidget* list = find(QStringLiteral("mapSearchList")))
+            for (auto* tick : list->findChildren<CheckBoxWidget*>(QStringLiteral("mapRowCheck")))
+                n += tick->isVisible();
+        return n;
+    };
+    const QString nothing = MyUtil::fordit2(QStringLiteral("Nothing_found"));
+    for (const QString& none : {QStringLiteral("zzz"), QStringLiteral("Иерусалим")}) {
+        field->clear();
+        // QTest types Latin-1 only; other letters come as a keyboard layout sends them.
+        for (const QChar c : none) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(field, &press);
+        }
+        ASSERT_EQ(field->text(), none);
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return listed().contains(nothing); }, 3000))
+            << listed().join('|').toStdString();
+        EXPECT_EQ(ticks(), 0);
+        EXPECT_EQ(QApplication::focusWidget(), field) << "a search without hits took the focus away";
+    }
+    shot(QStringLiteral("map-search-nothing"));
 
     field->clear();
     QTest::keyClicks(field, QStringLiteral("r"));
     QTest::keyClick(field, Qt::Key_Return);
-    settle(300);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !listed().contains(nothing) && ticks() >= 3; }, 3000))
+        << listed().join('|').toStdString();
     shot(QStringLiteral("map-search-hits"));
     QWidget* list = find(QStringLiteral("mapSearchList"));
     ASSERT_NE(list, nullptr);

@@ -1,6 +1,12 @@
 #include "gui/GuiFixture.h"
 
+#include "prgutil/PlatformUtil.h"
+
+#include <QAbstractScrollArea>
 #include <QToolButton>
+#include <QWheelEvent>
+
+#include <algorithm>
 
 namespace gui {
 
@@ -15,6 +21,17 @@ protected:
         for (QWidget* p = w->parentWidget(); p && p != window(); p = p->parentWidget())
             r &= inWindow(p);
         return r & window()->rect();
+    }
+    /// Starts at the largest icon size with the map beside the text, where the Bible's toolbar
+    /// does not fit; returns that toolbar.
+    QWidget* startWithTheLargestIcons()
+    {
+        setting(QStringLiteral("ICONSIZE"), QStringLiteral("+5"));
+        SpecUtil::resetIconRelativeSize();
+        start();
+        click(find(QStringLiteral("panelButtonMAP"), window()));
+        settle(500);
+        return find(QStringLiteral("bibleToolbarHost"), window());
     }
     /// Every icon of the bar shows whole; a scrolling bar may hide icons beyond its ends.
     void expectWholeIcons(QWidget* bar, const char* what, bool scrolls)
@@ -91,6 +108,105 @@ TEST_F(Toolbar, TitleRowTooltipsNameTheirButtons)
             rightPanel << b->toolTip();
     EXPECT_TRUE(rightPanel.contains(QStringLiteral("Close"))) << rightPanel.join(QLatin1Char('|')).toStdString();
     EXPECT_FALSE(rightPanel.contains(QStringLiteral("Other"))) << rightPanel.join(QLatin1Char('|')).toStdString();
+}
+
+// At the largest icon size the strip of panel buttons grows with its icons, which show whole
+// beside the text, and the wheel over the Bible's toolbar brings each of its icons into view.
+TEST_F(Toolbar, AtTheLargestIconSizeTheStripGrowsAndEveryIconStaysReachable)
+{
+    QWidget* bar = startWithTheLargestIcons();
+    QWidget* strip = find(QStringLiteral("panelToolbar"), window());
+    ASSERT_TRUE(bar && strip);
+    int barIcon = 0;
+    QStringList all;
+    for (auto* b : bar->findChildren<QToolButton*>())
+        if (b->isVisibleTo(bar)) {
+            barIcon = std::max(barIcon, b->iconSize().width());
+            all << b->toolTip();
+        }
+    ASSERT_GT(barIcon, 33) << "the toolbar's icons did not grow";
+    int panelButtons = 0;
+    for (auto* b : strip->findChildren<QToolButton*>()) {
+        if (!b->isVisible())
+            continue;
+        ++panelButtons;
+        EXPECT_GE(b->iconSize().width(), barIcon) << b->toolTip().toStdString();
+        EXPECT_EQ(visiblePart(b), inWindow(b)) << b->toolTip().toStdString() << " is cut";
+    }
+    EXPECT_EQ(panelButtons, 7);
+    shot(QStringLiteral("icon-size-plus-5"));
+
+    QStringList seen;
+    const auto look = [&] {
+        for (auto* b : bar->findChildren<QToolButton*>())
+            if (b->isVisible() && visiblePart(b) == inWindow(b) && !seen.contains(b->toolTip()))
+                seen << b->toolTip();
+    };
+    look();
+    // A wheel over a button reaches the strip's scroll area as the button passes it on; an event
+    // sent by hand is not passed on, so it goes to the area's viewport.
+    auto* area = bar->findChild<QAbstractScrollArea*>();
+    ASSERT_NE(area, nullptr);
+    for (int i = 0; i < 40 && seen.size() < all.size(); ++i) {
+        QWidget* target = area->viewport();
+        const QPointF at = target->mapFrom(bar, bar->rect().center());
+        QWheelEvent down(at, target->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                         Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(target, &down);
+        settle(50);
+        look();
+    }
+    for (const QString& tip : all)
+        EXPECT_TRUE(seen.contains(tip)) << tip.toStdString() << " never comes into view";
+}
+
+// A toolbar that does not fit shows an arrow at each end it goes on past; a click on the arrow
+// brings the hidden icons in, and the arrow goes once the end shows.
+TEST_F(Toolbar, AnOverflowingToolbarShowsArrowsThatBringTheRestIn)
+{
+    QWidget* bar = startWithTheLargestIcons();
+    ASSERT_NE(bar, nullptr);
+    QWidget* forward = bar->findChild<QWidget*>(QStringLiteral("scrollMoreForward"));
+    QWidget* back = bar->findChild<QWidget*>(QStringLiteral("scrollMoreBack"));
+    ASSERT_TRUE(forward && back) << "no overflow arrows";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return forward->isVisible(); }, 3000)) << "no cue that the bar goes on";
+    EXPECT_FALSE(back->isVisible()) << "an arrow back at the bar's start";
+    EXPECT_EQ(visiblePart(forward), inWindow(forward)) << "the arrow is cut";
+    QStringList all;
+    for (auto* b : bar->findChildren<QToolButton*>())
+        if (b->isVisibleTo(bar))
+            all << b->toolTip();
+    QStringList seen;
+    const auto look = [&] {
+        for (auto* b : bar->findChildren<QToolButton*>()) {
+            // Whole, and not under an arrow.
+            const QRect r = visiblePart(b);
+            const bool covered = (forward->isVisible() && r.intersects(inWindow(forward))) ||
+                                 (back->isVisible() && r.intersects(inWindow(back)));
+            if (b->isVisible() && r == inWindow(b) && !covered && !seen.contains(b->toolTip()))
+                seen << b->toolTip();
+        }
+    };
+    look();
+    shot(QStringLiteral("toolbar-overflow-arrow"));
+    for (int i = 0; i < 20 && forward->isVisible(); ++i) {
+        const qsizetype before = seen.size();
+        click(forward);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                look();
+                return seen.size() > before || !forward->isVisible();
+            },
+            3000))
+            << "a click on the arrow brought nothing in";
+    }
+    ASSERT_FALSE(forward->isVisible()) << "the arrow stays at the bar's end";
+    look();
+    EXPECT_TRUE(back->isVisible()) << "no way back to the bar's start";
+    for (const QString& tip : all)
+        EXPECT_TRUE(seen.contains(tip)) << tip.toStdString() << " never comes into view";
+    click(back);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return forward->isVisible(); }, 3000));
 }
 
 } // namespace gui
