@@ -124,6 +124,19 @@ TEST_F(VerseListCategories, TheNewCategoryDialogReadsAsItMeans)
         EXPECT_TRUE(labels.contains(tr("Black"))) << labels.join(QLatin1Char('|')).toStdString();
         for (const QString& label : labels)
             EXPECT_FALSE(label.contains(QLatin1Char('_'))) << label.toStdString() << " reads as a name in code";
+        // Every colour's icon stands out from the rows behind it, the black one at night too.
+        int seen = 0;
+        for (auto* l : top()->findChildren<TextLabel*>()) {
+            if (!l->isVisible() || l->text() != tr("Black") + QStringLiteral(" "))
+                continue;
+            QWidget* image = find(QStringLiteral("iconChooserImage"), l->parentWidget());
+            ASSERT_NE(image, nullptr);
+            const QImage picture = inWindowShot(image);
+            const QColor row = inWindowShot(l->parentWidget()).pixelColor(1, 1);
+            EXPECT_GT(contrastTo(picture, row), 80) << "the black icon is not seen on " << row.name().toStdString();
+            ++seen;
+        }
+        EXPECT_GT(seen, 0) << "no black icon row";
         tap(tr("Purple") + QStringLiteral(" "));
         ASSERT_TRUE(QTest::qWaitFor([this, dialog] { return categoryDialog() == dialog; }, 5000));
         EXPECT_EQ(dialog->iconName(), QStringLiteral("default_purple"));
