@@ -129,11 +129,16 @@ TEST_F(VerseListCategories, TheNewCategoryDialogReadsAsItMeans)
         for (auto* l : top()->findChildren<TextLabel*>()) {
             if (!l->isVisible() || l->text() != tr("Black") + QStringLiteral(" "))
                 continue;
-            QWidget* image = find(QStringLiteral("iconChooserImage"), l->parentWidget());
-            ASSERT_NE(image, nullptr);
+            // The row is the nearest holder of the label that also holds an image.
+            QWidget* image = nullptr;
+            QWidget* row = l->parentWidget();
+            while (row && row != top() && !(image = find(QStringLiteral("iconChooserImage"), row)))
+                row = row->parentWidget();
+            ASSERT_NE(image, nullptr) << "no icon image found in the row";
             const QImage picture = inWindowShot(image);
-            const QColor row = inWindowShot(l->parentWidget()).pixelColor(1, 1);
-            EXPECT_GT(contrastTo(picture, row), 80) << "the black icon is not seen on " << row.name().toStdString();
+            const QColor background = inWindowShot(row).pixelColor(1, 1);
+            EXPECT_GT(contrastTo(picture, background), 80)
+                << "the black icon is not seen on " << background.name().toStdString();
             ++seen;
         }
         EXPECT_GT(seen, 0) << "no black icon row";
