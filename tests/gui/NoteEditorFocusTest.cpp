@@ -125,7 +125,9 @@ TEST_F(NoteEditorFocus, PastedLinesKeepTheNotesSpacingAndTheCaretFollowsThem)
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Delete);
         typeKeys(QStringLiteral("Before "));
+        // Ctrl+V reads the desktop's clipboard, the Paste button the program's clipboard service.
         QApplication::clipboard()->setText(lines);
+        services().clipboard.content = lines;
         QStringList warnings;
         pasteWarnings = &warnings;
         const QtMessageHandler previous =
