@@ -149,8 +149,11 @@ TEST_F(ReturnConfirmsDialogs, TheNewCommentaryVerseFieldIsSelectedAndSaysWhyNewI
     clickText(verseWidget(43, 1, 2), QString(QChar::ObjectReplacementCharacter));
     tap(tr("Commentary"));
     ASSERT_TRUE(waitForTop(QStringLiteral("MyNoteAddDialog")));
-    QLineEdit* field = find<EditTextWidget>(QStringLiteral("nameTextField"))->lineEdit();
-    ASSERT_EQ(QApplication::focusWidget(), field);
+    auto* fieldWidget = find<EditTextWidget>(QStringLiteral("nameTextField"));
+    ASSERT_NE(fieldWidget, nullptr);
+    QLineEdit* field = fieldWidget->lineEdit();
+    ASSERT_TRUE(QTest::qWaitFor([field] { return QApplication::focusWidget() == field; }, 3000))
+        << "the keys do not go to the verse field";
     EXPECT_FALSE(field->text().isEmpty());
     EXPECT_EQ(field->selectedText(), field->text()) << "typing would run on from the reference";
     struct Case {
@@ -164,14 +167,14 @@ TEST_F(ReturnConfirmsDialogs, TheNewCommentaryVerseFieldIsSelectedAndSaysWhyNewI
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         if (!first)
-            field->selectAll();
+            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
         first = false;
         QTest::keyClicks(field, QString::fromLatin1(c.typed));
         settle();
         EXPECT_EQ(field->text(), QString::fromLatin1(c.typed));
-        QWidget* ok = find(QStringLiteral("okButton"));
+        auto* ok = qobject_cast<ButtonWidget*>(find(QStringLiteral("okButton")));
         ASSERT_NE(ok, nullptr);
-        EXPECT_EQ(ok->isEnabled(), c.why == nullptr);
+        EXPECT_EQ(ok->button()->isEnabled(), c.why == nullptr);
         auto* hint = find<TextViewWidget>(QStringLiteral("verseHint"));
         const bool shown = hint && hint->isVisible() && hint->label();
         EXPECT_EQ(shown, c.why != nullptr);
