@@ -72,7 +72,7 @@ TEST_F(Bubble, TheModuleNameSwitchesAStrongPageToTheChosenDictionary)
     click(find(QStringLiteral("titleDatabaseTextView")));
     tap(QStringLiteral("StrongsHebrew"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return top() == bubble; }, 3000));
-    EXPECT_EQ(message(), QStringLiteral("(Hit: 0)"));
+    ASSERT_TRUE(QTest::qWaitFor([] { return MyMessageBar::current() != nullptr; }, 3000)) << "no answer";
     // The answer is seen: the message lies over the bubble's layer once the chooser has gone.
     settle(600);
     MyMessageBar* bar = MyMessageBar::current();
@@ -80,6 +80,7 @@ TEST_F(Bubble, TheModuleNameSwitchesAStrongPageToTheChosenDictionary)
     const QPoint middle = bar->mapTo(window(), bar->rect().center());
     QWidget* seen = window()->childAt(middle);
     EXPECT_TRUE(seen && (seen == bar || bar->isAncestorOf(seen))) << "the answer lies under a layer";
+    EXPECT_EQ(message(), QStringLiteral("(Hit: 0)"));
     EXPECT_TRUE(topText().contains(QStringLiteral("to send out"))) << topText().toStdString();
     EXPECT_FALSE(topText().startsWith(QStringLiteral("second lexicon")));
 
