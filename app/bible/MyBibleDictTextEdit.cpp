@@ -209,11 +209,8 @@ QuillToolbar* MyBibleDictTextEdit::getQuillToolbar(QWidget* parent)
              MyUtil::launch([weak]() -> QCoro::Task<> {
                  const std::optional<QString> pasted = co_await SpecUtil::getClipboardContent();
                  auto controller = weak.lock();
-                 if (!controller || !pasted || pasted->isEmpty())
-                     co_return;
-                 const int start = controller->selectionStart();
-                 controller->replaceText(start, controller->selectionEnd() - start, *pasted,
-                                         start + int(pasted->size()));
+                 if (controller && pasted)
+                     controller->pasteText(*pasted);
              });
          },
          QStringLiteral("📋")});

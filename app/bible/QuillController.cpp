@@ -251,6 +251,19 @@ void QuillController::replaceText(int index, int length, const QString& text, st
     Q_EMIT changed();
 }
 
+void QuillController::pasteText(const QString& text)
+{
+    // Each line end one character, as the document holds it: the caret then lands after the text.
+    QString lines = text;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    for (const QChar end : {QChar(u'\r'), QChar(QChar::LineSeparator), QChar(QChar::ParagraphSeparator)})
+        lines.replace(end, QLatin1Char('\n'));
+    if (lines.isEmpty())
+        return;
+    const int start = selectionStart();
+    replaceText(start, selectionEnd() - start, lines, start + int(lines.size()));
+}
+
 void QuillController::deleteText(int index, int length)
 {
     QTextCursor cursor(m_document.get());

@@ -75,6 +75,9 @@ public:
     /// refuses.
     void replaceText(int index, int length, const QString& text, std::optional<int> newBase = std::nullopt,
                      std::optional<int> newExtent = std::nullopt);
+    /// Replaces the selection with pasted plain text, its lines in the look of the line it lands
+    /// in, and puts the caret after it. Nothing happens for an empty text.
+    void pasteText(const QString& text);
     /// Sets (a value) or removes (a null value, false, or size "0") one
     /// inline attribute of a range: "bold", "italic", "underline",
     /// "strike", "color", "background", "size", "script". On an empty

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTimer>
@@ -137,4 +138,16 @@ void QuillEditor::keyPressEvent(QKeyEvent* event)
     setTextCursor(cursor);
     ensureCursorVisible();
     event->accept();
+}
+
+void QuillEditor::insertFromMimeData(const QMimeData* source)
+{
+    // The text edit's own paste brings its lines in without the note's line look
+    // (the line height of a plain fragment) and past the controller.
+    if (!source || isReadOnly() || !source->hasText()) {
+        QTextEdit::insertFromMimeData(source);
+        return;
+    }
+    m_controller->pasteText(source->text());
+    ensureCursorVisible();
 }

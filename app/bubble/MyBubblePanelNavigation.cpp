@@ -300,7 +300,7 @@ void MyBubblePanel::resultWithAnotherDb(const std::shared_ptr<MyDb>& module)
             const VerseParam verse = oldBible->getVerseParam(MyUtil::stringToInt(t.getCrossRefOpenV().get(1), -1));
             const int row = newBible->searchStartRowID(verse.book, verse.chapter, verse.verse);
             if (row == -1) {
-                MyUtil::myToast(noHit);
+                MyUtil::myToast(noHit, false);
                 return;
             }
             t.setBible(newBible);
@@ -314,7 +314,7 @@ void MyBubblePanel::resultWithAnotherDb(const std::shared_ptr<MyDb>& module)
             return;
         const int entryId = next->lookupDictID(current->getDictLookupCodeStr(t.getTooltipIdV().get(0)));
         if (entryId == -1) {
-            MyUtil::myToast(noHit);
+            MyUtil::myToast(noHit, false);
             return;
         }
         MyVector<std::shared_ptr<MyDb>> modules = t.getTooltipDbV();

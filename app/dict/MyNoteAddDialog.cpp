@@ -20,6 +20,7 @@
 #include "uiutil/MyToolBarButton.h"
 #include "uiutilandroid/ComboBox.h"
 #include "uiutilandroid/EditText.h"
+#include "uiutilandroid/TextEditingController.h"
 #include "uiutilandroid/LinearLayout.h"
 #include "uiutilandroid/TextView.h"
 #include "util/LegacyExtensions.h"
@@ -77,6 +78,7 @@ MyNoteAddDialog::MyNoteAddDialog(std::shared_ptr<MyNoteAddListener> noteListener
       categoryLabel(nad::label("categoryTextView")),
       nameLabel(nad::label("nameLabel"))
 {
+    verseHint = nad::label("verseHint");
     okButton->id = QStringLiteral("okButton");
     cancelButton->id = QStringLiteral("cancelButton");
     categoryComboBox->id = QStringLiteral("categoryComboBox");
@@ -162,6 +164,8 @@ void MyNoteAddDialog::initState()
         title = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
     }
     nameTextField->setText(title);
+    // Selected, so what the user types replaces the reference rather than running on from it.
+    nameTextField->textController->setSelection(0, int(title.size()));
     nameTextField->setSingleLine();
     nameTextField->textInputAction = TextInputAction::Done;
     nameTextField->layout_width = View::MATCH_PARENT;
@@ -252,7 +256,10 @@ std::shared_ptr<View> MyNoteAddDialog::layout_note_add_dialog()
     nameRow->layout_marginTop = 10;
     nameLabel->layout_gravity = QStringLiteral("center_vertical");
     nameRow->children = {nameLabel, nameTextField};
-    column->children = {categoryLabel, categoryRow, nameRow};
+    verseHint->layout_width = View::MATCH_PARENT;
+    verseHint->layout_marginTop = 4;
+    verseHint->setVisibility(View::GONE);
+    column->children = {categoryLabel, categoryRow, nameRow, verseHint};
     m_content = column;
     return m_content;
 }
@@ -265,6 +272,11 @@ bool MyNoteAddDialog::checkTitle()
     verse.setVerseParamText(nameTextField->getText(), true);
     const bool ok = nad::isExistingVerse(verse);
     okButton->enabled = ok;
+    const bool named = verse.book >= 1 && verse.book <= 66 && verse.chapter >= 1 && verse.verse >= 1;
+    verseHint->setText(ok      ? QString()
+                       : named ? MyUtil::fordit2("This_version_does_not_contain_this_verse_")
+                               : MyUtil::fordit2("I_could_not_find_a_verse_reference_"));
+    verseHint->setVisibility(ok ? View::GONE : View::VISIBLE);
     requestRefresh();
     return ok;
 }

@@ -33,6 +33,8 @@ public:
     std::shared_ptr<EditText> nameTextField;
     std::shared_ptr<TextView> categoryLabel;
     std::shared_ptr<TextView> nameLabel;
+    /// Under the verse field: why the new entry cannot be made yet.
+    std::shared_ptr<TextView> verseHint;
 
     /// Opens the dialog; onSaved gets the saved entry's id.
     static std::shared_ptr<MyNoteAddDialog> open(std::shared_ptr<MyDictDbSQL> db, int entryId,

@@ -1,4 +1,5 @@
 #include "uiutil/MyModalRoute.h"
+#include "uiutil/MyMessageBar.h"
 
 #include "uiutil/SlideTransitionRouteBuilder.h"
 
@@ -73,6 +74,10 @@ protected:
         for (MyModalRoute* route : MyModalRoute::routesOf(window))
             if (route->openSerial() > shownAt)
                 route->raise();
+        // A message says what just happened: the layers it came before do not hide it (its own
+        // raise puts the layers opened after it back on top).
+        if (MyMessageBar* bar = MyMessageBar::current(); bar && bar != w && bar->parentWidget() == window)
+            bar->raise();
         return false;
     }
 };

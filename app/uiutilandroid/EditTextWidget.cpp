@@ -309,8 +309,14 @@ void EditTextWidget::controllerChanged()
         if (m_line->text() != text)
             m_line->setText(text);
         const int base = v->textController->selectionBase();
-        if (base >= 0 && base != m_line->cursorPosition())
+        const int extent = v->textController->selectionExtent();
+        // A range the owner selected shows selected, so typing replaces it.
+        if (base >= 0 && extent >= 0 && extent != base) {
+            if (m_line->selectionStart() != qMin(base, extent) || m_line->selectionLength() != qAbs(extent - base))
+                m_line->setSelection(base, extent - base);
+        } else if (base >= 0 && base != m_line->cursorPosition()) {
             m_line->setCursorPosition(base);
+        }
     } else if (m_multi) {
         if (m_multi->toPlainText() != text) {
             m_multi->setPlainText(text);

@@ -1,5 +1,7 @@
 #include "gui/GuiFixture.h"
 
+#include "uiutil/MyMessageBar.h"
+
 namespace gui {
 
 class Bubble : public GuiTest {
@@ -70,6 +72,14 @@ TEST_F(Bubble, TheModuleNameSwitchesAStrongPageToTheChosenDictionary)
     click(find(QStringLiteral("titleDatabaseTextView")));
     tap(QStringLiteral("StrongsHebrew"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return top() == bubble; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return MyMessageBar::current() != nullptr; }, 3000)) << "no answer";
+    // The answer is seen: the message lies over the bubble's layer once the chooser has gone.
+    settle(600);
+    MyMessageBar* bar = MyMessageBar::current();
+    ASSERT_NE(bar, nullptr) << "the answer went before it could be read";
+    const QPoint middle = bar->mapTo(window(), bar->rect().center());
+    QWidget* seen = window()->childAt(middle);
+    EXPECT_TRUE(seen && (seen == bar || bar->isAncestorOf(seen))) << "the answer lies under a layer";
     EXPECT_EQ(message(), QStringLiteral("(Hit: 0)"));
     EXPECT_TRUE(topText().contains(QStringLiteral("to send out"))) << topText().toStdString();
     EXPECT_FALSE(topText().startsWith(QStringLiteral("second lexicon")));

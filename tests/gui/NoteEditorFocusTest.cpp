@@ -3,7 +3,10 @@
 #include "db/MyDictDbSQL.h"
 #include "prgutil/PlatformUtil.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QClipboard>
 #include <QMenu>
+#include <QTextBlock>
 #include <QTextEdit>
 #include <QToolButton>
 
@@ -95,6 +98,64 @@ TEST_F(NoteEditorFocus, TheSizeMenuAndColourSamplesAreDarkAtNight)
     settle(300);
     typeKeys(QStringLiteral("x"));
     EXPECT_TRUE(editor()->toPlainText().contains(QLatin1Char('x'))) << "the letters after the closed samples were lost";
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
+namespace {
+
+QStringList* pasteWarnings = nullptr;
+
+} // namespace
+
+// Lines pasted into a note, with Ctrl+V or the Paste button, from a text whose lines end in "\r\n":
+// each line keeps the note's line spacing, the caret lands after the text, and nothing warns.
+TEST_F(NoteEditorFocus, PastedLinesKeepTheNotesSpacingAndTheCaretFollowsThem)
+{
+    openNewCommentaryOnJohn1v2();
+    const QString lines = QStringLiteral("Grace be unto you\r\nand peace from God\r\nour Father, amen");
+    struct Case {
+        const char* how;
+        bool button;
+    };
+    const Case cases[] = {{"Ctrl+V", false}, {"the Paste button", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        QTextEdit* edit = editor();
+        ASSERT_NE(edit, nullptr);
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        typeKeys(QStringLiteral("Before "));
+        // Ctrl+V reads the desktop's clipboard, the Paste button the program's clipboard service.
+        QApplication::clipboard()->setText(lines);
+        services().clipboard.content = lines;
+        QStringList warnings;
+        pasteWarnings = &warnings;
+        const QtMessageHandler previous =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
+                if (pasteWarnings)
+                    pasteWarnings->append(m);
+            });
+        if (c.button)
+            click(find(QStringLiteral("quillPaste"), window()));
+        else
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+        settle(300);
+        typeKeys(QStringLiteral(" after"));
+        edit->grab();
+        qInstallMessageHandler(previous);
+        pasteWarnings = nullptr;
+        EXPECT_TRUE(edit->toPlainText().endsWith(QStringLiteral("our Father, amen after")))
+            << "the caret did not follow the text: " << edit->toPlainText().toStdString();
+        QList<int> tops;
+        for (QTextBlock b = edit->document()->begin(); b.isValid(); b = b.next())
+            tops << qRound(edit->document()->documentLayout()->blockBoundingRect(b).top());
+        ASSERT_EQ(tops.size(), 3) << edit->toPlainText().toStdString();
+        EXPECT_EQ(tops[1] - tops[0], tops[2] - tops[1]) << "uneven lines";
+        EXPECT_EQ(edit->document()->firstBlock().next().blockFormat().lineHeight(),
+                  edit->document()->firstBlock().blockFormat().lineHeight());
+        EXPECT_FALSE(warnings.join(QLatin1Char('\n')).contains(QStringLiteral("out of range")))
+            << warnings.join(QLatin1Char('\n')).toStdString();
+    }
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
 

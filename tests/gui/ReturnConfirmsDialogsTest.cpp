@@ -139,4 +139,50 @@ TEST_F(ReturnConfirmsDialogs, TheNoteAndVerseListDialogsAndTheirMessages)
     }
 }
 
+// The new commentary note's verse field opens selected, so typing replaces the reference; while
+// the field names no verse of the Bible, a line under it says why New is off.
+TEST_F(ReturnConfirmsDialogs, TheNewCommentaryVerseFieldIsSelectedAndSaysWhyNewIsOff)
+{
+    start(QStringLiteral("KJV"), 43, 1, 1);
+    window()->activateWindow();
+    settle();
+    clickText(verseWidget(43, 1, 2), QString(QChar::ObjectReplacementCharacter));
+    tap(tr("Commentary"));
+    ASSERT_TRUE(waitForTop(QStringLiteral("MyNoteAddDialog")));
+    auto* fieldWidget = find<EditTextWidget>(QStringLiteral("nameTextField"));
+    ASSERT_NE(fieldWidget, nullptr);
+    QLineEdit* field = fieldWidget->lineEdit();
+    ASSERT_TRUE(QTest::qWaitFor([field] { return QApplication::focusWidget() == field; }, 3000))
+        << "the keys do not go to the verse field";
+    EXPECT_FALSE(field->text().isEmpty());
+    EXPECT_EQ(field->selectedText(), field->text()) << "typing would run on from the reference";
+    struct Case {
+        const char* typed;
+        const char* why; // none: New is on
+    };
+    const Case cases[] = {{"Jn 1:99", "This_version_does_not_contain_this_verse_"},
+                          {"My thoughts", "I_could_not_find_a_verse_reference_"},
+                          {"Jn 1:3", nullptr}};
+    bool first = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        if (!first)
+            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        first = false;
+        QTest::keyClicks(field, QString::fromLatin1(c.typed));
+        settle();
+        EXPECT_EQ(field->text(), QString::fromLatin1(c.typed));
+        auto* ok = qobject_cast<ButtonWidget*>(find(QStringLiteral("okButton")));
+        ASSERT_NE(ok, nullptr);
+        EXPECT_EQ(ok->button()->isEnabled(), c.why == nullptr);
+        auto* hint = find<TextViewWidget>(QStringLiteral("verseHint"));
+        const bool shown = hint && hint->isVisible() && hint->label();
+        EXPECT_EQ(shown, c.why != nullptr);
+        if (c.why && shown) {
+            EXPECT_EQ(hint->label()->text(), tr(c.why));
+            shot(QStringLiteral("new-commentary-why-off"));
+        }
+    }
+}
+
 } // namespace gui

@@ -124,6 +124,24 @@ TEST_F(VerseListCategories, TheNewCategoryDialogReadsAsItMeans)
         EXPECT_TRUE(labels.contains(tr("Black"))) << labels.join(QLatin1Char('|')).toStdString();
         for (const QString& label : labels)
             EXPECT_FALSE(label.contains(QLatin1Char('_'))) << label.toStdString() << " reads as a name in code";
+        // Every colour's icon stands out from the rows behind it, the black one at night too.
+        int seen = 0;
+        for (auto* l : top()->findChildren<TextLabel*>()) {
+            if (!l->isVisible() || l->text() != tr("Black") + QStringLiteral(" "))
+                continue;
+            // The row is the nearest holder of the label that also holds an image.
+            QWidget* image = nullptr;
+            QWidget* row = l->parentWidget();
+            while (row && row != top() && !(image = find(QStringLiteral("iconChooserImage"), row)))
+                row = row->parentWidget();
+            ASSERT_NE(image, nullptr) << "no icon image found in the row";
+            const QImage picture = inWindowShot(image);
+            const QColor background = inWindowShot(row).pixelColor(1, 1);
+            EXPECT_GT(contrastTo(picture, background), 80)
+                << "the black icon is not seen on " << background.name().toStdString();
+            ++seen;
+        }
+        EXPECT_GT(seen, 0) << "no black icon row";
         tap(tr("Purple") + QStringLiteral(" "));
         ASSERT_TRUE(QTest::qWaitFor([this, dialog] { return categoryDialog() == dialog; }, 5000));
         EXPECT_EQ(dialog->iconName(), QStringLiteral("default_purple"));
