@@ -3,39 +3,16 @@
 #include "bible/MyStackBibleSubPanel.h"
 #include "prgutil/PlatformUtil.h"
 #include "uiutil/MyToolBarButton.h"
-#include "util/MyUtil.h"
 
-MyBibleChapterChangeUtil::MyBibleChapterChangeUtil()
-    : nextChapterButton(std::make_shared<MyToolBarButton>()), prevChapterButton(std::make_shared<MyToolBarButton>())
-{
-}
+MyBibleChapterChangeUtil::MyBibleChapterChangeUtil() = default;
 
 MyBibleChapterChangeUtil::~MyBibleChapterChangeUtil() noexcept = default;
 
 void MyBibleChapterChangeUtil::initLayout(MyStackBibleSubPanel* subPanel)
 {
     myBibleSubPanel = subPanel;
-    const auto setUp = [this](MyToolBarButton& button, const char* tooltip, const QIcon& icon,
-                              void (MyBibleChapterChangeUtil::*action)()) {
-        button.setMyTooltipText(MyUtil::fordit2(tooltip));
-        button.setImageDrawable(icon);
-        button.setMyAlpha(kAlpha);
-        button.setOnClickListener([this, action] {
-            try {
-                (this->*action)();
-            } catch (...) {
-                MyUtil::msgError(std::current_exception());
-            }
-        });
-        SpecUtil::setButtonBackgroundDrawable(&button);
-        button.setVisibility(View::VISIBLE);
-    };
-    setUp(*prevChapterButton, "Previous_chapter", SpecUtil::getBibleChapterPreviousIcon(prevChapterButton.get()),
-          &MyBibleChapterChangeUtil::operation_PREV_CHAPTER);
-    prevChapterButton->id = QStringLiteral("chapterPrevButton");
-    setUp(*nextChapterButton, "Next_chapter", SpecUtil::getBibleChapterNextIcon(nextChapterButton.get()),
-          &MyBibleChapterChangeUtil::operation_NEXT_CHAPTER);
-    nextChapterButton->id = QStringLiteral("chapterNextButton");
+    initButtons([this] { operation_PREV_CHAPTER(); }, [this] { operation_NEXT_CHAPTER(); });
+    openChapterPopupWindow();
 }
 
 void MyBibleChapterChangeUtil::operation_PREV_CHAPTER()
@@ -48,18 +25,6 @@ void MyBibleChapterChangeUtil::operation_NEXT_CHAPTER()
 {
     if (myBibleSubPanel)
         myBibleSubPanel->operation_BIBLE_NEXT_CHAPTER();
-}
-
-void MyBibleChapterChangeUtil::openChapterPopupWindow()
-{
-    nextChapterButton->setVisibility(View::VISIBLE);
-    prevChapterButton->setVisibility(View::VISIBLE);
-}
-
-void MyBibleChapterChangeUtil::closeChapterPopupWindow()
-{
-    nextChapterButton->setVisibility(View::GONE);
-    prevChapterButton->setVisibility(View::GONE);
 }
 
 void MyBibleChapterChangeUtil::changeNightMode()

@@ -34,6 +34,7 @@
 #include "uiutilandroid/TextView.h"
 #include "util/MyHTMLParser.h"
 #include "util/MyHtmlElement.h"
+#include "util/MyTestSupport.h"
 #include "util/MyUtil.h"
 #include "util/MyUtilString.h"
 #include "util/StringBuilder.h"
@@ -45,10 +46,12 @@ namespace tooltiptext {
 
 using Tip = MyBibleDictTextUtilToolTip;
 
+const MyTestSupport::ToolTipSources& sources() { return MyTestSupport::get().toolTipSources; }
+
 std::shared_ptr<MyBiblePanelUtil> biblePanelUtil()
 {
-    if (Tip::sources.biblePanelUtil)
-        if (auto util = Tip::sources.biblePanelUtil())
+    if (sources().biblePanelUtil)
+        if (auto util = sources().biblePanelUtil())
             return util;
     // The main panel owns its state for the life of the process.
     if (MyBiblePanel* main = MyBiblePanel::getInstance(); main && main->myBiblePanelUtil)
@@ -60,8 +63,8 @@ std::shared_ptr<MyBiblePanelUtil> biblePanelUtil()
 
 bool dictPanelExists()
 {
-    if (Tip::sources.dictPanelExists)
-        return Tip::sources.dictPanelExists();
+    if (sources().dictPanelExists)
+        return sources().dictPanelExists();
     return AppUIUtil::myPanels().dictPanel != nullptr;
 }
 
@@ -74,30 +77,30 @@ std::shared_ptr<MyDictPanelUtil> dictPanelUtil()
 
 std::shared_ptr<MyDb> suitableDict(const QString& kind, const QString& key, const std::shared_ptr<MyDb>& passOver = nullptr)
 {
-    if (Tip::sources.getSuitableDict)
-        return Tip::sources.getSuitableDict(kind, key, passOver);
+    if (sources().getSuitableDict)
+        return sources().getSuitableDict(kind, key, passOver);
     return MyDictPanelUtil::getSuitableDict(kind, key, passOver);
 }
 
 std::shared_ptr<MyDb> defaultDict2nd(const QString& strong)
 {
-    if (Tip::sources.getDefaultDict2nd)
-        return Tip::sources.getDefaultDict2nd(strong);
+    if (sources().getDefaultDict2nd)
+        return sources().getDefaultDict2nd(strong);
     return MyDictPanelUtil::getDefaultDict2nd(strong);
 }
 
 QString morphText(const QString& code)
 {
-    if (Tip::sources.morphText)
-        return Tip::sources.morphText(code);
+    if (sources().morphText)
+        return sources().morphText(code);
     static MyInflection inflection;
     return inflection.getMorphText(code);
 }
 
 std::shared_ptr<MyDb> bookmarkDb()
 {
-    if (Tip::sources.bookmarkDb)
-        return Tip::sources.bookmarkDb();
+    if (sources().bookmarkDb)
+        return sources().bookmarkDb();
     static std::shared_ptr<MyDb> db;
     if (!db) {
         const QString path = MyDbUtil::getConfigPath() + QStringLiteral("MyBookmark.db");
@@ -109,8 +112,8 @@ std::shared_ptr<MyDb> bookmarkDb()
 
 std::shared_ptr<MySearchDataStore> searchVerseWithResultList(const QString& text)
 {
-    if (Tip::sources.searchVerseWithResultList)
-        return Tip::sources.searchVerseWithResultList(text);
+    if (sources().searchVerseWithResultList)
+        return sources().searchVerseWithResultList(text);
     VerseParam verse;
     verse.setVerseParamText(text);
     if (verse.book < 1)
@@ -1088,8 +1091,8 @@ std::optional<QString> MyBibleDictTextUtilToolTip::getToolTipText2(MyBibleDictTe
         return std::nullopt;
     else
         on = true;
-    const Qt::KeyboardModifiers held =
-        sources.pressedKeys ? sources.pressedKeys() : QGuiApplication::queryKeyboardModifiers();
+    const Qt::KeyboardModifiers held = tooltiptext::sources().pressedKeys ? tooltiptext::sources().pressedKeys()
+                                                                          : QGuiApplication::queryKeyboardModifiers();
     if (held & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier))
         on = !on;
     if (!on || !view.myBibleDictTextUtil)

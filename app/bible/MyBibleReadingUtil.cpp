@@ -100,31 +100,19 @@ void MyBibleReadingUtil::openReadingPopupWindow(const std::shared_ptr<ViewState>
     initMp3();
     readingPopupWindow = std::make_unique<PopupWindow>();
 
-    QColor background = LegacyExtensions::toColor(FontProperty::getProgramBackgroundBrighterColor());
-    background.setAlpha(std::min(background.alpha(), 0xEE));
-    contentLayout->setBackgroundColor(background);
+    styleReadingBox(*contentLayout, *startStopButton, *closeButton, *seekBar, *positionText, *lengthText);
     contentLayout->cornerRadiusTopLeft = contentLayout->cornerRadiusTopRight = 8;
     contentLayout->cornerRadiusBottomLeft = contentLayout->cornerRadiusBottomRight = 8;
 
     std::weak_ptr<int> life = m_life;
-    startStopButton->setMyTooltipText(MyUtil::fordit2(QStringLiteral("Start_reading")) + QStringLiteral("/") +
-                                      MyUtil::fordit2(QStringLiteral("Stop_reading")));
-    startStopButton->setImageDrawable(SpecUtil::getReadingIcon(startStopButton.get()));
     startStopButton->onClickListener = [this, life] {
         if (!life.expired())
             startStopButtonClicked();
     };
-
-    closeButton->setMyTooltipText(MyUtil::fordit2(QStringLiteral("Close")));
-    closeButton->setImageDrawable(SpecUtil::getCancelIcon(closeButton.get()));
     closeButton->onClickListener = [this, life] {
         if (!life.expired())
             MyUtil::runGuarded([this] { closeReadingPopupWindow(); });
     };
-
-    seekBar->activeColor = navBarIconColor();
-    seekBar->thumbColor = navBarIconColor();
-    seekBar->inactiveColor = LegacyExtensions::toColor(FontProperty::getNavBarBackground());
     MyPlayMp3Interface* owner = myPlayMp3Interface;
     seekBar->onSeekBarChange = [this, life, owner](double value) {
         if (life.expired())
@@ -140,9 +128,6 @@ void MyBibleReadingUtil::openReadingPopupWindow(const std::shared_ptr<ViewState>
                 MyUtil::launch(owner->readingSeekBarProgressChanged(progress));
         });
     };
-
-    positionText->setTextColor(navBarIconColor());
-    lengthText->setTextColor(navBarIconColor());
 
     sourceText->setText(MyUtil::fordit2(QStringLiteral("Select")));
     sourceText->onClickListener = [this, life] {
@@ -164,43 +149,14 @@ std::shared_ptr<View> MyBibleReadingUtil::layout_readingseekbar()
     contentLayout->removeAllViews();
     contentLayout->setOrientation(LinearLayout::VERTICAL);
     contentLayout->setPadding(6, 6, 6, 6);
-
-    auto buttons = std::make_shared<LinearLayout>();
-    buttons->setOrientation(LinearLayout::HORIZONTAL);
-    startStopButton->layout_width = 48;
-    startStopButton->layout_height = 48;
-    closeButton->layout_width = 48;
-    closeButton->layout_height = 48;
-    auto space = std::make_shared<View>();
-    space->layout_width = View::MATCH_PARENT;
-    space->layout_weight = 1;
-    space->layout_height = 1;
-    buttons->addView(startStopButton);
-    buttons->addView(space);
-    buttons->addView(closeButton);
-    buttons->layout_width = View::MATCH_PARENT;
-    contentLayout->addView(buttons);
+    contentLayout->addView(readingButtonRow(startStopButton, closeButton));
 
     seekBarLayout->removeAllViews();
     seekBarLayout->setOrientation(LinearLayout::VERTICAL);
     seekBarLayout->layout_width = View::MATCH_PARENT;
     seekBar->layout_width = View::MATCH_PARENT;
     seekBarLayout->addView(seekBar);
-
-    auto positions = std::make_shared<LinearLayout>();
-    positions->setOrientation(LinearLayout::HORIZONTAL);
-    positions->layout_width = View::MATCH_PARENT;
-    for (const auto& text : {positionText, lengthText}) {
-        text->setTextSize(12);
-        if (!text->text)
-            text->setText(QStringLiteral("0:00"));
-        text->layout_width = View::MATCH_PARENT;
-        text->layout_weight = 1;
-    }
-    lengthText->textAlign = Qt::AlignRight;
-    positions->addView(positionText);
-    positions->addView(lengthText);
-    seekBarLayout->addView(positions);
+    seekBarLayout->addView(readingTimeRow(positionText, lengthText));
 
     auto choices = std::make_shared<LinearLayout>();
     choices->setOrientation(LinearLayout::HORIZONTAL);
@@ -217,6 +173,74 @@ std::shared_ptr<View> MyBibleReadingUtil::layout_readingseekbar()
     seekBarLayout->addView(choices);
     contentLayout->addView(seekBarLayout);
     return contentLayout;
+}
+
+void MyBibleReadingUtil::styleReadingBox(LinearLayout& content, MyToolBarButton& startStop, MyToolBarButton& close,
+                                         SeekBar& bar, TextView& position, TextView& length)
+{
+    QColor background = LegacyExtensions::toColor(FontProperty::getProgramBackgroundBrighterColor());
+    background.setAlpha(std::min(background.alpha(), 0xEE));
+    content.setBackgroundColor(background);
+    startStop.setMyTooltipText(MyUtil::fordit2(QStringLiteral("Start_reading")) + QStringLiteral("/") +
+                               MyUtil::fordit2(QStringLiteral("Stop_reading")));
+    startStop.setImageDrawable(SpecUtil::getReadingIcon(&startStop));
+    close.setMyTooltipText(MyUtil::fordit2(QStringLiteral("Close")));
+    close.setImageDrawable(SpecUtil::getCancelIcon(&close));
+    bar.activeColor = navBarIconColor();
+    bar.thumbColor = navBarIconColor();
+    bar.inactiveColor = LegacyExtensions::toColor(FontProperty::getNavBarBackground());
+    position.setTextColor(navBarIconColor());
+    length.setTextColor(navBarIconColor());
+}
+
+std::shared_ptr<LinearLayout> MyBibleReadingUtil::readingButtonRow(const std::shared_ptr<MyToolBarButton>& startStop,
+                                                                   const std::shared_ptr<MyToolBarButton>& close)
+{
+    auto buttons = std::make_shared<LinearLayout>();
+    buttons->setOrientation(LinearLayout::HORIZONTAL);
+    buttons->layout_width = View::MATCH_PARENT;
+    for (const auto& button : {startStop, close}) {
+        button->layout_width = 48;
+        button->layout_height = 48;
+    }
+    auto space = std::make_shared<View>();
+    space->layout_width = View::MATCH_PARENT;
+    space->layout_weight = 1;
+    space->layout_height = 1;
+    buttons->addView(startStop);
+    buttons->addView(space);
+    buttons->addView(close);
+    return buttons;
+}
+
+std::shared_ptr<LinearLayout> MyBibleReadingUtil::readingTimeRow(const std::shared_ptr<TextView>& position,
+                                                                 const std::shared_ptr<TextView>& length)
+{
+    auto positions = std::make_shared<LinearLayout>();
+    positions->setOrientation(LinearLayout::HORIZONTAL);
+    positions->layout_width = View::MATCH_PARENT;
+    for (const auto& text : {position, length}) {
+        text->setTextSize(12);
+        if (!text->text)
+            text->setText(QStringLiteral("0:00"));
+        text->layout_width = View::MATCH_PARENT;
+        text->layout_weight = 1;
+    }
+    length->textAlign = Qt::AlignRight;
+    positions->addView(position);
+    positions->addView(length);
+    return positions;
+}
+
+std::shared_ptr<ViewState> MyBibleReadingUtil::setReadingBoxContent(PopupWindow& popup,
+                                                                    const std::shared_ptr<LinearLayout>& content)
+{
+    auto state = std::make_shared<ReadingPopupState>();
+    state->setRootView(content);
+    popup._overlayEntryWidgetRunnable = [content, state]() -> QWidget* {
+        return content->buildCustomWidget(state.get());
+    };
+    return state;
 }
 
 QSize MyBibleReadingUtil::popupSize() const
@@ -282,15 +306,9 @@ void MyBibleReadingUtil::showPopupWindow()
 {
     if (!readingPopupWindow)
         return;
-    auto state = std::make_shared<ReadingPopupState>();
-    state->setRootView(contentLayout);
-    m_popupState = state;
-    std::shared_ptr<LinearLayout> content = contentLayout;
-    readingPopupWindow->_overlayEntryWidgetRunnable = [content, state]() -> QWidget* {
-        return content->buildCustomWidget(state.get());
-    };
+    m_popupState = setReadingBoxContent(*readingPopupWindow, contentLayout);
     // Built now, so that its height is known before it is placed.
-    content->buildCustomWidget(state.get());
+    contentLayout->buildCustomWidget(m_popupState.get());
 
     const auto [context, r] = popupPlace(anchorView.lock());
     const QSize size = popupSize();

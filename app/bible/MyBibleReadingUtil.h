@@ -96,6 +96,21 @@ public:
     };
     /// The pop-up's content: the button row and the seek-bar group.
     std::shared_ptr<View> layout_readingseekbar();
+    /// The look every reading box shares: the brighter background (its alpha
+    /// at most 0xEE), the buttons' tooltips and icons, the seek bar's and the
+    /// time texts' colours.
+    static void styleReadingBox(LinearLayout& content, MyToolBarButton& startStop, MyToolBarButton& close, SeekBar& bar,
+                                TextView& position, TextView& length);
+    /// The start/stop button, a space and the close button, 48 by 48 each.
+    static std::shared_ptr<LinearLayout> readingButtonRow(const std::shared_ptr<MyToolBarButton>& startStop,
+                                                          const std::shared_ptr<MyToolBarButton>& close);
+    /// The elapsed time on the left and the total time on the right, "0:00" until set.
+    static std::shared_ptr<LinearLayout> readingTimeRow(const std::shared_ptr<TextView>& position,
+                                                        const std::shared_ptr<TextView>& length);
+    /// Makes the pop-up show the box's content; the returned state rebuilds
+    /// only the content and must be kept while the pop-up shows.
+    static std::shared_ptr<ViewState> setReadingBoxContent(PopupWindow& popup,
+                                                           const std::shared_ptr<LinearLayout>& content);
     /// Cancels the sleep timer, stops a playing player and closes the pop-up.
     void closeReadingPopupWindow();
     bool isPopupOpen() const { return readingPopupWindow != nullptr; }

@@ -66,24 +66,6 @@ bool saidThatNoBibleIsInstalled()
     return true;
 }
 
-/// Keeps the chapter buttons at the bottom corners of the text area.
-class ChapterButtonPlacer : public QObject {
-public:
-    ChapterButtonPlacer(QWidget* area, std::function<void()> place) : QObject(area), m_place(std::move(place))
-    {
-        area->installEventFilter(this);
-    }
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::Resize || e->type() == QEvent::Show)
-            m_place();
-        return false;
-    }
-
-private:
-    std::function<void()> m_place;
-};
-
 /// Reports every pointer press inside the text area, whichever child takes it.
 class TextAreaPointerTracker : public QObject {
 public:
@@ -435,27 +417,7 @@ QCoro::Task<> MyStackBibleSubPanel::deactivateSubPanel()
 
 void MyStackBibleSubPanel::setTitleVerseText(const QString& text) { titleLayout->titleCurrentTextView->setText(text); }
 
-void MyStackBibleSubPanel::placeChapterButtons()
-{
-    if (!m_textArea)
-        return;
-    const int size = 50;
-    const int margin = 10;
-    const QRect area = m_textArea->rect();
-    const auto place = [&](MyToolBarButton& button, bool left) {
-        QWidget* w = button.widget();
-        if (!w)
-            return;
-        if (w->parentWidget() != m_textArea.data())
-            w->setParent(m_textArea);
-        const int x = left ? margin : area.width() - margin - size;
-        w->setGeometry(x, area.height() - margin - size, size, size);
-        w->setVisible(button.visibility.value_or(View::VISIBLE) == View::VISIBLE);
-        w->raise();
-    };
-    place(*myChapterChangeUtil->prevChapterButton, true);
-    place(*myChapterChangeUtil->nextChapterButton, false);
-}
+void MyStackBibleSubPanel::placeChapterButtons() { myChapterChangeUtil->placeChapterButtons(m_textArea); }
 
 QWidget* MyStackBibleSubPanel::getStackSubPanelContentLayout(ViewState* state)
 {
@@ -479,7 +441,7 @@ QWidget* MyStackBibleSubPanel::getStackSubPanelContentLayout(ViewState* state)
         m_textArea->setObjectName(QStringLiteral("bibleTextArea"));
         (new QVBoxLayout(m_textArea))->setContentsMargins(0, 0, 0, 0);
         column->addWidget(m_textArea, 1);
-        new ChapterButtonPlacer(m_textArea, [this] {
+        MyChapterChangeButtons::followArea(m_textArea, [this] {
             placeChapterButtons();
             keepVerseOnWidthChange();
         });

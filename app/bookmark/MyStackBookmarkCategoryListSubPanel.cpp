@@ -26,36 +26,10 @@
 #include "util/MyDataStore.h"
 #include "util/MyUtil.h"
 
-namespace {
-
-} // namespace
-
 MyStackBookmarkCategoryListSubPanel::MyStackBookmarkCategoryListSubPanel(MyStackMainPanel* panel)
-    : mainPanel(panel),
-      listView(std::make_shared<MyExpandableListView>()),
-      outerLayout(std::make_shared<LinearLayout>()),
-      contentLayout(std::make_shared<LinearLayout>())
+    : MyStackListSubPanel(panel), adapter(std::make_shared<MyExpandableListAdapter>(listView.get()))
 {
-    outerLayout->setOrientation(LinearLayout::VERTICAL);
-    contentLayout->id = QStringLiteral("contentLayout");
-    contentLayout->setOrientation(LinearLayout::VERTICAL);
-    contentLayout->layout_width = View::MATCH_PARENT;
-    contentLayout->layout_height = View::MATCH_PARENT;
-    listView->id = QStringLiteral("resultListView");
-    listView->layout_width = View::MATCH_PARENT;
-    listView->layout_height = View::MATCH_PARENT;
-    listView->layout_marginTop = 10;
-    adapter = std::make_shared<MyExpandableListAdapter>(listView.get());
     listView->setAdapter(adapter);
-    listView->setOnChildClickListener([this](int group, int child) {
-        try {
-            doResultClick(group, child);
-        } catch (...) {
-            MyUtil::msgError(std::current_exception());
-        }
-    });
-    contentLayout->addView(listView);
-    outerLayout->addView(contentLayout);
     loadCategories();
 }
 
@@ -131,8 +105,7 @@ void MyStackBookmarkCategoryListSubPanel::loadCategories()
     adapter->setChildIcon2Visible();
     adapter->setChildBadgeVisible();
     listView->expandAllGroups();
-    if (mainPanel && mainPanel->state)
-        mainPanel->state->requestRefresh();
+    redraw();
 }
 
 void MyStackBookmarkCategoryListSubPanel::doResultClick(int group, int child)
@@ -147,7 +120,7 @@ void MyStackBookmarkCategoryListSubPanel::doResultClick(int group, int child)
 
 void MyStackBookmarkCategoryListSubPanel::operation_BOOKMARK_NEW_CATEGORY()
 {
-    std::weak_ptr<MyStackBookmarkCategoryListSubPanel> weak = weak_from_this();
+    std::weak_ptr<MyStackBookmarkCategoryListSubPanel> weak = weakSelf<MyStackBookmarkCategoryListSubPanel>();
     auto listener = std::make_shared<MyBookmarkCategoryAddListener2>([weak](int, int) {
         if (auto self = weak.lock())
             self->loadCategories();
@@ -156,21 +129,17 @@ void MyStackBookmarkCategoryListSubPanel::operation_BOOKMARK_NEW_CATEGORY()
     dialog->show();
 }
 
-QWidget* MyStackBookmarkCategoryListSubPanel::getStackSubPanelContentLayout(ViewState* state)
-{
-    return outerLayout->buildCustomWidget(state);
-}
-
 void MyStackBookmarkCategoryListSubPanel::fillStackSubPanelTitleLayout()
 {
-    if (!mainPanel || !mainPanel->isLastStackSubPanel(shared_from_this()) || !mainPanel->titleBar)
+    auto* top = titleBarOnTop();
+    if (!top)
         return;
-    auto& bar = *mainPanel->titleBar;
+    auto& bar = *top;
     bar.titleStackTextView->setText(MyUtil::fordit2("Verse_list"));
     bar.setTitleStackImageDrawable(SpecUtil::getBookmarkNewIcon(bar.titleStackButton.get()));
     bar.titleStackButton->setVisibility(View::VISIBLE);
     bar.titleStackButton->setMyTooltipText(MyUtil::fordit2("New_category"));
-    std::weak_ptr<MyStackBookmarkCategoryListSubPanel> weak = weak_from_this();
+    std::weak_ptr<MyStackBookmarkCategoryListSubPanel> weak = weakSelf<MyStackBookmarkCategoryListSubPanel>();
     bar.titleStackButton->setOnClickListener([weak] {
         try {
             if (auto self = weak.lock())

@@ -47,14 +47,6 @@ void setLastUsed(const QString& value)
     AppUtil::getSysDataDb()->setDbParameter(QStringLiteral("CATEGORY_LAST_USED"), value);
 }
 
-std::shared_ptr<MyStackBibleSubPanel> bibleSubPanel()
-{
-    auto sub = MyStackBibleSubPanel::ofBiblePanel();
-    if (!sub)
-        throw MyException(MyUtil::fordit2("Bible") + QStringLiteral(": ") + MyUtil::fordit2("Not_available_yet"));
-    return sub;
-}
-
 /// The verses of one book of a list (null: those without a book).
 int versesOfBook(MyDictDbSQL& db, int list, const QVariant& book, int atMost)
 {
@@ -109,40 +101,10 @@ std::shared_ptr<MyBibleDb> selectedBible()
 namespace brd2 = bookmark_result_detail;
 
 MyStackBookmarkResultSubPanel::MyStackBookmarkResultSubPanel(MyStackMainPanel* panel)
-    : mainPanel(panel),
-      listView(std::make_shared<MyExpandableListView>()),
-      outerLayout(std::make_shared<LinearLayout>()),
-      contentLayout(std::make_shared<LinearLayout>()),
-      db(MyHighlight::getBookmarkDb()),
+    : MyStackVerseResultSubPanel(panel), db(MyHighlight::getBookmarkDb()),
       myReadingUtil(std::make_unique<MyBibleReadingUtil>(this, this))
 {
-    outerLayout->setOrientation(LinearLayout::VERTICAL);
     outerLayout->key = std::make_shared<GlobalKey>();
-    contentLayout->id = QStringLiteral("contentLayout");
-    contentLayout->setOrientation(LinearLayout::VERTICAL);
-    contentLayout->layout_width = View::MATCH_PARENT;
-    contentLayout->layout_height = View::MATCH_PARENT;
-    listView->id = QStringLiteral("resultListView");
-    listView->layout_width = View::MATCH_PARENT;
-    listView->layout_height = View::MATCH_PARENT;
-    listView->layout_marginTop = 10;
-    adapter = std::make_shared<MyVerseListAdapter>(listView.get());
-    listView->setAdapter(adapter);
-    const auto verseMenu = [this](int group, int child) {
-        try {
-            myReadingUtil->closeReadingPopupWindow();
-            adapter->lastClickedGroup = group;
-            adapter->lastClickedChild = child;
-            doResultClick(group, child);
-        } catch (...) {
-            MyUtil::msgError(std::current_exception());
-        }
-    };
-    listView->setOnChildClickListener(verseMenu);
-    // A verse's one menu opens on a click; a right click or a long press is where a desktop user looks for it.
-    listView->onChildLongClickListener = verseMenu;
-    contentLayout->addView(listView);
-    outerLayout->addView(contentLayout);
 }
 
 MyStackBookmarkResultSubPanel::~MyStackBookmarkResultSubPanel() noexcept
@@ -206,13 +168,14 @@ void MyStackBookmarkResultSubPanel::initResults(std::shared_ptr<MyBibleDb> bible
 
 void MyStackBookmarkResultSubPanel::showResults(const QString& newTitle)
 {
-    if (adapter->getGroupCount() == 1 || adapter->hasFewerRowsThan(100))
-        listView->expandAllGroups();
-    else
-        listView->collapseAllGroups();
     title = newTitle;
-    fillStackSubPanelTitleLayout();
-    redraw();
+    MyStackVerseResultSubPanel::showResults();
+}
+
+void MyStackBookmarkResultSubPanel::onChildClick(int group, int child)
+{
+    myReadingUtil->closeReadingPopupWindow();
+    MyStackVerseResultSubPanel::onChildClick(group, child);
 }
 
 void MyStackBookmarkResultSubPanel::doResultClick(int group, int child)
@@ -222,39 +185,16 @@ void MyStackBookmarkResultSubPanel::doResultClick(int group, int child)
     const int row = adapter->rowOf(group, child);
     if (row < 0)
         return;
-    auto& t = *adapter->table;
-    const int book = int(t.getIntegerValueAt(row, QStringLiteral("BOOK")).value_or(0));
-    const int chapter = int(t.getIntegerValueAt(row, QStringLiteral("CHAPTER")).value_or(0));
-    const int verseNo = int(t.getIntegerValueAt(row, QStringLiteral("VERSE")).value_or(0));
+    const VerseParam verse = verseAt(row);
     const auto bible = adapter->getSourceDSDb(row, true);
     SpecUtil::hideKeyboard();
-    const VerseParam verse(book, chapter, verseNo);
-    MyStackMainPanel* panel = mainPanel;
-    std::weak_ptr<MyStackBookmarkResultSubPanel> weak = weak_from_this();
-    const auto guarded = [](std::function<void()> action) {
-        return [action = std::move(action)] { MyUtil::runGuarded(action); };
-    };
-    const auto listener = [weak] {
-        return std::make_shared<MyBookmarkListener2>([weak](const std::optional<VerseParam>&) {
-            AppUIUtil::userMarksChanged();
-            if (auto self = weak.lock())
-                self->refreshVerseList();
-        });
-    };
-    MyAlert alert(MyUtil::fordit2("Please select an operation"),
-                  QStringLiteral(" (") + verse.getVerseParamText() + QStringLiteral(")"));
-    const auto add = [&alert](const QString& text, const char* icon, std::function<void()> action) {
-        alert.addButtonWithImage(text, SpecUtil::getAssetImage(QString::fromLatin1(icon)), std::move(action));
-    };
-    add(MyUtil::fordit2("Go_to_verse_in_the_main_panel"), "icon_bible_go", guarded([panel, book, chapter, verseNo] {
-            panel->operation_BIBLE_GO_TO_BIBLEPANEL_VERSE(book, chapter, verseNo);
-        }));
-    add(MyUtil::fordit2("Show_bubble_help"), "icon_bubble_on",
-        guarded([panel, verse] { panel->operation_SHOW_BUBBLE_VERSE(verse); }));
-    add(MyUtil::fordit2("Comparison_of_Bible_texts"), "icon_compare",
-        guarded([panel, verse] { panel->operation_SHOW_BUBBLE_COMPARE_VERSES(verse); }));
+    std::weak_ptr<MyStackBookmarkResultSubPanel> weak = weakSelf<MyStackBookmarkResultSubPanel>();
+    VerseMenu menu(mainPanel, verse);
+    menu.addGoToVerse();
+    menu.addBubbleAndComparison();
     if (bible && bible->isStrongExist())
-        add(MyUtil::fordit2("Look_up") + QStringLiteral(": ") + MyUtil::fordit2("Word_list"),
+        menu.add(
+            MyUtil::fordit2("Look_up") + QStringLiteral(": ") + MyUtil::fordit2("Word_list"),
             "icon_dict_lookup_mouse_on", [bible, verse] {
                 MyUtil::launch(AppUIUtil::selectDictSearchPanel([bible, verse] {
                     try {
@@ -265,22 +205,13 @@ void MyStackBookmarkResultSubPanel::doResultClick(int group, int child)
                     }
                 }));
             });
-    add(MyUtil::fordit2("Verse_list") + QStringLiteral(" - ") + MyUtil::fordit2("Add_verse") + QStringLiteral("/") +
-            MyUtil::fordit2("Delete"),
-        "icon_bookmark_new",
-        guarded([panel, verse, listener] { panel->operation_BIBLE_ADD_TO_BOOKMARK(verse, listener()); }));
-    add(MyUtil::fordit2("Commentary"), "icon_comment_add",
-        guarded([verse] { MyStackBibleSubPanel::operation_BIBLE_ADD_TO_MYCMT2(verse); }));
-    add(MyUtil::fordit2("Copy_verse"), "icon_copy",
-        guarded([bible, verse] { brd2::bibleSubPanel()->operation_BIBLE_COPYVERSES2(bible, verse); }));
-    add(MyUtil::fordit2("Share"), "icon_share",
-        guarded([bible, verse] { brd2::bibleSubPanel()->operation_BIBLE_SHARE(bible, verse); }));
-    add(MyUtil::fordit2("Start_reading"), "icon_reading", guarded([weak] {
-            if (auto self = weak.lock())
-                self->operation_BIBLE_READING_POPUP(false);
-        }));
-    alert.addCancelButton();
-    alert.show();
+    menu.addVerseList(reloadingBookmarkListener());
+    menu.addCommentaryCopyAndShare(bible);
+    menu.add(MyUtil::fordit2("Start_reading"), "icon_reading", [weak] {
+        if (auto self = weak.lock())
+            self->operation_BIBLE_READING_POPUP(false);
+    });
+    menu.show();
 }
 
 void MyStackBookmarkResultSubPanel::refreshVerseList()
@@ -296,7 +227,7 @@ void MyStackBookmarkResultSubPanel::refreshVerseList()
 
 void MyStackBookmarkResultSubPanel::operation_BOOKMARK_MENU()
 {
-    std::weak_ptr<MyStackBookmarkResultSubPanel> weak = weak_from_this();
+    std::weak_ptr<MyStackBookmarkResultSubPanel> weak = weakSelf<MyStackBookmarkResultSubPanel>();
     const auto onSelf = [weak](std::function<void(MyStackBookmarkResultSubPanel&)> action) {
         return [weak, action = std::move(action)] {
             try {
@@ -315,19 +246,13 @@ void MyStackBookmarkResultSubPanel::operation_BOOKMARK_MENU()
                     onSelf([](MyStackBookmarkResultSubPanel& s) { s.operation_BOOKMARK_MODIFY_CATEGORY(); }));
     alert.addButton(MyUtil::fordit2("Delete_category"),
                     onSelf([](MyStackBookmarkResultSubPanel& s) { s.operation_BOOKMARK_DELETE_CATEGORY(); }));
-    alert.addButtonWithImage(MyUtil::fordit2("Verse_list") + QStringLiteral(" - ") + MyUtil::fordit2("Add_verse") +
-                                 QStringLiteral("/") + MyUtil::fordit2("Delete") + QStringLiteral(" - ") +
-                                 QString::number(rows) + QStringLiteral(" ") + MyUtil::fordit2("row_s_"),
-                             SpecUtil::getAssetImage(QStringLiteral("icon_bookmark_new")),
-                             onSelf([weak](MyStackBookmarkResultSubPanel& s) {
-                                 auto listener = std::make_shared<MyBookmarkListener2>(
-                                     [weak](const std::optional<VerseParam>&) {
-                                         AppUIUtil::userMarksChanged();
-                                         if (auto self = weak.lock())
-                                             self->refreshVerseList();
-                                     });
-                                 s.mainPanel->operation_BIBLE_ADD_TO_BOOKMARK2(s.adapter->wholeTable(), listener);
-                             }));
+    alert.addButtonWithImage(
+        MyUtil::fordit2("Verse_list") + QStringLiteral(" - ") + MyUtil::fordit2("Add_verse") + QStringLiteral("/") +
+            MyUtil::fordit2("Delete") + QStringLiteral(" - ") + QString::number(rows) + QStringLiteral(" ") +
+            MyUtil::fordit2("row_s_"),
+        SpecUtil::getAssetImage(QStringLiteral("icon_bookmark_new")), onSelf([](MyStackBookmarkResultSubPanel& s) {
+            s.mainPanel->operation_BIBLE_ADD_TO_BOOKMARK2(s.adapter->wholeTable(), s.reloadingBookmarkListener());
+        }));
     alert.addCancelButton();
     alert.show();
 }
@@ -336,7 +261,7 @@ void MyStackBookmarkResultSubPanel::operation_BOOKMARK_MODIFY_CATEGORY()
 {
     if (categoryId == 0)
         return;
-    std::weak_ptr<MyStackBookmarkResultSubPanel> weak = weak_from_this();
+    std::weak_ptr<MyStackBookmarkResultSubPanel> weak = weakSelf<MyStackBookmarkResultSubPanel>();
     auto listener = std::make_shared<MyBookmarkCategoryAddListener2>([weak](int, int) {
         if (auto self = weak.lock())
             self->refreshVerseList();
@@ -350,7 +275,7 @@ void MyStackBookmarkResultSubPanel::operation_BOOKMARK_DELETE_CATEGORY()
     if (categoryId <= 0)
         return;
     const QString name = db->getDbItem(int(categoryId))->getName();
-    std::weak_ptr<MyStackBookmarkResultSubPanel> weak = weak_from_this();
+    std::weak_ptr<MyStackBookmarkResultSubPanel> weak = weakSelf<MyStackBookmarkResultSubPanel>();
     MyAlert::askToDelete(MyUtil::fordit2("Delete_category"),
                          MyUtil::fordit2("Category_") + QStringLiteral(" ") + name + QStringLiteral("\n\n") +
                              MyUtil::fordit2("Are_you_sure_you_want_to_delete_this_item_"),
@@ -378,11 +303,6 @@ void MyStackBookmarkResultSubPanel::operation_BOOKMARK_DELETE_CATEGORY()
                          {});
 }
 
-QWidget* MyStackBookmarkResultSubPanel::getStackSubPanelContentLayout(ViewState* state)
-{
-    return outerLayout->buildCustomWidget(state);
-}
-
 QString MyStackBookmarkResultSubPanel::getStackSubPanelTitle()
 {
     if (title.isEmpty())
@@ -392,14 +312,15 @@ QString MyStackBookmarkResultSubPanel::getStackSubPanelTitle()
 
 void MyStackBookmarkResultSubPanel::fillStackSubPanelTitleLayout()
 {
-    if (!mainPanel || !mainPanel->isLastStackSubPanel(shared_from_this()) || !mainPanel->titleBar)
+    auto* top = titleBarOnTop();
+    if (!top)
         return;
-    auto& bar = *mainPanel->titleBar;
+    auto& bar = *top;
     bar.titleStackTextView->setText(getStackSubPanelTitle());
     bar.setTitleStackImageDrawable(SpecUtil::getOtherIcon(bar.titleStackButton.get()));
     bar.titleStackButton->setVisibility(View::VISIBLE);
     bar.titleStackButton->setMyTooltipText(MyUtil::fordit2("Other"));
-    std::weak_ptr<MyStackBookmarkResultSubPanel> weak = weak_from_this();
+    std::weak_ptr<MyStackBookmarkResultSubPanel> weak = weakSelf<MyStackBookmarkResultSubPanel>();
     bar.titleStackButton->setOnClickListener([weak] {
         try {
             if (auto self = weak.lock()) {
@@ -422,20 +343,6 @@ void MyStackBookmarkResultSubPanel::changeNightMode()
 {
     listView->changeNightMode();
     refreshVerseList();
-}
-
-void MyStackBookmarkResultSubPanel::restorePlace(const MyVerseListAdapter::Place& place)
-{
-    // The list counts its new rows in this build; a place asked for before it would be dropped.
-    if (mainPanel && mainPanel->state)
-        mainPanel->state->refreshNow();
-    adapter->restorePlace(place);
-}
-
-void MyStackBookmarkResultSubPanel::redraw()
-{
-    if (mainPanel && mainPanel->state)
-        mainPanel->state->requestRefresh();
 }
 
 // ---- Reading the list aloud ----
@@ -493,7 +400,7 @@ void MyStackBookmarkResultSubPanel::playNextPlus()
 
 QCoro::Task<> MyStackBookmarkResultSubPanel::playNextRow()
 {
-    std::weak_ptr<MyStackBookmarkResultSubPanel> weak = weak_from_this();
+    std::weak_ptr<MyStackBookmarkResultSubPanel> weak = weakSelf<MyStackBookmarkResultSubPanel>();
     try {
         auto& r = *myReadingUtil;
         auto* player = r.myPlayMp3.get();
@@ -510,10 +417,7 @@ QCoro::Task<> MyStackBookmarkResultSubPanel::playNextRow()
         const int row = adapter->rowOf(adapter->lastClickedGroup, adapter->lastClickedChild);
         if (row < 0)
             co_return;
-        auto& t = *adapter->table;
-        const VerseParam verse(t.getIntegerValueAt(row, QStringLiteral("BOOK")).value_or(0),
-                               t.getIntegerValueAt(row, QStringLiteral("CHAPTER")).value_or(0),
-                               t.getIntegerValueAt(row, QStringLiteral("VERSE")).value_or(0));
+        const VerseParam verse = verseAt(row);
         const auto bible = adapter->getSourceDSDb(row, true);
         currentVerse = verse;
         currentBible = bible;
@@ -548,7 +452,7 @@ void MyStackBookmarkResultSubPanel::stopPlayPlus()
 
 QCoro::Task<> MyStackBookmarkResultSubPanel::onMyMp3ChooserListener(int id)
 {
-    std::weak_ptr<MyStackBookmarkResultSubPanel> weak = weak_from_this();
+    std::weak_ptr<MyStackBookmarkResultSubPanel> weak = weakSelf<MyStackBookmarkResultSubPanel>();
     MySelectedAudioBibleObj source(id);
     if (auto rows = AppUtil::getSysDataDb()->getAudioBibles(id); rows && rows->getRowCount() > 0)
         source.descriptorCode = rows->getStringValueAt(0, QStringLiteral("audio_type"));

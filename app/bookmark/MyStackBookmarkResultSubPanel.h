@@ -1,39 +1,29 @@
 #pragma once
 
-#include "bookmark/MyVerseListAdapter.h"
+#include "bookmark/MyStackVerseResultSubPanel.h"
 
 #include "bible/VerseParam.h"
 #include "mp3/MyMp3ChooserListener.h"
 #include "mp3/MyPlayMp3Interface.h"
-#include "stackpanel/MyStackSubPanelInterface.h"
 
 #include <memory>
 #include <optional>
 
-class LinearLayout;
 class MyBibleDb;
 class MyBibleReadingUtil;
 class MyDictDbSQL;
-class MyExpandableListView;
 class MySearchDataStore;
-class MyStackMainPanel;
 
 /// The verses of one verse-list category, grouped by book, with a menu per
 /// verse and one for the category; the list can be read aloud.
-class MyStackBookmarkResultSubPanel : public MyStackSubPanelInterface,
+class MyStackBookmarkResultSubPanel : public MyStackVerseResultSubPanel,
                                       public MyPlayMp3Interface,
-                                      public MyMp3ChooserListener,
-                                      public std::enable_shared_from_this<MyStackBookmarkResultSubPanel> {
+                                      public MyMp3ChooserListener {
 public:
     explicit MyStackBookmarkResultSubPanel(MyStackMainPanel* mainPanel);
     ~MyStackBookmarkResultSubPanel() noexcept override;
 
-    MyStackMainPanel* mainPanel;
-    std::shared_ptr<MyExpandableListView> listView;
-    std::shared_ptr<MyVerseListAdapter> adapter;
     QString title;
-    std::shared_ptr<LinearLayout> outerLayout;
-    std::shared_ptr<LinearLayout> contentLayout;
     std::shared_ptr<MyDictDbSQL> db;
     qint64 categoryId = 0;
     std::unique_ptr<MyBibleReadingUtil> myReadingUtil;
@@ -44,7 +34,7 @@ public:
     void loadVerseList(qint64 categoryId);
     void initResults(std::shared_ptr<MyBibleDb> bible, std::shared_ptr<MySearchDataStore> table,
                      const QString& title);
-    void doResultClick(int group, int child);
+    void doResultClick(int group, int child) override;
     void refreshVerseList();
     void operation_BOOKMARK_MENU();
     void operation_BOOKMARK_MODIFY_CATEGORY();
@@ -52,7 +42,6 @@ public:
     void operation_BIBLE_READING_POPUP(bool fromTheStart);
     void operation_BIBLE_READING_POPUP2(bool fromTheStart);
 
-    QWidget* getStackSubPanelContentLayout(ViewState* state) override;
     QString getStackSubPanelTitle() override;
     void fillStackSubPanelTitleLayout() override;
     void refreshSubPanel() override { refreshVerseList(); }
@@ -66,10 +55,9 @@ public:
     QCoro::Task<> onMyMp3ChooserListener(int id) override;
 
 private:
+    /// A verse's click closes the reading pop-up first.
+    void onChildClick(int group, int child) override;
     QCoro::Task<> playNextRow();
     /// Opens or closes the groups by the list's size and fills the title.
     void showResults(const QString& newTitle);
-    /// Brings the reloaded list back to where the user was.
-    void restorePlace(const MyVerseListAdapter::Place& place);
-    void redraw();
 };

@@ -1,19 +1,16 @@
 #pragma once
 
-#include <memory>
+#include "uiutil/MyChapterChangeButtons.h"
 
 class MyStackDictItemSubPanel;
-class MyToolBarButton;
 
 /// The faint previous and next buttons over the bottom corners of an entry:
 /// in an e-book they turn its chapters, under a result list its hits.
-class MyDictChapterChangeUtil {
+class MyDictChapterChangeUtil : public MyChapterChangeButtons {
 public:
     MyDictChapterChangeUtil();
-    ~MyDictChapterChangeUtil() noexcept;
+    ~MyDictChapterChangeUtil() noexcept override;
 
-    std::shared_ptr<MyToolBarButton> nextChapterButton;
-    std::shared_ptr<MyToolBarButton> prevChapterButton;
     /// The sub-panel owns this utility.
     MyStackDictItemSubPanel* myMyStackDictItemSubPanel = nullptr;
 

@@ -20,14 +20,6 @@
 
 #include <algorithm>
 
-namespace {
-
-class DictReadingPopupState : public ViewState {};
-
-QColor navBarIconColor() { return LegacyExtensions::toColor(FontProperty::getNavBarIconForeground()); }
-
-} // namespace
-
 MyDictReadingUtil::MyDictReadingUtil(MyStackDictItemSubPanel* readingOwner)
     : owner(readingOwner),
       startStopButton(std::make_shared<MyToolBarButton>()),
@@ -66,21 +58,14 @@ void MyDictReadingUtil::openReadingPopupWindow(const std::shared_ptr<ViewState>&
         closeReadingPopupWindow();
     initMp3();
     popupWindow = std::make_unique<PopupWindow>();
-
-    QColor background = LegacyExtensions::toColor(FontProperty::getProgramBackgroundBrighterColor());
-    background.setAlpha(std::min(background.alpha(), 0xEE));
-    contentLayout->setBackgroundColor(background);
+    MyBibleReadingUtil::styleReadingBox(*contentLayout, *startStopButton, *closeButton, *seekBar, *positionText,
+                                        *lengthText);
 
     std::weak_ptr<int> life = m_life;
-    startStopButton->setMyTooltipText(MyUtil::fordit2(QStringLiteral("Start_reading")) + QStringLiteral("/") +
-                                      MyUtil::fordit2(QStringLiteral("Stop_reading")));
-    startStopButton->setImageDrawable(SpecUtil::getReadingIcon(startStopButton.get()));
     startStopButton->onClickListener = [this, life] {
         if (!life.expired())
             startStopButtonClicked();
     };
-    closeButton->setMyTooltipText(MyUtil::fordit2(QStringLiteral("Close")));
-    closeButton->setImageDrawable(SpecUtil::getCancelIcon(closeButton.get()));
     closeButton->onClickListener = [this, life] {
         if (life.expired())
             return;
@@ -90,10 +75,6 @@ void MyDictReadingUtil::openReadingPopupWindow(const std::shared_ptr<ViewState>&
             MyUtil::msgError(std::current_exception());
         }
     };
-
-    seekBar->activeColor = navBarIconColor();
-    seekBar->thumbColor = navBarIconColor();
-    seekBar->inactiveColor = LegacyExtensions::toColor(FontProperty::getNavBarBackground());
     MyStackDictItemSubPanel* target = owner;
     seekBar->onSeekBarChange = [this, life, target](double value) {
         if (life.expired())
@@ -105,8 +86,6 @@ void MyDictReadingUtil::openReadingPopupWindow(const std::shared_ptr<ViewState>&
                 MyUtil::launch(target->readingSeekBarProgressChanged(progress));
         });
     };
-    positionText->setTextColor(navBarIconColor());
-    lengthText->setTextColor(navBarIconColor());
     timerText->setVisibility(View::GONE);
 
     layout_readingseekbar();
@@ -118,42 +97,14 @@ std::shared_ptr<View> MyDictReadingUtil::layout_readingseekbar()
     contentLayout->removeAllViews();
     contentLayout->setOrientation(LinearLayout::VERTICAL);
     contentLayout->setPadding(6, 6, 6, 6);
-
-    auto buttons = std::make_shared<LinearLayout>();
-    buttons->setOrientation(LinearLayout::HORIZONTAL);
-    buttons->layout_width = View::MATCH_PARENT;
-    for (const auto& button : {startStopButton, closeButton}) {
-        button->layout_width = 48;
-        button->layout_height = 48;
-    }
-    auto space = std::make_shared<View>();
-    space->layout_width = View::MATCH_PARENT;
-    space->layout_weight = 1;
-    space->layout_height = 1;
-    buttons->addView(startStopButton);
-    buttons->addView(space);
-    buttons->addView(closeButton);
-    contentLayout->addView(buttons);
+    contentLayout->addView(MyBibleReadingUtil::readingButtonRow(startStopButton, closeButton));
 
     auto column = std::make_shared<LinearLayout>();
     column->setOrientation(LinearLayout::VERTICAL);
     column->layout_width = View::MATCH_PARENT;
     seekBar->layout_width = View::MATCH_PARENT;
     column->addView(seekBar);
-    auto positions = std::make_shared<LinearLayout>();
-    positions->setOrientation(LinearLayout::HORIZONTAL);
-    positions->layout_width = View::MATCH_PARENT;
-    for (const auto& text : {positionText, lengthText}) {
-        text->setTextSize(12);
-        if (!text->text)
-            text->setText(QStringLiteral("0:00"));
-        text->layout_width = View::MATCH_PARENT;
-        text->layout_weight = 1;
-    }
-    lengthText->textAlign = Qt::AlignRight;
-    positions->addView(positionText);
-    positions->addView(lengthText);
-    column->addView(positions);
+    column->addView(MyBibleReadingUtil::readingTimeRow(positionText, lengthText));
     column->addView(timerText);
     contentLayout->addView(column);
     return contentLayout;
@@ -163,13 +114,7 @@ void MyDictReadingUtil::showPopupWindow()
 {
     if (!popupWindow)
         return;
-    auto state = std::make_shared<DictReadingPopupState>();
-    state->setRootView(contentLayout);
-    m_popupState = state;
-    std::shared_ptr<LinearLayout> content = contentLayout;
-    popupWindow->_overlayEntryWidgetRunnable = [content, state]() -> QWidget* {
-        return content->buildCustomWidget(state.get());
-    };
+    m_popupState = MyBibleReadingUtil::setReadingBoxContent(*popupWindow, contentLayout);
     const auto [context, r] = MyBibleReadingUtil::popupPlace(anchorLayout.lock());
     const int x = r.left() + (r.right() - r.left()) / 2 - 65;
     const int y = r.bottom() - 135;

@@ -56,24 +56,6 @@ namespace dict_item_detail {
 
 MyDictDb* asDict(const std::shared_ptr<MyDb>& db) { return dynamic_cast<MyDictDb*>(db.get()); }
 
-/// Keeps the chapter buttons in the text area's bottom corners.
-class CornerPlacer : public QObject {
-public:
-    CornerPlacer(QWidget* area, std::function<void()> place) : QObject(area), m_place(std::move(place))
-    {
-        area->installEventFilter(this);
-    }
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::Resize || e->type() == QEvent::Show)
-            m_place();
-        return false;
-    }
-
-private:
-    std::function<void()> m_place;
-};
-
 bool isDelimiter(const QString& text, int offset)
 {
     static const QString delimiters = QStringLiteral(".?!\r\n\t");
@@ -338,15 +320,13 @@ void MyStackDictItemSubPanel::openChapterPopupWindow()
 {
     if (isNoteEditor())
         return;
-    myChapterChangeUtil->nextChapterButton->setVisibility(View::VISIBLE);
-    myChapterChangeUtil->prevChapterButton->setVisibility(View::VISIBLE);
+    myChapterChangeUtil->openChapterPopupWindow();
     placeChapterButtons();
 }
 
 void MyStackDictItemSubPanel::closeChapterPopupWindow()
 {
-    myChapterChangeUtil->nextChapterButton->setVisibility(View::GONE);
-    myChapterChangeUtil->prevChapterButton->setVisibility(View::GONE);
+    myChapterChangeUtil->closeChapterPopupWindow();
     placeChapterButtons();
 }
 
@@ -358,27 +338,7 @@ void MyStackDictItemSubPanel::redraw()
 
 // ---- The screen ----
 
-void MyStackDictItemSubPanel::placeChapterButtons()
-{
-    if (!m_textArea)
-        return;
-    const int size = 50;
-    const int margin = 10;
-    const QRect area = m_textArea->rect();
-    const auto place = [&](MyToolBarButton& button, bool left) {
-        QWidget* w = button.widget();
-        if (!w)
-            return;
-        if (w->parentWidget() != m_textArea.data())
-            w->setParent(m_textArea);
-        const int x = left ? margin : area.width() - margin - size;
-        w->setGeometry(x, area.height() - margin - size, size, size);
-        w->setVisible(button.visibility.value_or(View::VISIBLE) == View::VISIBLE);
-        w->raise();
-    };
-    place(*myChapterChangeUtil->prevChapterButton, true);
-    place(*myChapterChangeUtil->nextChapterButton, false);
-}
+void MyStackDictItemSubPanel::placeChapterButtons() { myChapterChangeUtil->placeChapterButtons(m_textArea); }
 
 QWidget* MyStackDictItemSubPanel::getStackSubPanelContentLayout(ViewState* state)
 {
@@ -398,7 +358,7 @@ QWidget* MyStackDictItemSubPanel::getStackSubPanelContentLayout(ViewState* state
         m_textArea->setObjectName(QStringLiteral("dictTextArea"));
         (new QVBoxLayout(m_textArea))->setContentsMargins(0, 0, 0, 0);
         column->addWidget(m_textArea, 1);
-        new did::CornerPlacer(m_textArea, [this] { placeChapterButtons(); });
+        MyChapterChangeButtons::followArea(m_textArea, [this] { placeChapterButtons(); });
         // A toolbar made by a filling before the screen existed.
         if (auto editor = std::dynamic_pointer_cast<MyBibleDictTextEdit>(getCurrentDictText())) {
             m_toolbar = did::toolbarStrip(m_toolbarRow, editor->getQuillToolbar());

@@ -19,30 +19,9 @@
 #include "util/MyUtil.h"
 
 MyStackHighlightCategoryListSubPanel::MyStackHighlightCategoryListSubPanel(MyStackMainPanel* panel)
-    : mainPanel(panel),
-      listView(std::make_shared<MyExpandableListView>()),
-      outerLayout(std::make_shared<LinearLayout>()),
-      contentLayout(std::make_shared<LinearLayout>())
+    : MyStackListSubPanel(panel), adapter(std::make_shared<MyExpandableListAdapter>(listView.get()))
 {
-    outerLayout->setOrientation(LinearLayout::VERTICAL);
-    contentLayout->setOrientation(LinearLayout::VERTICAL);
-    contentLayout->layout_width = View::MATCH_PARENT;
-    contentLayout->layout_height = View::MATCH_PARENT;
-    contentLayout->layout_marginTop = 10;
-    listView->id = QStringLiteral("resultListView");
-    listView->layout_width = View::MATCH_PARENT;
-    listView->layout_height = View::MATCH_PARENT;
-    adapter = std::make_shared<MyExpandableListAdapter>(listView.get());
     listView->setAdapter(adapter);
-    listView->setOnChildClickListener([this](int group, int child) {
-        try {
-            doResultClick(group, child);
-        } catch (...) {
-            MyUtil::msgError(std::current_exception());
-        }
-    });
-    contentLayout->addView(listView);
-    outerLayout->addView(contentLayout);
     loadCategories();
 }
 
@@ -76,8 +55,7 @@ void MyStackHighlightCategoryListSubPanel::loadCategories()
     adapter->setChildSubTitleVisible();
     adapter->setChildIcon2Visible();
     listView->expandAllGroups();
-    if (mainPanel && mainPanel->state)
-        mainPanel->state->requestRefresh();
+    redraw();
 }
 
 void MyStackHighlightCategoryListSubPanel::doResultClick(int group, int child)
@@ -96,11 +74,6 @@ void MyStackHighlightCategoryListSubPanel::doResultClick(int group, int child)
     result->loadHighlightVerseList();
 }
 
-QWidget* MyStackHighlightCategoryListSubPanel::getStackSubPanelContentLayout(ViewState* state)
-{
-    return outerLayout->buildCustomWidget(state);
-}
-
 QString MyStackHighlightCategoryListSubPanel::getStackSubPanelTitle()
 {
     return MyUtil::fordit2(QStringLiteral("Highlight"));
@@ -108,10 +81,10 @@ QString MyStackHighlightCategoryListSubPanel::getStackSubPanelTitle()
 
 void MyStackHighlightCategoryListSubPanel::fillStackSubPanelTitleLayout()
 {
-    if (!mainPanel || !mainPanel->isLastStackSubPanel(shared_from_this()) || !mainPanel->titleBar)
+    auto* bar = titleBarOnTop();
+    if (!bar)
         return;
-    auto& bar = *mainPanel->titleBar;
-    bar.titleStackTextView->setText(getStackSubPanelTitle());
-    bar.setTitleStackImageDrawable(SpecUtil::getHighlightIcon(bar.titleStackButton.get()));
-    bar.titleStackButton->setVisibility(View::GONE);
+    bar->titleStackTextView->setText(getStackSubPanelTitle());
+    bar->setTitleStackImageDrawable(SpecUtil::getHighlightIcon(bar->titleStackButton.get()));
+    bar->titleStackButton->setVisibility(View::GONE);
 }

@@ -31,52 +31,9 @@
 
 #include <optional>
 
-namespace highlight_result_detail {
-
-std::shared_ptr<MyStackBibleSubPanel> bibleSubPanel()
-{
-    auto sub = MyStackBibleSubPanel::ofBiblePanel();
-    if (!sub)
-        throw MyException(MyUtil::fordit2("Bible") + QStringLiteral(": ") + MyUtil::fordit2("Not_available_yet"));
-    return sub;
-}
-
-} // namespace highlight_result_detail
-
-namespace hrd = highlight_result_detail;
-
 MyStackHighlightResultSubPanel::MyStackHighlightResultSubPanel(MyStackMainPanel* panel, int id, const QString& code)
-    : mainPanel(panel),
-      listView(std::make_shared<MyExpandableListView>()),
-      outerLayout(std::make_shared<LinearLayout>()),
-      contentLayout(std::make_shared<LinearLayout>()),
-      moduleId(id),
-      moduleCode(code)
+    : MyStackVerseResultSubPanel(panel), moduleId(id), moduleCode(code)
 {
-    outerLayout->setOrientation(LinearLayout::VERTICAL);
-    contentLayout->setOrientation(LinearLayout::VERTICAL);
-    contentLayout->layout_width = View::MATCH_PARENT;
-    contentLayout->layout_height = View::MATCH_PARENT;
-    contentLayout->layout_marginTop = 10;
-    listView->id = QStringLiteral("resultListView");
-    listView->layout_width = View::MATCH_PARENT;
-    listView->layout_height = View::MATCH_PARENT;
-    adapter = std::make_shared<MyVerseListAdapter>(listView.get());
-    listView->setAdapter(adapter);
-    const auto verseMenu = [this](int group, int child) {
-        try {
-            adapter->lastClickedGroup = group;
-            adapter->lastClickedChild = child;
-            doResultClick(group, child);
-        } catch (...) {
-            MyUtil::msgError(std::current_exception());
-        }
-    };
-    listView->setOnChildClickListener(verseMenu);
-    // A verse's one menu opens on a click; a right click or a long press is where a desktop user looks for it.
-    listView->onChildLongClickListener = verseMenu;
-    contentLayout->addView(listView);
-    outerLayout->addView(contentLayout);
 }
 
 MyStackHighlightResultSubPanel::~MyStackHighlightResultSubPanel() noexcept = default;
@@ -146,16 +103,6 @@ void MyStackHighlightResultSubPanel::loadHighlightVerseList()
     showResults();
 }
 
-void MyStackHighlightResultSubPanel::showResults()
-{
-    if (adapter->getGroupCount() == 1 || adapter->hasFewerRowsThan(100))
-        listView->expandAllGroups();
-    else
-        listView->collapseAllGroups();
-    fillStackSubPanelTitleLayout();
-    redraw();
-}
-
 void MyStackHighlightResultSubPanel::initResults(std::shared_ptr<MyBibleDb> bible, std::shared_ptr<MySearchDataStore> table)
 {
     adapter->setDataStoreAsIs(std::move(bible), std::move(table));
@@ -170,58 +117,28 @@ void MyStackHighlightResultSubPanel::doResultClick(int group, int child)
     if (row < 0)
         return;
     auto& t = *adapter->table;
-    const VerseParam verse(t.getIntegerValueAt(row, QStringLiteral("BOOK")).value_or(0),
-                           t.getIntegerValueAt(row, QStringLiteral("CHAPTER")).value_or(0),
-                           t.getIntegerValueAt(row, QStringLiteral("VERSE")).value_or(0));
+    const VerseParam verse = verseAt(row);
     const int kind = MyUtil::stringToInt(t.getStringValueAt(row, QStringLiteral("TAG")), 0);
     const auto bible = adapter->getSourceDSDb(row, true);
     const int verseRow = int(t.getIntegerValueAt(row, QStringLiteral("ROWID")).value_or(-1));
     SpecUtil::hideKeyboard();
-    MyStackMainPanel* panel = mainPanel;
-    std::weak_ptr<MyStackHighlightResultSubPanel> weak = weak_from_this();
-    const auto guarded = [](std::function<void()> action) {
-        return [action = std::move(action)] { MyUtil::runGuarded(action); };
-    };
-    MyAlert alert(MyUtil::fordit2("Please select an operation"),
-                  QStringLiteral(" (") + verse.getVerseParamText() + QStringLiteral(")"));
-    const auto add = [&alert](const QString& text, const char* icon, std::function<void()> action) {
-        alert.addButtonWithImage(text, SpecUtil::getAssetImage(QString::fromLatin1(icon)), std::move(action));
-    };
-    add(MyUtil::fordit2("Go_to_verse_in_the_main_panel"), "icon_bible_go", guarded([panel, verse] {
-            panel->operation_BIBLE_GO_TO_BIBLEPANEL_VERSE(int(verse.book), int(verse.chapter), int(verse.verse));
-        }));
-    add(MyUtil::fordit2("Delete"), "icon_highlight", guarded([weak, group, child, verseRow, verse, kind] {
-            if (auto self = weak.lock())
-                self->operation_DELETE_HIGHLIGHT(group, child, verseRow, verse, kind);
-        }));
-    add(MyUtil::fordit2("Show_bubble_help"), "icon_bubble_on",
-        guarded([panel, verse] { panel->operation_SHOW_BUBBLE_VERSE(verse); }));
-    add(MyUtil::fordit2("Comparison_of_Bible_texts"), "icon_compare",
-        guarded([panel, verse] { panel->operation_SHOW_BUBBLE_COMPARE_VERSES(verse); }));
-    add(MyUtil::fordit2("Verse_list") + QStringLiteral(" - ") + MyUtil::fordit2("Add_verse") + QStringLiteral("/") +
-            MyUtil::fordit2("Delete"),
-        "icon_bookmark_new", guarded([panel, verse, weak] {
-            auto listener = std::make_shared<MyBookmarkListener2>([weak](const std::optional<VerseParam>&) {
-                AppUIUtil::userMarksChanged();
-                if (auto self = weak.lock())
-                    self->loadHighlightVerseList();
-            });
-            panel->operation_BIBLE_ADD_TO_BOOKMARK(verse, listener);
-        }));
-    add(MyUtil::fordit2("Commentary"), "icon_comment_add",
-        guarded([verse] { MyStackBibleSubPanel::operation_BIBLE_ADD_TO_MYCMT2(verse); }));
-    add(MyUtil::fordit2("Copy_verse"), "icon_copy",
-        guarded([bible, verse] { hrd::bibleSubPanel()->operation_BIBLE_COPYVERSES2(bible, verse); }));
-    add(MyUtil::fordit2("Share"), "icon_share",
-        guarded([bible, verse] { hrd::bibleSubPanel()->operation_BIBLE_SHARE(bible, verse); }));
-    alert.addCancelButton();
-    alert.show();
+    std::weak_ptr<MyStackHighlightResultSubPanel> weak = weakSelf<MyStackHighlightResultSubPanel>();
+    VerseMenu menu(mainPanel, verse);
+    menu.addGoToVerse();
+    menu.add(MyUtil::fordit2("Delete"), "icon_highlight", [weak, group, child, verseRow, verse, kind] {
+        if (auto self = weak.lock())
+            self->operation_DELETE_HIGHLIGHT(group, child, verseRow, verse, kind);
+    });
+    menu.addBubbleAndComparison();
+    menu.addVerseList(reloadingBookmarkListener());
+    menu.addCommentaryCopyAndShare(bible);
+    menu.show();
 }
 
 void MyStackHighlightResultSubPanel::operation_DELETE_HIGHLIGHT(int group, int child, int verseRow,
                                                                 const VerseParam& verse, int kind)
 {
-    std::weak_ptr<MyStackHighlightResultSubPanel> weak = weak_from_this();
+    std::weak_ptr<MyStackHighlightResultSubPanel> weak = weakSelf<MyStackHighlightResultSubPanel>();
     const QString message = MyUtil::fordit2("Are_you_sure_you_want_to_delete_this_item_") + QStringLiteral("\n") +
                             MyUtil::fordit2("Highlight") + QStringLiteral(": ") + MyHighlight::getHighlightName(kind) +
                             QStringLiteral("\n") + MyUtil::fordit2("Verse") + QStringLiteral(": ") +
@@ -237,11 +154,7 @@ void MyStackHighlightResultSubPanel::operation_DELETE_HIGHLIGHT(int group, int c
                                      const MyVerseListAdapter::Place place = self->adapter->keptPlace();
                                      self->adapter->removeChild(group, child);
                                      self->redraw();
-                                     // The list counts its new rows in this build; a place asked for before it would be
-                                     // dropped.
-                                     if (self->mainPanel && self->mainPanel->state)
-                                         self->mainPanel->state->refreshNow();
-                                     self->adapter->restorePlace(place);
+                                     self->restorePlace(place);
                                  }
                              } catch (...) {
                                  MyUtil::msgError(std::current_exception());
@@ -282,11 +195,6 @@ void MyStackHighlightResultSubPanel::changeNightMode()
     adapter->clearTextCache();
 }
 
-QWidget* MyStackHighlightResultSubPanel::getStackSubPanelContentLayout(ViewState* state)
-{
-    return outerLayout->buildCustomWidget(state);
-}
-
 QString MyStackHighlightResultSubPanel::getStackSubPanelTitle()
 {
     return moduleCode + QStringLiteral(" - ") + MyUtil::fordit2("Highlight");
@@ -294,15 +202,9 @@ QString MyStackHighlightResultSubPanel::getStackSubPanelTitle()
 
 void MyStackHighlightResultSubPanel::fillStackSubPanelTitleLayout()
 {
-    if (!mainPanel || !mainPanel->isLastStackSubPanel(shared_from_this()) || !mainPanel->titleBar)
+    auto* bar = titleBarOnTop();
+    if (!bar)
         return;
-    auto& bar = *mainPanel->titleBar;
-    bar.titleStackTextView->setText(getStackSubPanelTitle());
-    bar.titleStackButton->setVisibility(View::GONE);
-}
-
-void MyStackHighlightResultSubPanel::redraw()
-{
-    if (mainPanel && mainPanel->state)
-        mainPanel->state->requestRefresh();
+    bar->titleStackTextView->setText(getStackSubPanelTitle());
+    bar->titleStackButton->setVisibility(View::GONE);
 }

@@ -1,11 +1,15 @@
 #pragma once
 
 #include <QString>
+#include <Qt>
 
 #include <functional>
 #include <memory>
 #include <optional>
 
+class MyBiblePanelUtil;
+class MyDb;
+class MySearchDataStore;
 class MyTranslateSpeaker;
 
 /// What tests may replace in the program, in one place. The program reads
@@ -36,6 +40,32 @@ struct MyTestSupport {
     std::optional<QString> surveyPageOther;
     /// Whether stored logins try the desktop keyring before the file.
     bool useKeyring = true;
+
+    /// What a tap's bubble text reads of the panels around it. An unset
+    /// member takes the default named on it.
+    struct ToolTipSources {
+        /// The main Bible panel's state; unset or null: a state read from the settings.
+        std::function<std::shared_ptr<MyBiblePanelUtil>()> biblePanelUtil;
+        /// Whether the dictionary panel exists; unset: whether the panel registry holds it.
+        std::function<bool()> dictPanelExists;
+        /// The dictionary to consult for a kind ("STRONG", "WORD", "CMT" or a
+        /// category) and a key, passing over one; unset: MyDictPanelUtil's choice.
+        std::function<std::shared_ptr<MyDb>(const QString& kind, const QString& key,
+                                            const std::shared_ptr<MyDb>& passOver)>
+            getSuitableDict;
+        /// The second lexicon of a Strong number; unset: MyDictPanelUtil's choice.
+        std::function<std::shared_ptr<MyDb>(const QString& strong)> getDefaultDict2nd;
+        /// The explanation of a morphology code as HTML; unset: the program's explainer.
+        std::function<QString(const QString& code)> morphText;
+        /// The verse-list database; unset: "MyBookmark.db" of the configuration folder when it exists.
+        std::function<std::shared_ptr<MyDb>()> bookmarkDb;
+        /// The dictionary entries that refer to a verse; unset: every installed
+        /// dictionary's entries attached to the verse.
+        std::function<std::shared_ptr<MySearchDataStore>(const QString& verse)> searchVerseWithResultList;
+        /// The held keyboard modifiers; unset: the toolkit's.
+        std::function<Qt::KeyboardModifiers()> pressedKeys;
+    };
+    ToolTipSources toolTipSources;
 
     static MyTestSupport& get();
 };

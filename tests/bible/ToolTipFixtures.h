@@ -24,6 +24,7 @@
 #include "prgutil/AppUtil.h"
 #include "prgutil/MyDbUtil.h"
 #include "textstyle/MyDocument.h"
+#include "util/MyTestSupport.h"
 #include "util/MyUtil.h"
 
 #include <QDir>
@@ -123,14 +124,14 @@ protected:
         ASSERT_TRUE(bible);
         panel = std::make_shared<MyBiblePanelUtil>();
         panel->selectedBibleType = QStringLiteral("KJV");
-        auto& s = MyBibleDictTextUtilToolTip::sources;
+        auto& s = MyTestSupport::get().toolTipSources;
         s.biblePanelUtil = [this] { return panel; };
         s.dictPanelExists = [] { return true; };
         s.morphText = [](const QString& code) { return QStringLiteral("[morph ") + code + QStringLiteral("]"); };
     }
     void TearDown() override
     {
-        MyBibleDictTextUtilToolTip::sources = {};
+        MyTestSupport::get().toolTipSources = {};
         MyDbUtil::releaseInstance();
         AppUtil::releaseDatabases();
         MyDbUtil::setModuleOpener(nullptr);

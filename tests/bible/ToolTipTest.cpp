@@ -248,7 +248,7 @@ TEST_F(ToolTipTest, AVerseListIconShowsOnlyItsCategory)
     auto bookmarks = std::make_shared<MyDictDbSQL>(path, true);
     bookmarks->createDb(QStringLiteral("MyBookmark"), QStringLiteral("Verse lists"));
     const int id = bookmarks->setItem(-1, QStringLiteral("Family"), 1);
-    MyBibleDictTextUtilToolTip::sources.bookmarkDb = [bookmarks] { return bookmarks; };
+    MyTestSupport::get().toolTipSources.bookmarkDb = [bookmarks] { return bookmarks; };
 
     MyTextInfo tap;
     tap.setBible(bible);
@@ -293,7 +293,7 @@ TEST_F(ToolTipTest, LookUpPagesOfferShortenedForms)
 
 TEST_F(ToolTipTest, TheVerseSearchPageNumbersHitsByTablePosition)
 {
-    MyBibleDictTextUtilToolTip::sources.searchVerseWithResultList = [](const QString&) {
+    MyTestSupport::get().toolTipSources.searchVerseWithResultList = [](const QString&) {
         auto table = std::make_shared<MySearchDataStore>();
         table->addRow2(QStringLiteral("EN"), 0, QStringLiteral("first hit"));
         table->addRow2(QStringLiteral("GONE"), 1, QStringLiteral("lost"));
@@ -367,7 +367,7 @@ TEST_F(ToolTipTest, ComparisonOfBibleTextsShowsEveryTranslationOfTheVerse)
 TEST_F(ToolTipTest, HoverTextFollowsTheSwitchAndTheHeldKeys)
 {
     Qt::KeyboardModifiers held;
-    MyBibleDictTextUtilToolTip::sources.pressedKeys = [&held] { return held; };
+    MyTestSupport::get().toolTipSources.pressedKeys = [&held] { return held; };
     auto verse = bibleView();
     auto doc = std::make_shared<MyDocument>();
     doc->fromHtmlFull(nullptr, QStringLiteral("<html><body><a name=\"STRONG;G25\">loved</a></body></html>"));

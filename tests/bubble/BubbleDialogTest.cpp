@@ -119,7 +119,7 @@ TEST_F(BubbleTest, PageKindsChooseTheToolbarAndTheTitleRow)
 
     auto morph = std::make_shared<MyTextInfo>();
     morph->setMorphV({QStringLiteral("N-NSM")});
-    MyBibleDictTextUtilToolTip::sources.morphText = [](const QString& code) { return code; };
+    MyTestSupport::get().toolTipSources.morphText = [](const QString& code) { return code; };
     composed(morph);
 
     auto layout = std::make_shared<MyBibleDictLayout>();

@@ -62,7 +62,7 @@ protected:
         ASSERT_TRUE(bible);
         panel = std::make_shared<MyBiblePanelUtil>();
         panel->selectedBibleType = QStringLiteral("KJV");
-        auto& s = MyBibleDictTextUtilToolTip::sources;
+        auto& s = MyTestSupport::get().toolTipSources;
         s.biblePanelUtil = [this] { return panel; };
         s.dictPanelExists = [] { return true; };
         MyBubblePopupDialog::resetForTests();
@@ -78,7 +78,7 @@ protected:
         MySearchPanelInterface::setInstance(nullptr);
         MyDictPanelInterface::setInstance(nullptr);
         MyTestSupport::get().dismissHoverPopup = nullptr;
-        MyBibleDictTextUtilToolTip::sources = {};
+        MyTestSupport::get().toolTipSources = {};
         UiTest::TearDown();
         MyDbUtil::releaseInstance();
         MyDbUtil::setModuleOpener(nullptr);
