@@ -65,10 +65,10 @@ std::shared_ptr<MySearchDataStore> MyBibleDictTextUtil::getDictStrongRows(const 
     format.recordHtmlTags = true;
     format.htmlWithAttributes = false;
     format.htmlWithNames = false;
-    format.displayVerseNumber = false;
-    format.verseLineBreak = false;
-    format.displayHighlights = false;
-    format.displayUnattachedStrongNumbers = true;
+    format.setDisplayVerseNumber(false);
+    format.setVerseLineBreak(false);
+    format.setDisplayHighlights(false);
+    format.setDisplayUnattachedStrongNumbers(true);
     format.bibleText(false, bible, bible->searchStartRowID(verse.book, verse.chapter, verse.verse), false);
 
     const QString open = bible->isHebrewLanguage() ? QString() : QStringLiteral("<u>");

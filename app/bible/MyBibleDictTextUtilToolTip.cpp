@@ -249,7 +249,7 @@ private:
         return *bibleFormat;
     }
     /// The book-name style of the Bible formatter at its current size.
-    SimpleAttributeSet verseLinkStyle() { return underlined(bibleFormatter().verseNumberAttr); }
+    SimpleAttributeSet verseLinkStyle() { return underlined(bibleFormatter().getVerseNumberAttr()); }
     const SimpleAttributeSet& wordLinkStyle()
     {
         if (!wordLink)
@@ -613,7 +613,7 @@ void Composer::commentary()
         tap.addTooltipDb(cmt, key, row);
         if (approximate)
             tipText += QStringLiteral("(") +
-                       styled(key, bibleFormatter().verseNumberAttr, QStringLiteral("BIBLEREF"),
+                       styled(key, bibleFormatter().getVerseNumberAttr(), QStringLiteral("BIBLEREF"),
                               verse.getVerseParamInternalString()) +
                        QStringLiteral(": ? ") + cmt->getModuleShortName() + QStringLiteral(")<br><br>");
         if (row != -1)

@@ -59,11 +59,6 @@ std::shared_ptr<MyBiblePanelUtil> fillPanelStateOf(MyBiblePanelUtil& util)
     return std::shared_ptr<MyBiblePanelUtil>(std::shared_ptr<MyBiblePanelUtil>(), &util);
 }
 
-const SimpleAttributeSet& fillDefaultAttributes(const MyBibleTextFormat& format)
-{
-    return format.isHebrew ? format.hebrewTextAttr : format.isGreek ? format.greekTextAttr : format.textAttr;
-}
-
 /// Hands out the verse views of a fill: the previous fill's views in their
 /// order while nobody else holds them, then new ones.
 class FillViews {
@@ -139,12 +134,12 @@ public:
             if (!formats[i])
                 continue;
             docs[i] = std::make_shared<MyDocument>();
-            docs[i]->initDefaults(fillDefaultAttributes(*formats[i]));
+            docs[i]->initDefaults(formats[i]->normalStyle());
         }
         table->initBibleTextFormatDocFromFull(docs[0], docs[1], docs[2], docs[3]);
         for (auto* format : formats)
             if (format)
-                format->verseLineBreak = false;
+                format->setVerseLineBreak(false);
         table->makeDetail(row.rowId, row.book, row.chapter, row.verse, row.current, false);
         return docs;
     }
@@ -235,11 +230,11 @@ void prepareFormatsForMode(MyBibleTextFormat* const (&formats)[4], int mode)
         MyBibleTextFormat* format = formats[i];
         if (!format)
             continue;
-        format->verseLineBreak = false;
+        format->setVerseLineBreak(false);
         if (mode != 0) {
-            format->keepLineBreaks = false;
+            format->setKeepLineBreaks(false);
             if (mode == 2 || i > 0)
-                format->displayTitles = false;
+                format->setDisplayTitles(false);
         }
     }
 }
@@ -444,7 +439,7 @@ void MyStackBibleSubPanel::fillBibleWithOneChapter(qint64 book, qint64 chapter, 
     }
     tableLayout->keepBuilt = scrollTarget;
     auto footerDoc = std::make_shared<MyDocument>();
-    footerDoc->initDefaults(fillDefaultAttributes(*formats[0]));
+    footerDoc->initDefaults(formats[0]->normalStyle());
     table.makeFooter(*footerDoc);
     auto footer = views.take(footerDoc, QString(), 0, 0, 0);
     footer->gravity = QStringLiteral("center|");
@@ -634,36 +629,36 @@ void MyStackBibleSubPanel::refreshVerse2(int book, int chapter, int verse, QList
         MyBibleTextFormat* chosen = formats[0];
         for (auto* format : formats)
             if (format)
-                format->displayTitles = true;
-        formats[0]->onlyShortVerseNumber = true;
-        formats[0]->verseNumberDelimiterBefore = QStringLiteral(" ");
-        formats[0]->verseNumberDelimiterAfter = QStringLiteral("");
+                format->setDisplayTitles(true);
+        formats[0]->setOnlyShortVerseNumber(true);
+        formats[0]->setVerseNumberDelimiterBefore(QStringLiteral(" "));
+        formats[0]->setVerseNumberDelimiterAfter(QStringLiteral(""));
         if (table.parallelType != 0) {
             for (int i = 0; i < 4; ++i) {
                 if (!formats[i])
                     continue;
-                formats[i]->keepLineBreaks = false;
+                formats[i]->setKeepLineBreaks(false);
                 if (table.parallelType == 2 || i > 0)
-                    formats[i]->displayTitles = false;
-                formats[i]->includeTranslationName = true;
+                    formats[i]->setDisplayTitles(false);
+                formats[i]->setIncludeTranslationName(true);
                 if (modules[i] && modules[i]->getBibleModuleCode() == view->moduleCode)
                     chosen = formats[i];
             }
         }
         auto doc = std::make_shared<MyDocument>();
-        doc->initDefaults(fillDefaultAttributes(*chosen));
+        doc->initDefaults(chosen->normalStyle());
         table.initBibleTextFormatDoc(doc);
         for (auto* format : formats)
             if (format)
-                format->verseLineBreak = false;
+                format->setVerseLineBreak(false);
         auto target = readingLayout->getBibleDictTextFromVerse(static_cast<int>(row.book),
                                                                static_cast<int>(row.chapter),
                                                                static_cast<int>(row.verse), view->moduleCode);
-        MyBibleDb* chosenBible = chosen->bibleDb ? chosen->bibleDb.get() : bible.get();
+        MyBibleDb* chosenBible = chosen->getBibleDb() ? chosen->getBibleDb().get() : bible.get();
         const int chosenRow = chosenBible->searchStartRowID(row.book, row.chapter, row.verse);
         const bool current = row.book == book && row.chapter == chapter && row.verse == verse;
         if (chosenRow >= 0)
-            chosen->bibleText(true, chosen->bibleDb ? chosen->bibleDb : bible, chosenRow, current);
+            chosen->bibleText(true, chosen->getBibleDb() ? chosen->getBibleDb() : bible, chosenRow, current);
         if (target)
             target->myInit(doc);
     }

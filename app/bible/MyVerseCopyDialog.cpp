@@ -412,27 +412,27 @@ QString MyVerseCopyDialog::fillFormatText2(int count, bool preview)
     MyBibleTextFormat bibleFormat(vcd::panelState(), 0, bibleDb);
     const bool numbers = o.isChecked(2);
     const bool texts = o.isChecked(10);
-    bibleFormat.displayVerseText = texts;
-    bibleFormat.verseLineBreak = texts && o.isChecked(11);
+    bibleFormat.setDisplayVerseText(texts);
+    bibleFormat.setVerseLineBreak(texts && o.isChecked(11));
     bibleFormat.setDisplayBibleStrongNumbers(texts && o.isChecked(13));
     bibleFormat.setDisplayBibleMorph(texts && o.isChecked(13));
-    bibleFormat.displayHebrewTransliteration = texts && o.isChecked(14);
-    bibleFormat.displayGreekTransliteration = texts && o.isChecked(14);
-    bibleFormat.displayFootnotes = false;
+    bibleFormat.setDisplayHebrewTransliteration(texts && o.isChecked(14));
+    bibleFormat.setDisplayGreekTransliteration(texts && o.isChecked(14));
+    bibleFormat.setDisplayFootnotes(false);
     bibleFormat.setDisplayBibleCrossReference(false);
-    bibleFormat.displayHighlights = false;
+    bibleFormat.setDisplayHighlights(false);
     bibleFormat.htmlWithAttributes = false;
     bibleFormat.recordHtmlTags = o.isChecked(15);
-    bibleFormat.displayVerseNumber = numbers;
-    bibleFormat.translationNameStart = QStringLiteral("");
-    bibleFormat.translationNameEnd = QStringLiteral("");
-    bibleFormat.abbreviateBookName = numbers && o.isChecked(4);
-    bibleFormat.verseNumberBeforeText = numbers && o.isChecked(5);
-    bibleFormat.verseNumberOnOwnLine = numbers && o.isChecked(6);
-    bibleFormat.verseNumberDelimiterBefore = o.verseNumberDelimiterBeforeTextField->getText();
-    bibleFormat.verseNumberDelimiterAfter = o.verseNumberDelimiterAfterTextField->getText();
+    bibleFormat.setDisplayVerseNumber(numbers);
+    bibleFormat.setTranslationNameStart(QStringLiteral(""));
+    bibleFormat.setTranslationNameEnd(QStringLiteral(""));
+    bibleFormat.setAbbreviateBookName(numbers && o.isChecked(4));
+    bibleFormat.setVerseNumberBeforeText(numbers && o.isChecked(5));
+    bibleFormat.setVerseNumberOnOwnLine(numbers && o.isChecked(6));
+    bibleFormat.setVerseNumberDelimiterBefore(o.verseNumberDelimiterBeforeTextField->getText());
+    bibleFormat.setVerseNumberDelimiterAfter(o.verseNumberDelimiterAfterTextField->getText());
     bibleFormat.initBibleStyleConstants(bibleDb, 0);
-    bibleFormat.verseNumberIndent = false;
+    bibleFormat.setVerseNumberIndent(false);
 
     MyDictTextFormat dictFormat(MyDictPanelUtil(), 0);
     dictFormat.htmlWithAttributes = o.isChecked(16);
@@ -493,7 +493,7 @@ QString MyVerseCopyDialog::fillFormatText2(int count, bool preview)
             }
         }
 
-        bibleFormat.onlyShortVerseNumber = shortLabel;
+        bibleFormat.setOnlyShortVerseNumber(shortLabel);
         bibleFormat.setIncludeTranslationName(withCode);
         bibleFormat.bibleText(false, bibleDb, rows.elementAt(i), false);
         bibleFormat.closeParagraph();

@@ -272,9 +272,9 @@ MyBibleTextFormat& MyVerseListAdapter::format()
         m_format->setDisplayBibleStrongNumbers(false);
         m_format->setDisplayBibleMorph(false);
         m_format->setDisplayBibleCrossReference(false);
-        m_format->displayFootnotes = false;
-        m_format->verseOnNewLine = false;
-        m_format->includeTranslationName = true;
+        m_format->setDisplayFootnotes(false);
+        m_format->setVerseOnNewLine(false);
+        m_format->setIncludeTranslationName(true);
     }
     return *m_format;
 }

@@ -364,8 +364,8 @@ void MySearchResultAdapter::myBibleTextFormatInit()
     myBibleTextFormat->setDisplayBibleStrongNumbers(false);
     myBibleTextFormat->setDisplayBibleMorph(false);
     myBibleTextFormat->setDisplayBibleCrossReference(false);
-    myBibleTextFormat->displayFootnotes = false;
-    myBibleTextFormat->verseOnNewLine = false;
+    myBibleTextFormat->setDisplayFootnotes(false);
+    myBibleTextFormat->setVerseOnNewLine(false);
 }
 
 void MySearchResultAdapter::myDictTextFormatInit()

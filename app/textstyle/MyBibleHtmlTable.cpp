@@ -81,38 +81,38 @@ void MyBibleHtmlTable::initBibleTextFormat(const QString& code1, const QString& 
         if (module)
             ++present;
         auto format = std::make_shared<MyBibleTextFormat>(myBiblePanelUtil, 0, module, mySearching);
-        format->highlightSource = sources.highlightSource;
-        format->bookmarkIconSource = sources.bookmarkIconSource;
-        format->crossReferenceSource = sources.crossReferenceSource;
-        format->displayBibleStrongNumbers = panel.displayStrongNumbers;
-        format->displayBibleMorph = panel.displayMorph;
-        format->displayTitles = panel.displayTitle;
+        format->setHighlightSource(sources.highlightSource);
+        format->setBookmarkIconSource(sources.bookmarkIconSource);
+        format->setCrossReferenceSource(sources.crossReferenceSource);
+        format->setDisplayBibleStrongNumbers(panel.displayStrongNumbers);
+        format->setDisplayBibleMorph(panel.displayMorph);
+        format->setDisplayTitles(panel.displayTitle);
         if (i > 0)
-            format->displayBibleCrossReference = false;
+            format->setDisplayBibleCrossReference(false);
         if (wholeChapter) {
-            format->onlyShortVerseNumber = true;
-            format->verseNumberSuperscript = true;
+            format->setOnlyShortVerseNumber(true);
+            format->setVerseNumberSuperscript(true);
         } else {
-            format->verseNumberSuperscript = false;
+            format->setVerseNumberSuperscript(false);
         }
-        format->verseNumberDelimiterBefore = QStringLiteral(" ");
-        format->verseNumberDelimiterAfter = QStringLiteral("");
+        format->setVerseNumberDelimiterBefore(QStringLiteral(" "));
+        format->setVerseNumberDelimiterAfter(QStringLiteral(""));
         if (mainPanel) {
-            format->displayTitles = panel.displayTitle;
-            format->displayRedLetters = panel.displayRedLetters;
-            format->verseOnNewLine = panel.displayVerseOnNewLine;
-            format->displayFormatText = panel.displayLineFormatting;
+            format->setDisplayTitles(panel.displayTitle);
+            format->setDisplayRedLetters(panel.displayRedLetters);
+            format->setVerseOnNewLine(panel.displayVerseOnNewLine);
+            format->setDisplayFormatText(panel.displayLineFormatting);
         }
         *formatterSlot(i) = format;
     }
     if (present > 1) {
         for (int i = 0; i < 4; ++i) {
             if (auto& format = *formatterSlot(i)) {
-                format->displayFormatText = false;
+                format->setDisplayFormatText(false);
                 // One under another the first translation gives the headings, once a verse.
                 // Side by side none: headings of other heights would put the verses out of line.
                 if (parallelType == 2 || i > 0)
-                    format->displayTitles = false;
+                    format->setDisplayTitles(false);
             }
         }
     } else {
@@ -190,7 +190,7 @@ void MyBibleHtmlTable::initBibleTextFormatDoc(std::shared_ptr<MyDocument> doc)
 void MyBibleHtmlTable::makeDetail(int rowId, int book, int chapter, int verse, bool current, bool closeParagraph)
 {
     if (parallelType != 0)
-        bibleTextFormat->includeTranslationName = true;
+        bibleTextFormat->setIncludeTranslationName(true);
     if (rowId == -1)
         rowId = bibleDb->searchStartRowID(book, chapter, verse);
     const bool close = parallelType != 0 || closeParagraph;
@@ -205,7 +205,7 @@ void MyBibleHtmlTable::makeDetail(int rowId, int book, int chapter, int verse, b
         if (!module || !format)
             continue;
         if (parallelType == 1 || parallelType == 2)
-            format->includeTranslationName = true;
+            format->setIncludeTranslationName(true);
         const int row = rowOfVerse(i, module, book, chapter, verse);
         if (row < 0)
             continue;
@@ -239,18 +239,18 @@ void MyBibleHtmlTable::makeDetailUnfinished(MyDocument& doc, int total, int page
 {
     const MyBibleTextFormat& first = *bibleTextFormat;
     const auto styled = [&](quint32 colour) {
-        SimpleAttributeSet set = first.textAttr.clone();
+        SimpleAttributeSet set = first.getTextAttr().clone();
         StyleConstants::setForeground(set, colour);
         return set;
     };
-    doc.addLineFeed(&first.paragraphAttr);
+    doc.addLineFeed(&first.getParagraphAttr());
     const SimpleAttributeSet heading = styled(FontProperty::getProgramForeground());
     doc.addInsertString(QString::number(firstRow + 1) + QLatin1Char('-') +
                             QString::number(std::min(firstRow + pageSize, total)) + QStringLiteral(" / ") +
                             QString::number(total) + QLatin1Char(' ') + MyUtil::fordit2(QStringLiteral("row(s)")) +
                             QLatin1Char(':'),
                         &heading);
-    doc.addLineFeed(&first.paragraphAttr);
+    doc.addLineFeed(&first.getParagraphAttr());
 
     SimpleAttributeSet previous = styled(firstRow != 0 ? kBlue : kGrey);
     if (firstRow != 0)
@@ -275,11 +275,11 @@ void MyBibleHtmlTable::makeDetailUnfinished(MyDocument& doc, int total, int page
     if (!onLastPage)
         next.addAttribute(QStringLiteral("NEXT"), QStringLiteral("Y"));
     doc.addInsertString(MyUtil::fordit2(QStringLiteral("Next")) + QStringLiteral(" >>"), &next);
-    doc.addLineFeed(&first.paragraphAttr);
+    doc.addLineFeed(&first.getParagraphAttr());
 }
 
 void MyBibleHtmlTable::makeFooter(MyDocument& doc)
 {
-    doc.addLineFeed(&bibleTextFormat->paragraphAttr);
-    doc.addLineFeed(&bibleTextFormat->paragraphAttr);
+    doc.addLineFeed(&bibleTextFormat->getParagraphAttr());
+    doc.addLineFeed(&bibleTextFormat->getParagraphAttr());
 }

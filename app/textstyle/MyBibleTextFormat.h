@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 class MyBibleDb;
 class MyBiblePanelUtil;
@@ -44,6 +45,93 @@ public:
     MyBibleTextFormat(std::shared_ptr<const MyBiblePanelUtil> panel, int sizeOffset,
                       std::shared_ptr<MyBibleDb> bible = nullptr, std::shared_ptr<MySearching> search = nullptr);
 
+    // ---- The switches callers set for their purpose ----
+    void setDisplayVerseNumber(bool value) { displayVerseNumber = value; }
+    bool isVerseNumberSuperscript() const { return verseNumberSuperscript; }
+    void setVerseNumberSuperscript(bool value) { verseNumberSuperscript = value; }
+    void setIncludeTranslationName(bool value) { includeTranslationName = value; }
+    void setTranslationNameStart(const QString& value) { translationNameStart = value; }
+    void setTranslationNameEnd(const QString& value) { translationNameEnd = value; }
+    void setAbbreviateBookName(bool value) { abbreviateBookName = value; }
+    void setVerseNumberIndent(bool value) { verseNumberIndent = value; }
+    void setVerseNumberBeforeText(bool value) { verseNumberBeforeText = value; }
+    void setVerseNumberOnOwnLine(bool value) { verseNumberOnOwnLine = value; }
+    bool isOnlyShortVerseNumber() const { return onlyShortVerseNumber; }
+    void setOnlyShortVerseNumber(bool value) { onlyShortVerseNumber = value; }
+    void setBibleRefVerseNumber(bool value) { bibleRefVerseNumber = value; }
+    const QString& getVerseNumberDelimiterBefore() const { return verseNumberDelimiterBefore; }
+    void setVerseNumberDelimiterBefore(const QString& value) { verseNumberDelimiterBefore = value; }
+    void setVerseNumberDelimiterAfter(const QString& value) { verseNumberDelimiterAfter = value; }
+    void setDisplayVerseText(bool value) { displayVerseText = value; }
+    void setVerseLineBreak(bool value) { verseLineBreak = value; }
+    void setKeepLineBreaks(bool value) { keepLineBreaks = value; }
+    void setDisplayBibleStrongNumbers(bool value) { displayBibleStrongNumbers = value; }
+    void setDisplayUnattachedStrongNumbers(bool value) { displayUnattachedStrongNumbers = value; }
+    void setDisplayBibleMorph(bool value) { displayBibleMorph = value; }
+    void setDisplayFootnotes(bool value) { displayFootnotes = value; }
+    void setDisplayHebrewTransliteration(bool value) { displayHebrewTransliteration = value; }
+    void setDisplayGreekTransliteration(bool value) { displayGreekTransliteration = value; }
+    void setDisplayGreekTransliterationWords(bool value) { displayGreekTransliterationWords = value; }
+    void setDisplayBibleCrossReference(bool value) { displayBibleCrossReference = value; }
+    void setDisplayBibleCrossReferenceOnlyRef(bool value) { displayBibleCrossReferenceOnlyRef = value; }
+    bool isDisplayTitles() const { return displayTitles; }
+    void setDisplayTitles(bool value) { displayTitles = value; }
+    void setDisplayRedLetters(bool value) { displayRedLetters = value; }
+    void setVerseOnNewLine(bool value) { verseOnNewLine = value; }
+    bool isDisplayFormatText() const { return displayFormatText; }
+    void setDisplayFormatText(bool value) { displayFormatText = value; }
+    void setDisplayHighlights(bool value) { displayHighlights = value; }
+    void setHighlightSource(HighlightSource value) { highlightSource = std::move(value); }
+    void setBookmarkIconSource(IconSource value) { bookmarkIconSource = std::move(value); }
+    void setCrossReferenceSource(CrossReferenceSource value) { crossReferenceSource = std::move(value); }
+
+    // ---- What the styles were built for ----
+    /// The module the styles were built for; null when the panel has no Bible.
+    const std::shared_ptr<MyBibleDb>& getBibleDb() const { return bibleDb; }
+    bool getIsHebrew() const { return isHebrew; }
+    bool getIsGreek() const { return isGreek; }
+    const SimpleAttributeSet& getVerseNumberAttr() const { return verseNumberAttr; }
+    const SimpleAttributeSet& getTextAttr() const { return textAttr; }
+    const SimpleAttributeSet& getStrongAttr() const { return strongAttr; }
+    const SimpleAttributeSet& getMorphAttr() const { return morphAttr; }
+    const SimpleAttributeSet& getHebrewTransliterationAttr() const { return hebrewTransliterationAttr; }
+    const SimpleAttributeSet& getCrossReferenceAttr() const { return crossReferenceAttr; }
+    const SimpleAttributeSet& getParagraphAttr() const { return paragraphAttr; }
+    /// The text style of the module's script (Hebrew, Greek or other).
+    const SimpleAttributeSet& normalStyle() const;
+    /// The font tags around the current verse in HTML mode.
+    const QString& getDefaultFontHtmlStart() const { return defaultFontHtmlStart; }
+    const QString& getDefaultFontHtmlEnd() const { return defaultFontHtmlEnd; }
+    /// Whether the last handleFormatText call wrote a line feed.
+    bool isHandleFormatTextLineFeed() const { return handleFormatTextLineFeed; }
+
+    /// Changes the search; its keys are kept only when it has any.
+    void initSearch(std::shared_ptr<MySearching> search);
+    /// Writes one verse row into myDocument (documentTarget) or into a fresh
+    /// htmlSB. Nothing is written for row -1 or a row past the module's end.
+    void bibleText(bool documentTarget, const std::shared_ptr<MyBibleDb>& bible, int row, bool selected);
+    /// Closes an open HTML paragraph (HTML mode only).
+    void closeParagraph();
+
+    void initBible(const std::shared_ptr<MyBibleDb>& bible, int offset);
+    /// Builds the fifteen style sets for the module (none: the panel's first
+    /// selected Bible supplies the code).
+    void initBibleStyleConstants(const std::shared_ptr<MyBibleDb>& bible, int offset);
+
+    /// Acts on the layout codes of one formatting-text entry; returns the
+    /// format style for the words that follow.
+    std::shared_ptr<SimpleAttributeSet> handleFormatText(MyHTMLParser* parser,
+                                                         std::shared_ptr<SimpleAttributeSet> formatStyle,
+                                                         const QString& entry, bool lineBreak);
+    /// Rewrites a stored verse tag ("<FR>", "<WH430>", ...) into its HTML form, in place.
+    static void fixBibleTaggingToHTML(MyHtmlElement& element);
+    SimpleAttributeSet getHTMLToAttributeSet(const MyHtmlElement& element, const SimpleAttributeSet& set) const;
+    /// The format style of an open-tag stack, oldest first.
+    SimpleAttributeSet getHTMLToAttributeSetFromVector(const MyVector<std::shared_ptr<MyHtmlElement>>& tags) const;
+    /// Copies source into target, except a background when target has one.
+    static void mergeAttr(SimpleAttributeSet& target, const SimpleAttributeSet* source);
+
+private:
     std::shared_ptr<const MyBiblePanelUtil> myBiblePanelUtil;
     bool displayVerseNumber = true;
     bool verseNumberSuperscript = false;
@@ -112,51 +200,6 @@ public:
     /// The cross-reference modules; none takes the module registry's.
     CrossReferenceSource crossReferenceSource;
 
-    /// Changes the search; its keys are kept only when it has any.
-    void initSearch(std::shared_ptr<MySearching> search);
-    /// Writes one verse row into myDocument (documentTarget) or into a fresh
-    /// htmlSB. Nothing is written for row -1 or a row past the module's end.
-    void bibleText(bool documentTarget, const std::shared_ptr<MyBibleDb>& bible, int row, bool selected);
-    /// Closes an open HTML paragraph (HTML mode only).
-    void closeParagraph();
-
-    void initBible(const std::shared_ptr<MyBibleDb>& bible, int offset);
-    /// Builds the fifteen style sets for the module (none: the panel's first
-    /// selected Bible supplies the code).
-    void initBibleStyleConstants(const std::shared_ptr<MyBibleDb>& bible, int offset);
-
-    /// Acts on the layout codes of one formatting-text entry; returns the
-    /// format style for the words that follow.
-    std::shared_ptr<SimpleAttributeSet> handleFormatText(MyHTMLParser* parser,
-                                                         std::shared_ptr<SimpleAttributeSet> formatStyle,
-                                                         const QString& entry, bool lineBreak);
-    /// Rewrites a stored verse tag ("<FR>", "<WH430>", ...) into its HTML form, in place.
-    static void fixBibleTaggingToHTML(MyHtmlElement& element);
-    SimpleAttributeSet getHTMLToAttributeSet(const MyHtmlElement& element, const SimpleAttributeSet& set) const;
-    /// The format style of an open-tag stack, oldest first.
-    SimpleAttributeSet getHTMLToAttributeSetFromVector(const MyVector<std::shared_ptr<MyHtmlElement>>& tags) const;
-    /// Copies source into target, except a background when target has one.
-    static void mergeAttr(SimpleAttributeSet& target, const SimpleAttributeSet* source);
-
-    void setDisplayBibleCrossReference(bool value) { displayBibleCrossReference = value; }
-    void setDisplayBibleCrossReferenceOnlyRef(bool value) { displayBibleCrossReferenceOnlyRef = value; }
-    void setDefaultFontHtmlStart(const QString& value) { defaultFontHtmlStart = value; }
-    void setDefaultFontHtmlEnd(const QString& value) { defaultFontHtmlEnd = value; }
-    void setChapterHighlightTypeV(std::shared_ptr<HighlightList> value) { chapterHighlightTypeV = std::move(value); }
-    void setChapterBackgroundHighlightTypeV(std::shared_ptr<HighlightList> value)
-    {
-        chapterBackgroundHighlightTypeV = std::move(value);
-    }
-    void setChapterBackgroundChapter(int value) { chapterBackgroundChapter = value; }
-    void setChapterBackgroundBook(int value) { chapterBackgroundBook = value; }
-    void setChapterBackgroundDb(std::shared_ptr<MyBibleDb> value) { chapterBackgroundDb = std::move(value); }
-    void setBibleRefVerseNumber(bool value) { bibleRefVerseNumber = value; }
-    void setIncludeTranslationName(bool value) { includeTranslationName = value; }
-    void setDisplayBibleMorph(bool value) { displayBibleMorph = value; }
-    void setDisplayBibleStrongNumbers(bool value) { displayBibleStrongNumbers = value; }
-    void setHandleFormatTextLineFeed(bool value) { handleFormatTextLineFeed = value; }
-
-private:
     enum class Form { EscapedBase, Escaped, Html };
 
     /// Writes text in set by the given form (document: addInsertString).
@@ -179,7 +222,6 @@ private:
     void writeCrossReferences(MyBibleDb& bible, int row, int book, int chapter, int verse);
     MyVector<std::shared_ptr<MyRefDb>> crossReferenceModules() const;
 
-    const SimpleAttributeSet& normalStyle() const;
     const SimpleAttributeSet& searchStyle() const;
 
     // The steps of bibleText, in the order it takes them.

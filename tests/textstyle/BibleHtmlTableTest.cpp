@@ -78,8 +78,8 @@ TEST(BibleHtmlTable, MissingSecondTranslationMeansSingleMode)
     table.initBibleTextFormat(QStringLiteral("KJV"), QStringLiteral("NONE"));
     EXPECT_EQ(table.parallelType, 0);
     EXPECT_FALSE(table.bibleDb2);
-    EXPECT_TRUE(table.bibleTextFormat->displayTitles);
-    EXPECT_TRUE(table.bibleTextFormat->displayFormatText);
+    EXPECT_TRUE(table.bibleTextFormat->isDisplayTitles());
+    EXPECT_TRUE(table.bibleTextFormat->isDisplayFormatText());
     auto doc = std::make_shared<MyDocument>();
     table.initBibleTextFormatDoc(doc);
     table.makeDetail(-1, 43, 3, 2, false, false);
@@ -113,14 +113,14 @@ TEST(BibleHtmlTable, WholeChapterLabelsAreShortSuperscripts)
     MyBibleHtmlTable table = lib.table();
     table.myInit(panel, nullptr);
     table.initBibleTextFormat(QStringLiteral("A"));
-    EXPECT_TRUE(table.bibleTextFormat->onlyShortVerseNumber);
-    EXPECT_TRUE(table.bibleTextFormat->verseNumberSuperscript);
+    EXPECT_TRUE(table.bibleTextFormat->isOnlyShortVerseNumber());
+    EXPECT_TRUE(table.bibleTextFormat->isVerseNumberSuperscript());
     panel->chapterMode = false;
     table.myInit(panel, nullptr);
     table.initBibleTextFormat(QStringLiteral("A"));
-    EXPECT_FALSE(table.bibleTextFormat->onlyShortVerseNumber);
-    EXPECT_FALSE(table.bibleTextFormat->verseNumberSuperscript);
-    EXPECT_EQ(table.bibleTextFormat->verseNumberDelimiterBefore, QStringLiteral(" "));
+    EXPECT_FALSE(table.bibleTextFormat->isOnlyShortVerseNumber());
+    EXPECT_FALSE(table.bibleTextFormat->isVerseNumberSuperscript());
+    EXPECT_EQ(table.bibleTextFormat->getVerseNumberDelimiterBefore(), QStringLiteral(" "));
 
     auto doc = std::make_shared<MyDocument>();
     table.makeFooter(*doc);
@@ -215,7 +215,7 @@ TEST(BibleHtmlTable, RowsOfTranslationsOfDifferentLengths)
     table.myInit(lib.panel(2), nullptr);
     table.initBibleTextFormat(QStringLiteral("A"), QStringLiteral("C"));
     EXPECT_EQ(table.parallelType, 2);
-    EXPECT_FALSE(table.bibleTextFormat->displayTitles);
+    EXPECT_FALSE(table.bibleTextFormat->isDisplayTitles());
     auto doc1 = std::make_shared<MyDocument>();
     auto doc2 = std::make_shared<MyDocument>();
     table.initBibleTextFormatDocFromFull(doc1, doc2, nullptr, nullptr);

@@ -148,58 +148,58 @@ const Switches switchTable[] = {
     {"defaults", [](MyBibleTextFormat&) {}},
     {"numbers, morphology, footnotes shown",
      [](MyBibleTextFormat& t) {
-         t.displayBibleStrongNumbers = true;
-         t.displayBibleMorph = true;
-         t.displayFootnotes = true;
+         t.setDisplayBibleStrongNumbers(true);
+         t.setDisplayBibleMorph(true);
+         t.setDisplayFootnotes(true);
      }},
-    {"unattached numbers only", [](MyBibleTextFormat& t) { t.displayUnattachedStrongNumbers = true; }},
+    {"unattached numbers only", [](MyBibleTextFormat& t) { t.setDisplayUnattachedStrongNumbers(true); }},
     {"titles and layout codes",
      [](MyBibleTextFormat& t) {
-         t.displayTitles = true;
-         t.displayFormatText = true;
+         t.setDisplayTitles(true);
+         t.setDisplayFormatText(true);
      }},
     {"label after the text on its own line",
      [](MyBibleTextFormat& t) {
-         t.verseNumberBeforeText = false;
-         t.verseNumberOnOwnLine = true;
-         t.includeTranslationName = true;
+         t.setVerseNumberBeforeText(false);
+         t.setVerseNumberOnOwnLine(true);
+         t.setIncludeTranslationName(true);
      }},
     {"short raised label with delimiters",
      [](MyBibleTextFormat& t) {
-         t.onlyShortVerseNumber = true;
-         t.verseNumberSuperscript = true;
-         t.verseNumberIndent = false;
-         t.verseNumberDelimiterBefore = QStringLiteral("[");
-         t.verseNumberDelimiterAfter = QStringLiteral("]");
+         t.setOnlyShortVerseNumber(true);
+         t.setVerseNumberSuperscript(true);
+         t.setVerseNumberIndent(false);
+         t.setVerseNumberDelimiterBefore(QStringLiteral("["));
+         t.setVerseNumberDelimiterAfter(QStringLiteral("]"));
      }},
     {"reference label, full book name",
      [](MyBibleTextFormat& t) {
-         t.bibleRefVerseNumber = true;
-         t.abbreviateBookName = false;
-         t.verseNumberOnOwnLine = true;
+         t.setBibleRefVerseNumber(true);
+         t.setAbbreviateBookName(false);
+         t.setVerseNumberOnOwnLine(true);
      }},
     {"no label, no red letters, no line breaks",
      [](MyBibleTextFormat& t) {
-         t.displayVerseNumber = false;
-         t.displayRedLetters = false;
-         t.keepLineBreaks = false;
-         t.verseOnNewLine = false;
-         t.verseLineBreak = false;
+         t.setDisplayVerseNumber(false);
+         t.setDisplayRedLetters(false);
+         t.setKeepLineBreaks(false);
+         t.setVerseOnNewLine(false);
+         t.setVerseLineBreak(false);
      }},
-    {"no verse text", [](MyBibleTextFormat& t) { t.displayVerseText = false; }},
+    {"no verse text", [](MyBibleTextFormat& t) { t.setDisplayVerseText(false); }},
     {"transliterations",
      [](MyBibleTextFormat& t) {
-         t.displayHebrewTransliteration = true;
-         t.displayGreekTransliteration = true;
-         t.displayGreekTransliterationWords = true;
+         t.setDisplayHebrewTransliteration(true);
+         t.setDisplayGreekTransliteration(true);
+         t.setDisplayGreekTransliterationWords(true);
      }},
-    {"cross references, short", [](MyBibleTextFormat& t) { t.displayBibleCrossReference = true; }},
+    {"cross references, short", [](MyBibleTextFormat& t) { t.setDisplayBibleCrossReference(true); }},
     {"cross references, full",
      [](MyBibleTextFormat& t) {
-         t.displayBibleCrossReference = true;
-         t.displayBibleCrossReferenceOnlyRef = false;
+         t.setDisplayBibleCrossReference(true);
+         t.setDisplayBibleCrossReferenceOnlyRef(false);
      }},
-    {"markings off", [](MyBibleTextFormat& t) { t.displayHighlights = false; }},
+    {"markings off", [](MyBibleTextFormat& t) { t.setDisplayHighlights(false); }},
 };
 
 /// Word highlights, a verse colour and a marking icon on John 3:16.
@@ -230,18 +230,17 @@ struct Formatter {
     std::unique_ptr<MyBibleTextFormat> make(const Switches& switches) const
     {
         auto t = std::make_unique<MyBibleTextFormat>(quietPanel(), 0, bible, search);
-        t->highlightSource = [](MyBibleDb&, int, int, bool categories, bool words) {
-            return markings(categories, words);
-        };
-        t->bookmarkIconSource = [](const QString& name) {
+        t->setHighlightSource(
+            [](MyBibleDb&, int, int, bool categories, bool words) { return markings(categories, words); });
+        t->setBookmarkIconSource([](const QString& name) {
             if (name != QLatin1String("star"))
                 return QIcon();
             QPixmap pixmap(4, 4);
             pixmap.fill(Qt::red);
             return QIcon(pixmap);
-        };
+        });
         MyVector<std::shared_ptr<MyRefDb>>* modules = refs;
-        t->crossReferenceSource = [modules] { return *modules; };
+        t->setCrossReferenceSource([modules] { return *modules; });
         switches.set(*t);
         return t;
     }

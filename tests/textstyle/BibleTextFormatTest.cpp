@@ -80,11 +80,11 @@ TEST(BibleTextFormat, VerseLabels)
         {"defaults", [](MyBibleTextFormat&) {}, QStringLiteral("  ") + name + QStringLiteral(" 3:16 ")},
         {"short with prefix",
          [](MyBibleTextFormat& t) {
-             t.onlyShortVerseNumber = true;
-             t.verseNumberDelimiterBefore = QStringLiteral(" ");
+             t.setOnlyShortVerseNumber(true);
+             t.setVerseNumberDelimiterBefore(QStringLiteral(" "));
          },
          QStringLiteral("   16  ")},
-        {"translation name", [](MyBibleTextFormat& t) { t.includeTranslationName = true; },
+        {"translation name", [](MyBibleTextFormat& t) { t.setIncludeTranslationName(true); },
          QStringLiteral("  ") + name + QStringLiteral(" 3:16 (KJV) ")},
     };
     for (const auto& c : cases) {
@@ -99,13 +99,13 @@ TEST(BibleTextFormat, VerseLabels)
         EXPECT_TRUE(v.runAt(1)->bold) << c.name;
     }
 
-    f.format->bibleRefVerseNumber = true;
+    f.format->setBibleRefVerseNumber(true);
     DocView v = f.document(1);
     EXPECT_EQ(v.valueAt(QStringLiteral("BIBLEREF"), 1), QStringLiteral("43.3.16/KJV"));
     EXPECT_TRUE(v.valueAt(QStringLiteral("VERSENAME"), 1).isNull());
     EXPECT_TRUE(v.valueAt(QStringLiteral("BIBLE"), 1).isNull());
 
-    f.format->verseNumberSuperscript = true;
+    f.format->setVerseNumberSuperscript(true);
     v = f.document(1);
     EXPECT_EQ(v.doc->textSpanList.at(1)->kind, MyDocumentSpan::Kind::Superscript);
 }
@@ -113,7 +113,7 @@ TEST(BibleTextFormat, VerseLabels)
 TEST(BibleTextFormat, WordsCarryTheirPositionsAndVerse)
 {
     Fixture f(john316());
-    f.format->displayVerseNumber = false;
+    f.format->setDisplayVerseNumber(false);
     DocView v = f.document(1);
     EXPECT_EQ(v.text(), QStringLiteral("\nFor God so loved"));
     const int god = v.find(QStringLiteral("God"));
@@ -129,7 +129,7 @@ TEST(BibleTextFormat, WordsCarryTheirPositionsAndVerse)
 TEST(BibleTextFormat, StrongNumbersMorphologyAndFootnotes)
 {
     Fixture f(withStrong());
-    f.format->displayVerseNumber = false;
+    f.format->setDisplayVerseNumber(false);
     DocView v = f.document(1);
     const int god = v.find(QStringLiteral("God"));
     EXPECT_EQ(v.valueAt(QStringLiteral("STRONG"), god), QStringLiteral("G2316\tG1"));
@@ -137,9 +137,9 @@ TEST(BibleTextFormat, StrongNumbersMorphologyAndFootnotes)
     EXPECT_EQ(v.valueAt(QStringLiteral("FOOTNOTE"), god), QStringLiteral("a"));
     EXPECT_EQ(v.text(), QStringLiteral("\nFor God so loved")) << "no number without a word by default";
 
-    f.format->displayBibleStrongNumbers = true;
-    f.format->displayBibleMorph = true;
-    f.format->displayFootnotes = true;
+    f.format->setDisplayBibleStrongNumbers(true);
+    f.format->setDisplayBibleMorph(true);
+    f.format->setDisplayFootnotes(true);
     v = f.document(1);
     QStringList runs = v.runs();
     const qsizetype at = runs.indexOf(QStringLiteral("God "));
@@ -159,8 +159,8 @@ TEST(BibleTextFormat, StrongNumbersMorphologyAndFootnotes)
     EXPECT_EQ(runs.mid(runs.size() - 3),
               (QStringList{QStringLiteral("    *("), QStringLiteral("3"), QStringLiteral(")")}));
 
-    f.format->displayBibleStrongNumbers = false;
-    f.format->displayUnattachedStrongNumbers = true;
+    f.format->setDisplayBibleStrongNumbers(false);
+    f.format->setDisplayUnattachedStrongNumbers(true);
     runs = f.document(1).runs();
     EXPECT_EQ(runs.mid(runs.size() - 3),
               (QStringList{QStringLiteral("    *("), QStringLiteral("3"), QStringLiteral(")")}));
@@ -181,7 +181,7 @@ TEST(BibleTextFormat, NumbersAndCodesOfEachVerseAcrossTestaments)
     b.verses[1].wordNumbers = {2, 4};
     b.verses[1].morphCodes = QStringLiteral("CONJ\tN-NPM\tADV\tV-AAI-3S");
     Fixture f(b);
-    f.format->displayVerseNumber = false;
+    f.format->setDisplayVerseNumber(false);
     struct Case {
         int row;
         const char* word;
@@ -204,7 +204,7 @@ TEST(BibleTextFormat, NumbersAndCodesOfEachVerseAcrossTestaments)
         }
     }
 
-    f.format->displayBibleStrongNumbers = true;
+    f.format->setDisplayBibleStrongNumbers(true);
     for (const auto& [row, prefix] : {std::pair{0, "H"}, std::pair{1, "G"}, std::pair{0, "H"}}) {
         SCOPED_TRACE(row);
         DocView v = f.document(row);
@@ -217,36 +217,36 @@ TEST(BibleTextFormat, NumbersAndCodesOfEachVerseAcrossTestaments)
     }
 }
 
-// The styles of words and labels are kept from verse to verse: a style
-// changed in between, or a document with other defaults, must still show.
+// The styles of words and labels are kept from verse to verse: styles
+// rebuilt in between, or a document with other defaults, must still show.
 TEST(BibleTextFormat, WordAndLabelStylesFollowChangesBetweenVerses)
 {
     Fixture f(john316());
     const auto godRun = [](const DocView& v) { return v.runAt(v.find(QStringLiteral("God"))); };
+    const int size = FontProperty::getFontSize() + 11;
     DocView v = f.document(1);
     ASSERT_NE(godRun(v), nullptr);
-    EXPECT_NE(godRun(v)->family, QStringLiteral("Cardo"));
+    EXPECT_NE(godRun(v)->size, std::optional<double>(size));
+    ASSERT_NE(v.runAt(1), nullptr);
+    EXPECT_NE(v.runAt(1)->size, std::optional<double>(size));
 
-    StyleConstants::setFontFamily(f.format->textAttr, QStringLiteral("Cardo"));
-    StyleConstants::setFontSize(f.format->textAttr, 31);
-    StyleConstants::setForeground(f.format->verseNumberAttr, 0xFF123456u);
+    // The styles rebuilt with another offset between two verses.
+    f.format->initBibleStyleConstants(f.bible, 11);
     v = f.document(1);
-    EXPECT_EQ(godRun(v)->family, QStringLiteral("Cardo"));
-    EXPECT_EQ(godRun(v)->size, std::optional<double>(31));
+    EXPECT_EQ(godRun(v)->size, std::optional<double>(size));
     const MyDocumentSpan* label = v.runAt(1);
     ASSERT_NE(label, nullptr);
     EXPECT_TRUE(label->bold);
-    EXPECT_EQ(label->color, std::optional<quint32>(0xFF123456u));
+    EXPECT_EQ(label->size, std::optional<double>(size));
 
     // A document whose default size is the words' leaves their size unset.
     DocView sized{std::make_shared<MyDocument>()};
-    sized.doc->fontSize = 31;
+    sized.doc->fontSize = size;
     f.format->myDocument = sized.doc;
     f.format->bibleText(true, f.bible, 1, false);
     ASSERT_NE(godRun(sized), nullptr);
     EXPECT_FALSE(godRun(sized)->size.has_value());
-    EXPECT_EQ(godRun(sized)->family, QStringLiteral("Cardo"));
-    EXPECT_EQ(godRun(f.document(1))->size, std::optional<double>(31));
+    EXPECT_EQ(godRun(f.document(1))->size, std::optional<double>(size));
 }
 
 TEST(BibleTextFormat, HighlightSplitsAWordIntoRuns)
@@ -262,7 +262,7 @@ TEST(BibleTextFormat, HighlightSplitsAWordIntoRuns)
     whole->chapter = 1;
     whole->verse = 1;
     int calls = 0;
-    f.format->highlightSource = [&](MyBibleDb&, int first, int last, bool categories, bool words) {
+    f.format->setHighlightSource([&](MyBibleDb&, int first, int last, bool categories, bool words) {
         ++calls;
         EXPECT_EQ(first, 0);
         EXPECT_EQ(last, 0);
@@ -272,8 +272,8 @@ TEST(BibleTextFormat, HighlightSplitsAWordIntoRuns)
         if (categories)
             list.add(whole);
         return list;
-    };
-    f.format->displayVerseNumber = false;
+    });
+    f.format->setDisplayVerseNumber(false);
     DocView v = f.document(0);
     EXPECT_EQ(v.runs(), (QStringList{QStringLiteral("\n"), QStringLiteral("beg"), QStringLiteral("inn"),
                                      QStringLiteral("ing "), QStringLiteral("God")}));
@@ -295,7 +295,7 @@ TEST(BibleTextFormat, StoredHighlightShowsInTheVerse)
     // "the" of verse 2 in bold, then the whole of verse 1 in red.
     MyHighlight::setHighlightPos(f.bible.get(), 1, 3, QStringLiteral("true"), 4, 6);
     MyHighlight::setHighlightPos(f.bible.get(), 0, 1, QStringLiteral("#ff0000"), -1, -1);
-    f.format->displayVerseNumber = false;
+    f.format->setDisplayVerseNumber(false);
 
     DocView first = f.document(0);
     ASSERT_TRUE(first.runAt(first.find(QStringLiteral("beginning")))->background);
@@ -390,8 +390,8 @@ TEST(BibleTextFormat, TitlesInOrder)
     b.verses[0].sectionTitle = QStringLiteral("Creation<br>of all");
     b.params.append({QStringLiteral("MODULE_NAME"), QStringLiteral("Test Bible")});
     Fixture f(b);
-    f.format->displayTitles = true;
-    f.format->displayVerseNumber = false;
+    f.format->setDisplayTitles(true);
+    f.format->setDisplayVerseNumber(false);
     const QString text = f.document(0).text();
     EXPECT_EQ(text, QStringLiteral("\nTest Bible\nThe First Book\n") + MyBookUtil::getBookName(1, false, false) +
                         QStringLiteral(" 1\nCreation\nof all\nIn the beginning"));
@@ -401,7 +401,7 @@ TEST(BibleTextFormat, TitlesInOrder)
 TEST(BibleTextFormat, HtmlParagraphsAcrossVerses)
 {
     Fixture f(john316());
-    f.format->displayVerseNumber = false;
+    f.format->setDisplayVerseNumber(false);
     f.format->htmlWithAttributes = false;
     f.format->bibleText(false, f.bible, 0, false);
     const QString first = f.format->getHtml();
@@ -410,7 +410,7 @@ TEST(BibleTextFormat, HtmlParagraphsAcrossVerses)
     EXPECT_EQ(first, QStringLiteral("<p>That whosoever"));
     EXPECT_EQ(second, QStringLiteral("</p><p>For God so loved"));
 
-    f.format->verseOnNewLine = false;
+    f.format->setVerseOnNewLine(false);
     f.format->bibleText(false, f.bible, 2, false);
     EXPECT_EQ(f.format->getHtml(), QStringLiteral("For God sent")) << "continues the open paragraph";
     f.format->htmlSB = std::make_shared<StringBuilder>();
@@ -423,9 +423,9 @@ TEST(BibleTextFormat, HtmlOutputWrapsTheVerseInItsBaseFont)
 {
     Fixture f(john316());
     const QString html = f.html(1);
-    ASSERT_FALSE(f.format->defaultFontHtmlStart.isEmpty());
-    EXPECT_TRUE(html.contains(f.format->defaultFontHtmlStart));
-    EXPECT_TRUE(html.endsWith(f.format->defaultFontHtmlEnd));
+    ASSERT_FALSE(f.format->getDefaultFontHtmlStart().isEmpty());
+    EXPECT_TRUE(html.contains(f.format->getDefaultFontHtmlStart()));
+    EXPECT_TRUE(html.endsWith(f.format->getDefaultFontHtmlEnd()));
     // Read back: the words keep their semantic values.
     auto doc = std::make_shared<MyDocument>();
     doc->fromHtmlFull(nullptr, html);
@@ -445,15 +445,15 @@ TEST(BibleTextStyles, SizesFollowTheOffset)
     const Case cases[] = {{0, b, int(b * 0.7), int(b * 0.8), b - 2}, {-3, b - 3, int(b * 0.7 - 3), int(b * 0.8 - 3), b - 5}};
     for (const auto& c : cases) {
         MyBibleTextFormat t(panel, c.offset);
-        EXPECT_EQ(StyleConstants::getFontSize(t.textAttr), c.text);
-        EXPECT_EQ(StyleConstants::getFontSize(t.strongAttr), c.strong);
-        EXPECT_EQ(StyleConstants::getFontSize(t.morphAttr), c.strong);
-        EXPECT_EQ(StyleConstants::getFontSize(t.crossReferenceAttr), c.cross);
-        EXPECT_EQ(StyleConstants::getFontSize(t.hebrewTransliterationAttr), c.translit);
-        EXPECT_TRUE(t.strongAttr.isDefined(QStringLiteral("superscript")));
-        EXPECT_TRUE(t.textAttr.isDefined(QStringLiteral("italic")));
-        EXPECT_EQ(t.paragraphAttr.getAttributeCount(), 0);
-        EXPECT_FALSE(t.isHebrew || t.isGreek);
+        EXPECT_EQ(StyleConstants::getFontSize(t.getTextAttr()), c.text);
+        EXPECT_EQ(StyleConstants::getFontSize(t.getStrongAttr()), c.strong);
+        EXPECT_EQ(StyleConstants::getFontSize(t.getMorphAttr()), c.strong);
+        EXPECT_EQ(StyleConstants::getFontSize(t.getCrossReferenceAttr()), c.cross);
+        EXPECT_EQ(StyleConstants::getFontSize(t.getHebrewTransliterationAttr()), c.translit);
+        EXPECT_TRUE(t.getStrongAttr().isDefined(QStringLiteral("superscript")));
+        EXPECT_TRUE(t.getTextAttr().isDefined(QStringLiteral("italic")));
+        EXPECT_EQ(t.getParagraphAttr().getAttributeCount(), 0);
+        EXPECT_FALSE(t.getIsHebrew() || t.getIsGreek());
     }
 }
 
@@ -471,8 +471,8 @@ TEST(BibleTextStyles, ScriptOfTheModule)
             QStringLiteral("param BIBLE_TYPE = X\nparam LANGUAGE = ") + QLatin1String(c.language) +
             QStringLiteral("\n1.1.1 a"));
         Fixture f(b);
-        EXPECT_EQ(f.format->isHebrew, c.hebrew) << c.language;
-        EXPECT_EQ(f.format->isGreek, c.greek) << c.language;
+        EXPECT_EQ(f.format->getIsHebrew(), c.hebrew) << c.language;
+        EXPECT_EQ(f.format->getIsGreek(), c.greek) << c.language;
     }
 }
 
@@ -494,7 +494,7 @@ TEST(BibleTextFormat, StoredTagsInHtmlAndDocument)
     ModuleKindWriter::Bible b = ModuleKindWriter::Bible::fromText(
         QStringLiteral("param BIBLE_TYPE = KJV\n40.1.1 a<FR>two words<Fr> and<WH430> x<RF>note<Rf> y\n"));
     Fixture f(b);
-    f.format->displayVerseNumber = false;
+    f.format->setDisplayVerseNumber(false);
     const QString html = f.html(0);
     EXPECT_TRUE(html.contains(QLatin1String("<font color=\"red\">"))) << html.toStdString();
     EXPECT_TRUE(html.contains(QLatin1String("</font>")));
@@ -518,7 +518,7 @@ TEST(BibleTextFormat, StoredTagsMetAgain)
         QStringLiteral("param BIBLE_TYPE = KJV\n40.1.1 <FR>red <FI>both<Fi> red<Fr> plain\n"
                        "40.1.2 <FI>lean<Fi> <FR>red <FI>both<Fi> red<Fr> plain\n"));
     Fixture f(b);
-    f.format->displayVerseNumber = false;
+    f.format->setDisplayVerseNumber(false);
     const quint32 red = *MyColor::getColor(QStringLiteral("red"));
     const auto runsAndRanges = [](const DocView& v) {
         QStringList out;
@@ -559,10 +559,10 @@ TEST(BibleTextFormat, LayoutCodesOfTheFormattingText)
     b.verses[1].beforeWord = QStringLiteral("<l>\t\t\t<p>");
     b.verses[1].afterWord = QStringLiteral("\t<lg>|<l level=\"2\">\t<br>|<br>");
     Fixture f(b);
-    f.format->displayVerseNumber = false;
-    f.format->verseLineBreak = false;
+    f.format->setDisplayVerseNumber(false);
+    f.format->setVerseLineBreak(false);
     EXPECT_EQ(f.document(1).text(), QStringLiteral("For God so loved")) << "layout codes act only when asked";
-    f.format->displayFormatText = true;
+    f.format->setDisplayFormatText(true);
     DocView v = f.document(1);
     // Verse start "<l>" is swallowed; "<lg>" + level 2 after word 1; two
     // breaks after word 2; "<p>" before word 3.
@@ -571,13 +571,13 @@ TEST(BibleTextFormat, LayoutCodesOfTheFormattingText)
 
     const auto panel = quietPanel();
     MyBibleTextFormat t(panel, 0, f.bible);
-    t.displayFormatText = true;
+    t.setDisplayFormatText(true);
     auto doc = std::make_shared<MyDocument>();
     t.myDocument = doc;
     t.isDocumentOutput = true;
     t.handleFormatText(nullptr, nullptr, QStringLiteral("<br>|<br>"), false);
     EXPECT_EQ(doc->textLen, 1) << "the first break at a verse start is swallowed";
-    EXPECT_TRUE(t.handleFormatTextLineFeed);
+    EXPECT_TRUE(t.isHandleFormatTextLineFeed());
     t.handleFormatText(nullptr, nullptr, QStringLiteral("<lg>|<l>"), false);
     EXPECT_EQ(doc->textLen, 2) << "no poem start, then a poetry line";
 
@@ -589,7 +589,7 @@ TEST(BibleTextFormat, LayoutCodesOfTheFormattingText)
     EXPECT_TRUE(style) << "a closing form parses as a start tag and keeps the colour";
     style = t.handleFormatText(&parser, style, QStringLiteral("</fr>|</fr>"), true);
     EXPECT_FALSE(style);
-    t.displayTitles = true;
+    t.setDisplayTitles(true);
     t.handleFormatText(nullptr, nullptr, QStringLiteral("<title>Psalm</title>"), true);
     ASSERT_GE(doc->textSpanList.size(), 3);
     const MyDocumentSpan& title = *doc->textSpanList.at(doc->textSpanList.size() - 2);
@@ -602,7 +602,7 @@ TEST(BibleTextFormat, ModuleTextCannotAddMarkupToHtml)
     ModuleKindWriter::Bible b = ModuleKindWriter::Bible::fromText(
         QStringLiteral("param BIBLE_TYPE = K<b>J\n1.1.1 a<a href=\"#OP;DELETE_ALL\">b</a> c d&lt;i&gt;"));
     Fixture f(b);
-    f.format->includeTranslationName = true;
+    f.format->setIncludeTranslationName(true);
     const QString html = f.html(0);
     EXPECT_FALSE(html.contains(QLatin1String("#OP;"))) << html.toStdString();
     EXPECT_FALSE(html.contains(QLatin1String("K<b>J")));
@@ -618,7 +618,7 @@ TEST(BibleTextFormat, SearchHitsOnlyInVersesOfTheResult)
     search->searchDS = std::make_shared<MySearchDataStore>();
     search->searchDS->addRow2(QStringLiteral("KJV"), 1, QString(), 43, 3, 16);
     f.format->initSearch(search);
-    f.format->displayVerseNumber = false;
+    f.format->setDisplayVerseNumber(false);
     const quint32 hit = 0xFF000000u | FontProperty::getBackground(QStringLiteral("SEARCH"));
 
     DocView v = f.document(1);

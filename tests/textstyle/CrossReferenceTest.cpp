@@ -46,9 +46,9 @@ struct Refs {
         bible = openTestBible(scope, ModuleKindWriter::Bible::fromText(
                                          QStringLiteral("param BIBLE_TYPE = KJV\n43.3.16 For God so loved\n43.3.17 For")));
         format = std::make_unique<MyBibleTextFormat>(quietPanel(), 0, bible);
-        format->displayVerseNumber = false;
-        format->displayBibleCrossReference = true;
-        format->crossReferenceSource = [this] { return modules; };
+        format->setDisplayVerseNumber(false);
+        format->setDisplayBibleCrossReference(true);
+        format->setCrossReferenceSource([this] { return modules; });
     }
     void add(const QString& code, const QString& language, const QList<ModuleKindWriter::RefItem>& items)
     {
@@ -104,7 +104,7 @@ TEST(CrossReferences, ShortFormIsOneLinkWhenAModuleHoldsTheVerse)
     // Verse 17 is in no module: nothing follows it; the full form writes only its heading.
     v = r.document(1);
     EXPECT_FALSE(v.text().contains(QLatin1String(">>")));
-    r.format->displayBibleCrossReferenceOnlyRef = false;
+    r.format->setDisplayBibleCrossReferenceOnlyRef(false);
     v = r.document(1);
     EXPECT_TRUE(v.text().endsWith(QLatin1String("Cross references:\n"))) << v.text().toStdString();
     EXPECT_TRUE(linksOf(v, QStringLiteral("BIBLEREFEXTENDED")).isEmpty());
@@ -125,7 +125,7 @@ TEST(CrossReferences, LinkTextsOfTheFullList)
     // A module in another language: its titled long entry counts as untitled
     // in the first pass, so it is listed both ways.
     r.add(QStringLiteral("OTHER"), QStringLiteral("de"), {{QStringLiteral("love of god"), eight}});
-    r.format->displayBibleCrossReferenceOnlyRef = false;
+    r.format->setDisplayBibleCrossReferenceOnlyRef(false);
     const DocView v = r.document(0);
 
     const QList<Link> modulesLinks = linksOf(v, QStringLiteral("BIBLEREFEXTENDED"));

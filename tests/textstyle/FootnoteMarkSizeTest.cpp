@@ -147,7 +147,7 @@ TEST_F(FootnoteMarkSize, EveryMarkOfAVerseInEveryLayout)
             const VerseParam verse = web->getVerseParam(row);
             std::shared_ptr<MyDocument> docs[2] = {std::make_shared<MyDocument>(), std::make_shared<MyDocument>()};
             for (auto& doc : docs)
-                doc->initDefaults(table.bibleTextFormat->textAttr);
+                doc->initDefaults(table.bibleTextFormat->getTextAttr());
             table.initBibleTextFormatDocFromFull(docs[0], c.parallelType ? docs[1] : nullptr, nullptr, nullptr);
             table.makeDetail(c.webSlot == 0 ? row : -1, int(verse.book), int(verse.chapter), int(verse.verse),
                              false, false);
