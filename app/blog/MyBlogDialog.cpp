@@ -272,6 +272,8 @@ std::shared_ptr<View> MyBlogDialog::layout_blog_item(const MyBlog& item)
     backIcon->layout_width = 15;
     backIcon->layout_height = 30;
     backIcon->image = SpecUtil::getBackIcon(backIcon.get());
+    // The square icon in its narrow box: whole and inside the row, not cropped over its edge.
+    backIcon->fit = BoxFit::Contain;
     auto backText = std::make_shared<TextView>();
     backText->textSize = 20;
     backText->textColor = blogForeground();

@@ -102,6 +102,12 @@ TEST_F(NewsAndModuleInformation, EscapeOnAnEntryGoesBackToTheList)
     click(find(QStringLiteral("blogRowTitle")));
     settle(400);
     ASSERT_NE(find(QStringLiteral("blogItemText")), nullptr);
+    // The back arrow is drawn inside its row: left of the row the dialog shows one colour.
+    QWidget* backRow = find(QStringLiteral("blogBackRow"));
+    ASSERT_NE(backRow, nullptr);
+    const QPoint corner = backRow->mapTo(window(), QPoint(0, 0));
+    const QImage beside = window()->grab(QRect(corner.x() - 6, corner.y(), 6, backRow->height())).toImage();
+    EXPECT_LE(contrastTo(beside, dominantColour(beside)), 10) << "the back arrow pokes out of its row";
     auto news = MyBlogDialog::lastShown.lock();
     ASSERT_TRUE(news);
     QWidget* focus = QApplication::focusWidget();
@@ -199,6 +205,26 @@ TEST_F(NewsAndModuleInformation, ModuleInformationComesFromTheModuleWhenTheCatal
     ASSERT_TRUE(MyLicenseInfoDialog::lastShown.lock()->isShowing());
     EXPECT_EQ(find(QStringLiteral("licenseDescriptionText")), nullptr) << "no heading over nothing";
     EXPECT_NE(find(QStringLiteral("licenseInfoText")), nullptr);
+}
+
+// At night the built-in cover of a module without a picture of its own stands out from the dialog.
+TEST_F(NewsAndModuleInformation, TheBuiltInCoverIsReadableAtNight)
+{
+    // The site has no cover for it, as when it cannot be reached.
+    QFile::remove(siteDir.filePath(QStringLiteral("download/module/bible_170x250/ZZTEST.jpg")));
+    setting(QStringLiteral("NIGHTMODE"), QStringLiteral("Y"));
+    start();
+    openScreen();
+    QWidget* row = moduleRow(QStringLiteral("ZZTEST"));
+    ASSERT_NE(row, nullptr);
+    click(row);
+    settle(500);
+    ASSERT_TRUE(MyLicenseInfoDialog::lastShown.lock() && MyLicenseInfoDialog::lastShown.lock()->isShowing());
+    QWidget* cover = find(QStringLiteral("licenseInfoImage"));
+    ASSERT_NE(cover, nullptr);
+    const QImage picture = inWindowShot(cover);
+    shot(QStringLiteral("module-information-night"));
+    EXPECT_GE(contrastTo(picture, dominantColour(picture)), 100) << "the cover is dark on the dark dialog";
 }
 
 // A site that is up but has no news: the user is told what the site
