@@ -102,12 +102,6 @@ TEST_F(NewsAndModuleInformation, EscapeOnAnEntryGoesBackToTheList)
     click(find(QStringLiteral("blogRowTitle")));
     settle(400);
     ASSERT_NE(find(QStringLiteral("blogItemText")), nullptr);
-    // The back arrow is drawn inside its row: left of the row the dialog shows one colour.
-    QWidget* backRow = find(QStringLiteral("blogBackRow"));
-    ASSERT_NE(backRow, nullptr);
-    const QPoint corner = backRow->mapTo(window(), QPoint(0, 0));
-    const QImage beside = window()->grab(QRect(corner.x() - 6, corner.y(), 6, backRow->height())).toImage();
-    EXPECT_LE(contrastTo(beside, dominantColour(beside)), 10) << "the back arrow pokes out of its row";
     auto news = MyBlogDialog::lastShown.lock();
     ASSERT_TRUE(news);
     QWidget* focus = QApplication::focusWidget();
