@@ -269,9 +269,12 @@ std::shared_ptr<View> MyBlogDialog::layout_blog_items()
 std::shared_ptr<View> MyBlogDialog::layout_blog_item(const MyBlog& item)
 {
     auto backIcon = std::make_shared<ImageView>();
-    backIcon->layout_width = 15;
+    // Wide enough for the square arrow to show whole inside its row, where a narrower box let it
+    // spill over the row's edge.
+    backIcon->layout_width = 24;
     backIcon->layout_height = 30;
     backIcon->image = SpecUtil::getBackIcon(backIcon.get());
+    backIcon->fit = BoxFit::Contain;
     auto backText = std::make_shared<TextView>();
     backText->textSize = 20;
     backText->textColor = blogForeground();

@@ -281,6 +281,13 @@ void MyAboutDialog::sendErrorLog()
 {
     try {
         const QString path = MyDbUtil::getDataDirModePath() + QStringLiteral("/errorlog.txt");
+        // The mail program refuses a missing attachment without a word, so the user is told here.
+        if (!QFileInfo::exists(path)) {
+            MyUtil::msgInfo(
+                aboutText(QStringLiteral("Bug_report")),
+                aboutText(QStringLiteral("No error has been logged yet, so there is no errorlog.txt to send.")));
+            return;
+        }
         if (native::Share* share = Native::share())
             share->shareFiles({path}, aboutText(QStringLiteral("Send errorlog.txt")) + QStringLiteral(": ") + versionLabel(),
                               MyErrorDialog::supportEmail() + QStringLiteral("\n\n\n\n")
@@ -358,7 +365,10 @@ QStringList MyAboutDialog::prepareUserFileCopies(const QStringList& paths)
     QStringList out;
     for (const QString& path : paths) {
         const QFileInfo info(path);
-        if (!info.fileName().endsWith(QLatin1String(".db")) || !info.exists()) {
+        // A missing file would make the mail program refuse the whole report.
+        if (!info.exists())
+            continue;
+        if (!info.fileName().endsWith(QLatin1String(".db"))) {
             out << path;
             continue;
         }

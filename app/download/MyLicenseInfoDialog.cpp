@@ -138,6 +138,9 @@ void MyLicenseInfoDialog::myShow2()
     }
     const QIcon stored = large.isEmpty() ? QIcon() : SpecUtil::convertByteArrayToImageProvider(large);
     imageView->image = stored.isNull() ? SpecUtil::getDefDownloadImageLargeIcon(SpecUtil::typeFlagsOf(*module)) : stored;
+    // The built-in pictures are black line icons: at night they take the dialog's text colour.
+    if (stored.isNull() && SpecUtil::isNightMode())
+        imageView->tint = text;
 
     const auto makeText = [&](const char* viewId, double size) {
         auto view = std::make_shared<TextView>();

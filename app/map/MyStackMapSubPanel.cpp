@@ -414,15 +414,25 @@ QCoro::Task<> MyStackMapSubPanel::onMyMapDialogOkListener(std::shared_ptr<View> 
                 }
             self->mapInternalPanel->invalidate();
         } else if (view == self->searchLayout) {
+            // Ok that shows nothing and hides nothing would pass without a word.
+            bool changesMap = false;
             for (int g = 0; g < self->searchAdapter->getGroupCount(); ++g)
                 for (int c = 0; c < self->searchAdapter->getChildrenCount(g); ++c) {
                     const auto row = self->searchAdapter->rowAt(g, c);
                     if (!row || row->code.metaType() != QMetaType::fromType<std::shared_ptr<SVGCircleElement>>())
                         continue;
                     const auto flag = MyMapExpandableListAdapter::flagOf(*row);
-                    if (flag && flag->intValue2 && *flag->intValue2 < self->searchDS->getRowCount())
-                        self->searchDS->setValueAt(flag->value.toBool(), *flag->intValue2, QStringLiteral("VISIBLE"));
+                    if (flag && flag->intValue2 && *flag->intValue2 < self->searchDS->getRowCount()) {
+                        const bool ticked = flag->value.toBool();
+                        const QString visible = QStringLiteral("VISIBLE");
+                        changesMap =
+                            changesMap || ticked || self->searchDS->getValueAt(*flag->intValue2, visible).toBool();
+                        self->searchDS->setValueAt(ticked, *flag->intValue2, visible);
+                    }
                 }
+            if (!changesMap)
+                MyUtil::myToast(MyUtil::fordit2(QStringLiteral("Tick a place in the list to show it on the map.")),
+                                true);
             if (self->verseParam)
                 co_await self->setMapOnlyOneChapterVerseParam(*self->verseParam, false);
         }

@@ -7,6 +7,7 @@
 #include "stackpanel/MyPanels.h"
 #include "stackpanel/MyShellInterface.h"
 #include "stackpanel/MyStackMainPanel.h"
+#include "uiutil/MyAlert.h"
 #include "util/MyException.h"
 #include "util/MyUtil.h"
 
@@ -61,14 +62,12 @@ void refreshToolbars()
 
 void askRestart()
 {
-    MyUtil::msgYesNo(QString(),
-                     t("Please_restart_Lumenverse_for_the_changes_to_take_effect_") + QStringLiteral("\n\n")
-                         + t("Are_you_sure_that_you_want_to_exit_"),
-                     [] {
-                         AppUIUtil::windowClosing(false);
-                         MyShellInterface::instance().exitProcess(0);
-                     },
-                     {});
+    MyAlert::askToExit(t("Please_restart_Lumenverse_for_the_changes_to_take_effect_") + QStringLiteral("\n\n") +
+                           t("Are_you_sure_that_you_want_to_exit_"),
+                       [] {
+                           AppUIUtil::windowClosing(false);
+                           MyShellInterface::instance().exitProcess(0);
+                       });
 }
 
 } // namespace SettingsText

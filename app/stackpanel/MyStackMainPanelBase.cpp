@@ -7,6 +7,7 @@
 #include "stackpanel/MyPanels.h"
 #include "stackpanel/MyStackMainPanel.h"
 #include "navigationdrawer/MyNavigationDrawerManager.h"
+#include "uiutil/MyAlert.h"
 #include "uiutil/MyTitleStackLayout.h"
 #include "uiutilandroid/LinearLayout.h"
 #include "util/LegacyExtensions.h"
@@ -61,8 +62,8 @@ bool MyStackMainPanelBase::onBackRequest()
         }
         if (MyAppActivity::backFromSearchField())
             return false;
-        MyUtil::msgYesNo(QString(), MyUtil::fordit2(QStringLiteral("Are_you_sure_that_you_want_to_exit_")),
-                         [] { AppUIUtil::windowClosing(true); }, {});
+        MyAlert::askToExit(MyUtil::fordit2(QStringLiteral("Are_you_sure_that_you_want_to_exit_")),
+                           [] { AppUIUtil::windowClosing(true); });
         return false;
     }
     if (MyAppActivity::backFromSearchField())

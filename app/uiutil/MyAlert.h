@@ -57,6 +57,8 @@ public:
     /// A question whose Yes deletes something: No holds the keys, so Return keeps what it asks about.
     static void askToDelete(const QString& title, const QString& message, std::function<void()> onYes,
                             std::function<void()> onNo = {});
+    /// The question to leave the program: No holds the keys, so Return stays in it.
+    static void askToExit(const QString& message, std::function<void()> onYes);
 
     /// The controls in a vertical scroll view when flag is set, else in a plain column.
     static std::shared_ptr<View> build_AlertScrollView_withCondition(const MyVector<std::shared_ptr<View>>& controls,

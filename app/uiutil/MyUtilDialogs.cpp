@@ -117,6 +117,11 @@ void MyAlert::askToDelete(const QString& title, const QString& message, std::fun
     askYesNo(title, message, std::move(onYes), std::move(onNo), QString(), QString(), 0);
 }
 
+void MyAlert::askToExit(const QString& message, std::function<void()> onYes)
+{
+    askYesNo(QString(), message, std::move(onYes), {}, QString(), QString(), 0);
+}
+
 void MyUtil::msgInfo(const QString& first, const std::optional<QString>& message, std::function<void()> onOk,
                      const QString& okText)
 {

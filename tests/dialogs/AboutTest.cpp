@@ -322,6 +322,22 @@ TEST_F(AboutTest, ReportsShareTheLogOrCopiesOfTheUserFilesWithoutTheAccount)
     setting("USEREMAIL", "anna@example.org");
     MyErrorDialog::setSupportEmail("support@example.org");
 
+    // Without a log the mail program would refuse the report silently: the user is told instead.
+    const QString logPath = MyDbUtil::getDataDirModePath() + "/errorlog.txt";
+    QFile::remove(logPath);
+    MyAboutDialog::sendErrorLog();
+    flush();
+    EXPECT_TRUE(services.share.shared.empty());
+    EXPECT_TRUE(textOf(find("alertMessage")).contains("no errorlog.txt")) << textOf(find("alertMessage")).toStdString();
+    while (top()) {
+        QTest::keyClick(top(), Qt::Key_Escape);
+        flush();
+    }
+
+    QFile log0(logPath);
+    ASSERT_TRUE(log0.open(QIODevice::WriteOnly));
+    log0.write("an error\n");
+    log0.close();
     MyAboutDialog::sendErrorLog();
     ASSERT_EQ(services.share.shared.size(), 1u);
     const auto& log = services.share.shared.back();
@@ -329,6 +345,12 @@ TEST_F(AboutTest, ReportsShareTheLogOrCopiesOfTheUserFilesWithoutTheAccount)
     EXPECT_EQ(log.subject, "Send errorlog.txt: Lumenverse  v9.5");
     EXPECT_EQ(log.body, "support@example.org\n\n\n\nDescription of problem: ... ");
 
+    // Every user file there is: the ones a new user lacks are made empty.
+    for (const QString& path : MyAboutDialog::userFilePaths())
+        if (!QFile::exists(path)) {
+            QFile empty(path);
+            ASSERT_TRUE(empty.open(QIODevice::WriteOnly)) << path.toStdString();
+        }
     MyAboutDialog::sendUserFiles();
     ASSERT_EQ(services.share.shared.size(), 2u);
     const auto& files = services.share.shared.back();
@@ -363,6 +385,17 @@ TEST_F(AboutTest, ReportsShareTheLogOrCopiesOfTheUserFilesWithoutTheAccount)
     EXPECT_FALSE(raw.readAll().contains("secretsecret"));
     // The program's own database keeps its account.
     EXPECT_EQ(setting("USERPWBC"), "$2b$10$secretsecretsecretsecretsecretsecretsecret");
+
+    // A file that is not there is left out: the mail program would refuse the whole report.
+    QFile::remove(MyDbUtil::getConfigPath() + "MyNote.db");
+    QFile::remove(logPath);
+    MyAboutDialog::sendUserFiles();
+    ASSERT_EQ(services.share.shared.size(), 3u);
+    names.clear();
+    for (const QString& f : services.share.shared.back().files)
+        names << QFileInfo(f).fileName();
+    EXPECT_EQ(names, (QStringList{"MyBookmark.db", "MyCommentary.db", "MyHighlight.db", "MySysData.db",
+                                  "sysData.properties"}));
 }
 
 } // namespace

@@ -106,6 +106,22 @@ TEST_F(DownloadTest, RefreshReadsTheSiteOnceADay)
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n'));
 }
 
+// A module the built-in catalogue does not know is described on the site by its own text, so
+// its information says something before it is installed and after it is deleted.
+TEST_F(DownloadTest, TheSiteDescribesAnUnknownModuleByItsOwnText)
+{
+    ModuleKindWriter::bible(ModuleKindWriter::Bible::fromText(
+                                QStringLiteral("param BIBLE_TYPE = ZZDESC\nparam LANGUAGE = es\nparam LICENSE_TEXT = "
+                                               "Santa Biblia<br>Public Domain\n1.1.1 En el principio.\n")))
+        .write(content.filePath(QStringLiteral("ZZDESC.bbl")));
+    DownloadSiteBuilder::build(content.path(), siteDir.path());
+    auto s = refreshedSite();
+    const auto record = s->getModule(QStringLiteral("ZZDESC"));
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->htmlDescription, QStringLiteral("Santa Biblia<br>Public Domain"));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n'));
+}
+
 TEST_F(DownloadTest, RefreshOfAnErrorPageKeepsTheStoredCatalogue)
 {
     refreshedSite();

@@ -42,4 +42,24 @@ TEST_F(EscapeInTheSidePanel, GoesBackAPageBesideTheTextBeforeAskingToQuit)
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
 
+// Leaving is a question whose safe answer is No: a second Escape too many and Return stays in the program.
+TEST_F(EscapeInTheSidePanel, ReturnInTheQuestionToQuitStays)
+{
+    start(QStringLiteral("KJV"));
+    window()->activateWindow();
+    settle();
+    escape();
+    ASSERT_TRUE(asksToQuit());
+    // The question's buttons in order: No, then Yes.
+    QWidget* no = find(QStringLiteral("alertButton0"), top());
+    ASSERT_NE(no, nullptr);
+    ASSERT_TRUE(no == QApplication::focusWidget() || no->isAncestorOf(QApplication::focusWidget()))
+        << "No does not hold the keys";
+    shot(QStringLiteral("escape-quit-question"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    settle(400);
+    EXPECT_FALSE(asksToQuit()) << "Return did not answer the question";
+    EXPECT_TRUE(window()->isVisible());
+}
+
 } // namespace gui

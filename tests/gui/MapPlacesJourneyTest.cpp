@@ -632,6 +632,11 @@ TEST_F(MapPlaces, PlaceSearchKeepsItsFieldAndSaysWhenNothingIsFound)
         EXPECT_GE(mark, list->width() - 80) << "a check box stands in the middle of its row";
     }
     EXPECT_GE(boxes, 3);
+
+    // Ok with no hit ticked would show nothing: the user is told how to choose one.
+    click(find(QStringLiteral("mapDialogOk")));
+    EXPECT_TRUE(message().contains(QStringLiteral("Tick a place"))) << "Ok with nothing ticked passed without a word";
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
 // The title reads as the map's verse is written, and when it takes the keyboard

@@ -121,8 +121,8 @@ TEST_F(MessageBox, ReturnsButtonHoldsTheFocusRingFromTheStart)
         shot(QStringLiteral("%1-exit-question-default").arg(night ? QStringLiteral("night") : QStringLiteral("day")));
         const QList<ButtonWidget*> shown = buttons();
         ASSERT_EQ(shown.size(), 2);
-        // Yes, the box's second button, is the one Return presses.
-        EXPECT_EQ(QApplication::focusWidget(), shown[1]->button());
+        // No, the box's first button, is the one Return presses: leaving is never one key away.
+        EXPECT_EQ(QApplication::focusWidget(), shown[0]->button());
         bool ring = false;
         for (QWidget* p = QApplication::focusWidget(); p && !ring; p = p->parentWidget())
             for (auto* frame : p->findChildren<QWidget*>(QStringLiteral("focusFrame"), Qt::FindDirectChildrenOnly))

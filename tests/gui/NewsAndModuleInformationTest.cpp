@@ -201,6 +201,26 @@ TEST_F(NewsAndModuleInformation, ModuleInformationComesFromTheModuleWhenTheCatal
     EXPECT_NE(find(QStringLiteral("licenseInfoText")), nullptr);
 }
 
+// At night the built-in cover of a module without a picture of its own stands out from the dialog.
+TEST_F(NewsAndModuleInformation, TheBuiltInCoverIsReadableAtNight)
+{
+    // The site has no cover for it, as when it cannot be reached.
+    QFile::remove(siteDir.filePath(QStringLiteral("download/module/bible_170x250/ZZTEST.jpg")));
+    setting(QStringLiteral("NIGHTMODE"), QStringLiteral("Y"));
+    start();
+    openScreen();
+    QWidget* row = moduleRow(QStringLiteral("ZZTEST"));
+    ASSERT_NE(row, nullptr);
+    click(row);
+    settle(500);
+    ASSERT_TRUE(MyLicenseInfoDialog::lastShown.lock() && MyLicenseInfoDialog::lastShown.lock()->isShowing());
+    QWidget* cover = find(QStringLiteral("licenseInfoImage"));
+    ASSERT_NE(cover, nullptr);
+    const QImage picture = inWindowShot(cover);
+    shot(QStringLiteral("module-information-night"));
+    EXPECT_GE(contrastTo(picture, dominantColour(picture)), 100) << "the cover is dark on the dark dialog";
+}
+
 // A site that is up but has no news: the user is told what the site
 // answered, not to check the connection.
 TEST_F(NewsAndModuleInformation, NewsFromASiteWithoutNewsSayWhatTheSiteAnswered)

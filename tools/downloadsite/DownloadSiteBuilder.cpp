@@ -158,6 +158,10 @@ QStringList DownloadSiteBuilder::build(const QString& contentDir, const QString&
             record.title = db->getModuleName().isEmpty() ? code : db->getModuleName();
         record.setDbXMLtype(type);
         record.lang = db->getLanguage();
+        // A module the built-in catalogue does not describe is described by its own text, so the
+        // information screen has something to show before it is installed and after it is deleted.
+        if (record.htmlDescription.isEmpty())
+            record.htmlDescription = db->getLicenseText();
         const QString kindWord = record.isBible ? QStringLiteral("Bible") : record.isCmt ? QStringLiteral("Commentary")
                                                                                           : QStringLiteral("Dict");
         record.downloadUrl = QStringLiteral("download/") + kindWord + QLatin1Char('-') + code + QStringLiteral(".zip");
