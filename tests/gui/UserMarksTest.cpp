@@ -91,4 +91,57 @@ TEST_F(UserMarks, ANoteIsMarkedWhenSavedAndItsMarkAndLastUsedEntryGoWhenDeleted)
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
 
+// A note belongs to the verse: with two translations shown, each of them gets its mark when the
+// note is saved in one column and loses it when the note is deleted there.
+TEST_F(UserMarks, ANoteSavedAndDeletedInOneColumnIsMarkedInEveryTranslation)
+{
+    const char* modes[] = {"compareButton", "parallelButton"};
+    for (const char* mode : modes) {
+        SCOPED_TRACE(mode);
+        tap(QStringLiteral("Translation chooser"));
+        click(find(QStringLiteral("parallelButton")));
+        click(find(QStringLiteral("bible2Button")));
+        tap(QStringLiteral("RV1909"));
+        click(find(QString::fromLatin1(mode)));
+        settle(400);
+        auto columnMarks = [this](const QString& code) {
+            MyBibleDictTextWidget* w = verseWidget(43, 1, 3, code);
+            int n = w ? 0 : -1;
+            if (w)
+                for (const auto& r : w->getBibleDictText()->getMyDocument()->mySpanV)
+                    n += r.key == QLatin1String("SOURCEOBJ");
+            return n;
+        };
+        ASSERT_EQ(columnMarks(QStringLiteral("KJV")), 0);
+        ASSERT_EQ(columnMarks(QStringLiteral("RV1909")), 0);
+
+        clickText(verseWidget(43, 1, 3, QStringLiteral("KJV")), QString(QChar::ObjectReplacementCharacter));
+        tap(tr("Commentary"));
+        settle(300);
+        click(find(QStringLiteral("okButton")));
+        settle(300);
+        auto* editor = find<QTextEdit>(QStringLiteral("quillEditor"), window());
+        ASSERT_NE(editor, nullptr) << "no note editor";
+        editor->setFocus();
+        QTest::keyClicks(editor, QStringLiteral("All things"));
+        tap(tr("Save"));
+        settle(300);
+        EXPECT_EQ(columnMarks(QStringLiteral("KJV")), 1);
+        EXPECT_EQ(columnMarks(QStringLiteral("RV1909")), 1) << "the other translation is not marked";
+
+        QWidget* notes = find(QStringLiteral("MyNotePanel"), window());
+        ASSERT_NE(notes, nullptr) << "no note panel beside the text";
+        click(button(tr("Other"), notes));
+        tap(tr("Delete"));
+        tap(tr("Yes"));
+        settle(300);
+        shot(QStringLiteral("marks-columns-deleted-") + QString::fromLatin1(mode));
+        EXPECT_EQ(columnMarks(QStringLiteral("KJV")), 0);
+        EXPECT_EQ(columnMarks(QStringLiteral("RV1909")), 0) << "the other translation keeps the deleted note's mark";
+        EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+        TearDown();
+        SetUp();
+    }
+}
+
 } // namespace gui
