@@ -141,4 +141,38 @@ TEST_F(HighlightBar, RangeModeFillsFromTheFirstTappedWordToTheSecond)
     }
 }
 
+// A word highlighted in word mode does not start the range: after the switch to range mode the
+// range runs from the first word tapped there to the second.
+TEST_F(HighlightBar, ARangeStartsAtItsOwnFirstTapNotAtAWordModeTap)
+{
+    start(QStringLiteral("KJV"), 43, 1, 1);
+    openBar(3);
+    click(find(QStringLiteral("highlightWordButton"), window()));
+    settle(300);
+    // "The word of John one verse 3 goes on.": on 34..35, word 4..7, goes 29..32.
+    clickText(verseWidget(43, 1, 3), QStringLiteral("on."), 1);
+    settle(300);
+    click(find(QStringLiteral("highlightSelectRangeButton"), window()));
+    settle(300);
+    clickText(verseWidget(43, 1, 3), QStringLiteral("word"), 1);
+    settle(300);
+    clickText(verseWidget(43, 1, 3), QStringLiteral("goes"), 1);
+    settle(600);
+    const auto spans =
+        MyHighlight::getHighlightDb()->queryRows(QStringLiteral("SELECT pos, pos_end FROM item_highlight"));
+    QList<int> covered;
+    QStringList stored;
+    for (int r = 0; r < spans.rowCount(); ++r) {
+        stored << QStringLiteral("%1-%2").arg(spans.value(r, 0).toInt()).arg(spans.value(r, 1).toInt());
+        for (int p = spans.value(r, 0).toInt(); p <= spans.value(r, 1).toInt(); ++p)
+            covered << p;
+    }
+    for (int p = 4; p <= 32; ++p)
+        EXPECT_TRUE(covered.contains(p)) << "position " << p
+                                         << " is not highlighted: " << stored.join(u' ').toStdString();
+    EXPECT_FALSE(covered.contains(0)) << stored.join(u' ').toStdString();
+    shot(QStringLiteral("highlight-range-after-word"));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
 } // namespace gui
