@@ -435,6 +435,31 @@ TEST_F(NoteTyping, AReopenedNoteKeepsItsTypedLinesAndTheirSpacing)
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
 
+static QStringList* editorWarnings = nullptr;
+
+// Erasing letters at the end of the note asks the toolbar for the style under a selection that
+// has not yet followed the shorter text: the terminal stays free of out-of-range warnings.
+TEST_F(NoteTyping, ErasingAtTheEndOfTheNoteWarnsOfNoPositionOutOfRange)
+{
+    openNewNote();
+    typeKeys(QStringLiteral("Grace"));
+    QStringList warnings;
+    editorWarnings = &warnings;
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
+            if (editorWarnings)
+                editorWarnings->append(m);
+        });
+    for (int i = 0; i < 3; ++i)
+        pressKey(Qt::Key_Backspace);
+    qInstallMessageHandler(previous);
+    editorWarnings = nullptr;
+    EXPECT_TRUE(shownEditor()->toPlainText().endsWith(QStringLiteral("Gr")))
+        << shownEditor()->toPlainText().toStdString();
+    EXPECT_FALSE(warnings.join(QLatin1Char('\n')).contains(QStringLiteral("out of range")))
+        << warnings.join(QLatin1Char('\n')).toStdString();
+}
+
 // The "…" menu's two Paste items put into the note at the caret what they name: the current
 // verse's reference, or the verses the copy dialog's Paste button formats.
 TEST_F(NoteTyping, ThePasteItemsOfTheMenuPutTheVerseIntoTheNote)
