@@ -150,6 +150,13 @@ void MyBibleHighlightUtil::openHighlightPopupWindow(const std::shared_ptr<ViewSt
         auto button = std::make_shared<MyToolBarButton>(MyUtil::fordit2(tooltip));
         button->id = QString::fromLatin1(id);
         button->onClickListener = onClick([this, type] {
+            // A range starts at a tap made in range mode, never at one of another mode.
+            if (type != clickType) {
+                lastBibleDb.reset();
+                lastRow = -1;
+                if (selectRangeButton)
+                    selectRangeButton->tag1.reset();
+            }
             setHighlightClickType(type);
             redrawPopupWindow();
         });

@@ -609,7 +609,10 @@ void MyStackBibleSubPanel::refreshVerse2(int book, int chapter, int verse, QList
     const auto view = readingLayout->getBibleDictText();
     if (!view)
         return;
-    auto bible = std::dynamic_pointer_cast<MyBibleDb>(MyDbUtil::getBibleDb(view->moduleCode));
+    // The callers count rows in the first translation, whichever column was acted in.
+    auto bible = getSelectedBible();
+    if (!bible)
+        bible = std::dynamic_pointer_cast<MyBibleDb>(MyDbUtil::getBibleDb(view->moduleCode));
     if (!bible)
         return;
     const int requested = bible->searchStartRowID(book, chapter, verse);
@@ -626,7 +629,6 @@ void MyStackBibleSubPanel::refreshVerse2(int book, int chapter, int verse, QList
         MyBibleTextFormat* formats[4] = {table.bibleTextFormat.get(), table.bibleTextFormat2.get(),
                                          table.bibleTextFormat3.get(), table.bibleTextFormat4.get()};
         std::shared_ptr<MyBibleDb> modules[4] = {table.bibleDb, table.bibleDb2, table.bibleDb3, table.bibleDb4};
-        MyBibleTextFormat* chosen = formats[0];
         for (auto* format : formats)
             if (format)
                 format->setDisplayTitles(true);
@@ -641,26 +643,32 @@ void MyStackBibleSubPanel::refreshVerse2(int book, int chapter, int verse, QList
                 if (table.parallelType == 2 || i > 0)
                     formats[i]->setDisplayTitles(false);
                 formats[i]->setIncludeTranslationName(true);
-                if (modules[i] && modules[i]->getBibleModuleCode() == view->moduleCode)
-                    chosen = formats[i];
             }
         }
-        auto doc = std::make_shared<MyDocument>();
-        doc->initDefaults(chosen->normalStyle());
-        table.initBibleTextFormatDoc(doc);
-        for (auto* format : formats)
-            if (format)
-                format->setVerseLineBreak(false);
-        auto target = readingLayout->getBibleDictTextFromVerse(static_cast<int>(row.book),
-                                                               static_cast<int>(row.chapter),
-                                                               static_cast<int>(row.verse), view->moduleCode);
-        MyBibleDb* chosenBible = chosen->getBibleDb() ? chosen->getBibleDb().get() : bible.get();
-        const int chosenRow = chosenBible->searchStartRowID(row.book, row.chapter, row.verse);
+        // A mark belongs to the verse, not to one translation: every column shown is redrawn.
+        std::shared_ptr<MyDocument> docs[4];
+        for (int i = 0; i < 4; ++i) {
+            if (!formats[i] || (i > 0 && table.parallelType == 0))
+                continue;
+            docs[i] = std::make_shared<MyDocument>();
+            docs[i]->initDefaults(formats[i]->normalStyle());
+        }
+        table.initBibleTextFormatDocFromFull(docs[0], docs[1], docs[2], docs[3]);
         const bool current = row.book == book && row.chapter == chapter && row.verse == verse;
-        if (chosenRow >= 0)
-            chosen->bibleText(true, chosen->getBibleDb() ? chosen->getBibleDb() : bible, chosenRow, current);
-        if (target)
-            target->myInit(doc);
+        for (int i = 0; i < 4; ++i) {
+            if (!docs[i])
+                continue;
+            formats[i]->setVerseLineBreak(false);
+            const std::shared_ptr<MyBibleDb> module = modules[i] ? modules[i] : bible;
+            const QString code = table.parallelType == 0 ? view->moduleCode : module->getBibleModuleCode();
+            auto target = readingLayout->getBibleDictTextFromVerse(
+                static_cast<int>(row.book), static_cast<int>(row.chapter), static_cast<int>(row.verse), code);
+            const int moduleRow = module->searchStartRowID(row.book, row.chapter, row.verse);
+            if (!target || moduleRow < 0)
+                continue;
+            formats[i]->bibleText(true, module, moduleRow, current);
+            target->myInit(docs[i]);
+        }
     }
     if (mainPanel->state)
         mainPanel->state->redraw();

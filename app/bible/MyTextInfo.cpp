@@ -198,6 +198,8 @@ void MyTextInfo::readValueLists()
     auto texts = [this](const QString& key) { return MyBibleDictTextUtil::getMyAttributeTexts(&attributeSet, key); };
     wordIdV = MyBibleDictTextUtil::getMyAttributeValues(&attributeSet, QStringLiteral("WORDID"));
     strongV = texts(QStringLiteral("STRONG"));
+    if (strongV.empty())
+        strongV = shownStrongNumbersOfWord();
     if (strongV.empty() && AppUtilText::isStrongNumber(caretStr))
         strongV.add(caretStr);
     morphV = texts(QStringLiteral("MORPH"));
@@ -227,6 +229,33 @@ void MyTextInfo::readValueLists()
     cmtRefV = texts(QStringLiteral("CMTREF"));
     crossRefOpenV = texts(mytextinfo_local::kCrossRefOpen);
     operationV = texts(QStringLiteral("OPERATION"));
+}
+
+MyVector<QString> MyTextInfo::shownStrongNumbersOfWord() const
+{
+    MyVector<QString> numbers;
+    if (!myDocument || startPos < 0 || wordIdV.empty())
+        return numbers;
+    const QList<MySpanDocument>& spans = myDocument->mySpanV;
+    const QVariant word = wordIdV.get(0);
+    // The word's own run, then the runs of its shown numbers right after it, with its word id.
+    int end = -1;
+    for (const MySpanDocument& s : spans)
+        if (s.key == QLatin1String("WORDID") && s.start <= startPos && startPos < s.end && s.value == word)
+            end = s.end;
+    while (end >= 0) {
+        int next = -1;
+        for (const MySpanDocument& s : spans)
+            if (s.key == QLatin1String("WORDID") && s.start == end && s.end > end && s.value == word)
+                next = s.end;
+        if (next < 0)
+            break;
+        const SimpleAttributeSet shown = attributesAt(end, end);
+        for (const QString& n : MyBibleDictTextUtil::getMyAttributeTexts(&shown, QStringLiteral("STRONG")))
+            numbers.add(n);
+        end = next;
+    }
+    return numbers;
 }
 
 void MyTextInfo::resolveCrossRefOperation()

@@ -158,6 +158,8 @@ private:
     std::shared_ptr<MyDocument> myDocument;
 
     void readValueLists();
+    /// With the Strong numbers shown they are runs of their own after the word: the tapped word's.
+    MyVector<QString> shownStrongNumbersOfWord() const;
     void resolveCrossRefOperation();
     void resolveVerse();
     /// The attribute set over [start, end] of the document.

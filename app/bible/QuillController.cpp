@@ -411,7 +411,8 @@ void QuillController::clearSelectionFormat()
 QVariantMap QuillController::getSelectionStyle() const
 {
     QTextCursor cursor(m_document.get());
-    const int start = selectionStart();
+    // Asked while the document changes, before the selection follows: it may lie past the end.
+    const int start = qMin(selectionStart(), length());
     cursor.setPosition(isCollapsed() ? start : qMin(start + 1, length()));
     return attributesOf(cursor.charFormat());
 }

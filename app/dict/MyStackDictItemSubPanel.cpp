@@ -24,6 +24,7 @@
 #include "prgutil/MyBookUtil.h"
 #include "prgutil/MyDbUtil.h"
 #include "prgutil/PlatformUtil.h"
+#include "search/MySearchResultAdapter.h"
 #include "search/MyStackSearchResultSubPanel.h"
 #include "stackpanel/AppUIUtil.h"
 #include "stackpanel/MyBiblePanelInterface.h"
@@ -50,6 +51,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace dict_item_detail {
@@ -359,6 +361,24 @@ QWidget* MyStackDictItemSubPanel::getStackSubPanelContentLayout(ViewState* state
         (new QVBoxLayout(m_textArea))->setContentsMargins(0, 0, 0, 0);
         column->addWidget(m_textArea, 1);
         MyChapterChangeButtons::followArea(m_textArea, [this] { placeChapterButtons(); });
+        // The keys of the Bible's next and previous chapter step through the entries as the corner buttons do.
+        if (!note) {
+            std::weak_ptr<MyStackDictItemSubPanel> weak = weak_from_this();
+            const auto shortcut = [this, weak](const QKeySequence& keys, bool next) {
+                auto* s = new QShortcut(keys, m_content);
+                s->setContext(Qt::WidgetWithChildrenShortcut);
+                QObject::connect(s, &QShortcut::activated, m_content, [weak, next] {
+                    MyUtil::runGuarded([weak, next] {
+                        if (auto self = weak.lock())
+                            next ? self->operation_SEARCH_RESULT_NEXT() : self->operation_SEARCH_RESULT_PREV();
+                    });
+                });
+            };
+            for (const auto keys : {Qt::ALT | Qt::Key_Right, Qt::CTRL | Qt::Key_PageDown})
+                shortcut(QKeySequence(keys), true);
+            for (const auto keys : {Qt::ALT | Qt::Key_Left, Qt::CTRL | Qt::Key_PageUp})
+                shortcut(QKeySequence(keys), false);
+        }
         // A toolbar made by a filling before the screen existed.
         if (auto editor = std::dynamic_pointer_cast<MyBibleDictTextEdit>(getCurrentDictText())) {
             m_toolbar = did::toolbarStrip(m_toolbarRow, editor->getQuillToolbar());
@@ -551,6 +571,16 @@ void MyStackDictItemSubPanel::searchResultStep(bool next)
             results->operation_SEARCH_RESULT_NEXT();
         else
             results->operation_SEARCH_RESULT_PREV();
+        // A dictionary row's tap asks what to do with it; a step from its text shows the next text.
+        MySearchResultAdapter* a = results->adapter();
+        const int row = a && a->lastClickedGroup >= 0 && a->lastClickedChild >= 0
+                            ? a->rowOf(a->lastClickedGroup, a->lastClickedChild)
+                            : -1;
+        if (row >= 0 && !a->isSourceDSDbBible(row))
+            if (const auto db = a->getSourceDSDb(row)) {
+                mainPanel->operation_DICT_DISPLAY(db, a->getSourceDSRowID(row), a->searching, 0);
+                return;
+            }
         results->doResultClick2();
         return;
     }

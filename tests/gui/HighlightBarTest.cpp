@@ -6,6 +6,8 @@
 
 #include <QTextDocumentFragment>
 
+#include <algorithm>
+
 namespace gui {
 namespace {
 
@@ -42,6 +44,23 @@ protected:
             if (l->isVisible() && l->text().trimmed() == text)
                 return click(l);
         FAIL() << "the highlight window shows no " << text.toStdString();
+    }
+    /// The stored highlights: first and last position of each.
+    static QList<QPair<int, int>> storedSpans()
+    {
+        const auto rows =
+            MyHighlight::getHighlightDb()->queryRows(QStringLiteral("SELECT pos, pos_end FROM item_highlight"));
+        QList<QPair<int, int>> spans;
+        for (int r = 0; r < rows.rowCount(); ++r)
+            spans.append({rows.value(r, 0).toInt(), rows.value(r, 1).toInt()});
+        return spans;
+    }
+    static QStringList named(const QList<QPair<int, int>>& spans)
+    {
+        QStringList names;
+        for (const auto& [first, last] : spans)
+            names << QStringLiteral("%1-%2").arg(first).arg(last);
+        return names;
     }
     /// The highlight bar for background colours, opened from the verse number as a user does.
     void openBar(int number)
@@ -127,18 +146,42 @@ TEST_F(HighlightBar, RangeModeFillsFromTheFirstTappedWordToTheSecond)
         settle(300);
         clickText(verseWidget(43, 1, 3), QStringLiteral("goes"), 1);
         settle(600);
-        const auto spans =
-            MyHighlight::getHighlightDb()->queryRows(QStringLiteral("SELECT pos, pos_end FROM item_highlight"));
-        QStringList stored;
-        for (int r = 0; r < spans.rowCount(); ++r)
-            stored << QStringLiteral("%1-%2").arg(spans.value(r, 0).toInt()).arg(spans.value(r, 1).toInt());
         // "The word of John one verse 3 goes on.": word 4..7, goes 29..32.
-        EXPECT_EQ(stored, QStringList{QStringLiteral("4-32")});
+        EXPECT_EQ(named(storedSpans()), QStringList{QStringLiteral("4-32")});
         shot(QStringLiteral("highlight-range"));
         EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
         TearDown();
         SetUp();
     }
+}
+
+// A word highlighted in word mode does not start the range: after the switch to range mode the
+// range runs from the first word tapped there to the second.
+TEST_F(HighlightBar, ARangeStartsAtItsOwnFirstTapNotAtAWordModeTap)
+{
+    start(QStringLiteral("KJV"), 43, 1, 1);
+    openBar(3);
+    click(find(QStringLiteral("highlightWordButton"), window()));
+    settle(300);
+    // "The word of John one verse 3 goes on.": on 34..35, word 4..7, goes 29..32.
+    clickText(verseWidget(43, 1, 3), QStringLiteral("on."), 1);
+    settle(300);
+    click(find(QStringLiteral("highlightSelectRangeButton"), window()));
+    settle(300);
+    clickText(verseWidget(43, 1, 3), QStringLiteral("word"), 1);
+    settle(300);
+    clickText(verseWidget(43, 1, 3), QStringLiteral("goes"), 1);
+    settle(600);
+    const auto spans = storedSpans();
+    const std::string stored = named(spans).join(u' ').toStdString();
+    const auto covered = [&spans](int p) {
+        return std::any_of(spans.begin(), spans.end(), [p](const auto& s) { return s.first <= p && p <= s.second; });
+    };
+    for (int p = 4; p <= 32; ++p)
+        EXPECT_TRUE(covered(p)) << "position " << p << " is not highlighted: " << stored;
+    EXPECT_FALSE(covered(0)) << stored;
+    shot(QStringLiteral("highlight-range-after-word"));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace gui

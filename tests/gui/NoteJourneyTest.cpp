@@ -3,6 +3,7 @@
 #include "bible/MyQuickPopupWindow.h"
 #include "db/MyDictDbSQL.h"
 #include "prgutil/PlatformUtil.h"
+#include "stackpanel/MyBiblePanelInterface.h"
 
 #include <QLineEdit>
 #include <QTextEdit>
@@ -431,6 +432,65 @@ TEST_F(NoteTyping, AReopenedNoteKeepsItsTypedLinesAndTheirSpacing)
     EXPECT_EQ(reopenedTops.mid(0, typedTops.size()), typedTops);
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
     shot(QStringLiteral("note-reopened-paragraphs"));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
+static QStringList* editorWarnings = nullptr;
+
+// Erasing letters at the end of the note asks the toolbar for the style under a selection that
+// has not yet followed the shorter text: the terminal stays free of out-of-range warnings.
+TEST_F(NoteTyping, ErasingAtTheEndOfTheNoteWarnsOfNoPositionOutOfRange)
+{
+    openNewNote();
+    typeKeys(QStringLiteral("Grace"));
+    QStringList warnings;
+    editorWarnings = &warnings;
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
+            if (editorWarnings)
+                editorWarnings->append(m);
+        });
+    for (int i = 0; i < 3; ++i)
+        pressKey(Qt::Key_Backspace);
+    qInstallMessageHandler(previous);
+    editorWarnings = nullptr;
+    EXPECT_TRUE(shownEditor()->toPlainText().endsWith(QStringLiteral("Gr")))
+        << shownEditor()->toPlainText().toStdString();
+    EXPECT_FALSE(warnings.join(QLatin1Char('\n')).contains(QStringLiteral("out of range")))
+        << warnings.join(QLatin1Char('\n')).toStdString();
+}
+
+// The "…" menu's two Paste items put into the note at the caret what they name: the current
+// verse's reference, or the verses the copy dialog's Paste button formats.
+TEST_F(NoteTyping, ThePasteItemsOfTheMenuPutTheVerseIntoTheNote)
+{
+    openNewNote();
+    typeKeys(QStringLiteral("See "));
+    const auto verse = MyBiblePanelInterface::instance().getCurrentVerse();
+    ASSERT_TRUE(verse);
+    const QString reference = verse->getVerseParamText();
+    QWidget* notes = find(QStringLiteral("MyNotePanel"), window());
+    ASSERT_NE(notes, nullptr);
+
+    click(button(tr("Other"), notes));
+    tap(tr("Paste") + QStringLiteral(": ") + reference);
+    settle(300);
+    EXPECT_TRUE(shownEditor()->toPlainText().contains(QStringLiteral("See ") + reference))
+        << shownEditor()->toPlainText().toStdString();
+    EXPECT_EQ(services().clipboard.content, reference);
+
+    click(button(tr("Other"), notes));
+    tap(tr("Paste") + QStringLiteral(": ") + reference + QStringLiteral("..."));
+    settle(300);
+    QWidget* paste = find(QStringLiteral("copyButton"));
+    ASSERT_NE(paste, nullptr) << "no copy dialog";
+    click(paste);
+    settle(400);
+    const QString copied = services().clipboard.content;
+    ASSERT_TRUE(copied.contains(QStringLiteral("John one verse"))) << copied.toStdString();
+    EXPECT_TRUE(shownEditor()->toPlainText().contains(QStringLiteral("John one verse")))
+        << shownEditor()->toPlainText().toStdString();
+    shot(QStringLiteral("note-pasted-verse"));
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
 

@@ -224,3 +224,65 @@ TEST_F(LongVerseLookup, TheTappedWordsRowFarDownTheListIsShown)
 }
 
 } // namespace gui
+
+namespace gui {
+
+// A click on a word opens the entry of its own Strong number, with the numbers shown after the
+// words as without them; a word without a number opens none of its neighbours'.
+TEST_F(StrongNumbers, AClickOnAWordOpensItsOwnNumbersEntryWithTheNumbersShownOrNot)
+{
+    struct Case {
+        const char* word;
+        const char* entry; // none: the word has no number
+    };
+    struct Verse {
+        const char* selection;
+        int chapter, verse;
+        std::vector<Case> words;
+    };
+    const Verse verses[] = {
+        // "In" lies beside the verse number, which takes a tap there.
+        {"KJV",
+         1,
+         1,
+         {{"the", nullptr}, {"beginning", "a commencement"}, {"was", "I was"}, {"Word", "something said"}}},
+        {"WEB",
+         3,
+         16,
+         {{"For", "for, indeed"}, {"God", "a deity"}, {"so", "in this way"}, {"loved", "to love"}, {"world", "world"}}},
+    };
+    const QStringList entries = {QStringLiteral("in, a primary"), QStringLiteral("a commencement"),
+                                 QStringLiteral("I was"),         QStringLiteral("something said"),
+                                 QStringLiteral("for, indeed"),   QStringLiteral("a deity"),
+                                 QStringLiteral("in this way"),   QStringLiteral("to love")};
+    for (const Verse& v : verses) {
+        for (const bool shown : {false, true}) {
+            SCOPED_TRACE(std::string(v.selection) + (shown ? " numbers shown" : " numbers hidden"));
+            start(QString::fromLatin1(v.selection), 43, v.chapter, v.verse);
+            if (shown)
+                showStrongNumbers();
+            for (const Case& c : v.words) {
+                SCOPED_TRACE(c.word);
+                clickText(verseWidget(43, v.chapter, v.verse), QString::fromLatin1(c.word), 1);
+                settle(300);
+                const QString bubble = topText();
+                if (c.entry) {
+                    EXPECT_TRUE(bubble.contains(QString::fromLatin1(c.entry))) << bubble.toStdString();
+                    EXPECT_FALSE(bubble.contains(QStringLiteral(": ?)"))) << bubble.toStdString();
+                }
+                for (const QString& other : entries) {
+                    if (!c.entry || other != QString::fromLatin1(c.entry)) {
+                        EXPECT_FALSE(bubble.contains(other)) << "the entry of another word: " << bubble.toStdString();
+                    }
+                }
+                for (MyModalRoute* r : MyModalRoute::routesOf(window()))
+                    r->pop();
+                settle();
+            }
+            TearDown();
+            SetUp();
+        }
+    }
+}
+
+} // namespace gui

@@ -27,10 +27,10 @@ protected:
         window()->activateWindow();
         settle();
     }
-    /// Marks (note and verse-list icons) drawn in a verse.
-    int marks(int number)
+    /// Marks (note and verse-list icons) drawn in a verse (of that translation).
+    int marks(int number, const QString& module = QString())
     {
-        MyBibleDictTextWidget* w = verseWidget(43, 1, number);
+        MyBibleDictTextWidget* w = verseWidget(43, 1, number, module);
         if (!w)
             return -1;
         int n = 0;
@@ -38,9 +38,34 @@ protected:
             n += r.key == QLatin1String("SOURCEOBJ");
         return n;
     }
-    void openVerseMenu(int number)
+    void openVerseMenu(int number, const QString& module = QString())
     {
-        clickText(verseWidget(43, 1, number), QString(QChar::ObjectReplacementCharacter));
+        clickText(verseWidget(43, 1, number, module), QString(QChar::ObjectReplacementCharacter));
+    }
+    /// A new commentary note on the verse, typed and saved as a user does.
+    void writeNote(int number, const QString& text, const QString& module = QString())
+    {
+        openVerseMenu(number, module);
+        tap(tr("Commentary"));
+        settle(300);
+        click(find(QStringLiteral("okButton")));
+        settle(300);
+        auto* editor = find<QTextEdit>(QStringLiteral("quillEditor"), window());
+        ASSERT_NE(editor, nullptr) << "no note editor";
+        editor->setFocus();
+        QTest::keyClicks(editor, text);
+        tap(tr("Save"));
+        settle(300);
+    }
+    /// The shown note deleted from its "…" menu.
+    void deleteShownNote()
+    {
+        QWidget* notes = find(QStringLiteral("MyNotePanel"), window());
+        ASSERT_NE(notes, nullptr) << "no note panel beside the text";
+        click(button(tr("Other"), notes));
+        tap(tr("Delete"));
+        tap(tr("Yes"));
+        settle(300);
     }
     /// The last-used dictionary entries that name that module.
     static int lastUsedOf(const QString& code)
@@ -65,30 +90,47 @@ protected:
 TEST_F(UserMarks, ANoteIsMarkedWhenSavedAndItsMarkAndLastUsedEntryGoWhenDeleted)
 {
     ASSERT_EQ(marks(2), 0);
-    openVerseMenu(2);
-    tap(tr("Commentary"));
-    settle(300);
-    click(find(QStringLiteral("okButton")));
-    settle(300);
-    auto* editor = find<QTextEdit>(QStringLiteral("quillEditor"), window());
-    ASSERT_NE(editor, nullptr) << "no note editor";
-    editor->setFocus();
-    QTest::keyClicks(editor, QStringLiteral("Grace and truth"));
-    tap(tr("Save"));
-    settle(300);
+    writeNote(2, QStringLiteral("Grace and truth"));
     shot(QStringLiteral("marks-note-saved"));
     EXPECT_EQ(marks(2), 1) << "the saved note is not marked";
 
-    QWidget* notes = find(QStringLiteral("MyNotePanel"), window());
-    ASSERT_NE(notes, nullptr) << "no note panel beside the text";
-    click(button(tr("Other"), notes));
-    tap(tr("Delete"));
-    tap(tr("Yes"));
-    settle(300);
+    deleteShownNote();
     shot(QStringLiteral("marks-note-deleted"));
     EXPECT_EQ(marks(2), 0) << "the deleted note is still marked";
     EXPECT_EQ(lastUsedOf(QStringLiteral("MyCommentary")), 0) << "Last used still offers the deleted note";
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
+// A note belongs to the verse: with two translations shown, each of them gets its mark when the
+// note is saved in one column and loses it when the note is deleted there.
+TEST_F(UserMarks, ANoteSavedAndDeletedInOneColumnIsMarkedInEveryTranslation)
+{
+    const QString kjv = QStringLiteral("KJV");
+    const QString rv = QStringLiteral("RV1909");
+    const char* modes[] = {"compareButton", "parallelButton"};
+    for (const char* mode : modes) {
+        SCOPED_TRACE(mode);
+        tap(QStringLiteral("Translation chooser"));
+        click(find(QStringLiteral("parallelButton")));
+        click(find(QStringLiteral("bible2Button")));
+        tap(rv);
+        click(find(QString::fromLatin1(mode)));
+        settle(400);
+        ASSERT_EQ(marks(3, kjv), 0);
+        ASSERT_EQ(marks(3, rv), 0);
+
+        writeNote(3, QStringLiteral("All things"), kjv);
+        EXPECT_EQ(marks(3, kjv), 1);
+        EXPECT_EQ(marks(3, rv), 1) << "the other translation is not marked";
+
+        deleteShownNote();
+        shot(QStringLiteral("marks-columns-deleted-") + QString::fromLatin1(mode));
+        EXPECT_EQ(marks(3, kjv), 0);
+        EXPECT_EQ(marks(3, rv), 0) << "the other translation keeps the deleted note's mark";
+        EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+        TearDown();
+        SetUp();
+    }
 }
 
 } // namespace gui

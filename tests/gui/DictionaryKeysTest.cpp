@@ -1,0 +1,65 @@
+#include "gui/GuiFixture.h"
+
+namespace gui {
+
+// The dictionary window beside the text, walked by the keys that turn the Bible's chapters.
+class DictionaryKeys : public GuiTest {
+protected:
+    /// The entry shown in the dictionary window's entry page, or an empty text.
+    QString shownEntry()
+    {
+        QWidget* page = find(QStringLiteral("dictItemSubPanel"), window());
+        if (!page)
+            return QString();
+        for (auto* w : page->findChildren<MyBibleDictTextWidget*>())
+            if (w->isVisible())
+                return w->plainText();
+        return QString();
+    }
+    static void press(QKeyCombination keys)
+    {
+        QWidget* f = QApplication::focusWidget();
+        ASSERT_NE(f, nullptr);
+        QTest::keyClick(f, keys.key(), keys.keyboardModifiers());
+        settle(400);
+    }
+};
+
+// Alt+Right and Ctrl+Page Down go to the next entry, Alt+Left and Ctrl+Page Up back, as the
+// entry's corner buttons do.
+TEST_F(DictionaryKeys, TheChapterKeysStepThroughTheEntries)
+{
+    start();
+    tap(MyUtil::fordit2("E_book"));
+    tap(MyUtil::fordit2("Dictionaries") + QStringLiteral(" (") + MyUtil::fordit2("Strong_number") +
+        QStringLiteral(")"));
+    tap(QStringLiteral("StrongsGreek"));
+    settle(400);
+    TextLabel* row = shownLabelStarting(QStringLiteral("StrongsGreek / G575 "));
+    ASSERT_NE(row, nullptr) << "no row of G575";
+    click(row);
+    tap(MyUtil::fordit2("Text"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return shownEntry().contains(QStringLiteral("off, away from")); }, 5000))
+        << "no entry G575: " << shownEntry().toStdString();
+    QWidget* page = find(QStringLiteral("dictItemSubPanel"), window());
+    ASSERT_NE(page, nullptr);
+    click(page->findChild<MyBibleDictTextWidget*>(), QPoint(4, 4));
+    settle(300);
+    struct Case {
+        QKeyCombination keys;
+        const char* shows;
+    };
+    const Case cases[] = {{Qt::ALT | Qt::Key_Right, "to disembark"},
+                          {Qt::ALT | Qt::Key_Left, "off, away from"},
+                          {Qt::CTRL | Qt::Key_PageDown, "to disembark"},
+                          {Qt::CTRL | Qt::Key_PageUp, "off, away from"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QKeySequence(c.keys).toString().toStdString());
+        press(c.keys);
+        EXPECT_TRUE(shownEntry().contains(QString::fromLatin1(c.shows))) << shownEntry().toStdString();
+    }
+    shot(QStringLiteral("dictionary-keys"));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace gui
