@@ -6,7 +6,6 @@
 #include "bible/MyBibleDictLayout.h"
 #include "bible/MyBibleDictTextEdit.h"
 #include "bible/MyVerseCopyDialog.h"
-#include "bible/QuillEditor.h"
 #include "bible/_MyQuillController.h"
 #include "db/MyDbItem.h"
 #include "db/MyDbTransaction.h"
@@ -139,15 +138,11 @@ void MyStackNoteItemEditSubPanel::operation_NOTE_MENU()
     const auto add = [&alert](const QString& text, const char* icon, std::function<void()> action) {
         alert.addButtonWithImage(text, SpecUtil::getAssetImage(QString::fromLatin1(icon)), std::move(action));
     };
-    // The reference goes on the clipboard and, as the item says, into the note at the caret.
-    add(MyUtil::fordit2("Paste") + QStringLiteral(": ") + verseText, "icon_paste",
-        onSelf([](MyStackNoteItemEditSubPanel& s) {
-            const auto now = ned::currentBibleVerse();
-            if (!now || now->book <= 0)
-                return;
+    add(MyUtil::fordit2("Paste") + QStringLiteral(": ") + verseText, "icon_paste", [] {
+        const auto now = ned::currentBibleVerse();
+        if (now && now->book > 0)
             SpecUtil::clipboardCopy(now->getVerseParamText());
-            s.pasteIntoNote(now->getVerseParamText());
-        }));
+    });
     add(MyUtil::fordit2("Paste") + QStringLiteral(": ") + verseText + QStringLiteral("..."), "icon_paste",
         onSelf([](MyStackNoteItemEditSubPanel& s) { s.operation_BIBLE_COPYVERSES(); }));
     add(MyUtil::fordit2("Settings"), "icon_settings",
@@ -181,27 +176,9 @@ void MyStackNoteItemEditSubPanel::operation_BIBLE_COPYVERSES()
     if (!verse || verse->book == 0)
         return;
     // No Bible given: the dialog takes the Bible window's first selected translation.
-    // The dialog's Paste button puts the verses on the clipboard; from there they go into the note.
-    std::weak_ptr<MyStackDictItemSubPanel> weak = weak_from_this();
-    auto dialog = std::make_shared<MyVerseCopyDialog>(
-        nullptr, *verse, false, MyUtil::fordit2("Paste"), SpecUtil::getPasteIcon(), [weak] {
-            MyUtil::launch([weak]() -> QCoro::Task<> {
-                const std::optional<QString> copied = co_await SpecUtil::getClipboardContent();
-                if (auto self = std::static_pointer_cast<MyStackNoteItemEditSubPanel>(weak.lock()); self && copied)
-                    self->pasteIntoNote(*copied);
-            });
-        });
+    auto dialog =
+        std::make_shared<MyVerseCopyDialog>(nullptr, *verse, false, MyUtil::fordit2("Paste"), SpecUtil::getPasteIcon());
     dialog->show();
-}
-
-void MyStackNoteItemEditSubPanel::pasteIntoNote(const QString& text)
-{
-    const auto editor = getEditor();
-    if (!editor || !editor->editorController)
-        return;
-    editor->editorController->pasteText(text);
-    if (QuillEditor* control = editor->getQuillEditor())
-        control->setFocus();
 }
 
 void MyStackNoteItemEditSubPanel::operation_DICT_NOTE_DELETE()

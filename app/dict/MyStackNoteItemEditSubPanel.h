@@ -26,7 +26,5 @@ public:
     std::shared_ptr<MyBibleDictTextEdit> getEditor() const;
 
 private:
-    /// Puts the text into the note at the caret, in place of a selection.
-    void pasteIntoNote(const QString& text);
     void deleteEntry(int entryId, const QString& moduleCode);
 };

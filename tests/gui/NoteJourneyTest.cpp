@@ -3,7 +3,6 @@
 #include "bible/MyQuickPopupWindow.h"
 #include "db/MyDictDbSQL.h"
 #include "prgutil/PlatformUtil.h"
-#include "stackpanel/MyBiblePanelInterface.h"
 
 #include <QLineEdit>
 #include <QTextEdit>
@@ -458,40 +457,6 @@ TEST_F(NoteTyping, ErasingAtTheEndOfTheNoteWarnsOfNoPositionOutOfRange)
         << shownEditor()->toPlainText().toStdString();
     EXPECT_FALSE(warnings.join(QLatin1Char('\n')).contains(QStringLiteral("out of range")))
         << warnings.join(QLatin1Char('\n')).toStdString();
-}
-
-// The "…" menu's two Paste items put into the note at the caret what they name: the current
-// verse's reference, or the verses the copy dialog's Paste button formats.
-TEST_F(NoteTyping, ThePasteItemsOfTheMenuPutTheVerseIntoTheNote)
-{
-    openNewNote();
-    typeKeys(QStringLiteral("See "));
-    const auto verse = MyBiblePanelInterface::instance().getCurrentVerse();
-    ASSERT_TRUE(verse);
-    const QString reference = verse->getVerseParamText();
-    QWidget* notes = find(QStringLiteral("MyNotePanel"), window());
-    ASSERT_NE(notes, nullptr);
-
-    click(button(tr("Other"), notes));
-    tap(tr("Paste") + QStringLiteral(": ") + reference);
-    settle(300);
-    EXPECT_TRUE(shownEditor()->toPlainText().contains(QStringLiteral("See ") + reference))
-        << shownEditor()->toPlainText().toStdString();
-    EXPECT_EQ(services().clipboard.content, reference);
-
-    click(button(tr("Other"), notes));
-    tap(tr("Paste") + QStringLiteral(": ") + reference + QStringLiteral("..."));
-    settle(300);
-    QWidget* paste = find(QStringLiteral("copyButton"));
-    ASSERT_NE(paste, nullptr) << "no copy dialog";
-    click(paste);
-    settle(400);
-    const QString copied = services().clipboard.content;
-    ASSERT_TRUE(copied.contains(QStringLiteral("John one verse"))) << copied.toStdString();
-    EXPECT_TRUE(shownEditor()->toPlainText().contains(QStringLiteral("John one verse")))
-        << shownEditor()->toPlainText().toStdString();
-    shot(QStringLiteral("note-pasted-verse"));
-    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace gui
