@@ -27,7 +27,7 @@ public:
     void doResultClick(int group, int child);
     void operation_BOOKMARK_NEW_CATEGORY();
     void refreshSubPanel() override { loadCategories(); }
-    void changeNightMode() override { loadCategories(); }
+    void changeNightMode() override;
     QWidget* getStackSubPanelContentLayout(ViewState* state) override;
     void fillStackSubPanelTitleLayout() override;
 
