@@ -53,6 +53,8 @@ std::shared_ptr<MyBibleDictText> MyBibleDictText::fromDict(const std::shared_ptr
     view->myBibleDictLayout = layout;
     view->isBible = false;
     view->isEditable = isEditable;
+    // An entry is one text: it shows its own selection, as the verses show theirs.
+    view->withSelection = true;
     view->rowID = rowID;
     view->moduleCode = moduleCode;
     view->key = std::make_shared<GlobalKey>();

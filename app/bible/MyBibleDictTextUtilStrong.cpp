@@ -128,7 +128,9 @@ std::shared_ptr<MySearchDataStore> MyBibleDictTextUtil::getDictStrongRows(const 
                 shown = QStringLiteral("&nbsp;+");
                 pending.clear();
             }
-        } else if (d::isSingleTag(word)) {
+        } else if (d::isSingleTag(word) ||
+                   (piece.attributeSet && piece.attributeSet->isDefined(QStringLiteral("FOOTNOTE")))) {
+            // A footnote's mark ("a,b") is no word of the verse: no entry in the word list.
             ++nonWords;
         } else {
             if (!pending.isEmpty())

@@ -218,13 +218,7 @@ void MyBibleTranslationParallelChooserDialog::onMyBibleTranslationParallelChoose
 {
     try {
         if (editedSlot >= 1 && editedSlot <= kSlots) {
-            // A translation shows once: picked for another slot, it moves there.
-            for (int other = 1; other <= kSlots; ++other)
-                if (other != editedSlot && !code1.isEmpty() && slotCode(other) == code1) {
-                    slotCode(other) = QString();
-                    if (auto button = slotButton(other))
-                        button->text = QString();
-                }
+            // The same translation may stand in two slots: the other slots keep theirs.
             slotCode(editedSlot) = code1;
             slotButton(editedSlot)->text = code1;
         }

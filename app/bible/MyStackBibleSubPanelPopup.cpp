@@ -210,16 +210,20 @@ void MyStackBibleSubPanel::beforeCreateDefaultPopupMenu(MyBibleDictText& view, c
               [verse](MyStackBibleSubPanel& s) { s.operation_SET_QUICK_BOOKMARK_BIBLE_CHOOSER(verse); });
     }
     // 12 to 14: the tapped word.
-    entry(MyUtil::fordit2("Translate") + QStringLiteral(": ") + bpd::quoted(word), "icon_translate_on",
-          [word](MyStackBibleSubPanel& s) { s.operation_WORD_TRANSLATE(word); });
+    // A press between words has no word to translate or share: those entries would act on nothing.
+    const bool aWord = !word.trimmed().isEmpty();
+    if (aWord)
+        entry(MyUtil::fordit2("Translate") + QStringLiteral(": ") + bpd::quoted(word), "icon_translate_on",
+              [word](MyStackBibleSubPanel& s) { s.operation_WORD_TRANSLATE(word); });
     auto copy = entry(MyUtil::fordit2("Copy"), "icon_copy", nullptr);
     for (const auto& choice : choices) {
         const QString code = choice->code.toString();
         subEntry(copy, bpd::quoted(code), "icon_copy", [code](MyStackBibleSubPanel&) { operation_COPY(code); }, false);
     }
-    entry(
-        MyUtil::fordit2("Share") + QStringLiteral(": ") + bpd::quoted(word), "icon_share",
-        [word](MyStackBibleSubPanel&) { SpecUtil::share(QString(), QString(), word); }, false);
+    if (aWord)
+        entry(
+            MyUtil::fordit2("Share") + QStringLiteral(": ") + bpd::quoted(word), "icon_share",
+            [word](MyStackBibleSubPanel&) { SpecUtil::share(QString(), QString(), word); }, false);
     // 15. Reading aloud, unless its pop-up was open when the menu opened.
     entry(MyUtil::fordit2("Start_reading"), "icon_reading", [readingWasOpen](MyStackBibleSubPanel& s) {
         if (!readingWasOpen)

@@ -171,6 +171,8 @@ void MyVerseCopyDialog::initState()
         button->text = QString::number(n);
         button->layout_width = View::WRAP_CONTENT;
         button->layout_height = View::WRAP_CONTENT;
+        // A gap after each number keeps it with its own circle, not the next one.
+        button->layout_marginRight = 24;
         button->onCheckedChanged = [this, n] { formatRadioButtonClicked(n); };
         button->onLongClickListener = [this] { openParametersDialog(); };
         buttons << button;

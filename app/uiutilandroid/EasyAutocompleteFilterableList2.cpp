@@ -50,8 +50,13 @@ void EasyAutocompleteFilterableList2::relayout()
     int h = 0;
     if (m_loading)
         h = 36 + 2 * 10;
-    else if (!m_suggestions.isEmpty())
-        h = qMin(kMaxHeight, int(m_suggestions.size()) * qMax(1, m_list->sizeHintForRow(0)) + 10);
+    else if (!m_suggestions.isEmpty()) {
+        // The rows and every frame around them: measured on the rows alone the
+        // box cut its last rows off and scrolled a list of three.
+        const int row = qMax(m_list->sizeHintForRow(0), m_list->fontMetrics().height());
+        const int frames = 2 * frameWidth() + 2 * m_list->frameWidth() + 10;
+        h = qMin(kMaxHeight, int(m_suggestions.size()) * row + frames);
+    }
     // Nothing to show: the overlay stays, with no height.
     setFixedHeight(h);
     setVisible(h > 0 || isVisible());

@@ -258,9 +258,9 @@ TEST_F(ParallelChooserTest, SlotsDecideTheModeAndCloseUpTheirGaps)
              d.clear1ButtonClicked();
          },
          "Ok", "0 WEB - - -"},
-        // A code picked for a second slot moves there: never the same translation twice.
-        {"the same code twice", [](auto& t, auto& d) { t.fill(d, 2, QStringLiteral("KJV")); }, "Ok",
-         "0 KJV - - -"},
+        // A code picked for a second slot stands in both, and no slot empties unseen.
+        {"the same code twice", [](auto& t, auto& d) { t.fill(d, 2, QStringLiteral("KJV")); }, "Parallel",
+         "2 KJV KJV - -"},
     };
     for (const Case& c : cases) {
         calls.calls.clear();

@@ -79,6 +79,21 @@ TEST_F(StrongRows, OneRowPerNumberAndAClosingRow)
     }
 }
 
+// A footnote's mark after the last numbered word is no word: the closing row holds the words alone.
+TEST_F(StrongRows, FootnoteMarksAreNoWords)
+{
+    auto bible = strongBible(QStringLiteral("FNB"), QStringLiteral("en"), QStringLiteral("STRONGS"));
+    bible.footnoteTexts = true;
+    bible.verses[0].footnoteCodes = QStringLiteral("\t\t\t\t\t\ta,b");
+    bible.verses[0].footnoteTexts = QStringLiteral("\t\t\t\t\t\tOr, the land");
+    f.addBible(bible, QStringLiteral("fnb.bbl"));
+    MyReturn holder;
+    auto table = rows(QStringLiteral("FNB"), -1, holder);
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->getRowCount(), 5);
+    EXPECT_TRUE(text(*table, 4).contains(QStringLiteral("<u>(the earth) </u>"))) << text(*table, 4).toStdString();
+}
+
 TEST_F(StrongRows, TappedWordSelectsTheFirstRowAtOrAfterIt)
 {
     struct Case {

@@ -1,4 +1,5 @@
 #include "gui/GuiFixture.h"
+#include "gui/PixelChange.h"
 
 #include "bible/MyBiblePanel.h"
 #include "bible/MyBiblePanelUtil.h"
@@ -6,6 +7,7 @@
 #include "stackpanel/MyPanels.h"
 
 #include <QAbstractScrollArea>
+#include <QClipboard>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -41,6 +43,16 @@ protected:
         ModuleKindWriter::dictionary(d).write(MyDbUtil::getDatabasePath() + QStringLiteral("/MHCC.cmt"));
     }
 
+    double changed(QWidget* w, const QImage& before) { return changedShare(before, inWindowShot(w)); }
+    /// John 3 in the Bible, the commentary opened beside it from the dictionary window.
+    void openBesideJohn3()
+    {
+        start(QStringLiteral("KJV"), 43, 3, 16);
+        tap(tr("E_book"));
+        tap(tr("Commentaries") + QStringLiteral(" (") + tr("Verse") + QStringLiteral(")"));
+        tap(QStringLiteral("MHCC"));
+        settle(300);
+    }
     QWidget* textArea() { return find(QStringLiteral("bibleTextArea"), window()); }
     /// The entry the dictionary window shows; empty without one.
     QString entryText()
@@ -84,11 +96,7 @@ protected:
 // read, not its first entry, and goes on with the chapters the Bible moves to.
 TEST_F(Commentary, FromTheDictionaryWindowItOpensAtTheChapterBeingReadAndFollowsIt)
 {
-    start(QStringLiteral("KJV"), 43, 3, 16);
-    tap(tr("E_book"));
-    tap(tr("Commentaries") + QStringLiteral(" (") + tr("Verse") + QStringLiteral(")"));
-    tap(QStringLiteral("MHCC"));
-    settle(300);
+    openBesideJohn3();
     shot(QStringLiteral("commentary-beside-the-bible"));
     EXPECT_TRUE(entryText().contains(QStringLiteral("On chapter 3 of John"))) << entryText().toStdString();
 
@@ -101,6 +109,51 @@ TEST_F(Commentary, FromTheDictionaryWindowItOpensAtTheChapterBeingReadAndFollows
     settle(300);
     EXPECT_TRUE(entryText().isEmpty());
     EXPECT_NE(find(QStringLiteral("resultListView"), window()), nullptr);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
+// In the commentary beside the Bible a drag across two lines and Ctrl+A show what they
+// select, and Ctrl+C copies exactly that.
+TEST_F(Commentary, DragAndSelectAllShowTheSelectionInTheEntry)
+{
+    openBesideJohn3();
+    auto* entry = find<MyBibleDictTextWidget>(QStringLiteral("dictEntryText"), window());
+    ASSERT_NE(entry, nullptr);
+    const QImage plain = inWindowShot(entry);
+    const QString text = entry->plainText();
+    const int from = int(text.indexOf(QStringLiteral("outline")));
+    const int to = int(text.indexOf(QStringLiteral("first part")));
+    ASSERT_TRUE(from >= 0 && to > from);
+    const QPoint a = entry->characterRect(from).center();
+    const QPoint b = entry->characterRect(to).center();
+    ASSERT_GT(b.y(), a.y()) << "the drag stays on one line";
+    QTest::mousePress(entry, Qt::LeftButton, {}, a);
+    QTest::mouseMove(entry, a + QPoint(12, 0));
+    QTest::mouseMove(entry, (a + b) / 2);
+    QTest::mouseMove(entry, b);
+    QTest::mouseRelease(entry, Qt::LeftButton, {}, b);
+    settle();
+    shot(QStringLiteral("commentary-drag"));
+    EXPECT_GT(changed(entry, plain), 0.02) << "the dragged range is not shown";
+    QApplication::clipboard()->clear();
+    QTest::keyClick(entry, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(QApplication::clipboard()->text().startsWith(QStringLiteral("utline")) ||
+                QApplication::clipboard()->text().startsWith(QStringLiteral("outline")))
+        << QApplication::clipboard()->text().toStdString();
+
+    clickText(entry, QStringLiteral("second"));
+    while (top()) {
+        QTest::keyClick(top(), Qt::Key_Escape);
+        settle();
+    }
+    entry = find<MyBibleDictTextWidget>(QStringLiteral("dictEntryText"), window());
+    ASSERT_NE(entry, nullptr);
+    EXPECT_LT(changed(entry, plain), 0.01) << "a click leaves the old selection shown";
+    entry->setFocus();
+    QTest::keyClick(entry, Qt::Key_A, Qt::ControlModifier);
+    settle();
+    shot(QStringLiteral("commentary-select-all"));
+    EXPECT_GT(changed(entry, plain), 0.1) << "Ctrl+A shows nothing selected";
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
 

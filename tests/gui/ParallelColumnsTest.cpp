@@ -65,8 +65,8 @@ TEST_F(ParallelColumns, AVerseNumberAloneOnItsLineStandsLevelWithTheOthers)
 
 namespace gui {
 
-// A translation picked for a second slot moves there: it is never shown twice.
-TEST_F(ParallelColumns, ATranslationTakesOnlyOneSlot)
+// A translation picked for a later slot stands there too: the slot it stood in keeps it.
+TEST_F(ParallelColumns, ATranslationPickedAgainLeavesTheOtherSlotFilled)
 {
     start();
     tap(QStringLiteral("Translation chooser"));
@@ -84,14 +84,12 @@ TEST_F(ParallelColumns, ATranslationTakesOnlyOneSlot)
         return texts.join(QLatin1Char(' '));
     };
     ASSERT_EQ(slotText(1), QStringLiteral("KJV"));
-    click(find(QStringLiteral("bible2Button")));
+    click(find(QStringLiteral("bible4Button")));
     tap(QStringLiteral("KJV"));
     settle(300);
     shot(QStringLiteral("kjv-in-two-slots"));
-    int kjv = 0;
-    for (int slot = 1; slot <= 4; ++slot)
-        kjv += slotText(slot) == QLatin1String("KJV");
-    EXPECT_EQ(kjv, 1) << slotText(1).toStdString() << " / " << slotText(2).toStdString();
+    EXPECT_EQ(slotText(1), QStringLiteral("KJV")) << "slot 1 emptied unseen";
+    EXPECT_EQ(slotText(4), QStringLiteral("KJV"));
 }
 
 } // namespace gui

@@ -1,4 +1,5 @@
 #include "gui/GuiFixture.h"
+#include "gui/PixelChange.h"
 
 #include "bible/MyQuickPopupWindow.h"
 
@@ -15,19 +16,7 @@ protected:
         QTest::keyClick(f, Qt::Key(k), mods);
         settle();
     }
-    /// The share of a verse's pixels that differ from its picture before (0 to 1): a selection
-    /// paints its whole text over.
-    double changed(MyBibleDictTextWidget* w, const QImage& before)
-    {
-        const QImage now = inWindowShot(w);
-        if (now.size() != before.size() || now.isNull())
-            return 1.0;
-        qint64 differ = 0;
-        for (int y = 0; y < now.height(); ++y)
-            for (int x = 0; x < now.width(); ++x)
-                differ += (now.pixel(x, y) | 0xFF000000u) != (before.pixel(x, y) | 0xFF000000u);
-        return double(differ) / double(now.width() * now.height());
-    }
+    double changed(MyBibleDictTextWidget* w, const QImage& before) { return changedShare(before, inWindowShot(w)); }
     /// Presses at a character of one verse of John 1, drags to a character of another and lets go.
     void drag(int fromVerse, int fromAt, int toVerse, int toAt)
     {

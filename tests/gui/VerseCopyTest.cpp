@@ -54,4 +54,35 @@ TEST_F(VerseCopy, TheCopyButtonEnterAndCtrlCPutTheVerseOnTheClipboard)
     }
 }
 
+// Each format's number stands nearer its own circle than the next one, so a user sees which label
+// belongs to which circle.
+TEST_F(VerseCopy, EachFormatNumberKeepsToItsCircle)
+{
+    start();
+    ASSERT_NE(openDialog(), nullptr);
+    settle(300);
+    shot(QStringLiteral("copy-formats"));
+    QWidget* row = find(QStringLiteral("radioLayout"));
+    ASSERT_NE(row, nullptr);
+    // The drawn columns of the row, side by side: circle, number, circle, number, ...
+    const QImage image = inWindowShot(row);
+    const QRgb ground = dominantColour(image).rgb() | 0xFF000000u;
+    QList<QPair<int, int>> runs;
+    for (int x = 0; x < image.width(); ++x) {
+        bool ink = false;
+        for (int y = 0; y < image.height() && !ink; ++y)
+            ink = qAbs(QColor::fromRgb(image.pixel(x, y)).lightness() - QColor::fromRgb(ground).lightness()) > 60;
+        if (ink && (runs.isEmpty() || runs.last().second != x - 1))
+            runs.append({x, x});
+        else if (ink)
+            runs.last().second = x;
+    }
+    ASSERT_EQ(runs.size(), 16) << "not eight circles and eight numbers side by side";
+    for (int n = 0; n < 7; ++n) {
+        const int toOwnNumber = runs[2 * n + 1].first - runs[2 * n].second;
+        const int toNextCircle = runs[2 * n + 2].first - runs[2 * n + 1].second;
+        EXPECT_GT(toNextCircle, toOwnNumber + 6) << "format " << n + 1 << " stands as near the next circle";
+    }
+}
+
 } // namespace gui

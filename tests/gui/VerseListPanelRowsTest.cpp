@@ -119,4 +119,32 @@ TEST_F(VerseListPanelRows, IconAndNameStayClearOfTheRowEdgesAndTheBadge)
     }
 }
 
+// Night mode turned off while the window shows: the rows' dividers are light again at once.
+TEST_F(VerseListPanelRows, DividersTakeTheDayColoursAgain)
+{
+    setting(QStringLiteral("NIGHTMODE"), QStringLiteral("Y"));
+    storeCategory(QStringLiteral("Comfort"), QStringLiteral("default_black"), 1);
+    storeCategory(QStringLiteral("Hope"), QStringLiteral("default_black"), 1);
+    start();
+    QWidget* lists = openVerseLists();
+    ASSERT_NE(lists, nullptr);
+    const auto dividers = [&] {
+        QList<QWidget*> found;
+        for (auto* w : lists->findChildren<QWidget*>(QStringLiteral("expandable_divider")))
+            if (w->isVisible())
+                found << w;
+        return found;
+    };
+    ASSERT_FALSE(dividers().isEmpty());
+    tap(QStringLiteral("Night mode: ") + tr("Turn_off"));
+    settle(300);
+    lists = find(QStringLiteral("MyBookmarkPanel"), window());
+    ASSERT_NE(lists, nullptr);
+    shot(QStringLiteral("verse-lists-day-again"));
+    ASSERT_FALSE(dividers().isEmpty());
+    for (QWidget* divider : dividers())
+        EXPECT_FALSE(isDark(dominantColour(inWindowShot(divider))))
+            << dominantColour(inWindowShot(divider)).name().toStdString();
+}
+
 } // namespace gui

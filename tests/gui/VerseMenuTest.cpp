@@ -118,4 +118,37 @@ TEST_F(VerseMenu, ARightClickActsOnTheWordClickedOrTheSelectionAroundIt)
     EXPECT_EQ(rightClick(third, QStringLiteral("goes")), QStringLiteral("\"goes\""));
 }
 
+// A right click on the blank between two words offers no word to translate or share.
+TEST_F(VerseMenu, ARightClickBetweenWordsOffersNoEmptyWordEntries)
+{
+    start(QStringLiteral("KJV"), 43, 1, 1);
+    MyBibleDictTextWidget* first = verseWidget(43, 1, 1);
+    ASSERT_NE(first, nullptr);
+    const int blank = int(first->plainText().indexOf(QStringLiteral("In the"))) + 2;
+    ASSERT_GE(blank, 2);
+    const QPoint point = first->characterRect(blank).center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, point, first->mapToGlobal(point));
+    QApplication::sendEvent(first, &event);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return top() != nullptr; }, 10000));
+    settle();
+    QStringList entries;
+    for (int step = 0; step < 20; ++step) {
+        for (auto* l : top()->findChildren<TextLabel*>())
+            if (l->isVisible() && !entries.contains(l->text()))
+                entries << l->text();
+        for (auto* bar : top()->findChildren<QScrollBar*>())
+            if (bar->isVisible() && bar->orientation() == Qt::Vertical)
+                bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        settle();
+    }
+    shot(QStringLiteral("menu-between-words"));
+    ASSERT_TRUE(entries.contains(MyUtil::fordit2(QStringLiteral("Cancel")))) << entries.join(u'|').toStdString();
+    for (const QString& entry : entries) {
+        EXPECT_FALSE(entry.startsWith(MyUtil::fordit2(QStringLiteral("Translate")) + QStringLiteral(": ")))
+            << entry.toStdString();
+        EXPECT_FALSE(entry.startsWith(MyUtil::fordit2(QStringLiteral("Share")) + QStringLiteral(": ")))
+            << entry.toStdString();
+    }
+}
+
 } // namespace gui

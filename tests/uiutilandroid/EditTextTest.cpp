@@ -190,10 +190,11 @@ TEST(EasyAutocomplete2, WaitsForTheLastKeystrokeAndKeepsOnlyTheNewestAnswer)
     ASSERT_NE(a, nullptr);
     field->requestFocus();
     TestScreen::settle();
-    ASSERT_TRUE(a->isOverlayShown());
+    EXPECT_FALSE(a->isOverlayShown()) << "the focus alone opens the list";
 
-    // Three letters within 400 ms: one call, with all three.
+    // Three letters within 400 ms: one call, with all three; the first opens the list.
     QTest::keyClick(w->lineEdit(), Qt::Key_G);
+    EXPECT_TRUE(a->isOverlayShown());
     clock.advance(100);
     QTest::keyClick(w->lineEdit(), Qt::Key_E);
     clock.advance(100);
@@ -239,7 +240,7 @@ TEST(EasyAutocomplete2, AnEmptyAnswerHidesTheListAndFocusLossClosesLater)
     auto* a = static_cast<EditTextWidget*>(field->widget())->autocomplete();
     field->requestFocus();
     TestScreen::settle();
-    field->setText(QStringLiteral("zz"));
+    QTest::keyClicks(static_cast<EditTextWidget*>(field->widget())->lineEdit(), QStringLiteral("zz"));
     clock.advance(400);
     ASSERT_FALSE(oracle.calls.isEmpty());
     oracle.answer(int(oracle.calls.size()) - 1, {});
