@@ -95,8 +95,16 @@ public:
             return false;
         // Claimed first, so no shortcut of the window takes it.
         event->accept();
-        if (event->type() == QEvent::KeyPress)
+        if (event->type() == QEvent::KeyPress) {
             autocomplete->closeOverlay();
+            QLineEdit* field = autocomplete->field();
+            auto reopen = std::make_shared<QMetaObject::Connection>();
+            *reopen = connect(field, &QLineEdit::textEdited, autocomplete, [autocomplete, field, reopen] {
+                disconnect(*reopen);
+                if (!autocomplete->isOverlayShown() && field->hasFocus())
+                    autocomplete->openOverlay();
+            });
+        }
         return true;
     }
 

@@ -5,7 +5,6 @@
 #include "util/MyUtil.h"
 
 #include <QEvent>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -19,12 +18,6 @@ EasyAutocomplete2::EasyAutocomplete2(QLineEdit* field, Settings settings, QWidge
     if (m_settings.controller)
         connect(m_settings.controller, &TextEditingController::valueChanged, this,
                 [this] { updateSuggestions(m_settings.controller->text()); });
-    // The list is offered while the user types, not whenever the field gets the keys back
-    // (Ctrl+F, a closed dialog, the window raised): then it would cover the controls below.
-    connect(field, &QLineEdit::textEdited, this, [this] {
-        if (m_field->hasFocus())
-            openOverlay();
-    });
     connect(field, &QLineEdit::returnPressed, this, [this] {
         if (m_settings.onSubmitted)
             m_settings.onSubmitted(m_field->text());
@@ -142,15 +135,11 @@ void EasyAutocomplete2::pick(const QString& suggestion)
 bool EasyAutocomplete2::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_field) {
-        if (event->type() == QEvent::KeyPress && !m_shown) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            if (key->key() == Qt::Key_Down && key->modifiers() == Qt::NoModifier) {
-                const QString text = m_settings.controller ? m_settings.controller->text() : m_field->text();
-                if (!text.isEmpty())
-                    updateSuggestions(text);
-                openOverlay();
-                return true;
-            }
+        if (event->type() == QEvent::FocusIn) {
+            const QString text = m_settings.controller ? m_settings.controller->text() : m_field->text();
+            if (!text.isEmpty())
+                updateSuggestions(text);
+            openOverlay();
         } else if (event->type() == QEvent::FocusOut) {
             QPointer<EasyAutocomplete2> self(this);
             MyUtil::postDelayed(

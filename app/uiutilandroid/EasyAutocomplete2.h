@@ -16,9 +16,8 @@ class TextEditingController;
 
 /// A text input with a suggestion list: 400 ms after the last change it asks
 /// the suggestion function and shows the answer in a floating list under the
-/// field, which opens when the user types or presses Down; picking a suggestion
-/// replaces only the blank-separated word at the caret. Only the answer to the
-/// latest request is shown.
+/// field; picking a suggestion replaces only the blank-separated word at the
+/// caret. Only the answer to the latest request is shown.
 class EasyAutocomplete2 : public QWidget {
     Q_OBJECT
 public:

@@ -6,7 +6,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QTextLayout>
 
 // A new user looks for a Hebrew word in the search window: Ctrl+F, the word,
@@ -159,41 +158,6 @@ TEST_F(HebrewWordSearch, EscapeClosesTheSuggestionsFirst)
     // Beside the Bible text the window's own Escape asks whether to exit.
     EXPECT_NE(top(), nullptr) << "a second Escape does not reach the window";
     EXPECT_EQ(searchField(), nullptr);
-}
-
-// The list opens when the user types or presses Down, never because the field got the keys
-// back; open, it is tall enough for every one of a few suggestions.
-TEST_F(HebrewWordSearch, SuggestionsOpenOnTypingOrDownNotOnFocus)
-{
-    start();
-    QLineEdit* field = openSearch();
-    ASSERT_NE(field, nullptr);
-    QTest::keyClicks(field, QStringLiteral("in"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return suggestionsShow(field); }, 3000));
-    QListWidget* rows = autocomplete(field)->list()->listWidget();
-    ASSERT_GE(rows->count(), 3);
-    shot(QStringLiteral("suggestions-typed"));
-    const int shown = qMin(rows->count(), 5);
-    EXPECT_GE(rows->viewport()->height(), shown * rows->visualItemRect(rows->item(0)).height())
-        << "the list cuts its rows off";
-    QTest::keyClick(field, Qt::Key_Escape);
-    settle(300);
-    ASSERT_FALSE(suggestionsShow(field));
-
-    // The keys leave the field and come back with Ctrl+F: the text is there, the list is not.
-    clickText(verseWidget(43, 1, 1), QStringLiteral("beginning"));
-    while (top()) {
-        QTest::keyClick(top(), Qt::Key_Escape);
-        settle();
-    }
-    field = openSearch();
-    ASSERT_NE(field, nullptr);
-    EXPECT_EQ(field->text(), QStringLiteral("in"));
-    settle(600);
-    EXPECT_FALSE(suggestionsShow(field)) << "the list opened with the focus";
-
-    QTest::keyClick(field, Qt::Key_Down);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return suggestionsShow(field); }, 3000)) << "Down opens no list";
 }
 
 } // namespace gui

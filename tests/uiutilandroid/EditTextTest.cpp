@@ -190,11 +190,10 @@ TEST(EasyAutocomplete2, WaitsForTheLastKeystrokeAndKeepsOnlyTheNewestAnswer)
     ASSERT_NE(a, nullptr);
     field->requestFocus();
     TestScreen::settle();
-    EXPECT_FALSE(a->isOverlayShown()) << "the focus alone opens the list";
+    ASSERT_TRUE(a->isOverlayShown());
 
-    // Three letters within 400 ms: one call, with all three; the first opens the list.
+    // Three letters within 400 ms: one call, with all three.
     QTest::keyClick(w->lineEdit(), Qt::Key_G);
-    EXPECT_TRUE(a->isOverlayShown());
     clock.advance(100);
     QTest::keyClick(w->lineEdit(), Qt::Key_E);
     clock.advance(100);
@@ -240,7 +239,7 @@ TEST(EasyAutocomplete2, AnEmptyAnswerHidesTheListAndFocusLossClosesLater)
     auto* a = static_cast<EditTextWidget*>(field->widget())->autocomplete();
     field->requestFocus();
     TestScreen::settle();
-    QTest::keyClicks(static_cast<EditTextWidget*>(field->widget())->lineEdit(), QStringLiteral("zz"));
+    field->setText(QStringLiteral("zz"));
     clock.advance(400);
     ASSERT_FALSE(oracle.calls.isEmpty());
     oracle.answer(int(oracle.calls.size()) - 1, {});
