@@ -129,6 +129,12 @@ void MyBookmarkAddDialog::initState()
     addDialogButton(cancelButton, true);
 
     db = MyHighlight::getBookmarkDb();
+    categoryMoves = db->onIdMoved([self](const QString& table, qint64 oldId, qint64 newId) {
+        if (table != QLatin1String("item"))
+            return;
+        if (auto dialog = self())
+            dialog->categoryMoved(oldId, newId);
+    });
     loadCategories();
 
     qint64 initial = initialCategoryId;
@@ -471,6 +477,18 @@ void MyBookmarkAddDialog::onMyBookmarkCategoryAddListener(int, int itemId)
     // The new selection decides the buttons as a pick by the user would.
     categoryComboBoxEnabled();
     refreshWindows();
+}
+
+void MyBookmarkAddDialog::categoryMoved(qint64 oldId, qint64 newId)
+{
+    const std::optional<int> selected = selectedCategoryId();
+    loadCategories();
+    if (selected && *selected == oldId)
+        selectCategory(int(newId));
+    if (initialCategoryId == oldId)
+        initialCategoryId = newId;
+    if (AppUtil::getSysDataDb()->getProperty(bad::kLastUsed, QString()) == QString::number(oldId))
+        bad::setLastUsed(QString::number(newId));
 }
 
 void MyBookmarkAddDialog::refreshWindows()

@@ -47,6 +47,8 @@ public:
     std::shared_ptr<TextView> verseTextView;
     std::shared_ptr<MyToolBarButton> settingsButton;
     std::shared_ptr<MyDictDbSQL> db;
+    /// Follows a category the sync gives a new id while the dialog is open.
+    std::shared_ptr<void> categoryMoves;
     std::shared_ptr<MyBookmarkListener> listener;
     /// Set once the category dialog saved a category.
     bool changed = false;
@@ -66,6 +68,8 @@ public:
     void deleteButtonClicked();
     void cancelButtonClicked();
     void onMyBookmarkCategoryAddListener(int propertyId, int itemId) override;
+    /// The category that was oldId is now newId: the lines and the choice follow it.
+    void categoryMoved(qint64 oldId, qint64 newId);
 
     /// The selected category's id; none when nothing is selected.
     std::optional<int> selectedCategoryId() const;

@@ -629,6 +629,23 @@ QString MyDbSQL::getModifyDateStr()
 
 int MyDbSQL::getChanges() const { return m_con ? m_con->changes() : 0; }
 
+std::shared_ptr<void> MyDbSQL::onIdMoved(IdMovedListener listener)
+{
+    auto held = std::make_shared<IdMovedListener>(std::move(listener));
+    std::erase_if(m_idMovedListeners, [](const auto& weak) { return weak.expired(); });
+    m_idMovedListeners.push_back(held);
+    return held;
+}
+
+void MyDbSQL::idMoved(const QString& table, qint64 oldId, qint64 newId)
+{
+    // A listener may subscribe or drop its handle while it hears.
+    const auto listeners = m_idMovedListeners;
+    for (const auto& weak : listeners)
+        if (const auto listener = weak.lock())
+            MyUtil::runGuarded([&] { (*listener)(table, oldId, newId); });
+}
+
 // Ids and order numbers.
 
 int MyDbSQL::maxId(const QString& table, std::optional<int>& cache)

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class MyCon;
 class MyDbItemSQL;
@@ -228,6 +229,14 @@ public:
     /// Number of rows the last statement changed.
     int getChanges() const;
 
+    // Rows that took a new id (the sync's renumbering), told to whoever still
+    // holds the old one: a dialog open across the move would write under it.
+    using IdMovedListener = std::function<void(const QString& table, qint64 oldId, qint64 newId)>;
+    /// Listens until the returned handle is dropped.
+    [[nodiscard]] std::shared_ptr<void> onIdMoved(IdMovedListener listener);
+    /// Tells every listener; one that throws does not keep the others from hearing.
+    void idMoved(const QString& table, qint64 oldId, qint64 newId);
+
 protected:
     struct DeferOpen {};
     /// For subclasses: fields only; the subclass constructor calls openAndPrepare
@@ -278,6 +287,7 @@ private:
     /// The ids handed out since the last commit or rollback, by table.
     QHash<QString, int> m_handedOut;
     int nextId(const QString& table, std::optional<int>& cache);
+    std::vector<std::weak_ptr<IdMovedListener>> m_idMovedListeners;
 
     friend class MyDbTransaction;
 };

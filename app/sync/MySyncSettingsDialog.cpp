@@ -21,9 +21,11 @@ namespace {
 
 QString storedEmail() { return AppUtil::getSysDataDb()->getProperty(QStringLiteral("USEREMAIL")); }
 
+// The deletions of the special operations: in the button control's red, apart from Save's blue.
 std::shared_ptr<MyButtonBlue> wideButton(const QString& id, const QString& text)
 {
     auto button = std::make_shared<MyButtonBlue>();
+    button->buttonStyle = QStringLiteral("red");
     button->id = id;
     button->text = text;
     button->setTextSize(13);

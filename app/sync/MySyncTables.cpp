@@ -126,6 +126,7 @@ bool MySyncTables::renumberTableID(const MySyncTable& table, qint64 oldId, qint6
         return false;
     }
     db.initCache();
+    db.idMoved(table.tableName, oldId, newId);
     return true;
 }
 

@@ -217,6 +217,7 @@ void EditTextWidget::makeField(bool singleLine, bool withAutocomplete)
         m_clearAction->setObjectName(QStringLiteral("clearButton"));
         connect(m_clearAction, &QAction::triggered, this, &EditTextWidget::clearText);
         connect(m_line, &QLineEdit::textEdited, this, [this](const QString& t) {
+            fitLineHeight();
             userChanged(t, m_line->cursorPosition(), m_line->cursorPosition());
         });
         connect(m_line, &QLineEdit::cursorPositionChanged, this, [this](int, int pos) {
@@ -308,6 +309,7 @@ void EditTextWidget::controllerChanged()
     if (m_line) {
         if (m_line->text() != text)
             m_line->setText(text);
+        fitLineHeight();
         const int base = v->textController->selectionBase();
         const int extent = v->textController->selectionExtent();
         // A range the owner selected shows selected, so typing replaces it.
@@ -326,6 +328,20 @@ void EditTextWidget::controllerChanged()
         }
     }
     m_syncing = false;
+}
+
+void EditTextWidget::fitLineHeight()
+{
+    if (!m_line)
+        return;
+    // The line edit centres a line as high as the text's fonts and clips at its own edge; the
+    // marks of capitals reach above the font's ascent, so it needs that much more on each side.
+    const QFontMetrics fm(m_line->font());
+    const int line = std::max(fm.height(), fm.boundingRect(m_line->text()).height());
+    const int above = -(fm.ascent() + fm.tightBoundingRect(m_line->text() + QString::fromUtf8("ÄÅÉÖÜ")).top());
+    const int height = line + 2 * std::max(0, above + 1) + 2;
+    if (m_line->minimumHeight() != height)
+        m_line->setMinimumHeight(height);
 }
 
 void EditTextWidget::fitMultiHeight()
@@ -402,6 +418,7 @@ void EditTextWidget::syncContent(bool)
         if (m_line->styleSheet() != css)
             m_line->setStyleSheet(css);
         m_clearAction->setIcon(clear);
+        fitLineHeight();
     } else {
         m_multi->setPlaceholderText(hint);
         m_clearButton->setIcon(clear);

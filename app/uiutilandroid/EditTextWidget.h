@@ -71,6 +71,9 @@ private:
     void submitted();
     void runTextChanged();
     void fitMultiHeight();
+    /// Makes the one-line field tall enough for the marks above capitals ("Ä") and for the
+    /// taller fallback fonts of other scripts in its text: the line edit clips at its edge.
+    void fitLineHeight();
 
     Options m_options;
     Frame* m_frame = nullptr;

@@ -61,6 +61,33 @@ QString withoutQuery(QString text, const QUrl& url)
     return text;
 }
 
+// Qt's own error texts stay English, so the common failures are told in our words.
+QString errorText(const QNetworkReply& reply)
+{
+    const char* key = nullptr;
+    switch (reply.error()) {
+    case QNetworkReply::ConnectionRefusedError:
+        key = "Connection_refused";
+        break;
+    case QNetworkReply::HostNotFoundError:
+        key = "Host_not_found";
+        break;
+    case QNetworkReply::RemoteHostClosedError:
+        key = "The_server_closed_the_connection";
+        break;
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+        key = "The_network_cannot_be_reached";
+        break;
+    case QNetworkReply::SslHandshakeFailedError:
+        key = "The_secure_connection_could_not_be_set_up";
+        break;
+    default:
+        return withoutQuery(reply.errorString(), reply.url());
+    }
+    return MyUtil::fordit2(QLatin1String(key));
+}
+
 bool isRetryable(QNetworkReply::NetworkError error)
 {
     switch (error) {
@@ -206,8 +233,7 @@ QCoro::Task<QByteArray> fetchOnce(QString urlText, bool asPost)
     }
     if (error != QNetworkReply::NoError) {
         const QString message = MyUtil::fordit2(QStringLiteral("Connection failed")) + QStringLiteral(": ") +
-                                withoutQuery(r->errorString(), r->url()) + QStringLiteral(" (") + where +
-                                QLatin1Char(')');
+                                errorText(*r) + QStringLiteral(" (") + where + QLatin1Char(')');
         if (isRetryable(error))
             throw ConnectionFailure(message);
         throw MyException(message);

@@ -1,38 +1,17 @@
-#include "gui/GuiFixture.h"
+#include "gui/SyncAccountFixture.h"
 
-#include "support/AwaitTask.h"
-#include "syncserver/SyncServer.h"
-#include "sync/MyRegLoginStore.h"
-#include "sync/MyRegWeb.h"
-#include "sync/MySyncConfig.h"
-#include "sync/MySyncDisplayThread.h"
-#include "uiutil/MyErrorDialog.h"
-#include "uiutilandroid/EditTextWidget.h"
 #include "uiutilandroid/TextViewWidget.h"
-#include "util/MyTestSupport.h"
 
 #include <QComboBox>
-#include <QLineEdit>
 #include <QScreen>
-#include <QTemporaryDir>
 
 #include <functional>
 #include <memory>
 
 namespace gui {
 
-class DialogLayers : public GuiTest {
+class DialogLayers : public SyncAccountTest {
 protected:
-    void TearDown() override
-    {
-        GuiTest::TearDown();
-        MyErrorDialog::reset();
-        MySyncConfig::setBaseUrlOverride(QString());
-        MySyncDisplayThread::resetForTests();
-        MyRegLoginStore::reset();
-        MyTestSupport::get().useKeyring = true;
-    }
-
     /// The part of a layer's page on screen, in window coordinates.
     QRect pageRect(MyModalRoute* route) const
     {
@@ -57,9 +36,6 @@ protected:
         return {pixels && was > 0 ? is / was : 1.0, pixels};
     }
 
-    /// Waits for the entrance of the layer on top.
-    void entered() { settle(400); }
-
     /// The window as the screen shows it, what the window last painted (a grab of the widget
     /// would draw it afresh).
     QImage screenShot()
@@ -71,47 +47,6 @@ protected:
             image = image.copy(QRect(window()->mapTo(w, QPoint(0, 0)), window()->size()));
         return image;
     }
-
-    /// An account on the server and this computer logged out.
-    void serveAccount(const QString& email, const QString& password)
-    {
-        MyTestSupport::get().useKeyring = false;
-        server = std::make_unique<SyncServer>(serverDir.filePath(QStringLiteral("state.db")));
-        ASSERT_TRUE(server->listen());
-        MySyncConfig::setBaseUrlOverride(server->baseUrl());
-        MyRegWeb record;
-        record.email = email;
-        record.userName = QStringLiteral("Reader");
-        awaitTask(record.registerUser(QString(), password));
-        ASSERT_FALSE(record.isError()) << record.getErrors().toStdString();
-        hash = record.pwbc;
-    }
-
-    /// The drawer's synchronisation menu, then its choice (0 account, 2 start).
-    void syncMenu(int choice)
-    {
-        openDrawer();
-        TextLabel* entry = nullptr;
-        for (auto* l : window()->findChildren<TextLabel*>())
-            if (l->isVisible() && l->text().startsWith(QStringLiteral("Synchronization")))
-                entry = l;
-        ASSERT_NE(entry, nullptr);
-        click(entry);
-        entered();
-        ASSERT_NE(top(), nullptr);
-        click(find(QStringLiteral("alertButton%1").arg(choice)));
-        entered();
-    }
-
-    QLineEdit* field(const QString& name)
-    {
-        auto* w = find<EditTextWidget>(name);
-        return w ? w->lineEdit() : nullptr;
-    }
-
-    QTemporaryDir serverDir;
-    std::unique_ptr<SyncServer> server;
-    QString hash;
 };
 
 // A dialog opened from a dialog dims all that lies under it, the first dialog's title and buttons
@@ -258,15 +193,9 @@ TEST_F(DialogLayers, AQuestionOverTheLoginFormStandsApartFromIt)
 {
     serveAccount(QStringLiteral("reader@example.org"), QStringLiteral("s3cret"));
     start();
-    syncMenu(0);
-    ASSERT_NE(field(QStringLiteral("emailEditText")), nullptr) << "no login dialog";
-    MyModalRoute* login = top();
-    QTest::keyClicks(field(QStringLiteral("emailEditText")), QStringLiteral("reader@example.org"));
-    QTest::keyClick(field(QStringLiteral("emailEditText")), Qt::Key_Tab);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return field(QStringLiteral("passwordEditText")) != nullptr; }, 15000));
-    settle(500);
-    QTest::keyClicks(field(QStringLiteral("nameEditText")), QStringLiteral("Reader"));
-    QTest::keyClicks(field(QStringLiteral("passwordEditText")), QStringLiteral("guess"));
+    MyModalRoute* login =
+        fillInLogin(QStringLiteral("reader@example.org"), QStringLiteral("Reader"), QStringLiteral("guess"));
+    ASSERT_NE(login, nullptr);
     const QImage form = window()->grab().toImage();
     const QRect loginPage = pageRect(login);
     click(find(QStringLiteral("saveButton")));
@@ -292,9 +221,7 @@ TEST_F(DialogLayers, TheSyncErrorShowsWholeWhenTheServerIsDown)
 {
     serveAccount(QStringLiteral("reader@example.org"), QStringLiteral("s3cret"));
     start();
-    setting(QStringLiteral("USEREMAIL"), QStringLiteral("reader@example.org"));
-    setting(QStringLiteral("USERNAME"), QStringLiteral("Reader"));
-    MyRegLoginStore::set(hash);
+    loggedIn(QStringLiteral("reader@example.org"));
     server.reset();
     MyErrorDialog::install();
     syncMenu(2);
@@ -317,9 +244,7 @@ TEST_F(DialogLayers, AFinishedSynchronisationSaysSo)
 {
     serveAccount(QStringLiteral("reader@example.org"), QStringLiteral("s3cret"));
     start();
-    setting(QStringLiteral("USEREMAIL"), QStringLiteral("reader@example.org"));
-    setting(QStringLiteral("USERNAME"), QStringLiteral("Reader"));
-    MyRegLoginStore::set(hash);
+    loggedIn(QStringLiteral("reader@example.org"));
     syncMenu(2);
     // A bar that is there but lies under another layer is not shown either.
     const auto shown = [] {

@@ -67,6 +67,42 @@ TEST_F(SyncTest, ChangingThePasswordLogsOtherDevicesOut)
     EXPECT_TRUE(dialogOpened);
 }
 
+// The account's name is the account holder's: a login from another computer that types another
+// name, or a refused one, leaves it; a change of the password takes the name sent with it.
+TEST_F(SyncTest, ALoginKeepsTheAccountsName)
+{
+    login(QStringLiteral("reader@example.org"), QStringLiteral("pw"), true);
+    const auto name = [this] {
+        return server->store().value(QStringLiteral("SELECT fullname FROM account")).toString();
+    };
+    ASSERT_EQ(name(), QStringLiteral("Reader"));
+    use(b);
+    struct Case {
+        const char* what;
+        const char* typedName;
+        const char* password;
+        const char* newPassword;
+        const char* nameAfter;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"login, another name", "Stranger", "pw", "", "Reader", false},
+        {"wrong password", "Stranger", "guess", "", "Reader", true},
+        {"password change", "Reader Two", "pw", "pw2", "Reader Two", false},
+        {"login after it", "Stranger", "pw2", "", "Reader Two", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MyRegWeb record = MyRegWeb::getDefRegWeb();
+        record.email = QStringLiteral("reader@example.org");
+        record.userName = QString::fromUtf8(c.typedName);
+        awaitTask(record.registerUser(QString::fromUtf8(c.password), QString::fromUtf8(c.newPassword)));
+        EXPECT_EQ(record.getErrors().contains(QLatin1String("Incorrect password")), c.refused)
+            << record.getErrors().toStdString();
+        EXPECT_EQ(name(), QString::fromUtf8(c.nameAfter));
+    }
+}
+
 TEST_F(SyncTest, AMatchingStoredHashIsSentUnchanged)
 {
     login(QStringLiteral("reader@example.org"), QStringLiteral("pw"), true);

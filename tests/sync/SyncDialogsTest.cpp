@@ -270,6 +270,32 @@ TEST_F(SyncShellTest, TheSettingsDialogSwitchesAutomaticSyncOn)
     EXPECT_EQ(shell.errors, QStringList());
 }
 
+// The two deletions of the special operations are drawn in red, not in the blue of the harmless Save.
+TEST_F(SyncShellTest, TheDeletionButtonsStandApartFromSave)
+{
+    storeLogin(QStringLiteral("reader@example.org"), QStringLiteral("s3cret"));
+    openSyncMenu(1);
+    ASSERT_EQ(topName(), QStringLiteral("MySyncSettingsDialog"));
+    click(QStringLiteral("syncOtherButton"));
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("deleteServerDataButton")); }));
+    const auto face = [&](const char* name) {
+        auto* button = control<ButtonWidget>(QLatin1String(name));
+        if (!button)
+            return QColor();
+        const QImage image = button->grab().toImage();
+        return image.pixelColor(6, image.height() / 2);
+    };
+    const QColor save = face("okButton");
+    ASSERT_TRUE(save.isValid());
+    for (const char* name : {"deleteLocalDataButton", "deleteServerDataButton"}) {
+        const QColor c = face(name);
+        ASSERT_TRUE(c.isValid()) << name;
+        EXPECT_GT(c.red(), c.blue() + 60)
+            << name << " is " << c.name().toStdString() << ", Save " << save.name().toStdString();
+    }
+    EXPECT_GT(save.blue(), save.red()) << "Save keeps its blue";
+}
+
 TEST_F(SyncShellTest, BothDeletionsNeedTheirCode)
 {
     storeLogin(QStringLiteral("reader@example.org"), QStringLiteral("s3cret"));

@@ -253,3 +253,55 @@ TEST(EasyAutocomplete2, AnEmptyAnswerHidesTheListAndFocusLossClosesLater)
     clock.advance(1);
     EXPECT_FALSE(a->isOverlayShown());
 }
+
+namespace {
+
+// The top and bottom rows that hold ink of the field's first two letters (dark text on white;
+// the caret after the text stays out).
+std::pair<int, int> inkRows(QLineEdit* line)
+{
+    QImage image(line->size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    line->render(&image);
+    const int width = std::min(image.width(), 2 + QFontMetrics(line->font()).horizontalAdvance(QStringLiteral("AO")));
+    int top = -1, bottom = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < width; ++x)
+            if (QColor::fromRgb(image.pixel(x, y)).lightness() < 128) {
+                if (top < 0)
+                    top = y;
+                bottom = y;
+                break;
+            }
+    return {top, bottom};
+}
+
+} // namespace
+
+// Capitals with marks above them keep their marks: the text is drawn whole inside the field,
+// also beside a script whose fallback font is taller, at the sizes the dialogs use.
+TEST(EditText, CapitalsWithMarksAboveAreDrawnWhole)
+{
+    for (const double size : {16.0, 20.0, 26.0}) {
+        for (const QString& other : {QString(), QString::fromUtf8(" Иванов 김철수")}) {
+            SCOPED_TRACE(QStringLiteral("size %1, with \"%2\"").arg(size).arg(other).toStdString());
+            auto field = std::make_shared<EditText>();
+            field->setSingleLine();
+            field->textSize = size;
+            field->textColor = QColor(Qt::black);
+            TestScreen screen(field, QSize(600, 200));
+            auto* line = static_cast<EditTextWidget*>(field->widget())->lineEdit();
+            ASSERT_NE(line, nullptr);
+            field->setText(QStringLiteral("AOU") + other);
+            TestScreen::settle();
+            const auto plain = inkRows(line);
+            field->setText(QString::fromUtf8("ÄÖÜ") + other);
+            TestScreen::settle();
+            const auto marked = inkRows(line);
+            ASSERT_GE(plain.first, 0) << "no text drawn";
+            EXPECT_GT(marked.first, 0) << "the marks touch the top of the field: cut off";
+            EXPECT_LT(marked.first, plain.first) << "no marks above the capitals";
+            EXPECT_LT(marked.second, line->height() - 1);
+        }
+    }
+}

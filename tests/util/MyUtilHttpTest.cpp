@@ -150,6 +150,22 @@ TEST_F(Http, RefusedConnectionFailsWithoutTheQuery)
     EXPECT_FALSE(failure.contains(q("hunter2"))) << failure.toStdString();
 }
 
+// A refused connection is told in the user's language, not in the network library's English.
+TEST_F(Http, ARefusedConnectionIsToldInTheUsersLanguage)
+{
+    static const QHash<QString, QString> german{{q("Connection_failed"), q("Verbindung fehlgeschlagen")},
+                                                {q("Connection_refused"), q("Verbindung abgelehnt")}};
+    MyUtil::setTranslationSources([] { return q("de"); },
+                                  [](const QString&) -> const QHash<QString, QString>& { return german; });
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+    const quint16 port = closed.serverPort();
+    closed.close();
+    const QString failure = failureOf(MyUtil::getHttpUrlFile(q("http://127.0.0.1:%1/x.php").arg(port)));
+    MyUtil::setTranslationSources(nullptr, nullptr);
+    EXPECT_EQ(failure, q("Verbindung fehlgeschlagen: Verbindung abgelehnt (http://127.0.0.1:%1/x.php)").arg(port));
+}
+
 TEST_F(Http, StalledTransferTimesOut)
 {
     const int saved = MyUtilHttp::getTransferTimeout();

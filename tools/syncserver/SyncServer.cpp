@@ -763,13 +763,14 @@ QByteArray SyncServer::registerUser(const Fields& f, const QString& client)
     const bool unreadable = (!pwField.isEmpty() && password.isNull()) || (!newPwField.isEmpty() && newPassword.isNull());
     const QString pwbc = field(f, "pwbc");
     const QString newPwbc = field(f, "newpwbc");
-    const QString fullname = field(f, "fullname").left(200);
+    QString fullname = field(f, "fullname").left(200);
     const auto done = [&] {
         return wrap(QStringLiteral("<email email=\"") + attr(email) + QStringLiteral("\" password=\"Y\" fullname=\"") + attr(fullname) +
                     QStringLiteral("\"/>"));
     };
 
-    const auto account = m_store->rows(QStringLiteral("SELECT id, pw_hash FROM account WHERE email_key = ?"), {emailKey(email)});
+    const auto account = m_store->rows(QStringLiteral("SELECT id, pw_hash, fullname FROM account WHERE email_key = ?"),
+                                       {emailKey(email)});
     if (account.isEmpty()) {
         const QString first = newPassword.isEmpty() ? password : newPassword;
         const QString token = newPassword.isEmpty() ? pwbc : newPwbc;
@@ -823,8 +824,13 @@ QByteArray SyncServer::registerUser(const Fields& f, const QString& client)
             db.exec(QStringLiteral("INSERT INTO token (account_id, token_hash) VALUES (?, ?) ON CONFLICT DO NOTHING"),
                     {accountId, tokenHash(pwbc)});
         }
-        db.exec(QStringLiteral("UPDATE account SET fullname = ? WHERE id = ?"), {fullname, accountId});
+        // A login keeps the account's name, whatever name the device sends; the name changes
+        // with the account, when its password does.
+        if (!newHash.isEmpty())
+            db.exec(QStringLiteral("UPDATE account SET fullname = ? WHERE id = ?"), {fullname, accountId});
     });
+    if (newHash.isEmpty())
+        fullname = account.first().value(2).toString();
     return done();
 }
 
