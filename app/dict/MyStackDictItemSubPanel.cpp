@@ -24,7 +24,6 @@
 #include "prgutil/MyBookUtil.h"
 #include "prgutil/MyDbUtil.h"
 #include "prgutil/PlatformUtil.h"
-#include "search/MySearchResultAdapter.h"
 #include "search/MyStackSearchResultSubPanel.h"
 #include "stackpanel/AppUIUtil.h"
 #include "stackpanel/MyBiblePanelInterface.h"
@@ -571,16 +570,6 @@ void MyStackDictItemSubPanel::searchResultStep(bool next)
             results->operation_SEARCH_RESULT_NEXT();
         else
             results->operation_SEARCH_RESULT_PREV();
-        // A dictionary row's tap asks what to do with it; a step from its text shows the next text.
-        MySearchResultAdapter* a = results->adapter();
-        const int row = a && a->lastClickedGroup >= 0 && a->lastClickedChild >= 0
-                            ? a->rowOf(a->lastClickedGroup, a->lastClickedChild)
-                            : -1;
-        if (row >= 0 && !a->isSourceDSDbBible(row))
-            if (const auto db = a->getSourceDSDb(row)) {
-                mainPanel->operation_DICT_DISPLAY(db, a->getSourceDSRowID(row), a->searching, 0);
-                return;
-            }
         results->doResultClick2();
         return;
     }

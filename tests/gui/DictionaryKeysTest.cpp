@@ -26,7 +26,7 @@ protected:
 };
 
 // Alt+Right and Ctrl+Page Down go to the next entry, Alt+Left and Ctrl+Page Up back, as the
-// entry's corner buttons do.
+// entry's corner buttons do: the result list moves on and its row's menu opens the text.
 TEST_F(DictionaryKeys, TheChapterKeysStepThroughTheEntries)
 {
     start();
@@ -56,6 +56,14 @@ TEST_F(DictionaryKeys, TheChapterKeysStepThroughTheEntries)
     for (const Case& c : cases) {
         SCOPED_TRACE(QKeySequence(c.keys).toString().toStdString());
         press(c.keys);
+        // As after the corner buttons, the list's next row is tapped again: its menu asks what to open.
+        tap(MyUtil::fordit2("Text"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shownEntry().contains(QString::fromLatin1(c.shows)); }, 5000))
+            << shownEntry().toStdString();
+        page = find(QStringLiteral("dictItemSubPanel"), window());
+        ASSERT_NE(page, nullptr);
+        click(page->findChild<MyBibleDictTextWidget*>(), QPoint(4, 4));
+        settle(300);
         EXPECT_TRUE(shownEntry().contains(QString::fromLatin1(c.shows))) << shownEntry().toStdString();
     }
     shot(QStringLiteral("dictionary-keys"));
