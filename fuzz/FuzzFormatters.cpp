@@ -49,7 +49,7 @@ void formatVerse(const QList<QByteArray>& fields)
         auto bible = std::make_shared<MyBibleDbFile>(path);
         auto panel = std::make_shared<MyBiblePanelUtil>();
         MyBibleTextFormat format(panel, 0, bible);
-        format.myDocument = std::make_shared<MyDocument>();
+        format.setMyDocument(std::make_shared<MyDocument>());
         format.bibleText(true, bible, 0, false);
         format.bibleText(false, bible, 0, true);
         (void)format.getHtml();
@@ -74,7 +74,7 @@ void formatEntry(const QString& text)
         try {
             auto db = std::make_shared<MyDictDbFile>(path);
             MyDictTextFormat format(MyDictPanelUtil(), 0, db);
-            format.myDocument = std::make_shared<MyDocument>();
+            format.setMyDocument(std::make_shared<MyDocument>());
             format.dictText(true, db, 0);
             db->close();
         } catch (const std::exception&) {

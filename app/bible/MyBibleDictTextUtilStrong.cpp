@@ -62,9 +62,9 @@ std::shared_ptr<MySearchDataStore> MyBibleDictTextUtil::getDictStrongRows(const 
     auto table = std::make_shared<MySearchDataStore>();
 
     MyBibleTextFormat format(MyBibleDictTextUtilToolTip::mainBiblePanelUtil(), 0, bible);
-    format.recordHtmlTags = true;
-    format.htmlWithAttributes = false;
-    format.htmlWithNames = false;
+    format.setRecordHtmlTags(true);
+    format.setHtmlWithAttributes(false);
+    format.setHtmlWithNames(false);
     format.setDisplayVerseNumber(false);
     format.setVerseLineBreak(false);
     format.setDisplayHighlights(false);
@@ -93,7 +93,8 @@ std::shared_ptr<MySearchDataStore> MyBibleDictTextUtil::getDictStrongRows(const 
 
     QString pending;
     int nonWords = 0;
-    const MyVector<MyTextFormatHtmlTag> pieces = format.htmlTagV ? *format.htmlTagV : MyVector<MyTextFormatHtmlTag>();
+    const MyVector<MyTextFormatHtmlTag> pieces =
+        format.getHtmlTagV() ? *format.getHtmlTagV() : MyVector<MyTextFormatHtmlTag>();
     for (int i = 0; i < pieces.size(); ++i) {
         const MyTextFormatHtmlTag& piece = pieces.get(i);
         QString word = piece.text.trimmed();

@@ -423,8 +423,8 @@ QString MyVerseCopyDialog::fillFormatText2(int count, bool preview)
     bibleFormat.setDisplayFootnotes(false);
     bibleFormat.setDisplayBibleCrossReference(false);
     bibleFormat.setDisplayHighlights(false);
-    bibleFormat.htmlWithAttributes = false;
-    bibleFormat.recordHtmlTags = o.isChecked(15);
+    bibleFormat.setHtmlWithAttributes(false);
+    bibleFormat.setRecordHtmlTags(o.isChecked(15));
     bibleFormat.setDisplayVerseNumber(numbers);
     bibleFormat.setTranslationNameStart(QStringLiteral(""));
     bibleFormat.setTranslationNameEnd(QStringLiteral(""));
@@ -437,9 +437,9 @@ QString MyVerseCopyDialog::fillFormatText2(int count, bool preview)
     bibleFormat.setVerseNumberIndent(false);
 
     MyDictTextFormat dictFormat(MyDictPanelUtil(), 0);
-    dictFormat.htmlWithAttributes = o.isChecked(16);
-    dictFormat.htmlWithFontSize = o.isChecked(17);
-    dictFormat.htmlWithColors = o.isChecked(18);
+    dictFormat.setHtmlWithAttributes(o.isChecked(16));
+    dictFormat.setHtmlWithFontSize(o.isChecked(17));
+    dictFormat.setHtmlWithColors(o.isChecked(18));
 
     StringBuilder out;
     out.append(QStringLiteral("<html><body>"));
@@ -527,14 +527,14 @@ QString MyVerseCopyDialog::fillFormatText2(int count, bool preview)
 void MyVerseCopyDialog::addDictText(MyBibleTextFormat& bibleFormat, MyDictTextFormat& dictFormat, StringBuilder& out,
                                     int count, int& dictCount)
 {
-    if (!bibleFormat.htmlTagV)
+    if (!bibleFormat.getHtmlTagV())
         return;
     const bool strongNumbers = verseCopyParametersLayout->isChecked(13);
     StringBuilder block;
     block.append(QStringLiteral("<br>"));
     bool written = false;
     QSet<QString> seen;
-    for (const MyTextFormatHtmlTag& piece : *bibleFormat.htmlTagV) {
+    for (const MyTextFormatHtmlTag& piece : *bibleFormat.getHtmlTagV()) {
         if (count > 0 && dictCount >= kPreviewDictEntries) {
             block.append(vcd::kEllipsis);
             written = true;

@@ -424,8 +424,8 @@ QVariant MyVerseListAdapter::formatVerse(const std::shared_ptr<MyBibleDb>& prefe
     // Styled text straight from the formatter: no HTML round trip to lose sizes on the way.
     MyBibleTextFormat& f = format();
     auto document = std::make_shared<MyDocument>();
-    f.myDocument = document;
+    f.setMyDocument(document);
     f.bibleText(true, bible, row, false);
-    f.myDocument.reset();
+    f.setMyDocument(nullptr);
     return QVariant::fromValue(std::shared_ptr<const StyledSpan>(document->getSpannableText()));
 }

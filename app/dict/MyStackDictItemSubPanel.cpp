@@ -238,7 +238,7 @@ void MyStackDictItemSubPanel::fillDictWithThisId3(const std::shared_ptr<MyBibleD
     if (!html) {
         auto document = std::make_shared<MyDocument>();
         document->initDefaults(defaults);
-        format.myDocument = document;
+        format.setMyDocument(document);
         format.dictText(true, db, entryId, -1, -1, &defaults);
         view = MyBibleDictText::fromDict(layout, document, entryId, param.moduleCode, false);
     } else {

@@ -3,7 +3,6 @@
 #include "search/MySearchDataStore.h"
 #include "search/MySearchResultListView.h"
 #include "search/MySearching.h"
-#include "search/MySearchKey.h"
 #include "searchanalyzer/MySearchAnalyzerIconData.h"
 #include "searchanalyzer/MySearchAnalyzerTreeUtil.h"
 #include "prgutil/FontProperty.h"
@@ -46,15 +45,6 @@ QString selectedBibleCode()
 {
     MyBiblePanel* panel = MyBiblePanel::getInstance();
     return panel ? panel->myBiblePanelUtil->selectedBibleType : QString();
-}
-
-/// The search whose hits the dictionary formatter marks.
-void setSearch(MyDictTextFormat& format, const std::shared_ptr<MySearching>& search)
-{
-    format.mySearching = search;
-    format.searchWordList.reset();
-    if (search && !search->searchKeys.empty())
-        format.searchWordList = std::make_shared<MyVector<std::shared_ptr<MySearchKey>>>(search->searchKeys);
 }
 
 } // namespace searchresult_detail
@@ -341,8 +331,8 @@ QVariant MySearchResultAdapter::getChildTitle(int group, int child)
                 + dict->getDictCodeWordscriptStr(id).toHtmlEscaped();
         }
         auto document = std::make_shared<MyDocument>();
-        srd::setSearch(*myDictTextFormat, searching);
-        myDictTextFormat->myDocument = document;
+        myDictTextFormat->initSearch(searching);
+        myDictTextFormat->setMyDocument(document);
         myDictTextFormat->dictText(true, db, id, -1, 300);
         return srd::styled(document->getSpannableText());
     }
@@ -412,16 +402,16 @@ QVariant MySearchResultAdapter::getSourceDSText(int row)
         if (!rowId || *rowId == -1 || !target)
             throw std::runtime_error("A Bible row without a row id or a verse.");
         // A new search only: the formatter keeps its set of hit verses between rows.
-        if (myBibleTextFormat->mySearching != searching)
+        if (myBibleTextFormat->getMySearching() != searching)
             myBibleTextFormat->initSearch(searching);
         myBibleTextFormat->setIncludeTranslationName(true);
-        myBibleTextFormat->myDocument = document;
+        myBibleTextFormat->setMyDocument(document);
         myBibleTextFormat->bibleText(true, target, *rowId, false);
     } else {
         const int id = getSourceDSRowID(row);
         if (module) {
-            srd::setSearch(*myDictTextFormat, searching);
-            myDictTextFormat->myDocument = document;
+            myDictTextFormat->initSearch(searching);
+            myDictTextFormat->setMyDocument(document);
             myDictTextFormat->dictText(true, module, id, -1, 300);
         }
     }
@@ -523,10 +513,10 @@ QVariant MySearchResultAdapter::analyzerTitle(const MySearchAnalyzerIconData& no
                 .toHtmlEscaped();
         const int id = dict->lookupDictID(node.title);
         myDictTextFormatInit();
-        srd::setSearch(*myDictTextFormat, searching);
-        myDictTextFormat->htmlSB = std::make_shared<StringBuilder>();
+        myDictTextFormat->initSearch(searching);
+        myDictTextFormat->setHtmlSB(std::make_shared<StringBuilder>());
         myDictTextFormat->dictText(false, dictionary, id, 5, limit);
-        const QString html = myDictTextFormat->htmlSB ? myDictTextFormat->htmlSB->toString() : QString();
+        const QString html = myDictTextFormat->getHtml();
         return node.isGray() ? QStringLiteral("<font color=\"#888888\">") + html + QStringLiteral("</font>") : html;
     }
     if (hebrew && key == QLatin1String("WORD"))

@@ -18,30 +18,30 @@ class SimpleAttributeSet;
 /// (text, set) pairs and the open-paragraph state.
 class MyBibleDictTextFormatParent {
 public:
-    /// The document written in document mode (set by the caller).
-    std::shared_ptr<MyDocument> myDocument;
-    /// True while the current formatting call writes into myDocument.
-    bool isDocumentOutput = false;
-    /// The search whose hits are marked, or none.
-    std::shared_ptr<MySearching> mySearching;
-    /// Wrap each text in the tags of its set; false appends the texts bare.
-    bool htmlWithAttributes = true;
-    bool htmlWithNames = true;
-    bool htmlWithFontSize = true;
-    bool htmlWithColors = true;
-    /// The keys of mySearching, kept only when there are any.
-    std::shared_ptr<MyVector<std::shared_ptr<MySearchKey>>> searchWordList;
-    /// Record every (text, set) pair written in HTML mode into htmlTagV.
-    bool recordHtmlTags = false;
-    std::shared_ptr<StringBuilder> htmlSB;
-    std::shared_ptr<MyVector<MyTextFormatHtmlTag>> htmlTagV;
-    /// True after "<p>" was written through addHtml, false after "</p>".
-    bool isParagraphOpen = false;
-
+    // ---- The output target ----
+    /// The document written in document mode.
+    void setMyDocument(std::shared_ptr<MyDocument> document) { myDocument = std::move(document); }
+    /// bibleText and dictText pick it themselves; this is for a writer called on its own.
+    void setIsDocumentOutput(bool value) { isDocumentOutput = value; }
     void setHtmlSB(std::shared_ptr<StringBuilder> buffer) { htmlSB = std::move(buffer); }
     void setHtmlTagV(std::shared_ptr<MyVector<MyTextFormatHtmlTag>> tags) { htmlTagV = std::move(tags); }
     /// The HTML written so far; "" without a buffer.
     QString getHtml() const { return htmlSB ? htmlSB->toString() : QString(QLatin1String("")); }
+    /// The (text, set) pairs recorded in HTML mode; null before any were.
+    const std::shared_ptr<MyVector<MyTextFormatHtmlTag>>& getHtmlTagV() const { return htmlTagV; }
+    /// True after "<p>" was written through addHtml, false after "</p>".
+    bool getIsParagraphOpen() const { return isParagraphOpen; }
+    /// The search whose hits are marked, or none.
+    const std::shared_ptr<MySearching>& getMySearching() const { return mySearching; }
+
+    // ---- The writer switches ----
+    /// Wrap each text in the tags of its set; false appends the texts bare.
+    void setHtmlWithAttributes(bool value) { htmlWithAttributes = value; }
+    void setHtmlWithNames(bool value) { htmlWithNames = value; }
+    void setHtmlWithFontSize(bool value) { htmlWithFontSize = value; }
+    void setHtmlWithColors(bool value) { htmlWithColors = value; }
+    /// Record every (text, set) pair written in HTML mode into htmlTagV.
+    void setRecordHtmlTags(bool value) { recordHtmlTags = value; }
 
     /// Appends text in the tags of set (what equals defaultSet left out) to htmlSB.
     void addHtml(const QString& text, const SimpleAttributeSet* set, const SimpleAttributeSet* defaultSet = nullptr,
@@ -62,4 +62,27 @@ public:
 protected:
     /// Keeps the search and its keys (none when it has none).
     void initSearchBase(std::shared_ptr<MySearching> search);
+    const std::shared_ptr<MyDocument>& getMyDocument() const { return myDocument; }
+    /// The keys of the search; null when it has none.
+    const std::shared_ptr<MyVector<std::shared_ptr<MySearchKey>>>& getSearchWordList() const { return searchWordList; }
+    bool getHtmlWithAttributes() const { return htmlWithAttributes; }
+    bool getHtmlWithFontSize() const { return htmlWithFontSize; }
+    bool getHtmlWithColors() const { return htmlWithColors; }
+
+    // Each formatting call of the formatters picks its target and starts its buffers.
+    /// True while the current formatting call writes into myDocument.
+    bool isDocumentOutput = false;
+    std::shared_ptr<StringBuilder> htmlSB;
+    std::shared_ptr<MyVector<MyTextFormatHtmlTag>> htmlTagV;
+
+private:
+    std::shared_ptr<MyDocument> myDocument;
+    std::shared_ptr<MySearching> mySearching;
+    bool htmlWithAttributes = true;
+    bool htmlWithNames = true;
+    bool htmlWithFontSize = true;
+    bool htmlWithColors = true;
+    std::shared_ptr<MyVector<std::shared_ptr<MySearchKey>>> searchWordList;
+    bool recordHtmlTags = false;
+    bool isParagraphOpen = false;
 };

@@ -177,14 +177,14 @@ void MyBibleHtmlTable::initBibleTextFormatDocFromFull(std::shared_ptr<MyDocument
     std::shared_ptr<MyDocument> docs[] = {std::move(doc1), std::move(doc2), std::move(doc3), std::move(doc4)};
     for (int i = 0; i < 4; ++i)
         if (auto& format = *formatterSlot(i))
-            format->myDocument = docs[i];
+            format->setMyDocument(docs[i]);
 }
 
 void MyBibleHtmlTable::initBibleTextFormatDoc(std::shared_ptr<MyDocument> doc)
 {
     for (int i = 0; i < 4; ++i)
         if (auto& format = *formatterSlot(i))
-            format->myDocument = doc;
+            format->setMyDocument(doc);
 }
 
 void MyBibleHtmlTable::makeDetail(int rowId, int book, int chapter, int verse, bool current, bool closeParagraph)

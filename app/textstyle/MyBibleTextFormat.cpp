@@ -231,7 +231,7 @@ SimpleAttributeSet MyBibleTextFormat::paragraphWith(std::initializer_list<std::p
 void MyBibleTextFormat::write(const QString& text, const SimpleAttributeSet* set, Form form)
 {
     if (isDocumentOutput) {
-        myDocument->addInsertString(text, set);
+        getMyDocument()->addInsertString(text, set);
         return;
     }
     addHtml(text, set, form == Form::EscapedBase ? &normalStyle() : nullptr, form != Form::Html);
@@ -240,10 +240,10 @@ void MyBibleTextFormat::write(const QString& text, const SimpleAttributeSet* set
 void MyBibleTextFormat::lineFeedWithStyle(const SimpleAttributeSet& style)
 {
     if (isDocumentOutput) {
-        myDocument->addLineFeed(&style);
+        getMyDocument()->addLineFeed(&style);
         return;
     }
-    if (isParagraphOpen) {
+    if (getIsParagraphOpen()) {
         addHtml(defaultFontHtmlEnd, nullptr, nullptr, false);
         addHtml(QStringLiteral("</p>"), nullptr, nullptr, false);
     }
@@ -254,10 +254,10 @@ void MyBibleTextFormat::lineFeedWithStyle(const SimpleAttributeSet& style)
 void MyBibleTextFormat::shortBreak(const SimpleAttributeSet& style)
 {
     if (isDocumentOutput) {
-        myDocument->addLineFeed(&style);
+        getMyDocument()->addLineFeed(&style);
         return;
     }
-    if (isParagraphOpen)
+    if (getIsParagraphOpen())
         addHtml(QStringLiteral("</p>"), nullptr, nullptr, false);
     addHtml(QStringLiteral("<p>"), &style, nullptr, false);
 }
@@ -266,7 +266,7 @@ void MyBibleTextFormat::fullBreak(const SimpleAttributeSet& style) { lineFeedWit
 
 void MyBibleTextFormat::closeParagraph()
 {
-    if (isDocumentOutput || !isParagraphOpen)
+    if (isDocumentOutput || !getIsParagraphOpen())
         return;
     addHtml(defaultFontHtmlEnd, nullptr, nullptr, false);
     addHtml(QStringLiteral("</p>"), nullptr, nullptr, false);
@@ -361,11 +361,12 @@ std::shared_ptr<SimpleAttributeSet> MyBibleTextFormat::handleFormatText(MyHTMLPa
 
 bool MyBibleTextFormat::isHitVerse(int book, int chapter, int verse)
 {
-    if (!searchWordList || !mySearching || !mySearching->searchDS)
+    const auto& search = getMySearching();
+    if (!getSearchWordList() || !search || !search->searchDS)
         return false;
-    MySearchDataStore* table = mySearching->searchDS.get();
+    MySearchDataStore* table = search->searchDS.get();
     // The result table may be replaced or grow between verses: rebuild then.
-    if (m_hitTable.lock() != mySearching->searchDS || table->getRowCount() != m_hitTableRows) {
+    if (m_hitTable.lock() != search->searchDS || table->getRowCount() != m_hitTableRows) {
         m_hitVerses.clear();
         const int rows = table->getRowCount();
         for (int r = 0; r < rows; ++r) {
@@ -376,7 +377,7 @@ bool MyBibleTextFormat::isHitVerse(int book, int chapter, int verse)
             const qint64 v = table->getLongValueAt2(r, MySearchDataStore::COL_VERSE).value_or(0);
             m_hitVerses.insert((quint64(*b) << 40) | (quint64(c & 0xFFFFF) << 20) | quint64(v & 0xFFFFF));
         }
-        m_hitTable = mySearching->searchDS;
+        m_hitTable = search->searchDS;
         m_hitTableRows = rows;
     }
     return m_hitVerses.contains((quint64(book) << 40) | (quint64(chapter & 0xFFFFF) << 20) | quint64(verse & 0xFFFFF));

@@ -277,13 +277,14 @@ void MyBibleTextFormat::loadChapterMarkings(const std::shared_ptr<MyBibleDb>& bi
 
 bool MyBibleTextFormat::isHitWord(const QString& word, const QString& delims) const
 {
-    if (!searchWordList || !mySearching || !mySearching->searchParam)
+    const auto& search = getMySearching();
+    if (!getSearchWordList() || !search || !search->searchParam)
         return false;
     for (const QString& part : MyUtil::tokenize(word.toUpper(), delims)) {
         if (part.isEmpty())
             continue;
-        const QString converted = MySearchKey::getConvertedString(*mySearching->searchParam, part, isHebrew, isGreek);
-        for (const auto& key : *searchWordList)
+        const QString converted = MySearchKey::getConvertedString(*search->searchParam, part, isHebrew, isGreek);
+        for (const auto& key : *getSearchWordList())
             if (key && key->matches(converted))
                 return true;
     }
@@ -292,10 +293,10 @@ bool MyBibleTextFormat::isHitWord(const QString& word, const QString& delims) co
 
 bool MyBibleTextFormat::isStrongHit(const QString& code) const
 {
-    if (!searchWordList)
+    if (!getSearchWordList())
         return false;
     const int number = AppUtilText::getStrongNumber(code);
-    for (const auto& key : *searchWordList)
+    for (const auto& key : *getSearchWordList())
         if (key && key->isStrongNumber && key->strongNumber == number)
             return true;
     return false;
@@ -331,7 +332,7 @@ const MyDocument::RunStyle& MyBibleTextFormat::preparedStyle(int kind, const Sim
                                                              const std::shared_ptr<SimpleAttributeSet>& format,
                                                              const std::function<SimpleAttributeSet()>& make)
 {
-    const MyDocument& doc = *myDocument;
+    const MyDocument& doc = *getMyDocument();
     for (const PreparedStyle& p : m_preparedStyles)
         if (p.kind == kind && p.format == format && p.fontSize == doc.fontSize && p.color == doc.color &&
             p.background == doc.backgroundColor && p.source.sharesEntries(source))
@@ -345,7 +346,7 @@ const MyDocument::RunStyle& MyBibleTextFormat::preparedStyle(int kind, const Sim
     made.fontSize = doc.fontSize;
     made.color = doc.color;
     made.background = doc.backgroundColor;
-    made.style = myDocument->prepareRunStyle(make());
+    made.style = getMyDocument()->prepareRunStyle(make());
     m_preparedStyles.append(std::move(made));
     return m_preparedStyles.last().style;
 }
@@ -559,7 +560,7 @@ void MyBibleTextFormat::writeVerseStart(VerseWriting& v)
         v.beforeWord = tabEntries(bible.getFormatTextDS(), v.row, QStringLiteral("BEFOREWORD"), formatRow);
         v.afterWord = tabEntries(bible.getFormatTextDS(), v.row, QStringLiteral("AFTERWORD"), formatRow);
     }
-    if (!isDocumentOutput && v.titleWritten && isParagraphOpen)
+    if (!isDocumentOutput && v.titleWritten && getIsParagraphOpen())
         write(QStringLiteral("</p>"), nullptr, Form::Html);
 
     handleFormatTextLineFeed = false;
@@ -634,7 +635,7 @@ QString MyBibleTextFormat::verseLabelHtml(const QString& text) const
 void MyBibleTextFormat::writeVerseLabelBeforeText(VerseWriting& v)
 {
     const VerseKeys& keys = verseKeys();
-    if (!isDocumentOutput && !isParagraphOpen) {
+    if (!isDocumentOutput && !getIsParagraphOpen()) {
         write(QStringLiteral("<p>"), &paragraphAttr, Form::Html);
         write(defaultFontHtmlStart, nullptr, Form::Html);
     }
@@ -651,10 +652,10 @@ void MyBibleTextFormat::writeVerseLabelBeforeText(VerseWriting& v)
                          : nullptr;
     if (prepared && bibleRefVerseNumber && takesKeys(*prepared, {&keys.bibleRef})) {
         const MyDocument::RunKey extra[1] = {{&keys.bibleRef, v.bibleRefValue}};
-        myDocument->addRun(shownLabel, *prepared, extra, 1);
+        getMyDocument()->addRun(shownLabel, *prepared, extra, 1);
     } else if (prepared && !bibleRefVerseNumber && takesKeys(*prepared, {&keys.labelBible, &keys.verseName})) {
         const MyDocument::RunKey extra[2] = {{&keys.labelBible, v.bibleVariant}, {&keys.verseName, v.bibleVariant}};
-        myDocument->addRun(shownLabel, *prepared, extra, 2);
+        getMyDocument()->addRun(shownLabel, *prepared, extra, 2);
     } else {
         const SimpleAttributeSet labelAttrs = verseLabelAttributes(v);
         write(shownLabel, &labelAttrs, Form::Html);
@@ -744,9 +745,9 @@ void MyBibleTextFormat::readWordData(VerseWriting& v)
 void MyBibleTextFormat::writeHtmlBaseFontStart()
 {
     const SimpleAttributeSet& base = normalStyle();
-    if (!isDocumentOutput && htmlWithAttributes) {
+    if (!isDocumentOutput && getHtmlWithAttributes()) {
         StringBuilder probe;
-        addHtml2(probe, QStringLiteral("|"), &base, nullptr, false, true, htmlWithFontSize, htmlWithColors);
+        addHtml2(probe, QStringLiteral("|"), &base, nullptr, false, true, getHtmlWithFontSize(), getHtmlWithColors());
         const QString both = probe.toString();
         const qsizetype bar = both.indexOf(QLatin1Char('|'));
         defaultFontHtmlStart = both.left(bar);
@@ -797,7 +798,7 @@ void MyBibleTextFormat::writeVerseWords(VerseWriting& v)
         const qsizetype keys = 3 + (v.hasStrong && !displayBibleStrongNumbers ? 1 : 0) +
                                (v.morphEntries && !displayBibleMorph ? 1 : 0) +
                                (v.footnoteEntries && !displayFootnotes ? 1 : 0);
-        myDocument->reserveRuns(words + shownStrong + 4, words * keys + shownStrong * 3 + 4);
+        getMyDocument()->reserveRuns(words + shownStrong + 4, words * keys + shownStrong * 3 + 4);
     }
     for (const BibleTextVerse::Piece& piece : v.pieces) {
         if (piece.isTag) {
@@ -1012,7 +1013,7 @@ void MyBibleTextFormat::writeWordText(VerseWriting& v, VerseWord& w)
             // Markings of the verse make its styles its own.
             VerseWriting::WordRun made{v.formatStyle, v.verseAttrs.getAttributeCount() == 0
                                                           ? preparedStyle(0, normalStyle(), v.formatStyle, make)
-                                                          : myDocument->prepareRunStyle(make())};
+                                                          : getMyDocument()->prepareRunStyle(make())};
             made.usable = usableForWords(made.style);
             v.wordRuns.append(std::move(made));
             v.wordRun = v.wordRuns.size() - 1;
@@ -1029,7 +1030,7 @@ void MyBibleTextFormat::writeWordText(VerseWriting& v, VerseWord& w)
             extra[count++] = {&keys.morph, *w.morph};
         if (w.withFootnote)
             extra[count++] = {&keys.footnote, *w.footnote};
-        myDocument->addRunTakingKeys(w.wordAndTrailing, v.wordRuns.at(v.wordRun).style, extra, count);
+        getMyDocument()->addRunTakingKeys(w.wordAndTrailing, v.wordRuns.at(v.wordRun).style, extra, count);
         v.position += static_cast<int>(w.wordAndTrailing.size());
     } else if (w.hitWord) {
         SimpleAttributeSet attrs = wordAttributes(v, w);
@@ -1089,7 +1090,7 @@ void MyBibleTextFormat::writeStrongNumbersOfWord(VerseWriting& v, const VerseWor
         }
         if (isDocumentOutput && v.strongRunUsable[hit]) {
             MyDocument::RunKey extra[3] = {{&keys.strong, value}, {&keys.wordId, v.i}, {&keys.bible, v.bibleVariant}};
-            myDocument->addRunTakingKeys(text, *v.strongRun[hit], extra, 3);
+            getMyDocument()->addRunTakingKeys(text, *v.strongRun[hit], extra, 3);
             continue;
         }
         SimpleAttributeSet set = (hit ? strongSearchAttr : strongAttr).clone();
@@ -1126,7 +1127,7 @@ void MyBibleTextFormat::writeUnattachedStrongNumbers(const VerseWriting& v)
 // lines and the cross references.
 void MyBibleTextFormat::writeVerseEnd(VerseWriting& v)
 {
-    if (!isDocumentOutput && htmlWithAttributes)
+    if (!isDocumentOutput && getHtmlWithAttributes())
         write(defaultFontHtmlEnd, nullptr, Form::Html);
 
     if (!verseNumberBeforeText) {

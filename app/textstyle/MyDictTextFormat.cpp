@@ -69,17 +69,18 @@ void MyDictTextFormat::write(const QString& text, const SimpleAttributeSet* set,
                              bool escape)
 {
     if (isDocumentOutput)
-        myDocument->addInsertString(text, set);
+        getMyDocument()->addInsertString(text, set);
     else
         addHtml(text, set, defaultStyle, escape);
 }
 
 bool MyDictTextFormat::isSearchHit(const QString& word, const QString& delims) const
 {
-    if (!searchWordList || !mySearching || !mySearching->searchParam || word.isEmpty() || delims.contains(word.at(0)))
+    const auto& search = getMySearching();
+    if (!getSearchWordList() || !search || !search->searchParam || word.isEmpty() || delims.contains(word.at(0)))
         return false;
-    const QString converted = MySearchKey::getConvertedString(*mySearching->searchParam, word.toUpper(), false, false);
-    for (const auto& key : *searchWordList)
+    const QString converted = MySearchKey::getConvertedString(*search->searchParam, word.toUpper(), false, false);
+    for (const auto& key : *getSearchWordList())
         if (key && key->matches(converted))
             return true;
     return false;
@@ -88,7 +89,7 @@ bool MyDictTextFormat::isSearchHit(const QString& word, const QString& delims) c
 void MyDictTextFormat::lineBreak()
 {
     if (isDocumentOutput)
-        myDocument->addLineFeed(nullptr);
+        getMyDocument()->addLineFeed(nullptr);
     else
         addHtml(QStringLiteral("<br>"), nullptr, nullptr, false);
 }
@@ -148,8 +149,8 @@ void MyDictTextFormat::dictText(bool documentTarget, const std::shared_ptr<MyDb>
             }
         }
         // A search of the headwords found the entry by its headword: that is the hit to mark.
-        if (mySearching && mySearching->searchParam &&
-            mySearching->searchParam->searchWhere == QLatin1String("WHEREENTRY")) {
+        if (const auto& search = getMySearching();
+            search && search->searchParam && search->searchParam->searchWhere == QLatin1String("WHEREENTRY")) {
             const QString delims = module->getDelimsStr();
             for (const QString& word : MyUtilString::tokenizeWithDelims(item->getName(), delims + QLatin1Char(' ')))
                 if (isSearchHit(word, delims + QLatin1Char(' '))) {
@@ -184,8 +185,8 @@ void MyDictTextFormat::dictTextDescription(bool documentTarget, bool htmlText, c
     if (!htmlSB)
         htmlSB = std::make_shared<StringBuilder>();
     VerseParam searchVerse;
-    if (mySearching)
-        searchVerse.setVerseParamText(mySearching->searchText);
+    if (getMySearching())
+        searchVerse.setVerseParamText(getMySearching()->searchText);
     if (!displayDescription)
         return;
     auto* dict = dynamic_cast<MyDictDb*>(myDictDb.get());
@@ -259,14 +260,14 @@ void MyDictTextFormat::dictTextDescription(bool documentTarget, bool htmlText, c
     const auto writePlain = [&](const QString& part) {
         // Module text: escaped unless it is HTML already.
         const bool escape = !htmlText;
-        if ((!searchWordList || searchVerse.book > 0) && lineLength <= 0) {
+        if ((!getSearchWordList() || searchVerse.book > 0) && lineLength <= 0) {
             write(part, &dictDescriptionASet, defaultStyle, escape);
             length += static_cast<int>(part.size());
             return;
         }
         const auto isHit = [&](const QString& word) { return isSearchHit(word, delims); };
         for (const QString& token : MyUtilString::tokenizeWithDelims(part, QStringLiteral(" "))) {
-            if (searchWordList && searchVerse.book <= 0 && mySearching->searchParam) {
+            if (getSearchWordList() && searchVerse.book <= 0 && getMySearching()->searchParam) {
                 // Only the words that match are marked, not the punctuation
                 // that joins them in a chunk ("sense):--(be-)love(-ed).").
                 for (const QString& piece : MyUtilString::tokenizeWithDelims(token, delims))
@@ -277,7 +278,7 @@ void MyDictTextFormat::dictTextDescription(bool documentTarget, bool htmlText, c
             length += static_cast<int>(token.size());
             if (lineLength > 0 && length >= lineLength) {
                 if (isDocumentOutput)
-                    myDocument->addLineFeed(nullptr);
+                    getMyDocument()->addLineFeed(nullptr);
                 else
                     addHtml(QStringLiteral("<br>"), nullptr, nullptr, false);
                 ++lines;
@@ -298,7 +299,7 @@ void MyDictTextFormat::dictTextDescription(bool documentTarget, bool htmlText, c
                 element->tagText = element->isStartTag ? QStringLiteral("<h2>") : QStringLiteral("</h2>");
             }
             if (isDocumentOutput) {
-                myDocument->addHtml(*element);
+                getMyDocument()->addHtml(*element);
             } else {
                 const bool skip = element->tagName == QLatin1String("a") && element->isStartTag &&
                                   element->getAttributeValue(QStringLiteral("href")).startsWith(QLatin1String("#b")) &&
@@ -353,7 +354,7 @@ void MyDictTextFormat::dictTextDescription(bool documentTarget, bool htmlText, c
     }
     if (!dynamic_cast<MyDictDbSQL*>(myDictDb.get()) || !dict) {
         if (isDocumentOutput) {
-            myDocument->addLineFeed(nullptr);
+            getMyDocument()->addLineFeed(nullptr);
         } else {
             const QString written = htmlSB->toString();
             if (!(written.size() > 2 && MyUtil::endsWithBr(written)))

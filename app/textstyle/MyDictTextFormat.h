@@ -42,6 +42,8 @@ public:
     SimpleAttributeSet dictSearchASet;
     SimpleAttributeSet dictBibleRefASet;
 
+    /// Changes the search whose hits are marked; its keys are kept only when it has any.
+    void initSearch(std::shared_ptr<MySearching> search) { initSearchBase(std::move(search)); }
     void initDict(std::shared_ptr<MyDb> dictionary, int offset);
     void initDictStyleConstants(const std::shared_ptr<MyDb>& dictionary, int offset);
     /// Writes one entry; nothing without a module or for entry -1.

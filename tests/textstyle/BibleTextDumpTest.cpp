@@ -284,19 +284,19 @@ QString dumpAll()
             // One formatter over the rows in order, as a chapter is filled.
             const auto document = f.make(switches);
             const auto html = f.make(switches);
-            html->htmlWithAttributes = true;
+            html->setHtmlWithAttributes(true);
             for (int row = 0; row < f.bible->getItemRowCount(); ++row) {
                 out += QStringLiteral("== %1 | %2%3 | row %4\n")
                            .arg(QLatin1String(switches.name), f.bible->getBibleModuleCode(),
                                 QLatin1String(f.search ? " searched" : ""), QString::number(row));
                 auto doc = std::make_shared<MyDocument>();
-                document->myDocument = doc;
+                document->setMyDocument(doc);
                 document->bibleText(true, f.bible, row, row == 1);
                 out += dumpDocument(*doc);
                 html->bibleText(false, f.bible, row, row == 1);
                 out += QStringLiteral("  html \"%1\"\n").arg(shown(html->getHtml()));
             }
-            html->htmlSB = std::make_shared<StringBuilder>();
+            html->setHtmlSB(std::make_shared<StringBuilder>());
             html->closeParagraph();
             out += QStringLiteral("  html close \"%1\"\n").arg(shown(html->getHtml()));
         }

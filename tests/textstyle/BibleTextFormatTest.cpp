@@ -34,7 +34,7 @@ struct Fixture {
     DocView document(int row, bool selected = false)
     {
         view.doc = std::make_shared<MyDocument>();
-        format->myDocument = view.doc;
+        format->setMyDocument(view.doc);
         format->bibleText(true, bible, row, selected);
         return view;
     }
@@ -242,7 +242,7 @@ TEST(BibleTextFormat, WordAndLabelStylesFollowChangesBetweenVerses)
     // A document whose default size is the words' leaves their size unset.
     DocView sized{std::make_shared<MyDocument>()};
     sized.doc->fontSize = size;
-    f.format->myDocument = sized.doc;
+    f.format->setMyDocument(sized.doc);
     f.format->bibleText(true, f.bible, 1, false);
     ASSERT_NE(godRun(sized), nullptr);
     EXPECT_FALSE(godRun(sized)->size.has_value());
@@ -402,7 +402,7 @@ TEST(BibleTextFormat, HtmlParagraphsAcrossVerses)
 {
     Fixture f(john316());
     f.format->setDisplayVerseNumber(false);
-    f.format->htmlWithAttributes = false;
+    f.format->setHtmlWithAttributes(false);
     f.format->bibleText(false, f.bible, 0, false);
     const QString first = f.format->getHtml();
     f.format->bibleText(false, f.bible, 1, false);
@@ -413,10 +413,10 @@ TEST(BibleTextFormat, HtmlParagraphsAcrossVerses)
     f.format->setVerseOnNewLine(false);
     f.format->bibleText(false, f.bible, 2, false);
     EXPECT_EQ(f.format->getHtml(), QStringLiteral("For God sent")) << "continues the open paragraph";
-    f.format->htmlSB = std::make_shared<StringBuilder>();
+    f.format->setHtmlSB(std::make_shared<StringBuilder>());
     f.format->closeParagraph();
     EXPECT_EQ(f.format->getHtml(), QStringLiteral("</p>"));
-    EXPECT_FALSE(f.format->isParagraphOpen);
+    EXPECT_FALSE(f.format->getIsParagraphOpen());
 }
 
 TEST(BibleTextFormat, HtmlOutputWrapsTheVerseInItsBaseFont)
@@ -573,8 +573,8 @@ TEST(BibleTextFormat, LayoutCodesOfTheFormattingText)
     MyBibleTextFormat t(panel, 0, f.bible);
     t.setDisplayFormatText(true);
     auto doc = std::make_shared<MyDocument>();
-    t.myDocument = doc;
-    t.isDocumentOutput = true;
+    t.setMyDocument(doc);
+    t.setIsDocumentOutput(true);
     t.handleFormatText(nullptr, nullptr, QStringLiteral("<br>|<br>"), false);
     EXPECT_EQ(doc->textLen, 1) << "the first break at a verse start is swallowed";
     EXPECT_TRUE(t.isHandleFormatTextLineFeed());

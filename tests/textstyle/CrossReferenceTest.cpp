@@ -64,7 +64,7 @@ struct Refs {
     DocView document(int row)
     {
         DocView v{std::make_shared<MyDocument>()};
-        format->myDocument = v.doc;
+        format->setMyDocument(v.doc);
         format->bibleText(true, bible, row, false);
         return v;
     }

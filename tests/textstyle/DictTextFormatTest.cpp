@@ -33,7 +33,7 @@ std::shared_ptr<MyDb> openDictionary(ModuleTestScope& scope, const ModuleKindWri
 DocView format(MyDictTextFormat& f, const std::shared_ptr<MyDb>& db, int id, int maxLines = -1)
 {
     DocView v{std::make_shared<MyDocument>()};
-    f.myDocument = v.doc;
+    f.setMyDocument(v.doc);
     f.dictText(true, db, id, maxLines);
     return v;
 }
@@ -66,11 +66,11 @@ TEST(DictTextFormat, PlainDescriptionLines)
     const Case cases[] = {{-1, QStringLiteral("One.\nTwo.\n")}, {1, QStringLiteral("One.\n...")}};
     for (const auto& c : cases) {
         DocView v{std::make_shared<MyDocument>()};
-        f.myDocument = v.doc;
+        f.setMyDocument(v.doc);
         f.dictTextDescription(true, false, QStringLiteral("One.&&Two."), 0, c.maxLines, nullptr);
         EXPECT_EQ(v.text(), c.text) << c.maxLines;
     }
-    f.htmlSB = std::make_shared<StringBuilder>();
+    f.setHtmlSB(std::make_shared<StringBuilder>());
     f.dictTextDescription(false, false, QStringLiteral("a<b> & c"), 0, -1, nullptr);
     EXPECT_TRUE(f.getHtml().contains(QLatin1String("a&lt;b&gt;&nbsp;&amp;&nbsp;c"))) << f.getHtml().toStdString();
     EXPECT_TRUE(f.getHtml().endsWith(QLatin1String("<br>")));
@@ -84,7 +84,7 @@ TEST(DictTextFormat, HtmlReferencesAndTheSearchedVerse)
     MyDictTextFormat f(MyDictPanelUtil(), 0, nullptr, std::make_shared<MySearching>(nullptr, QStringLiteral("John 3:16"),
                                                                      MySearchParam::fromEmpty()));
     DocView v{std::make_shared<MyDocument>()};
-    f.myDocument = v.doc;
+    f.setMyDocument(v.doc);
     f.dictTextDescription(true, true, html, 0, -1, nullptr);
     const quint32 search = FontProperty::getBackground(QStringLiteral("SEARCH"));
     struct Case {
@@ -104,7 +104,7 @@ TEST(DictTextFormat, HtmlReferencesAndTheSearchedVerse)
             << c.text;
     }
 
-    f.htmlSB = std::make_shared<StringBuilder>();
+    f.setHtmlSB(std::make_shared<StringBuilder>());
     f.dictTextDescription(false, true, QStringLiteral("<a href=\"#b43.3.16\">John 3:16</a>"), 0, -1, nullptr);
     const QString out = f.getHtml();
     EXPECT_FALSE(out.contains(QLatin1String("href=\"#b"))) << out.toStdString();
@@ -118,7 +118,7 @@ TEST(DictTextFormat, TitlesBecomeHeadings)
 {
     MyDictTextFormat f(MyDictPanelUtil(), 0);
     DocView v{std::make_shared<MyDocument>()};
-    f.myDocument = v.doc;
+    f.setMyDocument(v.doc);
     f.dictTextDescription(true, true, QStringLiteral("a<title>T</title>b"), 0, -1, nullptr);
     EXPECT_EQ(v.text(), QStringLiteral("a\n\nT\n\nb\n"));
 }
@@ -167,7 +167,7 @@ TEST(DictTextFormat, SearchHitsMarkOnlyTheMatchedWords)
     param->searchType = QStringLiteral("WORDEXACT");
     MyDictTextFormat f(MyDictPanelUtil(), 0, db, std::make_shared<MySearching>(db, QStringLiteral("love"), param));
     DocView v{std::make_shared<MyDocument>()};
-    f.myDocument = v.doc;
+    f.setMyDocument(v.doc);
     f.dictTextDescription(true, true, QStringLiteral("fraternal:--love as sense):--(be-)love(-ed). lovely"), 0, -1,
                           nullptr);
     const quint32 search = FontProperty::getBackground(QStringLiteral("SEARCH"));
@@ -236,11 +236,11 @@ TEST(DictTextFormat, CommentaryRowsAndParagraphGaps)
                                          "The first verse.\n\nThe second.\n");
     MyDictTextFormat f(MyDictPanelUtil(), 0);
     DocView direct{std::make_shared<MyDocument>()};
-    f.myDocument = direct.doc;
+    f.setMyDocument(direct.doc);
     f.dictTextDescription(true, true, entry, 0, -1, nullptr);
     EXPECT_EQ(direct.text(), shown);
 
-    f.htmlSB = std::make_shared<StringBuilder>();
+    f.setHtmlSB(std::make_shared<StringBuilder>());
     f.dictTextDescription(false, true, entry, 0, -1, nullptr);
     auto doc = std::make_shared<MyDocument>();
     doc->fromHtmlFull(nullptr, f.getHtml());

@@ -174,7 +174,7 @@ TEST_F(FootnoteMarkSize, EveryMarkOfAVerseInTheHtmlOfBubbles)
     for (const int row : rows) {
         format.bibleText(false, web, row, false);
         format.closeParagraph();
-        const QList<double> sizes = htmlMarkSizes(format.htmlSB->toString());
+        const QList<double> sizes = htmlMarkSizes(format.getHtml());
         const std::string where = web->getVerseParam(row).getVerseParamInternalString().toStdString();
         ASSERT_GE(sizes.size(), 2) << where;
         EXPECT_TRUE(allEqual(sizes)) << where;

@@ -311,13 +311,13 @@ TEST(HtmlWriter, RecordedTags)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         MyBibleDictTextFormatParent f;
-        f.recordHtmlTags = true;
-        f.htmlSB = std::make_shared<StringBuilder>();
+        f.setRecordHtmlTags(true);
+        f.setHtmlSB(std::make_shared<StringBuilder>());
         SimpleAttributeSet bold;
         StyleConstants::setBold(bold, true);
         f.addHtml(QString::fromLatin1(c.text), &bold, nullptr, c.escape);
-        ASSERT_EQ(f.htmlTagV->size(), 1);
-        EXPECT_EQ(f.htmlTagV->elementAt(0).text, QString::fromLatin1(c.recorded));
+        ASSERT_EQ(f.getHtmlTagV()->size(), 1);
+        EXPECT_EQ(f.getHtmlTagV()->elementAt(0).text, QString::fromLatin1(c.recorded));
         EXPECT_EQ(f.getHtml(), QString::fromLatin1(c.expected));
         auto doc = std::make_shared<MyDocument>();
         doc->fromHtmlFull(nullptr, f.getHtml());
@@ -325,11 +325,11 @@ TEST(HtmlWriter, RecordedTags)
             EXPECT_NE(range.key, QStringLiteral("OPERATION"));
     }
     MyBibleDictTextFormatParent f;
-    f.htmlSB = std::make_shared<StringBuilder>();
+    f.setHtmlSB(std::make_shared<StringBuilder>());
     f.addHtml(QStringLiteral("<p>"), nullptr);
-    EXPECT_TRUE(f.isParagraphOpen);
+    EXPECT_TRUE(f.getIsParagraphOpen());
     f.addHtml(QStringLiteral("</p>"), nullptr);
-    EXPECT_FALSE(f.isParagraphOpen);
+    EXPECT_FALSE(f.getIsParagraphOpen());
 }
 
 TEST(HtmlRoundTrip, EverySemanticKeyAndStyleSurvives)
