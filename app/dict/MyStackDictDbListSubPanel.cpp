@@ -19,7 +19,6 @@
 #include "uiutil/MyExpandableListView.h"
 #include "uiutil/MyTitleStackLayout.h"
 #include "uiutil/MyToolBarButton.h"
-#include "uiutilandroid/LinearLayout.h"
 #include "uiutilandroid/TextView.h"
 #include "util/MyException.h"
 #include "util/MyUtil.h"
@@ -44,31 +43,10 @@ constexpr int kLastUsedLimit = 7;
 namespace dld = dict_list_detail;
 
 MyStackDictDbListSubPanel::MyStackDictDbListSubPanel(MyStackMainPanel* panel, bool noteMode)
-    : mainPanel(panel),
-      listView(std::make_shared<MyExpandableListView>()),
-      outerLayout(std::make_shared<LinearLayout>()),
-      contentLayout(std::make_shared<LinearLayout>()),
-      isNoteMode(noteMode)
+    : MyStackListSubPanel(panel, TopMargin::OnColumn),
+      adapter(std::make_shared<MyExpandableListAdapter>(listView.get())), isNoteMode(noteMode)
 {
-    outerLayout->setOrientation(LinearLayout::VERTICAL);
-    contentLayout->setOrientation(LinearLayout::VERTICAL);
-    contentLayout->layout_width = View::MATCH_PARENT;
-    contentLayout->layout_height = View::MATCH_PARENT;
-    contentLayout->layout_marginTop = 10;
-    listView->id = QStringLiteral("resultListView");
-    listView->layout_width = View::MATCH_PARENT;
-    listView->layout_height = View::MATCH_PARENT;
-    adapter = std::make_shared<MyExpandableListAdapter>(listView.get());
     listView->setAdapter(adapter);
-    listView->setOnChildClickListener([this](int group, int child) {
-        try {
-            doResultClick(group, child);
-        } catch (...) {
-            MyUtil::msgError(std::current_exception());
-        }
-    });
-    contentLayout->addView(listView);
-    outerLayout->addView(contentLayout);
     loadDictionaries(noteMode);
 }
 
@@ -250,11 +228,6 @@ void MyStackDictDbListSubPanel::doResultClick(int group, int child)
             window->showCommentaryAtBibleVerse(db);
 }
 
-QWidget* MyStackDictDbListSubPanel::getStackSubPanelContentLayout(ViewState* state)
-{
-    return outerLayout->buildCustomWidget(state);
-}
-
 QString MyStackDictDbListSubPanel::getStackSubPanelTitle()
 {
     if (isNoteMode)
@@ -265,18 +238,18 @@ QString MyStackDictDbListSubPanel::getStackSubPanelTitle()
 
 void MyStackDictDbListSubPanel::fillStackSubPanelTitleLayout()
 {
-    if (!mainPanel || !mainPanel->isLastStackSubPanel(shared_from_this()) || !mainPanel->titleBar)
+    auto* bar = titleBarOnTop();
+    if (!bar)
         return;
-    auto& bar = *mainPanel->titleBar;
-    bar.titleStackTextView->setText(getStackSubPanelTitle());
+    bar->titleStackTextView->setText(getStackSubPanelTitle());
     if (isNoteMode) {
-        bar.titleStackButton->setVisibility(View::GONE);
+        bar->titleStackButton->setVisibility(View::GONE);
         return;
     }
-    bar.setTitleStackImageDrawable(SpecUtil::getDownloadIcon(bar.titleStackButton.get()));
-    bar.titleStackButton->setVisibility(View::VISIBLE);
-    bar.titleStackButton->setMyTooltipText(MyUtil::fordit2("Download"));
-    bar.titleStackButton->setOnClickListener([] {
+    bar->setTitleStackImageDrawable(SpecUtil::getDownloadIcon(bar->titleStackButton.get()));
+    bar->titleStackButton->setVisibility(View::VISIBLE);
+    bar->titleStackButton->setMyTooltipText(MyUtil::fordit2("Download"));
+    bar->titleStackButton->setOnClickListener([] {
         try {
             DownloadStartParameters p;
             p.category = QStringLiteral("EBOOK");
@@ -288,10 +261,4 @@ void MyStackDictDbListSubPanel::fillStackSubPanelTitleLayout()
             MyUtil::msgError(std::current_exception());
         }
     });
-}
-
-void MyStackDictDbListSubPanel::redraw()
-{
-    if (mainPanel && mainPanel->state)
-        mainPanel->state->requestRefresh();
 }

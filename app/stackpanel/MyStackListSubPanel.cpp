@@ -5,7 +5,7 @@
 #include "uiutilandroid/LinearLayout.h"
 #include "util/MyUtil.h"
 
-MyStackListSubPanel::MyStackListSubPanel(MyStackMainPanel* panel)
+MyStackListSubPanel::MyStackListSubPanel(MyStackMainPanel* panel, TopMargin margin)
     : mainPanel(panel), listView(std::make_shared<MyExpandableListView>()),
       outerLayout(std::make_shared<LinearLayout>()), contentLayout(std::make_shared<LinearLayout>())
 {
@@ -17,7 +17,10 @@ MyStackListSubPanel::MyStackListSubPanel(MyStackMainPanel* panel)
     listView->id = QStringLiteral("resultListView");
     listView->layout_width = View::MATCH_PARENT;
     listView->layout_height = View::MATCH_PARENT;
-    listView->layout_marginTop = 10;
+    if (margin == TopMargin::OnList)
+        listView->layout_marginTop = 10;
+    else
+        contentLayout->layout_marginTop = 10;
     listView->setOnChildClickListener([this](int group, int child) {
         try {
             onChildClick(group, child);

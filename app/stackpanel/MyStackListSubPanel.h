@@ -9,8 +9,8 @@ class MyExpandableListView;
 class MyStackMainPanel;
 class MyTitleStackLayout;
 
-/// What list sub-panels (those of the verse-list and highlight windows) share:
-/// the main panel, the list at full size 10 px below the top of its column,
+/// What list sub-panels (those of the verse-list, highlight and dictionary
+/// windows) share: the main panel, the list at full size 10 px below the top of its column,
 /// a child click that runs doResultClick (showing what it raises), and a
 /// title row that is filled only while the sub-panel is the top of its stack.
 class MyStackListSubPanel : public MyStackSubPanelInterface, public std::enable_shared_from_this<MyStackListSubPanel> {
@@ -26,7 +26,10 @@ public:
     QWidget* getStackSubPanelContentLayout(ViewState* state) override;
 
 protected:
-    explicit MyStackListSubPanel(MyStackMainPanel* mainPanel);
+    /// Which view keeps the 10 px above the list: the list, or the column around it.
+    enum class TopMargin { OnList, OnColumn };
+
+    explicit MyStackListSubPanel(MyStackMainPanel* mainPanel, TopMargin margin = TopMargin::OnList);
 
     /// What a child's click does; by default doResultClick.
     virtual void onChildClick(int group, int child) { doResultClick(group, child); }
