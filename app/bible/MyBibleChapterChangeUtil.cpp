@@ -1,8 +1,6 @@
 #include "bible/MyBibleChapterChangeUtil.h"
 
 #include "bible/MyStackBibleSubPanel.h"
-#include "prgutil/PlatformUtil.h"
-#include "uiutil/MyToolBarButton.h"
 
 MyBibleChapterChangeUtil::MyBibleChapterChangeUtil() = default;
 
@@ -25,15 +23,4 @@ void MyBibleChapterChangeUtil::operation_NEXT_CHAPTER()
 {
     if (myBibleSubPanel)
         myBibleSubPanel->operation_BIBLE_NEXT_CHAPTER();
-}
-
-void MyBibleChapterChangeUtil::changeNightMode()
-{
-    for (auto* button : {nextChapterButton.get(), prevChapterButton.get()}) {
-        if (!button->baseImage.isNull()) {
-            SpecUtil::setColorizedIcon(button);
-            button->setMyAlpha(kAlpha);
-        }
-        SpecUtil::setButtonBackgroundDrawable(button);
-    }
 }

@@ -17,5 +17,4 @@ public:
     void initLayout(MyStackBibleSubPanel* subPanel);
     void operation_PREV_CHAPTER();
     void operation_NEXT_CHAPTER();
-    void changeNightMode();
 };

@@ -2,7 +2,6 @@
 
 #include "dict/MyStackDictItemSubPanel.h"
 
-#include "prgutil/PlatformUtil.h"
 #include "uiutil/MyToolBarButton.h"
 
 MyDictChapterChangeUtil::MyDictChapterChangeUtil() = default;
@@ -29,17 +28,4 @@ void MyDictChapterChangeUtil::operation_PREV_CHAPTER()
 {
     if (myMyStackDictItemSubPanel)
         myMyStackDictItemSubPanel->operation_SEARCH_RESULT_PREV();
-}
-
-void MyDictChapterChangeUtil::changeNightMode()
-{
-    for (const auto& button : {prevChapterButton, nextChapterButton}) {
-        if (!button->baseImage.isNull()) {
-            button->setImageDrawable(button == prevChapterButton
-                                         ? SpecUtil::getBibleChapterPreviousIcon(button.get())
-                                         : SpecUtil::getBibleChapterNextIcon(button.get()));
-            button->setMyAlpha(kAlpha);
-        }
-        SpecUtil::setButtonBackgroundDrawable(button.get());
-    }
 }

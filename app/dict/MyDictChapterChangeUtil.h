@@ -17,5 +17,4 @@ public:
     void initLayout(MyStackDictItemSubPanel* subPanel);
     void operation_NEXT_CHAPTER();
     void operation_PREV_CHAPTER();
-    void changeNightMode();
 };

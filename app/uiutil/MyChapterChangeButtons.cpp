@@ -73,6 +73,17 @@ void MyChapterChangeButtons::closeChapterPopupWindow()
     prevChapterButton->setVisibility(View::GONE);
 }
 
+void MyChapterChangeButtons::changeNightMode()
+{
+    for (auto* button : {nextChapterButton.get(), prevChapterButton.get()}) {
+        if (!button->baseImage.isNull()) {
+            SpecUtil::setColorizedIcon(button);
+            button->setMyAlpha(kAlpha);
+        }
+        SpecUtil::setButtonBackgroundDrawable(button);
+    }
+}
+
 void MyChapterChangeButtons::placeChapterButtons(QWidget* area)
 {
     if (!area)

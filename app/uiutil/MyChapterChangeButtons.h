@@ -8,7 +8,8 @@ class QWidget;
 
 /// The faint previous and next buttons over the bottom corners of a reading
 /// area, shared by the Bible text and the dictionary entry: their look, their
-/// place (50 px, 10 px in from the corners) and their showing and hiding.
+/// place (50 px, 10 px in from the corners), their showing and hiding and
+/// their night colours.
 class MyChapterChangeButtons {
 public:
     MyChapterChangeButtons();
@@ -23,6 +24,8 @@ public:
 
     void openChapterPopupWindow();
     void closeChapterPopupWindow();
+    /// Recolours both buttons for the current day or night mode.
+    void changeNightMode();
     /// Puts both buttons over the bottom corners of the area, shown as their visibility says.
     void placeChapterButtons(QWidget* area);
     /// Runs place on every resize and show of the area, for the area's life.
