@@ -13,6 +13,7 @@
 #include "downloadsite/DownloadSiteServer.h"
 
 #include <QFontMetrics>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QToolTip>
 
@@ -113,6 +114,27 @@ TEST_F(NewsAndModuleInformation, EscapeOnAnEntryGoesBackToTheList)
     QTest::keyClick(top(), Qt::Key_Escape);
     settle(400);
     EXPECT_FALSE(news->isShowing());
+}
+
+// A news text that fits its box shows no scroll bar beside it.
+TEST_F(NewsAndModuleInformation, AShortNewsTextHasNoScrollBar)
+{
+    start();
+    openDrawerEntry(QStringLiteral("Blog, news"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find(QStringLiteral("blogRowTitle")) != nullptr; }, 10000));
+    settle(300);
+    click(find(QStringLiteral("blogRowTitle")));
+    settle(400);
+    QWidget* text = find(QStringLiteral("blogItemText"));
+    ASSERT_NE(text, nullptr);
+    QAbstractScrollArea* area = nullptr;
+    for (QWidget* w = text; w && !area; w = w->parentWidget())
+        area = qobject_cast<QAbstractScrollArea*>(w);
+    ASSERT_NE(area, nullptr);
+    shot(QStringLiteral("news-short-entry"));
+    EXPECT_LE(text->height(), area->viewport()->height()) << "the text does not fit";
+    EXPECT_FALSE(area->verticalScrollBar()->isVisible())
+        << "a scroll bar beside a text of " << text->height() << " px in " << area->height() << " px";
 }
 
 // A German user's download list names each language group in German.
