@@ -508,6 +508,28 @@ TEST_F(MapPlaces, TheMapIsInNightColoursAfterARestart)
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
+// A reader who left the map beside a chapter finds it fitted to that chapter again at the next start.
+TEST_F(MapPlaces, TheMapIsFittedToItsChapterAfterARestart)
+{
+    ASSERT_NO_FATAL_FAILURE(startOnTheMap(27));
+    const int zoom = map()->mapInternalPanel->zoom;
+    const QPoint position = map()->mapInternalPanel->getMapPosition();
+    ASSERT_NO_FATAL_FAILURE(restart());
+    ASSERT_NO_FATAL_FAILURE(waitForMap(27));
+    shot(QStringLiteral("map-after-restart"));
+    const auto& view = *map()->mapInternalPanel;
+    EXPECT_EQ(view.zoom, zoom);
+    EXPECT_LE((view.getMapPosition() - position).manhattanLength(), 4)
+        << view.getMapPosition().x() << "," << view.getMapPosition().y() << " before " << position.x() << ","
+        << position.y();
+    for (const auto& p : map()->oneChapterSVGDoc->svgCircleElementV) {
+        const auto at = onScreen(p->name);
+        ASSERT_TRUE(at);
+        EXPECT_TRUE(QRect(0, 0, view.getWidth(), view.getHeight()).contains(*at)) << p->name.toStdString();
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
 // The credit line in the map's corner gives the program's web address, whole.
 TEST_F(MapPlaces, TheCreditLineGivesTheProgramsAddress)
 {

@@ -36,6 +36,17 @@ protected:
         buildAndServe();
     }
 
+    /// Starts, opens the news from the drawer and its first entry.
+    void openTheFirstNews()
+    {
+        start();
+        openDrawerEntry(QStringLiteral("Blog, news"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return find(QStringLiteral("blogRowTitle")) != nullptr; }, 10000));
+        settle(300);
+        click(find(QStringLiteral("blogRowTitle")));
+        settle(400);
+    }
+
     static QString textOf(QWidget* w)
     {
         QStringList texts;
@@ -96,12 +107,7 @@ TEST_F(NewsAndModuleInformation, NewsTitlesAreDrawnAtTheirSizes)
 // the list closes the news.
 TEST_F(NewsAndModuleInformation, EscapeOnAnEntryGoesBackToTheList)
 {
-    start();
-    openDrawerEntry(QStringLiteral("Blog, news"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return find(QStringLiteral("blogRowTitle")) != nullptr; }, 10000));
-    settle(300);
-    click(find(QStringLiteral("blogRowTitle")));
-    settle(400);
+    ASSERT_NO_FATAL_FAILURE(openTheFirstNews());
     ASSERT_NE(find(QStringLiteral("blogItemText")), nullptr);
     auto news = MyBlogDialog::lastShown.lock();
     ASSERT_TRUE(news);
@@ -119,12 +125,7 @@ TEST_F(NewsAndModuleInformation, EscapeOnAnEntryGoesBackToTheList)
 // A news text that fits its box shows no scroll bar beside it.
 TEST_F(NewsAndModuleInformation, AShortNewsTextHasNoScrollBar)
 {
-    start();
-    openDrawerEntry(QStringLiteral("Blog, news"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return find(QStringLiteral("blogRowTitle")) != nullptr; }, 10000));
-    settle(300);
-    click(find(QStringLiteral("blogRowTitle")));
-    settle(400);
+    ASSERT_NO_FATAL_FAILURE(openTheFirstNews());
     QWidget* text = find(QStringLiteral("blogItemText"));
     ASSERT_NE(text, nullptr);
     QAbstractScrollArea* area = nullptr;
