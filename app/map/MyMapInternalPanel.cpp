@@ -10,7 +10,9 @@
 #include "map/MyStackMapSubPanel.h"
 #include "prgutil/FontProperty.h"
 #include "prgutil/MyBookUtil.h"
+#include "prgutil/MyLanguageUtil.h"
 #include "prgutil/PlatformUtil.h"
+#include "stackpanel/MyHomePageUtil.h"
 #include "svg/SVGCircleElement.h"
 #include "svg/SVGDoc.h"
 #include "svg/SVGPathElement.h"
@@ -362,7 +364,7 @@ std::vector<MyMapRectangle> MyMapInternalPanel::viewMarkBoxes() const
     QFont font(creditFont);
     font.setPixelSize(8);
     const QFontMetrics metrics(font);
-    const int cw = int(metrics.horizontalAdvance(creditText));
+    const int cw = int(metrics.horizontalAdvance(creditText()));
     mark(w - cw - 20 - kHalo, h - 20 - metrics.height() - kHalo, w - 20 + kHalo, h - 20 + metrics.descent() + kHalo);
     return boxes;
 }
@@ -443,17 +445,22 @@ void MyMapInternalPanel::drawDistanceString(QPainter& canvas, const QString& tex
     canvas.drawImage(QPoint(x, y - metrics.height()) + found->offset, found->image);
 }
 
+QString MyMapInternalPanel::creditText()
+{
+    return MyHomePageUtil::getMyWWWHomePage(MyLanguageUtil::getCurLanguageCode());
+}
+
 void MyMapInternalPanel::drawWWW(QPainter& canvas)
 {
     QFont font(creditFont);
     font.setPixelSize(8);
     const QFontMetrics metrics(font);
-    const int w = int(metrics.horizontalAdvance(creditText));
+    const int w = int(metrics.horizontalAdvance(creditText()));
     canvas.save();
     canvas.setRenderHint(QPainter::Antialiasing, true);
     QPainterPath glyphs;
     glyphs.addText(QPointF(getWidth() - w - 20, getHeight() - 20 - metrics.height() + metrics.ascent()), font,
-                   creditText);
+                   creditText());
     // White alone vanishes on the light relief of the day: a dark halo keeps the
     // small text readable on whatever lies under it.
     canvas.strokePath(

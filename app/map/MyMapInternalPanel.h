@@ -63,8 +63,9 @@ public:
     static constexpr quint32 kNightVeil = 0xB80B1020;
     /// Takes the day or the night colours of what the map draws itself, as the mode is now.
     void followNightMode();
-    /// The text of the credit line.
-    static inline QString creditText = QStringLiteral("Natural Earth");
+    /// The text of the credit line: the program's web address in the user's language. The map
+    /// data's own credit goes with its module's information.
+    static QString creditText();
 
     struct PendingLoad {
         std::shared_ptr<MyMapTileServer> source;

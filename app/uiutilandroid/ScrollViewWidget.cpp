@@ -124,6 +124,15 @@ public:
         return s;
     }
     QSize minimumSizeHint() const override { return QSize(0, 0); }
+    // A box that grows with its wrapped content up to a height is as tall as the content is at
+    // the width it gets: the hint, taken at the content's own width, fell short of that and put a
+    // bar beside a text that fits.
+    bool hasHeightForWidth() const override
+    {
+        const ScrollViewA* v = m_owner->getScrollView();
+        return v && v->vertical && v->maxHeight && widget() && widget()->hasHeightForWidth();
+    }
+    int heightForWidth(int width) const override { return widget()->heightForWidth(width); }
 
     bool wheelTranslation = false;
 

@@ -121,6 +121,36 @@ TEST(MapBuilder, FindsThePlacesOfEachVerseAndTheirStrongNumbers)
     EXPECT_EQ(strongs[2], QStringList{"H1008"});
 }
 
+// The Old Testament writes most names with hyphens; a name keeps the Hebrew number of its
+// many Old Testament verses and the Greek one of its few New Testament verses.
+TEST(MapBuilder, HyphenatedNamesAreFoundWithTheirHebrewAndGreekNumbers)
+{
+    BibleText bible;
+    bible.verses = {
+        verse(1, 35, 19,
+              {word(QStringLiteral("which is")), word(QStringLiteral("Beth-lehem."), {QStringLiteral("H1035")})}),
+        verse(8, 1, 1,
+              {word(QStringLiteral("a certain man of")),
+               word(QStringLiteral("Beth-lehem-judah"), {QStringLiteral("H1035"), QStringLiteral("H3063")})}),
+        verse(33, 5, 2,
+              {word(QStringLiteral("But thou,")), word(QStringLiteral("Beth-lehem"), {QStringLiteral("H1035")}),
+               word(QStringLiteral("Ephratah"), {QStringLiteral("H672")})}),
+        verse(40, 2, 1, {word(QStringLiteral("born in")), word(QStringLiteral("Bethlehem"), {QStringLiteral("G965")})}),
+    };
+    QList<BiblePlace> places;
+    places.append({QStringLiteral("Bethlehem"),
+                   31.705,
+                   35.2,
+                   BiblePlace::Kind::City,
+                   {QStringLiteral("Bethlehem"), QStringLiteral("Beth-lehem-judah")}});
+    QList<QStringList> strongs;
+    QStringList text;
+    for (const auto& f : MapBuilder::findPlaceVerses(bible, places, &strongs))
+        text << QStringLiteral("%1.%2.%3").arg(f.book).arg(f.chapter).arg(f.verse);
+    EXPECT_EQ(text, (QStringList{"1.35.19", "8.1.1", "33.5.2", "40.2.1"}));
+    EXPECT_EQ(strongs[0], (QStringList{"G965", "H1035"}));
+}
+
 TEST(MapBuilder, FoldsLigaturesAndGivesASharedSpellingToTheChapterThatClaimsIt)
 {
     BibleText bible;

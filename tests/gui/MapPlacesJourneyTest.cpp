@@ -15,6 +15,7 @@
 #include "map/MyMapPanel.h"
 #include "map/MyMapTileServer.h"
 #include "map/MyStackMapSubPanel.h"
+#include "stackpanel/MyHomePageUtil.h"
 #include "svg/SVGCircleElement.h"
 #include "svg/SVGDoc.h"
 #include "uiutil/MyTitleLayout.h"
@@ -173,7 +174,7 @@ protected:
         QFont font(view.creditFont);
         font.setPixelSize(8);
         const QFontMetrics metrics(font);
-        const int w = metrics.horizontalAdvance(MyMapInternalPanel::creditText);
+        const int w = metrics.horizontalAdvance(MyMapInternalPanel::creditText());
         const QRect box(view.getWidth() - w - 20, view.getHeight() - 20 - metrics.height(), w, metrics.height());
         auto lum = [&](int x, int y) {
             const QColor c = QColor::fromRgb(picture.pixel(x, y));
@@ -505,6 +506,52 @@ TEST_F(MapPlaces, TheMapIsInNightColoursAfterARestart)
     shot(QStringLiteral("map-night-restart"));
     expectMapColours(true);
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+// A reader who left the map beside a chapter finds it fitted to that chapter again at the next start.
+TEST_F(MapPlaces, TheMapIsFittedToItsChapterAfterARestart)
+{
+    ASSERT_NO_FATAL_FAILURE(startOnTheMap(27));
+    const int zoom = map()->mapInternalPanel->zoom;
+    const QPoint position = map()->mapInternalPanel->getMapPosition();
+    ASSERT_NO_FATAL_FAILURE(restart());
+    ASSERT_NO_FATAL_FAILURE(waitForMap(27));
+    shot(QStringLiteral("map-after-restart"));
+    const auto& view = *map()->mapInternalPanel;
+    EXPECT_EQ(view.zoom, zoom);
+    EXPECT_LE((view.getMapPosition() - position).manhattanLength(), 4)
+        << view.getMapPosition().x() << "," << view.getMapPosition().y() << " before " << position.x() << ","
+        << position.y();
+    for (const auto& p : map()->oneChapterSVGDoc->svgCircleElementV) {
+        const auto at = onScreen(p->name);
+        ASSERT_TRUE(at);
+        EXPECT_TRUE(QRect(0, 0, view.getWidth(), view.getHeight()).contains(*at)) << p->name.toStdString();
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+// The credit line in the map's corner gives the program's web address, whole.
+TEST_F(MapPlaces, TheCreditLineGivesTheProgramsAddress)
+{
+    ASSERT_NO_FATAL_FAILURE(startOnTheMap(28));
+    const QImage picture = canvas()->grab().toImage();
+    const auto& view = *map()->mapInternalPanel;
+    QFont font(view.creditFont);
+    font.setPixelSize(8);
+    const QFontMetrics metrics(font);
+    const QString address = MyHomePageUtil::getMyWWWHomePage(QStringLiteral("en"));
+    const int w = metrics.horizontalAdvance(address);
+    const int top = view.getHeight() - 20 - metrics.height();
+    // The letters' dark halo on the light land, in each fifth of the address's room.
+    for (int part = 0; part < 5; ++part) {
+        int letters = 0;
+        for (int y = top; y < view.getHeight() - 20; ++y)
+            for (int x = view.getWidth() - 20 - w + part * w / 5; x < view.getWidth() - 20 - w + (part + 1) * w / 5;
+                 ++x)
+                letters += QColor(picture.pixel(x, y)).lightness() < 90;
+        EXPECT_GT(letters, 0) << "nothing drawn in fifth " << part << " of " << address.toStdString();
+    }
+    shot(QStringLiteral("map-credit"));
 }
 
 // Zoomed out to the whole sea and further, the map keeps its scale.

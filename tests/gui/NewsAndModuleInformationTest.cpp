@@ -13,6 +13,7 @@
 #include "downloadsite/DownloadSiteServer.h"
 
 #include <QFontMetrics>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QToolTip>
 
@@ -33,6 +34,17 @@ protected:
         ModuleKindWriter::bible(bible(QStringLiteral("ZZTEST"), QStringLiteral("en"), false))
             .write(content.filePath(QStringLiteral("ZZTEST.bbl")));
         buildAndServe();
+    }
+
+    /// Starts, opens the news from the drawer and its first entry.
+    void openTheFirstNews()
+    {
+        start();
+        openDrawerEntry(QStringLiteral("Blog, news"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return find(QStringLiteral("blogRowTitle")) != nullptr; }, 10000));
+        settle(300);
+        click(find(QStringLiteral("blogRowTitle")));
+        settle(400);
     }
 
     static QString textOf(QWidget* w)
@@ -95,12 +107,7 @@ TEST_F(NewsAndModuleInformation, NewsTitlesAreDrawnAtTheirSizes)
 // the list closes the news.
 TEST_F(NewsAndModuleInformation, EscapeOnAnEntryGoesBackToTheList)
 {
-    start();
-    openDrawerEntry(QStringLiteral("Blog, news"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return find(QStringLiteral("blogRowTitle")) != nullptr; }, 10000));
-    settle(300);
-    click(find(QStringLiteral("blogRowTitle")));
-    settle(400);
+    ASSERT_NO_FATAL_FAILURE(openTheFirstNews());
     ASSERT_NE(find(QStringLiteral("blogItemText")), nullptr);
     auto news = MyBlogDialog::lastShown.lock();
     ASSERT_TRUE(news);
@@ -113,6 +120,22 @@ TEST_F(NewsAndModuleInformation, EscapeOnAnEntryGoesBackToTheList)
     QTest::keyClick(top(), Qt::Key_Escape);
     settle(400);
     EXPECT_FALSE(news->isShowing());
+}
+
+// A news text that fits its box shows no scroll bar beside it.
+TEST_F(NewsAndModuleInformation, AShortNewsTextHasNoScrollBar)
+{
+    ASSERT_NO_FATAL_FAILURE(openTheFirstNews());
+    QWidget* text = find(QStringLiteral("blogItemText"));
+    ASSERT_NE(text, nullptr);
+    QAbstractScrollArea* area = nullptr;
+    for (QWidget* w = text; w && !area; w = w->parentWidget())
+        area = qobject_cast<QAbstractScrollArea*>(w);
+    ASSERT_NE(area, nullptr);
+    shot(QStringLiteral("news-short-entry"));
+    EXPECT_LE(text->height(), area->viewport()->height()) << "the text does not fit";
+    EXPECT_FALSE(area->verticalScrollBar()->isVisible())
+        << "a scroll bar beside a text of " << text->height() << " px in " << area->height() << " px";
 }
 
 // A German user's download list names each language group in German.

@@ -7,7 +7,11 @@ QList<BiblePlace> biblePlaces()
     using K = BiblePlace::Kind;
     return {
         {QStringLiteral("Jerusalem"), 31.778, 35.235, K::Capital, {QStringLiteral("Jerusalem")}},
-        {QStringLiteral("Bethlehem"), 31.705, 35.200, K::City, {QStringLiteral("Bethlehem")}},
+        {QStringLiteral("Bethlehem"),
+         31.705,
+         35.200,
+         K::City,
+         {QStringLiteral("Bethlehem"), QStringLiteral("Beth-lehem-judah")}},
         {QStringLiteral("Nazareth"), 32.700, 35.297, K::City, {QStringLiteral("Nazareth")}},
         {QStringLiteral("Capernaum"), 32.881, 35.575, K::City, {QStringLiteral("Capernaum")}},
         {QStringLiteral("Bethsaida"), 32.910, 35.630, K::City, {QStringLiteral("Bethsaida")}},

@@ -17,6 +17,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <mutex>
@@ -505,11 +506,12 @@ QList<MapBuilder::PlaceVerse> MapBuilder::findPlaceVerses(const BibleText& bible
         int place;
         QStringList words;
     };
-    // The King James text writes "Cæsarea" and "Judæa" where the table writes "Caesarea".
+    // The King James text writes "Cæsarea" and "Judæa" where the table writes "Caesarea", and
+    // most names of the Old Testament with hyphens: "Beth-lehem", "Beer-sheba".
     const auto fold = [](const QString& word) {
         QString out;
         for (const QChar c : word.normalized(QString::NormalizationForm_D)) {
-            if (c.category() == QChar::Mark_NonSpacing)
+            if (c.category() == QChar::Mark_NonSpacing || c == QLatin1Char('-'))
                 continue;
             if (c == QChar(0x00E6))
                 out += QLatin1String("ae");
@@ -534,7 +536,8 @@ QList<MapBuilder::PlaceVerse> MapBuilder::findPlaceVerses(const BibleText& bible
                 byFirstWord[words.first()].append({i, words});
         }
     QList<QMap<QString, int>> strongCounts(places.size());
-    QList<int> matchCounts(places.size(), 0);
+    // Per testament: a name's Hebrew numbers stand in the Old, its Greek ones in the New.
+    QList<std::array<int, 2>> matchCounts(places.size(), {0, 0});
     QList<PlaceVerse> found;
     for (const BibleVerse& verse : bible.verses) {
         QStringList tokens;
@@ -577,7 +580,7 @@ QList<MapBuilder::PlaceVerse> MapBuilder::findPlaceVerses(const BibleText& bible
                 // A spelling that another place claims for this chapter is that place's here.
                 if (places[s->place].chapters.isEmpty() && claimed.contains(s->words))
                     continue;
-                ++matchCounts[s->place];
+                ++matchCounts[s->place][verse.book > 39 ? 1 : 0];
                 for (const QString& strong : *tokenStrongs[t])
                     ++strongCounts[s->place][strong];
                 if (!named.contains(s->place)) {
@@ -593,7 +596,7 @@ QList<MapBuilder::PlaceVerse> MapBuilder::findPlaceVerses(const BibleText& bible
             QStringList list;
             // A number that stands for the name in most of its verses, not one of a neighbouring word.
             for (auto it = strongCounts[i].cbegin(); it != strongCounts[i].cend(); ++it)
-                if (it.value() * 2 >= matchCounts[i])
+                if (it.value() * 2 >= matchCounts[i][it.key().startsWith(QLatin1Char('G')) ? 1 : 0])
                     list.append(it.key());
             strongs->append(list);
         }
