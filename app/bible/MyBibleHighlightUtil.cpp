@@ -23,12 +23,16 @@
 #include "uiutil/MyColorSamplesDialog.h"
 #include "uiutil/MyToolBarButton.h"
 #include "uiutil/MyToolBarManager.h"
+#include "uiutilandroid/LinearLayout.h"
 #include "uiutilandroid/PopupWindow.h"
 #include "uiutilandroid/ScrollViewA.h"
+#include "uiutilandroid/TextView.h"
 #include "uiutilandroid/ViewState.h"
 #include "util/LegacyExtensions.h"
 #include "util/MyReturnInteger.h"
 #include "util/MyUtil.h"
+
+#include <QFontMetrics>
 
 #include <algorithm>
 #include <functional>
@@ -54,6 +58,10 @@ const QString& separators()
 }
 
 bool isSeparator(QChar c) { return separators().contains(c); }
+
+/// The line over the bar that says what to click: its text size and height in pixels.
+constexpr int kHintTextSize = 13;
+constexpr int kHintHeight = 18;
 
 } // namespace biblehighlight_detail
 
@@ -163,6 +171,21 @@ void MyBibleHighlightUtil::openHighlightPopupWindow(const std::shared_ptr<ViewSt
         toolbar->addToolBarButton(button, 0.9);
         return button;
     };
+    // The bar's taps are not obvious: a line over it says what the mode wants clicked.
+    m_hint = std::make_shared<TextView>();
+    m_hint->id = QStringLiteral("highlightHint");
+    m_hint->setTextSize(bhd::kHintTextSize);
+    m_hint->setTextColor(LegacyExtensions::toColor(FontProperty::getProgramForeground()));
+    m_hint->textAlign = Qt::AlignCenter;
+    m_hint->maxLines = 1;
+    m_hint->layout_width = View::MATCH_PARENT;
+    m_hint->layout_height = bhd::kHintHeight;
+    m_hint->layout_marginTop = 4;
+    m_popupContent = std::make_shared<LinearLayout>();
+    m_popupContent->setOrientation(LinearLayout::VERTICAL);
+    m_popupContent->setBackgroundColor(LegacyExtensions::toColor(FontProperty::getProgramBackgroundBrighterColor()));
+    m_popupContent->addView(m_hint);
+    m_popupContent->addView(toolbar);
     selectAllButton = modeButton("Select_all", "highlightSelectAllButton", QStringLiteral("ALL"));
     selectRangeButton = modeButton("Select_range", "highlightSelectRangeButton", QStringLiteral("RANGE"));
     wordButton = modeButton("Word", "highlightWordButton", QStringLiteral("WORD"));
@@ -201,9 +224,9 @@ void MyBibleHighlightUtil::showPopupWindow()
     if (!popupWindow)
         return;
     auto state = std::make_shared<bhd::HighlightPopupState>();
-    state->setRootView(bibleHighlightPopupToolbarManager);
+    state->setRootView(m_popupContent);
     m_popupState = state;
-    std::shared_ptr<MyToolBarManager> content = bibleHighlightPopupToolbarManager;
+    std::shared_ptr<LinearLayout> content = m_popupContent;
     popupWindow->_overlayEntryWidgetRunnable = [content, state]() -> QWidget* {
         return content->buildCustomWidget(state.get());
     };
@@ -218,8 +241,11 @@ void MyBibleHighlightUtil::showPopupWindow()
         r = QRect(areaWidget->mapTo(areaWidget->window(), QPoint(0, 0)), areaWidget->size());
     else if (context)
         r = context->window()->rect();
-    const int width = bibleHighlightPopupToolbarManager->getMeasuredWidth();
-    const int height = bibleHighlightPopupToolbarManager->getMeasuredHeight();
+    QFont hintFont;
+    hintFont.setPixelSize(bhd::kHintTextSize);
+    const int width = std::max(m_popupContent->getMeasuredWidth(),
+                               QFontMetrics(hintFont).horizontalAdvance(m_hint->text.value_or(QString())) + 16);
+    const int height = m_popupContent->getMeasuredHeight();
     const int x = r.left() + r.width() / 2 - width / 2;
     int y = r.bottom() + 1 - height - 10;
     // Off the verse being highlighted: at the text's top when that verse lies at its foot.
@@ -276,6 +302,10 @@ void MyBibleHighlightUtil::setHighlightClickType(const QString& type)
         const bool on = type == QLatin1String(b.mode);
         b.button->setImageDrawable((on ? b.on : b.off)(b.button.get()));
     }
+    if (m_hint)
+        m_hint->setText(type == QLatin1String("RANGE")  ? MyUtil::fordit2("Click the first word, then the last")
+                        : type == QLatin1String("WORD") ? MyUtil::fordit2("Click a word to highlight it")
+                                                        : MyUtil::fordit2("Click a verse to highlight it"));
 }
 
 void MyBibleHighlightUtil::closeHighlightPopupWindow(PopupWindow* popup)

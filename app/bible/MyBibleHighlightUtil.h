@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+class LinearLayout;
 class MyBibleDb;
 class MyQuickPopupWindow;
 class MyStackBibleSubPanel;
@@ -15,6 +16,7 @@ class MyToolBarButton;
 class MyToolBarColorButton;
 class MyToolBarManager;
 class PopupWindow;
+class TextView;
 class ViewState;
 
 /// The highlight tool of a Bible sub-panel: the quick pop-up of kinds, the
@@ -78,6 +80,9 @@ public:
 
 private:
     std::shared_ptr<ViewState> m_popupState;
+    /// The pop-up's content: the line saying what to click, over the toolbar.
+    std::shared_ptr<LinearLayout> m_popupContent;
+    std::shared_ptr<TextView> m_hint;
     /// The quick pop-up of kinds while it is shown (the pop-up class only remembers it).
     std::shared_ptr<MyQuickPopupWindow> m_kindPopup;
     std::shared_ptr<int> m_life = std::make_shared<int>(0);

@@ -105,7 +105,8 @@ int MyQuickPopupWindow::getMeasuredHeight() const
 QPoint MyQuickPopupWindow::placeBeside(QWidget* target, const QWidget* area, QSize size)
 {
     const QWidget* window = target->window();
-    QRect verse(target->mapTo(window, QPoint(0, 0)), target->size());
+    const QRect whole(target->mapTo(window, QPoint(0, 0)), target->size());
+    QRect verse = whole;
     // A verse's view also draws the headings above it: the verse itself starts at its number's line.
     if (auto* t = dynamic_cast<MyBibleDictTextWidget*>(target)) {
         const int number = t->plainText().indexOf(QChar::ObjectReplacementCharacter);
@@ -116,12 +117,17 @@ QPoint MyQuickPopupWindow::placeBeside(QWidget* target, const QWidget* area, QSi
     if (area && area->isVisible())
         text = QRect(area->mapTo(window, QPoint(0, 0)), area->size());
     // A verse scrolled partly away is beside the text only where it shows.
-    const QRect shown = verse.intersected(text).isEmpty() ? verse : verse.intersected(text);
+    const auto shownPart = [&text](const QRect& r) { return r.intersected(text).isEmpty() ? r : r.intersected(text); };
+    const QRect shown = shownPart(verse);
+    const int headed = shownPart(whole).top();
     const int x = qBound(0, shown.left(), qMax(0, window->width() - size.width()));
-    if (shown.top() - size.height() >= text.top())
-        return QPoint(x, shown.top() - size.height());
+    // Above the verse's headings, else below the verse; over its headings only when neither has room.
+    if (headed - size.height() >= text.top())
+        return QPoint(x, headed - size.height());
     if (shown.bottom() + 1 + size.height() <= text.bottom() + 1)
         return QPoint(x, shown.bottom() + 1);
+    if (shown.top() - size.height() >= text.top())
+        return QPoint(x, shown.top() - size.height());
     // A verse taller than the text leaves no room beside it: the text's top, off the toolbar.
     return QPoint(x, text.top());
 }

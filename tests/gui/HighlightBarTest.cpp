@@ -3,6 +3,7 @@
 #include "db/MyDictDbSQL.h"
 #include "db/MyResultSet.h"
 #include "highlight/MyHighlight.h"
+#include "uiutilandroid/TextViewWidget.h"
 
 #include <QTextDocumentFragment>
 
@@ -182,6 +183,81 @@ TEST_F(HighlightBar, ARangeStartsAtItsOwnFirstTapNotAtAWordModeTap)
     EXPECT_FALSE(covered(0)) << stored;
     shot(QStringLiteral("highlight-range-after-word"));
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
+// Night mode turned off while the highlight window shows: its rows' dividers are light again at once.
+TEST_F(HighlightBar, TheListsDividersTakeTheDayColoursAgain)
+{
+    setting(QStringLiteral("NIGHTMODE"), QStringLiteral("Y"));
+    start(QStringLiteral("KJV"), 43, 1, 1);
+    openBar(3);
+    clickText(verseWidget(43, 1, 3), QStringLiteral("John"));
+    settle(300);
+    QWidget* strip = find(QStringLiteral("panelToolbarButtons"), find(QStringLiteral("MyBiblePanel"), window()));
+    ASSERT_NE(strip, nullptr);
+    click(button(tr("Highlight"), strip));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return listShows(QStringLiteral("KJV")); }, 5000)) << "no highlight listed";
+    const auto dividers = [&] {
+        QList<QWidget*> found;
+        if (QWidget* panel = find(QStringLiteral("MyHighlightPanel"), window()))
+            for (auto* w : panel->findChildren<QWidget*>(QStringLiteral("expandable_divider")))
+                if (w->isVisible())
+                    found << w;
+        return found;
+    };
+    ASSERT_FALSE(dividers().isEmpty());
+    tap(QStringLiteral("Night mode: ") + tr("Turn_off"));
+    settle(300);
+    shot(QStringLiteral("highlight-list-day-again"));
+    ASSERT_FALSE(dividers().isEmpty());
+    for (QWidget* divider : dividers())
+        EXPECT_FALSE(isDark(dominantColour(inWindowShot(divider))))
+            << dominantColour(inWindowShot(divider)).name().toStdString();
+}
+
+// The kinds' strip opened for the first verse stays off the verse and the heading over it, and the
+// bar then says in a line of its own what its mode wants clicked.
+TEST_F(HighlightBar, TheBarSaysWhatToClickAndItsKindsStayOffTheVerseAndItsHeading)
+{
+    start(QStringLiteral("KJV"), 43, 1, 1);
+    MyBibleDictTextWidget* first = verseWidget(43, 1, 1);
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(first->plainText().contains(QStringLiteral("GOSPEL"))) << "no heading over the verse";
+    clickText(first, QString(QChar::ObjectReplacementCharacter));
+    tap(tr("Highlight"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return button(tr("Background_color"), window()) != nullptr; }, 5000));
+    settle(300);
+    const auto inWindow = [this](QWidget* w) { return QRect(w->mapTo(window(), QPoint(0, 0)), w->size()); };
+    QWidget* kind = button(tr("Background_color"), window());
+    shot(QStringLiteral("highlight-kinds-first-verse"));
+    EXPECT_FALSE(inWindow(kind).intersects(inWindow(first))) << "the kinds cover the verse or its heading";
+
+    click(kind);
+    settle(300);
+    auto* hint = find<TextViewWidget>(QStringLiteral("highlightHint"), window());
+    ASSERT_NE(hint, nullptr) << "the bar says nothing";
+    ASSERT_NE(hint->label(), nullptr);
+    const struct {
+        const char* mode;
+        const char* says;
+    } modes[] = {{nullptr, "Click a verse to highlight it"},
+                 {"highlightWordButton", "Click a word to highlight it"},
+                 {"highlightSelectRangeButton", "Click the first word, then the last"},
+                 {"highlightSelectAllButton", "Click a verse to highlight it"}};
+    for (const auto& m : modes) {
+        SCOPED_TRACE(m.says);
+        if (m.mode)
+            click(find(QString::fromLatin1(m.mode), window()));
+        settle(300);
+        hint = find<TextViewWidget>(QStringLiteral("highlightHint"), window());
+        ASSERT_NE(hint, nullptr);
+        TextLabel* line = hint->label();
+        EXPECT_TRUE(line->isVisible());
+        EXPECT_EQ(line->text(), MyUtil::fordit2(QString::fromLatin1(m.says)));
+        EXPECT_GE(line->width(), line->fontMetrics().horizontalAdvance(line->text())) << "the line is cut";
+        EXPECT_FALSE(inWindow(line).intersects(inWindow(verseWidget(43, 1, 1)))) << "the line covers the verse";
+    }
+    shot(QStringLiteral("highlight-bar-hint"));
 }
 
 } // namespace gui
