@@ -108,13 +108,6 @@ void MyStackBookmarkCategoryListSubPanel::loadCategories()
     redraw();
 }
 
-void MyStackBookmarkCategoryListSubPanel::changeNightMode()
-{
-    // The rows' dividers take the list's colour when the rows are built anew.
-    listView->changeNightMode();
-    loadCategories();
-}
-
 void MyStackBookmarkCategoryListSubPanel::doResultClick(int group, int child)
 {
     if (group == -1 || child == -1)

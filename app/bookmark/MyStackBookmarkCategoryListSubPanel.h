@@ -19,7 +19,6 @@ public:
     void doResultClick(int group, int child) override;
     void operation_BOOKMARK_NEW_CATEGORY();
     void refreshSubPanel() override { loadCategories(); }
-    void changeNightMode() override;
     void fillStackSubPanelTitleLayout() override;
 
     /// A category look's colour adjusted for the day or night mode (kind 1

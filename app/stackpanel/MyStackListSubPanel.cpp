@@ -39,6 +39,13 @@ QWidget* MyStackListSubPanel::getStackSubPanelContentLayout(ViewState* state)
     return outerLayout->buildCustomWidget(state);
 }
 
+void MyStackListSubPanel::changeNightMode()
+{
+    // The rows' dividers take the list's colour when the rows are built anew.
+    listView->changeNightMode();
+    refreshSubPanel();
+}
+
 MyTitleStackLayout* MyStackListSubPanel::titleBarOnTop()
 {
     if (!mainPanel || !mainPanel->isLastStackSubPanel(shared_from_this()) || !mainPanel->titleBar)

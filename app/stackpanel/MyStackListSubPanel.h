@@ -24,6 +24,8 @@ public:
 
     virtual void doResultClick(int group, int child) = 0;
     QWidget* getStackSubPanelContentLayout(ViewState* state) override;
+    /// The list takes the new colours and its rows are built anew, their dividers with them.
+    void changeNightMode() override;
 
 protected:
     /// Which view keeps the 10 px above the list: the list, or the column around it.
