@@ -69,6 +69,9 @@ MyTitleLayout::MyTitleLayout()
     m_textRow->layout_gravity = QStringLiteral("center|");
     titleChapterTextView->visibility = GONE;
     titleVerseTextView->visibility = GONE;
+    // Where the row is narrow (a column of several) the translations' names give way, not the verse.
+    titleDatabaseTextView->layout_width = -3;
+    titleDatabaseTextView->layout_weight = 1;
     m_textRow->children = {titleDatabaseTextView, titleCurrentTextView, titleChapterTextView, titleVerseTextView};
     m_textBox->children = {m_textRow};
 

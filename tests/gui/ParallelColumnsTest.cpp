@@ -92,4 +92,31 @@ TEST_F(ParallelColumns, ATranslationPickedAgainLeavesTheOtherSlotFilled)
     EXPECT_EQ(slotText(4), QStringLiteral("KJV"));
 }
 
+// In three and four columns the title's verse and its arrow stay whole; the translations' names
+// give way first.
+TEST_F(ParallelColumns, TheTitlesVerseStaysWholeInThreeAndFourColumns)
+{
+    for (const char* selection : {"2\tKJV\tWEB\tRV1909", "2\tKJV\tWEB\tRV1909\tKJV"}) {
+        SCOPED_TRACE(selection);
+        start(QString::fromLatin1(selection), 19, 119, 118);
+        window()->resize(900, 700);
+        settle(400);
+        auto* verse =
+            find<ViewWidget>(QStringLiteral("titleCurrentTextView"), find(QStringLiteral("MyBiblePanel"), window()));
+        auto* names =
+            find<ViewWidget>(QStringLiteral("titleDatabaseTextView"), find(QStringLiteral("MyBiblePanel"), window()));
+        ASSERT_NE(verse, nullptr);
+        ASSERT_NE(names, nullptr);
+        ASSERT_TRUE(verse->findChild<TextLabel*>()->text().contains(QStringLiteral("119:118")));
+        shot(QStringLiteral("columns-title"));
+        EXPECT_GE(verse->width(), verse->sizeHint().width()) << "the verse of the title is cut";
+        const QRect box = names->parentWidget()->rect();
+        EXPECT_TRUE(box.contains(QRect(verse->mapTo(names->parentWidget(), QPoint(0, 0)), verse->size())))
+            << "the verse runs out of the title";
+        EXPECT_GT(names->width(), 0);
+        TearDown();
+        SetUp();
+    }
+}
+
 } // namespace gui
