@@ -4,6 +4,7 @@
 
 #include "prgutil/FontProperty.h"
 #include "prgutil/PlatformUtil.h"
+#include "uiutilandroid/FocusNavigation.h"
 #include "uiutilandroid/ImageView.h"
 #include "uiutilandroid/ImageViewWidget.h"
 #include "uiutilandroid/LinearLayout.h"
@@ -15,6 +16,11 @@
 #include "util/LegacyExtensions.h"
 #include "util/MyColor.h"
 #include "util/MyUtil.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+
+#include <algorithm>
 
 MyToolbarMenuChooserArrayAdapter::MyToolbarMenuChooserArrayAdapter(MyToolbarMenuChooserDialog* owner)
     : MyListViewAdapter(owner ? owner->listView.get() : nullptr), dialog(owner)
@@ -153,4 +159,28 @@ void MyToolbarMenuChooserDialog::fillTable()
     adapter->clearRows();
     for (int i = 0; i < buttonV.size(); ++i)
         adapter->addRow(buttonV.elementAt(i));
+}
+
+bool MyToolbarMenuChooserDialog::keyPressed(QKeyEvent* event)
+{
+    // Down and Up from outside the rows (the menu just opened with the mouse) reach its first or
+    // last row, as in every desktop menu, not the title's close button; the rows walk on from there.
+    const bool down = event->key() == Qt::Key_Down;
+    if ((!down && event->key() != Qt::Key_Up) || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    QWidget* list = listView->widget();
+    if (!list || list->isAncestorOf(QApplication::focusWidget()))
+        return false;
+    QList<QWidget*> rows;
+    for (QWidget* row : list->findChildren<QWidget*>(QStringLiteral("toolbar_menu_chooser_row")))
+        if (FocusNavigation::isKeyboardFocusable(row))
+            rows << row;
+    if (rows.isEmpty())
+        return false;
+    const auto top = [](const QWidget* a, const QWidget* b) {
+        return FocusNavigation::windowRect(a).top() < FocusNavigation::windowRect(b).top();
+    };
+    FocusNavigation::focusByKeyboard(down ? *std::min_element(rows.begin(), rows.end(), top)
+                                          : *std::max_element(rows.begin(), rows.end(), top));
+    return true;
 }

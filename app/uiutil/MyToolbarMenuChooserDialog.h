@@ -39,4 +39,7 @@ public:
     MyVector<std::shared_ptr<MyToolBarButton>> buttonV;
 
     void fillTable();
+
+protected:
+    bool keyPressed(QKeyEvent* event) override;
 };

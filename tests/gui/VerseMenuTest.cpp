@@ -151,4 +151,66 @@ TEST_F(VerseMenu, ARightClickBetweenWordsOffersNoEmptyWordEntries)
     }
 }
 
+// A menu opened with the mouse walks by the keyboard: Down and Up move a ringed row, Return runs it.
+TEST_F(VerseMenu, DownUpAndReturnWalkAndRunTheMenuOpenedWithTheMouse)
+{
+    start(QStringLiteral("KJV"), 43, 1, 1);
+    MyBibleDictTextWidget* first = verseWidget(43, 1, 1);
+    ASSERT_NE(first, nullptr);
+    // What the window system sends for a right click.
+    const QPoint at = first->characterRect(5).center();
+    QTest::mousePress(first, Qt::RightButton, {}, at);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, first->mapToGlobal(at));
+    QApplication::sendEvent(first, &event);
+    QTest::mouseRelease(first, Qt::RightButton, {}, at);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return top() != nullptr; }, 10000)) << "no menu";
+    settle(300);
+    const auto focusedRow = []() -> QString {
+        for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+            if (w->objectName() == QLatin1String("toolbar_menu_chooser_row"))
+                for (auto* l : w->findChildren<TextLabel*>())
+                    if (l->isVisible() && !l->text().isEmpty())
+                        return l->text();
+        return {};
+    };
+    const auto ringed = [] {
+        for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+            for (auto* frame : w->findChildren<QWidget*>(QStringLiteral("focusFrame"), Qt::FindDirectChildrenOnly))
+                if (frame->isVisible())
+                    return true;
+        return false;
+    };
+    const auto press = [&](Qt::Key key) {
+        QWidget* to = QApplication::focusWidget() ? QApplication::focusWidget() : top();
+        ASSERT_NE(to, nullptr);
+        QTest::keyClick(to, key);
+        settle(200);
+    };
+    press(Qt::Key_Down);
+    const QString one = focusedRow();
+    ASSERT_FALSE(one.isEmpty()) << "Down puts the keys on no row: " << [] {
+        std::string chain;
+        for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+            chain += std::string(w->metaObject()->className()) + ":" + w->objectName().toStdString() + " ";
+        return chain;
+    }();
+    EXPECT_TRUE(ringed()) << "no ring on " << one.toStdString();
+    press(Qt::Key_Down);
+    const QString two = focusedRow();
+    EXPECT_NE(two, one) << "Down did not move";
+    EXPECT_TRUE(ringed()) << "no ring on " << two.toStdString();
+    press(Qt::Key_Up);
+    EXPECT_EQ(focusedRow(), one) << "Up did not move back";
+    shot(QStringLiteral("verse-menu-keys"));
+    // Down to the copy entry, then Return opens its dialog.
+    const QString copy = MyUtil::fordit2(QStringLiteral("Copy verse"));
+    for (int i = 0; i < 12 && !focusedRow().startsWith(copy); ++i)
+        press(Qt::Key_Down);
+    ASSERT_TRUE(focusedRow().startsWith(copy)) << focusedRow().toStdString();
+    press(Qt::Key_Return);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return find(QStringLiteral("bibleVerseChooserButton"), window()) != nullptr; }, 5000))
+        << "Return did not run the focused entry";
+}
+
 } // namespace gui
