@@ -1,5 +1,7 @@
 #include "gui/SyncAccountFixture.h"
 
+#include "db/MyDictDbSQL.h"
+#include "highlight/MyHighlight.h"
 #include "uiutilandroid/TextViewWidget.h"
 
 #include <QComboBox>
@@ -152,6 +154,23 @@ TEST_F(DialogLayers, NothingOutsideTheTopDialogStaysBright)
              ASSERT_NE(find(QStringLiteral("highlightColorButton"), window()), nullptr) << "no highlight bar";
          },
          [&] { click(find(QStringLiteral("highlightColorButton"), window())); }, 1},
+        // Last: with a category already there the user asks for a new one through the dialog's settings menu.
+        {"add verse, new category from its settings",
+         [&] {
+             auto db = MyHighlight::getBookmarkDb();
+             const int item = db->setItem(0, QStringLiteral("Comfort"), -1);
+             db->setItemProperty(item, db->setPropertyType(0, QStringLiteral("Comfort"), 6,
+                                                           QStringLiteral("default_black"), 0, QString(), -1));
+             addVerse();
+             waitForTop("MyBookmarkAddDialog");
+         },
+         [&] {
+             click(find(QStringLiteral("categorySettingsButton")));
+             entered();
+             tap(MyUtil::fordit2(QStringLiteral("New_category")));
+             waitForTop("MyBookmarkCategoryAddDialog");
+         },
+         2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
