@@ -493,6 +493,25 @@ protected:
         return window()->grab(QRect(w->mapTo(window(), QPoint(0, 0)), w->size())).toImage();
     }
     static bool isDark(const QColor& c) { return c.lightness() < 100; }
+    /// The shown row dividers of the lists inside the root (none without a root).
+    static QList<QWidget*> shownDividers(const QWidget* root)
+    {
+        QList<QWidget*> found;
+        if (root)
+            for (auto* w : root->findChildren<QWidget*>(QStringLiteral("expandable_divider")))
+                if (w->isVisible())
+                    found << w;
+        return found;
+    }
+    /// Whether every shown divider inside the root is drawn light, as in day colours.
+    void expectLightDividers(const QWidget* root)
+    {
+        const QList<QWidget*> dividers = shownDividers(root);
+        ASSERT_FALSE(dividers.isEmpty());
+        for (QWidget* divider : dividers)
+            EXPECT_FALSE(isDark(dominantColour(inWindowShot(divider))))
+                << dominantColour(inWindowShot(divider)).name().toStdString();
+    }
 
     /// Settings On/Off, Strong numbers, All: as a user turns them on.
     void showStrongNumbers()

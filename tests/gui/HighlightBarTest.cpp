@@ -197,22 +197,11 @@ TEST_F(HighlightBar, TheListsDividersTakeTheDayColoursAgain)
     ASSERT_NE(strip, nullptr);
     click(button(tr("Highlight"), strip));
     ASSERT_TRUE(QTest::qWaitFor([this] { return listShows(QStringLiteral("KJV")); }, 5000)) << "no highlight listed";
-    const auto dividers = [&] {
-        QList<QWidget*> found;
-        if (QWidget* panel = find(QStringLiteral("MyHighlightPanel"), window()))
-            for (auto* w : panel->findChildren<QWidget*>(QStringLiteral("expandable_divider")))
-                if (w->isVisible())
-                    found << w;
-        return found;
-    };
-    ASSERT_FALSE(dividers().isEmpty());
+    ASSERT_FALSE(shownDividers(find(QStringLiteral("MyHighlightPanel"), window())).isEmpty());
     tap(QStringLiteral("Night mode: ") + tr("Turn_off"));
     settle(300);
     shot(QStringLiteral("highlight-list-day-again"));
-    ASSERT_FALSE(dividers().isEmpty());
-    for (QWidget* divider : dividers())
-        EXPECT_FALSE(isDark(dominantColour(inWindowShot(divider))))
-            << dominantColour(inWindowShot(divider)).name().toStdString();
+    expectLightDividers(find(QStringLiteral("MyHighlightPanel"), window()));
 }
 
 // The kinds' strip opened for the first verse stays off the verse and the heading over it, and the

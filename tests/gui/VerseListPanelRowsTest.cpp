@@ -128,23 +128,11 @@ TEST_F(VerseListPanelRows, DividersTakeTheDayColoursAgain)
     start();
     QWidget* lists = openVerseLists();
     ASSERT_NE(lists, nullptr);
-    const auto dividers = [&] {
-        QList<QWidget*> found;
-        for (auto* w : lists->findChildren<QWidget*>(QStringLiteral("expandable_divider")))
-            if (w->isVisible())
-                found << w;
-        return found;
-    };
-    ASSERT_FALSE(dividers().isEmpty());
+    ASSERT_FALSE(shownDividers(lists).isEmpty());
     tap(QStringLiteral("Night mode: ") + tr("Turn_off"));
     settle(300);
-    lists = find(QStringLiteral("MyBookmarkPanel"), window());
-    ASSERT_NE(lists, nullptr);
     shot(QStringLiteral("verse-lists-day-again"));
-    ASSERT_FALSE(dividers().isEmpty());
-    for (QWidget* divider : dividers())
-        EXPECT_FALSE(isDark(dominantColour(inWindowShot(divider))))
-            << dominantColour(inWindowShot(divider)).name().toStdString();
+    expectLightDividers(find(QStringLiteral("MyBookmarkPanel"), window()));
 }
 
 } // namespace gui
