@@ -121,11 +121,12 @@ QPoint MyQuickPopupWindow::placeBeside(QWidget* target, const QWidget* area, QSi
     const QRect shown = shownPart(verse);
     const int headed = shownPart(whole).top();
     const int x = qBound(0, shown.left(), qMax(0, window->width() - size.width()));
-    // Above the verse's headings, else below the verse; over its headings only when neither has room.
+    // Above the verse's headings, else at the text's foot below the verse (off the next verse
+    // too); over its headings only when neither has room.
     if (headed - size.height() >= text.top())
         return QPoint(x, headed - size.height());
     if (shown.bottom() + 1 + size.height() <= text.bottom() + 1)
-        return QPoint(x, shown.bottom() + 1);
+        return QPoint(x, text.bottom() + 1 - size.height());
     if (shown.top() - size.height() >= text.top())
         return QPoint(x, shown.top() - size.height());
     // A verse taller than the text leaves no room beside it: the text's top, off the toolbar.

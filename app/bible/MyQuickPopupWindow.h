@@ -35,7 +35,7 @@ public:
     /// The largest of the actions' measured heights; 0 without actions.
     int getMeasuredHeight() const;
     /// Where a strip of that size goes in the window beside the target (a verse), never over it:
-    /// above it and the headings its view draws inside the area, else below it inside the area,
+    /// above it and the headings its view draws inside the area, else at the area's foot below it,
     /// else over those headings (the verse starts at its number's line), else at the area's top.
     static QPoint placeBeside(QWidget* target, const QWidget* area, QSize size);
     /// Marks the verse (its widget) the strip acts on until the strip closes.
