@@ -253,13 +253,13 @@ private:
     const SimpleAttributeSet& wordLinkStyle()
     {
         if (!wordLink)
-            wordLink = underlined(MyDictTextFormat(dictState(), 0).dictWordASet);
+            wordLink = underlined(MyDictTextFormat(dictState(), 0).getDictWordASet());
         return *wordLink;
     }
     const SimpleAttributeSet& dictVerseLinkStyle()
     {
         if (!dictVerseLink)
-            dictVerseLink = underlined(MyDictTextFormat(dictState(), -1).dictBibleRefASet);
+            dictVerseLink = underlined(MyDictTextFormat(dictState(), -1).getDictBibleRefASet());
         return *dictVerseLink;
     }
 

@@ -553,7 +553,7 @@ void MyVerseCopyDialog::addDictText(MyBibleTextFormat& bibleFormat, MyDictTextFo
                 const int entry = lookup ? lookup->lookupDictID(number) : -1;
                 if (entry < 0)
                     continue;
-                dictFormat.displayDescription = !seen.contains(number);
+                dictFormat.setDisplayDescription(!seen.contains(number));
                 dictFormat.dictText(false, dictionary, entry);
                 const QString entryHtml = dictFormat.getHtml();
                 block.append(QStringLiteral("<br>"));

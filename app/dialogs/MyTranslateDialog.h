@@ -33,36 +33,31 @@ public:
                       std::optional<VerseParam> verse = std::nullopt, bool canBack = false);
     ~MyTranslateDialog() noexcept override;
 
-    std::shared_ptr<MyButtonBlue> closeButton;
-    QString word;
-    QString nextWord;
-    QString afterNextWord;
-    QString moduleLanguage;
-    /// Opened from a link: the closing button reads "Cancel".
-    bool canBack = false;
-    std::shared_ptr<TableLayout> tableLayout;
-    std::shared_ptr<MyToolBarButton> readingButton;
-    std::shared_ptr<MyToolBarButton> copyButton;
-    std::shared_ptr<MyToolBarButton> shareButton;
-    std::shared_ptr<EditText> searchEditText;
+    // ---- The controls and lists, for reading ----
+    const std::shared_ptr<MyButtonBlue>& getCloseButton() const { return closeButton; }
+    const std::shared_ptr<TableLayout>& getTableLayout() const { return tableLayout; }
+    const std::shared_ptr<EditText>& getSearchEditText() const { return searchEditText; }
     /// Items: the language code as code and text.
-    std::shared_ptr<ComboBox> searchFromLangSpinner;
+    const std::shared_ptr<ComboBox>& getSearchFromLangSpinner() const { return searchFromLangSpinner; }
     /// Items: the registry code of a word-translation module as code, its label as text.
-    std::shared_ptr<ComboBox> searchDbSpinner;
-    std::shared_ptr<MyToolBarButton> searchButton;
-    std::shared_ptr<MyToolBarButton> swapButton;
-    std::shared_ptr<const Typeface> boldTypeface;
+    const std::shared_ptr<ComboBox>& getSearchDbSpinner() const { return searchDbSpinner; }
     /// The row that copy and read aloud act on; null when the table is empty.
-    std::shared_ptr<TableRowA> selectedRow;
+    const std::shared_ptr<TableRowA>& getSelectedRow() const { return selectedRow; }
+    const std::shared_ptr<LinearLayout>& getProgressLayout() const { return progressLayout; }
     /// The running search; null when none.
-    std::shared_ptr<MyTranslateSearchThread> myTranslateSearchThread;
-    std::shared_ptr<LinearLayout> progressLayout;
-    /// Null when it could not be made.
-    std::shared_ptr<MyTranslateSpeaker> myPlayMp3;
-    MyVector<QString> irregularPresentV;
-    MyVector<QString> irregularPastV;
-    MyVector<QString> irregularParticipleV;
-    MyVector<QString> irregularMeaningV;
+    const std::shared_ptr<MyTranslateSearchThread>& getMyTranslateSearchThread() const
+    {
+        return myTranslateSearchThread;
+    }
+    /// A search clears it at its end, whether it succeeded or not.
+    void setMyTranslateSearchThread(std::shared_ptr<MyTranslateSearchThread> thread)
+    {
+        myTranslateSearchThread = std::move(thread);
+    }
+    const MyVector<QString>& getIrregularPresentV() const { return irregularPresentV; }
+    const MyVector<QString>& getIrregularPastV() const { return irregularPastV; }
+    const MyVector<QString>& getIrregularParticipleV() const { return irregularParticipleV; }
+    const MyVector<QString>& getIrregularMeaningV() const { return irregularMeaningV; }
 
     void initState() override;
     /// Refills the dictionaries for the selected word language and selects one.
@@ -108,6 +103,37 @@ public:
     static void installHooks();
 
 private:
+    std::shared_ptr<MyButtonBlue> closeButton;
+    QString word;
+    QString nextWord;
+    QString afterNextWord;
+    QString moduleLanguage;
+    /// Opened from a link: the closing button reads "Cancel".
+    bool canBack = false;
+    std::shared_ptr<TableLayout> tableLayout;
+    std::shared_ptr<MyToolBarButton> readingButton;
+    std::shared_ptr<MyToolBarButton> copyButton;
+    std::shared_ptr<MyToolBarButton> shareButton;
+    std::shared_ptr<EditText> searchEditText;
+    /// Items: the language code as code and text.
+    std::shared_ptr<ComboBox> searchFromLangSpinner;
+    /// Items: the registry code of a word-translation module as code, its label as text.
+    std::shared_ptr<ComboBox> searchDbSpinner;
+    std::shared_ptr<MyToolBarButton> searchButton;
+    std::shared_ptr<MyToolBarButton> swapButton;
+    std::shared_ptr<const Typeface> boldTypeface;
+    /// The row that copy and read aloud act on; null when the table is empty.
+    std::shared_ptr<TableRowA> selectedRow;
+    /// The running search; null when none.
+    std::shared_ptr<MyTranslateSearchThread> myTranslateSearchThread;
+    std::shared_ptr<LinearLayout> progressLayout;
+    /// Null when it could not be made.
+    std::shared_ptr<MyTranslateSpeaker> myPlayMp3;
+    MyVector<QString> irregularPresentV;
+    MyVector<QString> irregularPastV;
+    MyVector<QString> irregularParticipleV;
+    MyVector<QString> irregularMeaningV;
+
     void probe(MyDictDbFile& module, const QString& candidate, bool recorded, MyVector<QString>& words,
                MyVector<QString>& meanings, MyVector<QString>& forms, bool wideLookup = true, bool atFront = false);
     void selectRow(const std::shared_ptr<TableRowA>& row);

@@ -22,10 +22,10 @@ void MyTranslateSearchThread::run()
         try {
             MyUtil::msgError(std::current_exception());
         } catch (...) {
-            dialog->myTranslateSearchThread.reset();
+            dialog->setMyTranslateSearchThread(nullptr);
             throw;
         }
     }
     // This object may be the one the dialog holds: touch nothing of it after this.
-    dialog->myTranslateSearchThread.reset();
+    dialog->setMyTranslateSearchThread(nullptr);
 }

@@ -236,12 +236,12 @@ SimpleAttributeSet MyDictPanelUtil::getDefaultFontASet(const MyDictPanelUtil& st
     const MyDictTextFormat format(state, 0, dictionary);
     SimpleAttributeSet set;
     for (const QString& name : {StyleConstants::Family, StyleConstants::Size})
-        if (format.dictDescriptionASet.isDefined(name))
-            set.addAttribute(name, format.dictDescriptionASet.getAttribute(name));
+        if (format.getDictDescriptionASet().isDefined(name))
+            set.addAttribute(name, format.getDictDescriptionASet().getAttribute(name));
     if (withColors) {
-        if (format.dictDescriptionASet.isDefined(StyleConstants::Foreground))
+        if (format.getDictDescriptionASet().isDefined(StyleConstants::Foreground))
             set.addAttribute(StyleConstants::Foreground,
-                             format.dictDescriptionASet.getAttribute(StyleConstants::Foreground));
+                             format.getDictDescriptionASet().getAttribute(StyleConstants::Foreground));
         StyleConstants::setBackground(set, FontProperty::getProgramBackground());
     }
     return set;

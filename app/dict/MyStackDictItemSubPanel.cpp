@@ -231,8 +231,8 @@ void MyStackDictItemSubPanel::fillDictWithThisId3(const std::shared_ptr<MyBibleD
     const SimpleAttributeSet defaults = MyDictPanelUtil::getDefaultFontASet(switches, db, true);
     MyDictTextFormat format(switches, 0, db, searching);
     if (userDb || dict->isEbook())
-        format.displayHeader = false;
-    format.extraLineFeeds = !note;
+        format.setDisplayHeader(false);
+    format.setExtraLineFeeds(!note);
 
     std::shared_ptr<MyBibleDictText> view;
     if (!html) {

@@ -12,6 +12,10 @@ class View;
 /// The catalogue fields of one downloadable module, keyed by its module code.
 /// A null text is a value that was never set; the empty text is a value that
 /// was set empty (the XML form writes the two differently).
+///
+/// A plain value record with no state of its own to guard: the catalogue
+/// readers fill it, the download screens and the local site read and change
+/// it, and clone copies it whole, so its fields are public on purpose.
 class MyModuleBase {
 public:
     virtual ~MyModuleBase() noexcept = default;

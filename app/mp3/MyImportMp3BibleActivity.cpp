@@ -181,7 +181,7 @@ void MyImportMp3BibleActivity::buildPages()
     });
     if (descriptorList->getCount() == 0) {
         descriptorRadio->enabled = false;
-        descriptorCode = QString();
+        values.descriptorCode = QString();
     } else {
         downloadButton->setVisibility(View::GONE);
     }
@@ -275,14 +275,14 @@ QString MyImportMp3BibleActivity::getStackSubPanelTitle() { return MyUtil::fordi
 
 void MyImportMp3BibleActivity::beforeClick()
 {
-    bibleCode = bibleList->getSelectedItemCode().toString().trimmed();
-    name = nameField->getText().trimmed();
+    values.bibleCode = bibleList->getSelectedItemCode().toString().trimmed();
+    values.name = nameField->getText().trimmed();
     QString dir = directoryField->getText().trimmed();
     if (dir.size() >= 2 && dir.startsWith(QLatin1Char('"')) && dir.endsWith(QLatin1Char('"')))
         dir = dir.mid(1, dir.size() - 2);
-    directory = dir;
-    descriptorCode = descriptorRadio->checked.value_or(false) ? descriptorList->getSelectedItemCode().toString()
-                                                              : QString();
+    values.directory = dir;
+    values.descriptorCode =
+        descriptorRadio->checked.value_or(false) ? descriptorList->getSelectedItemCode().toString() : QString();
 }
 
 void MyImportMp3BibleActivity::operation_prevButton()
@@ -299,23 +299,23 @@ void MyImportMp3BibleActivity::operation_nextButton()
 {
     const QString required = MyUtil::fordit2("You_must_fill_in_this_field_");
     if (currentPage == QLatin1String("001")) {
-        if (directory.isEmpty()) {
+        if (values.directory.isEmpty()) {
             directoryField->requestFocus();
             MyUtil::msgError2(required);
             return;
         }
-        directory = MyDbUtil::completeFileNameWithDirectoryName(directory);
-        if (!QFileInfo::exists(directory)) {
-            MyUtil::msgError2(MyUtil::fordit2("This_path_doesn_t_exist_") + QStringLiteral(" ") + directory);
+        values.directory = MyDbUtil::completeFileNameWithDirectoryName(values.directory);
+        if (!QFileInfo::exists(values.directory)) {
+            MyUtil::msgError2(MyUtil::fordit2("This_path_doesn_t_exist_") + QStringLiteral(" ") + values.directory);
             return;
         }
         if (MyMp3ChooserDialog::editAudioBibleId == 0) {
             const auto rows = AppUtil::getSysDataDb()->getAudioBibles(0);
             for (int row = 0; rows && row < rows->getRowCount(); ++row)
-                if (rows->getStringValueAt(row, QStringLiteral("directory")).compare(directory, Qt::CaseInsensitive) ==
-                    0) {
+                if (rows->getStringValueAt(row, QStringLiteral("directory"))
+                        .compare(values.directory, Qt::CaseInsensitive) == 0) {
                     MyUtil::msgError2(MyUtil::fordit2("This_identification_already_exists_") + QStringLiteral("\n\n") +
-                                      directory);
+                                      values.directory);
                     return;
                 }
         }
@@ -323,18 +323,18 @@ void MyImportMp3BibleActivity::operation_nextButton()
     } else if (currentPage == QLatin1String("002")) {
         const bool one = oneChapterRadio->checked.value_or(false);
         const bool byDescriptor = descriptorRadio->checked.value_or(false);
-        if ((!one && !byDescriptor) || (byDescriptor && descriptorCode.isEmpty())) {
+        if ((!one && !byDescriptor) || (byDescriptor && values.descriptorCode.isEmpty())) {
             MyUtil::msgError2(required);
             return;
         }
         if (MyMp3ChooserDialog::editAudioBibleId == 0) {
-            int cut = directory.lastIndexOf(QLatin1Char('\\'));
+            int cut = values.directory.lastIndexOf(QLatin1Char('\\'));
             if (cut < 0)
-                cut = directory.lastIndexOf(QLatin1Char('/'));
+                cut = values.directory.lastIndexOf(QLatin1Char('/'));
             if (cut >= 0) {
-                QString proposed = directory.mid(cut + 1);
-                if (!descriptorCode.isEmpty())
-                    proposed += QStringLiteral(" (") + descriptorCode + QStringLiteral(")");
+                QString proposed = values.directory.mid(cut + 1);
+                if (!values.descriptorCode.isEmpty())
+                    proposed += QStringLiteral(" (") + values.descriptorCode + QStringLiteral(")");
                 if (!proposed.isEmpty())
                     proposed[0] = proposed.at(0).toUpper();
                 nameField->setText(proposed);
@@ -342,7 +342,7 @@ void MyImportMp3BibleActivity::operation_nextButton()
         }
         selectPanel(QStringLiteral("004"));
     } else if (currentPage == QLatin1String("004")) {
-        if (name.isEmpty()) {
+        if (values.name.isEmpty()) {
             nameField->requestFocus();
             MyUtil::msgError2(required);
             return;

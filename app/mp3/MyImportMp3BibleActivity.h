@@ -33,6 +33,52 @@ public:
 
     static void registerClasses();
 
+    /// The values beforeClick takes from the controls.
+    struct Values {
+        QString directory;
+        QString bibleCode;
+        QString name;
+        /// Null in the one-chapter-per-file mode.
+        QString descriptorCode;
+    };
+    const Values& getValues() const { return values; }
+    /// Stands for beforeClick where an import runs without the controls.
+    void setValues(Values taken) { values = std::move(taken); }
+    /// Set by the Stop button, cleared when an import starts.
+    bool getAbortFlag() const { return abortFlag; }
+    /// "001", "002", "004" or "099".
+    const QString& getCurrentPage() const { return currentPage; }
+    const std::shared_ptr<EditText>& getDirectoryField() const { return directoryField; }
+    const std::shared_ptr<EditText>& getNameField() const { return nameField; }
+    const std::shared_ptr<Button>& getNextButton() const { return nextButton; }
+    const std::unique_ptr<MyImportMp3BibleUtil>& getMyImportMp3BibleUtil() const { return myImportMp3BibleUtil; }
+    /// Every message, in order (the list shows them).
+    const QStringList& getMessages() const { return messages; }
+    /// The yes/no question before writing; unset: the program's question dialog.
+    using AskPresenter =
+        std::function<void(const QString& message, std::function<void()> yes, std::function<void()> no)>;
+    void setAskPresenter(AskPresenter presenter) { askPresenter = std::move(presenter); }
+
+    QString getSubPanelClassName() const override { return QStringLiteral("MyImportMp3BibleActivity"); }
+    QWidget* getStackSubPanelContentLayout(ViewState* state) override;
+    QString getStackSubPanelTitle() override;
+
+    void beforeClick();
+    void operation_prevButton();
+    void operation_nextButton();
+    void selectPanel(const QString& code);
+    void addMessage(const QString& text);
+    void myMessage(const QString& text);
+    void importDb();
+    void stopImportDb() { abortFlag = true; }
+    void setButtonsEnabled(bool on);
+    void endImport(bool success);
+    void ask(const QString& message, std::function<void()> yes, std::function<void()> no);
+
+private:
+    // The screen's own import runner clears the flag and reads the two switches.
+    friend class ImportDb;
+
     MyStackMainPanel* mainPanel;
     QString currentPage = QStringLiteral("001");
     std::shared_ptr<LinearLayout> mainLayout;
@@ -57,36 +103,12 @@ public:
     std::shared_ptr<Button> cancelButton;
     std::shared_ptr<Button> stopButton;
 
-    // The values beforeClick takes from the controls.
-    QString directory;
-    QString bibleCode;
-    QString name;
-    /// Null in the one-chapter-per-file mode.
-    QString descriptorCode;
+    Values values;
     bool abortFlag = false;
     std::unique_ptr<MyImportMp3BibleUtil> myImportMp3BibleUtil;
-    /// Every message, in order (the list shows them).
     QStringList messages;
-    /// The yes/no question before writing; unset: the program's question dialog.
-    std::function<void(const QString& message, std::function<void()> yes, std::function<void()> no)> askPresenter;
+    AskPresenter askPresenter;
 
-    QString getSubPanelClassName() const override { return QStringLiteral("MyImportMp3BibleActivity"); }
-    QWidget* getStackSubPanelContentLayout(ViewState* state) override;
-    QString getStackSubPanelTitle() override;
-
-    void beforeClick();
-    void operation_prevButton();
-    void operation_nextButton();
-    void selectPanel(const QString& code);
-    void addMessage(const QString& text);
-    void myMessage(const QString& text);
-    void importDb();
-    void stopImportDb() { abortFlag = true; }
-    void setButtonsEnabled(bool on);
-    void endImport(bool success);
-    void ask(const QString& message, std::function<void()> yes, std::function<void()> no);
-
-private:
     void buildPages();
     void redraw();
     std::unique_ptr<ImportDb> m_importDb;

@@ -62,7 +62,7 @@ MyImportMp3BibleUtil::MyImportMp3BibleUtil(MyImportMp3BibleActivity* screen) : d
 
 void MyImportMp3BibleUtil::listFiles(const QString& directory)
 {
-    if (dialog && dialog->abortFlag)
+    if (dialog && dialog->getAbortFlag())
         return;
     QDir dir(directory);
     if (!dir.exists() || !dir.isReadable()) {
@@ -139,7 +139,7 @@ MyImportMp3BibleUtil::Scan MyImportMp3BibleUtil::scan(const QString& descriptorC
         ++result.errors;
     };
     for (const QString& path : fileV) {
-        if (dialog && dialog->abortFlag)
+        if (dialog && dialog->getAbortFlag())
             return result;
         const QString fileName = fileNameOf(path);
         if (!QFileInfo(path).isReadable()) {
@@ -276,16 +276,16 @@ void MyImportMp3BibleUtil::importDb2(bool descriptorMode, bool withSubdirectorie
 {
     includeSubdirectories = withSubdirectories;
     fileV.removeAllElements();
-    listFiles(dialog->directory);
-    const Scan result = scan(descriptorMode ? dialog->descriptorCode : QString());
-    if (dialog->abortFlag) {
+    listFiles(dialog->getValues().directory);
+    const Scan result = scan(descriptorMode ? dialog->getValues().descriptorCode : QString());
+    if (dialog->getAbortFlag()) {
         dialog->endImport(false);
         return;
     }
     for (const QString& message : result.messages)
         dialog->myMessage(message);
     dialog->myMessage(booksReport(result.pairs));
-    if (dialog->abortFlag) {
+    if (dialog->getAbortFlag()) {
         dialog->endImport(false);
         return;
     }
@@ -294,7 +294,7 @@ void MyImportMp3BibleUtil::importDb2(bool descriptorMode, bool withSubdirectorie
     screen->ask(
         MyUtil::fordit2(result.errors > 0 ? "Do_you_want_to_continue_" : "Import"),
         [this, screen, pairs, descriptorMode] {
-            if (screen->abortFlag) {
+            if (screen->getAbortFlag()) {
                 screen->endImport(false);
                 return;
             }
@@ -313,14 +313,15 @@ void MyImportMp3BibleUtil::importDb2(bool descriptorMode, bool withSubdirectorie
 int MyImportMp3BibleUtil::write(const QList<Pair>& pairs, bool descriptorMode)
 {
     const auto sys = AppUtil::getSysDataDb();
-    const QString descriptor = descriptorMode ? dialog->descriptorCode : QString();
+    const QString descriptor = descriptorMode ? dialog->getValues().descriptorCode : QString();
     int verseByVerse = 0;
     if (!descriptor.isEmpty())
         if (auto timing = std::dynamic_pointer_cast<MyAudioDb>(MyDbUtil::getAudioDb(descriptor)))
             verseByVerse = timing->getAudioVerseStartDS() && timing->getAudioVerseStartDS()->getRowCount() > 0 ? 1 : 0;
     MyDbTransaction transaction(*sys);
-    const int id = sys->setAudioBible(MyMp3ChooserDialog::editAudioBibleId, dialog->name, dialog->bibleCode,
-                                      dialog->directory, descriptor, verseByVerse);
+    const int id =
+        sys->setAudioBible(MyMp3ChooserDialog::editAudioBibleId, dialog->getValues().name,
+                           dialog->getValues().bibleCode, dialog->getValues().directory, descriptor, verseByVerse);
     sys->deleteAudioBibleDetails(id);
     for (const Pair& p : pairs)
         sys->setAudioBibleDetail(id, p.book, p.chapter, p.path);

@@ -364,8 +364,8 @@ void MySearchResultAdapter::myDictTextFormatInit()
         return;
     const MyDictPanelUtil state;
     myDictTextFormat = std::make_unique<MyDictTextFormat>(state, -3);
-    myDictTextFormat->displayModuleName = true;
-    myDictTextFormat->extraLineFeeds = false;
+    myDictTextFormat->setDisplayModuleName(true);
+    myDictTextFormat->setExtraLineFeeds(false);
 }
 
 QVariant MySearchResultAdapter::getSourceDSText(int row)

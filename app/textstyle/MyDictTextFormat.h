@@ -21,6 +21,33 @@ public:
     MyDictTextFormat(const MyDictPanelUtil& panel, int sizeOffset, std::shared_ptr<MyDb> dictionary = nullptr,
                      std::shared_ptr<MySearching> search = nullptr);
 
+    // ---- The switches callers set before dictText ----
+    void setDisplayDescription(bool value) { displayDescription = value; }
+    void setDisplayHeader(bool value) { displayHeader = value; }
+    void setDisplayModuleName(bool value) { displayModuleName = value; }
+    void setExtraLineFeeds(bool value) { extraLineFeeds = value; }
+    void setDisplayWordInNewLine(bool value) { displayWordInNewLine = value; }
+
+    // ---- What callers read back ----
+    /// The code of the last entry written with its header; "" before any was.
+    const QString& getLookupCodeStr() const { return lookupCodeStr; }
+    const SimpleAttributeSet& getDictWordASet() const { return dictWordASet; }
+    const SimpleAttributeSet& getDictHebrewTransliterationASet() const { return dictHebrewTransliterationASet; }
+    const SimpleAttributeSet& getDictDescriptionASet() const { return dictDescriptionASet; }
+    const SimpleAttributeSet& getDictBibleRefASet() const { return dictBibleRefASet; }
+
+    /// Changes the search whose hits are marked; its keys are kept only when it has any.
+    void initSearch(std::shared_ptr<MySearching> search) { initSearchBase(std::move(search)); }
+    void initDict(std::shared_ptr<MyDb> dictionary, int offset);
+    void initDictStyleConstants(const std::shared_ptr<MyDb>& dictionary, int offset);
+    /// Writes one entry; nothing without a module or for entry -1.
+    void dictText(bool documentTarget, const std::shared_ptr<MyDb>& module, int entryId, int maxLines = -1,
+                  int maxLength = -1, const SimpleAttributeSet* defaultStyle = nullptr);
+    /// Writes a description (HTML or plain text).
+    void dictTextDescription(bool documentTarget, bool htmlText, const QString& text, int lineLength, int maxLines,
+                             const SimpleAttributeSet* defaultStyle);
+
+private:
     bool displayDescription = true;
     bool displayHeader = true;
     bool displayModuleName = false;
@@ -42,18 +69,6 @@ public:
     SimpleAttributeSet dictSearchASet;
     SimpleAttributeSet dictBibleRefASet;
 
-    /// Changes the search whose hits are marked; its keys are kept only when it has any.
-    void initSearch(std::shared_ptr<MySearching> search) { initSearchBase(std::move(search)); }
-    void initDict(std::shared_ptr<MyDb> dictionary, int offset);
-    void initDictStyleConstants(const std::shared_ptr<MyDb>& dictionary, int offset);
-    /// Writes one entry; nothing without a module or for entry -1.
-    void dictText(bool documentTarget, const std::shared_ptr<MyDb>& module, int entryId, int maxLines = -1,
-                  int maxLength = -1, const SimpleAttributeSet* defaultStyle = nullptr);
-    /// Writes a description (HTML or plain text).
-    void dictTextDescription(bool documentTarget, bool htmlText, const QString& text, int lineLength, int maxLines,
-                             const SimpleAttributeSet* defaultStyle);
-
-private:
     void write(const QString& text, const SimpleAttributeSet* set, const SimpleAttributeSet* defaultStyle,
                bool escape);
     /// Whether a word (no delimiter first) matches a key of the active search.

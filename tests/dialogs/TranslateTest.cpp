@@ -116,7 +116,7 @@ protected:
     static QList<Row> rows(const MyTranslateDialog& d)
     {
         QList<Row> out;
-        for (const auto& row : d.tableLayout->rows.list) {
+        for (const auto& row : d.getTableLayout()->rows.list) {
             auto cell = std::dynamic_pointer_cast<TextView>(row->getChildAt(0));
             out.append({MyTranslateDialog::cellText(row, 0), MyTranslateDialog::cellText(row, 1),
                         cell && cell->typeface.has_value()});
@@ -191,10 +191,10 @@ TEST_F(TranslateTest, LookupsOfTheWordShapes)
     for (const Case& c : cases) {
         auto d = open(QString::fromUtf8(c.word), QString::fromLatin1(c.language), QString::fromLatin1(c.next));
         EXPECT_EQ(rows(*d), c.expected) << c.word;
-        ASSERT_FALSE(d->tableLayout->rows.empty());
-        EXPECT_EQ(d->selectedRow, d->tableLayout->rows.list.first()) << c.word;
-        EXPECT_EQ(d->progressLayout->visibility, View::GONE);
-        EXPECT_EQ(d->myTranslateSearchThread, nullptr);
+        ASSERT_FALSE(d->getTableLayout()->rows.empty());
+        EXPECT_EQ(d->getSelectedRow(), d->getTableLayout()->rows.list.first()) << c.word;
+        EXPECT_EQ(d->getProgressLayout()->visibility, View::GONE);
+        EXPECT_EQ(d->getMyTranslateSearchThread(), nullptr);
         d->route()->pop();
         flush();
     }
@@ -227,15 +227,15 @@ TEST_F(TranslateTest, TheIrregularVerbTableHoldsItsRowsAndGlosses)
 {
     MyTranslateDialog d("", "", "", "en");
     d.fillIrregularVerbs();
-    ASSERT_EQ(d.irregularPresentV.size(), 165);
-    EXPECT_EQ(QSet<QString>(d.irregularPresentV.list.begin(), d.irregularPresentV.list.end()).size(), 145);
+    ASSERT_EQ(d.getIrregularPresentV().size(), 165);
+    EXPECT_EQ(QSet<QString>(d.getIrregularPresentV().list.begin(), d.getIrregularPresentV().list.end()).size(), 145);
     QHash<QString, QString> gloss;
     for (int i = 0; i < 165; ++i) {
-        const QString present = d.irregularPresentV.list.at(i);
-        const QString meaning = d.irregularMeaningV.list.at(i);
+        const QString present = d.getIrregularPresentV().list.at(i);
+        const QString meaning = d.getIrregularMeaningV().list.at(i);
         EXPECT_FALSE(meaning.trimmed().isEmpty()) << present.toStdString();
-        EXPECT_FALSE(d.irregularPastV.list.at(i).isEmpty());
-        EXPECT_FALSE(d.irregularParticipleV.list.at(i).isEmpty());
+        EXPECT_FALSE(d.getIrregularPastV().list.at(i).isEmpty());
+        EXPECT_FALSE(d.getIrregularParticipleV().list.at(i).isEmpty());
         if (present == QLatin1String("bear"))
             continue;
         // Both rows of a verb with two forms share the gloss.
@@ -254,10 +254,10 @@ TEST_F(TranslateTest, TheIrregularVerbTableHoldsItsRowsAndGlosses)
     for (const Case& c : telling) {
         bool found = false;
         for (int i = 0; i < 165 && !found; ++i)
-            if (d.irregularPresentV.list.at(i) == QLatin1String(c.present) &&
-                d.irregularParticipleV.list.at(i) == QLatin1String(c.participle)) {
+            if (d.getIrregularPresentV().list.at(i) == QLatin1String(c.present) &&
+                d.getIrregularParticipleV().list.at(i) == QLatin1String(c.participle)) {
                 found = true;
-                EXPECT_EQ(d.irregularMeaningV.list.at(i), QString::fromUtf8(c.meaning)) << c.present;
+                EXPECT_EQ(d.getIrregularMeaningV().list.at(i), QString::fromUtf8(c.meaning)) << c.present;
             }
         EXPECT_TRUE(found) << c.present;
     }
@@ -267,9 +267,9 @@ TEST_F(TranslateTest, NoDictionarySelectedShowsAnEmptyTableAndOffersTheDownload)
 {
     transl("ENHU", "en", "hu", englishHungarian());
     auto d = open("szent", "hu");
-    EXPECT_TRUE(itemTexts(*d->searchDbSpinner).isEmpty());
-    EXPECT_TRUE(d->tableLayout->rows.empty());
-    EXPECT_EQ(d->selectedRow, nullptr);
+    EXPECT_TRUE(itemTexts(*d->getSearchDbSpinner()).isEmpty());
+    EXPECT_TRUE(d->getTableLayout()->rows.empty());
+    EXPECT_EQ(d->getSelectedRow(), nullptr);
     flush();
     ASSERT_EQ(routes().size(), 2) << "the download question follows the first frame";
     click(alertButton(1)); // Yes
@@ -286,7 +286,7 @@ TEST_F(TranslateTest, ClosingButtonReadsCancelFromALink)
 {
     for (bool canBack : {false, true}) {
         auto d = open("go", "en", {}, canBack);
-        EXPECT_EQ(d->closeButton->text, canBack ? QStringLiteral("  Cancel  ") : QStringLiteral("  Close  "));
+        EXPECT_EQ(d->getCloseButton()->text, canBack ? QStringLiteral("  Cancel  ") : QStringLiteral("  Close  "));
         d->route()->pop();
         flush();
     }
@@ -295,8 +295,8 @@ TEST_F(TranslateTest, ClosingButtonReadsCancelFromALink)
                                                                std::nullopt, true);
     auto* shown = top() ? dynamic_cast<MyTranslateDialog*>(static_cast<MyDialog*>(top()->keepAlive.get())) : nullptr;
     ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(shown->searchEditText->getText(), QStringLiteral("word"));
-    EXPECT_EQ(shown->closeButton->text, QStringLiteral("  Cancel  "));
+    EXPECT_EQ(shown->getSearchEditText()->getText(), QStringLiteral("word"));
+    EXPECT_EQ(shown->getCloseButton()->text, QStringLiteral("  Cancel  "));
 }
 
 TEST_F(TranslateTest, LanguagesAndDictionaryLabelsAndThePickedDictionaryIsStored)
@@ -307,28 +307,28 @@ TEST_F(TranslateTest, LanguagesAndDictionaryLabelsAndThePickedDictionaryIsStored
     transl("NOWL", "", "fr", sized(1));
     auto d = open("go", "grc");
     // The translation languages of the installed modules and the caller's language.
-    EXPECT_EQ(itemTexts(*d->searchFromLangSpinner), QStringList({"de", "en", "fr", "grc", "hu"}));
-    EXPECT_EQ(selectedText(*d->searchFromLangSpinner), QStringLiteral("grc"));
-    EXPECT_TRUE(itemTexts(*d->searchDbSpinner).isEmpty());
+    EXPECT_EQ(itemTexts(*d->getSearchFromLangSpinner()), QStringList({"de", "en", "fr", "grc", "hu"}));
+    EXPECT_EQ(selectedText(*d->getSearchFromLangSpinner()), QStringLiteral("grc"));
+    EXPECT_TRUE(itemTexts(*d->getSearchDbSpinner()).isEmpty());
 
-    pick(*d->searchFromLangSpinner, "en");
-    EXPECT_EQ(itemTexts(*d->searchDbSpinner), QStringList({"de  (ENDE)", "hu  (ENHU)"}));
-    EXPECT_TRUE(d->tableLayout->rows.empty()) << "picking a language searches nothing";
-    pick(*d->searchDbSpinner, "hu  (ENHU)");
+    pick(*d->getSearchFromLangSpinner(), "en");
+    EXPECT_EQ(itemTexts(*d->getSearchDbSpinner()), QStringList({"de  (ENDE)", "hu  (ENHU)"}));
+    EXPECT_TRUE(d->getTableLayout()->rows.empty()) << "picking a language searches nothing";
+    pick(*d->getSearchDbSpinner(), "hu  (ENHU)");
     EXPECT_EQ(setting("TRANSLATE_en"), QStringLiteral("ENHU"));
-    EXPECT_TRUE(d->tableLayout->rows.empty()) << "picking a dictionary searches nothing";
+    EXPECT_TRUE(d->getTableLayout()->rows.empty()) << "picking a dictionary searches nothing";
     d->route()->pop();
     flush();
 
     // The stored choice wins while its module is installed.
     setting("TRANSLATE_en", "ENDE");
     auto again = open("go");
-    EXPECT_EQ(selectedText(*again->searchDbSpinner), QStringLiteral("de  (ENDE)"));
+    EXPECT_EQ(selectedText(*again->getSearchDbSpinner()), QStringLiteral("de  (ENDE)"));
     again->route()->pop();
     flush();
     setting("TRANSLATE_en", "GONE");
     auto third = open("go");
-    EXPECT_EQ(selectedText(*third->searchDbSpinner), QStringLiteral("de  (ENDE)")) << "first item by label";
+    EXPECT_EQ(selectedText(*third->getSearchDbSpinner()), QStringLiteral("de  (ENDE)")) << "first item by label";
 }
 
 TEST_F(TranslateTest, DefaultDictionaryPrefersTheLocaleThenTheInterfaceLanguageThenTheMostEntries)
@@ -341,20 +341,20 @@ TEST_F(TranslateTest, DefaultDictionaryPrefersTheLocaleThenTheInterfaceLanguageT
     transl("HU9", "en", "hu", sized(9));
     transl("FR9", "en", "fr", sized(9));
     auto d = open("w0001");
-    EXPECT_EQ(selectedText(*d->searchDbSpinner), QStringLiteral("de  (DE5)"));
+    EXPECT_EQ(selectedText(*d->getSearchDbSpinner()), QStringLiteral("de  (DE5)"));
     d->route()->pop();
     flush();
 
     MyLanguageUtil::setLocaleNameSource([] { return QStringLiteral("it_IT"); });
     auto d2 = open("w0001");
-    EXPECT_EQ(selectedText(*d2->searchDbSpinner), QStringLiteral("hu  (HU9)"));
+    EXPECT_EQ(selectedText(*d2->getSearchDbSpinner()), QStringLiteral("hu  (HU9)"));
     d2->route()->pop();
     flush();
 
     setting("LANGUAGE", "sk");
     MyLanguageUtil::clearCurLanguageCode();
     auto d3 = open("w0001");
-    EXPECT_EQ(selectedText(*d3->searchDbSpinner), QStringLiteral("de  (DE1)"));
+    EXPECT_EQ(selectedText(*d3->getSearchDbSpinner()), QStringLiteral("de  (DE1)"));
 }
 
 TEST_F(TranslateTest, SwapTurnsTheTargetLanguageIntoTheWordLanguageAndLooksTheFieldUp)
@@ -362,18 +362,18 @@ TEST_F(TranslateTest, SwapTurnsTheTargetLanguageIntoTheWordLanguageAndLooksTheFi
     transl("ENHU", "en", "hu", englishHungarian());
     transl("HUEN", "hu", "en", hungarianEnglish());
     auto d = open("go");
-    ASSERT_EQ(selectedText(*d->searchDbSpinner), QStringLiteral("hu  (ENHU)"));
-    d->searchEditText->setText(QStringLiteral("szent"));
+    ASSERT_EQ(selectedText(*d->getSearchDbSpinner()), QStringLiteral("hu  (ENHU)"));
+    d->getSearchEditText()->setText(QStringLiteral("szent"));
     d->swapButtonClicked();
-    EXPECT_EQ(selectedText(*d->searchFromLangSpinner), QStringLiteral("hu"));
-    EXPECT_EQ(selectedText(*d->searchDbSpinner), QStringLiteral("en  (HUEN)"));
-    ASSERT_FALSE(d->tableLayout->rows.empty());
+    EXPECT_EQ(selectedText(*d->getSearchFromLangSpinner()), QStringLiteral("hu"));
+    EXPECT_EQ(selectedText(*d->getSearchDbSpinner()), QStringLiteral("en  (HUEN)"));
+    ASSERT_FALSE(d->getTableLayout()->rows.empty());
     EXPECT_EQ(rows(*d).first(), (Row{"szent", "holy", true}));
 
     // With no dictionary selected, swap changes nothing.
-    d->searchDbSpinner->selectedItem.reset();
+    d->getSearchDbSpinner()->selectedItem.reset();
     d->swapButtonClicked();
-    EXPECT_EQ(selectedText(*d->searchFromLangSpinner), QStringLiteral("hu"));
+    EXPECT_EQ(selectedText(*d->getSearchFromLangSpinner()), QStringLiteral("hu"));
 }
 
 TEST_F(TranslateTest, CopyReadAndShareActOnTheSelectedRowAndTheField)
@@ -410,24 +410,24 @@ TEST_F(TranslateTest, CopyReadAndShareActOnTheSelectedRowAndTheField)
     EXPECT_EQ(services.clipboard.content, QStringLiteral("megáld"));
 
     // A tap selects another row.
-    d->tableLayout->rows.list.at(1)->getChildAt(1)->onClickListener();
-    EXPECT_EQ(d->selectedRow, d->tableLayout->rows.list.at(1));
-    EXPECT_TRUE(d->selectedRow->backgroundColor.has_value());
-    EXPECT_NE(d->selectedRow->backgroundColor->alpha(), 0);
-    EXPECT_EQ(d->tableLayout->rows.list.at(0)->backgroundColor->alpha(), 0);
+    d->getTableLayout()->rows.list.at(1)->getChildAt(1)->onClickListener();
+    EXPECT_EQ(d->getSelectedRow(), d->getTableLayout()->rows.list.at(1));
+    EXPECT_TRUE(d->getSelectedRow()->backgroundColor.has_value());
+    EXPECT_NE(d->getSelectedRow()->backgroundColor->alpha(), 0);
+    EXPECT_EQ(d->getTableLayout()->rows.list.at(0)->backgroundColor->alpha(), 0);
     d->readingButtonClicked();
     flush();
     ASSERT_EQ(spoken.size(), 1);
     EXPECT_EQ(spoken.at(0).text, QStringLiteral("blessing"));
     EXPECT_EQ(spoken.at(0).language, QStringLiteral("en"));
 
-    d->searchEditText->setText(QStringLiteral("typed"));
+    d->getSearchEditText()->setText(QStringLiteral("typed"));
     d->shareButtonClicked();
     ASSERT_EQ(services.share.shared.size(), 1u);
     EXPECT_EQ(services.share.shared.at(0).text, QStringLiteral("typed"));
 
     // Look up searches the field with no following words; an empty result leaves nothing to act on.
-    d->searchEditText->setText(QStringLiteral("qqqq"));
+    d->getSearchEditText()->setText(QStringLiteral("qqqq"));
     d->searchButtonClicked();
     ASSERT_EQ(rows(*d).size(), 1);
     EXPECT_EQ(rows(*d).first().meaning, QStringLiteral("?"));

@@ -40,13 +40,13 @@ protected:
         });
         MyMp3ChooserDialog::editAudioBibleId = 0;
         screen = std::make_shared<MyImportMp3BibleActivity>(nullptr);
-        screen->askPresenter = [this](const QString& message, std::function<void()> yes, std::function<void()> no) {
+        screen->setAskPresenter([this](const QString& message, std::function<void()> yes, std::function<void()> no) {
             questions << message;
             if (answerYes)
                 yes();
             else
                 no();
-        };
+        });
     }
     void TearDown() override
     {
@@ -61,7 +61,7 @@ protected:
     }
     MyImportMp3BibleUtil::Scan scan()
     {
-        auto& util = *screen->myImportMp3BibleUtil;
+        auto& util = *screen->getMyImportMp3BibleUtil();
         util.fileV.removeAllElements();
         util.listFiles(folder.path());
         return util.scan(QString());
@@ -76,12 +76,11 @@ protected:
     /// The whole import as the screen runs it; the messages shown.
     QStringList import(const QString& name = QStringLiteral("Audio"))
     {
-        screen->directory = folder.path();
-        screen->name = name;
-        screen->bibleCode = QStringLiteral("KJV");
-        screen->myImportMp3BibleUtil->importDb2(false, true);
+        screen->setValues(
+            {.directory = folder.path(), .bibleCode = QStringLiteral("KJV"), .name = name, .descriptorCode = {}});
+        screen->getMyImportMp3BibleUtil()->importDb2(false, true);
         flush();
-        return screen->messages;
+        return screen->getMessages();
     }
 
     QTemporaryDir folder;
@@ -184,46 +183,45 @@ TEST_F(ImportTest, NoWritesWhenTheUserSaysNo)
 TEST_F(ImportTest, TheWizardChecksEachPageBeforeTheNext)
 {
     const auto next = [this](const QString& directory) {
-        screen->directoryField->setText(directory);
+        screen->getDirectoryField()->setText(directory);
         screen->beforeClick();
         screen->operation_nextButton();
     };
     next(QString());
-    EXPECT_EQ(screen->currentPage, QStringLiteral("001"));
+    EXPECT_EQ(screen->getCurrentPage(), QStringLiteral("001"));
     EXPECT_EQ(errors, QStringList{MyUtil::fordit2(QStringLiteral("You_must_fill_in_this_field_"))});
     errors.clear();
     next(folder.filePath(QStringLiteral("missing")));
-    EXPECT_EQ(screen->currentPage, QStringLiteral("001"));
+    EXPECT_EQ(screen->getCurrentPage(), QStringLiteral("001"));
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors.first().startsWith(MyUtil::fordit2(QStringLiteral("This_path_doesn_t_exist_"))));
     // A folder typed in double quotes is taken without them.
     const QString audio = folder.filePath(QStringLiteral("my audio"));
     QDir().mkpath(audio);
     next(QStringLiteral("\"") + audio + QStringLiteral("\""));
-    EXPECT_EQ(screen->currentPage, QStringLiteral("002"));
+    EXPECT_EQ(screen->getCurrentPage(), QStringLiteral("002"));
     next(audio);
-    EXPECT_EQ(screen->currentPage, QStringLiteral("004"));
-    EXPECT_EQ(screen->nameField->getText(), QStringLiteral("My audio")) << "proposed from the folder";
-    screen->nameField->setText(QString());
+    EXPECT_EQ(screen->getCurrentPage(), QStringLiteral("004"));
+    EXPECT_EQ(screen->getNameField()->getText(), QStringLiteral("My audio")) << "proposed from the folder";
+    screen->getNameField()->setText(QString());
     next(audio);
-    EXPECT_EQ(screen->currentPage, QStringLiteral("004"));
-    screen->nameField->setText(QStringLiteral("Audio"));
+    EXPECT_EQ(screen->getCurrentPage(), QStringLiteral("004"));
+    screen->getNameField()->setText(QStringLiteral("Audio"));
     next(audio);
-    EXPECT_EQ(screen->currentPage, QStringLiteral("099"));
-    EXPECT_EQ(screen->nextButton->text.value_or(QString()), MyUtil::fordit2(QStringLiteral("Import")));
+    EXPECT_EQ(screen->getCurrentPage(), QStringLiteral("099"));
+    EXPECT_EQ(screen->getNextButton()->text.value_or(QString()), MyUtil::fordit2(QStringLiteral("Import")));
 
     // A folder that an audio Bible already has is refused for a new one.
-    screen->directory = audio;
-    screen->name = QStringLiteral("Audio");
-    screen->myImportMp3BibleUtil->importDb2(false, true);
+    screen->setValues({.directory = audio, .bibleCode = {}, .name = QStringLiteral("Audio"), .descriptorCode = {}});
+    screen->getMyImportMp3BibleUtil()->importDb2(false, true);
     flush();
     auto again = std::make_shared<MyImportMp3BibleActivity>(nullptr);
     errors.clear();
     MyMp3ChooserDialog::editAudioBibleId = 0;
-    again->directoryField->setText(audio);
+    again->getDirectoryField()->setText(audio);
     again->beforeClick();
     again->operation_nextButton();
-    EXPECT_EQ(again->currentPage, QStringLiteral("001"));
+    EXPECT_EQ(again->getCurrentPage(), QStringLiteral("001"));
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors.first().startsWith(MyUtil::fordit2(QStringLiteral("This_identification_already_exists_"))));
 }

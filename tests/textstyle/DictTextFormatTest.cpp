@@ -141,14 +141,14 @@ TEST(DictTextFormat, StrongEntryHeader)
     EXPECT_EQ(runs.at(4), QStringLiteral("\n"));
     EXPECT_TRUE(v.text().contains(QLatin1String("God.")));
     EXPECT_EQ(v.text().right(1), QStringLiteral("\n"));
-    EXPECT_EQ(f.lookupCodeStr, QStringLiteral("H430"));
-    EXPECT_EQ(StyleConstants::getFontSize(f.dictHebrewTransliterationASet), FontProperty::getFontSize() - 4);
+    EXPECT_EQ(f.getLookupCodeStr(), QStringLiteral("H430"));
+    EXPECT_EQ(StyleConstants::getFontSize(f.getDictHebrewTransliterationASet()), FontProperty::getFontSize() - 4);
 
-    f.displayWordInNewLine = true;
+    f.setDisplayWordInNewLine(true);
     v = format(f, db, 0);
     EXPECT_EQ(v.runs().at(1), QStringLiteral("\n"));
 
-    f.displayModuleName = true;
+    f.setDisplayModuleName(true);
     v = format(f, db, 1);
     EXPECT_TRUE(v.runs().at(0).endsWith(QLatin1String(" / ")));
     EXPECT_EQ(v.runs().at(1), QStringLiteral("G3056"));
