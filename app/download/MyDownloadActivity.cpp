@@ -560,6 +560,9 @@ void MyDownloadActivity::loadSiteModules(bool forced, const Recommended& offer)
             return;
         }
         auto task = std::make_shared<MyDownloadRefreshDialog>(site, forced, after);
+        // A site just added fails as the adding, not as a refresh the user never asked for.
+        if (m_siteOnTrial)
+            task->failureTitle = MyDownloadNewsiteDialog::titleText();
         task->show();
     } catch (const MyDownloadSiteAnswer& answer) {
         MyUtil::msgError2(answer.message());
@@ -623,8 +626,12 @@ void MyDownloadActivity::displayRecommendedDownloads(const Recommended& offer, b
         if (offer.question && activitySetting(key, QStringLiteral("YES")) != QLatin1String("YES"))
             return;
         if (currentSite && currentSite->catalogueFailed) {
+            // Asked for, it says why there is nothing to offer, as the refresh did.
             if (toastWhenNone)
-                MyUtil::myToast(MyUtil::fordit2("The_site_s_catalogue_could_not_be_read_"));
+                MyUtil::msgError2(MyUtil::fordit2("Recommended_downloads"),
+                                  currentSite->catalogueFailure.isEmpty()
+                                      ? MyUtil::fordit2("The_site_s_catalogue_could_not_be_read_")
+                                      : currentSite->catalogueFailure);
             return;
         }
         const MyVector<QString> codes = MyModule::getRecommendedModuleTypes(
