@@ -560,6 +560,9 @@ void MyDownloadActivity::loadSiteModules(bool forced, const Recommended& offer)
             return;
         }
         auto task = std::make_shared<MyDownloadRefreshDialog>(site, forced, after);
+        // A site just added fails as the adding, not as a refresh the user never asked for.
+        if (m_siteOnTrial)
+            task->failureTitle = MyDownloadNewsiteDialog::titleText();
         task->show();
     } catch (const MyDownloadSiteAnswer& answer) {
         MyUtil::msgError2(answer.message());
@@ -623,8 +626,12 @@ void MyDownloadActivity::displayRecommendedDownloads(const Recommended& offer, b
         if (offer.question && activitySetting(key, QStringLiteral("YES")) != QLatin1String("YES"))
             return;
         if (currentSite && currentSite->catalogueFailed) {
+            // Asked for, it says why there is nothing to offer, as the refresh did.
             if (toastWhenNone)
-                MyUtil::myToast(MyUtil::fordit2("The_site_s_catalogue_could_not_be_read_"));
+                MyUtil::msgError2(MyUtil::fordit2("Recommended_downloads"),
+                                  currentSite->catalogueFailure.isEmpty()
+                                      ? MyUtil::fordit2("The_site_s_catalogue_could_not_be_read_")
+                                      : currentSite->catalogueFailure);
             return;
         }
         const MyVector<QString> codes = MyModule::getRecommendedModuleTypes(
@@ -790,40 +797,50 @@ bool MyDownloadActivity::onCategoryListViewChildClick(int group, int child)
         if (!moduleAdapter)
             return false;
         const auto record = moduleAdapter->getChildModule(group, child);
-        if (!record || isQueued(record->moduleCode))
+        if (!record)
             return false;
-        std::weak_ptr<MyDownloadActivity> weak = weak_from_this();
-        auto download = [weak, record] {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            MyUtil::runGuarded([&] {
-                // The open module keeps working until the new file takes its place.
-                if (self->moduleAdapter)
-                    self->moduleAdapter->setDeleted(record.get(), false);
-                self->addDownloadingLayout(record);
-                self->showRowState(*record);
-                self->redraw();
-            });
-        };
-        auto remove = [weak, record] {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            MyUtil::runGuarded([&] {
-                if (self->moduleAdapter)
-                    self->moduleAdapter->setDeleted(record.get(), true);
-                self->showRowState(*record);
-                self->anyQueued = true;
-                self->countDeletion(*record);
-                self->redraw();
-            });
-        };
-        MyLicenseInfoDialog::fromFull(record, download, remove)->myShow();
+        // Its row in the queue tells how far it is and stops it.
+        if (isQueued(record->moduleCode)) {
+            selectTab(1);
+            return false;
+        }
+        showModuleInformation(record);
     } catch (...) {
         MyUtil::msgError(std::current_exception());
     }
     return false;
+}
+
+void MyDownloadActivity::showModuleInformation(const std::shared_ptr<MyModule>& record)
+{
+    std::weak_ptr<MyDownloadActivity> weak = weak_from_this();
+    auto download = [weak, record] {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        MyUtil::runGuarded([&] {
+            // The open module keeps working until the new file takes its place.
+            if (self->moduleAdapter)
+                self->moduleAdapter->setDeleted(record.get(), false);
+            self->addDownloadingLayout(record);
+            self->showRowState(*record);
+            self->redraw();
+        });
+    };
+    auto remove = [weak, record] {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        MyUtil::runGuarded([&] {
+            if (self->moduleAdapter)
+                self->moduleAdapter->setDeleted(record.get(), true);
+            self->showRowState(*record);
+            self->anyQueued = true;
+            self->countDeletion(*record);
+            self->redraw();
+        });
+    };
+    MyLicenseInfoDialog::fromFull(record, download, remove)->myShow();
 }
 
 void MyDownloadActivity::otherMenuChooser()
@@ -861,8 +878,8 @@ MyVector<std::shared_ptr<MyDownloadingItemLayout>> MyDownloadActivity::getMyDown
 bool MyDownloadActivity::isQueued(const QString& moduleCode) const
 {
     for (const auto& row : getMyDownloadingLayouts().list)
-        if (row->module && row->module->moduleCode == moduleCode && row->status != QLatin1String("ERROR") &&
-            !row->status.isEmpty())
+        if (row->module && row->module->moduleCode == moduleCode &&
+            (row->status == QLatin1String("WAITING") || row->status == QLatin1String("RUNNING")))
             return true;
     return false;
 }
@@ -887,6 +904,10 @@ void MyDownloadActivity::addDownloadingLayout(const std::shared_ptr<MyModule>& m
     row->networkFailed = [weak] {
         if (auto self = weak.lock())
             self->stopAllWaiting();
+    };
+    row->openInformation = [weak, module] {
+        if (auto self = weak.lock())
+            MyUtil::runGuarded([&] { self->showModuleInformation(module); });
     };
     downloadAdapter->addChild(0, module->moduleCode, QVariant::fromValue(row));
     downloadListView->expandAllGroups();

@@ -21,12 +21,16 @@ std::shared_ptr<MyDownloadNewsiteDialog> MyDownloadNewsiteDialog::open(const std
     return dialog;
 }
 
+QString MyDownloadNewsiteDialog::titleText()
+{
+    return MyUtil::fordit2(QStringLiteral("Download")) + QStringLiteral(" - ") + MyUtil::fordit2(QStringLiteral("URL"));
+}
+
 void MyDownloadNewsiteDialog::initState()
 {
     MyDialog::initState();
     const QString blanks(7, QLatin1Char(' '));
-    setTitle(blanks + MyUtil::fordit2(QStringLiteral("Download")) + QStringLiteral(" - ") +
-             MyUtil::fordit2(QStringLiteral("URL")) + blanks);
+    setTitle(blanks + titleText() + blanks);
     auto label = std::make_shared<TextView>();
     label->setText(MyUtil::fordit2(QStringLiteral("URL")) + QStringLiteral(":"));
     label->textColor = LegacyExtensions::toColor(FontProperty::getProgramForeground());

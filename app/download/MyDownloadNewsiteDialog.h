@@ -23,6 +23,8 @@ public:
     /// Shows a new dialog for the screen.
     static std::shared_ptr<MyDownloadNewsiteDialog> open(const std::shared_ptr<MyDownloadActivity>& screen);
     void initState() override;
+    /// The dialog's title without its padding: it also heads what adding the site leads to.
+    static QString titleText();
     /// Closes the dialog, then stores the typed address as it stands (nothing
     /// when empty). An address that cannot be a site's keeps the dialog open.
     void okButtonClicked();

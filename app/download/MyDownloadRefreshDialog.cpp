@@ -8,7 +8,8 @@
 
 MyDownloadRefreshDialog::MyDownloadRefreshDialog(std::shared_ptr<MyDownloadSite> refreshed, bool force,
                                                  std::function<void()> after)
-    : site(std::move(refreshed)), forced(force), afterStep(std::move(after))
+    : site(std::move(refreshed)), forced(force), afterStep(std::move(after)),
+      failureTitle(MyUtil::fordit2(QStringLiteral("Refresh")))
 {
 }
 
@@ -26,6 +27,12 @@ QCoro::Task<> MyDownloadRefreshDialog::runRefreshThread()
     // program was restarted meanwhile) has no screen left to tell.
     const int run = AppUIUtil::generation;
     site->catalogueFailed = true;
+    site->catalogueFailure.clear();
+    // Kept on the site, so that what asks for its catalogue later can say the same.
+    const auto tell = [&](const QString& text) {
+        site->catalogueFailure = text;
+        MyUtil::msgError2(failureTitle, text);
+    };
     try {
         co_await site->downloadModuleXML(forced);
         site->catalogueFailed = false;
@@ -33,22 +40,19 @@ QCoro::Task<> MyDownloadRefreshDialog::runRefreshThread()
         if (run != AppUIUtil::generation)
             co_return;
         // The site was reached: the user's connection is not to blame.
-        MyUtil::msgError2(MyUtil::fordit2(QStringLiteral("Refresh")),
-                          MyUtil::fordit2(QStringLiteral("An_error_has_occurred_while_downloading_this_file_")) +
-                              QLatin1Char('\n') + answer.message());
+        tell(MyUtil::fordit2(QStringLiteral("An_error_has_occurred_while_downloading_this_file_")) + QLatin1Char('\n') +
+             answer.message());
     } catch (const MyDownloadCatalogueError& unreadable) {
         if (run != AppUIUtil::generation)
             co_return;
-        MyUtil::msgError2(MyUtil::fordit2(QStringLiteral("Refresh")), unreadable.message());
+        tell(unreadable.message());
     } catch (const MyDownloadNetworkFailure& failure) {
         if (run != AppUIUtil::generation)
             co_return;
         // The failure names the address it could not reach: which site is down is the first thing to know.
-        MyUtil::msgError2(MyUtil::fordit2(QStringLiteral("Refresh")),
-                          MyUtil::fordit2(QStringLiteral("An_error_has_occurred_while_downloading_this_file_")) +
-                              QLatin1Char('\n') +
-                              MyUtil::fordit2(QStringLiteral("Please_check_your_internet_connection_and_try_it_again_")) +
-                              QStringLiteral("\n\n") + failure.message());
+        tell(MyUtil::fordit2(QStringLiteral("An_error_has_occurred_while_downloading_this_file_")) + QLatin1Char('\n') +
+             MyUtil::fordit2(QStringLiteral("Please_check_your_internet_connection_and_try_it_again_")) +
+             QStringLiteral("\n\n") + failure.message());
     } catch (...) {
         if (run != AppUIUtil::generation)
             co_return;

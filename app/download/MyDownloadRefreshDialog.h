@@ -17,6 +17,8 @@ public:
     std::shared_ptr<MyDownloadSite> site;
     bool forced = false;
     std::function<void()> afterStep;
+    /// Title of the failure's message: the action the user took.
+    QString failureTitle;
 
     /// Starts the refresh and returns at once.
     void show();

@@ -45,6 +45,8 @@ public:
     std::weak_ptr<MyDownloadRefreshDialog> refreshTask;
     /// The last refresh could not fetch the catalogue.
     bool catalogueFailed = false;
+    /// What the last failed refresh told the user; empty when it failed without a word.
+    QString catalogueFailure;
     /// The catalogue as read by the last import or load.
     MyVector<std::shared_ptr<MyModule>> moduleV;
 

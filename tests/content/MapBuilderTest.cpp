@@ -7,6 +7,8 @@
 #include "content/TopoJson.h"
 #include "db/MyMapDb.h"
 #include "map/MyMapTileServer.h"
+#include "module/MyModule.h"
+#include "prgutil/MyLanguageUtil.h"
 #include "map/MyStackMapSubPanel.h"
 #include "svg/SVGDoc.h"
 #include "svg/SVGPathElement.h"
@@ -188,6 +190,10 @@ TEST(MapBuilder, PlacesModuleReadsBackWithItsIndex)
     MapBuilder::placesModule(bible, places).write(path);
     MyMapDb db(path);
     EXPECT_EQ(db.getMapModuleCode(), QStringLiteral("BibleMaps"));
+    // Named as the download list names it, so that the delete question reads the same.
+    MyLanguageUtil::setSettingStore({[](const QString&) { return QStringLiteral("en"); }, [](const QString&) {}});
+    MyLanguageUtil::clearCurLanguageCode();
+    EXPECT_EQ(db.getModuleName(), MyModule(QStringLiteral("BibleMaps")).title);
     MyDataStore& elems = *db.getSvgElemDS();
     ASSERT_EQ(elems.getRowCount(), 3);
     // A capital carries the mark its label is drawn by.

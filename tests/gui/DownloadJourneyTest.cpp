@@ -113,10 +113,15 @@ TEST_F(DownloadJourney, DownloadReadAndDeleteAModuleThroughTheScreen)
     settle(300);
     EXPECT_TRUE(MyDbUtil::getBibleDb(QStringLiteral("ASV")));
 
-    // A second click on the installed row in the queue does nothing.
+    // The installed module opens its information again, as installed.
+    MyLicenseInfoDialog::lastShown.reset();
     click(moduleRow(QStringLiteral("ASV")));
-    settle(200);
-    EXPECT_FALSE(top() && std::dynamic_pointer_cast<MyLicenseInfoDialog>(std::static_pointer_cast<MyDialog>(top()->keepAlive)));
+    settle(300);
+    info = MyLicenseInfoDialog::lastShown.lock();
+    ASSERT_TRUE(info && info->isShowing());
+    EXPECT_NE(find(QStringLiteral("licenseDeleteButton")), nullptr);
+    click(find(QStringLiteral("licenseCloseButton")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !info->isShowing(); }, 3000));
 
     // Closing the screen brings the reader up to date: the new Bible reads at once.
     closeScreen(screen);

@@ -117,10 +117,17 @@ TEST_F(DownloadNewUser, ASiteThatIsDownIsNamedAndNothingIsOffered)
     settle(300);
     EXPECT_TRUE(emptyNotice().contains(why)) << emptyNotice().toStdString();
 
-    // Asked for through the Other menu, the offer says why there is none.
+    // Asked for through the Other menu, the offer says why there is none, as the refresh did.
+    const QString refreshSaid = errors[0].section(QLatin1Char('|'), 1);
+    errors.clear();
     tap(MyUtil::fordit2(QStringLiteral("Other")));
     tap(MyUtil::fordit2(QStringLiteral("Recommended_downloads")));
-    EXPECT_EQ(message(), why);
+    settle(300);
+    EXPECT_EQ(errors,
+              QStringList{MyUtil::fordit2(QStringLiteral("Recommended_downloads")) + QLatin1Char('|') + refreshSaid});
+    EXPECT_TRUE(refreshSaid.contains(
+        MyUtil::fordit2(QStringLiteral("Please_check_your_internet_connection_and_try_it_again_"))))
+        << refreshSaid.toStdString();
     offer = MyDownloadRecommendedDialog::lastShown.lock();
     EXPECT_FALSE(offer && offer->isShowing());
 }

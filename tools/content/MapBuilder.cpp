@@ -608,8 +608,9 @@ ModuleKindWriter::Module MapBuilder::placesModule(const BibleText& bible, const 
 {
     ModuleKindWriter::Map map;
     map.params = {{QStringLiteral("MAP_TYPE"), QStringLiteral("BibleMaps")},
-                  {QStringLiteral("MODULE_NAME"), QStringLiteral("Places of the Bible")},
-                  {QStringLiteral("MODULE_NAME_HU"), QStringLiteral("Bibliai helyek")},
+                  // The catalogue's names: the list and the delete question name it alike.
+                  {QStringLiteral("MODULE_NAME"), QStringLiteral("Bible Maps")},
+                  {QStringLiteral("MODULE_NAME_HU"), QString::fromUtf8("Bibliai Térképek")},
                   {QStringLiteral("LANGUAGE"), QStringLiteral("en")},
                   {QStringLiteral("VERSION"), QStringLiteral("1.0")},
                   {QStringLiteral("LICENSE_TEXT"),
