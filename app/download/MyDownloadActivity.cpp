@@ -797,50 +797,40 @@ bool MyDownloadActivity::onCategoryListViewChildClick(int group, int child)
         if (!moduleAdapter)
             return false;
         const auto record = moduleAdapter->getChildModule(group, child);
-        if (!record)
+        if (!record || isQueued(record->moduleCode))
             return false;
-        // Its row in the queue tells how far it is and stops it.
-        if (isQueued(record->moduleCode)) {
-            selectTab(1);
-            return false;
-        }
-        showModuleInformation(record);
+        std::weak_ptr<MyDownloadActivity> weak = weak_from_this();
+        auto download = [weak, record] {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            MyUtil::runGuarded([&] {
+                // The open module keeps working until the new file takes its place.
+                if (self->moduleAdapter)
+                    self->moduleAdapter->setDeleted(record.get(), false);
+                self->addDownloadingLayout(record);
+                self->showRowState(*record);
+                self->redraw();
+            });
+        };
+        auto remove = [weak, record] {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            MyUtil::runGuarded([&] {
+                if (self->moduleAdapter)
+                    self->moduleAdapter->setDeleted(record.get(), true);
+                self->showRowState(*record);
+                self->anyQueued = true;
+                self->countDeletion(*record);
+                self->redraw();
+            });
+        };
+        MyLicenseInfoDialog::fromFull(record, download, remove)->myShow();
     } catch (...) {
         MyUtil::msgError(std::current_exception());
     }
     return false;
-}
-
-void MyDownloadActivity::showModuleInformation(const std::shared_ptr<MyModule>& record)
-{
-    std::weak_ptr<MyDownloadActivity> weak = weak_from_this();
-    auto download = [weak, record] {
-        auto self = weak.lock();
-        if (!self)
-            return;
-        MyUtil::runGuarded([&] {
-            // The open module keeps working until the new file takes its place.
-            if (self->moduleAdapter)
-                self->moduleAdapter->setDeleted(record.get(), false);
-            self->addDownloadingLayout(record);
-            self->showRowState(*record);
-            self->redraw();
-        });
-    };
-    auto remove = [weak, record] {
-        auto self = weak.lock();
-        if (!self)
-            return;
-        MyUtil::runGuarded([&] {
-            if (self->moduleAdapter)
-                self->moduleAdapter->setDeleted(record.get(), true);
-            self->showRowState(*record);
-            self->anyQueued = true;
-            self->countDeletion(*record);
-            self->redraw();
-        });
-    };
-    MyLicenseInfoDialog::fromFull(record, download, remove)->myShow();
 }
 
 void MyDownloadActivity::otherMenuChooser()
@@ -878,8 +868,8 @@ MyVector<std::shared_ptr<MyDownloadingItemLayout>> MyDownloadActivity::getMyDown
 bool MyDownloadActivity::isQueued(const QString& moduleCode) const
 {
     for (const auto& row : getMyDownloadingLayouts().list)
-        if (row->module && row->module->moduleCode == moduleCode &&
-            (row->status == QLatin1String("WAITING") || row->status == QLatin1String("RUNNING")))
+        if (row->module && row->module->moduleCode == moduleCode && row->status != QLatin1String("ERROR") &&
+            !row->status.isEmpty())
             return true;
     return false;
 }
@@ -904,10 +894,6 @@ void MyDownloadActivity::addDownloadingLayout(const std::shared_ptr<MyModule>& m
     row->networkFailed = [weak] {
         if (auto self = weak.lock())
             self->stopAllWaiting();
-    };
-    row->openInformation = [weak, module] {
-        if (auto self = weak.lock())
-            MyUtil::runGuarded([&] { self->showModuleInformation(module); });
     };
     downloadAdapter->addChild(0, module->moduleCode, QVariant::fromValue(row));
     downloadListView->expandAllGroups();

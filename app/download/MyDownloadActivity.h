@@ -112,8 +112,6 @@ public:
         MyVector<std::shared_ptr<MyModule>> records, MyVector<int>& expandGroups);
     std::shared_ptr<MyExpandableListAdapter> getMyCategoryListAdapter(MyExpandableListView* listView);
     bool onCategoryListViewChildClick(int group, int child);
-    /// The module's information, from which it is downloaded or deleted.
-    void showModuleInformation(const std::shared_ptr<MyModule>& record);
     /// Back from a category's list to the tree.
     void showTree();
     bool isTreeShown() const;
@@ -123,7 +121,7 @@ public:
     // ---- Queue ----
     void addDownloadingLayout(const std::shared_ptr<MyModule>& module);
     MyVector<std::shared_ptr<MyDownloadingItemLayout>> getMyDownloadingLayouts() const;
-    /// Whether the queue holds the code waiting or running.
+    /// Whether the queue holds the code waiting, running or installed.
     bool isQueued(const QString& moduleCode) const;
     /// The state of the code's latest queue row; empty when it was never queued.
     QString queueStatusOf(const QString& moduleCode) const;

@@ -240,11 +240,8 @@ QCoro::Task<> MyDownloadTask::run()
                 MyDbUtil::openDatabases();
             setRow(&MyDownloadingItemLayout::setStatusOk);
         }
-        if (cancelled) {
-            // A part of a package is of no use, and a package the user gave up is not wanted.
-            MyModulePackage::removeTemporary(tempZipFileName);
+        if (cancelled)
             setRow(&MyDownloadingItemLayout::setStatusStopped);
-        }
     } catch (const NetworkFailure& e) {
         setRow(&MyDownloadingItemLayout::setStatusError);
         if (const auto row = downloadingLayout.lock(); row && row->networkFailed)

@@ -98,23 +98,12 @@ void MyDownloadingItemLayout::stop()
 
 void MyDownloadingItemLayout::popupCancelDialog()
 {
-    if (status == QLatin1String("OK") || status == QLatin1String("ERROR")) {
-        // From there it can be fetched again: a row that does nothing looks broken.
-        if (openInformation)
-            openInformation();
-        return;
-    }
     if (status != QLatin1String("RUNNING"))
         return;
-    // Named, as several rows may be queued.
-    const QString title =
-        module ? module->moduleCode + QStringLiteral(" - ") + module->getModuleNameWithAlt() : QString();
-    MyUtil::msgYesNo(title, MyUtil::fordit2(QStringLiteral("Stop")),
-                     [weak = weak_from_this()] {
-                         if (const auto row = weak.lock())
-                             row->stop();
-                     },
-                     {});
+    MyUtil::msgYesNo(QString(), MyUtil::fordit2(QStringLiteral("Stop")), [weak = weak_from_this()] {
+        if (const auto row = weak.lock())
+            row->stop();
+    }, {});
 }
 
 QString MyDownloadingItemLayout::moduleHtml() const

@@ -33,8 +33,6 @@ public:
     /// Set by the screen; called when the task failed for the network, so
     /// the rows still waiting are given up.
     std::function<void()> networkFailed;
-    /// Set by the screen; a click on a finished row shows the module's information.
-    std::function<void()> openInformation;
 
     /// Starts the row's task on the module folder.
     void startDownload(const QString& databasePath);

@@ -113,15 +113,10 @@ TEST_F(DownloadJourney, DownloadReadAndDeleteAModuleThroughTheScreen)
     settle(300);
     EXPECT_TRUE(MyDbUtil::getBibleDb(QStringLiteral("ASV")));
 
-    // The installed module opens its information again, as installed.
-    MyLicenseInfoDialog::lastShown.reset();
+    // A second click on the installed row in the queue does nothing.
     click(moduleRow(QStringLiteral("ASV")));
-    settle(300);
-    info = MyLicenseInfoDialog::lastShown.lock();
-    ASSERT_TRUE(info && info->isShowing());
-    EXPECT_NE(find(QStringLiteral("licenseDeleteButton")), nullptr);
-    click(find(QStringLiteral("licenseCloseButton")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !info->isShowing(); }, 3000));
+    settle(200);
+    EXPECT_FALSE(top() && std::dynamic_pointer_cast<MyLicenseInfoDialog>(std::static_pointer_cast<MyDialog>(top()->keepAlive)));
 
     // Closing the screen brings the reader up to date: the new Bible reads at once.
     closeScreen(screen);

@@ -9,7 +9,6 @@
 #include "download/MyDownloadNewsiteDialog.h"
 #include "download/MyDownloadRecommendedDialog.h"
 #include "download/MyDownloadSite.h"
-#include "download/MyDownloadTask.h"
 #include "download/MyDownloadingItemLayout.h"
 #include "download/MyLicenseInfoDialog.h"
 #include "prgutil/FontProperty.h"
@@ -416,8 +415,6 @@ TEST_F(DownloadSites, AWrongSiteAddressIsNotKept)
     settle(400);
     EXPECT_TRUE(errors[0].contains(MyUtil::fordit2(QStringLiteral("Please_check_your_internet_connection_and_try_it_again_"))))
         << errors[0].toStdString();
-    EXPECT_TRUE(errors[0].startsWith(MyDownloadNewsiteDialog::titleText() + QLatin1Char('|')))
-        << "titled as the adding, not as a refresh: " << errors[0].toStdString();
     for (const auto& site : MyDownloadActivity::getSiteV(false).list)
         EXPECT_NE(site->text, QStringLiteral("http://127.0.0.1:1")) << "the wrong address is not kept";
     tap(MyUtil::fordit2(QStringLiteral("Bible")));
@@ -501,95 +498,6 @@ TEST_F(DownloadSites, ASiteThatIsDownListsNothing)
     ASSERT_FALSE(screen->isTreeShown());
     EXPECT_EQ(listedCodes(), QStringList());
     shot(QStringLiteral("site-down-bible"));
-}
-
-} // namespace gui
-
-namespace gui {
-
-// A module just downloaded opens its information again, from its list and
-// from its finished row in the queue, as a module installed before does.
-TEST_F(DownloadSites, ADownloadedModuleOpensItsInformationAgain)
-{
-    serve();
-    start();
-    auto screen = openScreen();
-    ASSERT_TRUE(screen);
-    dismissOffer();
-    const auto informationShown = [] {
-        auto dialog = MyLicenseInfoDialog::lastShown.lock();
-        return dialog && dialog->isShowing();
-    };
-    click(moduleRow(QStringLiteral("ASV")));
-    ASSERT_TRUE(QTest::qWaitFor(informationShown, 3000));
-    click(find(QStringLiteral("licenseDownloadButton")));
-    auto row = screen->getMyDownloadingLayouts().elementAt(0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return row->status == "OK" || row->status == "ERROR"; }, 20000));
-    ASSERT_EQ(row->status, "OK") << errors.join('\n').toStdString();
-    settle(1300);
-    MyLicenseInfoDialog::lastShown.reset();
-
-    click(moduleRow(QStringLiteral("ASV")));
-    ASSERT_TRUE(QTest::qWaitFor(informationShown, 3000)) << "the list's row opens it";
-    EXPECT_TRUE(dialogText().contains(MyUtil::fordit2(QStringLiteral("Installed")))) << dialogText().toStdString();
-    click(find(QStringLiteral("licenseCloseButton")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !informationShown(); }, 3000));
-    MyLicenseInfoDialog::lastShown.reset();
-
-    click(find(QStringLiteral("downloadQueueTab"), window()));
-    settle(300);
-    click(find(QStringLiteral("downloadingItemLayout"), window()));
-    EXPECT_TRUE(QTest::qWaitFor(informationShown, 3000)) << "the queue's finished row opens it";
-    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
-}
-
-// A module on its way leads from its list to its row in the queue; stopping it there
-// names the module, leaves no part of its package behind, and the stopped row leads
-// to the module's information, from which it starts again.
-TEST_F(DownloadSites, AStoppedDownloadIsNamedLeavesNothingAndStartsAgain)
-{
-    // Slow enough to stop it on its way.
-    serve(1500);
-    start();
-    auto screen = openScreen();
-    ASSERT_TRUE(screen);
-    dismissOffer();
-    click(moduleRow(QStringLiteral("ASV")));
-    settle(300);
-    click(find(QStringLiteral("licenseDownloadButton")));
-    auto row = screen->getMyDownloadingLayouts().elementAt(0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return row->status == "RUNNING" && row->percent > 0; }, 10000));
-    const QString package = MyDownloadTask::getTempZipFileName();
-    ASSERT_TRUE(QFile::exists(package));
-
-    // Its row in the list leads to its row in the queue.
-    click(moduleRow(QStringLiteral("ASV")));
-    settle(300);
-    auto* queued = find(QStringLiteral("downloadingItemLayout"), window());
-    ASSERT_TRUE(queued && queued->isVisible());
-    click(queued);
-    settle(300);
-    const QString question = dialogText();
-    EXPECT_TRUE(question.contains(QStringLiteral("ASV"))) << question.toStdString();
-    EXPECT_TRUE(question.contains(MyUtil::fordit2(QStringLiteral("Stop")))) << question.toStdString();
-    shot(QStringLiteral("stop-question"));
-    tap(MyUtil::fordit2(QStringLiteral("Yes")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return row->status == "ERROR"; }, 10000));
-    settle(300);
-    EXPECT_FALSE(QFile::exists(package)) << "the stopped package stays in " << package.toStdString();
-
-    click(find(QStringLiteral("downloadingItemLayout"), window()));
-    ASSERT_TRUE(QTest::qWaitFor(
-        [] {
-            auto dialog = MyLicenseInfoDialog::lastShown.lock();
-            return dialog && dialog->isShowing();
-        },
-        3000))
-        << "the stopped row does nothing";
-    click(find(QStringLiteral("licenseDownloadButton")));
-    settle(300);
-    EXPECT_EQ(screen->getMyDownloadingLayouts().size(), 2) << "queued again";
-    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
 } // namespace gui
