@@ -54,9 +54,7 @@ TEST_F(SyncAnswers, ReturnOnTheWrongPasswordQuestionAsksForNoPasswordMail)
     MyModalRoute* login =
         fillInLogin(QStringLiteral("reader@example.org"), QStringLiteral("Reader"), QStringLiteral("guess"));
     ASSERT_NE(login, nullptr);
-    click(find(QStringLiteral("saveButton")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return top() != login && topName(top()) == QLatin1String("MyAlert"); }, 15000));
-    entered();
+    ASSERT_TRUE(saveForQuestion(login));
     ASSERT_TRUE(dialogText().contains(QStringLiteral("Incorrect password"))) << dialogText().toStdString();
     QTest::keyClick(top(), Qt::Key_Return);
     settle(800);
