@@ -48,6 +48,8 @@ public:
     void addBiblePreference(PreferenceScreen& root, const QStringList& fontNames);
     void addDictPreference(PreferenceScreen& root, const QStringList& fontNames);
     static QString getFontNameSummary(const QString& fontName, const QString& defaultFontName);
+    /// How a font family is shown: its name, "Default" translated.
+    static QString fontDisplayName(const QString& fontName);
 
     // ---- Colours ----
     /// The element of each of the 36 colour items and whether it is a text colour.

@@ -103,7 +103,14 @@ void MySettingsActivity::addFontAndColorSections(PreferenceScreen& screenPage,
 
 QString MySettingsActivity::getFontNameSummary(const QString& fontName, const QString& defaultFontName)
 {
-    return fontName != defaultFontName ? fontName + QStringLiteral(" *") : fontName;
+    const QString shown = fontDisplayName(fontName);
+    return fontName != defaultFontName ? shown + QStringLiteral(" *") : shown;
+}
+
+QString MySettingsActivity::fontDisplayName(const QString& fontName)
+{
+    // "Default" stands for the system's font, not a family: a word of the user's language.
+    return fontName == QLatin1String("Default") ? t("Default") : fontName;
 }
 
 std::shared_ptr<Preference> MySettingsActivity::fontItem(const QString& element, const QStringList& fontNames)
@@ -111,8 +118,9 @@ std::shared_ptr<Preference> MySettingsActivity::fontItem(const QString& element,
     auto font = std::make_shared<MyFontListPreference>();
     font->title = t("Font_name");
     font->dialogTitle = t("Font_name");
-    font->entries = fontNames;
     font->entryKeys = fontNames;
+    for (const QString& name : fontNames)
+        font->entries.append(fontDisplayName(name));
     font->value = FontProperty::getFontName(element, QString());
     font->summary = getFontNameSummary(*font->value, FontProperty::getDefaultFontName(element, QString()));
     font->onPreferenceChangeListener = guardedListener([element](Preference& p, const QVariant& v) {
@@ -133,7 +141,7 @@ std::shared_ptr<Preference> MySettingsActivity::fontItem(const QString& element,
                 settingsApplyTitleFont(bibleCodes[2], false);
             }
         }
-        p.summary = family;
+        p.summary = fontDisplayName(family);
         p.value = family;
         AppUIUtil::refreshPanels();
     });

@@ -15,6 +15,7 @@
 #include "stackpanel/AppUIUtil.h"
 #include "stackpanel/MyHomePageUtil.h"
 #include "uiutil/HtmlSpanSource.h"
+#include "uiutil/MyAlert.h"
 #include "uiutil/MyButtonBlue.h"
 #include "uiutil/MyButtonCream.h"
 #include "uiutil/MyCollapseLinearLayout.h"
@@ -28,6 +29,8 @@ namespace {
 const QString kHint = QStringLiteral("*************************");
 // Dark brown on the cream buttons: over 7:1 against their ground.
 const QColor kCreamButtonText(0x3e, 0x27, 0x23);
+
+bool g_storedPasswordRefused = false;
 
 const QString kAccountKeys[] = {QStringLiteral("USEREMAIL"), QStringLiteral("USERNAME"), QStringLiteral("EMAIL_RANDOM")};
 
@@ -47,6 +50,15 @@ void showRequestFailure(const std::exception_ptr& e)
 MyRegCodeLoginDialog::MyRegCodeLoginDialog(std::function<void()> afterSave) : callback(std::move(afterSave))
 {
     setDesignedDialog();
+    m_storedPasswordRefused = std::exchange(g_storedPasswordRefused, false);
+}
+
+void MyRegCodeLoginDialog::markStoredPasswordRefused() { g_storedPasswordRefused = true; }
+
+bool MyRegCodeLoginDialog::isClosing() const
+{
+    const MyModalRoute* layer = route();
+    return !layer || layer->isPopped();
 }
 
 MyRegCodeLoginDialog::~MyRegCodeLoginDialog() noexcept = default;
@@ -104,8 +116,10 @@ void MyRegCodeLoginDialog::initState()
 
     emailEditText = syncviews::field(QStringLiteral("emailEditText"));
     emailEditText->keyboardType = TextInputType::EmailAddress;
+    emailEditText->maxLength = kEmailLength;
     nameEditText = syncviews::field(QStringLiteral("nameEditText"));
     nameEditText->textCapitalization = TextCapitalization::Words;
+    nameEditText->maxLength = kNameLength;
     passwordEditText = syncviews::field(QStringLiteral("passwordEditText"), true);
     newPasswordEditText = syncviews::field(QStringLiteral("newPasswordEditText"), true);
     newPassword2EditText = syncviews::field(QStringLiteral("newPassword2EditText"), true);
@@ -124,8 +138,9 @@ void MyRegCodeLoginDialog::initState()
     if (!stored.isEmpty())
         emailEditText->setText(stored);
     emailEditText->setOnFocusChangeListener([weak] {
+        // Closing the dialog takes the focus away too: that asks nothing.
         if (auto d = weak.lock())
-            if (!d->emailEditText->isFocused())
+            if (!d->emailEditText->isFocused() && !d->isClosing())
                 d->emailChanged(d->emailEditText->getText());
     });
     setPasswordHint(!MyRegLoginStore::get().isEmpty());
@@ -183,11 +198,17 @@ std::shared_ptr<View> MyRegCodeLoginDialog::layout_regcode_login()
         QStringLiteral("<a href=\"") + MyHomePageUtil::getMyHomePagePrivacyPolicy() + QStringLiteral("\">") +
             syncviews::tr(QStringLiteral("Privacy policy")) + QStringLiteral("</a>"),
         *infoTextView));
+    refusedTextView =
+        label(QStringLiteral("refusedTextView"), syncviews::tr(QStringLiteral("Incorrect_password")), 0, true);
+    refusedTextView->layout_marginBottom = 8;
+    refusedTextView->setVisibility(m_storedPasswordRefused ? View::VISIBLE : View::GONE);
     auto content = syncviews::column(
         QStringLiteral("regcodeLoginLayout"),
-        {label(QStringLiteral("emailTextView"), syncviews::tr(QStringLiteral("E_mail")) + QStringLiteral(":")), emailEditText,
-         label(QStringLiteral("nameTextView"), syncviews::tr(QStringLiteral("Name")) + QStringLiteral(":")), nameEditText,
-         passwordLabelLayout, passwordEditText, newPasswordButton, newPasswordLayout, infoTextView});
+        {refusedTextView,
+         label(QStringLiteral("emailTextView"), syncviews::tr(QStringLiteral("E_mail")) + QStringLiteral(":")),
+         emailEditText,
+         label(QStringLiteral("nameTextView"), syncviews::tr(QStringLiteral("User_name")) + QStringLiteral(":")),
+         nameEditText, passwordLabelLayout, passwordEditText, newPasswordButton, newPasswordLayout, infoTextView});
     content->onClickListener = [] { SpecUtil::hideKeyboard(); };
     m_content = content;
     return m_content;
@@ -250,7 +271,11 @@ void MyRegCodeLoginDialog::emailChanged(const QString& text)
             co_await record.checkEmail();
         } catch (...) {
             const auto failure = std::current_exception();
-            MyUtil::post([failure] { showRequestFailure(failure); });
+            // Nobody waits for the answer of a dialog that was closed meanwhile.
+            MyUtil::post([weak, failure] {
+                if (auto d = weak.lock(); d && !d->isClosing())
+                    showRequestFailure(failure);
+            });
             co_return;
         }
         const bool existing = record.isError() || !record.answerEmail || record.answerEmail->hasPassword;
@@ -293,7 +318,8 @@ void MyRegCodeLoginDialog::checkAndSave()
             return;
         }
         if (name.isEmpty()) {
-            MyUtil::msgError2(syncviews::tr(QStringLiteral("You_must_fill_in_this_field_")) + QStringLiteral(" - ") + syncviews::tr(QStringLiteral("Name")));
+            MyUtil::msgError2(syncviews::tr(QStringLiteral("You_must_fill_in_this_field_")) + QStringLiteral(" - ") +
+                              syncviews::tr(QStringLiteral("User_name")));
             return;
         }
         if (newPassword != newPassword2) {
@@ -314,8 +340,12 @@ void MyRegCodeLoginDialog::checkAndSave()
             }
             if (record.getErrors().contains(QLatin1String("Incorrect password"))) {
                 MyUtil::post([] {
-                    MyUtil::msgYesNo(QString(), syncviews::tr(QStringLiteral("Incorrect_password")), [] { forgotPassword(); }, {},
-                                     syncviews::tr(QStringLiteral("Forgotten_password")), syncviews::tr(QStringLiteral("Cancel")));
+                    // Return keeps to Cancel: a reset mail is asked for by a click, never by a key meant for the form.
+                    MyAlert alert(QString(), syncviews::tr(QStringLiteral("Incorrect_password")));
+                    alert.addButton(syncviews::tr(QStringLiteral("Cancel")));
+                    alert.addButton(syncviews::tr(QStringLiteral("Forgotten_password")), [] { forgotPassword(); });
+                    alert.defaultButton = 0;
+                    alert.show();
                 });
                 co_return;
             }

@@ -30,6 +30,11 @@ public:
     static void open(std::function<void()> callback);
     /// Asks the service to send the password mail to the stored e-mail.
     static void forgotPassword();
+    /// The next dialog opens saying that the service refused the stored password.
+    static void markStoredPasswordRefused();
+    /// What the account service keeps of a name and of an e-mail address.
+    static constexpr int kNameLength = 200;
+    static constexpr int kEmailLength = 254;
 
     std::shared_ptr<MyButtonBlue> saveButton;
     std::shared_ptr<MyButtonCream> cancelButton;
@@ -44,6 +49,8 @@ public:
     std::shared_ptr<MyButtonCream> newPasswordButton;
     std::optional<QString> emailAtOpening;
     std::shared_ptr<TextView> infoTextView;
+    /// Shown when the sync run opened the dialog because the stored password was refused.
+    std::shared_ptr<TextView> refusedTextView;
     std::optional<QString> lastQueriedEmail;
     /// The account as it was before the first Save of this dialog; null once a save succeeded.
     struct AccountBefore {
@@ -71,5 +78,8 @@ public:
 private:
     std::shared_ptr<View> m_content;
     std::weak_ptr<MyRegCodeLoginDialog> self() const;
+    /// Closed or closing: a field that loses the focus then asks nothing.
+    bool isClosing() const;
+    bool m_storedPasswordRefused = false;
     void setPasswordHint(bool stored);
 };

@@ -3,6 +3,7 @@
 #include "sync/MySyncUtil.h"
 
 #include "sync/MyIOException.h"
+#include "sync/MyRegCodeLoginDialog.h"
 #include "sync/MyRegLoginStore.h"
 #include "sync/MyRegWeb.h"
 #include "sync/MySyncConfig.h"
@@ -233,6 +234,8 @@ void MySync::postOpenAccountDialog()
 {
     MyUtil::post([] {
         try {
+            // The dialog says why it opened: no error box, yet not without a word.
+            MyRegCodeLoginDialog::markStoredPasswordRefused();
             MySyncInterface::instance().openLoginDialog({});
         } catch (...) {
             MyUtil::msgError(std::current_exception());

@@ -39,6 +39,9 @@ public:
     std::shared_ptr<View> layout_sync_ask_start();
     static qint64 getCount(const MyHashMap<QString, qint64>& counts, const QString& shortTableName);
     void okButtonClicked();
+    /// Shown so that a stray click beside it keeps the question; Escape and the close button still close it.
+    void showQuestion();
+    bool keyPressed(QKeyEvent* event) override;
 
 private:
     void showCode(bool show);

@@ -264,7 +264,7 @@ void MySyncDisplayThread::showSyncAskForDelete(const MyHashMap<QString, qint64>&
 {
     MyUtil::post([cloudCounts, localCounts] {
         try {
-            std::make_shared<MySyncAskStartDialog>(cloudCounts, localCounts)->show();
+            std::make_shared<MySyncAskStartDialog>(cloudCounts, localCounts)->showQuestion();
         } catch (...) {
             showTitled(std::current_exception());
         }

@@ -1,5 +1,7 @@
 #include "sync/MySyncAskStartDialog.h"
 
+#include <QKeyEvent>
+
 #include "sync/MySyncUtil.h"
 #include "sync/MySyncDisplayThread.h"
 #include "sync/MySyncStartDialog.h"
@@ -198,6 +200,21 @@ std::shared_ptr<View> MySyncAskStartDialog::layout_sync_ask_start()
                                    deleteLocalRadioButton, captcha1TextView, captcha2TextView, captchaEditText});
     showCode(false);
     return m_content;
+}
+
+void MySyncAskStartDialog::showQuestion()
+{
+    show();
+    if (MyModalRoute* layer = route())
+        layer->barrierDismissible = false;
+}
+
+bool MySyncAskStartDialog::keyPressed(QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Escape)
+        return false;
+    MyUtil::launch(dismiss());
+    return true;
 }
 
 void MySyncAskStartDialog::showCode(bool show)

@@ -30,6 +30,8 @@ public:
     /// Runs when the user submits.
     std::function<void()> onSubmit;
     std::optional<int> maxLines;
+    /// The most characters a one-line field takes (what is stored of it); unset: no limit.
+    std::optional<int> maxLength;
     /// 0 or less: not set.
     double textSize = 0;
     std::shared_ptr<EditTextAutoCompleteData> autoCompleteData;

@@ -412,6 +412,7 @@ void EditTextWidget::syncContent(bool)
     const QIcon clear = cancelIcon(clearButtonColor(shownColour));
     if (m_line) {
         m_line->setPlaceholderText(hint);
+        m_line->setMaxLength(v && v->maxLength ? *v->maxLength : 32767);
         m_line->setEchoMode(password ? QLineEdit::Password : QLineEdit::Normal);
         const QString css = password ? QStringLiteral("QLineEdit { lineedit-password-character: 8226; background: transparent; }")
                                      : QStringLiteral("QLineEdit { background: transparent; }");

@@ -217,9 +217,7 @@ TEST_F(DialogLayers, AQuestionOverTheLoginFormStandsApartFromIt)
     ASSERT_NE(login, nullptr);
     const QImage form = window()->grab().toImage();
     const QRect loginPage = pageRect(login);
-    click(find(QStringLiteral("saveButton")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return top() != login && top() && top()->objectName() == QLatin1String("MyAlert"); }, 15000));
-    entered();
+    ASSERT_TRUE(saveForQuestion(login));
     shot(QStringLiteral("question-over-login"));
 
     const QRect question = pageRect(top());

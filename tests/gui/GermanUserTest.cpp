@@ -86,4 +86,20 @@ TEST_F(GermanUser, TheLastBubbleEntryHasNoEmptyColon)
     EXPECT_EQ(entry->text(), QStringLiteral("Sprechblasenhilfe anzeigen (Zuletzt benutzt)"));
 }
 
+// The font list's first row is the system's font: it reads "Standard" in German, in the list and
+// on the tile, while the row keeps its place and marks the font in use.
+TEST_F(GermanUser, TheFontListNamesTheDefaultFontInGerman)
+{
+    start();
+    openDrawer(QStringLiteral(" - Bibel"));
+    tapLast(QStringLiteral("Einstellungen"));
+    tapLast(QStringLiteral("Einstellungen des Bibelabschnittes >"));
+    EXPECT_FALSE(shownTexts().contains(QStringLiteral("Default"))) << shownTexts().join(QLatin1Char('|')).toStdString();
+    tapLast(QStringLiteral("Name der Schriftart"));
+    const QStringList fonts = shownTexts();
+    EXPECT_TRUE(fonts.contains(QStringLiteral("Standard"))) << fonts.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(fonts.contains(QStringLiteral("Default")));
+    shot(QStringLiteral("german-fonts"));
+}
+
 } // namespace gui

@@ -97,6 +97,16 @@ protected:
         return login;
     }
 
+    /// Save in the login dialog, then waits for the question that follows; false when none came.
+    bool saveForQuestion(MyModalRoute* login)
+    {
+        click(find(QStringLiteral("saveButton")));
+        const bool asked = QTest::qWaitFor(
+            [&] { return top() != login && top() && top()->objectName() == QLatin1String("MyAlert"); }, 15000);
+        entered();
+        return asked;
+    }
+
     QLineEdit* field(const QString& name)
     {
         auto* w = find<EditTextWidget>(name);

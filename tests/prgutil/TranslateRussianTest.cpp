@@ -15,6 +15,8 @@ TEST_F(TranslateRussian, QuotedRows)
     expectRows(kCode, {
                           // The one row-count text with no blank to keep in front.
                           {"_row_s_", "строка", "строка"},
+                          // Follows any count ("0", "1", "5"): one wording that reads right after each of them.
+                          {"row_s_", "строк(а/и)", "строк(а/и)"},
                           {"NUM_01_Gen", "Быт", "Быт"},
                           {"NUM_02_Genesis", "Бытие", "Бытие"},
                           {"NUM_02_James", "Иакова", "Иакова"},
