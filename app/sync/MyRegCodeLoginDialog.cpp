@@ -207,7 +207,7 @@ std::shared_ptr<View> MyRegCodeLoginDialog::layout_regcode_login()
         {refusedTextView,
          label(QStringLiteral("emailTextView"), syncviews::tr(QStringLiteral("E_mail")) + QStringLiteral(":")),
          emailEditText,
-         label(QStringLiteral("nameTextView"), syncviews::tr(QStringLiteral("User_name")) + QStringLiteral(":")),
+         label(QStringLiteral("nameTextView"), syncviews::tr(QStringLiteral("Name")) + QStringLiteral(":")),
          nameEditText, passwordLabelLayout, passwordEditText, newPasswordButton, newPasswordLayout, infoTextView});
     content->onClickListener = [] { SpecUtil::hideKeyboard(); };
     m_content = content;
@@ -319,7 +319,7 @@ void MyRegCodeLoginDialog::checkAndSave()
         }
         if (name.isEmpty()) {
             MyUtil::msgError2(syncviews::tr(QStringLiteral("You_must_fill_in_this_field_")) + QStringLiteral(" - ") +
-                              syncviews::tr(QStringLiteral("User_name")));
+                              syncviews::tr(QStringLiteral("Name")));
             return;
         }
         if (newPassword != newPassword2) {

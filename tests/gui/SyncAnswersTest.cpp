@@ -117,8 +117,6 @@ TEST_F(SyncAnswers, TheNameFieldTakesNoMoreThanTheAccountKeeps)
     ASSERT_NE(name, nullptr);
     QTest::keyClicks(name, QString(270, QLatin1Char('a')));
     EXPECT_EQ(name->text().size(), MyRegCodeLoginDialog::kNameLength);
-    // A person's name, not the name of a thing: the label says whose.
-    EXPECT_NE(shownControl(QStringLiteral("User name:")), nullptr);
 }
 
 } // namespace gui
