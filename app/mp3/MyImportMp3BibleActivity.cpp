@@ -281,8 +281,8 @@ void MyImportMp3BibleActivity::beforeClick()
     if (dir.size() >= 2 && dir.startsWith(QLatin1Char('"')) && dir.endsWith(QLatin1Char('"')))
         dir = dir.mid(1, dir.size() - 2);
     directory = dir;
-    descriptorCode = descriptorRadio->checked.value_or(false) ? descriptorList->getSelectedItemCode().toString()
-                                                              : QString();
+    descriptorCode =
+        descriptorRadio->checked.value_or(false) ? descriptorList->getSelectedItemCode().toString() : QString();
 }
 
 void MyImportMp3BibleActivity::operation_prevButton()
