@@ -44,11 +44,11 @@ QCoro::Task<> MyDownloadRefreshDialog::runRefreshThread()
         if (run != AppUIUtil::generation)
             co_return;
         // The failure names the address it could not reach: which site is down is the first thing to know.
-        MyUtil::msgError2(MyUtil::fordit2(QStringLiteral("Refresh")),
-                          MyUtil::fordit2(QStringLiteral("An_error_has_occurred_while_downloading_this_file_")) +
-                              QLatin1Char('\n') +
-                              MyUtil::fordit2(QStringLiteral("Please_check_your_internet_connection_and_try_it_again_")) +
-                              QStringLiteral("\n\n") + failure.message());
+        MyUtil::msgError2(
+            MyUtil::fordit2(QStringLiteral("Refresh")),
+            MyUtil::fordit2(QStringLiteral("An_error_has_occurred_while_downloading_this_file_")) + QLatin1Char('\n') +
+                MyUtil::fordit2(QStringLiteral("Please_check_your_internet_connection_and_try_it_again_")) +
+                QStringLiteral("\n\n") + failure.message());
     } catch (...) {
         if (run != AppUIUtil::generation)
             co_return;

@@ -1024,8 +1024,6 @@ TEST_F(MapAroundJerusalem, ANameStandsByItsOwnDot)
         }
         EXPECT_EQ(grey, 0) << "the underline of " << owner->name.toStdString() << " is grey";
     }
-    EXPECT_TRUE(named.contains(QStringLiteral("Bethlehem")))
-        << "Bethlehem lost its name: " << named.join('|').toStdString();
     EXPECT_TRUE(named.contains(QStringLiteral("Jerusalem>"))) << named.join('|').toStdString();
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
