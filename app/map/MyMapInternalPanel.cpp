@@ -274,8 +274,9 @@ void MyMapInternalPanel::paintInternalPanel(QPainter* canvas)
     // The scale bar and the credit line are drawn over the labels: the labels give way.
     occupiedBoxes.emplace(viewMarkBoxes());
     // The chapter's dots before any label: they always show, and no name covers them.
+    const auto dots = std::make_shared<const std::vector<QPoint>>(SVGDoc::dotsOf(svgDocV, position, zoom));
     for (const auto& doc : svgDocV)
-        doc->reserveDots(position, zoom, *occupiedBoxes);
+        doc->reserveDots(position, zoom, *occupiedBoxes, dots);
     for (const auto& doc : svgDocV)
         doc->paintInternal(canvas, position, zoom, *labelBoxes, *occupiedBoxes, false, true);
     drawDistance(*canvas);

@@ -151,9 +151,14 @@ void SpecUtil::hideKeyboard()
     if (route ? !route->isCurrent() : MyModalRoute::topRoute(context->window()) != nullptr)
         return;
     // Only a text field has a keyboard to hide; a keyboard user keeps the focus on anything else.
-    if (QWidget* focus = QApplication::focusWidget())
-        if (focus->window() == context->window() && focus->testAttribute(Qt::WA_InputMethodEnabled))
-            focus->clearFocus();
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || focus->window() != context->window() || !focus->testAttribute(Qt::WA_InputMethodEnabled))
+        return;
+    // Inside a dialog the dialog keeps the keys, so Escape still closes it; cleared, they go to the window.
+    if (MyModalRoute* holder = MyModalRoute::routeOf(focus))
+        holder->setFocus(Qt::OtherFocusReason);
+    else
+        focus->clearFocus();
 }
 
 void SpecUtil::clipboardCopy(const QString& text)

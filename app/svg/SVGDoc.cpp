@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -219,8 +220,59 @@ MyMapRectangle SVGDoc::dotBoxOf(const std::shared_ptr<SVGCircleElement>& place, 
     return box;
 }
 
-void SVGDoc::reserveDots(Point2DFloat mapPosition, int zoom, std::vector<MyMapRectangle>& occupiedBoxes)
+std::vector<QPoint> SVGDoc::dotsOf(const std::vector<std::shared_ptr<SVGDoc>>& docs, Point2DFloat mapPosition, int zoom)
 {
+    std::vector<QPoint> dots;
+    for (const auto& doc : docs)
+        if (doc)
+            doc->appendDots(mapPosition, zoom, dots);
+    return dots;
+}
+
+void SVGDoc::appendDots(Point2DFloat mapPosition, int zoom, std::vector<QPoint>& dots) const
+{
+    if (!isVisible)
+        return;
+    for (const auto& place : svgCircleElementV) {
+        if (!place->isVisible || place->failed)
+            continue;
+        try {
+            place->checkData();
+        } catch (const std::exception&) {
+            continue; // the places pass logs it
+        }
+        const bool capital = place->name.endsWith(QLatin1Char('>'));
+        if (place->pinned || (place->data->widthZoom == 0 && !capital)) {
+            const MyMapRectangle box = dotBoxOf(place, mapPosition, zoom);
+            dots.emplace_back(int(box.left) + 3, int(box.top) + 3);
+        }
+    }
+}
+
+bool SVGDoc::nearestToOwnDot(const MyMapRectangle& box, QPoint own, const std::vector<QPoint>* viewDots)
+{
+    if (!viewDots)
+        return true;
+    const auto distance = [&box](QPoint p) {
+        const double dx = std::max({box.left - p.x(), 0.0, p.x() - box.right});
+        const double dy = std::max({box.top - p.y(), 0.0, p.y() - box.bottom});
+        return std::hypot(dx, dy);
+    };
+    const double mine = distance(own);
+    for (const QPoint& dot : *viewDots) {
+        // The same place in two layers (its copy in the chapter's) is one dot.
+        if (std::abs(dot.x() - own.x()) <= 1 && std::abs(dot.y() - own.y()) <= 1)
+            continue;
+        if (distance(dot) <= mine)
+            return false;
+    }
+    return true;
+}
+
+void SVGDoc::reserveDots(Point2DFloat mapPosition, int zoom, std::vector<MyMapRectangle>& occupiedBoxes,
+                         std::shared_ptr<const std::vector<QPoint>> viewDots)
+{
+    m_viewDots = std::move(viewDots);
     if (!isVisible)
         return;
     TakenBoxes taken(occupiedBoxes);
@@ -251,9 +303,13 @@ void SVGDoc::reserveDots(Point2DFloat mapPosition, int zoom, std::vector<MyMapRe
 void SVGDoc::paintPlaces(QPainter& canvas, QPen& paint, Point2DFloat mapPosition, int zoom,
                          std::vector<MyMapRectangle>& labelBoxes, std::vector<MyMapRectangle>& occupiedBoxes)
 {
-    if (!m_dotsReserved)
-        reserveDots(mapPosition, zoom, occupiedBoxes);
+    if (!m_dotsReserved) {
+        auto own = std::make_shared<std::vector<QPoint>>();
+        appendDots(mapPosition, zoom, *own);
+        reserveDots(mapPosition, zoom, occupiedBoxes, std::move(own));
+    }
     m_dotsReserved = false;
+    const auto viewDots = std::exchange(m_viewDots, {});
     TakenBoxes taken(occupiedBoxes);
     const auto isFree = [&](const MyMapRectangle& box) {
         taken.update();
@@ -349,9 +405,11 @@ void SVGDoc::paintPlaces(QPainter& canvas, QPen& paint, Point2DFloat mapPosition
                             cut.push_back(at);
                     }
                     tries.insert(tries.end(), cut.begin(), cut.end());
+                    // Off its usual spot a name must not read as a neighbour's.
+                    const QPoint usual(left, bottom);
                     for (const QPoint& at : tries) {
                         const MyMapRectangle box(at.x(), at.y() - height, width, height, place);
-                        if (isFree(box)) {
+                        if (isFree(box) && (at == usual || nearestToOwnDot(box, {x, y}, viewDots.get()))) {
                             left = at.x();
                             bottom = at.y();
                             labelBox = box;
@@ -467,17 +525,25 @@ void SVGDoc::drawMapString(QPainter& canvas, QPen& paint, const QString& text, i
         canvas.rotate(rotation);
         canvas.translate(-(left + width / 2.0), -bottom);
     }
+    // The underline fills the pixel row below bottom - 2: a line on the row's edge is smeared
+    // over two rows into a grey bar.
+    const QLineF underlineAt(QPointF(left, bottom - 1.5), QPointF(left + width, bottom - 1.5));
     if (withOutline) {
         paint.setColor(LegacyExtensions::toColor(outlineColor.value_or(labelOutlineColor)));
         paint.setWidthF(outlineWidth);
         paint.setCapStyle(Qt::RoundCap);
         paint.setJoinStyle(Qt::RoundJoin);
         canvas.strokePath(glyphs, paint);
+        // The underline is part of the label and gets its halo too, else it lies bare on the map.
+        if (underline) {
+            canvas.setPen(paint);
+            canvas.drawLine(underlineAt);
+        }
     }
     if (underline) {
-        QPen line(QColor(255, 255, 255), 1, Qt::SolidLine, Qt::RoundCap);
+        QPen line(QColor(255, 255, 255), 1, Qt::SolidLine, Qt::FlatCap);
         canvas.setPen(line);
-        canvas.drawLine(QPointF(left, bottom - 2), QPointF(left + width, bottom - 2));
+        canvas.drawLine(underlineAt);
     }
     canvas.fillPath(glyphs, LegacyExtensions::toColor(color.value_or(labelColor)));
     canvas.restore();

@@ -61,8 +61,14 @@ public:
     /// its room in the places pass, in order: an earlier place wins, a later one whose
     /// dot falls on taken room is left out and one whose label does loses the label.
     /// Called for every layer before their places are painted; a places pass without
-    /// it sets aside its own layer's pinned dots.
-    void reserveDots(Point2DFloat mapPosition, int zoom, std::vector<MyMapRectangle>& occupiedBoxes);
+    /// it sets aside its own layer's pinned dots. `viewDots` are the dots of every layer that
+    /// the pass may draw (`dotsOf`): a name moved off its usual spot stays nearer its own dot
+    /// than any of them.
+    void reserveDots(Point2DFloat mapPosition, int zoom, std::vector<MyMapRectangle>& occupiedBoxes,
+                     std::shared_ptr<const std::vector<QPoint>> viewDots = {});
+    /// The middles of the dots that the visible places of the layers would draw, in view pixels.
+    static std::vector<QPoint> dotsOf(const std::vector<std::shared_ptr<SVGDoc>>& docs, Point2DFloat mapPosition,
+                                      int zoom);
     /// One label with its bottom-left corner at (left, bottom).
     void drawMapString(QPainter& canvas, QPen& paint, const QString& text, int left, int bottom, int width,
                        bool withOutline, double outlineWidth, bool underline, int fontSize,
@@ -88,10 +94,15 @@ private:
     /// box would cover its dot or still not fit.
     static std::optional<QPoint> keptInView(const QRect& view, const MyMapRectangle& dotBox, QPoint at, int width,
                                             int height);
+    void appendDots(Point2DFloat mapPosition, int zoom, std::vector<QPoint>& dots) const;
+    /// Whether a name box lies nearer to its own dot (middle `own`) than to every other dot of
+    /// the pass (all when none are given): a name beside another place's dot reads as that place's.
+    static bool nearestToOwnDot(const MyMapRectangle& box, QPoint own, const std::vector<QPoint>* viewDots);
     /// The place's dot box in view pixels.
     static MyMapRectangle dotBoxOf(const std::shared_ptr<SVGCircleElement>& place, Point2DFloat mapPosition, int zoom);
 
     std::optional<QString> m_mapModuleCode;
     bool m_dotsReserved = false;
+    std::shared_ptr<const std::vector<QPoint>> m_viewDots;
     QHash<quint32, QImage> m_dotImages;
 };

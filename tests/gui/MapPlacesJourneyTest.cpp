@@ -33,6 +33,7 @@
 #include <QWheelEvent>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
 
 namespace gui {
@@ -783,6 +784,54 @@ TEST_F(MapPlaces, TabStaysInsideThePlaceSearchDialog)
     EXPECT_EQ(top(), dialog);
 }
 
+// A place's pop-up opens on a held press (or a right click); a short click is the first half of
+// the double click that zooms, so it opens nothing.
+TEST_F(MapPlaces, AHeldPressOnANameOpensItsPopup)
+{
+    ASSERT_NO_FATAL_FAILURE(startOnTheMap(27));
+    const auto label = labelOf(QStringLiteral("Alexandria"));
+    ASSERT_TRUE(label);
+    QTest::mouseClick(canvas(), Qt::LeftButton, {}, *label);
+    settle(MyMapCanvas::kLongPressMs + 300);
+    EXPECT_EQ(top(), nullptr) << "a short click opened a pop-up";
+    QTest::mousePress(canvas(), Qt::LeftButton, {}, *label);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return top() && top()->findChild<QWidget*>(QStringLiteral("toolbar_menu_chooser_row")); }, 3000))
+        << "a held press opened nothing";
+    QTest::mouseRelease(canvas(), Qt::LeftButton, {}, *label);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+// Escape closes the place search from its field, after a search with hits (the field gives up
+// its cursor) as well as after one without (it keeps it).
+TEST_F(MapPlaces, EscapeClosesThePlaceSearchFromItsField)
+{
+    ASSERT_NO_FATAL_FAILURE(startOnTheMap(28));
+    window()->activateWindow();
+    QWindow* frame = window()->window()->windowHandle();
+    ASSERT_NE(frame, nullptr);
+    for (const char* typed : {"rome", "zzz"}) {
+        SCOPED_TRACE(typed);
+        tapMapButton(map()->searchButton);
+        MyModalRoute* dialog = top();
+        ASSERT_NE(dialog, nullptr);
+        QLineEdit* field = searchField();
+        ASSERT_NE(field, nullptr);
+        click(field);
+        field->clear();
+        QTest::keyClicks(field, QString::fromLatin1(typed));
+        QTest::keyClick(frame, Qt::Key_Return);
+        settle(300);
+        ASSERT_EQ(top(), dialog) << "Return closed the dialog";
+        // As the keyboard sends it: to whatever holds the focus now.
+        QTest::keyClick(frame, Qt::Key_Escape);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !top(); }, 3000)) << "Escape left the dialog open";
+        for (MyModalRoute* r : MyModalRoute::routesOf(window()))
+            r->pop();
+        settle(300);
+    }
+}
+
 class MapWithoutABible : public MapPlaces {
 protected:
     void SetUp() override
@@ -855,6 +904,128 @@ TEST_F(MapWithoutABible, APlacesVerseOffersTheDownloadOfABible)
     EXPECT_TRUE(QTest::qWaitFor([&] { return dialogText().contains(question); }, 5000))
         << "the verse said nothing: " << dialogText().toStdString();
     shot(QStringLiteral("map-verse-without-a-bible"));
+}
+
+// Around Jerusalem: the chapter's places, and a searched Bethany just east of Jerusalem with
+// Bethlehem, a place of the shown layer, under it.
+class MapAroundJerusalem : public MapPlaces {
+protected:
+    void SetUp() override
+    {
+        MapPlaces::SetUp();
+        struct Near {
+            const char* name;
+            double lat;
+            double lon;
+            int verse; // of Acts 28; 0: none
+        };
+        const Near places[] = {{"Jerusalem>", 31.778, 35.235, 1}, {"Nazareth", 32.700, 35.297, 2},
+                               {"Bethsaida", 32.910, 35.630, 3},  {"Bethabara", 31.837, 35.550, 4},
+                               {"Bethany", 31.771, 35.262, 0},    {"Bethlehem", 31.705, 35.200, 0},
+                               {"Tekoa", 31.640, 35.220, 0},      {"Jericho", 31.871, 35.444, 0},
+                               {"Gibeon", 31.847, 35.185, 0},     {"Emmaus", 31.839, 34.989, 0}};
+        MapModuleBuilder module(QStringLiteral("BibleMaps"), QStringLiteral("Places of the Bible"));
+        const int layer = module.addLayer(QStringLiteral("Places"), true);
+        for (const Near& p : places) {
+            const int id = module.addPlace(layer, QString::fromLatin1(p.name), p.lat, p.lon, placeStyle(0, 20));
+            if (p.verse)
+                module.addVerse(layer, id, 44, 28, p.verse);
+        }
+        module.write(MyDbUtil::getDatabasePath() + QStringLiteral("/places.map"));
+    }
+};
+
+// A searched place's name never stands by another place's dot (where it would name that one),
+// and the capital's underline is a white line in the label's halo, not a grey bar.
+TEST_F(MapAroundJerusalem, ANameStandsByItsOwnDot)
+{
+    ASSERT_NO_FATAL_FAILURE(startOnTheMap(28));
+    window()->activateWindow();
+    tapMapButton(map()->searchButton);
+    QLineEdit* field = searchField();
+    ASSERT_NE(field, nullptr);
+    click(field);
+    QTest::keyClicks(field, QStringLiteral("beth"));
+    QTest::keyClick(field, Qt::Key_Return);
+    // The hits' ticks stand in the order of their names.
+    CheckBoxWidget* bethany = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QStringList names;
+            for (auto* l : top()->findChildren<TextLabel*>())
+                if (l->isVisible() && l->text().contains(QStringLiteral(" / ")))
+                    names << l->text();
+            QList<CheckBoxWidget*> ticks;
+            for (auto* tick : top()->findChildren<CheckBoxWidget*>(QStringLiteral("mapRowCheck")))
+                if (tick->isVisible())
+                    ticks << tick;
+            const qsizetype at = names.indexOf(QStringLiteral("Bethany / Places"));
+            if (at >= 0 && names.size() == ticks.size())
+                bethany = ticks[at];
+            return bethany != nullptr;
+        },
+        3000));
+    click(bethany->row());
+    click(find(QStringLiteral("mapDialogOk")));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto& places = map()->oneChapterSVGDoc->svgCircleElementV;
+            return !places.empty() && places.front()->name == QLatin1String("Bethany");
+        },
+        5000));
+    ASSERT_NO_FATAL_FAILURE(waitForMap(28));
+    // Closer, as the reader looks at Jerusalem: its dot and Bethany's apart, Bethlehem under them.
+    for (int step = 0; step < 2; ++step) {
+        const auto at = onScreen(QStringLiteral("Bethany"));
+        ASSERT_TRUE(at);
+        const int zoom = map()->mapInternalPanel->zoom;
+        QWheelEvent up(QPointF(*at), canvas()->mapToGlobal(QPointF(*at)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                       Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(canvas(), &up);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return map()->mapInternalPanel->zoom != zoom; }, 5000));
+        ASSERT_NO_FATAL_FAILURE(waitForMap(28));
+        shot(QStringLiteral("map-bethany-%1").arg(step));
+    }
+
+    const QImage picture = canvas()->grab().toImage();
+    const auto& boxes = *map()->mapInternalPanel->labelBoxes;
+    const auto middle = [](const MyMapRectangle& b) { return QPointF((b.left + b.right) / 2, (b.top + b.bottom) / 2); };
+    const auto distance = [](const MyMapRectangle& b, QPointF p) {
+        const double dx = std::max({b.left - p.x(), 0.0, p.x() - b.right});
+        const double dy = std::max({b.top - p.y(), 0.0, p.y() - b.bottom});
+        return std::hypot(dx, dy);
+    };
+    QStringList named;
+    for (const MyMapRectangle& label : boxes) {
+        const auto owner = label.owner.lock();
+        if (label.isDot || !owner)
+            continue;
+        named << owner->name;
+        std::optional<QPointF> own;
+        for (const MyMapRectangle& dot : boxes)
+            if (dot.isDot && dot.owner.lock() == owner)
+                own = middle(dot);
+        ASSERT_TRUE(own) << owner->name.toStdString();
+        for (const MyMapRectangle& dot : boxes) {
+            const auto other = dot.owner.lock();
+            if (!dot.isDot || !other || other == owner || other->name == owner->name)
+                continue;
+            EXPECT_LT(distance(label, *own), distance(label, middle(dot)))
+                << owner->name.toStdString() << "'s name stands by " << other->name.toStdString() << "'s dot";
+        }
+        if (!owner->name.endsWith(QLatin1Char('>')))
+            continue;
+        // The capital's underline: the pixel row over the label box's bottom two rows, white.
+        const int y = int(label.bottom) - 2;
+        int grey = 0;
+        for (int x = int(label.left) + 2; x < int(label.right) - 2; ++x) {
+            const QColor c(picture.pixel(x, y));
+            grey += c.lightness() > 60 && c.lightness() < 230;
+        }
+        EXPECT_EQ(grey, 0) << "the underline of " << owner->name.toStdString() << " is grey";
+    }
+    EXPECT_TRUE(named.contains(QStringLiteral("Jerusalem>"))) << named.join('|').toStdString();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
 } // namespace gui

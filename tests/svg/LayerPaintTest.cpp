@@ -12,10 +12,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -201,6 +204,74 @@ TEST_F(LayerPaint, CapitalLabelIsUpperCaseWithoutDot)
     EXPECT_EQ(doc->svgCircleElementV[0]->labelImage.text, QStringLiteral("ROME"));
     // Without the BibleMaps code a dot is grey.
     EXPECT_EQ(doc->svgCircleElementV[1]->data->fillColor, 0xFF9E9E9Eu);
+}
+
+// The underline is one white pixel row in the label's halo: drawn on a row's edge it
+// smeared into a grey bar, and it lay bare on the map.
+TEST_F(LayerPaint, CapitalUnderlineIsWhiteInTheHalo)
+{
+    MapModuleBuilder b(QStringLiteral("BibleMaps"));
+    const int l = b.addLayer(QStringLiteral("Places"));
+    b.addPlace(l, QStringLiteral("Rome>"), 0, 0);
+    auto doc = layer(b);
+    const QColor land(0xEE, 0xE5, 0xCC);
+    const QImage image = paint(*doc, 0, {}, land);
+    std::optional<MyMapRectangle> label;
+    for (const MyMapRectangle& box : labels)
+        if (!box.isDot)
+            label = box;
+    ASSERT_TRUE(label);
+    const int line = int(label->bottom) - 2;
+    for (int x = int(label->left) + 1; x < int(label->right) - 1; ++x) {
+        EXPECT_GE(image.pixelColor(x, line).lightness(), 250) << "underline at x " << x;
+        EXPECT_LT(image.pixelColor(x, line + 1).lightness(), 60) << "no halo under the underline at x " << x;
+    }
+}
+
+// Crowded out above its dot, a chapter's place takes another side of it, but never one that
+// stands nearer to another place's dot: there the name reads as that place's.
+TEST_F(LayerPaint, AMovedNameStaysNearestToItsOwnDot)
+{
+    QFont font(SVGDoc(QString(), nullptr, 0).labelTypeface);
+    font.setPixelSize(20);
+    const int h = QFontMetrics(font).height();
+    const auto at = [](double x, double y) {
+        return std::pair{MyMapTileServer::position2latY(y, 0), MyMapTileServer::position2lonX(x, 0)};
+    };
+    MapModuleBuilder b(QStringLiteral("BibleMaps"));
+    const int l = b.addLayer(QStringLiteral("Places"));
+    // Blocker's name takes the room above Pinned's dot; Under's dot lies just below the room under it.
+    const auto blocker = at(128, 112);
+    const auto pinned = at(128, 128);
+    const auto under = at(128, 128 + 8 + h + 5);
+    b.addPlace(l, QStringLiteral("Blocker"), blocker.first, blocker.second);
+    b.addPlace(l, QStringLiteral("Pinned"), pinned.first, pinned.second);
+    b.addPlace(l, QStringLiteral("Under"), under.first, under.second);
+    auto doc = layer(b);
+    doc->svgCircleElementV[1]->pinned = true;
+    paint(*doc, 0);
+    const auto middleOf = [&](const std::shared_ptr<SVGCircleElement>& p) {
+        for (const MyMapRectangle& box : labels)
+            if (box.isDot && box.owner.lock() == p)
+                return std::optional<QPointF>(QPointF((box.left + box.right) / 2, (box.top + box.bottom) / 2));
+        return std::optional<QPointF>();
+    };
+    const auto distance = [](const MyMapRectangle& box, QPointF p) {
+        return std::hypot(std::max({box.left - p.x(), 0.0, p.x() - box.right}),
+                          std::max({box.top - p.y(), 0.0, p.y() - box.bottom}));
+    };
+    std::optional<MyMapRectangle> name;
+    for (const MyMapRectangle& box : labels)
+        if (!box.isDot && box.owner.lock() == doc->svgCircleElementV[1])
+            name = box;
+    ASSERT_TRUE(name) << "the pinned place lost its name";
+    const auto own = middleOf(doc->svgCircleElementV[1]);
+    ASSERT_TRUE(own);
+    for (int other : {0, 2}) {
+        const auto dot = middleOf(doc->svgCircleElementV[size_t(other)]);
+        ASSERT_TRUE(dot) << other;
+        EXPECT_LT(distance(*name, *own), distance(*name, *dot)) << "the name stands by place " << other;
+    }
 }
 
 TEST_F(LayerPaint, GrowingLabelsAreHeldBetweenLimits)
