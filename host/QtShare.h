@@ -1,14 +1,18 @@
 #pragma once
 
-#include "entry/NativeServices.h"
+#include "entry/ReportingShare.h"
 
 /// Linux has no share sheet: the text goes to the clipboard and to the user's
 /// mail program.
-class QtShare : public native::Share {
+class QtShare : public native::ReportingShare {
 public:
-    void shareText(const QString& text, const QString& subject) override;
-    void shareFiles(const QStringList& paths, const QString& subject, const QString& body) override;
+    using ReportingShare::shareFiles;
+    using ReportingShare::shareText;
+    void shareText(const QString& text, const QString& subject, std::function<void()> failed) override;
+    void shareFiles(const QStringList& paths, const QString& subject, const QString& body,
+                    std::function<void()> failed) override;
 
 private:
-    static void mail(const QString& subject, const QString& body, const QStringList& attachments);
+    static void mail(const QString& subject, const QString& body, const QStringList& attachments,
+                     std::function<void()> failed);
 };

@@ -1,7 +1,8 @@
 #include "QtUrlOpener.h"
 
+#include "ReportedProcess.h"
+
 #include <QDesktopServices>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -18,25 +19,7 @@ bool QtUrlOpener::isAllowed(const QString& url)
 
 bool QtUrlOpener::openWith(const QString& program, const QString& url, std::function<void()> failed)
 {
-    // Not parented: a browser that xdg-open waits for must outlive a closing window.
-    auto* process = new QProcess;
-    process->setProgram(program);
-    process->setArguments({url});
-    process->setStandardInputFile(QProcess::nullDevice());
-    auto report = std::make_shared<std::function<void()>>(std::move(failed));
-    QObject::connect(process, &QProcess::finished, process, [process, report](int code, QProcess::ExitStatus status) {
-        if ((status != QProcess::NormalExit || code != 0) && *report)
-            (*report)();
-        process->deleteLater();
-    });
-    QObject::connect(process, &QProcess::errorOccurred, process, [process, report](QProcess::ProcessError error) {
-        if (error != QProcess::FailedToStart)
-            return;
-        if (*report)
-            (*report)();
-        process->deleteLater();
-    });
-    process->start();
+    startReportedProcess(program, {url}, std::move(failed));
     return true;
 }
 

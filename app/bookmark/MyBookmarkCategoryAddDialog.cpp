@@ -296,10 +296,14 @@ void MyBookmarkCategoryAddDialog::save()
             MyUtil::msgError2(MyUtil::fordit2("You_must_fill_in_this_field_"));
             return;
         }
-        // Two categories of one name cannot be told apart in any list that offers them.
-        const MyResultSet taken =
-            db->queryRows(QStringLiteral("SELECT id FROM property WHERE name = ? AND id <> ? LIMIT 1"), {name, propertyId});
-        if (!taken.rows.isEmpty()) {
+        // Two categories of one name cannot be told apart in any list that offers them; nor can
+        // "Faith" and "faith". SQLite's NOCASE folds ASCII only, so the names are compared here.
+        const MyResultSet others =
+            db->queryRows(QStringLiteral("SELECT name FROM property WHERE id <> ?"), {propertyId});
+        const bool taken = std::any_of(others.rows.cbegin(), others.rows.cend(), [&name](const auto& row) {
+            return !row.isEmpty() && row.first().toString().trimmed().compare(name, Qt::CaseInsensitive) == 0;
+        });
+        if (taken) {
             nameTextField->requestFocus();
             MyUtil::msgError2(MyUtil::fordit2("This_identification_already_exists_") + QStringLiteral("\n\n") + name);
             return;

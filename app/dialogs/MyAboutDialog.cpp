@@ -2,13 +2,12 @@
 
 #include "db/MyDb.h"
 #include "db/MyDictDbSQL.h"
-#include "entry/Native.h"
-#include "entry/NativeServices.h"
 #include "module/MyModule.h"
 #include "prgutil/AppUtil.h"
 #include "prgutil/FontProperty.h"
 #include "prgutil/MyDbUtil.h"
 #include "prgutil/MyLanguageUtil.h"
+#include "prgutil/MyShare.h"
 #include "prgutil/PlatformUtil.h"
 #include "stackpanel/AppUIUtil.h"
 #include "stackpanel/MyBiblePanelInterface.h"
@@ -288,10 +287,9 @@ void MyAboutDialog::sendErrorLog()
                 aboutText(QStringLiteral("No error has been logged yet, so there is no errorlog.txt to send.")));
             return;
         }
-        if (native::Share* share = Native::share())
-            share->shareFiles({path}, aboutText(QStringLiteral("Send errorlog.txt")) + QStringLiteral(": ") + versionLabel(),
-                              MyErrorDialog::supportEmail() + QStringLiteral("\n\n\n\n")
-                                  + QStringLiteral("Description of problem: ... "));
+        MyShare::files({path}, aboutText(QStringLiteral("Send errorlog.txt")) + QStringLiteral(": ") + versionLabel(),
+                       MyErrorDialog::supportEmail() + QStringLiteral("\n\n\n\n") +
+                           QStringLiteral("Description of problem: ... "));
     } catch (...) {
         MyUtil::msgError(std::current_exception());
     }
@@ -390,12 +388,11 @@ void MyAboutDialog::sendUserFiles()
 {
     try {
         const QStringList files = prepareUserFileCopies(userFilePaths());
-        if (native::Share* share = Native::share())
-            share->shareFiles(files,
-                              aboutText(QStringLiteral("Send user files (note, bookmark, settings, etc.)"))
-                                  + QStringLiteral(": ") + versionLabel(),
-                              MyErrorDialog::supportEmail() + QStringLiteral("\n\n\n\n")
-                                  + aboutText(QStringLiteral("Description of problem:")) + QStringLiteral(" ... "));
+        MyShare::files(files,
+                       aboutText(QStringLiteral("Send user files (note, bookmark, settings, etc.)")) +
+                           QStringLiteral(": ") + versionLabel(),
+                       MyErrorDialog::supportEmail() + QStringLiteral("\n\n\n\n") +
+                           aboutText(QStringLiteral("Description of problem:")) + QStringLiteral(" ... "));
     } catch (...) {
         MyUtil::msgError(std::current_exception());
     }

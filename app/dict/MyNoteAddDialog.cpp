@@ -273,10 +273,15 @@ bool MyNoteAddDialog::checkTitle()
     const bool ok = nad::isExistingVerse(verse);
     okButton->enabled = ok;
     const bool named = verse.book >= 1 && verse.book <= 66 && verse.chapter >= 1 && verse.verse >= 1;
-    verseHint->setText(ok      ? QString()
+    // A range keeps its end in the entry's name, but the entry is filed, listed and marked at its
+    // first verse alone: the line says so before the user saves.
+    const bool range = ok && verse.isEndExist();
+    verseHint->setText(range ? MyUtil::fordit2("The_note_is_filed_at_the_range_s_first_verse_") + QLatin1Char(' ') +
+                                   VerseParam(verse.book, verse.chapter, verse.verse).getVerseParamText()
+                       : ok    ? QString()
                        : named ? MyUtil::fordit2("This_version_does_not_contain_this_verse_")
                                : MyUtil::fordit2("I_could_not_find_a_verse_reference_"));
-    verseHint->setVisibility(ok ? View::GONE : View::VISIBLE);
+    verseHint->setVisibility(ok && !range ? View::GONE : View::VISIBLE);
     requestRefresh();
     return ok;
 }

@@ -3,6 +3,7 @@
 #include "prgutil/AppUtil.h"
 #include "prgutil/FontProperty.h"
 #include "prgutil/MyDbUtil.h"
+#include "prgutil/MyShare.h"
 
 #include "db/MyDb.h"
 #include "db/MySysDataDbSQL.h"
@@ -178,11 +179,7 @@ QCoro::Task<std::optional<QString>> SpecUtil::getClipboardContent()
     co_return text;
 }
 
-void SpecUtil::share(const QString&, const QString& subject, const QString& text)
-{
-    if (auto* s = Native::share())
-        s->shareText(text, subject);
-}
+void SpecUtil::share(const QString&, const QString& subject, const QString& text) { MyShare::text(text, subject); }
 
 void SpecUtil::addFlagKeepScreenOn()
 {

@@ -4,8 +4,8 @@
 #include "uiutil/MyBuildContext.h"
 #include "uiutil/MyModalRoute.h"
 
-#include "entry/Native.h"
 #include "prgutil/MyDbUtil.h"
+#include "prgutil/MyShare.h"
 #include "util/MyUtil.h"
 #include "util/MyUtilString.h"
 
@@ -146,6 +146,5 @@ void MyErrorDialog::shareErrorLog()
         // Before the data directory is known the log is at its fallback place.
         path = MyUtil::getErrorLogName();
     }
-    if (native::Share* share = Native::share())
-        share->shareFiles(QStringList{path}, bugReportSubject(), bugReportBody());
+    MyShare::files(QStringList{path}, bugReportSubject(), bugReportBody());
 }

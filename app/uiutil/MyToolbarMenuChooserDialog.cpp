@@ -49,8 +49,9 @@ ViewWidget* MyToolbarMenuChooserArrayAdapter::getView(int index, ViewState* stat
         const QString text = getItem(index).toString();
         textView->text = text.section(QLatin1Char('\n'), 0, 0);
         const std::shared_ptr<MyToolBarButton>& button = rowButtons.at(size_t(index));
-        // The last row closes the menu in every menu of the program.
-        if (index == getCount() - 1)
+        // A menu's closing row ("Cancel") is its last; a sub-menu or a list of switches ends on a
+        // row like any other, which keeps the menu colour.
+        if (index == getCount() - 1 && textView->text == MyUtil::fordit2("Cancel"))
             iconView->image = SpecUtil::getColorizedWarningIcon(button->baseImage, iconView.get());
         else
             iconView->image = SpecUtil::getColorizedMenuIcon(button->baseImage, iconView.get());

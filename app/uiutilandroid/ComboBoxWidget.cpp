@@ -32,6 +32,19 @@ protected:
         opt.currentText = fontMetrics().elidedText(opt.currentText, Qt::ElideRight, qMax(0, room));
         painter.drawControl(QStyle::CE_ComboBoxLabel, opt);
     }
+
+public:
+    /// The toolkit widens the open list to its longest row, past a dialog's edge up to the
+    /// screen's; it keeps to the box's width here and its long rows end in an ellipsis.
+    void showPopup() override
+    {
+        view()->setTextElideMode(Qt::ElideRight);
+        QComboBox::showPopup();
+        QWidget* popup = view()->window();
+        if (popup == window() || popup->width() <= width())
+            return;
+        popup->setGeometry(mapToGlobal(QPoint(0, 0)).x(), popup->y(), width(), popup->height());
+    }
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "bible/MyQuickPopupWindow.h"
 #include "db/MyDictDbSQL.h"
 #include "prgutil/PlatformUtil.h"
+#include "uiutilandroid/TextViewWidget.h"
 
 #include <QLineEdit>
 #include <QTextEdit>
@@ -70,6 +71,52 @@ TEST_F(NoteJourney, TheCommentaryDialogRefusesAVerseTheBookDoesNotHave)
     QTest::keyClick(title, Qt::Key_Return);
     settle(300);
     EXPECT_FALSE(storedNote(43, 99, 1)) << "a commentary on a verse that does not exist was stored";
+}
+
+// A commentary note typed for a verse range keeps the range in its name, is filed at the first
+// verse, and its dialog says so before it is saved: the range is not cut unseen.
+TEST_F(NoteJourney, ARangeCommentaryKeepsItsRangeAndSaysWhichVerseItIsFiledAt)
+{
+    setting(QStringLiteral("SYNC_AUTO_ASK"), QStringLiteral("NO"));
+    start(QStringLiteral("KJV"), 43, 1, 1);
+    clickText(verseWidget(43, 1, 2), QString(QChar::ObjectReplacementCharacter));
+    tap(tr("Commentary"));
+    settle(300);
+    auto* okWidget = qobject_cast<ButtonWidget*>(find(QStringLiteral("okButton")));
+    ASSERT_NE(okWidget, nullptr) << "no new-note dialog";
+    QLineEdit* title = nullptr;
+    for (auto* e : top()->findChildren<QLineEdit*>())
+        if (e->isVisible())
+            title = e;
+    ASSERT_NE(title, nullptr) << "no title field";
+    title->setFocus();
+    QTest::keyClick(title, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(title, QStringLiteral("Jn 1:9-12"));
+    settle();
+    EXPECT_TRUE(okWidget->button()->isEnabled());
+    auto* hint = find<TextViewWidget>(QStringLiteral("verseHint"));
+    ASSERT_TRUE(hint && hint->isVisible() && hint->label()) << "nothing says where the range is filed";
+    EXPECT_EQ(hint->label()->text(), tr("The_note_is_filed_at_the_range_s_first_verse_") + QStringLiteral(" Jn 1:9"));
+    shot(QStringLiteral("range-commentary-dialog"));
+    click(okWidget->button());
+    settle(300);
+    auto* editor = find(QStringLiteral("quillEditor"));
+    ASSERT_NE(editor, nullptr) << "no note editor";
+    editor->setFocus();
+    QTest::keyClicks(editor, QStringLiteral("Range note"));
+    QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
+    settle(300);
+    const auto stored = storedNote(43, 1, 9);
+    ASSERT_TRUE(stored) << "not filed at verse 9";
+    EXPECT_TRUE(stored->contains(QStringLiteral("Range note"))) << stored->toStdString();
+    auto db = std::dynamic_pointer_cast<MyDictDbSQL>(MyDbUtil::getDictDb(QStringLiteral("MyCommentary")));
+    ASSERT_TRUE(db);
+    const QString name =
+        db->queryValue(QStringLiteral("SELECT name FROM item WHERE id=?"), {db->getCommentaryItemId(43, 1, 9, -1)})
+            .toString();
+    EXPECT_TRUE(name.startsWith(QStringLiteral("043.001.009.")) && name.endsWith(QStringLiteral(".012")))
+        << "the range is lost from the name " << name.toStdString();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(NoteJourney, ANewCommentaryNoteTypedFromTheVerseNumberIsStoredWhenTheWindowCloses)

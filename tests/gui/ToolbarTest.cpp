@@ -3,6 +3,7 @@
 #include "prgutil/PlatformUtil.h"
 
 #include <QAbstractScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QWheelEvent>
 
@@ -283,6 +284,88 @@ TEST_F(Toolbar, TheDisplaySwitchesSayWhichAreOn)
     EXPECT_EQ(stateOf(strong), strong + QStringLiteral("|On"));
     QTest::keyClick(top(), Qt::Key_Escape);
     settle();
+}
+
+} // namespace gui
+
+namespace gui {
+
+// A menu's icons share one colour; only a closing "Cancel" row stands out in the warning colour, so
+// a list of switches or a sub-menu does not paint its last entry as if it closed the menu.
+TEST_F(Toolbar, OnlyAClosingRowOfAMenuTakesTheWarningColour)
+{
+    start(QStringLiteral("KJV"), 43, 1, 1);
+    // The hue of an icon's strongest coloured pixels (-1 when it has none).
+    const auto hueOf = [](QWidget* icon) {
+        const QImage image = icon->grab().toImage();
+        int best = -1;
+        int saturation = 60;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.alpha() > 200 && c.hsvSaturation() > saturation) {
+                    saturation = c.hsvSaturation();
+                    best = c.hsvHue();
+                }
+            }
+        return best;
+    };
+    // Each row's text and its icon's hue.
+    const auto rows = [&] {
+        QList<QPair<QString, int>> found;
+        if (top())
+            for (auto* r : top()->findChildren<QWidget*>(QStringLiteral("toolbar_menu_chooser_row")))
+                if (r->isVisible())
+                    if (auto* icon = r->findChild<QWidget*>(QStringLiteral("toolbar_menu_chooser_icon"))) {
+                        QString text;
+                        for (auto* l : r->findChildren<TextLabel*>())
+                            if (l->isVisible() && text.isEmpty())
+                                text = l->text();
+                        found.append({text, hueOf(icon)});
+                    }
+        return found;
+    };
+    const auto hueApart = [](int a, int b) { return std::min(qAbs(a - b), 360 - qAbs(a - b)); };
+    const auto expectOneColour = [&](const char* menu) {
+        SCOPED_TRACE(menu);
+        const auto shown = rows();
+        ASSERT_GE(shown.size(), 2);
+        for (const auto& row : shown)
+            EXPECT_LE(hueApart(row.second, shown.first().second), 20)
+                << row.first.toStdString() << " is drawn in another colour";
+    };
+
+    tap(QStringLiteral("Other"));
+    tap(QStringLiteral("Settings (On/Off)"));
+    settle(300);
+    shot(QStringLiteral("switch-icons"));
+    expectOneColour("Settings (On/Off)");
+    QTest::keyClick(top(), Qt::Key_Escape);
+    settle(300);
+
+    // The verse menu ends on Cancel, which keeps its warning colour; its Copy sub-menu has no such row.
+    MyBibleDictTextWidget* verse = verseWidget(43, 1, 1);
+    ASSERT_NE(verse, nullptr);
+    const QPoint point = verse->characterRect(verse->plainText().indexOf(QStringLiteral("beginning")) + 1).center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, point, verse->mapToGlobal(point));
+    QApplication::sendEvent(verse, &event);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return top() != nullptr; }, 10000)) << "no verse menu";
+    settle(300);
+    // The sub-menu's row lies down the list.
+    const QString copy = MyUtil::fordit2(QStringLiteral("Copy")) + QStringLiteral(" >");
+    for (int step = 0; step < 20 && !shownControl(copy); ++step) {
+        for (auto* bar : top()->findChildren<QScrollBar*>())
+            if (bar->isVisible() && bar->orientation() == Qt::Vertical)
+                bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        settle();
+    }
+    tap(copy);
+    settle(300);
+    shot(QStringLiteral("copy-submenu-icons"));
+    expectOneColour("Copy");
+    QTest::keyClick(top(), Qt::Key_Escape);
+    settle(300);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace gui

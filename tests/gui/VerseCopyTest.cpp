@@ -1,5 +1,10 @@
 #include "gui/GuiFixture.h"
 
+#include "entry/Native.h"
+#include "entry/ReportingShare.h"
+
+#include <QTimer>
+
 namespace gui {
 
 class VerseCopy : public GuiTest {
@@ -83,6 +88,55 @@ TEST_F(VerseCopy, EachFormatNumberKeepsToItsCircle)
         const int toNextCircle = runs[2 * n + 2].first - runs[2 * n + 1].second;
         EXPECT_GT(toNextCircle, toOwnNumber + 6) << "format " << n + 1 << " stands as near the next circle";
     }
+}
+
+} // namespace gui
+
+namespace gui {
+namespace {
+
+/// The desktop's share service where no mail program is installed: each hand-off starts and is
+/// refused a moment later.
+class NoMailProgram : public native::ReportingShare {
+public:
+    using ReportingShare::shareFiles;
+    using ReportingShare::shareText;
+    void shareText(const QString& text, const QString&, std::function<void()> failed) override
+    {
+        texts << text;
+        QTimer::singleShot(0, std::move(failed));
+    }
+    void shareFiles(const QStringList&, const QString&, const QString&, std::function<void()> failed) override
+    {
+        QTimer::singleShot(0, std::move(failed));
+    }
+    QStringList texts;
+};
+
+} // namespace
+
+// Without a mail program Share says that sharing could not start, and the text is still on the
+// clipboard; it never closes the dialog without a word.
+TEST_F(VerseCopy, ShareSaysSoWhenNoMailProgramTakesTheText)
+{
+    start();
+    // The fake services, with this share service in place of theirs.
+    NoMailProgram noMail;
+    native::Registry registry;
+    for (const char* name : services().registry.names())
+        registry.add(name, qstrcmp(name, native::kShare) == 0 ? static_cast<native::Share*>(&noMail)
+                                                              : services().registry.get<void>(name));
+    Native::setRegistry(&registry);
+    ASSERT_NE(openDialog(), nullptr);
+    click(find(QStringLiteral("shareButton")));
+    const bool told = QTest::qWaitFor([this] { return !errors.isEmpty(); }, 5000);
+    Native::setRegistry(&services().registry);
+    ASSERT_TRUE(told) << "sharing failed unseen";
+    const QString why = MyUtil::fordit2(QStringLiteral("Sharing_could_not_start__the_text_is_on_the_clipboard_"));
+    EXPECT_EQ(errors, QStringList{QStringLiteral("|") + why});
+    ASSERT_EQ(noMail.texts.size(), 1);
+    EXPECT_TRUE(noMail.texts.first().contains(QStringLiteral("In the beginning was the Word")));
+    EXPECT_TRUE(services().clipboard.content.contains(QStringLiteral("In the beginning was the Word")));
 }
 
 } // namespace gui

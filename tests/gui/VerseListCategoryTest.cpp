@@ -7,6 +7,7 @@
 #include "uiutil/MyToolBarButton.h"
 #include "uiutilandroid/ComboBox.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 
 namespace gui {
@@ -181,6 +182,34 @@ void VerseListCategories::deleteTheOnlyCategory(bool fromWindow)
     shot(QStringLiteral("category-deleted-") + (fromWindow ? QStringLiteral("window") : QStringLiteral("dialog")));
     EXPECT_EQ(MyHighlight::getBookmarkDb()->getItems()->getRowCount(), 0);
     EXPECT_EQ(message(), QString());
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
+// The add dialog's opened category list keeps inside the dialog, a long name ending in an ellipsis.
+TEST_F(VerseListCategories, TheOpenCategoryListKeepsInsideTheDialog)
+{
+    storeCategoryWithLook(QStringLiteral("Hope"));
+    storeCategoryWithLook(QStringLiteral("A verse list whose name runs on and on well past the edge of any dialog"));
+    start(QStringLiteral("KJV"), 43, 1, 1);
+    clickText(verseWidget(43, 1, 2), QString(QChar::ObjectReplacementCharacter));
+    tap(tr("Verse_list") + QStringLiteral(" - ") + tr("Add_verse") + QStringLiteral("/") + tr("Delete"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return find(QStringLiteral("categoryComboBox")) != nullptr; }, 5000))
+        << "no verse-list dialog";
+    settle(300);
+    auto* combo = find<QComboBox>(QStringLiteral("comboBox"), find(QStringLiteral("categoryComboBox")));
+    ASSERT_NE(combo, nullptr);
+    click(combo);
+    QWidget* list = combo->view()->window();
+    ASSERT_TRUE(QTest::qWaitFor([list] { return list->isVisible(); }, 5000)) << "the list did not open";
+    settle(300);
+    QWidget* frame = top()->page();
+    const QRect dialog(frame->mapToGlobal(QPoint(0, 0)), frame->size());
+    EXPECT_TRUE(dialog.contains(list->geometry()))
+        << "the list spans x " << list->geometry().left() << ".." << list->geometry().right() << ", the dialog "
+        << dialog.left() << ".." << dialog.right();
+    shotTo(shotFolder(), QStringLiteral("category-list-open"));
+    QTest::keyClick(combo->view(), Qt::Key_Escape);
+    settle(300);
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
 

@@ -55,7 +55,8 @@ protected:
     }
 };
 
-// A second category of a taken name is refused with a message; the list keeps one entry.
+// A second category of a taken name is refused with a message, also when it differs only in case
+// or blanks; the list keeps one entry.
 TEST_F(VerseListPanelRows, ATakenNameIsRefused)
 {
     start(QStringLiteral("KJV"), 43, 1, 1);
@@ -65,15 +66,18 @@ TEST_F(VerseListPanelRows, ATakenNameIsRefused)
     ASSERT_TRUE(QTest::qWaitFor([this] { return categoryDialog() == nullptr; }, 5000)) << "the first is not stored";
     ASSERT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 
-    newCategory(lists, QStringLiteral("Faith"));
-    EXPECT_NE(categoryDialog(), nullptr) << "the dialog closed on a taken name";
-    ASSERT_EQ(errors.size(), 1);
-    EXPECT_TRUE(errors[0].contains(tr("This_identification_already_exists_"))) << errors[0].toStdString();
-    errors.clear();
-    if (auto dialog = categoryDialog())
-        tap(tr("Cancel"));
-    settle(300);
-    EXPECT_EQ(MyHighlight::getBookmarkDb()->getItems()->getRowCount(), 1);
+    for (const QString& again : {QStringLiteral("Faith"), QStringLiteral("faith  "), QStringLiteral(" FAITH")}) {
+        SCOPED_TRACE(again.toStdString());
+        newCategory(lists, again);
+        EXPECT_NE(categoryDialog(), nullptr) << "the dialog closed on a taken name";
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_TRUE(errors[0].contains(tr("This_identification_already_exists_"))) << errors[0].toStdString();
+        errors.clear();
+        if (auto dialog = categoryDialog())
+            tap(tr("Cancel"));
+        settle(300);
+        EXPECT_EQ(MyHighlight::getBookmarkDb()->getItems()->getRowCount(), 1);
+    }
 }
 
 // A category's heart is drawn whole in its row, and a long name stops short of the count badge.
