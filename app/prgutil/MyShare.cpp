@@ -8,7 +8,11 @@
 
 namespace {
 
-void tellFailure() { MyUtil::msgError2(MyUtil::fordit2("Sharing_could_not_start__the_text_is_on_the_clipboard_")); }
+void tellFailure()
+{
+    MyUtil::msgError2(
+        MyUtil::fordit2("Sharing_could_not_start__no_mail_program_answered__The_text_is_on_the_clipboard_"));
+}
 
 /// Hands over through the service, with the failure report where the service can give one.
 void handOver(const std::function<void(native::ReportingShare&)>& reported,

@@ -132,7 +132,8 @@ TEST_F(VerseCopy, ShareSaysSoWhenNoMailProgramTakesTheText)
     const bool told = QTest::qWaitFor([this] { return !errors.isEmpty(); }, 5000);
     Native::setRegistry(&services().registry);
     ASSERT_TRUE(told) << "sharing failed unseen";
-    const QString why = MyUtil::fordit2(QStringLiteral("Sharing_could_not_start__the_text_is_on_the_clipboard_"));
+    const QString why = MyUtil::fordit2(
+        QStringLiteral("Sharing_could_not_start__no_mail_program_answered__The_text_is_on_the_clipboard_"));
     EXPECT_EQ(errors, QStringList{QStringLiteral("|") + why});
     ASSERT_EQ(noMail.texts.size(), 1);
     EXPECT_TRUE(noMail.texts.first().contains(QStringLiteral("In the beginning was the Word")));
