@@ -95,7 +95,8 @@ void HebrewWordSearch::expectNothingFound(bool night)
     ASSERT_TRUE(QTest::qWaitFor([&] { return nothingFound() != nullptr; }, 5000)) << title().toStdString();
     EXPECT_EQ(nothingFound()->text(), QStringLiteral("Nothing found"));
     // Titled with what was asked, not with the first Bible of the search alone.
-    EXPECT_TRUE(title().startsWith(QString::fromUtf8("אהב") + QStringLiteral(" / 0"))) << title().toStdString();
+    const QString asked = title().remove(QChar(0x2068)).remove(QChar(0x2069)); // the query's direction marks
+    EXPECT_TRUE(asked.startsWith(QString::fromUtf8("אהב") + QStringLiteral(" / 0"))) << title().toStdString();
     settle(800); // the page slides in
     const QImage notice = inWindowShot(nothingFound());
     const QColor background = dominantColour(notice);

@@ -177,10 +177,10 @@ TEST_F(VerseMenu, TheBubbleOfAWordsMenuIsHeadedWithTheWord)
             QWidget* focus = QApplication::focusWidget();
             if (!focus)
                 return false;
-            for (auto* l : focus->findChildren<TextLabel*>())
-                if (l->text() == help)
-                    return true;
-            return false;
+            // The row itself, not a box around all rows.
+            const auto labels = focus->findChildren<TextLabel*>();
+            return labels.size() <= 2 &&
+                   std::any_of(labels.begin(), labels.end(), [&](TextLabel* l) { return l->text() == help; });
         };
         for (int step = 0; step < 20 && !onHelp(); ++step) {
             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : static_cast<QWidget*>(top()),
@@ -190,7 +190,7 @@ TEST_F(VerseMenu, TheBubbleOfAWordsMenuIsHeadedWithTheWord)
         ASSERT_TRUE(onHelp()) << "Tab does not reach " << help.toStdString();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
         ASSERT_TRUE(QTest::qWaitFor([&] { return topText().contains(QStringLiteral("to send out")); }, 5000))
-            << topText().toStdString();
+            << topText().toStdString() << " | " << shownLabels().join(QStringLiteral(" | ")).toStdString();
         shot(onNumber ? QStringLiteral("number-menu-bubble") : QStringLiteral("word-menu-bubble"));
         const QString head = topText().section(QLatin1Char('\n'), 0, 0);
         EXPECT_FALSE(head.startsWith(QStringLiteral("(,"))) << head.toStdString();
