@@ -147,8 +147,9 @@ void MyStackBibleSubPanel::pageText(bool down)
     QWidget* viewport = area->viewport();
     bar->setValue(bar->value() + (down ? 1 : -1) * viewport->height());
     readingLayout->runLazyLayout();
-    // A page ends inside a line: that line, cut by the top edge, is moved down to show whole.
-    int cut = 0;
+    // A page ends inside a line. Paging down, the line cut by the top edge is shown whole; paging
+    // up, it goes above the edge: so a page down and a page up come back to the same line.
+    int shift = 0;
     for (int x = 4; x < viewport->width(); x += qMax(1, viewport->width() / 8)) {
         QWidget* at = viewport->childAt(x, 0);
         while (at && !qobject_cast<MyBibleDictTextWidget*>(at))
@@ -158,9 +159,10 @@ void MyStackBibleSubPanel::pageText(bool down)
             continue;
         const QPoint local = text->mapFrom(viewport, QPoint(x, 0));
         const QRect line = text->characterRect(text->positionAt(local));
-        if (line.top() < local.y() && line.bottom() >= local.y())
-            cut = qMax(cut, local.y() - line.top());
+        if (line.top() >= local.y() || line.bottom() < local.y())
+            continue;
+        shift = down ? qMin(shift, line.top() - local.y()) : qMax(shift, line.bottom() + 1 - local.y());
     }
-    if (cut > 0 && cut < viewport->height() / 2)
-        bar->setValue(bar->value() - cut);
+    if (qAbs(shift) < viewport->height() / 2)
+        bar->setValue(bar->value() + shift);
 }
