@@ -272,12 +272,12 @@ int MyBibleDictLayout::getBibleDictTextIndex(const MyBibleDictText* view) const
 }
 
 MyBibleDictLayout::TextPtr MyBibleDictLayout::getBibleDictTextFromVerse(int book, int chapter, int verse,
-                                                                         const QString& moduleCode) const
+                                                                        const QString& moduleCode, int occurrence) const
 {
     for (const auto& row : getBibleDictTextVector())
         for (const auto& v : row)
-            if (v->book == book && v->chapter == chapter && v->verse == verse
-                && (moduleCode.isNull() || v->moduleCode == moduleCode))
+            if (v->book == book && v->chapter == chapter && v->verse == verse &&
+                (moduleCode.isNull() || v->moduleCode == moduleCode) && occurrence-- == 0)
                 return v;
     return nullptr;
 }

@@ -62,7 +62,9 @@ public:
     int getBibleDictTextIndex(const MyBibleDictText* view) const;
     int getBibleDictTextIndex(const TextPtr& view) const { return getBibleDictTextIndex(view.get()); }
     /// With a null module code the first view of the verse.
-    TextPtr getBibleDictTextFromVerse(int book, int chapter, int verse, const QString& moduleCode = QString()) const;
+    /// The verse's text of that module; `occurrence` counts the columns that show the same module.
+    TextPtr getBibleDictTextFromVerse(int book, int chapter, int verse, const QString& moduleCode = QString(),
+                                      int occurrence = 0) const;
     /// In a Bible layout the Bible panel's current view, else the first.
     TextPtr getBibleDictText() const;
 

@@ -480,10 +480,11 @@ std::optional<QString> Composer::run()
 void Composer::strongNumbers()
 {
     const MyVector<QString>& numbers = tap.getStrongV();
+    // The embedded character that draws a shown number is no word to head the page with.
+    const QString caret = QString(tap.getCaretStr()).remove(QChar(0xFFFC)).trimmed();
     QString extra;
-    if (!tap.getCaretStr().isEmpty() && tap.getCaretStr() != numbers.get(0) &&
-        !MyUtil::isNumberString(tap.getCaretStr()))
-        extra = tap.getCaretStr();
+    if (!caret.isEmpty() && caret != numbers.get(0) && !MyUtil::isNumberString(caret))
+        extra = caret;
     if (numbers.size() >= 2 || !extra.isEmpty()) {
         tipText += QStringLiteral("(");
         QStringList items;

@@ -64,6 +64,8 @@ std::shared_ptr<MyBibleTranslationChooserDialog> MyBibleTranslationChooserDialog
     const auto parts = translationchooser_detail::split(selection);
     auto dialog = std::make_shared<MyBibleTranslationChooserDialog>(std::move(listener), parts.code1, offerParallel,
                                                                     listMultiSelections);
+    if (!parts.code2.isEmpty() || !parts.code3.isEmpty() || !parts.code4.isEmpty())
+        dialog->currentSelection = selection;
     dialog->show();
     // The keyboard starts on the translation being read.
     std::weak_ptr<MyDialog> alive = dialog;
@@ -80,17 +82,23 @@ QWidget* MyBibleTranslationChooserDialog::currentRowWidget()
     if (!list || !list->listWidget())
         return nullptr;
     int target = -1;
+    int selectionRow = -1;
     for (int row = 0; row < list->rowCount(); ++row) {
         const auto [group, child] = list->rowAt(row);
         if (child < 0)
             continue;
         if (target < 0)
             target = row;
-        if (translationListAdapter->getChildObj(group, child).toString() == currentTranslationCode) {
+        const QString object = translationListAdapter->getChildObj(group, child).toString();
+        if (!currentSelection.isEmpty() && object == currentSelection && selectionRow < 0)
+            selectionRow = row;
+        if (object == currentTranslationCode) {
             target = row;
             break;
         }
     }
+    if (selectionRow >= 0)
+        target = selectionRow;
     if (target < 0)
         return nullptr;
     ViewWidget* row = list->listWidget()->rowWidget(target);

@@ -34,6 +34,8 @@ public:
 
     std::shared_ptr<MyBibleTranslationParallelChooserListener> chooserListener;
     QString currentTranslationCode;
+    /// The opener's whole selection: with several translations read, the keyboard starts on its row.
+    QString currentSelection;
     bool offerParallel = true;
     bool listMultiSelections = true;
     std::shared_ptr<MyExpandableListView> translationListView;

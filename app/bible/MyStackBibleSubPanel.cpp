@@ -462,6 +462,8 @@ QWidget* MyStackBibleSubPanel::getStackSubPanelContentLayout(ViewState* state)
                 beforeClick();
                 operation_BIBLE_PREV_CHAPTER();
             });
+        shortcut(QKeySequence(Qt::Key_PageDown), [this] { pageText(true); });
+        shortcut(QKeySequence(Qt::Key_PageUp), [this] { pageText(false); });
         shortcut(QKeySequence(Qt::CTRL | Qt::Key_G), [this] { operation_BIBLE_VERSE_CHOOSER(); });
         shortcut(QKeySequence(Qt::CTRL | Qt::Key_T), [this] {
             beforeClick();

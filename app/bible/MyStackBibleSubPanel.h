@@ -299,6 +299,8 @@ private:
     std::optional<TopPlace> m_keepPlace;
     void followTextScrolledByHand(QWidget* text);
     void keepVerseOnWidthChange();
+    /// A page of text down or up, with the line at the top shown whole.
+    void pageText(bool down);
     QPointer<QWidget> m_titleHost;
     // The picture of the text shown scaled while a pinch runs (widgets cannot be drawn scaled).
     QPointer<QWidget> m_zoomPicture;

@@ -661,8 +661,13 @@ void MyStackBibleSubPanel::refreshVerse2(int book, int chapter, int verse, QList
             formats[i]->setVerseLineBreak(false);
             const std::shared_ptr<MyBibleDb> module = modules[i] ? modules[i] : bible;
             const QString code = table.parallelType == 0 ? view->moduleCode : module->getBibleModuleCode();
-            auto target = readingLayout->getBibleDictTextFromVerse(
-                static_cast<int>(row.book), static_cast<int>(row.chapter), static_cast<int>(row.verse), code);
+            // A translation may stand in two columns: each column redraws its own text.
+            int occurrence = 0;
+            for (int j = 0; j < i; ++j)
+                occurrence += docs[j] && (modules[j] ? modules[j] : bible)->getBibleModuleCode() == code;
+            auto target =
+                readingLayout->getBibleDictTextFromVerse(static_cast<int>(row.book), static_cast<int>(row.chapter),
+                                                         static_cast<int>(row.verse), code, occurrence);
             const int moduleRow = module->searchStartRowID(row.book, row.chapter, row.verse);
             if (!target || moduleRow < 0)
                 continue;

@@ -4,6 +4,7 @@
 
 #include "bible/MyBibleDictLayout.h"
 #include "bible/MyBibleDictText.h"
+#include "bible/MyBibleDictTextWidget.h"
 #include "bible/MyBiblePanelUtil.h"
 #include "bible/MyScrollUtil.h"
 #include "stackpanel/MyStackMainPanel.h"
@@ -135,4 +136,33 @@ std::optional<MyStackBibleSubPanel::TopPlace> MyStackBibleSubPanel::placeAtTop()
                 return TopPlace{view->moduleCode, view->book, view->chapter, view->verse, top};
         }
     return std::nullopt;
+}
+
+void MyStackBibleSubPanel::pageText(bool down)
+{
+    auto* area = m_textArea ? m_textArea->findChild<QAbstractScrollArea*>() : nullptr;
+    if (!area)
+        return;
+    QScrollBar* bar = area->verticalScrollBar();
+    QWidget* viewport = area->viewport();
+    bar->setValue(bar->value() + (down ? 1 : -1) * viewport->height());
+    readingLayout->runLazyLayout();
+    // A page ends inside a line. Paging down, the line cut by the top edge is shown whole; paging
+    // up, it goes above the edge: so a page down and a page up come back to the same line.
+    int shift = 0;
+    for (int x = 4; x < viewport->width(); x += qMax(1, viewport->width() / 8)) {
+        QWidget* at = viewport->childAt(x, 0);
+        while (at && !qobject_cast<MyBibleDictTextWidget*>(at))
+            at = at->parentWidget() == viewport ? nullptr : at->parentWidget();
+        auto* text = qobject_cast<MyBibleDictTextWidget*>(at);
+        if (!text)
+            continue;
+        const QPoint local = text->mapFrom(viewport, QPoint(x, 0));
+        const QRect line = text->characterRect(text->positionAt(local));
+        if (line.top() >= local.y() || line.bottom() < local.y())
+            continue;
+        shift = down ? qMin(shift, line.top() - local.y()) : qMax(shift, line.bottom() + 1 - local.y());
+    }
+    if (qAbs(shift) < viewport->height() / 2)
+        bar->setValue(bar->value() + shift);
 }

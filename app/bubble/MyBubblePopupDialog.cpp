@@ -161,22 +161,29 @@ std::shared_ptr<MyBubblePanel> MyBubblePopupDialog::getBubblePanel()
 void MyBubblePopupDialog::show()
 {
     MyQuickPopupWindow::dismissReadingHoverPopup();
+    takeTodaysColours();
     if (isShowing()) {
         setState([] {});
         return;
     }
-    // Shown again after a switch between day and night: the page is made anew in the colours of now.
-    if (auto top = getBubblePanel(); top && top->madeAtNight != SpecUtil::isNightMode()) {
-        mainLayout->backgroundColor = LegacyExtensions::toColor(FontProperty::getProgramBackground());
-        auto again = std::make_shared<MyBubblePanel>(this, top->myTextInfo, top->madeFromTitle, top->madeFromText);
-        again->titleLayout->titleLogoButton->setEnabled(myPanelV.size() > 1);
-        again->key = std::make_shared<GlobalKey>();
-        again->savedScrollY = top->savedScrollY;
-        myPanelV.set(myPanelV.size() - 1, again);
-        mainLayout->removeAllViews();
-        mainLayout->addView(again);
-    }
     MyDialog::show();
+}
+
+std::shared_ptr<MyBubblePanel> MyBubblePopupDialog::takeTodaysColours()
+{
+    // A page shown again after a switch between day and night is made anew in the colours of now.
+    auto top = getBubblePanel();
+    if (!top || top->madeAtNight == SpecUtil::isNightMode())
+        return top;
+    mainLayout->backgroundColor = LegacyExtensions::toColor(FontProperty::getProgramBackground());
+    auto again = std::make_shared<MyBubblePanel>(this, top->myTextInfo, top->madeFromTitle, top->madeFromText);
+    again->titleLayout->titleLogoButton->setEnabled(myPanelV.size() > 1);
+    again->key = std::make_shared<GlobalKey>();
+    again->savedScrollY = top->savedScrollY;
+    myPanelV.set(myPanelV.size() - 1, again);
+    mainLayout->removeAllViews();
+    mainLayout->addView(again);
+    return again;
 }
 
 QCoro::Task<> MyBubblePopupDialog::dismiss(std::function<void()> afterClosed)
@@ -196,6 +203,7 @@ void MyBubblePopupDialog::backPanel()
         std::shared_ptr<MyBubblePanel> top = myPanelV.get(myPanelV.size() - 1);
         mainLayout->removeAllViews();
         mainLayout->addView(top);
+        top = takeTodaysColours();
         closedPanelV.removeAllElements();
         closedPanelV.add(removed);
         top->scrollView->scrollTo(top->savedScrollY);

@@ -60,6 +60,8 @@ public:
     QCoro::Task<> dismiss(std::function<void()> afterClosed = {}) override;
     /// Back to the page below; nothing with fewer than two pages.
     void backPanel();
+    /// The top page, made anew when the colours changed since it was made.
+    std::shared_ptr<MyBubblePanel> takeTodaysColours();
     /// Offers the page last removed by back and pushes it again when chosen.
     bool reopenClosedPanel();
     /// The label of a page in the "Previous" list.

@@ -586,8 +586,10 @@ void MyStackSearchStartSubPanel::progressInfoTextViewSetText(const QString& text
 void MyStackSearchStartSubPanel::doAfterSearch(std::shared_ptr<MyDb> db, const QString& summary,
                                                std::shared_ptr<MySearchParam> param)
 {
+    // Nothing found: the empty page is titled with what was asked, as a found one is; titled by
+    // the table alone it read "0 / KJV", as if only the first Bible had been searched.
     if (!mySearching)
-        clearResults();
+        clearResults(summary);
     else
         initResults(db, mySearching->searchDS, summary, mySearching, -1);
     progressLayout->setVisibility(View::GONE);
@@ -615,12 +617,12 @@ void MyStackSearchStartSubPanel::initResults(std::shared_ptr<MyDb> db, std::shar
     refreshView();
 }
 
-void MyStackSearchStartSubPanel::clearResults()
+void MyStackSearchStartSubPanel::clearResults(const QString& title)
 {
     std::shared_ptr<MyDb> bible;
     if (auto* state = ssd::bibleState())
         bible = state->getSelectedBible();
-    initResults(bible, std::make_shared<MySearchDataStore>(), QString(), nullptr, -1);
+    initResults(bible, std::make_shared<MySearchDataStore>(), title, nullptr, -1);
 }
 
 // ---- History and help ----

@@ -86,7 +86,8 @@ public:
     void stopTheProcess();
     void doAfterSearch(std::shared_ptr<MyDb> db, const QString& summary, std::shared_ptr<MySearchParam> param);
     void progressInfoTextViewSetText(const QString& text);
-    void clearResults();
+    /// An empty result page, titled as given (built from the table and module when empty).
+    void clearResults(const QString& title = QString());
     static MyVector<std::shared_ptr<MyDb>> getDbVByLangFilter(const QString& bibleLanguage,
                                                               const QString& dictLanguage);
     /// The selected scope's code ("ALL_ALL", ...); empty without a selection.

@@ -1,6 +1,8 @@
 #include "uiutilandroid/EasyAutocomplete2.h"
 
 #include "uiutilandroid/EasyAutocompleteFilterableList2.h"
+#include "prgutil/FontProperty.h"
+#include "util/LegacyExtensions.h"
 #include "uiutilandroid/TextEditingController.h"
 #include "util/MyUtil.h"
 
@@ -87,6 +89,22 @@ void EasyAutocomplete2::openOverlay()
         const QPoint topLeft = m_field->mapTo(overlay, QPoint(0, 0));
         list->move(topLeft.x(), topLeft.y() + m_field->height() + 5);
         list->setFixedWidth(m_field->width());
+        // The list lies on the window, not in the field: it takes the field's font and the
+        // colours of the page as they are now, day or night.
+        QPalette colours = list->palette();
+        const QColor background = LegacyExtensions::toColor(FontProperty::getProgramBackground());
+        const QColor foreground = LegacyExtensions::toColor(FontProperty::getProgramForeground());
+        for (const auto role : {QPalette::Window, QPalette::Base})
+            colours.setColor(role, background);
+        for (const auto role : {QPalette::WindowText, QPalette::Text})
+            colours.setColor(role, foreground);
+        // Set on each widget: a list view's class font and colours outrank those it would inherit.
+        list->setFont(m_field->font());
+        list->setPalette(colours);
+        for (QWidget* part : list->findChildren<QWidget*>()) {
+            part->setFont(m_field->font());
+            part->setPalette(colours);
+        }
         m_list = list;
         rebuildOverlay();
     }

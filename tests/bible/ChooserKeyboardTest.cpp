@@ -228,8 +228,13 @@ TEST_F(ChooserKeyboardTest, FourTranslationsInBothParallelModes)
         // Every translation's verse is on show.
         for (const char* code : {"KJV", "ASV", "WEB", "YLT"})
             EXPECT_NE(sub->readingLayout->getBibleDictTextFromVerse(1, 1, 2, QString::fromLatin1(code)), nullptr) << code;
-        // Back to the first translation alone for the next round: it is the row the list starts on.
+        // The list starts on the set being read; the row below it, newest before, is the first
+        // translation alone: back to it for the next round.
         press(Qt::Key_T, Qt::ControlModifier);
+        press(Qt::Key_Return);
+        EXPECT_EQ(sub->getParallelType(), c.mode) << "the chooser did not start on the set being read";
+        press(Qt::Key_T, Qt::ControlModifier);
+        press(Qt::Key_Down);
         press(Qt::Key_Return);
         EXPECT_EQ(sub->getParallelType(), 0);
         EXPECT_EQ(sub->getSelectedBibleType(), QStringLiteral("KJV"));

@@ -89,6 +89,35 @@ TEST(StoredBibleMarkup, VerseTextTagsAndWords)
     }
 }
 
+// The Reina-Valera export joins added words to their neighbours; a pronoun added to its verb
+// ("sáca" + "lo") stays one word.
+TEST(StoredBibleMarkup, AddedWordsStandApart)
+{
+    struct Case {
+        const char* osis;
+        const char* text;
+        QStringList words;
+    };
+    const Case cases[] = {
+        {"<transChange type=\"added\">Aquél</transChange><w lemma=\"strong:G5457\">era la luz</w>",
+         "<FI>Aquél <Fi>era la luz",
+         {"Aquél", "era", "la", "luz"}},
+        {"<w lemma=\"strong:H8033\">hay allí</w><transChange type=\"added\">también</transChange> bdelio",
+         "hay allí <FI>también <Fi>bdelio",
+         {"hay", "allí", "también", "bdelio"}},
+        {"<w lemma=\"strong:H3318\">sáca</w><transChange type=\"added\">lo</transChange> fuera",
+         "<FI>sácalo <Fi>fuera",
+         {"sácalo", "fuera"}},
+        {"<w lemma=\"strong:H3318\">Dad</w><transChange type=\"added\">me</transChange>, y",
+         "<FI>Dadme, <Fi>y",
+         {"Dadme,", "y"}},
+    };
+    for (const auto& c : cases) {
+        const StoredVerse stored = OsisBibleConverter::storedVerse(q(c.osis), 1);
+        EXPECT_EQ(stored.text, q(c.text)) << c.osis;
+        EXPECT_EQ(stored.words, c.words) << c.osis;
+    }
+}
 TEST(StoredBibleMarkup, StrongNumbersFollowTheirWord)
 {
     struct Case {

@@ -76,6 +76,26 @@ TEST(StrongsDictionary, EntryKeysAndLinks)
     EXPECT_EQ(entry->text.toHtml(), QStringLiteral("see <a href=\"#b17.1.10\">Esth 1:10</a>, <a href=\"#sH6\">a root</a> and nine"));
 }
 
+// Only the headline's pronunciation ends a line; the other forms' stay in the sentence.
+TEST(StrongsDictionary, FurtherFormsKeepToTheirLine)
+{
+    const auto the = TeiStrongsConverter::convertEntry(
+        QStringLiteral("03588"),
+        QStringLiteral(
+            "<entryFree n=\"03588\"> <orth>ὁ</orth> <orth type=\"writing\">O(</orth> <orth rend=\"bold\" "
+            "type=\"trans\">ho</orth> <pron rend=\"italic\">ho</pron><lb/> , including the feminine "
+            "<orth>ἡ</orth> <orth rend=\"bold\" type=\"trans\">hē</orth> <pron rend=\"italic\">hay</pron><lb/> "
+            ", and the neuter <orth>τό</orth> <orth rend=\"bold\" type=\"trans\">tó</orth> <pron "
+            "rend=\"italic\">to</pron><lb/> in all their inflections; <lb/> <def>the definite "
+            "article</def></entryFree>"),
+        u'G');
+    ASSERT_TRUE(the);
+    EXPECT_EQ(the->text.toHtml(),
+              QStringLiteral("<b>ho</b> <i>ho</i>, including the feminine ἡ <b>hē</b> <i>hay</i>, "
+                             "and the neuter τό <b>tó</b> <i>to</i> in all their inflections;<br>the "
+                             "definite article"));
+}
+
 TEST(StrongsDictionary, ConfMustNameTheLanguage)
 {
     EXPECT_THROW(TeiStrongsConverter::convert(ModuleInfo(), {}), MyException);

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTextLayout>
 
 // A new user looks for a Hebrew word in the search window: Ctrl+F, the word,
@@ -93,6 +94,9 @@ void HebrewWordSearch::expectNothingFound(bool night)
     QTest::keyClick(field, Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return nothingFound() != nullptr; }, 5000)) << title().toStdString();
     EXPECT_EQ(nothingFound()->text(), QStringLiteral("Nothing found"));
+    // Titled with what was asked, not with the first Bible of the search alone.
+    const QString asked = title().remove(QChar(0x2068)).remove(QChar(0x2069)); // the query's direction marks
+    EXPECT_TRUE(asked.startsWith(QString::fromUtf8("אהב") + QStringLiteral(" / 0"))) << title().toStdString();
     settle(800); // the page slides in
     const QImage notice = inWindowShot(nothingFound());
     const QColor background = dominantColour(notice);
@@ -158,6 +162,34 @@ TEST_F(HebrewWordSearch, EscapeClosesTheSuggestionsFirst)
     // Beside the Bible text the window's own Escape asks whether to exit.
     EXPECT_NE(top(), nullptr) << "a second Escape does not reach the window";
     EXPECT_EQ(searchField(), nullptr);
+}
+
+// The suggestion list reads like the field it serves: its letters as large, its colours the page's,
+// day and night.
+TEST_F(HebrewWordSearch, TheSuggestionsTakeTheFieldsFontAndThePagesColours)
+{
+    for (const bool night : {false, true}) {
+        SCOPED_TRACE(night ? "night" : "day");
+        if (night)
+            setting(QStringLiteral("NIGHTMODE"), QStringLiteral("Y"));
+        start();
+        QLineEdit* field = openSearch();
+        ASSERT_NE(field, nullptr);
+        QTest::keyClicks(field, QStringLiteral("in"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return suggestionsShow(field); }, 3000));
+        settle(300);
+        EasyAutocompleteFilterableList2* list = autocomplete(field)->list();
+        shot(night ? QStringLiteral("night-suggestions") : QStringLiteral("day-suggestions"));
+        const QImage seen = inWindowShot(list);
+        const QColor background = dominantColour(seen);
+        EXPECT_EQ(isDark(background), night) << background.name().toStdString();
+        EXPECT_GT(contrastTo(seen, background), 90);
+        auto* rows = list->findChild<QListWidget*>();
+        ASSERT_NE(rows, nullptr);
+        EXPECT_EQ(QFontInfo(rows->font()).pixelSize(), QFontInfo(field->font()).pixelSize());
+        TearDown();
+        SetUp();
+    }
 }
 
 } // namespace gui

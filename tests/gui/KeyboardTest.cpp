@@ -92,6 +92,37 @@ TEST_F(Keyboard, TabShowsTheFocusRingOnEachStop)
     EXPECT_GE(rings, 3);
 }
 
+// Page Down and Page Up leave no line cut in half at the top of the text.
+TEST_F(Keyboard, PagingShowsTheTopLineWhole)
+{
+    start();
+    window()->activateWindow();
+    settle();
+    auto* scroll = textArea()->findChild<QAbstractScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    QWidget* viewport = scroll->viewport();
+    // How far the text line under the top edge reaches above it, in the first column.
+    const auto cutAtTop = [&] {
+        QWidget* at = viewport->childAt(4, 0);
+        while (at && !qobject_cast<MyBibleDictTextWidget*>(at))
+            at = at->parentWidget();
+        auto* text = qobject_cast<MyBibleDictTextWidget*>(at);
+        if (!text)
+            return 0;
+        const QPoint local = text->mapFrom(viewport, QPoint(4, 0));
+        const QRect line = text->characterRect(text->positionAt(local));
+        return line.top() < local.y() && line.bottom() >= local.y() ? local.y() - line.top() : 0;
+    };
+    for (const Qt::Key key : {Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_PageUp}) {
+        const int before = scrollValue();
+        QTest::keyClick(QApplication::focusWidget(), key);
+        settle(300);
+        EXPECT_NE(scrollValue(), before);
+        EXPECT_EQ(cutAtTop(), 0) << "the top line is cut after " << (key == Qt::Key_PageDown ? "Page Down" : "Page Up");
+    }
+    shot(QStringLiteral("paged-down"));
+}
+
 } // namespace gui
 
 namespace gui {

@@ -53,4 +53,33 @@ TEST_F(NightBubbleButtons, TheLastBubbleShownAgainAtNightIsDark)
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
 
+// Going back in a bubble after a switch to night shows the older page in the night colours too.
+TEST_F(NightBubbleButtons, AnOlderPageShownAgainAtNightIsDark)
+{
+    setting(QStringLiteral("DISPLAY_READER_FOOTNOTE"), QStringLiteral("NO"));
+    start(QStringLiteral("KJV"), 43, 1, 6);
+    showStrongNumbers();
+    clickStrong(verseWidget(43, 1, 6), QStringLiteral("649"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return topTextWith(QStringLiteral("G575")) != nullptr; }, 3000))
+        << topText().toStdString();
+    clickText(topTextWith(QStringLiteral("G575")), QStringLiteral("G575"), 2);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return topTextWith(QStringLiteral("to send out")) == nullptr; }, 3000))
+        << "no second page: " << topText().toStdString();
+    QTest::keyClick(top(), Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return top() == nullptr; }, 3000));
+    tap(QStringLiteral("Night mode: Turn on"));
+    settle(300);
+    openDrawerEntry(MyUtil::fordit2(QStringLiteral("Show_bubble_help")));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return find(QStringLiteral("bubbleScrollView")) != nullptr; }, 3000));
+    settle(300);
+    click(find(QStringLiteral("titleLogoButton"), top()));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return topTextWith(QStringLiteral("to send out")) != nullptr; }, 3000))
+        << "not back on the first page: " << topText().toStdString();
+    settle(300);
+    shot(QStringLiteral("older-bubble-page-night"));
+    const QColor behind = dominantColour(inWindowShot(find(QStringLiteral("bubbleScrollView"))));
+    EXPECT_TRUE(isDark(behind)) << behind.name().toStdString();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
 } // namespace gui

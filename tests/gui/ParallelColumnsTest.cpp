@@ -120,3 +120,37 @@ TEST_F(ParallelColumns, TheTitlesVerseStaysWholeInThreeAndFourColumns)
 }
 
 } // namespace gui
+
+namespace gui {
+
+// The chooser opened while a set of translations is read starts on that set's row, not on the
+// row of its first translation alone.
+TEST_F(ParallelColumns, TheChooserStartsOnTheSetBeingRead)
+{
+    start();
+    tap(QStringLiteral("Translation chooser"));
+    click(find(QStringLiteral("parallelButton")));
+    click(find(QStringLiteral("bible2Button")));
+    tap(QStringLiteral("RV1909"));
+    click(find(QStringLiteral("compareButton")));
+    settle(400);
+    ASSERT_NE(verseWidget(43, 1, 1, QStringLiteral("RV1909")), nullptr) << "not compared";
+
+    tap(QStringLiteral("Translation chooser"));
+    settle(400);
+    const auto rowText = [] {
+        QStringList texts;
+        for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget()) {
+            for (auto* l : w->findChildren<TextLabel*>())
+                texts << l->text();
+            if (!texts.isEmpty())
+                break;
+        }
+        return texts.join(QLatin1Char(' '));
+    };
+    shot(QStringLiteral("chooser-on-the-compared-set"));
+    EXPECT_TRUE(rowText().contains(QStringLiteral("Compare"))) << rowText().toStdString();
+    EXPECT_TRUE(rowText().contains(QStringLiteral("KJV/RV190"))) << rowText().toStdString();
+}
+
+} // namespace gui

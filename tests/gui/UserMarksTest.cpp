@@ -133,4 +133,39 @@ TEST_F(UserMarks, ANoteSavedAndDeletedInOneColumnIsMarkedInEveryTranslation)
     }
 }
 
+// The same translation may stand in two columns: both of them get the note's mark.
+TEST_F(UserMarks, ATranslationInTwoColumnsIsMarkedInBoth)
+{
+    const QString kjv = QStringLiteral("KJV");
+    tap(QStringLiteral("Translation chooser"));
+    click(find(QStringLiteral("parallelButton")));
+    click(find(QStringLiteral("bible2Button")));
+    tap(QStringLiteral("RV1909"));
+    click(find(QStringLiteral("bible3Button")));
+    tap(kjv);
+    click(find(QStringLiteral("parallelButton")));
+    settle(400);
+    const auto kjvMarks = [&] {
+        QList<int> n;
+        for (auto* w : window()->findChildren<MyBibleDictTextWidget*>()) {
+            MyBibleDictText* v = w->getBibleDictText();
+            if (!v || !w->isVisible() || v->verse != 3 || v->chapter != 1 || v->moduleCode != kjv)
+                continue;
+            int m = 0;
+            for (const auto& r : v->getMyDocument()->mySpanV)
+                m += r.key == QLatin1String("SOURCEOBJ");
+            n << m;
+        }
+        return n;
+    };
+    ASSERT_EQ(kjvMarks(), (QList<int>{0, 0})) << "KJV is not shown in two columns";
+
+    writeNote(3, QStringLiteral("All things"), kjv);
+    shot(QStringLiteral("marks-two-kjv-columns"));
+    EXPECT_EQ(kjvMarks(), (QList<int>{1, 1})) << "the second KJV column is not marked";
+    deleteShownNote();
+    EXPECT_EQ(kjvMarks(), (QList<int>{0, 0})) << "the second KJV column keeps the deleted note's mark";
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
 } // namespace gui

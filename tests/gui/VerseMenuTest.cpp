@@ -213,4 +213,53 @@ TEST_F(VerseMenu, DownUpAndReturnWalkAndRunTheMenuOpenedWithTheMouse)
         << "Return did not run the focused entry";
 }
 
+// "Show bubble help" reached with the keyboard from the menu of a word, or of its shown number,
+// heads its page with the word, never with an empty place before the number.
+TEST_F(VerseMenu, TheBubbleOfAWordsMenuIsHeadedWithTheWord)
+{
+    setting(QStringLiteral("DISPLAY_READER_FOOTNOTE"), QStringLiteral("NO"));
+    for (const bool onNumber : {false, true}) {
+        SCOPED_TRACE(onNumber ? "on the number" : "on the word");
+        start(QStringLiteral("KJV"), 43, 1, 6);
+        showStrongNumbers();
+        MyBibleDictTextWidget* w = verseWidget(43, 1, 6);
+        ASSERT_NE(w, nullptr);
+        int at = w->plainText().indexOf(QStringLiteral("sent")) + 1;
+        if (onNumber)
+            for (const auto& r : w->getBibleDictText()->getMyDocument()->mySpanV)
+                if (r.key == QLatin1String("STRONG") && r.value.toString().mid(1) == QLatin1String("649"))
+                    at = r.start;
+        const QPoint point = w->characterRect(at).center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, point, w->mapToGlobal(point));
+        QApplication::sendEvent(w, &event);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return top() != nullptr; }, 10000)) << "no menu";
+        settle();
+        const QString help = MyUtil::fordit2(QStringLiteral("Show_bubble_help"));
+        const auto onHelp = [&] {
+            QWidget* focus = QApplication::focusWidget();
+            if (!focus)
+                return false;
+            // The row itself, not a box around all rows.
+            const auto labels = focus->findChildren<TextLabel*>();
+            return labels.size() <= 2 &&
+                   std::any_of(labels.begin(), labels.end(), [&](TextLabel* l) { return l->text() == help; });
+        };
+        for (int step = 0; step < 20 && !onHelp(); ++step) {
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : static_cast<QWidget*>(top()),
+                            Qt::Key_Tab);
+            settle();
+        }
+        ASSERT_TRUE(onHelp()) << "Tab does not reach " << help.toStdString();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return topText().contains(QStringLiteral("to send out")); }, 5000))
+            << topText().toStdString() << " | " << shownLabels().join(QStringLiteral(" | ")).toStdString();
+        shot(onNumber ? QStringLiteral("number-menu-bubble") : QStringLiteral("word-menu-bubble"));
+        const QString head = topText().section(QLatin1Char('\n'), 0, 0);
+        EXPECT_FALSE(head.startsWith(QStringLiteral("(,"))) << head.toStdString();
+        EXPECT_FALSE(head.contains(QChar(0xFFFC))) << head.toStdString();
+        TearDown();
+        SetUp();
+    }
+}
+
 } // namespace gui

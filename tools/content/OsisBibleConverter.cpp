@@ -42,6 +42,14 @@ bool startsWord(QChar c)
     }
 }
 
+// Spanish object pronouns written onto their verb: "dame", "sácalo", "díceles", "dáselo".
+bool isEnclitic(const QString& run)
+{
+    static const QRegularExpression pronouns(QStringLiteral("^(?:me|te|se|nos|os|l[aeo]s?)+[[:punct:]]*$"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    return pronouns.match(run).hasMatch();
+}
+
 QString collapse(const QString& text)
 {
     return text.simplified();
@@ -182,6 +190,8 @@ void OsisBibleConverter::beginEntry(const SwordVerseKey& key, Mode mode)
     m_inToken = false;
     m_chars = 0;
     m_splitBeforeLetter = false;
+    m_splitUnlessEnclitic = false;
+    m_splitAfterAdded = false;
     m_lastTitleWord = -1;
     m_noteDepth = 0;
     m_titleDepth = 0;
@@ -301,6 +311,8 @@ void OsisBibleConverter::finishToken()
     m_current = BibleWord();
     m_inToken = false;
     m_splitBeforeLetter = false;
+    m_splitUnlessEnclitic = false;
+    m_splitAfterAdded = false;
 }
 
 void OsisBibleConverter::handleText(const QString& text)
@@ -328,6 +340,14 @@ void OsisBibleConverter::handleText(const QString& text)
             ++end;
         QString run = text.mid(i, end - i);
         i = end;
+        if (std::exchange(m_splitUnlessEnclitic, false) && m_inToken && !isEnclitic(run)) {
+            m_report->add(QStringLiteral("blank restored before added words"), m_where);
+            finishToken();
+        }
+        if (std::exchange(m_splitAfterAdded, false) && m_inToken && startsWord(run[0])) {
+            m_report->add(QStringLiteral("blank restored after added words"), m_where);
+            finishToken();
+        }
         // The reader strips pilcrows from every verse, so a word that is one would
         // be counted here and not there.
         if (run.contains(kPilcrow)) {
@@ -459,10 +479,15 @@ void OsisBibleConverter::handleTag(const MarkupToken& tag)
             popStyle(name);
     } else if (name == u"transChange") {
         const QString type = tag.attribute(QStringLiteral("type"));
-        if (tag.opens())
+        // The Reina-Valera export often drops the blank around added words ("Aquél</transChange><w>era");
+        // an added pronoun that hangs on its verb ("sáca</w><transChange>lo") stays in the word.
+        if (tag.opens()) {
             pushStyle(name, type.isEmpty() || type == u"added" ? unsigned(StyleItalic) : 0u);
-        else if (tag.closes())
+            m_splitUnlessEnclitic = m_inToken && !m_current.text.isEmpty() && m_current.text.back().isLetter();
+        } else if (tag.closes()) {
             popStyle(name);
+            m_splitAfterAdded = m_inToken && !m_current.text.isEmpty() && m_current.text.back().isLetter();
+        }
     } else if (name == u"hi") {
         if (tag.opens()) {
             const QString type = tag.attribute(QStringLiteral("type"));

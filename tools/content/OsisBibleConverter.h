@@ -90,6 +90,8 @@ private:
     BibleWord m_current;
     qsizetype m_chars = 0;
     bool m_splitBeforeLetter = false;
+    bool m_splitUnlessEnclitic = false;
+    bool m_splitAfterAdded = false;
     int m_lastTitleWord = -1;
 
     QStringList m_pendingBefore;

@@ -64,7 +64,31 @@ std::optional<DictionaryEntry> TeiStrongsConverter::convertEntry(const QString& 
     QString linkStrong;
     QString linkPassage;
 
+    int pronunciations = 0;
+    bool afterPronunciation = false;
+    // The source ends every pronunciation with a line break. Only the headline's ends a line: a
+    // further form's stays in its sentence, and none starts a line with a comma (", or (active) ἔλθω").
+    enum class Held { None, Inline, Headline } heldBreak = Held::None; // a break after a pronunciation
     for (const MarkupToken& token : MarkupTokenizer::tokenize(tei)) {
+        if (std::exchange(afterPronunciation, false) && token.isEmpty() && token.name == u"lb") {
+            heldBreak = pronunciations == 1 ? Held::Headline : Held::Inline;
+            continue;
+        }
+        if (const Held held = std::exchange(heldBreak, Held::None); held != Held::None) {
+            qsizetype start = 0;
+            while (token.isText() && start < token.text.size() && token.text[start].isSpace())
+                ++start;
+            const bool comma =
+                token.isText() && start < token.text.size() && (token.text[start] == u',' || token.text[start] == u';');
+            if (comma && !inHeadword && !inLink) {
+                entry.text.addText(token.text.mid(start), false, false, false);
+                continue;
+            }
+            if (held == Held::Headline)
+                entry.text.addLineBreak();
+            else
+                entry.text.addText(QStringLiteral(" "), false, false, false);
+        }
         bool skip = false;
         bool bold = false;
         bool italic = false;
@@ -116,6 +140,10 @@ std::optional<DictionaryEntry> TeiStrongsConverter::convertEntry(const QString& 
                         entry.text.addStrongRef(linkText, strong);
                 }
                 continue;
+            }
+            if (name == u"pron") {
+                ++pronunciations;
+                afterPronunciation = true;
             }
             for (qsizetype i = frames.size() - 1; i >= 0; --i) {
                 if (frames[i].name == name) {
