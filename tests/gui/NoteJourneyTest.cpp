@@ -31,18 +31,24 @@ protected:
             .toString()
             .replace(QStringLiteral("&nbsp;"), QStringLiteral(" "));
     }
+
+    /// Opens the new-commentary dialog from Jn 1:2's number bar; its Ok button, or null.
+    ButtonWidget* openNewCommentaryOnJn12()
+    {
+        setting(QStringLiteral("SYNC_AUTO_ASK"), QStringLiteral("NO"));
+        start(QStringLiteral("KJV"), 43, 1, 1);
+        clickText(verseWidget(43, 1, 2), QString(QChar::ObjectReplacementCharacter));
+        tap(tr("Commentary"));
+        settle(300);
+        return qobject_cast<ButtonWidget*>(find(QStringLiteral("okButton")));
+    }
 };
 
 // The new-commentary dialog takes only a verse the Bible has: its Modify button stays off for a chapter or
 // verse beyond the book's, as for an unknown book, and Return does not store such a title either.
 TEST_F(NoteJourney, TheCommentaryDialogRefusesAVerseTheBookDoesNotHave)
 {
-    setting(QStringLiteral("SYNC_AUTO_ASK"), QStringLiteral("NO"));
-    start(QStringLiteral("KJV"), 43, 1, 1);
-    clickText(verseWidget(43, 1, 2), QString(QChar::ObjectReplacementCharacter));
-    tap(tr("Commentary"));
-    settle(300);
-    auto* okWidget = qobject_cast<ButtonWidget*>(find(QStringLiteral("okButton")));
+    auto* okWidget = openNewCommentaryOnJn12();
     ASSERT_NE(okWidget, nullptr) << "no new-note dialog";
     QAbstractButton* ok = okWidget->button();
     QLineEdit* title = nullptr;
@@ -77,12 +83,7 @@ TEST_F(NoteJourney, TheCommentaryDialogRefusesAVerseTheBookDoesNotHave)
 // verse, and its dialog says so before it is saved: the range is not cut unseen.
 TEST_F(NoteJourney, ARangeCommentaryKeepsItsRangeAndSaysWhichVerseItIsFiledAt)
 {
-    setting(QStringLiteral("SYNC_AUTO_ASK"), QStringLiteral("NO"));
-    start(QStringLiteral("KJV"), 43, 1, 1);
-    clickText(verseWidget(43, 1, 2), QString(QChar::ObjectReplacementCharacter));
-    tap(tr("Commentary"));
-    settle(300);
-    auto* okWidget = qobject_cast<ButtonWidget*>(find(QStringLiteral("okButton")));
+    auto* okWidget = openNewCommentaryOnJn12();
     ASSERT_NE(okWidget, nullptr) << "no new-note dialog";
     QLineEdit* title = nullptr;
     for (auto* e : top()->findChildren<QLineEdit*>())
