@@ -341,11 +341,9 @@ void MyRegCodeLoginDialog::checkAndSave()
             if (record.getErrors().contains(QLatin1String("Incorrect password"))) {
                 MyUtil::post([] {
                     // Return keeps to Cancel: a reset mail is asked for by a click, never by a key meant for the form.
-                    MyAlert alert(QString(), syncviews::tr(QStringLiteral("Incorrect_password")));
-                    alert.addButton(syncviews::tr(QStringLiteral("Cancel")));
-                    alert.addButton(syncviews::tr(QStringLiteral("Forgotten_password")), [] { forgotPassword(); });
-                    alert.defaultButton = 0;
-                    alert.show();
+                    MyAlert::askWithNoHolding(
+                        QString(), syncviews::tr(QStringLiteral("Incorrect_password")), [] { forgotPassword(); },
+                        syncviews::tr(QStringLiteral("Forgotten_password")), syncviews::tr(QStringLiteral("Cancel")));
                 });
                 co_return;
             }

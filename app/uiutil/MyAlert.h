@@ -59,6 +59,10 @@ public:
                             std::function<void()> onNo = {});
     /// The question to leave the program: No holds the keys, so Return stays in it.
     static void askToExit(const QString& message, std::function<void()> onYes);
+    /// A question whose Yes starts what the user did not ask for by a key: the No side (noText)
+    /// holds the keys, so Return answers it.
+    static void askWithNoHolding(const QString& title, const QString& message, std::function<void()> onYes,
+                                 const QString& yesText, const QString& noText);
 
     /// The controls in a vertical scroll view when flag is set, else in a plain column.
     static std::shared_ptr<View> build_AlertScrollView_withCondition(const MyVector<std::shared_ptr<View>>& controls,

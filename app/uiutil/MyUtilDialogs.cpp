@@ -122,6 +122,12 @@ void MyAlert::askToExit(const QString& message, std::function<void()> onYes)
     askYesNo(QString(), message, std::move(onYes), {}, QString(), QString(), 0);
 }
 
+void MyAlert::askWithNoHolding(const QString& title, const QString& message, std::function<void()> onYes,
+                               const QString& yesText, const QString& noText)
+{
+    askYesNo(title, message, std::move(onYes), {}, yesText, noText, 0);
+}
+
 void MyUtil::msgInfo(const QString& first, const std::optional<QString>& message, std::function<void()> onOk,
                      const QString& okText)
 {

@@ -1,9 +1,9 @@
 #include "uiutilandroid/EasyAutocomplete2.h"
 
-#include "uiutilandroid/EasyAutocompleteFilterableList2.h"
 #include "prgutil/FontProperty.h"
-#include "util/LegacyExtensions.h"
+#include "uiutilandroid/EasyAutocompleteFilterableList2.h"
 #include "uiutilandroid/TextEditingController.h"
+#include "util/LegacyExtensions.h"
 #include "util/MyUtil.h"
 
 #include <QEvent>
