@@ -4,6 +4,7 @@
 #include "map/MyMapInternalPanel.h"
 #include "map/MyMapTileCache.h"
 #include "map/MyMapTileServer.h"
+#include "prgutil/MyLanguageUtil.h"
 #include "svg/SVGCircleElement.h"
 #include "svg/SVGDoc.h"
 #include "svg/SVGPathElement.h"
@@ -28,6 +29,8 @@ struct MapScene {
 
     MapScene()
     {
+        // The credit line names the program's address in the user's language.
+        MyLanguageUtil::setSettingStore({[](const QString&) { return QStringLiteral("en"); }, [](const QString&) {}});
         view->setLayoutSize(kWidth, kHeight);
         view->tileServer = MyMapTileServer::fromShort(QStringLiteral("db://Bench/"), 12, QStringLiteral("Bench"), nullptr);
         view->tileServerV.push_back(view->tileServer);
