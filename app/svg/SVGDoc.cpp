@@ -226,7 +226,13 @@ std::vector<QPoint> SVGDoc::dotsOf(const std::vector<std::shared_ptr<SVGDoc>>& d
     for (const auto& doc : docs)
         if (doc)
             doc->appendDots(mapPosition, zoom, dots);
+    sortDots(dots);
     return dots;
+}
+
+void SVGDoc::sortDots(std::vector<QPoint>& dots)
+{
+    std::sort(dots.begin(), dots.end(), [](QPoint a, QPoint b) { return a.x() < b.x(); });
 }
 
 void SVGDoc::appendDots(Point2DFloat mapPosition, int zoom, std::vector<QPoint>& dots) const
@@ -259,7 +265,12 @@ bool SVGDoc::nearestToOwnDot(const MyMapRectangle& box, QPoint own, const std::v
         return std::hypot(dx, dy);
     };
     const double mine = distance(own);
-    for (const QPoint& dot : *viewDots) {
+    // A dot farther to the side than the own dot's distance cannot be nearer: only the dots
+    // within that reach of the box are looked at (a pan draws hundreds of names).
+    const auto from = std::lower_bound(viewDots->begin(), viewDots->end(), box.left - mine,
+                                       [](QPoint p, double x) { return p.x() < x; });
+    for (auto it = from; it != viewDots->end() && it->x() <= box.right + mine; ++it) {
+        const QPoint& dot = *it;
         // The same place in two layers (its copy in the chapter's) is one dot.
         if (std::abs(dot.x() - own.x()) <= 1 && std::abs(dot.y() - own.y()) <= 1)
             continue;
@@ -306,6 +317,7 @@ void SVGDoc::paintPlaces(QPainter& canvas, QPen& paint, Point2DFloat mapPosition
     if (!m_dotsReserved) {
         auto own = std::make_shared<std::vector<QPoint>>();
         appendDots(mapPosition, zoom, *own);
+        sortDots(*own);
         reserveDots(mapPosition, zoom, occupiedBoxes, std::move(own));
     }
     m_dotsReserved = false;

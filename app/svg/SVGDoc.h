@@ -66,7 +66,8 @@ public:
     /// than any of them.
     void reserveDots(Point2DFloat mapPosition, int zoom, std::vector<MyMapRectangle>& occupiedBoxes,
                      std::shared_ptr<const std::vector<QPoint>> viewDots = {});
-    /// The middles of the dots that the visible places of the layers would draw, in view pixels.
+    /// The middles of the dots that the visible places of the layers would draw, in view pixels,
+    /// from left to right.
     static std::vector<QPoint> dotsOf(const std::vector<std::shared_ptr<SVGDoc>>& docs, Point2DFloat mapPosition,
                                       int zoom);
     /// One label with its bottom-left corner at (left, bottom).
@@ -95,8 +96,11 @@ private:
     static std::optional<QPoint> keptInView(const QRect& view, const MyMapRectangle& dotBox, QPoint at, int width,
                                             int height);
     void appendDots(Point2DFloat mapPosition, int zoom, std::vector<QPoint>& dots) const;
+    /// Orders dots from left to right, as `nearestToOwnDot` reads them.
+    static void sortDots(std::vector<QPoint>& dots);
     /// Whether a name box lies nearer to its own dot (middle `own`) than to every other dot of
-    /// the pass (all when none are given): a name beside another place's dot reads as that place's.
+    /// the pass (all when none are given; ordered by `sortDots`): a name beside another place's
+    /// dot reads as that place's.
     static bool nearestToOwnDot(const MyMapRectangle& box, QPoint own, const std::vector<QPoint>* viewDots);
     /// The place's dot box in view pixels.
     static MyMapRectangle dotBoxOf(const std::shared_ptr<SVGCircleElement>& place, Point2DFloat mapPosition, int zoom);
