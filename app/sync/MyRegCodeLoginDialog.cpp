@@ -47,7 +47,7 @@ void showRequestFailure(const std::exception_ptr& e)
 
 } // namespace
 
-MyRegCodeLoginDialog::MyRegCodeLoginDialog(std::function<void()> afterSave) : callback(std::move(afterSave))
+MyRegCodeLoginDialog::MyRegCodeLoginDialog(std::function<void()> afterSave) : m_callback(std::move(afterSave))
 {
     setDesignedDialog();
     m_storedPasswordRefused = std::exchange(g_storedPasswordRefused, false);
@@ -95,72 +95,73 @@ void MyRegCodeLoginDialog::initState()
     MyDialog::initState();
     setTitle2();
     const auto weak = self();
-    saveButton = std::make_shared<MyButtonBlue>();
-    saveButton->id = QStringLiteral("saveButton");
-    saveButton->text = syncviews::tr(QStringLiteral("Save"));
-    saveButton->onClickListener = [weak] {
+    m_saveButton = std::make_shared<MyButtonBlue>();
+    m_saveButton->id = QStringLiteral("saveButton");
+    m_saveButton->text = syncviews::tr(QStringLiteral("Save"));
+    m_saveButton->onClickListener = [weak] {
         if (auto d = weak.lock())
             d->checkAndSave();
     };
-    cancelButton = std::make_shared<MyButtonCream>();
-    cancelButton->id = QStringLiteral("cancelButton");
-    cancelButton->text = syncviews::tr(QStringLiteral("Cancel"));
-    cancelButton->onClickListener = [weak] {
+    m_cancelButton = std::make_shared<MyButtonCream>();
+    m_cancelButton->id = QStringLiteral("cancelButton");
+    m_cancelButton->text = syncviews::tr(QStringLiteral("Cancel"));
+    m_cancelButton->onClickListener = [weak] {
         if (auto d = weak.lock())
             MyUtil::launch(d->dismiss());
     };
     // White on cream is too faint to read; the cream ground is the same by day and night.
-    cancelButton->color = kCreamButtonText;
-    addDialogButton(saveButton);
-    addDialogButton(cancelButton, true);
+    m_cancelButton->color = kCreamButtonText;
+    addDialogButton(m_saveButton);
+    addDialogButton(m_cancelButton, true);
 
-    emailEditText = syncviews::field(QStringLiteral("emailEditText"));
-    emailEditText->keyboardType = TextInputType::EmailAddress;
-    emailEditText->maxLength = kEmailLength;
-    nameEditText = syncviews::field(QStringLiteral("nameEditText"));
-    nameEditText->textCapitalization = TextCapitalization::Words;
-    nameEditText->maxLength = kNameLength;
-    passwordEditText = syncviews::field(QStringLiteral("passwordEditText"), true);
-    newPasswordEditText = syncviews::field(QStringLiteral("newPasswordEditText"), true);
-    newPassword2EditText = syncviews::field(QStringLiteral("newPassword2EditText"), true);
-    newPassword2EditText->textInputAction = TextInputAction::Done;
+    m_emailEditText = syncviews::field(QStringLiteral("emailEditText"));
+    m_emailEditText->keyboardType = TextInputType::EmailAddress;
+    m_emailEditText->maxLength = kEmailLength;
+    m_nameEditText = syncviews::field(QStringLiteral("nameEditText"));
+    m_nameEditText->textCapitalization = TextCapitalization::Words;
+    m_nameEditText->maxLength = kNameLength;
+    m_passwordEditText = syncviews::field(QStringLiteral("passwordEditText"), true);
+    m_newPasswordEditText = syncviews::field(QStringLiteral("newPasswordEditText"), true);
+    m_newPassword2EditText = syncviews::field(QStringLiteral("newPassword2EditText"), true);
+    m_newPassword2EditText->textInputAction = TextInputAction::Done;
     // The e-mail's size, 1.2 times the Bible text's, for every field: one form, one size.
-    for (const auto& f : {emailEditText, nameEditText, passwordEditText, newPasswordEditText, newPassword2EditText})
+    for (const auto& f :
+         {m_emailEditText, m_nameEditText, m_passwordEditText, m_newPasswordEditText, m_newPassword2EditText})
         f->setTextSize(FontProperty::getFontSize() * 1.2);
 
     auto sys = AppUtil::getSysDataDb();
     const QString name = sys->getProperty(QStringLiteral("USERNAME"));
     if (!name.isEmpty())
-        nameEditText->setText(name);
+        m_nameEditText->setText(name);
     const QString stored = sys->getProperty(QStringLiteral("USEREMAIL"));
     if (!stored.isNull())
-        emailAtOpening = stored;
+        m_emailAtOpening = stored;
     if (!stored.isEmpty())
-        emailEditText->setText(stored);
-    emailEditText->setOnFocusChangeListener([weak] {
+        m_emailEditText->setText(stored);
+    m_emailEditText->setOnFocusChangeListener([weak] {
         // Closing the dialog takes the focus away too: that asks nothing.
         if (auto d = weak.lock())
-            if (!d->emailEditText->isFocused() && !d->isClosing())
-                d->emailChanged(d->emailEditText->getText());
+            if (!d->m_emailEditText->isFocused() && !d->isClosing())
+                d->emailChanged(d->m_emailEditText->getText());
     });
     setPasswordHint(!MyRegLoginStore::get().isEmpty());
 
-    newPasswordButton = std::make_shared<MyButtonCream>();
-    newPasswordButton->id = QStringLiteral("newPasswordButton");
-    newPasswordButton->text = syncviews::tr(QStringLiteral("New_password"));
-    newPasswordButton->setTextSize(13);
-    newPasswordButton->color = kCreamButtonText;
-    newPasswordButton->drawableTint = kCreamButtonText;
-    newPasswordButton->layout_width = View::WRAP_CONTENT;
-    newPasswordButton->layout_marginTop = 8;
-    newPasswordButton->onClickListener = [weak] {
+    m_newPasswordButton = std::make_shared<MyButtonCream>();
+    m_newPasswordButton->id = QStringLiteral("newPasswordButton");
+    m_newPasswordButton->text = syncviews::tr(QStringLiteral("New_password"));
+    m_newPasswordButton->setTextSize(13);
+    m_newPasswordButton->color = kCreamButtonText;
+    m_newPasswordButton->drawableTint = kCreamButtonText;
+    m_newPasswordButton->layout_width = View::WRAP_CONTENT;
+    m_newPasswordButton->layout_marginTop = 8;
+    m_newPasswordButton->onClickListener = [weak] {
         if (auto d = weak.lock()) {
             if (d->isNewPasswordOpen()) {
-                d->newPasswordLayout->collapse();
-                d->newPasswordEditText->setText(QString());
-                d->newPassword2EditText->setText(QString());
+                d->m_newPasswordLayout->collapse();
+                d->m_newPasswordEditText->setText(QString());
+                d->m_newPassword2EditText->setText(QString());
             } else {
-                d->newPasswordLayout->expand();
+                d->m_newPasswordLayout->expand();
             }
             d->setOtherButtonBackground();
             d->setState([] {});
@@ -168,9 +169,9 @@ void MyRegCodeLoginDialog::initState()
     };
     layout_regcode_login();
     addDialogContent([this] { return layout_regcode_login(); });
-    newPasswordLayout->collapse();
+    m_newPasswordLayout->collapse();
     setOtherButtonBackground();
-    emailChanged(emailEditText->getText());
+    emailChanged(m_emailEditText->getText());
 }
 
 std::shared_ptr<View> MyRegCodeLoginDialog::layout_regcode_login()
@@ -178,82 +179,82 @@ std::shared_ptr<View> MyRegCodeLoginDialog::layout_regcode_login()
     if (m_content)
         return m_content;
     using syncviews::label;
-    passwordLabelLayout = syncviews::column(QStringLiteral("passwordLabelLayout"),
-                                            {label(QStringLiteral("passwordTextView"), syncviews::tr(QStringLiteral("Password")) + QStringLiteral(":"))});
-    newPasswordLayout = std::make_shared<MyCollapseLinearLayout>();
-    newPasswordLayout->id = QStringLiteral("newPasswordLayout");
-    newPasswordLayout->setOrientation(LinearLayout::VERTICAL);
-    newPasswordLayout->layout_width = View::MATCH_PARENT;
-    newPasswordLayout->layout_height = View::WRAP_CONTENT;
-    newPasswordLayout->children = {
-        label(QStringLiteral("newPasswordTextView"),
-              syncviews::tr(QStringLiteral("New_password")) + QStringLiteral(" (") + syncviews::tr(QStringLiteral("arbitrary")) + QStringLiteral("):")),
-        newPasswordEditText,
-        label(QStringLiteral("newPassword2TextView"),
-              syncviews::tr(QStringLiteral("New_password")) + QStringLiteral(" (") + syncviews::tr(QStringLiteral("Again")) + QStringLiteral("):")),
-        newPassword2EditText};
-    infoTextView = label(QStringLiteral("infoTextView"), QString());
-    infoTextView->layout_marginTop = 12;
-    infoTextView->setTextSpanned(HtmlSpanSource::fromHtmlWithTextView(
+    m_passwordLabelLayout = syncviews::column(
+        QStringLiteral("passwordLabelLayout"),
+        {label(QStringLiteral("passwordTextView"), syncviews::tr(QStringLiteral("Password")) + QStringLiteral(":"))});
+    m_newPasswordLayout = std::make_shared<MyCollapseLinearLayout>();
+    m_newPasswordLayout->id = QStringLiteral("newPasswordLayout");
+    m_newPasswordLayout->setOrientation(LinearLayout::VERTICAL);
+    m_newPasswordLayout->layout_width = View::MATCH_PARENT;
+    m_newPasswordLayout->layout_height = View::WRAP_CONTENT;
+    m_newPasswordLayout->children = {label(QStringLiteral("newPasswordTextView"),
+                                           syncviews::tr(QStringLiteral("New_password")) + QStringLiteral(" (") +
+                                               syncviews::tr(QStringLiteral("arbitrary")) + QStringLiteral("):")),
+                                     m_newPasswordEditText,
+                                     label(QStringLiteral("newPassword2TextView"),
+                                           syncviews::tr(QStringLiteral("New_password")) + QStringLiteral(" (") +
+                                               syncviews::tr(QStringLiteral("Again")) + QStringLiteral("):")),
+                                     m_newPassword2EditText};
+    m_infoTextView = label(QStringLiteral("infoTextView"), QString());
+    m_infoTextView->layout_marginTop = 12;
+    m_infoTextView->setTextSpanned(HtmlSpanSource::fromHtmlWithTextView(
         QStringLiteral("<a href=\"") + MyHomePageUtil::getMyHomePagePrivacyPolicy() + QStringLiteral("\">") +
             syncviews::tr(QStringLiteral("Privacy policy")) + QStringLiteral("</a>"),
-        *infoTextView));
-    refusedTextView =
+        *m_infoTextView));
+    m_refusedTextView =
         label(QStringLiteral("refusedTextView"), syncviews::tr(QStringLiteral("Incorrect_password")), 0, true);
-    refusedTextView->layout_marginBottom = 8;
-    refusedTextView->setVisibility(m_storedPasswordRefused ? View::VISIBLE : View::GONE);
+    m_refusedTextView->layout_marginBottom = 8;
+    m_refusedTextView->setVisibility(m_storedPasswordRefused ? View::VISIBLE : View::GONE);
     auto content = syncviews::column(
         QStringLiteral("regcodeLoginLayout"),
-        {refusedTextView,
+        {m_refusedTextView,
          label(QStringLiteral("emailTextView"), syncviews::tr(QStringLiteral("E_mail")) + QStringLiteral(":")),
-         emailEditText,
+         m_emailEditText,
          label(QStringLiteral("nameTextView"), syncviews::tr(QStringLiteral("Name")) + QStringLiteral(":")),
-         nameEditText, passwordLabelLayout, passwordEditText, newPasswordButton, newPasswordLayout, infoTextView});
+         m_nameEditText, m_passwordLabelLayout, m_passwordEditText, m_newPasswordButton, m_newPasswordLayout,
+         m_infoTextView});
     content->onClickListener = [] { SpecUtil::hideKeyboard(); };
     m_content = content;
     return m_content;
 }
 
-void MyRegCodeLoginDialog::setPasswordHint(bool stored)
-{
-    passwordEditText->hint = stored ? kHint : QString();
-}
+void MyRegCodeLoginDialog::setPasswordHint(bool stored) { m_passwordEditText->hint = stored ? kHint : QString(); }
 
 bool MyRegCodeLoginDialog::isNewPasswordOpen() const
 {
-    return newPasswordLayout && newPasswordLayout->visibility.value_or(View::VISIBLE) == View::VISIBLE;
+    return m_newPasswordLayout && m_newPasswordLayout->visibility.value_or(View::VISIBLE) == View::VISIBLE;
 }
 
 void MyRegCodeLoginDialog::setOtherButtonBackground() { setOtherButtonBackground2(isNewPasswordOpen()); }
 
 void MyRegCodeLoginDialog::setOtherButtonBackground2(bool open)
 {
-    newPasswordButton->setCompoundDrawablesWithIntrinsicBounds(QIcon(), open ? SpecUtil::getArrowDownIcon(nullptr)
-                                                                             : SpecUtil::getArrowNextIcon(nullptr));
+    m_newPasswordButton->setCompoundDrawablesWithIntrinsicBounds(QIcon(), open ? SpecUtil::getArrowDownIcon(nullptr)
+                                                                               : SpecUtil::getArrowNextIcon(nullptr));
 }
 
 void MyRegCodeLoginDialog::switchLayout(bool existing)
 {
     if (existing) {
-        passwordEditText->enabled = true;
-        passwordEditText->setVisibility(View::VISIBLE);
-        passwordLabelLayout->setVisibility(View::VISIBLE);
-        passwordEditText->textInputAction = TextInputAction::Done;
-        newPasswordButton->setVisibility(View::VISIBLE);
+        m_passwordEditText->enabled = true;
+        m_passwordEditText->setVisibility(View::VISIBLE);
+        m_passwordLabelLayout->setVisibility(View::VISIBLE);
+        m_passwordEditText->textInputAction = TextInputAction::Done;
+        m_newPasswordButton->setVisibility(View::VISIBLE);
         if (isNewPasswordOpen()) {
-            newPasswordLayout->collapse();
-            newPasswordEditText->setText(QString());
-            newPassword2EditText->setText(QString());
+            m_newPasswordLayout->collapse();
+            m_newPasswordEditText->setText(QString());
+            m_newPassword2EditText->setText(QString());
         }
     } else {
-        passwordEditText->setText(QString());
-        passwordEditText->enabled = false;
-        passwordEditText->setVisibility(View::GONE);
-        passwordLabelLayout->setVisibility(View::GONE);
-        passwordEditText->textInputAction = TextInputAction::Next;
-        newPasswordButton->setVisibility(View::GONE);
+        m_passwordEditText->setText(QString());
+        m_passwordEditText->enabled = false;
+        m_passwordEditText->setVisibility(View::GONE);
+        m_passwordLabelLayout->setVisibility(View::GONE);
+        m_passwordEditText->textInputAction = TextInputAction::Next;
+        m_newPasswordButton->setVisibility(View::GONE);
         if (!isNewPasswordOpen())
-            newPasswordLayout->expand();
+            m_newPasswordLayout->expand();
     }
     setOtherButtonBackground();
     setState([] {});
@@ -261,7 +262,7 @@ void MyRegCodeLoginDialog::switchLayout(bool existing)
 
 void MyRegCodeLoginDialog::emailChanged(const QString& text)
 {
-    if (lastQueriedEmail && *lastQueriedEmail == text)
+    if (m_lastQueriedEmail && *m_lastQueriedEmail == text)
         return;
     const auto weak = self();
     MyProgressDialog::create(MyProgressDialog::Action([weak, text]() -> QCoro::Task<> {
@@ -281,7 +282,7 @@ void MyRegCodeLoginDialog::emailChanged(const QString& text)
         const bool existing = record.isError() || !record.answerEmail || record.answerEmail->hasPassword;
         MyUtil::post([weak, text, existing] {
             if (auto d = weak.lock()) {
-                d->lastQueriedEmail = text;
+                d->m_lastQueriedEmail = text;
                 d->switchLayout(existing);
             }
         });
@@ -291,23 +292,23 @@ void MyRegCodeLoginDialog::emailChanged(const QString& text)
 void MyRegCodeLoginDialog::checkAndSave()
 {
     MyUtil::runGuarded([this] {
-        const QString email = emailEditText->getText().trimmed();
-        const QString password = passwordEditText->getText().trimmed();
-        const QString newPassword = newPasswordEditText->getText().trimmed();
-        const QString newPassword2 = newPassword2EditText->getText().trimmed();
-        const QString name = nameEditText->getText().trimmed();
+        const QString email = m_emailEditText->getText().trimmed();
+        const QString password = m_passwordEditText->getText().trimmed();
+        const QString newPassword = m_newPasswordEditText->getText().trimmed();
+        const QString newPassword2 = m_newPassword2EditText->getText().trimmed();
+        const QString name = m_nameEditText->getText().trimmed();
         auto sys = AppUtil::getSysDataDb();
-        if (!accountBeforeSave) {
+        if (!m_accountBeforeSave) {
             AccountBefore before;
             for (const QString& key : kAccountKeys)
                 before.properties.emplace_back(key, sys->getProperty(key));
             before.hash = MyRegLoginStore::get();
-            accountBeforeSave = std::move(before);
+            m_accountBeforeSave = std::move(before);
         }
         sys->setProperty(QStringLiteral("USEREMAIL"), email);
         sys->setProperty(QStringLiteral("USERNAME"), name);
         sys->setProperty(QStringLiteral("EMAIL_RANDOM"), QStringLiteral(""));
-        if (emailAtOpening && !emailAtOpening->isEmpty() && *emailAtOpening != email) {
+        if (m_emailAtOpening && !m_emailAtOpening->isEmpty() && *m_emailAtOpening != email) {
             MyRegLoginStore::remove();
             setPasswordHint(false);
             setState([] {});
@@ -363,7 +364,7 @@ void MyRegCodeLoginDialog::checkAndSave()
 void MyRegCodeLoginDialog::checkAndSave2(const MyRegWeb& record)
 {
     auto sys = AppUtil::getSysDataDb();
-    accountBeforeSave.reset();
+    m_accountBeforeSave.reset();
     sys->removeProperty(QStringLiteral("USERPW"));
     MyRegLoginStore::set(record.pwbc);
     setPasswordHint(!record.pwbc.isEmpty());
@@ -376,7 +377,7 @@ void MyRegCodeLoginDialog::checkAndSave2(const MyRegWeb& record)
             return;
         MyUtil::runGuarded([&] {
             AppUIUtil::saveSysProperties();
-            if (d->emailAtOpening && !d->emailAtOpening->isEmpty() && *d->emailAtOpening != email) {
+            if (d->m_emailAtOpening && !d->m_emailAtOpening->isEmpty() && *d->m_emailAtOpening != email) {
                 auto db = AppUtil::getSysDataDb();
                 db->setProperty(QStringLiteral("DEV_UP_ID"), QStringLiteral("0"));
                 // Another account: this device is new to it, so the first sync
@@ -384,7 +385,7 @@ void MyRegCodeLoginDialog::checkAndSave2(const MyRegWeb& record)
                 db->setProperty(QStringLiteral("DEV_ID"), QStringLiteral("0"));
                 db->setProperty(QStringLiteral("SYNC_ASK_FOR_DELETE"), QStringLiteral(""));
             }
-            auto then = d->callback;
+            auto then = d->m_callback;
             MyUtil::launch(d->dismiss([then] {
                 if (then)
                     then();
@@ -395,10 +396,10 @@ void MyRegCodeLoginDialog::checkAndSave2(const MyRegWeb& record)
 
 void MyRegCodeLoginDialog::restoreUnsavedAccount()
 {
-    if (!accountBeforeSave)
+    if (!m_accountBeforeSave)
         return;
-    const AccountBefore before = std::move(*accountBeforeSave);
-    accountBeforeSave.reset();
+    const AccountBefore before = std::move(*m_accountBeforeSave);
+    m_accountBeforeSave.reset();
     MyUtil::runGuarded([&] {
         auto sys = AppUtil::getSysDataDb();
         for (const auto& [key, value] : before.properties) {

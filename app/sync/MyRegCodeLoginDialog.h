@@ -36,28 +36,6 @@ public:
     static constexpr int kNameLength = 200;
     static constexpr int kEmailLength = 254;
 
-    std::shared_ptr<MyButtonBlue> saveButton;
-    std::shared_ptr<MyButtonCream> cancelButton;
-    std::shared_ptr<EditText> nameEditText;
-    std::shared_ptr<EditText> emailEditText;
-    std::shared_ptr<EditText> passwordEditText;
-    std::shared_ptr<EditText> newPasswordEditText;
-    std::shared_ptr<EditText> newPassword2EditText;
-    std::shared_ptr<LinearLayout> passwordLabelLayout;
-    std::function<void()> callback;
-    std::shared_ptr<MyCollapseLinearLayout> newPasswordLayout;
-    std::shared_ptr<MyButtonCream> newPasswordButton;
-    std::optional<QString> emailAtOpening;
-    std::shared_ptr<TextView> infoTextView;
-    /// Shown when the sync run opened the dialog because the stored password was refused.
-    std::shared_ptr<TextView> refusedTextView;
-    std::optional<QString> lastQueriedEmail;
-    /// The account as it was before the first Save of this dialog; null once a save succeeded.
-    struct AccountBefore {
-        std::vector<std::pair<QString, QString>> properties;
-        QString hash;
-    };
-    std::optional<AccountBefore> accountBeforeSave;
     /// Closed without a successful save: the account stored before goes back, so a
     /// failed or refused login does not become the account.
     void restoreUnsavedAccount();
@@ -76,6 +54,29 @@ public:
     bool isNewPasswordOpen() const;
 
 private:
+    std::shared_ptr<MyButtonBlue> m_saveButton;
+    std::shared_ptr<MyButtonCream> m_cancelButton;
+    std::shared_ptr<EditText> m_nameEditText;
+    std::shared_ptr<EditText> m_emailEditText;
+    std::shared_ptr<EditText> m_passwordEditText;
+    std::shared_ptr<EditText> m_newPasswordEditText;
+    std::shared_ptr<EditText> m_newPassword2EditText;
+    std::shared_ptr<LinearLayout> m_passwordLabelLayout;
+    std::function<void()> m_callback;
+    std::shared_ptr<MyCollapseLinearLayout> m_newPasswordLayout;
+    std::shared_ptr<MyButtonCream> m_newPasswordButton;
+    std::optional<QString> m_emailAtOpening;
+    std::shared_ptr<TextView> m_infoTextView;
+    /// Shown when the sync run opened the dialog because the stored password was refused.
+    std::shared_ptr<TextView> m_refusedTextView;
+    std::optional<QString> m_lastQueriedEmail;
+    /// The account as it was before the first Save of this dialog; null once a save succeeded.
+    struct AccountBefore {
+        std::vector<std::pair<QString, QString>> properties;
+        QString hash;
+    };
+    std::optional<AccountBefore> m_accountBeforeSave;
+
     std::shared_ptr<View> m_content;
     std::weak_ptr<MyRegCodeLoginDialog> self() const;
     /// Closed or closing: a field that loses the focus then asks nothing.
