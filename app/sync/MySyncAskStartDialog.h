@@ -22,19 +22,6 @@ public:
     MySyncAskStartDialog(MyHashMap<QString, qint64> cloudCounts, MyHashMap<QString, qint64> localCounts);
     ~MySyncAskStartDialog() noexcept override;
 
-    std::shared_ptr<MyButtonBlue> okButton;
-    std::shared_ptr<MyButtonCream> cancelButton;
-    std::shared_ptr<TextView> syncInfoTextView;
-    std::shared_ptr<TextView> captcha1TextView;
-    std::shared_ptr<TextView> captcha2TextView;
-    std::shared_ptr<EditText> captchaEditText;
-    std::shared_ptr<RadioButton> preserveLocalRadioButton;
-    std::shared_ptr<RadioButton> syncWithDownloadLocalRadioButton;
-    std::shared_ptr<RadioButton> deleteLocalRadioButton;
-    QString confirmCode;
-    MyHashMap<QString, qint64> cloudCounts;
-    MyHashMap<QString, qint64> localCounts;
-
     void initState() override;
     std::shared_ptr<View> layout_sync_ask_start();
     static qint64 getCount(const MyHashMap<QString, qint64>& counts, const QString& shortTableName);
@@ -44,6 +31,19 @@ public:
     bool keyPressed(QKeyEvent* event) override;
 
 private:
+    std::shared_ptr<MyButtonBlue> m_okButton;
+    std::shared_ptr<MyButtonCream> m_cancelButton;
+    std::shared_ptr<TextView> m_syncInfoTextView;
+    std::shared_ptr<TextView> m_captcha1TextView;
+    std::shared_ptr<TextView> m_captcha2TextView;
+    std::shared_ptr<EditText> m_captchaEditText;
+    std::shared_ptr<RadioButton> m_preserveLocalRadioButton;
+    std::shared_ptr<RadioButton> m_syncWithDownloadLocalRadioButton;
+    std::shared_ptr<RadioButton> m_deleteLocalRadioButton;
+    QString m_confirmCode;
+    MyHashMap<QString, qint64> m_cloudCounts;
+    MyHashMap<QString, qint64> m_localCounts;
+
     void showCode(bool show);
     std::shared_ptr<View> m_content;
 };

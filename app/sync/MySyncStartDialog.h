@@ -16,13 +16,6 @@ public:
     explicit MySyncStartDialog(bool fromAutoCheck);
     ~MySyncStartDialog() noexcept override;
 
-    bool fromAutoCheck;
-    std::shared_ptr<TextView> syncEmailTextView;
-    std::shared_ptr<CheckBox> syncOnCheckBox;
-    std::shared_ptr<CheckBox> syncAutoAskCheckBox;
-    std::shared_ptr<MyButtonBlue> okButton;
-    std::shared_ptr<MyButtonCream> cancelButton;
-
     void initState() override;
     std::shared_ptr<View> layout_sync_start();
     /// Stores both check boxes, shown or not.
@@ -32,5 +25,12 @@ public:
     void saveDeclined();
 
 private:
+    bool m_fromAutoCheck;
+    std::shared_ptr<TextView> m_syncEmailTextView;
+    std::shared_ptr<CheckBox> m_syncOnCheckBox;
+    std::shared_ptr<CheckBox> m_syncAutoAskCheckBox;
+    std::shared_ptr<MyButtonBlue> m_okButton;
+    std::shared_ptr<MyButtonCream> m_cancelButton;
+
     std::shared_ptr<View> m_content;
 };

@@ -45,7 +45,7 @@ std::shared_ptr<RadioButton> radio(const QString& id, const QString& text)
 
 // ---- The offer ----
 
-MySyncStartDialog::MySyncStartDialog(bool autoCheck) : fromAutoCheck(autoCheck) { setDesignedDialog(); }
+MySyncStartDialog::MySyncStartDialog(bool autoCheck) : m_fromAutoCheck(autoCheck) { setDesignedDialog(); }
 
 MySyncStartDialog::~MySyncStartDialog() noexcept = default;
 
@@ -53,10 +53,10 @@ void MySyncStartDialog::initState()
 {
     MyDialog::initState();
     std::weak_ptr<MySyncStartDialog> weak = std::static_pointer_cast<MySyncStartDialog>(shared_from_this());
-    okButton = std::make_shared<MyButtonBlue>();
-    okButton->id = QStringLiteral("okButton");
-    okButton->text = syncviews::tr(QStringLiteral("Ok"));
-    okButton->onClickListener = [weak] {
+    m_okButton = std::make_shared<MyButtonBlue>();
+    m_okButton->id = QStringLiteral("okButton");
+    m_okButton->text = syncviews::tr(QStringLiteral("Ok"));
+    m_okButton->onClickListener = [weak] {
         MyUtil::runGuarded([&] {
             if (auto d = weak.lock()) {
                 d->save();
@@ -64,10 +64,10 @@ void MySyncStartDialog::initState()
             }
         });
     };
-    cancelButton = std::make_shared<MyButtonCream>();
-    cancelButton->id = QStringLiteral("cancelButton");
-    cancelButton->text = syncviews::tr(QStringLiteral("Cancel"));
-    cancelButton->onClickListener = [weak] {
+    m_cancelButton = std::make_shared<MyButtonCream>();
+    m_cancelButton->id = QStringLiteral("cancelButton");
+    m_cancelButton->text = syncviews::tr(QStringLiteral("Cancel"));
+    m_cancelButton->onClickListener = [weak] {
         MyUtil::runGuarded([&] {
             if (auto d = weak.lock()) {
                 d->saveDeclined();
@@ -76,8 +76,8 @@ void MySyncStartDialog::initState()
             }
         });
     };
-    addDialogButton(okButton);
-    addDialogButton(cancelButton, true);
+    addDialogButton(m_okButton);
+    addDialogButton(m_cancelButton, true);
     addDialogContent([this] { return layout_sync_start(); });
 }
 
@@ -88,40 +88,48 @@ std::shared_ptr<View> MySyncStartDialog::layout_sync_start()
     auto sys = AppUtil::getSysDataDb();
     const QString email = sys->getProperty(QStringLiteral("USEREMAIL"));
     const bool autoOn = sys->getProperty(QStringLiteral("SYNC_AUTO"), QStringLiteral("OFF")) == QLatin1String("ON");
-    syncEmailTextView = syncviews::label(QStringLiteral("syncEmailTextView"),
-                                         syncviews::tr(QStringLiteral("E_mail")) + QStringLiteral(": ") + email, 14, true);
-    syncEmailTextView->setVisibility(email.isEmpty() ? View::GONE : View::VISIBLE);
-    syncOnCheckBox = checkBox(QStringLiteral("syncOnCheckBox"), syncviews::tr(QStringLiteral("Automatically_synchronize_my_data")), autoOn);
-    syncOnCheckBox->setVisibility(autoOn ? View::GONE : View::VISIBLE);
-    syncAutoAskCheckBox = checkBox(QStringLiteral("syncAutoAskCheckBox"), syncviews::tr(QStringLiteral("Show_this_dialog_in_the_future")), true);
-    syncAutoAskCheckBox->setVisibility(fromAutoCheck ? View::VISIBLE : View::GONE);
+    m_syncEmailTextView =
+        syncviews::label(QStringLiteral("syncEmailTextView"),
+                         syncviews::tr(QStringLiteral("E_mail")) + QStringLiteral(": ") + email, 14, true);
+    m_syncEmailTextView->setVisibility(email.isEmpty() ? View::GONE : View::VISIBLE);
+    m_syncOnCheckBox = checkBox(QStringLiteral("syncOnCheckBox"),
+                                syncviews::tr(QStringLiteral("Automatically_synchronize_my_data")), autoOn);
+    m_syncOnCheckBox->setVisibility(autoOn ? View::GONE : View::VISIBLE);
+    m_syncAutoAskCheckBox = checkBox(QStringLiteral("syncAutoAskCheckBox"),
+                                     syncviews::tr(QStringLiteral("Show_this_dialog_in_the_future")), true);
+    m_syncAutoAskCheckBox->setVisibility(m_fromAutoCheck ? View::VISIBLE : View::GONE);
     m_content = syncviews::column(
         QStringLiteral("syncStartLayout"),
-        {syncviews::label(QStringLiteral("syncTitleTextView"), syncviews::tr(QStringLiteral("Would_you_like_to_synchronize_your_locally_stored_data_")), 18),
-         syncviews::label(QStringLiteral("syncSubtitleTextView"),
-                          syncviews::tr(QStringLiteral("Synchronization_saves_your_data__bookmarks__notes__highlights__etc__so_they_aren_t_lost_when_you_install_the_app_on_a_new_device")),
-                          14),
-         syncEmailTextView, syncOnCheckBox, syncAutoAskCheckBox});
+        {syncviews::label(QStringLiteral("syncTitleTextView"),
+                          syncviews::tr(QStringLiteral("Would_you_like_to_synchronize_your_locally_stored_data_")), 18),
+         syncviews::label(
+             QStringLiteral("syncSubtitleTextView"),
+             syncviews::tr(QStringLiteral("Synchronization_saves_your_data__bookmarks__notes__highlights__etc__so_they_"
+                                          "aren_t_lost_when_you_install_the_app_on_a_new_device")),
+             14),
+         m_syncEmailTextView, m_syncOnCheckBox, m_syncAutoAskCheckBox});
     return m_content;
 }
 
 void MySyncStartDialog::save()
 {
     auto sys = AppUtil::getSysDataDb();
-    sys->setProperty(QStringLiteral("SYNC_AUTO"), syncOnCheckBox->checked.value_or(false) ? QStringLiteral("ON") : QStringLiteral("OFF"));
+    sys->setProperty(QStringLiteral("SYNC_AUTO"),
+                     m_syncOnCheckBox->checked.value_or(false) ? QStringLiteral("ON") : QStringLiteral("OFF"));
     saveDeclined();
 }
 
 void MySyncStartDialog::saveDeclined()
 {
-    AppUtil::getSysDataDb()->setProperty(QStringLiteral("SYNC_AUTO_ASK"),
-                                         syncAutoAskCheckBox->checked.value_or(false) ? QStringLiteral("YES") : QStringLiteral("NO"));
+    AppUtil::getSysDataDb()->setProperty(QStringLiteral("SYNC_AUTO_ASK"), m_syncAutoAskCheckBox->checked.value_or(false)
+                                                                              ? QStringLiteral("YES")
+                                                                              : QStringLiteral("NO"));
 }
 
 // ---- The local-data question ----
 
 MySyncAskStartDialog::MySyncAskStartDialog(MyHashMap<QString, qint64> cloud, MyHashMap<QString, qint64> local)
-    : confirmCode(syncviews::drawConfirmCode()), cloudCounts(std::move(cloud)), localCounts(std::move(local))
+    : m_confirmCode(syncviews::drawConfirmCode()), m_cloudCounts(std::move(cloud)), m_localCounts(std::move(local))
 {
     setDesignedDialog();
 }
@@ -137,22 +145,22 @@ void MySyncAskStartDialog::initState()
 {
     MyDialog::initState();
     std::weak_ptr<MySyncAskStartDialog> weak = std::static_pointer_cast<MySyncAskStartDialog>(shared_from_this());
-    okButton = std::make_shared<MyButtonBlue>();
-    okButton->id = QStringLiteral("okButton");
-    okButton->text = syncviews::tr(QStringLiteral("Synchronization"));
-    okButton->onClickListener = [weak] {
+    m_okButton = std::make_shared<MyButtonBlue>();
+    m_okButton->id = QStringLiteral("okButton");
+    m_okButton->text = syncviews::tr(QStringLiteral("Synchronization"));
+    m_okButton->onClickListener = [weak] {
         if (auto d = weak.lock())
             d->okButtonClicked();
     };
-    cancelButton = std::make_shared<MyButtonCream>();
-    cancelButton->id = QStringLiteral("cancelButton");
-    cancelButton->text = syncviews::tr(QStringLiteral("Cancel"));
-    cancelButton->onClickListener = [weak] {
+    m_cancelButton = std::make_shared<MyButtonCream>();
+    m_cancelButton->id = QStringLiteral("cancelButton");
+    m_cancelButton->text = syncviews::tr(QStringLiteral("Cancel"));
+    m_cancelButton->onClickListener = [weak] {
         if (auto d = weak.lock())
             MyUtil::launch(d->dismiss());
     };
-    addDialogButton(okButton);
-    addDialogButton(cancelButton, true);
+    addDialogButton(m_okButton);
+    addDialogButton(m_cancelButton, true);
     addDialogContent([this] { return layout_sync_ask_start(); });
 }
 
@@ -169,35 +177,41 @@ std::shared_ptr<View> MySyncAskStartDialog::layout_sync_ask_start()
                     QString::number(getCount(counts, QLatin1String(table))) + QLatin1Char(' ') + syncviews::tr(QStringLiteral("row(s)"));
         return text;
     };
-    syncInfoTextView = syncviews::label(QStringLiteral("syncInfoTextView"),
-                                        syncviews::tr(QStringLiteral("Locally stored data")) + QStringLiteral(": ") + lines(localCounts) +
-                                            QStringLiteral("\n\n") + syncviews::tr(QStringLiteral("Synchronized data stored in the cloud")) +
-                                            QStringLiteral(":") + lines(cloudCounts),
-                                        14);
+    m_syncInfoTextView = syncviews::label(QStringLiteral("syncInfoTextView"),
+                                          syncviews::tr(QStringLiteral("Locally stored data")) + QStringLiteral(": ") +
+                                              lines(m_localCounts) + QStringLiteral("\n\n") +
+                                              syncviews::tr(QStringLiteral("Synchronized data stored in the cloud")) +
+                                              QStringLiteral(":") + lines(m_cloudCounts),
+                                          14);
     const QString duplication = QStringLiteral(" (") + syncviews::tr(QStringLiteral("It may cause data duplication")) + QStringLiteral(")");
-    preserveLocalRadioButton =
-        radio(QStringLiteral("preserveLocalRadioButton"), syncviews::tr(QStringLiteral("Preserve all locally stored data")) + duplication);
-    syncWithDownloadLocalRadioButton =
+    m_preserveLocalRadioButton = radio(QStringLiteral("preserveLocalRadioButton"),
+                                       syncviews::tr(QStringLiteral("Preserve all locally stored data")) + duplication);
+    m_syncWithDownloadLocalRadioButton =
         radio(QStringLiteral("syncWithDownloadLocalRadioButton"),
               syncviews::tr(QStringLiteral("Preserve all locally stored data")) + QStringLiteral(". ") +
                   syncviews::tr(QStringLiteral("Refresh locally stored data")) + QStringLiteral(".") + duplication);
-    deleteLocalRadioButton = radio(QStringLiteral("deleteLocalRadioButton"), syncviews::tr(QStringLiteral("Delete_all_locally_stored_data")));
-    RadioButton::setGroup({preserveLocalRadioButton, syncWithDownloadLocalRadioButton, deleteLocalRadioButton});
-    preserveLocalRadioButton->setChecked(true);
+    m_deleteLocalRadioButton = radio(QStringLiteral("deleteLocalRadioButton"),
+                                     syncviews::tr(QStringLiteral("Delete_all_locally_stored_data")));
+    RadioButton::setGroup({m_preserveLocalRadioButton, m_syncWithDownloadLocalRadioButton, m_deleteLocalRadioButton});
+    m_preserveLocalRadioButton->setChecked(true);
     std::weak_ptr<MySyncAskStartDialog> weak = std::static_pointer_cast<MySyncAskStartDialog>(shared_from_this());
-    for (const auto& button : {preserveLocalRadioButton, syncWithDownloadLocalRadioButton, deleteLocalRadioButton})
+    for (const auto& button :
+         {m_preserveLocalRadioButton, m_syncWithDownloadLocalRadioButton, m_deleteLocalRadioButton})
         button->onCheckedChanged = [weak] {
             if (auto d = weak.lock())
-                d->showCode(d->deleteLocalRadioButton->checked.value_or(false));
+                d->showCode(d->m_deleteLocalRadioButton->checked.value_or(false));
         };
-    captcha1TextView = syncviews::label(QStringLiteral("captcha1TextView"), syncviews::tr(QStringLiteral("Please_enter_the_following_characters_")));
-    captcha2TextView = syncviews::label(QStringLiteral("captcha2TextView"), confirmCode, 18, true);
-    captchaEditText = syncviews::field(QStringLiteral("captchaEditText"));
-    captchaEditText->keyboardType = TextInputType::Number;
-    m_content = syncviews::column(QStringLiteral("syncAskStartLayout"),
-                                  {syncviews::label(QStringLiteral("syncAskTitleTextView"), syncviews::tr(QStringLiteral("Synchronization")), 22, true),
-                                   syncInfoTextView, preserveLocalRadioButton, syncWithDownloadLocalRadioButton,
-                                   deleteLocalRadioButton, captcha1TextView, captcha2TextView, captchaEditText});
+    m_captcha1TextView = syncviews::label(QStringLiteral("captcha1TextView"),
+                                          syncviews::tr(QStringLiteral("Please_enter_the_following_characters_")));
+    m_captcha2TextView = syncviews::label(QStringLiteral("captcha2TextView"), m_confirmCode, 18, true);
+    m_captchaEditText = syncviews::field(QStringLiteral("captchaEditText"));
+    m_captchaEditText->keyboardType = TextInputType::Number;
+    m_content =
+        syncviews::column(QStringLiteral("syncAskStartLayout"),
+                          {syncviews::label(QStringLiteral("syncAskTitleTextView"),
+                                            syncviews::tr(QStringLiteral("Synchronization")), 22, true),
+                           m_syncInfoTextView, m_preserveLocalRadioButton, m_syncWithDownloadLocalRadioButton,
+                           m_deleteLocalRadioButton, m_captcha1TextView, m_captcha2TextView, m_captchaEditText});
     showCode(false);
     return m_content;
 }
@@ -219,9 +233,9 @@ bool MySyncAskStartDialog::keyPressed(QKeyEvent* event)
 
 void MySyncAskStartDialog::showCode(bool show)
 {
-    for (const std::shared_ptr<View>& view : {std::static_pointer_cast<View>(captcha1TextView),
-                                              std::static_pointer_cast<View>(captcha2TextView),
-                                              std::static_pointer_cast<View>(captchaEditText)})
+    for (const std::shared_ptr<View>& view :
+         {std::static_pointer_cast<View>(m_captcha1TextView), std::static_pointer_cast<View>(m_captcha2TextView),
+          std::static_pointer_cast<View>(m_captchaEditText)})
         view->setVisibility(show ? View::VISIBLE : View::GONE);
     setState([] {});
 }
@@ -231,13 +245,14 @@ void MySyncAskStartDialog::okButtonClicked()
     MyUtil::runGuarded([this] {
         SpecUtil::hideKeyboard();
         auto sys = AppUtil::getSysDataDb();
-        if (deleteLocalRadioButton->checked.value_or(false)) {
-            if (captchaEditText->getText() != confirmCode) {
-                MyUtil::msgError2(syncviews::tr(QStringLiteral("Please_enter_the_following_characters_")) + QLatin1Char(' ') + confirmCode);
+        if (m_deleteLocalRadioButton->checked.value_or(false)) {
+            if (m_captchaEditText->getText() != m_confirmCode) {
+                MyUtil::msgError2(syncviews::tr(QStringLiteral("Please_enter_the_following_characters_")) +
+                                  QLatin1Char(' ') + m_confirmCode);
                 return;
             }
             MySyncTables().deleteLocalData();
-        } else if (syncWithDownloadLocalRadioButton->checked.value_or(false)) {
+        } else if (m_syncWithDownloadLocalRadioButton->checked.value_or(false)) {
             sys->setProperty(QStringLiteral("DEV_UP_ID"), QStringLiteral("-2"));
         }
         sys->setProperty(QStringLiteral("SYNC_ASK_FOR_DELETE"), QStringLiteral("NOT_ASK"));
