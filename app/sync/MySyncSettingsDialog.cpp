@@ -45,14 +45,14 @@ void MySyncSettingsDialog::initState()
     MyDialog::initState();
     setTitle(syncviews::tr(QStringLiteral("Settings")));
     std::weak_ptr<MySyncSettingsDialog> weak = std::static_pointer_cast<MySyncSettingsDialog>(shared_from_this());
-    okButton = std::make_shared<MyButtonBlue>();
-    okButton->id = QStringLiteral("okButton");
-    okButton->text = syncviews::tr(QStringLiteral("Save"));
-    okButton->onClickListener = [weak] {
+    m_okButton = std::make_shared<MyButtonBlue>();
+    m_okButton->id = QStringLiteral("okButton");
+    m_okButton->text = syncviews::tr(QStringLiteral("Save"));
+    m_okButton->onClickListener = [weak] {
         if (auto d = weak.lock())
             d->okButtonClicked();
     };
-    addDialogButton(okButton, true);
+    addDialogButton(m_okButton, true);
     layout_sync_settings();
     addDialogContent([this] { return layout_sync_settings(); });
     const auto action = [weak](void (MySyncSettingsDialog::*member)()) {
@@ -61,9 +61,9 @@ void MySyncSettingsDialog::initState()
                 MyUtil::runGuarded([&] { (d.get()->*member)(); });
         };
     };
-    syncOtherButton->onClickListener = action(&MySyncSettingsDialog::syncOtherButtonClicked);
-    deleteLocalDataButton->onClickListener = action(&MySyncSettingsDialog::deleteLocalDataButtonClicked);
-    deleteServerDataButton->onClickListener = action(&MySyncSettingsDialog::deleteServerDataButtonClicked);
+    m_syncOtherButton->onClickListener = action(&MySyncSettingsDialog::syncOtherButtonClicked);
+    m_deleteLocalDataButton->onClickListener = action(&MySyncSettingsDialog::deleteLocalDataButtonClicked);
+    m_deleteServerDataButton->onClickListener = action(&MySyncSettingsDialog::deleteServerDataButtonClicked);
 }
 
 std::shared_ptr<View> MySyncSettingsDialog::layout_sync_settings()
@@ -71,52 +71,57 @@ std::shared_ptr<View> MySyncSettingsDialog::layout_sync_settings()
     if (m_content)
         return m_content;
     const QString email = storedEmail();
-    emailTextView = syncviews::label(QStringLiteral("emailTextView"), syncviews::tr(QStringLiteral("E_mail")) + QStringLiteral(": ") + email, 0, true);
-    emailTextView->setVisibility(email.isEmpty() ? View::GONE : View::VISIBLE);
-    syncOnRadioButton = std::make_shared<RadioButton>();
-    syncOnRadioButton->id = QStringLiteral("syncOnRadioButton");
-    syncOnRadioButton->text = syncviews::tr(QStringLiteral("Automatically_synchronize_my_data"));
-    syncOffRadioButton = std::make_shared<RadioButton>();
-    syncOffRadioButton->id = QStringLiteral("syncOffRadioButton");
-    syncOffRadioButton->text = syncviews::tr(QStringLiteral("Turn_off_automatic_synchronization"));
-    RadioButton::setGroup({syncOnRadioButton, syncOffRadioButton});
+    m_emailTextView = syncviews::label(QStringLiteral("emailTextView"),
+                                       syncviews::tr(QStringLiteral("E_mail")) + QStringLiteral(": ") + email, 0, true);
+    m_emailTextView->setVisibility(email.isEmpty() ? View::GONE : View::VISIBLE);
+    m_syncOnRadioButton = std::make_shared<RadioButton>();
+    m_syncOnRadioButton->id = QStringLiteral("syncOnRadioButton");
+    m_syncOnRadioButton->text = syncviews::tr(QStringLiteral("Automatically_synchronize_my_data"));
+    m_syncOffRadioButton = std::make_shared<RadioButton>();
+    m_syncOffRadioButton->id = QStringLiteral("syncOffRadioButton");
+    m_syncOffRadioButton->text = syncviews::tr(QStringLiteral("Turn_off_automatic_synchronization"));
+    RadioButton::setGroup({m_syncOnRadioButton, m_syncOffRadioButton});
     const bool on = AppUtil::getSysDataDb()->getProperty(QStringLiteral("SYNC_AUTO"), QStringLiteral("OFF")) == QLatin1String("ON");
-    (on ? syncOnRadioButton : syncOffRadioButton)->setChecked(true);
-    syncOtherButton = std::make_shared<MyButtonCream>();
-    syncOtherButton->id = QStringLiteral("syncOtherButton");
-    syncOtherButton->text = syncviews::tr(QStringLiteral("Special_operations"));
-    syncOtherButton->setTextSize(13);
-    syncOtherButton->layout_width = View::WRAP_CONTENT;
-    syncOtherButton->layout_marginTop = 10;
-    deleteLocalDataButton = wideButton(QStringLiteral("deleteLocalDataButton"), syncviews::tr(QStringLiteral("Delete_all_locally_stored_data")));
-    deleteServerDataButton =
-        wideButton(QStringLiteral("deleteServerDataButton"), syncviews::tr(QStringLiteral("Delete_all_synchronized_data_stored_in_the_cloud")));
-    syncOtherLayout = std::make_shared<MyCollapseLinearLayout>();
-    syncOtherLayout->id = QStringLiteral("syncOtherLayout");
-    syncOtherLayout->setOrientation(LinearLayout::VERTICAL);
-    syncOtherLayout->layout_width = View::MATCH_PARENT;
-    syncOtherLayout->layout_height = View::WRAP_CONTENT;
-    syncOtherLayout->children = {deleteLocalDataButton, deleteServerDataButton};
-    syncOtherLayout->collapse();
+    (on ? m_syncOnRadioButton : m_syncOffRadioButton)->setChecked(true);
+    m_syncOtherButton = std::make_shared<MyButtonCream>();
+    m_syncOtherButton->id = QStringLiteral("syncOtherButton");
+    m_syncOtherButton->text = syncviews::tr(QStringLiteral("Special_operations"));
+    m_syncOtherButton->setTextSize(13);
+    m_syncOtherButton->layout_width = View::WRAP_CONTENT;
+    m_syncOtherButton->layout_marginTop = 10;
+    m_deleteLocalDataButton = wideButton(QStringLiteral("deleteLocalDataButton"),
+                                         syncviews::tr(QStringLiteral("Delete_all_locally_stored_data")));
+    m_deleteServerDataButton =
+        wideButton(QStringLiteral("deleteServerDataButton"),
+                   syncviews::tr(QStringLiteral("Delete_all_synchronized_data_stored_in_the_cloud")));
+    m_syncOtherLayout = std::make_shared<MyCollapseLinearLayout>();
+    m_syncOtherLayout->id = QStringLiteral("syncOtherLayout");
+    m_syncOtherLayout->setOrientation(LinearLayout::VERTICAL);
+    m_syncOtherLayout->layout_width = View::MATCH_PARENT;
+    m_syncOtherLayout->layout_height = View::WRAP_CONTENT;
+    m_syncOtherLayout->children = {m_deleteLocalDataButton, m_deleteServerDataButton};
+    m_syncOtherLayout->collapse();
     setOtherButtonBackground(false);
-    m_content = syncviews::column(QStringLiteral("syncSettingsLayout"),
-                                  {emailTextView, syncviews::label(QStringLiteral("modeTextView"), syncviews::tr(QStringLiteral("Mode_"))),
-                                   syncOnRadioButton, syncOffRadioButton, syncOtherButton, syncOtherLayout});
+    m_content = syncviews::column(
+        QStringLiteral("syncSettingsLayout"),
+        {m_emailTextView, syncviews::label(QStringLiteral("modeTextView"), syncviews::tr(QStringLiteral("Mode_"))),
+         m_syncOnRadioButton, m_syncOffRadioButton, m_syncOtherButton, m_syncOtherLayout});
     return m_content;
 }
 
 void MySyncSettingsDialog::setOtherButtonBackground(bool open)
 {
-    syncOtherButton->setCompoundDrawablesWithIntrinsicBounds(QIcon(), open ? SpecUtil::getArrowDownIcon(nullptr) : SpecUtil::getArrowNextIcon(nullptr));
+    m_syncOtherButton->setCompoundDrawablesWithIntrinsicBounds(QIcon(), open ? SpecUtil::getArrowDownIcon(nullptr)
+                                                                             : SpecUtil::getArrowNextIcon(nullptr));
 }
 
 void MySyncSettingsDialog::syncOtherButtonClicked()
 {
-    const bool open = syncOtherLayout->visibility.value_or(View::VISIBLE) == View::VISIBLE;
+    const bool open = m_syncOtherLayout->visibility.value_or(View::VISIBLE) == View::VISIBLE;
     if (open)
-        syncOtherLayout->collapse();
+        m_syncOtherLayout->collapse();
     else
-        syncOtherLayout->expand();
+        m_syncOtherLayout->expand();
     setOtherButtonBackground(!open);
     setState([] {});
 }
@@ -126,7 +131,7 @@ void MySyncSettingsDialog::okButtonClicked()
     MyUtil::runGuarded([this] {
         auto sys = AppUtil::getSysDataDb();
         const QString old = sys->getProperty(QStringLiteral("SYNC_AUTO"), QStringLiteral("OFF"));
-        const bool on = syncOnRadioButton->checked.value_or(false);
+        const bool on = m_syncOnRadioButton->checked.value_or(false);
         sys->setProperty(QStringLiteral("SYNC_AUTO"), on ? QStringLiteral("ON") : QStringLiteral("OFF"));
         if (old == QLatin1String("OFF") && on) {
             sys->setProperty(QStringLiteral("SYNC_AUTO_ASK"), QStringLiteral("YES"));
@@ -149,7 +154,7 @@ void MySyncSettingsDialog::deleteServerDataButtonClicked()
 
 // ---- Deletions ----
 
-MySyncDeleteDialogBase::MySyncDeleteDialogBase(bool isCloud) : cloud(isCloud), code(syncviews::drawConfirmCode())
+MySyncDeleteDialogBase::MySyncDeleteDialogBase(bool isCloud) : m_cloud(isCloud), m_code(syncviews::drawConfirmCode())
 {
     setDesignedDialog();
 }
@@ -160,22 +165,22 @@ void MySyncDeleteDialogBase::initState()
 {
     MyDialog::initState();
     std::weak_ptr<MySyncDeleteDialogBase> weak = std::static_pointer_cast<MySyncDeleteDialogBase>(shared_from_this());
-    deleteButton = std::make_shared<MyButtonBlue>();
-    deleteButton->id = QStringLiteral("deleteButton");
-    deleteButton->text = syncviews::tr(QStringLiteral("Delete"));
-    deleteButton->onClickListener = [weak] {
+    m_deleteButton = std::make_shared<MyButtonBlue>();
+    m_deleteButton->id = QStringLiteral("deleteButton");
+    m_deleteButton->text = syncviews::tr(QStringLiteral("Delete"));
+    m_deleteButton->onClickListener = [weak] {
         if (auto d = weak.lock())
             d->okButtonClicked();
     };
-    cancelButton = std::make_shared<MyButtonBlue>();
-    cancelButton->id = QStringLiteral("cancelButton");
-    cancelButton->text = syncviews::tr(QStringLiteral("Cancel"));
-    cancelButton->onClickListener = [weak] {
+    m_cancelButton = std::make_shared<MyButtonBlue>();
+    m_cancelButton->id = QStringLiteral("cancelButton");
+    m_cancelButton->text = syncviews::tr(QStringLiteral("Cancel"));
+    m_cancelButton->onClickListener = [weak] {
         if (auto d = weak.lock())
             MyUtil::launch(d->dismiss());
     };
-    addDialogButton(deleteButton);
-    addDialogButton(cancelButton, true);
+    addDialogButton(m_deleteButton);
+    addDialogButton(m_cancelButton, true);
     addDialogContent([this] { return layout_sync_delete(); });
 }
 
@@ -183,32 +188,37 @@ std::shared_ptr<View> MySyncDeleteDialogBase::layout_sync_delete()
 {
     if (m_content)
         return m_content;
-    auto heading = syncviews::label(QStringLiteral("deleteTitleTextView"),
-                                    syncviews::tr(cloud ? QStringLiteral("Delete_all_synchronized_data_stored_in_the_cloud")
-                                             : QStringLiteral("Delete_all_locally_stored_data")),
-                                    22, true);
-    if (!cloud)
+    auto heading =
+        syncviews::label(QStringLiteral("deleteTitleTextView"),
+                         syncviews::tr(m_cloud ? QStringLiteral("Delete_all_synchronized_data_stored_in_the_cloud")
+                                               : QStringLiteral("Delete_all_locally_stored_data")),
+                         22, true);
+    if (!m_cloud)
         heading->setTextColor(QColor(0xff, 0x8c, 0x00));
     const QString email = storedEmail();
-    emailTextView = syncviews::label(QStringLiteral("emailTextView"), syncviews::tr(QStringLiteral("E_mail")) + QStringLiteral(": ") + email, 0, true);
-    emailTextView->setVisibility(cloud && !email.isEmpty() ? View::VISIBLE : View::GONE);
-    codeTextView = syncviews::label(QStringLiteral("codeTextView"), code, 18, true);
-    codeEditText = syncviews::field(QStringLiteral("codeEditText"));
-    codeEditText->keyboardType = TextInputType::Number;
+    m_emailTextView = syncviews::label(QStringLiteral("emailTextView"),
+                                       syncviews::tr(QStringLiteral("E_mail")) + QStringLiteral(": ") + email, 0, true);
+    m_emailTextView->setVisibility(m_cloud && !email.isEmpty() ? View::VISIBLE : View::GONE);
+    m_codeTextView = syncviews::label(QStringLiteral("codeTextView"), m_code, 18, true);
+    m_codeEditText = syncviews::field(QStringLiteral("codeEditText"));
+    m_codeEditText->keyboardType = TextInputType::Number;
     m_content = syncviews::column(
         QStringLiteral("syncDeleteLayout"),
-        {heading, emailTextView,
-         syncviews::label(QStringLiteral("warningTextView"), syncviews::tr(QStringLiteral("This_operation_can_not_be_undone__Are_you_sure_to_continue_"))),
-         syncviews::label(QStringLiteral("captchaTextView"), syncviews::tr(QStringLiteral("Please_enter_the_following_characters_"))),
-         codeTextView, codeEditText});
+        {heading, m_emailTextView,
+         syncviews::label(QStringLiteral("warningTextView"),
+                          syncviews::tr(QStringLiteral("This_operation_can_not_be_undone__Are_you_sure_to_continue_"))),
+         syncviews::label(QStringLiteral("captchaTextView"),
+                          syncviews::tr(QStringLiteral("Please_enter_the_following_characters_"))),
+         m_codeTextView, m_codeEditText});
     return m_content;
 }
 
 void MySyncDeleteDialogBase::okButtonClicked()
 {
     MyUtil::runGuarded([this] {
-        if (codeEditText->getText() != code) {
-            MyUtil::msgError2(syncviews::tr(QStringLiteral("Please_enter_the_following_characters_")) + QLatin1Char(' ') + code);
+        if (m_codeEditText->getText() != m_code) {
+            MyUtil::msgError2(syncviews::tr(QStringLiteral("Please_enter_the_following_characters_")) +
+                              QLatin1Char(' ') + m_code);
             return;
         }
         SpecUtil::hideKeyboard();

@@ -20,15 +20,6 @@ public:
     MySyncSettingsDialog();
     ~MySyncSettingsDialog() noexcept override;
 
-    std::shared_ptr<MyButtonCream> syncOtherButton;
-    std::shared_ptr<MyButtonBlue> deleteLocalDataButton;
-    std::shared_ptr<MyButtonBlue> deleteServerDataButton;
-    std::shared_ptr<RadioButton> syncOnRadioButton;
-    std::shared_ptr<RadioButton> syncOffRadioButton;
-    std::shared_ptr<TextView> emailTextView;
-    std::shared_ptr<MyCollapseLinearLayout> syncOtherLayout;
-    std::shared_ptr<MyButtonBlue> okButton;
-
     void initState() override;
     std::shared_ptr<View> layout_sync_settings();
     void okButtonClicked();
@@ -38,6 +29,15 @@ public:
     void deleteServerDataButtonClicked();
 
 private:
+    std::shared_ptr<MyButtonCream> m_syncOtherButton;
+    std::shared_ptr<MyButtonBlue> m_deleteLocalDataButton;
+    std::shared_ptr<MyButtonBlue> m_deleteServerDataButton;
+    std::shared_ptr<RadioButton> m_syncOnRadioButton;
+    std::shared_ptr<RadioButton> m_syncOffRadioButton;
+    std::shared_ptr<TextView> m_emailTextView;
+    std::shared_ptr<MyCollapseLinearLayout> m_syncOtherLayout;
+    std::shared_ptr<MyButtonBlue> m_okButton;
+
     std::shared_ptr<View> m_content;
 };
 
@@ -46,14 +46,6 @@ class MySyncDeleteDialogBase : public MyDialog {
 public:
     explicit MySyncDeleteDialogBase(bool cloud);
     ~MySyncDeleteDialogBase() noexcept override;
-
-    bool cloud;
-    std::shared_ptr<TextView> codeTextView;
-    std::shared_ptr<TextView> emailTextView;
-    std::shared_ptr<EditText> codeEditText;
-    QString code;
-    std::shared_ptr<MyButtonBlue> deleteButton;
-    std::shared_ptr<MyButtonBlue> cancelButton;
 
     void initState() override;
     std::shared_ptr<View> layout_sync_delete();
@@ -64,6 +56,14 @@ protected:
     virtual void deleteData() = 0;
 
 private:
+    bool m_cloud;
+    std::shared_ptr<TextView> m_codeTextView;
+    std::shared_ptr<TextView> m_emailTextView;
+    std::shared_ptr<EditText> m_codeEditText;
+    QString m_code;
+    std::shared_ptr<MyButtonBlue> m_deleteButton;
+    std::shared_ptr<MyButtonBlue> m_cancelButton;
+
     std::shared_ptr<View> m_content;
 };
 
