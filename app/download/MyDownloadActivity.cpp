@@ -94,8 +94,7 @@ MyDownloadActivity::~MyDownloadActivity() noexcept
     if (downloadingCheckThread)
         downloadingCheckThread->stopped = true;
     for (const auto& row : getMyDownloadingLayouts().list)
-        if (row->downloadTask)
-            row->downloadTask->cancel();
+        row->cancelTask();
 }
 
 void MyDownloadActivity::registerClasses()
@@ -868,8 +867,8 @@ MyVector<std::shared_ptr<MyDownloadingItemLayout>> MyDownloadActivity::getMyDown
 bool MyDownloadActivity::isQueued(const QString& moduleCode) const
 {
     for (const auto& row : getMyDownloadingLayouts().list)
-        if (row->module && row->module->moduleCode == moduleCode && row->status != QLatin1String("ERROR") &&
-            !row->status.isEmpty())
+        if (row->getModule() && row->getModule()->moduleCode == moduleCode &&
+            row->getStatus() != QLatin1String("ERROR") && !row->getStatus().isEmpty())
             return true;
     return false;
 }
@@ -878,8 +877,8 @@ QString MyDownloadActivity::queueStatusOf(const QString& moduleCode) const
 {
     QString status;
     for (const auto& row : getMyDownloadingLayouts().list)
-        if (row->module && row->module->moduleCode == moduleCode)
-            status = row->status;
+        if (row->getModule() && row->getModule()->moduleCode == moduleCode)
+            status = row->getStatus();
     return status;
 }
 
@@ -887,14 +886,14 @@ void MyDownloadActivity::addDownloadingLayout(const std::shared_ptr<MyModule>& m
 {
     auto row = std::make_shared<MyDownloadingItemLayout>(module);
     std::weak_ptr<MyDownloadActivity> weak = weak_from_this();
-    row->changed = [weak] {
+    row->setOnChanged([weak] {
         if (auto self = weak.lock())
             self->refreshQueue();
-    };
-    row->networkFailed = [weak] {
+    });
+    row->setOnNetworkFailed([weak] {
         if (auto self = weak.lock())
             self->stopAllWaiting();
-    };
+    });
     downloadAdapter->addChild(0, module->moduleCode, QVariant::fromValue(row));
     downloadListView->expandAllGroups();
     anyQueued = true;
@@ -928,10 +927,10 @@ void MyDownloadActivity::checkActive()
     const auto done = qScopeGuard([this] { checkActiveBusy = false; });
     const auto rows = getMyDownloadingLayouts();
     for (const auto& row : rows.list)
-        if (row->status == QLatin1String("RUNNING"))
+        if (row->getStatus() == QLatin1String("RUNNING"))
             return;
     for (const auto& row : rows.list)
-        if (row->status == QLatin1String("WAITING")) {
+        if (row->getStatus() == QLatin1String("WAITING")) {
             row->startDownload(MyDbUtil::getDatabasePath());
             return;
         }
@@ -945,7 +944,7 @@ void MyDownloadActivity::stopAllWaiting()
 {
     try {
         for (const auto& row : getMyDownloadingLayouts().list)
-            if (row->status == QLatin1String("WAITING"))
+            if (row->getStatus() == QLatin1String("WAITING"))
                 row->setStatusError();
     } catch (...) {
         MyUtil::msgError(std::current_exception());
@@ -956,7 +955,8 @@ void MyDownloadActivity::showRowState(const MyModule& record)
 {
     if (!moduleAdapter)
         return;
-    if (auto row = std::dynamic_pointer_cast<MyDownloadItemLayout>(record.rowView); row && row->module.lock().get() == &record)
+    if (auto row = std::dynamic_pointer_cast<MyDownloadItemLayout>(record.rowView);
+        row && row->getModule().get() == &record)
         moduleAdapter->showState(*row, record);
 }
 
@@ -965,19 +965,20 @@ void MyDownloadActivity::refreshQueue()
     // The module list's rows show the queue's states as they change.
     if (moduleAdapter)
         for (const auto& queued : getMyDownloadingLayouts().list)
-            if (queued->module)
+            if (queued->getModule())
                 for (int g = 0; g < moduleAdapter->getGroupCount(); ++g)
                     for (int c = 0; c < moduleAdapter->getChildrenCount(g); ++c)
-                        if (const auto m = moduleAdapter->getChildModule(g, c); m && m->moduleCode == queued->module->moduleCode)
+                        if (const auto m = moduleAdapter->getChildModule(g, c);
+                            m && m->moduleCode == queued->getModule()->moduleCode)
                             showRowState(*m);
     std::shared_ptr<MyDownloadingItemLayout> running;
     for (const auto& row : getMyDownloadingLayouts().list)
-        if (row->status == QLatin1String("RUNNING"))
+        if (row->getStatus() == QLatin1String("RUNNING"))
             running = row;
     if (running) {
         m_statusLayout->visibility = View::VISIBLE;
-        m_statusBar->value = running->percent / 100.0;
-        m_statusText->setText(running->screenStatusText);
+        m_statusBar->value = running->getPercent() / 100.0;
+        m_statusText->setText(running->getScreenStatusText());
     } else {
         m_statusLayout->visibility = View::GONE;
     }
@@ -1001,7 +1002,7 @@ void MyDownloadActivity::windowClosing()
 {
     bool busy = false;
     for (const auto& row : getMyDownloadingLayouts().list)
-        busy = busy || row->status == QLatin1String("WAITING") || row->status == QLatin1String("RUNNING");
+        busy = busy || row->getStatus() == QLatin1String("WAITING") || row->getStatus() == QLatin1String("RUNNING");
     if (!busy) {
         returnBack2();
         return;
@@ -1026,7 +1027,8 @@ void MyDownloadActivity::countDeletion(const MyModule& record)
 {
     // A module this queue brought was never counted.
     for (const auto& row : getMyDownloadingLayouts().list)
-        if (row->status == QLatin1String("OK") && row->module && row->module->moduleCode == record.moduleCode)
+        if (row->getStatus() == QLatin1String("OK") && row->getModule() &&
+            row->getModule()->moduleCode == record.moduleCode)
             return;
     if (record.isBible)
         biblesBefore = std::max(0, biblesBefore - 1);
@@ -1040,8 +1042,7 @@ QCoro::Task<> MyDownloadActivity::closingWork()
     if (downloadingCheckThread)
         downloadingCheckThread->stopped = true;
     for (const auto& row : getMyDownloadingLayouts().list)
-        if (row->status == QLatin1String("RUNNING") && row->downloadTask)
-            row->downloadTask->cancel();
+        row->stop();
     auto& panels = AppUIUtil::myPanels();
     if (anyQueued) {
         MyDbUtil::openDatabases();

@@ -62,7 +62,7 @@ void MyDownloadExpandableListAdapter::setDeleted(const MyModule* record, bool de
 
 void MyDownloadExpandableListAdapter::showState(MyDownloadItemLayout& row, const MyModule& record) const
 {
-    ImageView* view = row.stateImageView.get();
+    ImageView* view = row.getStateImageView().get();
     if (m_deleted.contains(&record)) {
         view->image = SpecUtil::getDeleteIcon(view);
         return;

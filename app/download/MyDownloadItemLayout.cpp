@@ -11,43 +11,43 @@
 #include "uiutilandroid/TextView.h"
 #include "uiutilandroid/ViewHooks.h"
 
-MyDownloadItemLayout::MyDownloadItemLayout(ViewState* listState) : state(listState)
+MyDownloadItemLayout::MyDownloadItemLayout(ViewState* listState) : m_state(listState)
 {
     const QIcon empty = ViewHooks::assetImage(QStringLiteral("icon_empty.png"));
     id = QStringLiteral("downloadItemLayout");
     orientation = HORIZONTAL;
     layout_width = MATCH_PARENT;
-    imageView = std::make_shared<ImageView>();
-    imageView->id = QStringLiteral("downloadItemImage");
-    imageView->image = empty;
-    imageView->layout_width = 48;
-    imageView->layout_height = 70;
-    imageView->layout_gravity = QStringLiteral("center_vertical");
-    imageView->setLayoutMargin(kRowInset, 4, 5, 4);
-    titleTextView = std::make_shared<TextView>();
-    titleTextView->id = QStringLiteral("downloadItemTitle");
-    titleTextView->textSize = 16;
-    authorTextView = std::make_shared<TextView>();
-    authorTextView->id = QStringLiteral("downloadItemAuthor");
-    authorTextView->textSize = 12;
+    m_imageView = std::make_shared<ImageView>();
+    m_imageView->id = QStringLiteral("downloadItemImage");
+    m_imageView->image = empty;
+    m_imageView->layout_width = 48;
+    m_imageView->layout_height = 70;
+    m_imageView->layout_gravity = QStringLiteral("center_vertical");
+    m_imageView->setLayoutMargin(kRowInset, 4, 5, 4);
+    m_titleTextView = std::make_shared<TextView>();
+    m_titleTextView->id = QStringLiteral("downloadItemTitle");
+    m_titleTextView->textSize = 16;
+    m_authorTextView = std::make_shared<TextView>();
+    m_authorTextView->id = QStringLiteral("downloadItemAuthor");
+    m_authorTextView->textSize = 12;
     auto texts = std::make_shared<LinearLayout>();
     texts->orientation = VERTICAL;
     texts->layout_width = MATCH_PARENT;
     texts->layout_weight = 1;
     texts->layout_gravity = QStringLiteral("center_vertical");
     texts->setLayoutMargin(5, 4, 5, 4);
-    texts->addView(titleTextView);
-    texts->addView(authorTextView);
-    stateImageView = std::make_shared<ImageView>();
-    stateImageView->id = QStringLiteral("downloadItemState");
-    stateImageView->image = empty;
-    stateImageView->layout_width = 32;
-    stateImageView->layout_height = 32;
-    stateImageView->layout_gravity = QStringLiteral("center_vertical");
-    stateImageView->setLayoutMargin(0, 5, 8, 5);
-    addView(imageView);
+    texts->addView(m_titleTextView);
+    texts->addView(m_authorTextView);
+    m_stateImageView = std::make_shared<ImageView>();
+    m_stateImageView->id = QStringLiteral("downloadItemState");
+    m_stateImageView->image = empty;
+    m_stateImageView->layout_width = 32;
+    m_stateImageView->layout_height = 32;
+    m_stateImageView->layout_gravity = QStringLiteral("center_vertical");
+    m_stateImageView->setLayoutMargin(0, 5, 8, 5);
+    addView(m_imageView);
     addView(texts);
-    addView(stateImageView);
+    addView(m_stateImageView);
     backgroundDecoration = SpecUtil::getDownloadGradientDrawable();
 }
 
@@ -65,17 +65,18 @@ QString MyDownloadItemLayout::authorHtml(const MyModule& record)
 
 void MyDownloadItemLayout::fill(const std::shared_ptr<MyModule>& record)
 {
-    module = record;
+    m_module = record;
     if (!record)
         return;
     const QColor text = LegacyExtensions::toColor(FontProperty::getProgramForeground());
-    titleTextView->textColor = text;
-    authorTextView->textColor = text;
-    titleTextView->setTextSpanned(HtmlSpanSource::fromHtml(titleHtml(*record), 16, text, false));
-    authorTextView->setTextSpanned(HtmlSpanSource::fromHtml(authorHtml(*record), 12, text, false));
-    stateImageView->image = record->isModuleInstalled() ? SpecUtil::getOkIcon(stateImageView.get()) : SpecUtil::getEmptyIcon();
+    m_titleTextView->textColor = text;
+    m_authorTextView->textColor = text;
+    m_titleTextView->setTextSpanned(HtmlSpanSource::fromHtml(titleHtml(*record), 16, text, false));
+    m_authorTextView->setTextSpanned(HtmlSpanSource::fromHtml(authorHtml(*record), 12, text, false));
+    m_stateImageView->image =
+        record->isModuleInstalled() ? SpecUtil::getOkIcon(m_stateImageView.get()) : SpecUtil::getEmptyIcon();
     try {
-        MyDownloadModuleImage::fillImage(*imageView, record->moduleCode, state);
+        MyDownloadModuleImage::fillImage(*m_imageView, record->moduleCode, m_state);
     } catch (...) {
         // The row keeps its default picture.
     }

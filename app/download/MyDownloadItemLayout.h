@@ -17,14 +17,6 @@ public:
     /// How far a row's content stands in from the list's left edge.
     static constexpr int kRowInset = 5;
 
-    std::shared_ptr<TextView> titleTextView;
-    std::shared_ptr<TextView> authorTextView;
-    std::shared_ptr<ImageView> imageView;
-    std::shared_ptr<ImageView> stateImageView;
-    /// Held weakly: the record points back at its row.
-    std::weak_ptr<MyModule> module;
-    ViewState* state = nullptr;
-
     /// Shows the record; nothing else happens without one.
     void fill(const std::shared_ptr<MyModule>& record);
     /// The title's HTML: "<b>" short name "  -  " title "</b>".
@@ -33,4 +25,18 @@ public:
     static QString authorHtml(const MyModule& record);
 
     ViewWidget* buildCustomWidget(ViewState* state) override;
+
+    /// The shown record; null when there is none or it is gone.
+    std::shared_ptr<MyModule> getModule() const { return m_module.lock(); }
+    /// The state icon at the row's end.
+    const std::shared_ptr<ImageView>& getStateImageView() const { return m_stateImageView; }
+
+private:
+    std::shared_ptr<TextView> m_titleTextView;
+    std::shared_ptr<TextView> m_authorTextView;
+    std::shared_ptr<ImageView> m_imageView;
+    std::shared_ptr<ImageView> m_stateImageView;
+    /// Held weakly: the record points back at its row.
+    std::weak_ptr<MyModule> m_module;
+    ViewState* m_state = nullptr;
 };

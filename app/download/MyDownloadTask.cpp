@@ -60,8 +60,8 @@ using namespace downloadtask_detail;
 
 MyDownloadTask::MyDownloadTask(std::weak_ptr<MyDownloadingItemLayout> row, std::shared_ptr<MyModule> record,
                                const QString& database)
-    : downloadingLayout(std::move(row)), databasePath(database), tempPath(getTempPath(database)),
-      module(std::move(record))
+    : m_downloadingLayout(std::move(row)), m_databasePath(database), m_tempPath(getTempPath(database)),
+      m_module(std::move(record))
 {
 }
 
@@ -104,14 +104,14 @@ QString MyDownloadTask::getCounterUrl(const QString& downloadUrl)
 
 void MyDownloadTask::cancel()
 {
-    cancelled = true;
+    m_cancelled = true;
     if (m_reply)
         m_reply->abort();
 }
 
 void MyDownloadTask::publishProgress(qint64 received, qint64 total)
 {
-    const auto row = downloadingLayout.lock();
+    const auto row = m_downloadingLayout.lock();
     if (!row)
         return;
     const int percent = total > 0 ? static_cast<int>(qBound(qint64(0), received * 100 / total, qint64(100))) : 0;
@@ -128,16 +128,16 @@ QCoro::Task<bool> MyDownloadTask::download(QString url)
     const QString dataDir = MyDbUtil::getDataDirModePath(QStringLiteral("RUNDIR"));
     if (!QDir().mkpath(dataDir))
         throw NetworkFailure(QStringLiteral("The data folder cannot be made: ") + dataDir);
-    tempZipFileName = getTempZipFileName();
-    MyModulePackage::removeTemporary(tempZipFileName);
+    m_tempZipFileName = getTempZipFileName();
+    MyModulePackage::removeTemporary(m_tempZipFileName);
     const QUrl address(url);
     const QString scheme = address.scheme().toLower();
     if (!address.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
         throw MyException(MyUtil::fordit2(QStringLiteral("Only http and https addresses can be opened")));
 
-    auto file = std::make_shared<QFile>(tempZipFileName);
+    auto file = std::make_shared<QFile>(m_tempZipFileName);
     if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw NetworkFailure(QStringLiteral("The file cannot be written: ") + tempZipFileName);
+        throw NetworkFailure(QStringLiteral("The file cannot be written: ") + m_tempZipFileName);
     QNetworkRequest request(address);
     request.setTransferTimeout(MyUtilHttp::getTransferTimeout());
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
@@ -161,7 +161,7 @@ QCoro::Task<bool> MyDownloadTask::download(QString url)
     file->close();
     reply->deleteLater();
     m_reply = nullptr;
-    if (cancelled)
+    if (m_cancelled)
         co_return false;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status > 299)
@@ -175,7 +175,7 @@ QCoro::Task<bool> MyDownloadTask::download(QString url)
     if (reply->error() != QNetworkReply::NoError)
         throw NetworkFailure(reply->errorString());
     if (*writeFailed || !flushed)
-        throw NetworkFailure(QStringLiteral("The file cannot be written: ") + tempZipFileName);
+        throw NetworkFailure(QStringLiteral("The file cannot be written: ") + m_tempZipFileName);
     co_return true;
 }
 
@@ -183,14 +183,14 @@ bool MyDownloadTask::unzipAndMove(const QString& zipFile, const QString& temp, c
 {
     try {
         const std::weak_ptr<MyDownloadTask> weak = weak_from_this();
-        QString package = QUrl(getPackageUrl(module->downloadUrl)).fileName();
+        QString package = QUrl(getPackageUrl(m_module->downloadUrl)).fileName();
         if (package.isEmpty())
-            package = module->downloadUrl;
+            package = m_module->downloadUrl;
         MyModulePackage::install(
             zipFile, temp, database,
             [weak] {
                 const auto task = weak.lock();
-                return !task || task->cancelled;
+                return !task || task->m_cancelled;
             },
             package);
         return true;
@@ -208,43 +208,43 @@ QCoro::Task<> MyDownloadTask::run()
 {
     const auto self = shared_from_this();
     const auto setRow = [this](void (MyDownloadingItemLayout::*set)()) {
-        if (const auto row = downloadingLayout.lock())
+        if (const auto row = m_downloadingLayout.lock())
             (row.get()->*set)();
     };
     setRow(&MyDownloadingItemLayout::setStatusRunning);
     try {
         removeLeftovers();
-        const QString url = getPackageUrl(module->downloadUrl);
+        const QString url = getPackageUrl(m_module->downloadUrl);
         bool arrived = false;
-        if (!cancelled)
+        if (!m_cancelled)
             arrived = co_await download(url);
-        if (!cancelled && arrived) {
+        if (!m_cancelled && arrived) {
             try {
-                co_await MyUtil::getHttpUrlData(getCounterUrl(module->downloadUrl));
+                co_await MyUtil::getHttpUrlData(getCounterUrl(m_module->downloadUrl));
             } catch (...) {
                 // The counter is only statistics.
             }
         }
-        if (!cancelled && arrived) {
-            if (!unzipAndMove(tempZipFileName, tempPath, databasePath)) {
+        if (!m_cancelled && arrived) {
+            if (!unzipAndMove(m_tempZipFileName, m_tempPath, m_databasePath)) {
                 setRow(&MyDownloadingItemLayout::setStatusError);
-                cancelled = false;
+                m_cancelled = false;
                 co_return;
             }
         }
-        if (!cancelled && arrived) {
-            QFile::remove(tempZipFileName);
+        if (!m_cancelled && arrived) {
+            QFile::remove(m_tempZipFileName);
             if (const auto& afterInstall = MyTestSupport::get().afterInstall)
                 afterInstall();
             else
                 MyDbUtil::openDatabases();
             setRow(&MyDownloadingItemLayout::setStatusOk);
         }
-        if (cancelled)
+        if (m_cancelled)
             setRow(&MyDownloadingItemLayout::setStatusStopped);
     } catch (const NetworkFailure& e) {
         setRow(&MyDownloadingItemLayout::setStatusError);
-        if (const auto row = downloadingLayout.lock(); row && row->networkFailed)
+        if (const auto row = m_downloadingLayout.lock())
             row->networkFailed();
         MyUtil::printStackTrace(e.message());
         MyUtil::msgError2(QString(), downloadFailureText());
@@ -252,5 +252,5 @@ QCoro::Task<> MyDownloadTask::run()
         setRow(&MyDownloadingItemLayout::setStatusError);
         MyUtil::msgError2(QString(), downloadFailureText(&e));
     }
-    cancelled = false;
+    m_cancelled = false;
 }

@@ -22,13 +22,6 @@ public:
                    const QString& databasePath);
     ~MyDownloadTask() noexcept;
 
-    QString tempZipFileName;
-    std::weak_ptr<MyDownloadingItemLayout> downloadingLayout;
-    bool cancelled = false;
-    QString databasePath;
-    QString tempPath;
-    std::shared_ptr<MyModule> module;
-
     /// Download, count, install; the row ends OK or ERROR.
     QCoro::Task<> run();
     /// Streams the package to tempZipFileName; false when stopped. Throws on
@@ -53,5 +46,12 @@ public:
     static QString getCounterUrl(const QString& downloadUrl);
 
 private:
+    QString m_tempZipFileName;
+    std::weak_ptr<MyDownloadingItemLayout> m_downloadingLayout;
+    bool m_cancelled = false;
+    QString m_databasePath;
+    QString m_tempPath;
+    std::shared_ptr<MyModule> m_module;
+
     QPointer<QNetworkReply> m_reply;
 };

@@ -13,7 +13,7 @@
 #include "util/LegacyExtensions.h"
 #include "util/MyUtil.h"
 
-MyDownloadingItemLayout::MyDownloadingItemLayout(std::shared_ptr<MyModule> record) : module(std::move(record))
+MyDownloadingItemLayout::MyDownloadingItemLayout(std::shared_ptr<MyModule> record) : m_module(std::move(record))
 {
     setStatusWaiting();
 }
@@ -22,10 +22,10 @@ MyDownloadingItemLayout::~MyDownloadingItemLayout() noexcept = default;
 
 void MyDownloadingItemLayout::notify()
 {
-    if (!changed)
+    if (!m_changed)
         return;
     try {
-        changed();
+        m_changed();
     } catch (const std::exception& e) {
         MyUtil::errorLog(e);
     }
@@ -34,71 +34,83 @@ void MyDownloadingItemLayout::notify()
 void MyDownloadingItemLayout::startDownload(const QString& databasePath)
 {
     setStatusRunning();
-    downloadTask = std::make_shared<MyDownloadTask>(weak_from_this(), module, databasePath);
-    MyUtil::launch(downloadTask->run());
+    m_downloadTask = std::make_shared<MyDownloadTask>(weak_from_this(), m_module, databasePath);
+    MyUtil::launch(m_downloadTask->run());
 }
 
 void MyDownloadingItemLayout::setStatusWaiting()
 {
-    status = QStringLiteral("WAITING");
-    statusText = MyUtil::fordit2(QStringLiteral("Waiting")) + QStringLiteral("...");
-    screenStatusText = statusText;
-    percent = 0;
+    m_status = QStringLiteral("WAITING");
+    m_statusText = MyUtil::fordit2(QStringLiteral("Waiting")) + QStringLiteral("...");
+    m_screenStatusText = m_statusText;
+    m_percent = 0;
     notify();
 }
 
 void MyDownloadingItemLayout::setStatusRunning()
 {
-    status = QStringLiteral("RUNNING");
-    statusText = QStringLiteral("");
-    screenStatusText = QStringLiteral("");
-    percent = 0;
+    m_status = QStringLiteral("RUNNING");
+    m_statusText = QStringLiteral("");
+    m_screenStatusText = QStringLiteral("");
+    m_percent = 0;
     notify();
 }
 
 void MyDownloadingItemLayout::setStatusOk()
 {
-    status = QStringLiteral("OK");
-    statusText = QStringLiteral("");
-    screenStatusText = QStringLiteral("");
-    percent = 100;
+    m_status = QStringLiteral("OK");
+    m_statusText = QStringLiteral("");
+    m_screenStatusText = QStringLiteral("");
+    m_percent = 100;
     notify();
 }
 
 void MyDownloadingItemLayout::setStatusError()
 {
-    status = QStringLiteral("ERROR");
-    statusText = MyUtil::fordit2(QStringLiteral("Error"));
-    screenStatusText = statusText;
+    m_status = QStringLiteral("ERROR");
+    m_statusText = MyUtil::fordit2(QStringLiteral("Error"));
+    m_screenStatusText = m_statusText;
     notify();
 }
 
 void MyDownloadingItemLayout::setStatusStopped()
 {
     // Ended like a failed one for the queue, but the user did it: no failure to show.
-    status = QStringLiteral("ERROR");
-    statusText = MyUtil::fordit2(QStringLiteral("Stopped"));
-    screenStatusText = statusText;
+    m_status = QStringLiteral("ERROR");
+    m_statusText = MyUtil::fordit2(QStringLiteral("Stopped"));
+    m_screenStatusText = m_statusText;
     notify();
 }
 
 void MyDownloadingItemLayout::setStatusProgress(const QString& text, int percentage)
 {
-    statusText = text;
-    screenStatusText = (module ? module->moduleCode : QString()) + QLatin1Char(' ') + text;
-    percent = percentage;
+    m_statusText = text;
+    m_screenStatusText = (m_module ? m_module->moduleCode : QString()) + QLatin1Char(' ') + text;
+    m_percent = percentage;
     notify();
 }
 
 void MyDownloadingItemLayout::stop()
 {
-    if (status == QLatin1String("RUNNING") && downloadTask)
-        downloadTask->cancel();
+    if (m_status == QLatin1String("RUNNING") && m_downloadTask)
+        m_downloadTask->cancel();
+}
+
+void MyDownloadingItemLayout::cancelTask()
+{
+    if (m_downloadTask)
+        m_downloadTask->cancel();
+}
+
+void MyDownloadingItemLayout::networkFailed()
+{
+    if (m_networkFailed)
+        m_networkFailed();
 }
 
 void MyDownloadingItemLayout::popupCancelDialog()
 {
-    if (status != QLatin1String("RUNNING"))
+    if (m_status != QLatin1String("RUNNING"))
         return;
     MyUtil::msgYesNo(QString(), MyUtil::fordit2(QStringLiteral("Stop")), [weak = weak_from_this()] {
         if (const auto row = weak.lock())
@@ -108,21 +120,21 @@ void MyDownloadingItemLayout::popupCancelDialog()
 
 QString MyDownloadingItemLayout::moduleHtml() const
 {
-    return module ? QStringLiteral("<b>") + module->moduleCode.toHtmlEscaped() + QStringLiteral("</b><br>") +
-                        module->getModuleNameWithAlt().toHtmlEscaped()
-                  : QString();
+    return m_module ? QStringLiteral("<b>") + m_module->moduleCode.toHtmlEscaped() + QStringLiteral("</b><br>") +
+                          m_module->getModuleNameWithAlt().toHtmlEscaped()
+                    : QString();
 }
 
 ViewWidget* MyDownloadingItemLayout::buildCustomWidget(ViewState* state)
 {
-    const bool busy = status == QLatin1String("WAITING") || status == QLatin1String("RUNNING");
+    const bool busy = m_status == QLatin1String("WAITING") || m_status == QLatin1String("RUNNING");
     const QColor text = LegacyExtensions::toColor(FontProperty::getProgramForeground());
-    rowLayout = std::make_shared<LinearLayout>();
-    rowLayout->id = QStringLiteral("downloadingItemLayout");
-    rowLayout->orientation = LinearLayout::HORIZONTAL;
-    rowLayout->layout_width = View::MATCH_PARENT;
-    rowLayout->setPadding(8, 6, 8, 6);
-    rowLayout->backgroundDecoration = SpecUtil::getDownloadGradientDrawable();
+    m_rowLayout = std::make_shared<LinearLayout>();
+    m_rowLayout->id = QStringLiteral("downloadingItemLayout");
+    m_rowLayout->orientation = LinearLayout::HORIZONTAL;
+    m_rowLayout->layout_width = View::MATCH_PARENT;
+    m_rowLayout->setPadding(8, 6, 8, 6);
+    m_rowLayout->backgroundDecoration = SpecUtil::getDownloadGradientDrawable();
     auto indicator = std::make_shared<CircularProgress>();
     indicator->id = QStringLiteral("downloadingBusy");
     indicator->layout_width = 28;
@@ -136,7 +148,8 @@ ViewWidget* MyDownloadingItemLayout::buildCustomWidget(ViewState* state)
     image->layout_gravity = QStringLiteral("center_vertical");
     image->visibility = busy ? View::GONE : View::VISIBLE;
     if (!busy)
-        image->image = status == QLatin1String("OK") ? SpecUtil::getOkIcon(image.get()) : SpecUtil::getCancelIcon(image.get());
+        image->image =
+            m_status == QLatin1String("OK") ? SpecUtil::getOkIcon(image.get()) : SpecUtil::getCancelIcon(image.get());
     auto moduleText = std::make_shared<TextView>();
     moduleText->id = QStringLiteral("downloadingModuleText");
     moduleText->textColor = text;
@@ -145,7 +158,7 @@ ViewWidget* MyDownloadingItemLayout::buildCustomWidget(ViewState* state)
     stateText->id = QStringLiteral("downloadingStatusText");
     stateText->textColor = text;
     stateText->textSize = 13;
-    stateText->setText(statusText);
+    stateText->setText(m_statusText);
     auto column = std::make_shared<LinearLayout>();
     column->orientation = LinearLayout::VERTICAL;
     column->layout_width = View::MATCH_PARENT;
@@ -153,12 +166,12 @@ ViewWidget* MyDownloadingItemLayout::buildCustomWidget(ViewState* state)
     column->setLayoutMargin(10, 0, 0, 0);
     column->addView(moduleText);
     column->addView(stateText);
-    rowLayout->addView(indicator);
-    rowLayout->addView(image);
-    rowLayout->addView(column);
-    rowLayout->onClickListener = [weak = weak_from_this()] {
+    m_rowLayout->addView(indicator);
+    m_rowLayout->addView(image);
+    m_rowLayout->addView(column);
+    m_rowLayout->onClickListener = [weak = weak_from_this()] {
         if (const auto row = weak.lock())
             row->popupCancelDialog();
     };
-    return rowLayout->buildCustomWidget(state);
+    return m_rowLayout->buildCustomWidget(state);
 }

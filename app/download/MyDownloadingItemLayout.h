@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 class LinearLayout;
 class MyDownloadTask;
@@ -18,21 +19,22 @@ public:
     explicit MyDownloadingItemLayout(std::shared_ptr<MyModule> module);
     ~MyDownloadingItemLayout() noexcept;
 
-    std::shared_ptr<MyModule> module;
+    const std::shared_ptr<MyModule>& getModule() const { return m_module; }
     /// "", "WAITING", "RUNNING", "OK" or "ERROR".
-    QString status;
-    /// The row's state text (translated).
-    QString statusText;
+    const QString& getStatus() const { return m_status; }
     /// The screen's status line for this row.
-    QString screenStatusText;
-    int percent = 0;
-    std::shared_ptr<MyDownloadTask> downloadTask;
-    /// Set by the screen; called after every change. The row never reaches
-    /// the screen any other way, so a row whose screen is gone is harmless.
-    std::function<void()> changed;
-    /// Set by the screen; called when the task failed for the network, so
-    /// the rows still waiting are given up.
-    std::function<void()> networkFailed;
+    const QString& getScreenStatusText() const { return m_screenStatusText; }
+    int getPercent() const { return m_percent; }
+    /// The task of the last start; null before the first.
+    std::weak_ptr<MyDownloadTask> getDownloadTask() const { return m_downloadTask; }
+    /// Called after every change. The row never reaches the screen any
+    /// other way, so a row whose screen is gone is harmless.
+    void setOnChanged(std::function<void()> listener) { m_changed = std::move(listener); }
+    /// Called when the task failed for the network, so the rows still
+    /// waiting are given up.
+    void setOnNetworkFailed(std::function<void()> listener) { m_networkFailed = std::move(listener); }
+    /// The task's report of a network failure.
+    void networkFailed();
 
     /// Starts the row's task on the module folder.
     void startDownload(const QString& databasePath);
@@ -45,6 +47,8 @@ public:
     void setStatusProgress(const QString& text, int percentage);
     /// The stop question's Yes: the running transfer ends at once.
     void stop();
+    /// The screen is going: the task ends whatever state the row shows.
+    void cancelTask();
     /// A click on the row: only a running row asks whether to stop.
     void popupCancelDialog();
     /// The row as the queue list draws it: busy indicator or result icon,
@@ -53,8 +57,17 @@ public:
     /// The HTML of the module text: code in bold, a line break and the title.
     QString moduleHtml() const;
 
-    std::shared_ptr<LinearLayout> rowLayout;
-
 private:
+    std::shared_ptr<MyModule> m_module;
+    QString m_status;
+    /// The row's state text (translated).
+    QString m_statusText;
+    QString m_screenStatusText;
+    int m_percent = 0;
+    std::shared_ptr<MyDownloadTask> m_downloadTask;
+    std::function<void()> m_changed;
+    std::function<void()> m_networkFailed;
+    std::shared_ptr<LinearLayout> m_rowLayout;
+
     void notify();
 };

@@ -87,9 +87,10 @@ protected:
     {
         auto row = std::make_shared<MyDownloadingItemLayout>(std::move(record));
         percents.clear();
-        row->changed = [this, raw = row.get()] { percents << raw->percent; };
+        row->setOnChanged([this, raw = row.get()] { percents << raw->getPercent(); });
         row->startDownload(MyDbUtil::getDatabasePath());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return row->status == "OK" || row->status == "ERROR"; }, timeoutMs));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return row->getStatus() == "OK" || row->getStatus() == "ERROR"; }, timeoutMs));
         QTest::qWait(20);
         return row;
     }

@@ -164,7 +164,7 @@ TEST_F(DownloadTest, DownloadInstallsWithProgressAndTheReaderSeesIt)
 {
     auto s = refreshedSite();
     auto row = download(s->getModule(QStringLiteral("KJV")));
-    EXPECT_EQ(row->status, QStringLiteral("OK")) << errors.join(QLatin1Char('\n'));
+    EXPECT_EQ(row->getStatus(), QStringLiteral("OK")) << errors.join(QLatin1Char('\n'));
     EXPECT_TRUE(readable(QStringLiteral("KJV")));
     EXPECT_EQ(bytes(installed(QStringLiteral("KJV.bbl"))), bytes(content.filePath(QStringLiteral("KJV.bbl"))));
     EXPECT_FALSE(QFile::exists(MyDbUtil::getDataDirModePath(QStringLiteral("RUNDIR")) + "/downloadtemp.temp"));
@@ -176,7 +176,7 @@ TEST_F(DownloadTest, DownloadInstallsWithProgressAndTheReaderSeesIt)
     writeBible(content.filePath(QStringLiteral("KJV.bbl")), QStringLiteral("KJV"), QStringLiteral("A new text."));
     DownloadSiteBuilder::build(content.path(), siteDir.path());
     row = download(s->getModule(QStringLiteral("KJV")));
-    EXPECT_EQ(row->status, QStringLiteral("OK")) << errors.join(QLatin1Char('\n'));
+    EXPECT_EQ(row->getStatus(), QStringLiteral("OK")) << errors.join(QLatin1Char('\n'));
     EXPECT_EQ(bytes(installed(QStringLiteral("KJV.bbl"))), bytes(content.filePath(QStringLiteral("KJV.bbl"))));
     EXPECT_TRUE(readable(QStringLiteral("KJV")));
 }
@@ -261,7 +261,7 @@ TEST_F(DownloadTest, BrokenPackagesInstallNothingAndTheOldModuleKeepsWorking)
             EXPECT_EQ(FullDisk::written(), 0) << "the room is known before anything is written";
         }
         disk.reset();
-        EXPECT_EQ(row->status, QStringLiteral("ERROR"));
+        EXPECT_EQ(row->getStatus(), QStringLiteral("ERROR"));
         EXPECT_EQ(errors.size(), 1) << errors.join(QStringLiteral("\n---\n"));
         if (!c.message.isNull() && !errors.isEmpty()) {
             EXPECT_TRUE(errors.first().startsWith(c.message)) << errors.first();
@@ -291,7 +291,7 @@ TEST_F(DownloadTest, ADiskThatFillsDuringUnpackingFailsCleanly)
         row = download(recordAt(QStringLiteral("KJV"), server.url(QStringLiteral("/Bible-KJV.zip"))));
         EXPECT_GT(FullDisk::refusals(), 0);
     }
-    EXPECT_EQ(row->status, QStringLiteral("ERROR"));
+    EXPECT_EQ(row->getStatus(), QStringLiteral("ERROR"));
     ASSERT_EQ(errors.size(), 1) << errors.join(QStringLiteral("\n---\n"));
     EXPECT_EQ(errors.first(), QStringLiteral("There is not enough free space on the disk to install this package: "
                                              "Bible-KJV.zip\nNothing was installed."));
@@ -329,7 +329,7 @@ TEST_F(DownloadTest, APackageOfEveryKindInstallsAndEachModuleOpens)
                                         {QStringLiteral("KJV.audio"), ModuleKindWriter::audio(audio).toBytes()},
                                         {QStringLiteral("BibleMaps.map"), ModuleKindWriter::map(map).toBytes()}})));
     const auto row = download(recordAt(QStringLiteral("WEB"), server.url(QStringLiteral("/all.zip"))));
-    ASSERT_EQ(row->status, QStringLiteral("OK")) << errors.join(QLatin1Char('\n'));
+    ASSERT_EQ(row->getStatus(), QStringLiteral("OK")) << errors.join(QLatin1Char('\n'));
     EXPECT_TRUE(readable(QStringLiteral("WEB")));
     EXPECT_TRUE(MyDbUtil::getDictDb(QStringLiteral("EASTON")));
     EXPECT_TRUE(MyDbUtil::getTransDb(QStringLiteral("ENHU")));
@@ -369,7 +369,7 @@ TEST_F(DownloadTest, AModuleNamedInAnotherSpellingReplacesItsTwin)
     server.setAnswer(QStringLiteral("/ot.zip"),
                      answer(200, zipOf({{decomposed, bytes(content.filePath(QStringLiteral("new.bbl")))}})));
     const auto row = download(recordAt(QStringLiteral("OT"), server.url(QStringLiteral("/ot.zip"))));
-    ASSERT_EQ(row->status, QStringLiteral("OK")) << errors.join(QLatin1Char('\n'));
+    ASSERT_EQ(row->getStatus(), QStringLiteral("OK")) << errors.join(QLatin1Char('\n'));
     EXPECT_EQ(QDir(MyDbUtil::getDatabasePath()).entryList(QDir::Files), QStringList{composed});
     EXPECT_EQ(bytes(installed(composed)), bytes(content.filePath(QStringLiteral("new.bbl"))));
     EXPECT_EQ(MyDbUtil::getInstance()->bibleCodeV.list, QList<QString>{QStringLiteral("OT")});
@@ -418,7 +418,7 @@ TEST_F(DownloadTest, LeftoversOfAnInterruptedInstallGoAndModulesStay)
     LoopbackHttpServer server;
     server.setAnswer(QStringLiteral("/gone.zip"), answer(404, "<html>Not found</html>"));
     const auto row = download(recordAt(QStringLiteral("WEB"), server.url(QStringLiteral("/gone.zip"))));
-    EXPECT_EQ(row->status, QStringLiteral("ERROR"));
+    EXPECT_EQ(row->getStatus(), QStringLiteral("ERROR"));
     EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/temp")));
     EXPECT_EQ(bytes(installed(QStringLiteral("KJV.bbl"))), kept);
 }
@@ -431,11 +431,11 @@ TEST_F(DownloadTest, StopInterruptsASlowTransferAtOnce)
     auto row = std::make_shared<MyDownloadingItemLayout>(recordAt(QStringLiteral("WEB"), server.url("/slow.zip")));
     row->startDownload(MyDbUtil::getDatabasePath());
     QTest::qWait(200);
-    ASSERT_EQ(row->status, QStringLiteral("RUNNING"));
+    ASSERT_EQ(row->getStatus(), QStringLiteral("RUNNING"));
     QElapsedTimer clock;
     clock.start();
     row->stop();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return row->status == "ERROR"; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row->getStatus() == "ERROR"; }, 2000));
     EXPECT_LT(clock.elapsed(), 1000);
     EXPECT_FALSE(QFile::exists(installed(QStringLiteral("WEB.bbl"))));
 }
@@ -445,9 +445,9 @@ TEST_F(DownloadTest, ARowWhoseScreenClosedIsLeftAlone)
     auto s = refreshedSite();
     auto row = std::make_shared<MyDownloadingItemLayout>(s->getModule(QStringLiteral("WEB")));
     int calls = 0;
-    row->changed = [&calls] { ++calls; };
+    row->setOnChanged([&calls] { ++calls; });
     row->startDownload(MyDbUtil::getDatabasePath());
-    const std::weak_ptr<MyDownloadTask> task = row->downloadTask;
+    const std::weak_ptr<MyDownloadTask> task = row->getDownloadTask();
     const int before = calls;
     row.reset();
     // The task ends on its own; nothing reaches the dropped row.

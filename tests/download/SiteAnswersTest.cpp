@@ -99,12 +99,12 @@ TEST_F(DownloadTest, APackageTheSiteLacksFailsAloneAndSaysWhatTheSiteAnswered)
         SCOPED_TRACE(c.path);
         errors.clear();
         auto row = std::make_shared<MyDownloadingItemLayout>(std::make_shared<MyModule>(QStringLiteral("KJV")));
-        row->module->downloadUrl = server.url(QString::fromLatin1(c.path));
+        row->getModule()->downloadUrl = server.url(QString::fromLatin1(c.path));
         bool gaveUpTheOthers = false;
-        row->networkFailed = [&] { gaveUpTheOthers = true; };
+        row->setOnNetworkFailed([&] { gaveUpTheOthers = true; });
         row->startDownload(MyDbUtil::getDatabasePath());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return row->status == "ERROR" || row->status == "OK"; }, 10000));
-        EXPECT_EQ(row->status, "ERROR");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return row->getStatus() == "ERROR" || row->getStatus() == "OK"; }, 10000));
+        EXPECT_EQ(row->getStatus(), "ERROR");
         EXPECT_FALSE(gaveUpTheOthers) << "the site answers the next module on its own";
         ASSERT_EQ(errors.size(), 1);
         EXPECT_TRUE(errors[0].contains(c.says)) << errors[0];
@@ -142,7 +142,7 @@ TEST_F(DownloadTest, ASiteOfTheUsersOwnIsReadFromTheAddressItsToolPrints)
     EXPECT_TRUE(kjv->downloadUrl.startsWith(site->url() + "/download/")) << kjv->downloadUrl;
     EXPECT_TRUE(kjv->smallImageUrl.startsWith(site->url() + "/download/module/")) << kjv->smallImageUrl;
     const auto row = download(kjv);
-    EXPECT_EQ(row->status, "OK") << errors.join('\n');
+    EXPECT_EQ(row->getStatus(), "OK") << errors.join('\n');
     EXPECT_TRUE(readable("KJV"));
     // The download counter stays the default host's.
     for (const auto& request : elsewhere.requests())

@@ -67,8 +67,8 @@ TEST_F(DamagedPackage, TheUserIsToldAndKeepsReadingTheOldModule)
     ASSERT_TRUE(info && info->isShowing());
     click(find(QStringLiteral("licenseDownloadButton")));
     const auto queued = screen->getMyDownloadingLayouts().elementAt(0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return queued->status == "OK" || queued->status == "ERROR"; }, 20000));
-    EXPECT_EQ(queued->status, "ERROR");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return queued->getStatus() == "OK" || queued->getStatus() == "ERROR"; }, 20000));
+    EXPECT_EQ(queued->getStatus(), "ERROR");
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return top() && top()->objectName() == QLatin1String("MyErrorDialog"); }, 5000));
     settle(200);

@@ -96,20 +96,21 @@ TEST_F(DownloadJourney, DownloadReadAndDeleteAModuleThroughTheScreen)
     ASSERT_TRUE(listed);
     const auto rows = screen->getMyDownloadingLayouts();
     ASSERT_EQ(rows.size(), 1);
-    const QIcon state = rows.elementAt(0)->status == "OK" ? SpecUtil::getOkIcon(listed->stateImageView.get())
-                                                          : SpecUtil::getDownloadIcon(listed->stateImageView.get());
-    EXPECT_EQ(listed->stateImageView->image.pixmap(32).toImage(), state.pixmap(32).toImage());
+    const QIcon state = rows.elementAt(0)->getStatus() == "OK"
+                            ? SpecUtil::getOkIcon(listed->getStateImageView().get())
+                            : SpecUtil::getDownloadIcon(listed->getStateImageView().get());
+    EXPECT_EQ(listed->getStateImageView()->image.pixmap(32).toImage(), state.pixmap(32).toImage());
 
     const auto queued = rows.elementAt(0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return queued->percent > 0 || queued->status != "RUNNING"; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return queued->getPercent() > 0 || queued->getStatus() != "RUNNING"; }, 10000));
     settle(50);
-    if (queued->status == "RUNNING") {
+    if (queued->getStatus() == "RUNNING") {
         QWidget* strip = find(QStringLiteral("downloadingLinearLayout"), window());
         EXPECT_NE(strip, nullptr) << "the status strip shows while a download runs";
         shot(QStringLiteral("download-running"));
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return queued->status == "OK" || queued->status == "ERROR"; }, 20000));
-    ASSERT_EQ(queued->status, "OK") << errors.join('\n').toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return queued->getStatus() == "OK" || queued->getStatus() == "ERROR"; }, 20000));
+    ASSERT_EQ(queued->getStatus(), "OK") << errors.join('\n').toStdString();
     settle(300);
     EXPECT_TRUE(MyDbUtil::getBibleDb(QStringLiteral("ASV")));
 
@@ -168,8 +169,8 @@ TEST_F(DownloadJourney, TheFirstBibleInstalledIsShownWhenTheScreenCloses)
     settle(300);
     click(find(QStringLiteral("licenseDownloadButton")));
     const auto queued = screen->getMyDownloadingLayouts().elementAt(0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return queued->status == "OK" || queued->status == "ERROR"; }, 20000));
-    ASSERT_EQ(queued->status, "OK") << errors.join('\n').toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return queued->getStatus() == "OK" || queued->getStatus() == "ERROR"; }, 20000));
+    ASSERT_EQ(queued->getStatus(), "OK") << errors.join('\n').toStdString();
     EXPECT_EQ(verseWidget(43, 1, 1, QStringLiteral("ASV")), nullptr) << "installed files wait for the screen to close";
 
     closeScreen(screen);

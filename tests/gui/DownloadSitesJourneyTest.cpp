@@ -132,10 +132,10 @@ TEST_F(DownloadSites, RecommendedDownloadsTickOnlyWhatTheSiteOffers)
     settle(300);
     const auto rows = screen->getMyDownloadingLayouts();
     ASSERT_EQ(rows.size(), 1);
-    EXPECT_EQ(rows.elementAt(0)->module->moduleCode, QStringLiteral("BDB"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rows.elementAt(0)->status == "OK" || rows.elementAt(0)->status == "ERROR"; },
-                                20000));
-    EXPECT_EQ(rows.elementAt(0)->status, "OK");
+    EXPECT_EQ(rows.elementAt(0)->getModule()->moduleCode, QStringLiteral("BDB"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return rows.elementAt(0)->getStatus() == "OK" || rows.elementAt(0)->getStatus() == "ERROR"; }, 20000));
+    EXPECT_EQ(rows.elementAt(0)->getStatus(), "OK");
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
@@ -154,7 +154,7 @@ TEST_F(DownloadSites, AMissingPackageSaysWhatTheSiteAnswered)
     click(find(QStringLiteral("licenseDownloadButton")));
     const auto rows = screen->getMyDownloadingLayouts();
     ASSERT_EQ(rows.size(), 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rows.elementAt(0)->status == "ERROR"; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rows.elementAt(0)->getStatus() == "ERROR"; }, 20000));
     settle(700);
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].contains(MyUtil::fordit2(QStringLiteral("The_site_has_no_file")) + " Bible-ASV.zip."))
@@ -242,9 +242,9 @@ TEST_F(DownloadSites, ASiteOfOnesOwnFromTheAddressItsToolPrints)
     click(find(QStringLiteral("licenseDownloadButton")));
     const auto rows = screen->getMyDownloadingLayouts();
     ASSERT_EQ(rows.size(), 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rows.elementAt(0)->status == "OK" || rows.elementAt(0)->status == "ERROR"; },
-                                20000));
-    EXPECT_EQ(rows.elementAt(0)->status, "OK") << errors.join('\n').toStdString();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return rows.elementAt(0)->getStatus() == "OK" || rows.elementAt(0)->getStatus() == "ERROR"; }, 20000));
+    EXPECT_EQ(rows.elementAt(0)->getStatus(), "OK") << errors.join('\n').toStdString();
 
     // Help without a browser: the message says where the page is.
     services().urlOpener.outcome = FakeUrlOpener::Outcome::FailsLater;
@@ -284,14 +284,14 @@ TEST_F(DownloadSites, RowIconsFollowTheDownload)
     settle(300);
     EXPECT_EQ(pictureOf(stateIcon(QStringLiteral("ASV"))->image), downloadIcon);
     auto row = screen->getMyDownloadingLayouts().elementAt(0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return row->status == "RUNNING" && row->percent > 0; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row->getStatus() == "RUNNING" && row->getPercent() > 0; }, 10000));
     // Stopped from its row in the queue.
     click(find(QStringLiteral("downloadQueueTab"), window()));
     settle(300);
     click(find(QStringLiteral("downloadingItemLayout"), window()));
     settle(300);
     tap(MyUtil::fordit2(QStringLiteral("Yes")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return row->status == "ERROR"; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row->getStatus() == "ERROR"; }, 10000));
     settle(300);
     // The user stopped it: it reads so, not as a failure.
     QStringList stateTexts;
@@ -312,8 +312,8 @@ TEST_F(DownloadSites, RowIconsFollowTheDownload)
     settle(300);
     click(find(QStringLiteral("licenseDownloadButton")));
     row = screen->getMyDownloadingLayouts().elementAt(1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return row->status == "OK" || row->status == "ERROR"; }, 20000));
-    ASSERT_EQ(row->status, "OK") << errors.join('\n').toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row->getStatus() == "OK" || row->getStatus() == "ERROR"; }, 20000));
+    ASSERT_EQ(row->getStatus(), "OK") << errors.join('\n').toStdString();
     settle(1300);
     EXPECT_EQ(pictureOf(stateIcon(QStringLiteral("ASV"))->image), tick);
     const std::optional<QColor> tickTint = stateIcon(QStringLiteral("ASV"))->tint;

@@ -76,8 +76,8 @@ TEST_F(MapDownload, PlacesDownloadedFromTheMapsOfferShowAtOnce)
     const auto rows = screen->getMyDownloadingLayouts();
     ASSERT_EQ(rows.size(), 1);
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return rows.elementAt(0)->status == "OK" || rows.elementAt(0)->status == "ERROR"; }, 20000));
-    ASSERT_EQ(rows.elementAt(0)->status, "OK") << errors.join('\n').toStdString();
+        [&] { return rows.elementAt(0)->getStatus() == "OK" || rows.elementAt(0)->getStatus() == "ERROR"; }, 20000));
+    ASSERT_EQ(rows.elementAt(0)->getStatus(), "OK") << errors.join('\n').toStdString();
     ASSERT_NO_FATAL_FAILURE(closeScreen(screen));
 
     // No refresh, no other chapter: the places are there, listed and in view.
