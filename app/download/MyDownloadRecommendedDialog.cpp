@@ -31,7 +31,7 @@ using namespace recommended_detail;
 MyDownloadRecommendedDialog::MyDownloadRecommendedDialog(std::shared_ptr<MyDownloadSite> currentSite,
                                                          MyVector<QString> codes,
                                                          std::weak_ptr<MyDownloadActivity> screen)
-    : myDownloadActivity(std::move(screen)), site(std::move(currentSite)), recommendedV(std::move(codes))
+    : m_myDownloadActivity(std::move(screen)), m_site(std::move(currentSite)), m_recommendedV(std::move(codes))
 {
     setDesignedDialog();
 }
@@ -51,31 +51,31 @@ void MyDownloadRecommendedDialog::initState()
     std::weak_ptr<MyDialog> weak = shared_from_this();
     const auto self = [weak] { return std::static_pointer_cast<MyDownloadRecommendedDialog>(weak.lock()); };
 
-    cancelButton = std::make_shared<MyToolBarButton>(MyUtil::fordit2("Cancel"));
-    cancelButton->id = QStringLiteral("recommendedCancelButton");
-    cancelButton->myInit();
-    cancelButton->setImageDrawable(SpecUtil::getCancelIcon(cancelButton.get()));
-    cancelButton->setOnClickListener([self] {
+    m_cancelButton = std::make_shared<MyToolBarButton>(MyUtil::fordit2("Cancel"));
+    m_cancelButton->id = QStringLiteral("recommendedCancelButton");
+    m_cancelButton->myInit();
+    m_cancelButton->setImageDrawable(SpecUtil::getCancelIcon(m_cancelButton.get()));
+    m_cancelButton->setOnClickListener([self] {
         if (auto d = self())
             MyUtil::launch(d->dismiss());
     });
-    downloadButton = std::make_shared<MyButtonBlue>();
-    downloadButton->id = QStringLiteral("recommendedDownloadButton");
-    downloadButton->text = MyUtil::fordit2("Download");
-    downloadButton->enabled = !recommendedV.empty();
-    downloadButton->setOnClickListener([self] {
+    m_downloadButton = std::make_shared<MyButtonBlue>();
+    m_downloadButton->id = QStringLiteral("recommendedDownloadButton");
+    m_downloadButton->text = MyUtil::fordit2("Download");
+    m_downloadButton->enabled = !m_recommendedV.empty();
+    m_downloadButton->setOnClickListener([self] {
         if (auto d = self())
             d->okButtonClicked();
     });
-    addDialogButton(cancelButton);
-    addDialogButton(downloadButton);
+    addDialogButton(m_cancelButton);
+    addDialogButton(m_downloadButton);
 
     // Groups in their fixed order; index 0 holds the newer versions of installed modules.
     MyVector<std::shared_ptr<MyModule>> groups[9];
     const auto db = AppUtil::getSysDataDb();
     QSet<QString> notOnSite;
-    for (const QString& code : recommendedV.list) {
-        std::shared_ptr<MyModule> found = site ? site->getModule(code) : nullptr;
+    for (const QString& code : m_recommendedV.list) {
+        std::shared_ptr<MyModule> found = m_site ? m_site->getModule(code) : nullptr;
         // The built-in record tells what the module is; the site could not deliver it.
         if (!found)
             notOnSite.insert(code);
@@ -109,13 +109,13 @@ void MyDownloadRecommendedDialog::initState()
         if (index >= 0)
             groups[index].add(record);
     }
-    recommendedListView = std::make_shared<MyExpandableListView>();
-    recommendedListView->id = QStringLiteral("recommendedExpandableListView");
-    recommendedListView->myInit();
-    recommendedListView->layout_width = View::MATCH_PARENT;
-    recommendedListView->maxHeight = std::min(getDialogMaxHeight() - 160, 420);
-    recommendedAdapter = std::make_shared<MyDownloadRecommendedExpandableListAdapter>(recommendedListView.get());
-    recommendedAdapter->notOnSite = notOnSite;
+    m_recommendedListView = std::make_shared<MyExpandableListView>();
+    m_recommendedListView->id = QStringLiteral("recommendedExpandableListView");
+    m_recommendedListView->myInit();
+    m_recommendedListView->layout_width = View::MATCH_PARENT;
+    m_recommendedListView->maxHeight = std::min(getDialogMaxHeight() - 160, 420);
+    m_recommendedAdapter = std::make_shared<MyDownloadRecommendedExpandableListAdapter>(m_recommendedListView.get());
+    m_recommendedAdapter->notOnSite = notOnSite;
     const QString titles[9] = {QStringLiteral("<b> ") + MyUtil::fordit2("Newer_modules") + QStringLiteral("</b>"),
                                recommendedGroupTitle("Bible"),
                                recommendedGroupTitle("Dictionary"),
@@ -129,26 +129,26 @@ void MyDownloadRecommendedDialog::initState()
     for (int i = 0; i < 9; ++i) {
         if (groups[i].empty())
             continue;
-        const int group = recommendedAdapter->addGroup(titles[i]);
+        const int group = m_recommendedAdapter->addGroup(titles[i]);
         for (const auto& record : groups[i].list) {
-            recommendedAdapter->addChild(group, record->moduleCode, QVariant::fromValue(record));
+            m_recommendedAdapter->addChild(group, record->moduleCode, QVariant::fromValue(record));
             anyOffered = anyOffered || !notOnSite.contains(record->moduleCode);
         }
     }
-    downloadButton->enabled = anyOffered;
-    recommendedListView->setAdapter(recommendedAdapter);
-    recommendedListView->expandAllGroups();
-    recommendedListView->setOnChildClickListener([self](int g, int c) {
+    m_downloadButton->enabled = anyOffered;
+    m_recommendedListView->setAdapter(m_recommendedAdapter);
+    m_recommendedListView->expandAllGroups();
+    m_recommendedListView->setOnChildClickListener([self](int g, int c) {
         if (auto d = self())
             d->toggle(g, c);
     });
 
-    askCheckBox = std::make_shared<CheckBox>();
-    askCheckBox->id = QStringLiteral("askCheckBox");
-    askCheckBox->text = MyUtil::fordit2("Show_this_dialog_in_the_future");
-    askCheckBox->color = LegacyExtensions::toColor(FontProperty::getProgramForeground());
-    askCheckBox->checked = db->getProperty(questionKey(), QStringLiteral("YES")) == QLatin1String("YES");
-    askCheckBox->onCheckedChanged = [self] {
+    m_askCheckBox = std::make_shared<CheckBox>();
+    m_askCheckBox->id = QStringLiteral("askCheckBox");
+    m_askCheckBox->text = MyUtil::fordit2("Show_this_dialog_in_the_future");
+    m_askCheckBox->color = LegacyExtensions::toColor(FontProperty::getProgramForeground());
+    m_askCheckBox->checked = db->getProperty(questionKey(), QStringLiteral("YES")) == QLatin1String("YES");
+    m_askCheckBox->onCheckedChanged = [self] {
         auto d = self();
         if (!d)
             return;
@@ -156,21 +156,21 @@ void MyDownloadRecommendedDialog::initState()
             const auto sys = AppUtil::getSysDataDb();
             const bool was = sys->getProperty(questionKey(), QStringLiteral("YES")) == QLatin1String("YES");
             sys->setProperty(questionKey(), was ? QStringLiteral("NO") : QStringLiteral("YES"));
-            d->askCheckBox->checked = !was;
+            d->m_askCheckBox->checked = !was;
         } catch (...) {
             MyUtil::msgError(std::current_exception());
         }
     };
-    addDialogContent([this] { return std::static_pointer_cast<View>(recommendedListView); });
-    addDialogContent([this] { return std::static_pointer_cast<View>(askCheckBox); });
+    addDialogContent([this] { return std::static_pointer_cast<View>(m_recommendedListView); });
+    addDialogContent([this] { return std::static_pointer_cast<View>(m_askCheckBox); });
 }
 
 void MyDownloadRecommendedDialog::toggle(int group, int child)
 {
     setState([&] {
         try {
-            const auto record = recommendedAdapter->getChildModule(group, child);
-            if (!record || !recommendedAdapter->isOffered(*record))
+            const auto record = m_recommendedAdapter->getChildModule(group, child);
+            if (!record || !m_recommendedAdapter->isOffered(*record))
                 return;
             const bool ticked = !MyDownloadRecommendedExpandableListAdapter::isTicked(*record);
             record->isSelected = ticked;
@@ -185,13 +185,13 @@ void MyDownloadRecommendedDialog::toggle(int group, int child)
 void MyDownloadRecommendedDialog::okButtonClicked()
 {
     MyVector<std::shared_ptr<MyModule>> ticked;
-    for (int g = 0; g < recommendedAdapter->getGroupCount(); ++g)
-        for (int c = 0; c < recommendedAdapter->getChildrenCount(g); ++c)
-            if (auto record = recommendedAdapter->getChildModule(g, c);
-                record && recommendedAdapter->isOffered(*record) &&
+    for (int g = 0; g < m_recommendedAdapter->getGroupCount(); ++g)
+        for (int c = 0; c < m_recommendedAdapter->getChildrenCount(g); ++c)
+            if (auto record = m_recommendedAdapter->getChildModule(g, c);
+                record && m_recommendedAdapter->isOffered(*record) &&
                 MyDownloadRecommendedExpandableListAdapter::isTicked(*record))
                 ticked.add(record);
-    auto screen = myDownloadActivity;
+    auto screen = m_myDownloadActivity;
     MyUtil::launch(dismiss([screen, ticked] {
         try {
             if (auto s = screen.lock())

@@ -21,15 +21,6 @@ public:
     MyDownloadRecommendedDialog(std::shared_ptr<MyDownloadSite> site, MyVector<QString> recommendedV,
                                 std::weak_ptr<MyDownloadActivity> screen);
 
-    std::shared_ptr<MyButtonBlue> downloadButton;
-    std::shared_ptr<MyToolBarButton> cancelButton;
-    std::shared_ptr<MyExpandableListView> recommendedListView;
-    std::shared_ptr<MyDownloadRecommendedExpandableListAdapter> recommendedAdapter;
-    std::weak_ptr<MyDownloadActivity> myDownloadActivity;
-    std::shared_ptr<CheckBox> askCheckBox;
-    std::shared_ptr<MyDownloadSite> site;
-    MyVector<QString> recommendedV;
-
     void initState() override;
     void okButtonClicked();
     /// A click on a row: toggles its tick and stores the choice.
@@ -40,4 +31,14 @@ public:
     static QString moduleKey(const QString& code);
     /// The dialog shown last (for tests).
     static inline std::weak_ptr<MyDownloadRecommendedDialog> lastShown;
+
+private:
+    std::shared_ptr<MyButtonBlue> m_downloadButton;
+    std::shared_ptr<MyToolBarButton> m_cancelButton;
+    std::shared_ptr<MyExpandableListView> m_recommendedListView;
+    std::shared_ptr<MyDownloadRecommendedExpandableListAdapter> m_recommendedAdapter;
+    std::weak_ptr<MyDownloadActivity> m_myDownloadActivity;
+    std::shared_ptr<CheckBox> m_askCheckBox;
+    std::shared_ptr<MyDownloadSite> m_site;
+    MyVector<QString> m_recommendedV;
 };

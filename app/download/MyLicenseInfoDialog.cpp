@@ -40,10 +40,10 @@ std::shared_ptr<MyLicenseInfoDialog> MyLicenseInfoDialog::fromFull(std::shared_p
     dialog->setCancelable(false);
     // Its Download button stays put while the texts change.
     dialog->growOnly = true;
-    dialog->module = std::move(record);
-    dialog->moduleDb = dialog->module ? MyDbUtil::getDb(dialog->module->moduleCode) : nullptr;
-    dialog->downloadCallback = std::move(download);
-    dialog->deleteCallback = std::move(remove);
+    dialog->m_module = std::move(record);
+    dialog->m_moduleDb = dialog->m_module ? MyDbUtil::getDb(dialog->m_module->moduleCode) : nullptr;
+    dialog->m_downloadCallback = std::move(download);
+    dialog->m_deleteCallback = std::move(remove);
     return dialog;
 }
 
@@ -70,7 +70,7 @@ void MyLicenseInfoDialog::openLink(const QString& address)
 
 QString MyLicenseInfoDialog::getInfoHtml() const
 {
-    const MyModule& m = *module;
+    const MyModule& m = *m_module;
     QString html = QStringLiteral("<h3><b>") + m.getModuleShortNameWithAlt().toHtmlEscaped() + QStringLiteral(" - ") +
                    m.getModuleNameWithAlt().toHtmlEscaped() + QStringLiteral("</b></h3>");
     if (!m.author.isEmpty()) {
@@ -79,7 +79,7 @@ QString MyLicenseInfoDialog::getInfoHtml() const
                 QStringLiteral("\">") +
                 m.author.toHtmlEscaped() + QStringLiteral("</font><br><br>");
     }
-    if (moduleDb)
+    if (m_moduleDb)
         html += QStringLiteral("<b><font color=\"") + infoHex(FontProperty::getWarningForeground()) +
                 QStringLiteral("\">") + MyUtil::fordit2("Installed") + QStringLiteral("</font></b><br>");
     html += MyUtil::fordit2("Language") + QStringLiteral(": <b>") + m.getLangWithAlt().toHtmlEscaped() +
@@ -92,10 +92,10 @@ QString MyLicenseInfoDialog::getInfoHtml() const
 
 QString MyLicenseInfoDialog::getDescriptionHtml() const
 {
-    QString description = module->getModuleDescriptionWithAlt();
+    QString description = m_module->getModuleDescriptionWithAlt();
     // A module the catalogue does not describe still tells about itself once installed.
-    if (MyUtilEquality::isEmpty(description) && moduleDb)
-        description = moduleDb->getLicenseText();
+    if (MyUtilEquality::isEmpty(description) && m_moduleDb)
+        description = m_moduleDb->getLicenseText();
     if (MyUtilEquality::isEmpty(description))
         return QString();
     return QStringLiteral("<h1><b>") + MyUtil::fordit2("Information") + QStringLiteral("</b></h1><br>") + description;
@@ -103,11 +103,11 @@ QString MyLicenseInfoDialog::getDescriptionHtml() const
 
 QString MyLicenseInfoDialog::getInstallHtml() const
 {
-    if (!moduleDb)
+    if (!m_moduleDb)
         return QString();
     return QStringLiteral("<b><font color=\"") + infoHex(FontProperty::getWarningForeground()) + QStringLiteral("\">") +
            MyUtil::fordit2("Installed") + QStringLiteral("</font></b><br>") + MyUtil::fordit2("File_path_") +
-           QStringLiteral(" <b>") + moduleDb->getFileName().toHtmlEscaped() + QStringLiteral("</b><br>");
+           QStringLiteral(" <b>") + m_moduleDb->getFileName().toHtmlEscaped() + QStringLiteral("</b><br>");
 }
 
 void MyLicenseInfoDialog::initState()
@@ -121,26 +121,27 @@ void MyLicenseInfoDialog::myShow2()
     setTitle(MyUtil::fordit2("Information"));
     const QColor text = LegacyExtensions::toColor(FontProperty::getProgramForeground());
 
-    imageView = std::make_shared<ImageView>();
-    imageView->id = QStringLiteral("licenseInfoImage");
-    imageView->layout_width = 102;
-    imageView->layout_height = 150;
-    imageView->setLayoutMargin(15, 15, 15, 15);
-    imageView->layout_gravity = QStringLiteral("top");
+    m_imageView = std::make_shared<ImageView>();
+    m_imageView->id = QStringLiteral("licenseInfoImage");
+    m_imageView->layout_width = 102;
+    m_imageView->layout_height = 150;
+    m_imageView->setLayoutMargin(15, 15, 15, 15);
+    m_imageView->layout_gravity = QStringLiteral("top");
     QByteArray large;
     try {
         const auto db = AppUtil::getSysDataDb();
-        large = db->getDownloadDetailLargeImage(db->getDownloadDetailId(-1, module->moduleCode));
+        large = db->getDownloadDetailLargeImage(db->getDownloadDetailId(-1, m_module->moduleCode));
     } catch (...) {
         MyUtil::errorLog2(QStringLiteral("Information"), MyUtil::getExceptionMessage(std::current_exception()),
                           nullptr);
         large.clear();
     }
     const QIcon stored = large.isEmpty() ? QIcon() : SpecUtil::convertByteArrayToImageProvider(large);
-    imageView->image = stored.isNull() ? SpecUtil::getDefDownloadImageLargeIcon(SpecUtil::typeFlagsOf(*module)) : stored;
+    m_imageView->image =
+        stored.isNull() ? SpecUtil::getDefDownloadImageLargeIcon(SpecUtil::typeFlagsOf(*m_module)) : stored;
     // The built-in pictures are black line icons: at night they take the dialog's text colour.
     if (stored.isNull() && SpecUtil::isNightMode())
-        imageView->tint = text;
+        m_imageView->tint = text;
 
     const auto makeText = [&](const char* viewId, double size) {
         auto view = std::make_shared<TextView>();
@@ -151,77 +152,77 @@ void MyLicenseInfoDialog::myShow2()
         view->onLinkTap = [](const QString& address) { openLink(address); };
         return view;
     };
-    infoTextView = makeText("licenseInfoText", 18);
-    infoTextView->layout_weight = 1;
-    infoTextView->backgroundColor = LegacyExtensions::toColor(FontProperty::getDialogBackgroundColor());
-    infoTextView->setTextSpanned(HtmlSpanSource::fromHtmlWithTextView(getInfoHtml(), *infoTextView));
-    descriptionTextView = makeText("licenseDescriptionText", 16);
-    descriptionTextView->setLayoutMargin(0, 10, 0, 0);
+    m_infoTextView = makeText("licenseInfoText", 18);
+    m_infoTextView->layout_weight = 1;
+    m_infoTextView->backgroundColor = LegacyExtensions::toColor(FontProperty::getDialogBackgroundColor());
+    m_infoTextView->setTextSpanned(HtmlSpanSource::fromHtmlWithTextView(getInfoHtml(), *m_infoTextView));
+    m_descriptionTextView = makeText("licenseDescriptionText", 16);
+    m_descriptionTextView->setLayoutMargin(0, 10, 0, 0);
     // A site's description is outside input: its links open only in the browser.
     const QString description = getDescriptionHtml();
-    descriptionTextView->setTextSpanned(HtmlSpanSource::fromHtmlWithTextView(description, *descriptionTextView));
+    m_descriptionTextView->setTextSpanned(HtmlSpanSource::fromHtmlWithTextView(description, *m_descriptionTextView));
     if (description.isEmpty())
-        descriptionTextView->visibility = View::GONE;
+        m_descriptionTextView->visibility = View::GONE;
 
     auto header = std::make_shared<LinearLayout>();
     header->orientation = LinearLayout::HORIZONTAL;
     header->layout_width = View::MATCH_PARENT;
-    header->addView(imageView);
-    header->addView(infoTextView);
+    header->addView(m_imageView);
+    header->addView(m_infoTextView);
     auto page = std::make_shared<LinearLayout>();
     page->orientation = LinearLayout::VERTICAL;
     page->layout_width = View::MATCH_PARENT;
     page->addView(header);
-    page->addView(descriptionTextView);
+    page->addView(m_descriptionTextView);
     const QString install = getInstallHtml();
     if (!install.isEmpty()) {
-        installTextView = makeText("licenseInstallText", 16);
-        installTextView->setLayoutMargin(0, 30, 0, 0);
-        installTextView->setTextSpanned(HtmlSpanSource::fromHtmlWithTextView(install, *installTextView));
-        page->addView(installTextView);
+        m_installTextView = makeText("licenseInstallText", 16);
+        m_installTextView->setLayoutMargin(0, 30, 0, 0);
+        m_installTextView->setTextSpanned(HtmlSpanSource::fromHtmlWithTextView(install, *m_installTextView));
+        page->addView(m_installTextView);
     }
-    scrollView = std::make_shared<ScrollViewA>();
-    scrollView->id = QStringLiteral("licenseInfoScroll");
-    scrollView->layout_width = View::MATCH_PARENT;
-    scrollView->maxHeight = getDialogMaxHeight() - 120;
-    scrollView->addView(page);
-    addDialogContent([this] { return std::static_pointer_cast<View>(scrollView); });
+    m_scrollView = std::make_shared<ScrollViewA>();
+    m_scrollView->id = QStringLiteral("licenseInfoScroll");
+    m_scrollView->layout_width = View::MATCH_PARENT;
+    m_scrollView->maxHeight = getDialogMaxHeight() - 120;
+    m_scrollView->addView(page);
+    addDialogContent([this] { return std::static_pointer_cast<View>(m_scrollView); });
 
     std::weak_ptr<MyDialog> weak = shared_from_this();
     const auto self = [weak] { return std::static_pointer_cast<MyLicenseInfoDialog>(weak.lock()); };
-    const bool withActions = downloadCallback || deleteCallback;
+    const bool withActions = m_downloadCallback || m_deleteCallback;
     if (withActions) {
-        closeToolButton = std::make_shared<MyToolBarButton>(MyUtil::fordit2("Close"));
-        closeToolButton->id = QStringLiteral("licenseCloseButton");
-        closeToolButton->myInit();
-        closeToolButton->setImageDrawable(SpecUtil::getCancelIcon(closeToolButton.get()));
-        closeToolButton->setOnClickListener([self] {
+        m_closeToolButton = std::make_shared<MyToolBarButton>(MyUtil::fordit2("Close"));
+        m_closeToolButton->id = QStringLiteral("licenseCloseButton");
+        m_closeToolButton->myInit();
+        m_closeToolButton->setImageDrawable(SpecUtil::getCancelIcon(m_closeToolButton.get()));
+        m_closeToolButton->setOnClickListener([self] {
             if (auto d = self())
                 MyUtil::launch(d->dismiss());
         });
-        addDialogButton(closeToolButton);
+        addDialogButton(m_closeToolButton);
     } else {
-        closeButton = std::make_shared<MyButtonBlue>();
-        closeButton->id = QStringLiteral("licenseCloseButton");
-        closeButton->text = MyUtil::fordit2("Close");
-        closeButton->setOnClickListener([self] {
+        m_closeButton = std::make_shared<MyButtonBlue>();
+        m_closeButton->id = QStringLiteral("licenseCloseButton");
+        m_closeButton->text = MyUtil::fordit2("Close");
+        m_closeButton->setOnClickListener([self] {
             if (auto d = self())
                 MyUtil::launch(d->dismiss());
         });
-        addDialogButton(closeButton);
+        addDialogButton(m_closeButton);
     }
-    if (moduleDb && !std::dynamic_pointer_cast<MyDictDbSQL>(moduleDb) && deleteCallback) {
-        deleteButton = std::make_shared<MyToolBarButton>(MyUtil::fordit2("Delete"));
-        deleteButton->id = QStringLiteral("licenseDeleteButton");
-        deleteButton->myInit();
-        deleteButton->setImageDrawable(SpecUtil::getDeleteIcon(deleteButton.get()));
-        deleteButton->setOnClickListener([self] {
+    if (m_moduleDb && !std::dynamic_pointer_cast<MyDictDbSQL>(m_moduleDb) && m_deleteCallback) {
+        m_deleteButton = std::make_shared<MyToolBarButton>(MyUtil::fordit2("Delete"));
+        m_deleteButton->id = QStringLiteral("licenseDeleteButton");
+        m_deleteButton->myInit();
+        m_deleteButton->setImageDrawable(SpecUtil::getDeleteIcon(m_deleteButton.get()));
+        m_deleteButton->setOnClickListener([self] {
             auto d = self();
             if (!d)
                 return;
-            MyAboutDialog::deleteModule(d->moduleDb, [self] {
+            MyAboutDialog::deleteModule(d->m_moduleDb, [self] {
                 if (auto after = self()) {
-                    auto callback = after->deleteCallback;
+                    auto callback = after->m_deleteCallback;
                     MyUtil::launch(after->dismiss([callback] {
                         if (callback)
                             callback();
@@ -229,15 +230,15 @@ void MyLicenseInfoDialog::myShow2()
                 }
             });
         });
-        addDialogButton(deleteButton);
+        addDialogButton(m_deleteButton);
     }
-    if (downloadCallback) {
-        downloadButton = std::make_shared<MyButtonBlue>();
-        downloadButton->id = QStringLiteral("licenseDownloadButton");
-        downloadButton->text = MyUtil::fordit2("Download");
-        downloadButton->setOnClickListener([self] {
+    if (m_downloadCallback) {
+        m_downloadButton = std::make_shared<MyButtonBlue>();
+        m_downloadButton->id = QStringLiteral("licenseDownloadButton");
+        m_downloadButton->text = MyUtil::fordit2("Download");
+        m_downloadButton->setOnClickListener([self] {
             if (auto d = self()) {
-                auto callback = d->downloadCallback;
+                auto callback = d->m_downloadCallback;
                 MyUtil::launch(d->dismiss([callback] {
                     try {
                         if (callback)
@@ -248,6 +249,6 @@ void MyLicenseInfoDialog::myShow2()
                 }));
             }
         });
-        addDialogButton(downloadButton);
+        addDialogButton(m_downloadButton);
     }
 }

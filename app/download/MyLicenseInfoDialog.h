@@ -18,22 +18,6 @@ class TextView;
 /// download screen it also downloads the module or deletes the installed one.
 class MyLicenseInfoDialog : public MyDialog {
 public:
-    std::shared_ptr<MyModule> module;
-    /// The open database of the module's code; null: not installed.
-    std::shared_ptr<MyDb> moduleDb;
-    std::function<void()> downloadCallback;
-    std::function<void()> deleteCallback;
-
-    std::shared_ptr<ImageView> imageView;
-    std::shared_ptr<TextView> infoTextView;
-    std::shared_ptr<TextView> descriptionTextView;
-    std::shared_ptr<TextView> installTextView;
-    std::shared_ptr<ScrollViewA> scrollView;
-    std::shared_ptr<MyToolBarButton> closeToolButton;
-    std::shared_ptr<MyToolBarButton> deleteButton;
-    std::shared_ptr<MyButtonBlue> downloadButton;
-    std::shared_ptr<MyButtonBlue> closeButton;
-
     static std::shared_ptr<MyLicenseInfoDialog> fromFull(std::shared_ptr<MyModule> module,
                                                          std::function<void()> downloadCallback,
                                                          std::function<void()> deleteCallback);
@@ -54,4 +38,21 @@ public:
 
     /// The dialog shown last (for tests and the journey through the screen).
     static inline std::weak_ptr<MyLicenseInfoDialog> lastShown;
+
+private:
+    std::shared_ptr<MyModule> m_module;
+    /// The open database of the module's code; null: not installed.
+    std::shared_ptr<MyDb> m_moduleDb;
+    std::function<void()> m_downloadCallback;
+    std::function<void()> m_deleteCallback;
+
+    std::shared_ptr<ImageView> m_imageView;
+    std::shared_ptr<TextView> m_infoTextView;
+    std::shared_ptr<TextView> m_descriptionTextView;
+    std::shared_ptr<TextView> m_installTextView;
+    std::shared_ptr<ScrollViewA> m_scrollView;
+    std::shared_ptr<MyToolBarButton> m_closeToolButton;
+    std::shared_ptr<MyToolBarButton> m_deleteButton;
+    std::shared_ptr<MyButtonBlue> m_downloadButton;
+    std::shared_ptr<MyButtonBlue> m_closeButton;
 };
