@@ -8,6 +8,7 @@
 #include "svg/SVGCircleElement.h"
 #include "svg/SVGDoc.h"
 #include "svg/SVGPathElement.h"
+#include "util/MyUtil.h"
 
 #include "BenchWidgets.h"
 
@@ -32,8 +33,11 @@ struct MapScene {
         // The credit line names the program's address in the user's language.
         MyLanguageUtil::setSettingStore({[](const QString&) { return QStringLiteral("en"); }, [](const QString&) {}});
         view->setLayoutSize(kWidth, kHeight);
-        view->tileServer = MyMapTileServer::fromShort(QStringLiteral("db://Bench/"), 12, QStringLiteral("Bench"), nullptr);
-        view->tileServerV.push_back(view->tileServer);
+        const auto source =
+            MyMapTileServer::fromShort(QStringLiteral("db://Bench/"), 12, QStringLiteral("Bench"), nullptr);
+        view->setTileServerV({source});
+        // Without a current source the new one is taken at once.
+        MyUtil::launch(view->setTileServer(source));
         std::mt19937 random(7);
         std::uniform_real_distribution<double> lon(22, 38);
         std::uniform_real_distribution<double> lat(29, 39);
@@ -72,7 +76,7 @@ struct MapScene {
             place->latY = lat(random);
             places->svgCircleElementV.push_back(place);
         }
-        view->svgDocV = {coast, places};
+        view->setSvgDocV({coast, places});
 
         // The tiles of both zooms over the view and its surroundings, cached.
         QImage tile(256, 256, QImage::Format_ARGB32_Premultiplied);
@@ -82,7 +86,7 @@ struct MapScene {
             const qint64 y0 = MyMapTileServer::latY2position(40, z) / 256, y1 = MyMapTileServer::latY2position(28, z) / 256;
             for (qint64 x = x0; x <= x1; ++x)
                 for (qint64 y = y0; y <= y1; ++y)
-                    view->tileCache->put(*view->tileServer, x, y, z, tile);
+                    view->getTileCache().put(*view->getTileServer(), x, y, z, tile);
         }
         view->setZoom(7);
         centreOn(7);
@@ -105,7 +109,7 @@ struct MapScene {
     int shownPaths() const
     {
         int n = 0;
-        for (const auto& e : view->svgDocV[0]->svgPathElementV)
+        for (const auto& e : view->getSvgDocV()[0]->svgPathElementV)
             n += e->isVisible;
         return n;
     }
@@ -134,7 +138,7 @@ void BM_MapPanFrame(benchmark::State& state)
         s.paint();
     }
     state.counters["paths_shown"] = s.shownPaths();
-    state.counters["labels"] = double(s.view->labelBoxes ? s.view->labelBoxes->size() : 0);
+    state.counters["labels"] = double(s.view->getLabelBoxes() ? s.view->getLabelBoxes()->size() : 0);
 }
 BENCHMARK(BM_MapPanFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
@@ -154,13 +158,13 @@ void BM_MapZoomStepFrame(benchmark::State& state)
             s.view->setZoom(7);
             s.view->setMapPosition((p.x() - kWidth / 2) / 2, (p.y() - kHeight / 2) / 2);
         }
-        z = s.view->zoom;
+        z = s.view->getZoom();
         s.paint();
     }
-    state.counters["pending_loads"] = double(s.view->pendingLoads.size());
+    state.counters["pending_loads"] = double(s.view->getPendingLoads().size());
     state.counters["paths_shown"] = s.shownPaths();
-    state.counters["labels"] = double(s.view->labelBoxes ? s.view->labelBoxes->size() : 0);
-    state.counters["zoom"] = s.view->zoom;
+    state.counters["labels"] = double(s.view->getLabelBoxes() ? s.view->getLabelBoxes()->size() : 0);
+    state.counters["zoom"] = s.view->getZoom();
 }
 BENCHMARK(BM_MapZoomStepFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

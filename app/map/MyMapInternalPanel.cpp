@@ -472,11 +472,11 @@ void MyMapInternalPanel::drawWWW(QPainter& canvas)
 
 void MapCustomPainter::paint(QPainter& canvas, const QSize&)
 {
-    if (!m_view.mapSubPanel || !m_view.mapSubPanel->isTreeInited)
+    if (!m_view.getMapSubPanel() || !m_view.getMapSubPanel()->isMapBuilt())
         return;
     try {
         m_view.paintInternalPanel(&canvas);
-        if (!m_view.pendingLoads.empty() && !m_view.isPreparing()) {
+        if (!m_view.getPendingLoads().empty() && !m_view.isPreparing()) {
             std::weak_ptr<View> weak = m_view.weak_from_this();
             MyUtil::launch([weak]() -> QCoro::Task<> {
                 if (auto view = std::static_pointer_cast<MyMapInternalPanel>(weak.lock()))
@@ -635,7 +635,7 @@ void MyMapInternalPanel::popupSearch(const std::shared_ptr<SVGCircleElement>& pl
 
     std::vector<VerseParam> verses;
     QString verseText;
-    const std::optional<VerseParam> current = mapSubPanel ? mapSubPanel->verseParam : std::nullopt;
+    const std::optional<VerseParam> current = mapSubPanel ? mapSubPanel->getVerseParam() : std::nullopt;
     if (current && doc && doc->mapDb && doc->mapDb->getPlaceVerseIndexDS()) {
         MyMapDb& db = *doc->mapDb;
         MyDataStore& index = *db.getPlaceVerseIndexDS();

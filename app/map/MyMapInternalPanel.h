@@ -29,33 +29,7 @@ public:
     explicit MyMapInternalPanel(MyStackMapSubPanel* mapSubPanel);
     ~MyMapInternalPanel() noexcept override;
 
-    std::vector<std::shared_ptr<SVGDoc>> svgDocV;
-    std::vector<std::shared_ptr<MyMapTileServer>> tileServerV;
-    int zoom = 0;
-    std::shared_ptr<MyMapTileServer> tileServer;
-    std::unique_ptr<MyMapTileCache> tileCache;
-    MyStackMapSubPanel* mapSubPanel = nullptr;
-    /// Boxes of the labels and dots drawn by the last paint; none before the first.
-    std::optional<std::vector<MyMapRectangle>> labelBoxes;
-    std::optional<std::vector<MyMapRectangle>> occupiedBoxes;
-    std::shared_ptr<MyMenuItem> popupMenu;
-    MapCustomPainter painter;
-    int repaintCounter = 0;
-    quint32 mainColor = kDayMainColor;
-    quint32 outlineColor = kDayOutlineColor;
-    QString scaleFont;
-    quint32 creditColor = 0xFFFFFFFF;
     static constexpr quint32 kCreditHaloColor = 0xFF000000;
-    QString creditFont;
-    /// Behind the world, where no tile lies.
-    quint32 outsideColor = kDayOutsideColor;
-    /// Laid over the relief and the paths at night, under the places; none by day.
-    std::optional<quint32> nightVeil;
-    QPointF touchStart;
-    QPointF touchCurrent;
-    /// The size of the last layout; none before it.
-    std::optional<int> layoutWidth;
-    std::optional<int> layoutHeight;
     static constexpr quint32 kDayMainColor = 0xFF000000;
     static constexpr quint32 kDayOutlineColor = 0xFF9E9E9E;
     static constexpr quint32 kDayOutsideColor = 0xFFB0B8C0;
@@ -73,7 +47,36 @@ public:
         qint64 y = 0;
         int zoom = 0;
     };
-    std::vector<PendingLoad> pendingLoads;
+
+    /// The layers in drawing order.
+    const std::vector<std::shared_ptr<SVGDoc>>& getSvgDocV() const { return svgDocV; }
+    /// The layer tree replaces the layers whole.
+    void setSvgDocV(std::vector<std::shared_ptr<SVGDoc>> layers) { svgDocV = std::move(layers); }
+    /// One source per map module with relief tiles.
+    const std::vector<std::shared_ptr<MyMapTileServer>>& getTileServerV() const { return tileServerV; }
+    void setTileServerV(std::vector<std::shared_ptr<MyMapTileServer>> sources) { tileServerV = std::move(sources); }
+    int getZoom() const { return zoom; }
+    /// The current relief source; null for none.
+    const std::shared_ptr<MyMapTileServer>& getTileServer() const { return tileServer; }
+    /// Never null; replaced whole by clearCache.
+    MyMapTileCache& getTileCache() { return *tileCache; }
+    /// The owning sub-panel; null once it is gone.
+    MyStackMapSubPanel* getMapSubPanel() const { return mapSubPanel; }
+    /// The sub-panel is going: a zoom step still running must not reach it.
+    void detachMapSubPanel() { mapSubPanel = nullptr; }
+    /// Boxes of the labels and dots drawn by the last paint; none before the first.
+    const std::optional<std::vector<MyMapRectangle>>& getLabelBoxes() const { return labelBoxes; }
+    const std::optional<std::vector<MyMapRectangle>>& getOccupiedBoxes() const { return occupiedBoxes; }
+    /// The menu of the last place pop-up; null before the first.
+    const std::shared_ptr<MyMenuItem>& getPopupMenu() const { return popupMenu; }
+    MapCustomPainter& getPainter() { return painter; }
+    const QString& getCreditFont() const { return creditFont; }
+    /// Behind the world, where no tile lies.
+    quint32 getOutsideColor() const { return outsideColor; }
+    /// Tile loads the last paint found missing, in the order found.
+    const std::vector<PendingLoad>& getPendingLoads() const { return pendingLoads; }
+    /// Whether the view's control was ever laid out; the sizes are assumed ones before.
+    bool isLaidOut() const { return layoutWidth.has_value(); }
 
     int getWidth() const { return layoutWidth.value_or(400); }
     int getHeight() const { return layoutHeight.value_or(300); }
@@ -145,11 +148,38 @@ public:
     /// Called when the map's control got a new size.
     void setLayoutSize(int width, int height);
     /// Runs when a preparation ends (the control hides its progress).
-    std::function<void()> onPrepared;
+    void setOnPrepared(std::function<void()> action) { onPrepared = std::move(action); }
 
     ViewWidget* buildCustomWidget(ViewState* state) override;
 
 private:
+    std::vector<std::shared_ptr<SVGDoc>> svgDocV;
+    std::vector<std::shared_ptr<MyMapTileServer>> tileServerV;
+    int zoom = 0;
+    std::shared_ptr<MyMapTileServer> tileServer;
+    std::unique_ptr<MyMapTileCache> tileCache;
+    MyStackMapSubPanel* mapSubPanel = nullptr;
+    std::optional<std::vector<MyMapRectangle>> labelBoxes;
+    std::optional<std::vector<MyMapRectangle>> occupiedBoxes;
+    std::shared_ptr<MyMenuItem> popupMenu;
+    MapCustomPainter painter;
+    int repaintCounter = 0;
+    quint32 mainColor = kDayMainColor;
+    quint32 outlineColor = kDayOutlineColor;
+    QString scaleFont;
+    quint32 creditColor = 0xFFFFFFFF;
+    QString creditFont;
+    quint32 outsideColor = kDayOutsideColor;
+    /// Laid over the relief and the paths at night, under the places; none by day.
+    std::optional<quint32> nightVeil;
+    QPointF touchStart;
+    QPointF touchCurrent;
+    /// The size of the last layout; none before it.
+    std::optional<int> layoutWidth;
+    std::optional<int> layoutHeight;
+    std::vector<PendingLoad> pendingLoads;
+    std::function<void()> onPrepared;
+
     struct ScaleLabel {
         QString text;
         QString font;

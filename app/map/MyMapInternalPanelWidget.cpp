@@ -39,9 +39,9 @@ void MyMapCanvas::paintEvent(QPaintEvent*)
     if (v)
         v->followNightMode();
     // Outside the world the map stays blank.
-    p.fillRect(rect(), LegacyExtensions::toColor(v ? v->outsideColor : MyMapInternalPanel::kDayOutsideColor));
+    p.fillRect(rect(), LegacyExtensions::toColor(v ? v->getOutsideColor() : MyMapInternalPanel::kDayOutsideColor));
     if (v)
-        v->painter.paint(p, size());
+        v->getPainter().paint(p, size());
 }
 
 void MyMapCanvas::resizeEvent(QResizeEvent* event)
@@ -79,9 +79,9 @@ void MyMapCanvas::mousePressEvent(QMouseEvent* event)
     auto* v = view();
     if (!v)
         return;
+    // A right click is the desktop's long press.
     if (event->button() == Qt::RightButton) {
-        v->touchStart = event->position();
-        v->popup2(int(event->position().x()), int(event->position().y()));
+        v->onLongPress(event->position());
         return;
     }
     if (event->button() != Qt::LeftButton)
@@ -190,10 +190,10 @@ MyMapInternalPanelWidget::MyMapInternalPanelWidget(MyMapInternalPanel* mapView, 
     m_progress->hide();
     std::weak_ptr<View> weak = mapView->weak_from_this();
     QPointer<MyMapInternalPanelWidget> self(this);
-    mapView->onPrepared = [self] {
+    mapView->setOnPrepared([self] {
         if (self)
             self->showProgress(false);
-    };
+    });
     rebuild(true);
 }
 

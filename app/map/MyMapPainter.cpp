@@ -32,13 +32,13 @@ void MyMapPainter::paintTile(QPainter* canvas, qint64 screenX, qint64 screenY, q
     const qint64 count = MyMapTileServer::getXTilecount(m_zoom);
     if (tx < 0 || ty < 0 || tx >= count || ty >= count)
         return;
-    const auto source = m_view.tileServer;
-    MyMapTileCache* cache = m_view.tileCache.get();
-    if (!source || !cache)
+    const auto source = m_view.getTileServer();
+    if (!source)
         return;
-    const QImage image = cache->get(*source, tx, ty, m_zoom);
+    MyMapTileCache& cache = m_view.getTileCache();
+    const QImage image = cache.get(*source, tx, ty, m_zoom);
     if (image.isNull()) {
-        if (!cache->isMissing(*source, tx, ty, m_zoom))
+        if (!cache.isMissing(*source, tx, ty, m_zoom))
             m_view.addPendingLoad(source, tx, ty, m_zoom);
         return;
     }

@@ -89,7 +89,7 @@ MyStackMapSubPanel::~MyStackMapSubPanel() noexcept
 {
     // A zoom step still running may hold the view past its sub-panel.
     if (mapInternalPanel)
-        mapInternalPanel->mapSubPanel = nullptr;
+        mapInternalPanel->detachMapSubPanel();
 }
 
 void MyStackMapSubPanel::makeToolbar()
@@ -238,7 +238,7 @@ QPoint MyStackMapSubPanel::getMapPosition() const { return mapInternalPanel->get
 void MyStackMapSubPanel::setZoom(int level) { mapInternalPanel->setZoom(level); }
 void MyStackMapSubPanel::setMapPosition2(QPoint position) { mapInternalPanel->setMapPosition2(position); }
 void MyStackMapSubPanel::invalidate() { mapInternalPanel->invalidate(); }
-bool MyStackMapSubPanel::hasReliefTileSource() const { return !mapInternalPanel->tileServerV.empty(); }
+bool MyStackMapSubPanel::hasReliefTileSource() const { return !mapInternalPanel->getTileServerV().empty(); }
 
 bool MyStackMapSubPanel::askForABibleWhenNone()
 {
@@ -298,8 +298,8 @@ void MyStackMapSubPanel::operation_MAP_LAYERS()
             if (!row)
                 continue;
             if (row->code.metaType() == QMetaType::fromType<std::shared_ptr<MyMapTileServer>>())
-                MyMapExpandableListAdapter::setChecked(
-                    *row, row->code.value<std::shared_ptr<MyMapTileServer>>() == mapInternalPanel->tileServer);
+                MyMapExpandableListAdapter::setChecked(*row, row->code.value<std::shared_ptr<MyMapTileServer>>() ==
+                                                                 mapInternalPanel->getTileServer());
             else if (row->code.metaType() == QMetaType::fromType<std::shared_ptr<SVGDoc>>())
                 MyMapExpandableListAdapter::setChecked(*row, row->code.value<std::shared_ptr<SVGDoc>>()->isVisible);
         }

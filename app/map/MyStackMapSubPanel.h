@@ -37,39 +37,22 @@ public:
     explicit MyStackMapSubPanel(MyStackMainPanel* mainPanel);
     ~MyStackMapSubPanel() noexcept override;
 
-    std::shared_ptr<MyMapInternalPanel> mapInternalPanel;
-    std::shared_ptr<LinearLayout> mapLayout;
-    std::shared_ptr<MyToolBarButton> layersButton;
-    std::shared_ptr<MyToolBarButton> chapterButton;
-    std::shared_ptr<MyToolBarButton> searchButton;
-    std::shared_ptr<MyToolBarButton> refreshButton;
-    std::shared_ptr<MyToolBarButton> zoomInButton;
-    std::shared_ptr<MyToolBarButton> zoomOutButton;
-    std::shared_ptr<MyToolBarButton> goToVerseButton;
-    std::shared_ptr<MyToolBarButton> verseChooserButton;
-    std::shared_ptr<MyToolBarButton> nextChapterButton;
-    std::shared_ptr<MyToolBarButton> prevChapterButton;
-    std::shared_ptr<EditText> searchEditText;
-    std::shared_ptr<MyButtonBrown> startSearchButton;
-    std::shared_ptr<LinearLayout> searchLayout;
-    std::shared_ptr<MyMapExpandableListAdapter> searchAdapter;
-    std::shared_ptr<MyExpandableListView> searchListView;
-    std::shared_ptr<MyDataStore> searchDS;
-    std::shared_ptr<LinearLayout> chapterLayout;
-    std::shared_ptr<MyMapExpandableListAdapter> chapterAdapter;
-    std::shared_ptr<MyExpandableListView> chapterListView;
-    std::shared_ptr<MyMapExpandableListAdapter> layersAdapter;
-    std::shared_ptr<MyExpandableListView> layersListView;
-    std::shared_ptr<SVGDoc> oneChapterSVGDoc;
-    std::shared_ptr<SVGDoc> placesSVGDoc;
-    std::optional<VerseParam> verseParam;
-    bool isTreeInited = false;
-    std::shared_ptr<LinearLayout> mainLayout;
-    MyStackMainPanel* mainPanel = nullptr;
-    std::shared_ptr<MyToolBarManager> toolBarManager;
-    QString iconPropertyPrefix = QStringLiteral("ICON_MAPPANEL_");
     /// Setting: "false" once the user turned the relief off in the layer tree.
     static inline const QString kReliefShownKey = QStringLiteral("LAST_MAP_RELIEF_SHOWN");
+
+    // The state others read: the map view, the lists and layers, the verse.
+    const std::shared_ptr<MyMapInternalPanel>& getMapInternalPanel() const { return mapInternalPanel; }
+    /// The table of the last search's hits; VISIBLE marks those ticked.
+    const std::shared_ptr<MyDataStore>& getSearchDS() const { return searchDS; }
+    const std::shared_ptr<MyMapExpandableListAdapter>& getChapterAdapter() const { return chapterAdapter; }
+    /// The layer tree's list; null until the layers are first built.
+    const std::shared_ptr<MyMapExpandableListAdapter>& getLayersAdapter() const { return layersAdapter; }
+    /// The "Chapter" layer; null without a "BibleMaps" module.
+    const std::shared_ptr<SVGDoc>& getOneChapterSVGDoc() const { return oneChapterSVGDoc; }
+    /// The layer whose places the "Chapter" layer copies; null without a "BibleMaps" module.
+    const std::shared_ptr<SVGDoc>& getPlacesSVGDoc() const { return placesSVGDoc; }
+    /// The verse the map follows; none before the first.
+    const std::optional<VerseParam>& getVerseParam() const { return verseParam; }
 
     // The sub-panel interface.
     QString getSubPanelClassName() const override { return QStringLiteral("MyStackMapSubPanel"); }
@@ -139,10 +122,41 @@ public:
                                                      const std::shared_ptr<SVGDoc>& chapterLayer,
                                                      const QString& languageCode);
 
-    /// The last dialog shown (tests reach its buttons).
+private:
+    std::shared_ptr<MyMapInternalPanel> mapInternalPanel;
+    std::shared_ptr<LinearLayout> mapLayout;
+    std::shared_ptr<MyToolBarButton> layersButton;
+    std::shared_ptr<MyToolBarButton> chapterButton;
+    std::shared_ptr<MyToolBarButton> searchButton;
+    std::shared_ptr<MyToolBarButton> refreshButton;
+    std::shared_ptr<MyToolBarButton> zoomInButton;
+    std::shared_ptr<MyToolBarButton> zoomOutButton;
+    std::shared_ptr<MyToolBarButton> goToVerseButton;
+    std::shared_ptr<MyToolBarButton> verseChooserButton;
+    std::shared_ptr<MyToolBarButton> nextChapterButton;
+    std::shared_ptr<MyToolBarButton> prevChapterButton;
+    std::shared_ptr<EditText> searchEditText;
+    std::shared_ptr<MyButtonBrown> startSearchButton;
+    std::shared_ptr<LinearLayout> searchLayout;
+    std::shared_ptr<MyMapExpandableListAdapter> searchAdapter;
+    std::shared_ptr<MyExpandableListView> searchListView;
+    std::shared_ptr<MyDataStore> searchDS;
+    std::shared_ptr<LinearLayout> chapterLayout;
+    std::shared_ptr<MyMapExpandableListAdapter> chapterAdapter;
+    std::shared_ptr<MyExpandableListView> chapterListView;
+    std::shared_ptr<MyMapExpandableListAdapter> layersAdapter;
+    std::shared_ptr<MyExpandableListView> layersListView;
+    std::shared_ptr<SVGDoc> oneChapterSVGDoc;
+    std::shared_ptr<SVGDoc> placesSVGDoc;
+    std::optional<VerseParam> verseParam;
+    bool isTreeInited = false;
+    std::shared_ptr<LinearLayout> mainLayout;
+    MyStackMainPanel* mainPanel = nullptr;
+    std::shared_ptr<MyToolBarManager> toolBarManager;
+    QString iconPropertyPrefix = QStringLiteral("ICON_MAPPANEL_");
+    /// The last dialog shown; a new search refreshes it.
     std::shared_ptr<class MyMapDialog> lastDialog;
 
-private:
     void makeToolbar();
     void makeSearchForm();
     void showDialog(const QString& titleKey, std::shared_ptr<View> view);

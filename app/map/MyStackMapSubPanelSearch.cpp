@@ -77,8 +77,8 @@ std::shared_ptr<MyDataStore> MyStackMapSubPanel::searchPlaces(const QString& exp
 void MyStackMapSubPanel::doSearch()
 {
     const QString expression = searchEditText->getText();
-    const auto table =
-        searchPlaces(expression, mapInternalPanel->svgDocV, oneChapterSVGDoc, MyLanguageUtil::getCurLanguageCode());
+    const auto table = searchPlaces(expression, mapInternalPanel->getSvgDocV(), oneChapterSVGDoc,
+                                    MyLanguageUtil::getCurLanguageCode());
     // Hits are the next thing to look at; without any the user types again, so
     // the field keeps the focus.
     if (table->getRowCount() > 0)

@@ -17,6 +17,8 @@
 #include "util/MyException.h"
 #include "util/MyUtil.h"
 
+#include <QScopeGuard>
+
 #include <algorithm>
 
 namespace {
@@ -68,30 +70,33 @@ QCoro::Task<> MyStackMapSubPanel::initTree()
     auto sys = AppUtil::getSysDataDb();
     const QString lastRelief = sys->getDbParameter(QStringLiteral("LAST_MAP_RELIEF"));
     auto& view = *self->mapInternalPanel;
-    view.tileServerV.clear();
     view.clearCache();
 
     const auto modules = openMapModules();
     std::shared_ptr<MyMapTileServer> remembered;
     std::shared_ptr<MyMapTileServer> nasa;
-    for (const auto& module : modules) {
-        MyDataStore* relief = module->getReliefDS();
-        if (!relief || relief->getRowCount() == 0)
-            continue;
-        const QString code = module->getMapModuleCode();
-        const QString maxZoom = module->getDbParameter(QStringLiteral("RELIEF_MAX_ZOOM"));
-        auto source = MyMapTileServer::fromShort(QStringLiteral("db://") + code + QLatin1Char('/'),
-                                                 MyUtil::stringToInt(maxZoom, 16), module->getModuleName(),
-                                                 module);
-        view.tileServerV.push_back(source);
-        if (!lastRelief.isNull() && code == lastRelief)
-            remembered = source;
-        if (code.toUpper().contains(QLatin1String("NASA")))
-            nasa = source;
+    std::vector<std::shared_ptr<MyMapTileServer>> sources;
+    {
+        // A module that fails to read ends the build; what was read before it stays on the map.
+        const auto publish = qScopeGuard([&] { view.setTileServerV(sources); });
+        for (const auto& module : modules) {
+            MyDataStore* relief = module->getReliefDS();
+            if (!relief || relief->getRowCount() == 0)
+                continue;
+            const QString code = module->getMapModuleCode();
+            const QString maxZoom = module->getDbParameter(QStringLiteral("RELIEF_MAX_ZOOM"));
+            auto source = MyMapTileServer::fromShort(QStringLiteral("db://") + code + QLatin1Char('/'),
+                                                     MyUtil::stringToInt(maxZoom, 16), module->getModuleName(), module);
+            sources.push_back(source);
+            if (!lastRelief.isNull() && code == lastRelief)
+                remembered = source;
+            if (code.toUpper().contains(QLatin1String("NASA")))
+                nasa = source;
+        }
     }
     std::shared_ptr<MyMapTileServer> chosen = remembered ? remembered : nasa;
-    if (!chosen && !view.tileServerV.empty())
-        chosen = view.tileServerV.front();
+    if (!chosen && !sources.empty())
+        chosen = sources.front();
     // Turned off in the layer tree: no relief until a relief row is ticked again.
     if (sys->getDbParameter(kReliefShownKey) == QLatin1String("false"))
         chosen.reset();
@@ -99,55 +104,61 @@ QCoro::Task<> MyStackMapSubPanel::initTree()
         co_await view.setTileServer(chosen);
 
     const QString language = MyLanguageUtil::getCurLanguageCode();
-    view.svgDocV.clear();
-    for (const auto& module : modules) {
-        MyDataStore* svg = module->getSvgDS();
-        if (!svg)
-            continue;
-        const QString code = module->getMapModuleCode();
-        const int nameHu = module->getSVG_NAME_HU();
-        const int defVisible = svg->getColumnNumber(QStringLiteral("DEF_VISIBLE"));
-        const int autoSelect = svg->getColumnNumber(QStringLiteral("AUTO_SELECT"));
-        const int sortOrder = svg->getColumnNumber(QStringLiteral("SORT_ORDER"));
-        for (int row = 0; row < svg->getRowCount(); ++row) {
-            const int id = svg->getIntegerValueAt(row, QStringLiteral("SVG_ID")).value_or(row);
-            QString name = svg->getStringValueAt(row, QStringLiteral("NAME"));
-            const double vx = svg->getDoubleValueAt2(row, svg->getColumnNumber(QStringLiteral("VIEWBOXX"))).value_or(0);
-            const double vy = svg->getDoubleValueAt2(row, svg->getColumnNumber(QStringLiteral("VIEWBOXY"))).value_or(0);
-            const double vw = svg->getDoubleValueAt2(row, svg->getColumnNumber(QStringLiteral("VIEWBOXW"))).value_or(0);
-            svg->getValueAt(row, QStringLiteral("VIEWBOXH"));
-            const QString stored = sys->getDbParameter(QStringLiteral("LAST_MAP_SVGDOC_") + code + QLatin1Char('_')
-                                                       + QString::number(id));
-            bool visible = false;
-            if (!stored.isNull())
-                visible = stored == QLatin1String("true");
-            else if (defVisible >= 0)
-                visible = svg->getBooleanValueAt2(row, defVisible).value_or(false);
-            if (language == QLatin1String("hu") && nameHu >= 0) {
-                const QString hu = svg->getStringValueAt(row, nameHu);
-                if (!hu.isEmpty())
-                    name = withNameMarker(name, hu);
-            }
-            auto layer = std::make_shared<SVGDoc>(name, module, id);
-            layer->viewBoxX = vx;
-            layer->viewBoxY = vy;
-            layer->viewBoxW = vw;
-            layer->isVisible = visible;
-            layer->autoSelect = autoSelect >= 0 && svg->getBooleanValueAt2(row, autoSelect).value_or(false);
-            layer->sortOrder = sortOrder >= 0 ? svg->getIntegerValueAt(row, sortOrder).value_or(5) : 5;
-            view.svgDocV.push_back(layer);
-            initTreeSVGDocFromMapDb(module, layer, id, language);
-            if (!self->placesSVGDoc && code == QLatin1String("BibleMaps")) {
-                self->placesSVGDoc = layer;
-                auto chapter = std::make_shared<SVGDoc>(MyUtil::fordit2(QStringLiteral("Chapter")) + QString(11, u' '),
-                                                        module, id);
-                chapter->isVisible = true;
-                chapter->sortOrder = 4;
-                chapter->viewBoxX = vx;
-                chapter->viewBoxY = vy;
-                chapter->viewBoxW = vw;
-                self->oneChapterSVGDoc = chapter;
-                view.svgDocV.insert(view.svgDocV.end() - 1, chapter);
+    std::vector<std::shared_ptr<SVGDoc>> layers;
+    {
+        const auto publish = qScopeGuard([&] { view.setSvgDocV(layers); });
+        for (const auto& module : modules) {
+            MyDataStore* svg = module->getSvgDS();
+            if (!svg)
+                continue;
+            const QString code = module->getMapModuleCode();
+            const int nameHu = module->getSVG_NAME_HU();
+            const int defVisible = svg->getColumnNumber(QStringLiteral("DEF_VISIBLE"));
+            const int autoSelect = svg->getColumnNumber(QStringLiteral("AUTO_SELECT"));
+            const int sortOrder = svg->getColumnNumber(QStringLiteral("SORT_ORDER"));
+            for (int row = 0; row < svg->getRowCount(); ++row) {
+                const int id = svg->getIntegerValueAt(row, QStringLiteral("SVG_ID")).value_or(row);
+                QString name = svg->getStringValueAt(row, QStringLiteral("NAME"));
+                const double vx =
+                    svg->getDoubleValueAt2(row, svg->getColumnNumber(QStringLiteral("VIEWBOXX"))).value_or(0);
+                const double vy =
+                    svg->getDoubleValueAt2(row, svg->getColumnNumber(QStringLiteral("VIEWBOXY"))).value_or(0);
+                const double vw =
+                    svg->getDoubleValueAt2(row, svg->getColumnNumber(QStringLiteral("VIEWBOXW"))).value_or(0);
+                svg->getValueAt(row, QStringLiteral("VIEWBOXH"));
+                const QString stored = sys->getDbParameter(QStringLiteral("LAST_MAP_SVGDOC_") + code +
+                                                           QLatin1Char('_') + QString::number(id));
+                bool visible = false;
+                if (!stored.isNull())
+                    visible = stored == QLatin1String("true");
+                else if (defVisible >= 0)
+                    visible = svg->getBooleanValueAt2(row, defVisible).value_or(false);
+                if (language == QLatin1String("hu") && nameHu >= 0) {
+                    const QString hu = svg->getStringValueAt(row, nameHu);
+                    if (!hu.isEmpty())
+                        name = withNameMarker(name, hu);
+                }
+                auto layer = std::make_shared<SVGDoc>(name, module, id);
+                layer->viewBoxX = vx;
+                layer->viewBoxY = vy;
+                layer->viewBoxW = vw;
+                layer->isVisible = visible;
+                layer->autoSelect = autoSelect >= 0 && svg->getBooleanValueAt2(row, autoSelect).value_or(false);
+                layer->sortOrder = sortOrder >= 0 ? svg->getIntegerValueAt(row, sortOrder).value_or(5) : 5;
+                layers.push_back(layer);
+                initTreeSVGDocFromMapDb(module, layer, id, language);
+                if (!self->placesSVGDoc && code == QLatin1String("BibleMaps")) {
+                    self->placesSVGDoc = layer;
+                    auto chapter = std::make_shared<SVGDoc>(
+                        MyUtil::fordit2(QStringLiteral("Chapter")) + QString(11, u' '), module, id);
+                    chapter->isVisible = true;
+                    chapter->sortOrder = 4;
+                    chapter->viewBoxX = vx;
+                    chapter->viewBoxY = vy;
+                    chapter->viewBoxW = vw;
+                    self->oneChapterSVGDoc = chapter;
+                    layers.insert(layers.end() - 1, chapter);
+                }
             }
         }
     }
@@ -160,17 +171,17 @@ QCoro::Task<> MyStackMapSubPanel::initTree()
     self->layersAdapter = std::make_shared<MyMapExpandableListAdapter>(self->layersListView.get());
     self->layersListView->setAdapter(self->layersAdapter);
     auto& adapter = *self->layersAdapter;
-    if (!view.tileServerV.empty()) {
+    if (!sources.empty()) {
         const int group = adapter.addGroup(MyUtil::fordit2(QStringLiteral("Relief")));
-        for (const auto& source : view.tileServerV)
+        for (const auto& source : sources)
             adapter.addChild(group, source->name,
                              MyMapExpandableListAdapter::makeRow(QVariant::fromValue(source), source->name,
-                                                                 source == view.tileServer));
+                                                                 source == view.getTileServer()));
     }
     int group = -1;
     std::shared_ptr<MyMapDb> previousModule;
     int previousGroupId = -2;
-    for (const auto& layer : view.svgDocV) {
+    for (const auto& layer : layers) {
         int groupId = -1;
         MyDataStore* svg = layer->mapDb ? layer->mapDb->getSvgDS() : nullptr;
         const int groupColumn = svg ? svg->getColumnNumber(QStringLiteral("SVG_GROUP_ID")) : -1;
@@ -195,8 +206,9 @@ QCoro::Task<> MyStackMapSubPanel::initTree()
     self->layersListView->expandAllGroups();
 
     // Equal orders keep the table order.
-    std::stable_sort(view.svgDocV.begin(), view.svgDocV.end(),
+    std::stable_sort(layers.begin(), layers.end(),
                      [](const auto& a, const auto& b) { return a->sortOrder < b->sortOrder; });
+    view.setSvgDocV(std::move(layers));
 
     MyUtil::post([modules] {
         try {

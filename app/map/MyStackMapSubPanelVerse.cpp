@@ -52,7 +52,8 @@ QCoro::Task<> MyStackMapSubPanel::setMapOnlyOneChapterVerseParam(VerseParam v, b
     try {
         auto& view = *self->mapInternalPanel;
         bool changed = !self->verseParam || v.book != self->verseParam->book ||
-                       v.chapter != self->verseParam->chapter || !view.occupiedBoxes || view.occupiedBoxes->empty();
+                       v.chapter != self->verseParam->chapter || !view.getOccupiedBoxes() ||
+                       view.getOccupiedBoxes()->empty();
         self->verseParam = v.clone();
         self->setTitleText();
         if (!self->isTreeInited)
@@ -130,7 +131,7 @@ QCoro::Task<> MyStackMapSubPanel::setMapOnlyOneChapterVerseParam(VerseParam v, b
             needsFitting = true;
         }
 
-        for (const auto& layer : view.svgDocV) {
+        for (const auto& layer : view.getSvgDocV()) {
             if (layer == chapter || layer == self->placesSVGDoc || !layer->autoSelect)
                 continue;
             if (flag) {
@@ -171,7 +172,7 @@ void MyStackMapSubPanel::setZoomAndPosition(const std::vector<std::shared_ptr<SV
 {
     auto& view = *mapInternalPanel;
     // A map shown for the first time follows its verse before it is laid out.
-    if (view.layoutWidth)
+    if (view.isLaidOut())
         m_fittingBeforeLayout.reset();
     else
         m_fittingBeforeLayout = Fitting{layers, keepView};
@@ -191,13 +192,13 @@ void MyStackMapSubPanel::setZoomAndPosition(const std::vector<std::shared_ptr<SV
         if (b.x != 0 && b.y != 0)
             mx = mx ? Point2DDouble{std::max(mx->x, b.x), std::max(mx->y, b.y)} : b;
     }
-    if (!mn || !mx || !view.tileServer)
+    if (!mn || !mx || !view.getTileServer())
         return;
     const auto inView = [&] {
-        const qint64 ax = MyMapTileServer::lonX2position(mn->x, view.zoom);
-        const qint64 bx = MyMapTileServer::lonX2position(mx->x, view.zoom);
-        const qint64 ay = MyMapTileServer::latY2position(mn->y, view.zoom);
-        const qint64 by = MyMapTileServer::latY2position(mx->y, view.zoom);
+        const qint64 ax = MyMapTileServer::lonX2position(mn->x, view.getZoom());
+        const qint64 bx = MyMapTileServer::lonX2position(mx->x, view.getZoom());
+        const qint64 ay = MyMapTileServer::latY2position(mn->y, view.getZoom());
+        const qint64 by = MyMapTileServer::latY2position(mx->y, view.getZoom());
         const qint64 px = view.mapPositionX();
         const qint64 py = view.mapPositionY();
         return std::min(ax, bx) > px && std::max(ax, bx) < px + w && std::min(ay, by) > py && std::max(ay, by) < py + h;
@@ -206,18 +207,18 @@ void MyStackMapSubPanel::setZoomAndPosition(const std::vector<std::shared_ptr<SV
     if (keepView && inView())
         return;
     const int zmin = n == 1 ? 6 : n == 2 ? 4 : (AppUIUtil::splitType.isEmpty() ? 4 : 3);
-    int zmax = std::min(view.tileServer->maxZoom - 1, 11);
+    int zmax = std::min(view.getTileServer()->maxZoom - 1, 11);
     if (n < 3 && !keepView)
         zmax = 8;
-    if (view.zoom < zmin)
+    if (view.getZoom() < zmin)
         view.setZoom(zmin);
-    if (view.zoom > zmax)
+    if (view.getZoom() > zmax)
         view.setZoom(zmax);
 
-    qint64 x1 = MyMapTileServer::lonX2position(mn->x, view.zoom);
-    qint64 y1 = MyMapTileServer::latY2position(mn->y, view.zoom);
-    qint64 x2 = MyMapTileServer::lonX2position(mx->x, view.zoom);
-    qint64 y2 = MyMapTileServer::latY2position(mx->y, view.zoom);
+    qint64 x1 = MyMapTileServer::lonX2position(mn->x, view.getZoom());
+    qint64 y1 = MyMapTileServer::latY2position(mn->y, view.getZoom());
+    qint64 x2 = MyMapTileServer::lonX2position(mx->x, view.getZoom());
+    qint64 y2 = MyMapTileServer::latY2position(mx->y, view.getZoom());
     if (x1 > x2)
         std::swap(x1, x2);
     if (y1 > y2)
@@ -232,10 +233,10 @@ void MyStackMapSubPanel::setZoomAndPosition(const std::vector<std::shared_ptr<SV
     // only just fits would leave a place at the edge, its label cut off.
     for (int pass = 0; pass < 10 && (!keepView || bw + 80 > w || bh + 80 > h); ++pass) {
         if (w < bw + 80 || h < bh + 80) {
-            if (view.zoom > zmin) {
-                const int before = view.zoom;
-                view.setZoom(view.zoom - 1);
-                if (view.zoom != before) {
+            if (view.getZoom() > zmin) {
+                const int before = view.getZoom();
+                view.setZoom(view.getZoom() - 1);
+                if (view.getZoom() != before) {
                     cx /= 2;
                     cy /= 2;
                     bw /= 2;
@@ -243,10 +244,10 @@ void MyStackMapSubPanel::setZoomAndPosition(const std::vector<std::shared_ptr<SV
                 }
             }
         } else if (2 * (bw + 80) < w && 2 * (bh + 80) < h) {
-            if (view.zoom < zmax) {
-                const int before = view.zoom;
-                view.setZoom(view.zoom + 1);
-                if (view.zoom != before) {
+            if (view.getZoom() < zmax) {
+                const int before = view.getZoom();
+                view.setZoom(view.getZoom() + 1);
+                if (view.getZoom() != before) {
                     cx *= 2;
                     cy *= 2;
                     bw *= 2;

@@ -84,22 +84,23 @@ TEST_F(MapDownload, PlacesDownloadedFromTheMapsOfferShowAtOnce)
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             auto sub = map();
-            return sub && sub->oneChapterSVGDoc && sub->oneChapterSVGDoc->svgCircleElementV.size() == 5 && canvas();
+            return sub && sub->getOneChapterSVGDoc() && sub->getOneChapterSVGDoc()->svgCircleElementV.size() == 5 &&
+                   canvas();
         },
         10000))
         << "the new places wait for a refresh";
     settle(500);
     shot(QStringLiteral("map-after-download"));
     auto sub = map();
-    ASSERT_GT(sub->chapterAdapter->getGroupCount(), 0);
-    EXPECT_EQ(sub->chapterAdapter->getChildrenCount(0), 5) << "the Chapter list is empty";
+    ASSERT_GT(sub->getChapterAdapter()->getGroupCount(), 0);
+    EXPECT_EQ(sub->getChapterAdapter()->getChildrenCount(0), 5) << "the Chapter list is empty";
     // Fitted with room around them, and clear of the toolbar beside or below the view.
-    const auto& view = *sub->mapInternalPanel;
+    const auto& view = *sub->getMapInternalPanel();
     QWidget* toolbar = find(QStringLiteral("mapToolbar"));
-    for (const auto& p : sub->oneChapterSVGDoc->svgCircleElementV) {
+    for (const auto& p : sub->getOneChapterSVGDoc()->svgCircleElementV) {
         SCOPED_TRACE(p->name.toStdString());
-        const QPoint at(int(MyMapTileServer::lonX2position(p->lonX, view.zoom) - view.mapPositionX()),
-                        int(MyMapTileServer::latY2position(p->latY, view.zoom) - view.mapPositionY()));
+        const QPoint at(int(MyMapTileServer::lonX2position(p->lonX, view.getZoom()) - view.mapPositionX()),
+                        int(MyMapTileServer::latY2position(p->latY, view.getZoom()) - view.mapPositionY()));
         EXPECT_GE(at.x(), 25);
         EXPECT_GE(at.y(), 25);
         EXPECT_LE(at.x(), canvas()->width() - 25);

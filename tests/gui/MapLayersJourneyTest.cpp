@@ -9,7 +9,6 @@
 #include "map/MyMapInternalPanelWidget.h"
 #include "map/MyMapPanel.h"
 #include "map/MyStackMapSubPanel.h"
-#include "uiutil/MyToolBarButton.h"
 #include "uiutilandroid/CheckBoxWidget.h"
 #include "uiutilandroid/CheckMarkRow.h"
 #include "uiutilandroid/TextViewWidget.h"
@@ -63,8 +62,8 @@ protected:
         click(find(QStringLiteral("panelButtonMAP"), window()));
         ASSERT_TRUE(QTest::qWaitFor([&] {
             auto sub = map();
-            return sub && sub->isTreeInited && sub->layersAdapter && canvas() && sub->isMapPositioned()
-                && !sub->mapInternalPanel->isPreparing() && sub->mapInternalPanel->pendingLoads.empty();
+            return sub && sub->isMapBuilt() && sub->getLayersAdapter() && canvas() && sub->isMapPositioned() &&
+                   !sub->getMapInternalPanel()->isPreparing() && sub->getMapInternalPanel()->getPendingLoads().empty();
         }, 15000));
         settle(300);
     }
@@ -98,7 +97,7 @@ protected:
     std::map<QString, bool> openLayers()
     {
         std::map<QString, bool> ticks;
-        click(map()->layersButton->widget());
+        click(find(QStringLiteral("mapLayersButton"), window()));
         settle(400);
         for (const char* row : {"Test relief", "Land", "Coastlines"})
             if (auto* box = tickOf(QString::fromLatin1(row)))

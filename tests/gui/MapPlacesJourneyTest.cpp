@@ -111,26 +111,30 @@ protected:
     /// Waits until the map shows its verse, painted with its tiles.
     void waitForMap(int chapter)
     {
-        ASSERT_TRUE(QTest::qWaitFor([&] {
-            auto sub = map();
-            if (!sub || !sub->verseParam || sub->verseParam->chapter != chapter || !canvas())
-                return false;
-            canvas()->grab();
-            const auto& view = *sub->mapInternalPanel;
-            return !view.isPreparing() && view.pendingLoads.empty() && view.labelBoxes && !view.labelBoxes->empty();
-        }, 15000)) << "map " << bool(map()) << " verse " << (map() && map()->verseParam ? map()->verseParam->chapter : -1)
-                   << " canvas " << bool(canvas());
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                auto sub = map();
+                if (!sub || !sub->getVerseParam() || sub->getVerseParam()->chapter != chapter || !canvas())
+                    return false;
+                canvas()->grab();
+                const auto& view = *sub->getMapInternalPanel();
+                return !view.isPreparing() && view.getPendingLoads().empty() && view.getLabelBoxes() &&
+                       !view.getLabelBoxes()->empty();
+            },
+            15000))
+            << "map " << bool(map()) << " verse "
+            << (map() && map()->getVerseParam() ? map()->getVerseParam()->chapter : -1) << " canvas " << bool(canvas());
         settle(200);
     }
 
     /// Where a place of the "Chapter" layer lies in the view, in pixels.
     std::optional<QPoint> onScreen(const QString& name)
     {
-        const auto& view = *map()->mapInternalPanel;
-        for (const auto& p : map()->oneChapterSVGDoc->svgCircleElementV)
+        const auto& view = *map()->getMapInternalPanel();
+        for (const auto& p : map()->getOneChapterSVGDoc()->svgCircleElementV)
             if (p->name == name)
-                return QPoint(int(MyMapTileServer::lonX2position(p->lonX, view.zoom) - view.mapPositionX()),
-                              int(MyMapTileServer::latY2position(p->latY, view.zoom) - view.mapPositionY()));
+                return QPoint(int(MyMapTileServer::lonX2position(p->lonX, view.getZoom()) - view.mapPositionX()),
+                              int(MyMapTileServer::latY2position(p->latY, view.getZoom()) - view.mapPositionY()));
         return std::nullopt;
     }
 
@@ -138,23 +142,25 @@ protected:
     std::optional<QPoint> labelOf(const QString& name)
     {
         canvas()->grab();
-        for (const MyMapRectangle& box : *map()->mapInternalPanel->labelBoxes)
+        for (const MyMapRectangle& box : *map()->getMapInternalPanel()->getLabelBoxes())
             if (auto p = box.owner.lock(); p && p->name == name && box.right - box.left > 8)
                 return QPoint(int((box.left + box.right) / 2), int((box.top + box.bottom) / 2));
         return std::nullopt;
     }
 
-    void tapMapButton(const std::shared_ptr<MyToolBarButton>& button)
+    /// Taps the map toolbar's button of that object name.
+    void tapMapButton(const char* name)
     {
-        ASSERT_TRUE(button && button->widget());
-        click(button->widget());
+        QWidget* button = find(QString::fromLatin1(name), window());
+        ASSERT_TRUE(button) << name;
+        click(button);
         settle(300);
     }
 
     /// How much darker (below 0: lighter) the scale bar's line is than the land it lies on.
     int scaleBarContrast(const QImage& picture, const QColor& land)
     {
-        const int y = map()->mapInternalPanel->getHeight() - 35;
+        const int y = map()->getMapInternalPanel()->getHeight() - 35;
         int darkest = 255;
         int lightest = 0;
         for (int dy = -1; dy <= 0; ++dy) {
@@ -171,8 +177,8 @@ protected:
     /// the letters' brightest pixels, of the best WCAG ratio to a pixel two steps away.
     double creditContrast(const QImage& picture)
     {
-        const auto& view = *map()->mapInternalPanel;
-        QFont font(view.creditFont);
+        const auto& view = *map()->getMapInternalPanel();
+        QFont font(view.getCreditFont());
         font.setPixelSize(8);
         const QFontMetrics metrics(font);
         const int w = metrics.horizontalAdvance(MyMapInternalPanel::creditText());
@@ -218,7 +224,7 @@ protected:
             EXPECT_GT(contrast, 40) << "the scale bar is not dark on the light land";
         EXPECT_GE(creditContrast(picture), 4.5) << "the credit line fades into the land";
         // The places keep their colours over the dimmed relief.
-        for (const auto& p : map()->oneChapterSVGDoc->svgCircleElementV) {
+        for (const auto& p : map()->getOneChapterSVGDoc()->svgCircleElementV) {
             const auto at = onScreen(p->name);
             if (at && p->data && p->data->fillColor && p->isVisible) {
                 EXPECT_EQ(QColor(picture.pixel(at->x() + 2, at->y() + 2)).rgb(),
@@ -247,11 +253,11 @@ TEST_F(MapPlaces, AVerseFromAPlacePopupBringsItsPlacesIntoView)
     for (int step = 0; step < 2; ++step) {
         const auto at = onScreen(QStringLiteral("Alexandria"));
         ASSERT_TRUE(at);
-        const int zoom = map()->mapInternalPanel->zoom;
+        const int zoom = map()->getMapInternalPanel()->getZoom();
         QWheelEvent up(QPointF(*at), canvas()->mapToGlobal(QPointF(*at)), QPoint(), QPoint(0, 120), Qt::NoButton,
                        Qt::NoModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(canvas(), &up);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return map()->mapInternalPanel->zoom != zoom; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return map()->getMapInternalPanel()->getZoom() != zoom; }, 5000));
         ASSERT_NO_FATAL_FAILURE(waitForMap(27));
     }
     const auto label = labelOf(QStringLiteral("Alexandria"));
@@ -264,15 +270,15 @@ TEST_F(MapPlaces, AVerseFromAPlacePopupBringsItsPlacesIntoView)
             verseRow = l;
     ASSERT_NE(verseRow, nullptr);
     click(verseRow);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return map()->verseParam && map()->verseParam->verse == 6; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return map()->getVerseParam() && map()->getVerseParam()->verse == 6; }, 5000));
     ASSERT_NO_FATAL_FAILURE(waitForMap(27));
     shot(QStringLiteral("map-verse-from-popup"));
-    const auto& view = *map()->mapInternalPanel;
+    const auto& view = *map()->getMapInternalPanel();
     for (const char* name : {"Alexandria", "Italy"}) {
         const auto at = onScreen(QString::fromLatin1(name));
         ASSERT_TRUE(at) << name;
-        EXPECT_GE(at->x(), 40) << name << " at zoom " << view.zoom;
-        EXPECT_LE(at->x(), view.getWidth() - 40) << name << " at zoom " << view.zoom;
+        EXPECT_GE(at->x(), 40) << name << " at zoom " << view.getZoom();
+        EXPECT_LE(at->x(), view.getWidth() - 40) << name << " at zoom " << view.getZoom();
         EXPECT_GE(at->y(), 40) << name;
         EXPECT_LE(at->y(), view.getHeight() - 40) << name;
     }
@@ -285,7 +291,7 @@ TEST_F(MapPlaces, AVerseFromAPlacePopupBringsItsPlacesIntoView)
 TEST_F(MapPlaces, ANameAtTheEdgeOfTheMapIsDrawnWhole)
 {
     ASSERT_NO_FATAL_FAILURE(startOnTheMap(27));
-    const auto& view = *map()->mapInternalPanel;
+    const auto& view = *map()->getMapInternalPanel();
     struct Case {
         const char* name;
         const char* edge;
@@ -316,7 +322,7 @@ TEST_F(MapPlaces, ANameAtTheEdgeOfTheMapIsDrawnWhole)
         ASSERT_LE((*dot - target).manhattanLength(), 4) << "the drag left the dot at " << dot->x() << "," << dot->y();
         canvas()->grab();
         std::optional<MyMapRectangle> label;
-        for (const MyMapRectangle& box : *view.labelBoxes)
+        for (const MyMapRectangle& box : *view.getLabelBoxes())
             if (auto p = box.owner.lock(); p && p->name == name && !box.isDot)
                 label = box;
         ASSERT_TRUE(label) << "no label drawn";
@@ -336,30 +342,30 @@ TEST_F(MapPlaces, EveryPlaceOfTheChapterShowsWhereTheyCrowd)
 {
     ASSERT_NO_FATAL_FAILURE(startOnTheMap(28));
     shot(QStringLiteral("map-acts-28"));
-    const auto& view = *map()->mapInternalPanel;
+    const auto& view = *map()->getMapInternalPanel();
     // The map shown for the first time is fitted to its size on the screen, not to an assumed one.
-    const int firstZoom = view.zoom;
+    const int firstZoom = view.getZoom();
     const QPoint firstPosition = view.getMapPosition();
     // Whatever the zoom, every place has its dot; from zoom 4 on, the crowded names find room too.
     for (const bool named : {false, true}) {
         if (named) {
             // Back and forth again: the chapter is fitted to the map as it is laid out now.
-            tapMapButton(map()->prevChapterButton);
+            tapMapButton("mapPrevChapterButton");
             ASSERT_NO_FATAL_FAILURE(waitForMap(27));
-            tapMapButton(map()->nextChapterButton);
+            tapMapButton("mapNextChapterButton");
             ASSERT_NO_FATAL_FAILURE(waitForMap(28));
             // The fitting halves and doubles its box on the way to the zoom,
             // so where it came from may move it by a pixel or two.
-            EXPECT_EQ(view.zoom, firstZoom);
+            EXPECT_EQ(view.getZoom(), firstZoom);
             EXPECT_LE((view.getMapPosition() - firstPosition).manhattanLength(), 4)
                 << view.getMapPosition().x() << "," << view.getMapPosition().y() << " first "
                 << firstPosition.x() << "," << firstPosition.y();
         }
-        SCOPED_TRACE("zoom " + std::to_string(view.zoom) + " in " + std::to_string(view.getWidth()) + " x " +
+        SCOPED_TRACE("zoom " + std::to_string(view.getZoom()) + " in " + std::to_string(view.getWidth()) + " x " +
                      std::to_string(view.getHeight()));
         const QImage picture = canvas()->grab().toImage();
         QStringList names;
-        for (const auto& p : map()->oneChapterSVGDoc->svgCircleElementV) {
+        for (const auto& p : map()->getOneChapterSVGDoc()->svgCircleElementV) {
             names << p->name;
             const auto at = onScreen(p->name);
             ASSERT_TRUE(at);
@@ -368,7 +374,7 @@ TEST_F(MapPlaces, EveryPlaceOfTheChapterShowsWhereTheyCrowd)
                       LegacyExtensions::toColor(*p->data->fillColor).rgb())
                 << p->name.toStdString() << "'s dot";
             bool labelled = false;
-            for (const MyMapRectangle& box : *view.labelBoxes)
+            for (const MyMapRectangle& box : *view.getLabelBoxes())
                 labelled = labelled || (!box.isDot && box.owner.lock() == p);
             if (named && (p->name == QLatin1String("Rome>") || p->name == QLatin1String("Syracuse") ||
                           p->name == QLatin1String("Puteoli"))) {
@@ -386,7 +392,7 @@ TEST_F(MapPlaces, EveryPlaceOfTheChapterShowsWhereTheyCrowd)
 TEST_F(MapPlaces, ASearchedCapitalIsListedWithoutItsMarkAndShownInRed)
 {
     ASSERT_NO_FATAL_FAILURE(startOnTheMap(28));
-    tapMapButton(map()->searchButton);
+    tapMapButton("mapSearchButton");
     auto* field = find<EditTextWidget>(QString(), top());
     for (auto* f : top()->findChildren<EditTextWidget*>())
         if (f->isVisible())
@@ -405,10 +411,12 @@ TEST_F(MapPlaces, ASearchedCapitalIsListedWithoutItsMarkAndShownInRed)
     ASSERT_NE(tick, nullptr);
     click(tick->row());
     tap(MyUtil::fordit2(QStringLiteral("Ok")));
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        const auto& places = map()->oneChapterSVGDoc->svgCircleElementV;
-        return !places.empty() && places.front()->name == QLatin1String("Rome>");
-    }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto& places = map()->getOneChapterSVGDoc()->svgCircleElementV;
+            return !places.empty() && places.front()->name == QLatin1String("Rome>");
+        },
+        5000));
     ASSERT_NO_FATAL_FAILURE(waitForMap(28));
     const auto rome = onScreen(QStringLiteral("Rome>"));
     ASSERT_TRUE(rome);
@@ -476,26 +484,26 @@ TEST_F(MapPlaces, DownInAPlacePopupShowsTheRowReturnOpens)
 TEST_F(MapPlaces, NightColoursLeaveTheMapOnItsChapter)
 {
     ASSERT_NO_FATAL_FAILURE(startOnTheMap(27));
-    tapMapButton(map()->nextChapterButton);
+    tapMapButton("mapNextChapterButton");
     ASSERT_NO_FATAL_FAILURE(waitForMap(28));
-    const QPoint position = map()->mapInternalPanel->getMapPosition();
+    const QPoint position = map()->getMapInternalPanel()->getMapPosition();
     expectMapColours(false);
     tap(QStringLiteral("Night mode: Turn on"));
     settle(800);
-    ASSERT_TRUE(map()->verseParam);
-    EXPECT_EQ(map()->verseParam->chapter, 28);
-    EXPECT_EQ(map()->mapInternalPanel->getMapPosition(), position);
+    ASSERT_TRUE(map()->getVerseParam());
+    EXPECT_EQ(map()->getVerseParam()->chapter, 28);
+    EXPECT_EQ(map()->getMapInternalPanel()->getMapPosition(), position);
     shot(QStringLiteral("map-night"));
     expectMapColours(true);
     // A chapter the reader turns to is followed as before.
-    tapMapButton(map()->prevChapterButton);
+    tapMapButton("mapPrevChapterButton");
     ASSERT_NO_FATAL_FAILURE(waitForMap(27));
     auto* bible = MyBiblePanel::getInstance();
     ASSERT_NE(bible, nullptr);
     click(button(QStringLiteral("Next chapter"), window()));
     ASSERT_TRUE(QTest::qWaitFor([&] { return bible->myBiblePanelUtil->currentVerse.chapter == 28; }, 5000));
     ASSERT_NO_FATAL_FAILURE(waitForMap(28));
-    EXPECT_EQ(map()->verseParam->chapter, 28);
+    EXPECT_EQ(map()->getVerseParam()->chapter, 28);
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
@@ -513,17 +521,17 @@ TEST_F(MapPlaces, TheMapIsInNightColoursAfterARestart)
 TEST_F(MapPlaces, TheMapIsFittedToItsChapterAfterARestart)
 {
     ASSERT_NO_FATAL_FAILURE(startOnTheMap(27));
-    const int zoom = map()->mapInternalPanel->zoom;
-    const QPoint position = map()->mapInternalPanel->getMapPosition();
+    const int zoom = map()->getMapInternalPanel()->getZoom();
+    const QPoint position = map()->getMapInternalPanel()->getMapPosition();
     ASSERT_NO_FATAL_FAILURE(restart());
     ASSERT_NO_FATAL_FAILURE(waitForMap(27));
     shot(QStringLiteral("map-after-restart"));
-    const auto& view = *map()->mapInternalPanel;
-    EXPECT_EQ(view.zoom, zoom);
+    const auto& view = *map()->getMapInternalPanel();
+    EXPECT_EQ(view.getZoom(), zoom);
     EXPECT_LE((view.getMapPosition() - position).manhattanLength(), 4)
         << view.getMapPosition().x() << "," << view.getMapPosition().y() << " before " << position.x() << ","
         << position.y();
-    for (const auto& p : map()->oneChapterSVGDoc->svgCircleElementV) {
+    for (const auto& p : map()->getOneChapterSVGDoc()->svgCircleElementV) {
         const auto at = onScreen(p->name);
         ASSERT_TRUE(at);
         EXPECT_TRUE(QRect(0, 0, view.getWidth(), view.getHeight()).contains(*at)) << p->name.toStdString();
@@ -536,8 +544,8 @@ TEST_F(MapPlaces, TheCreditLineGivesTheProgramsAddress)
 {
     ASSERT_NO_FATAL_FAILURE(startOnTheMap(28));
     const QImage picture = canvas()->grab().toImage();
-    const auto& view = *map()->mapInternalPanel;
-    QFont font(view.creditFont);
+    const auto& view = *map()->getMapInternalPanel();
+    QFont font(view.getCreditFont());
     font.setPixelSize(8);
     const QFontMetrics metrics(font);
     const QString address = MyHomePageUtil::getMyWWWHomePage(QStringLiteral("en"));
@@ -559,10 +567,10 @@ TEST_F(MapPlaces, TheCreditLineGivesTheProgramsAddress)
 TEST_F(MapPlaces, TheScaleBarStaysWhenZoomedOut)
 {
     ASSERT_NO_FATAL_FAILURE(startOnTheMap(28));
-    while (map()->mapInternalPanel->zoom > 2) {
-        const int zoom = map()->mapInternalPanel->zoom;
-        tapMapButton(map()->zoomOutButton);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return map()->mapInternalPanel->zoom == zoom - 1; }, 5000));
+    while (map()->getMapInternalPanel()->getZoom() > 2) {
+        const int zoom = map()->getMapInternalPanel()->getZoom();
+        tapMapButton("mapZoomOutButton");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return map()->getMapInternalPanel()->getZoom() == zoom - 1; }, 5000));
         ASSERT_NO_FATAL_FAILURE(waitForMap(28));
         const QImage picture = canvas()->grab().toImage();
         EXPECT_GT(scaleBarContrast(picture, dominantColour(picture)), 40) << "no scale bar at zoom " << zoom - 1;
@@ -576,7 +584,7 @@ TEST_F(MapPlaces, TheArrowsPanAndPlusAndMinusZoomTheMap)
 {
     ASSERT_NO_FATAL_FAILURE(startOnTheMap(28));
     MyMapCanvas* c = canvas();
-    const auto& view = *map()->mapInternalPanel;
+    const auto& view = *map()->getMapInternalPanel();
     for (int i = 0; i < 200 && QApplication::focusWidget() != c; ++i)
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window(), Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), c) << "Tab never reaches the map";
@@ -596,15 +604,15 @@ TEST_F(MapPlaces, TheArrowsPanAndPlusAndMinusZoomTheMap)
         EXPECT_EQ(view.mapPositionY() == y, k.dy == 0);
     }
     // Zooming about the centre keeps the world point under the centre in place.
-    const int zoom = view.zoom;
+    const int zoom = view.getZoom();
     const double centreX = (view.mapPositionX() + view.getWidth() / 2.0) / double(1 << zoom);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Plus);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view.zoom == zoom + 1; }, 5000));
-    EXPECT_NEAR((view.mapPositionX() + view.getWidth() / 2.0) / double(1 << view.zoom), centreX, 1.0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.getZoom() == zoom + 1; }, 5000));
+    EXPECT_NEAR((view.mapPositionX() + view.getWidth() / 2.0) / double(1 << view.getZoom()), centreX, 1.0);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Minus);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view.zoom == zoom; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.getZoom() == zoom; }, 5000));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Minus);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view.zoom == zoom - 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.getZoom() == zoom - 1; }, 5000));
     // A click on the map gives it the keys back after they went elsewhere.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(c->width() / 2, c->height() / 2));
@@ -619,7 +627,7 @@ TEST_F(MapPlaces, PlaceSearchKeepsItsFieldAndSaysWhenNothingIsFound)
 {
     ASSERT_NO_FATAL_FAILURE(startOnTheMap(28));
     window()->activateWindow();
-    tapMapButton(map()->searchButton);
+    tapMapButton("mapSearchButton");
     QLineEdit* field = searchField();
     ASSERT_NE(field, nullptr);
     click(field);
@@ -717,7 +725,7 @@ TEST_F(MapPlaces, SearchHitsStartUntickedWhereverTheirPlacesLie)
 {
     ASSERT_NO_FATAL_FAILURE(startOnTheMap(28));
     // The places layer on, so that some hits are painted in the view.
-    tapMapButton(map()->layersButton);
+    tapMapButton("mapLayersButton");
     CheckBoxWidget* places = nullptr;
     for (auto* box : top()->findChildren<CheckBoxWidget*>(QStringLiteral("mapRowCheck")))
         for (auto* text : box->parentWidget()->findChildren<TextViewWidget*>())
@@ -726,14 +734,15 @@ TEST_F(MapPlaces, SearchHitsStartUntickedWhereverTheirPlacesLie)
     ASSERT_NE(places, nullptr);
     click(places->row());
     tap(MyUtil::fordit2(QStringLiteral("Ok")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return map()->placesSVGDoc && map()->placesSVGDoc->isVisible && !top(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return map()->getPlacesSVGDoc() && map()->getPlacesSVGDoc()->isVisible && !top(); }, 5000));
     ASSERT_NO_FATAL_FAILURE(waitForMap(28));
     int painted = 0;
-    for (const auto& p : map()->placesSVGDoc->svgCircleElementV)
+    for (const auto& p : map()->getPlacesSVGDoc()->svgCircleElementV)
         painted += p->isVisible;
     ASSERT_GT(painted, 0);
 
-    tapMapButton(map()->searchButton);
+    tapMapButton("mapSearchButton");
     QLineEdit* field = searchField();
     ASSERT_NE(field, nullptr);
     QTest::keyClicks(field, QStringLiteral("a"));
@@ -746,11 +755,11 @@ TEST_F(MapPlaces, SearchHitsStartUntickedWhereverTheirPlacesLie)
             EXPECT_FALSE(tick->row()->isOn()) << "a hit starts ticked";
         }
     EXPECT_GE(hits, 3);
-    const size_t chapterPlaces = map()->oneChapterSVGDoc->svgCircleElementV.size();
+    const size_t chapterPlaces = map()->getOneChapterSVGDoc()->svgCircleElementV.size();
     tap(MyUtil::fordit2(QStringLiteral("Ok")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !top(); }, 5000));
     ASSERT_NO_FATAL_FAILURE(waitForMap(28));
-    EXPECT_EQ(map()->oneChapterSVGDoc->svgCircleElementV.size(), chapterPlaces) << "hits nobody ticked are shown";
+    EXPECT_EQ(map()->getOneChapterSVGDoc()->svgCircleElementV.size(), chapterPlaces) << "hits nobody ticked are shown";
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
@@ -762,7 +771,7 @@ TEST_F(MapPlaces, TabStaysInsideThePlaceSearchDialog)
     window()->activateWindow();
     QWindow* frame = window()->window()->windowHandle();
     ASSERT_NE(frame, nullptr);
-    tapMapButton(map()->searchButton);
+    tapMapButton("mapSearchButton");
     QLineEdit* field = searchField();
     ASSERT_NE(field, nullptr);
     click(field);
@@ -812,7 +821,7 @@ TEST_F(MapPlaces, EscapeClosesThePlaceSearchFromItsField)
     ASSERT_NE(frame, nullptr);
     for (const char* typed : {"rome", "zzz"}) {
         SCOPED_TRACE(typed);
-        tapMapButton(map()->searchButton);
+        tapMapButton("mapSearchButton");
         MyModalRoute* dialog = top();
         ASSERT_NE(dialog, nullptr);
         QLineEdit* field = searchField();
@@ -878,11 +887,11 @@ TEST_F(MapWithoutABible, APlacesVerseOffersTheDownloadOfABible)
     click(find(QStringLiteral("panelButtonMAP"), window()));
     ASSERT_TRUE(QTest::qWaitFor([&] {
         auto sub = map();
-        if (!sub || !sub->verseParam || !canvas())
+        if (!sub || !sub->getVerseParam() || !canvas())
             return false;
         canvas()->grab();
-        const auto& view = *sub->mapInternalPanel;
-        return !view.isPreparing() && view.labelBoxes && !view.labelBoxes->empty();
+        const auto& view = *sub->getMapInternalPanel();
+        return !view.isPreparing() && view.getLabelBoxes() && !view.getLabelBoxes()->empty();
     }, 15000));
     settle(300);
     // The download question of the map's start is answered first.
@@ -941,7 +950,7 @@ TEST_F(MapAroundJerusalem, ANameStandsByItsOwnDot)
 {
     ASSERT_NO_FATAL_FAILURE(startOnTheMap(28));
     window()->activateWindow();
-    tapMapButton(map()->searchButton);
+    tapMapButton("mapSearchButton");
     QLineEdit* field = searchField();
     ASSERT_NE(field, nullptr);
     click(field);
@@ -969,7 +978,7 @@ TEST_F(MapAroundJerusalem, ANameStandsByItsOwnDot)
     click(find(QStringLiteral("mapDialogOk")));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            const auto& places = map()->oneChapterSVGDoc->svgCircleElementV;
+            const auto& places = map()->getOneChapterSVGDoc()->svgCircleElementV;
             return !places.empty() && places.front()->name == QLatin1String("Bethany");
         },
         5000));
@@ -978,17 +987,17 @@ TEST_F(MapAroundJerusalem, ANameStandsByItsOwnDot)
     for (int step = 0; step < 2; ++step) {
         const auto at = onScreen(QStringLiteral("Bethany"));
         ASSERT_TRUE(at);
-        const int zoom = map()->mapInternalPanel->zoom;
+        const int zoom = map()->getMapInternalPanel()->getZoom();
         QWheelEvent up(QPointF(*at), canvas()->mapToGlobal(QPointF(*at)), QPoint(), QPoint(0, 120), Qt::NoButton,
                        Qt::NoModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(canvas(), &up);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return map()->mapInternalPanel->zoom != zoom; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return map()->getMapInternalPanel()->getZoom() != zoom; }, 5000));
         ASSERT_NO_FATAL_FAILURE(waitForMap(28));
         shot(QStringLiteral("map-bethany-%1").arg(step));
     }
 
     const QImage picture = canvas()->grab().toImage();
-    const auto& boxes = *map()->mapInternalPanel->labelBoxes;
+    const auto& boxes = *map()->getMapInternalPanel()->getLabelBoxes();
     const auto middle = [](const MyMapRectangle& b) { return QPointF((b.left + b.right) / 2, (b.top + b.bottom) / 2); };
     const auto distance = [](const MyMapRectangle& b, QPointF p) {
         const double dx = std::max({b.left - p.x(), 0.0, p.x() - b.right});

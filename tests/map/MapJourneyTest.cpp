@@ -73,8 +73,8 @@ void writeModules()
 QStringList chapterPlaceNames(const MyStackMapSubPanel& sub)
 {
     QStringList out;
-    if (sub.oneChapterSVGDoc)
-        for (const auto& p : sub.oneChapterSVGDoc->svgCircleElementV)
+    if (sub.getOneChapterSVGDoc())
+        for (const auto& p : sub.getOneChapterSVGDoc()->svgCircleElementV)
             out << p->name;
     out.sort();
     return out;
@@ -109,8 +109,10 @@ TEST(MapJourney, FromActs27ToThePlacesAndBack)
     ASSERT_NE(mapButton, nullptr);
     QTest::mouseClick(mapButton, Qt::LeftButton, {}, mapButton->rect().center());
     auto sub = [] { return MyMapPanel::ofMapPanel(); };
-    spin([&] { return sub() && sub()->verseParam && sub()->oneChapterSVGDoc
-                      && !sub()->oneChapterSVGDoc->svgCircleElementV.empty(); });
+    spin([&] {
+        return sub() && sub()->getVerseParam() && sub()->getOneChapterSVGDoc() &&
+               !sub()->getOneChapterSVGDoc()->svgCircleElementV.empty();
+    });
     ASSERT_TRUE(sub());
     EXPECT_EQ(chapterPlaceNames(*sub()), (QStringList{"Crete", "Myra", "Sidon"}));
     EXPECT_TRUE(shell.errors.isEmpty()) << shell.errors.join(u'\n').toStdString();
@@ -123,17 +125,17 @@ TEST(MapJourney, FromActs27ToThePlacesAndBack)
                     return c;
         return static_cast<MyMapCanvas*>(nullptr);
     };
-    MyMapInternalPanel& view = *sub()->mapInternalPanel;
+    MyMapInternalPanel& view = *sub()->getMapInternalPanel();
     spin([&] {
         if (auto* c = liveCanvas())
             c->grab();
-        return liveCanvas() && !view.isPreparing() && view.pendingLoads.empty() && view.labelBoxes
-            && view.labelBoxes->size() >= 3;
+        return liveCanvas() && !view.isPreparing() && view.getPendingLoads().empty() && view.getLabelBoxes() &&
+               view.getLabelBoxes()->size() >= 3;
     });
     auto* canvas = liveCanvas();
     ASSERT_NE(canvas, nullptr);
-    ASSERT_TRUE(view.labelBoxes);
-    EXPECT_GE(view.labelBoxes->size(), 3u);
+    ASSERT_TRUE(view.getLabelBoxes());
+    EXPECT_GE(view.getLabelBoxes()->size(), 3u);
 
     // Pan with the mouse, then zoom with the wheel.
     const QPoint before = view.getMapPosition();
@@ -141,12 +143,12 @@ TEST(MapJourney, FromActs27ToThePlacesAndBack)
     QTest::mouseMove(canvas, QPoint(230, 210));
     QTest::mouseRelease(canvas, Qt::LeftButton, {}, QPoint(230, 210));
     EXPECT_EQ(view.getMapPosition(), before - QPoint(30, 10));
-    const int zoom = view.zoom;
+    const int zoom = view.getZoom();
     QWheelEvent up(QPointF(200, 200), canvas->mapToGlobal(QPointF(200, 200)), QPoint(), QPoint(0, 120), Qt::NoButton,
                    Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(canvas, &up);
-    spin([&] { return view.zoom != zoom; });
-    EXPECT_EQ(view.zoom, zoom + 1);
+    spin([&] { return view.getZoom() != zoom; });
+    EXPECT_EQ(view.getZoom(), zoom + 1);
 
     // The pop-up of Crete: its verse entry takes the Bible to Acts 27:7.
     std::optional<QPoint> crete;
@@ -155,7 +157,7 @@ TEST(MapJourney, FromActs27ToThePlacesAndBack)
         if (!canvas)
             return false;
         canvas->grab();
-        for (const MyMapRectangle& box : *view.labelBoxes)
+        for (const MyMapRectangle& box : *view.getLabelBoxes())
             if (auto p = box.owner.lock(); p && p->name == QLatin1String("Crete") && box.right - box.left > 8)
                 crete = QPoint(int((box.left + box.right) / 2), int((box.top + box.bottom) / 2));
         return crete.has_value();

@@ -105,7 +105,7 @@ protected:
         return sub;
     }
 
-    MyMapInternalPanel& view() { return *sub->mapInternalPanel; }
+    MyMapInternalPanel& view() { return *sub->getMapInternalPanel(); }
     MyMapCanvas* canvas() { return window.findChild<MyMapCanvas*>(QStringLiteral("mapCanvas")); }
 
     /// Paints the map now and lets its tile loads finish.
@@ -113,7 +113,7 @@ protected:
     {
         for (int i = 0; i < 3; ++i) {
             canvas()->grab();
-            if (view().isPreparing() || !view().pendingLoads.empty())
+            if (view().isPreparing() || !view().getPendingLoads().empty())
                 awaitTask(view().preparePaintInternalPanel());
         }
         canvas()->grab();
@@ -122,7 +122,7 @@ protected:
     QStringList chapterPlaces()
     {
         QStringList out;
-        for (const auto& p : sub->oneChapterSVGDoc->svgCircleElementV)
+        for (const auto& p : sub->getOneChapterSVGDoc()->svgCircleElementV)
             out << p->name + QLatin1Char(':') + (p->data && p->data->fillColor
                                                      ? QString::number(*p->data->fillColor, 16)
                                                      : QStringLiteral("-"));

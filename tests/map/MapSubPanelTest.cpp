@@ -49,17 +49,17 @@ TEST_F(MapSubPanelTest, LayerBuildMakesSourcesLayersTheChapterLayerAndTheTree)
 {
     writeDefaultMaps();
     builtSubPanel();
-    ASSERT_EQ(view().tileServerV.size(), 1u);
-    EXPECT_EQ(view().tileServer->url, QStringLiteral("db://TestRelief/"));
-    EXPECT_EQ(view().tileServer->maxZoom, 12);
+    ASSERT_EQ(view().getTileServerV().size(), 1u);
+    EXPECT_EQ(view().getTileServer()->url, QStringLiteral("db://TestRelief/"));
+    EXPECT_EQ(view().getTileServer()->maxZoom, 12);
     // The Chapter layer (order 4) first; equal orders keep the registry's and table's order.
-    EXPECT_EQ(layerNames(view().svgDocV).first(), QStringLiteral("Chapter"));
-    EXPECT_EQ(view().svgDocV.size(), 4u);
-    ASSERT_TRUE(sub->oneChapterSVGDoc);
-    EXPECT_EQ(sub->oneChapterSVGDoc->svgId, sub->placesSVGDoc->svgId);
-    EXPECT_EQ(sub->placesSVGDoc->svgCircleElementV.size(), 6u);
-    EXPECT_TRUE(sub->isTreeInited);
-    const QStringList rows = treeRows(*sub->layersAdapter);
+    EXPECT_EQ(layerNames(view().getSvgDocV()).first(), QStringLiteral("Chapter"));
+    EXPECT_EQ(view().getSvgDocV().size(), 4u);
+    ASSERT_TRUE(sub->getOneChapterSVGDoc());
+    EXPECT_EQ(sub->getOneChapterSVGDoc()->svgId, sub->getPlacesSVGDoc()->svgId);
+    EXPECT_EQ(sub->getPlacesSVGDoc()->svgCircleElementV.size(), 6u);
+    EXPECT_TRUE(sub->isMapBuilt());
+    const QStringList rows = treeRows(*sub->getLayersAdapter());
     EXPECT_TRUE(rows.contains(QStringLiteral("TestRelief relief +")));
     EXPECT_TRUE(rows.contains(QStringLiteral("Chapter +")));
     EXPECT_TRUE(rows.contains(QStringLiteral("Places -")));
@@ -75,24 +75,24 @@ TEST_F(MapSubPanelTest, ReliefChoiceAndStoredVisibility)
     setting(QStringLiteral("LAST_MAP_SVGDOC_BibleMaps_0"), QStringLiteral("TRUE"));
     builtSubPanel();
     // Without a stored choice the last source whose code holds NASA in any case.
-    EXPECT_EQ(view().tileServer->url, QStringLiteral("db://Shaded-nasa/"));
+    EXPECT_EQ(view().getTileServer()->url, QStringLiteral("db://Shaded-nasa/"));
     // Only "true" shows a layer.
-    EXPECT_FALSE(sub->placesSVGDoc->isVisible);
+    EXPECT_FALSE(sub->getPlacesSVGDoc()->isVisible);
 
     setting(QStringLiteral("LAST_MAP_RELIEF"), QStringLiteral("First"));
     setting(QStringLiteral("LAST_MAP_SVGDOC_BibleMaps_0"), QStringLiteral("true"));
     awaitTask(sub->initTree());
-    EXPECT_EQ(view().tileServer->url, QStringLiteral("db://First/"));
-    EXPECT_TRUE(sub->placesSVGDoc->isVisible);
+    EXPECT_EQ(view().getTileServer()->url, QStringLiteral("db://First/"));
+    EXPECT_TRUE(sub->getPlacesSVGDoc()->isVisible);
 }
 
 TEST_F(MapSubPanelTest, NoMapModuleGivesNoLayersAndAnEmptyTree)
 {
     builtSubPanel();
-    EXPECT_TRUE(view().tileServerV.empty());
-    EXPECT_TRUE(view().svgDocV.empty());
-    EXPECT_FALSE(sub->oneChapterSVGDoc);
-    EXPECT_EQ(sub->layersAdapter->getGroupCount(), 0);
+    EXPECT_TRUE(view().getTileServerV().empty());
+    EXPECT_TRUE(view().getSvgDocV().empty());
+    EXPECT_FALSE(sub->getOneChapterSVGDoc());
+    EXPECT_EQ(sub->getLayersAdapter()->getGroupCount(), 0);
     // A verse without layers still changes the title and fails nothing.
     awaitTask(sub->setMapOnlyOneChapterVerseParam(VerseParam(1, 12, 8), true));
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
@@ -105,26 +105,26 @@ TEST_F(MapSubPanelTest, ChapterPlacesWithTheVerseMarkedGreenFirst)
     awaitTask(sub->setMapOnlyOneChapterVerseParam(VerseParam(1, 12, 8), true));
     // Marked places come first, the last marked first; each place once.
     EXPECT_EQ(chapterPlaces(), (QStringList{"<Ai?>:ff4caf50", "Bethel:ff4caf50", "Shechem:ff4caf50", "Egypt:-"}));
-    for (const auto& p : sub->oneChapterSVGDoc->svgCircleElementV)
+    for (const auto& p : sub->getOneChapterSVGDoc()->svgCircleElementV)
         EXPECT_EQ(p->minZoom, 0);
     // The copies are their own: the places layer keeps its style.
-    EXPECT_FALSE(sub->placesSVGDoc->svgCircleElementV[shechem]->data
-                 && sub->placesSVGDoc->svgCircleElementV[shechem]->data->fillColor);
+    EXPECT_FALSE(sub->getPlacesSVGDoc()->svgCircleElementV[shechem]->data &&
+                 sub->getPlacesSVGDoc()->svgCircleElementV[shechem]->data->fillColor);
     // Four places: zoom at least 4, at most the source's maximum less one, and 11.
-    EXPECT_GE(view().zoom, 4);
-    EXPECT_LE(view().zoom, 11);
+    EXPECT_GE(view().getZoom(), 4);
+    EXPECT_LE(view().getZoom(), 11);
     // The route layer is not named by Genesis 12.
-    const auto route = std::find_if(view().svgDocV.begin(), view().svgDocV.end(),
+    const auto route = std::find_if(view().getSvgDocV().begin(), view().getSvgDocV().end(),
                                     [](const auto& l) { return l->name == QLatin1String("Exodus"); });
-    ASSERT_NE(route, view().svgDocV.end());
+    ASSERT_NE(route, view().getSvgDocV().end());
     EXPECT_FALSE((*route)->isVisible);
 
     awaitTask(sub->setMapOnlyOneChapterVerseParam(VerseParam(2, 14, 4), true));
     EXPECT_EQ(chapterPlaces(), QStringList{"Egypt:ff4caf50"});
     EXPECT_TRUE((*route)->isVisible);
     // One place: zoom 6 at least.
-    EXPECT_GE(view().zoom, 6);
-    EXPECT_EQ(MyStackMapSubPanel::titleTextOf(sub->verseParam),
+    EXPECT_GE(view().getZoom(), 6);
+    EXPECT_EQ(MyStackMapSubPanel::titleTextOf(sub->getVerseParam()),
               MyBookUtil::getBookName(2) + QStringLiteral(" 14: (4)   "));
 }
 
@@ -134,11 +134,11 @@ TEST_F(MapSubPanelTest, SameChapterWithItsPlacesInViewKeepsZoomAndPosition)
     builtSubPanel();
     awaitTask(sub->setMapOnlyOneChapterVerseParam(VerseParam(1, 12, 8), true));
     paintMap();
-    ASSERT_TRUE(view().occupiedBoxes && !view().occupiedBoxes->empty());
-    const int zoom = view().zoom;
+    ASSERT_TRUE(view().getOccupiedBoxes() && !view().getOccupiedBoxes()->empty());
+    const int zoom = view().getZoom();
     const QPoint position = view().getMapPosition();
     awaitTask(sub->setMapOnlyOneChapterVerseParam(VerseParam(1, 12, 9), true));
-    EXPECT_EQ(view().zoom, zoom);
+    EXPECT_EQ(view().getZoom(), zoom);
     EXPECT_EQ(view().getMapPosition(), position);
     EXPECT_EQ(chapterPlaces().first(), QStringLiteral("Shechem:ff4caf50"));
 
@@ -149,7 +149,7 @@ TEST_F(MapSubPanelTest, SameChapterWithItsPlacesInViewKeepsZoomAndPosition)
     view().setMapPosition2(centred);
     paintMap();
     awaitTask(sub->setMapOnlyOneChapterVerseParam(VerseParam(1, 12, 6), true));
-    EXPECT_EQ(view().zoom, 5);
+    EXPECT_EQ(view().getZoom(), 5);
     EXPECT_EQ(view().getMapPosition(), centred);
 }
 
@@ -171,7 +171,7 @@ TEST_F(MapSubPanelTest, FittingABoxZoomsInWhileItStillFits)
     place(10100, 6050);
     place(10050, 6020);
     sub->setZoomAndPosition({layer}, false);
-    EXPECT_EQ(view().zoom, 7);
+    EXPECT_EQ(view().getZoom(), 7);
     // The box's centre at zoom 7 (20100, 12050) lies 10 pixels right of the view's centre.
     const QPoint p = view().getMapPosition();
     EXPECT_NEAR(p.x() + 200 + 10, 20100, 2);
@@ -184,7 +184,8 @@ TEST_F(MapSubPanelTest, PlaceSearchByNameWithWildcardsAndAnchors)
     builtSubPanel();
     const auto hits = [&](const QString& expression, const QString& language = QStringLiteral("en")) {
         QStringList out;
-        const auto table = MyStackMapSubPanel::searchPlaces(expression, view().svgDocV, sub->oneChapterSVGDoc, language);
+        const auto table =
+            MyStackMapSubPanel::searchPlaces(expression, view().getSvgDocV(), sub->getOneChapterSVGDoc(), language);
         for (int r = 0; r < table->getRowCount(); ++r)
             out << table->getStringValueAt(r, QStringLiteral("TEXT"));
         return out;
@@ -218,7 +219,7 @@ TEST_F(MapSubPanelTest, CheckedSearchHitIsDrawnRedInEveryChapter)
     QTest::keyClicks(edit, QStringLiteral("bethel"));
     click(find(QStringLiteral("mapStartSearchButton")));
     flush();
-    ASSERT_EQ(sub->searchDS->getRowCount(), 1);
+    ASSERT_EQ(sub->getSearchDS()->getRowCount(), 1);
     auto* box = top()->findChild<CheckBoxWidget*>(QStringLiteral("mapRowCheck"));
     ASSERT_NE(box, nullptr);
     click(box->findChild<QAbstractButton*>() ? static_cast<QWidget*>(box->findChild<QAbstractButton*>()) : box);
@@ -236,9 +237,9 @@ TEST_F(MapSubPanelTest, PlacePopupListsTheVersesOfTheChapterAndTheSearches)
     writeDefaultMaps();
     builtSubPanel();
     awaitTask(sub->setMapOnlyOneChapterVerseParam(VerseParam(1, 12, 6), true));
-    view().popupSearch(sub->placesSVGDoc->svgCircleElementV[shechem]);
+    view().popupSearch(sub->getPlacesSVGDoc()->svgCircleElementV[shechem]);
     QStringList titles;
-    for (const auto& item : view().popupMenu->subItems.list)
+    for (const auto& item : view().getPopupMenu()->subItems.list)
         titles << item->title.value_or(QString());
     const QString v = [](int verse) { return VerseParam(1, 12, verse).getVerseParamText(); }(6);
     ASSERT_EQ(titles.size(), 5) << titles.join(u'|').toStdString();
@@ -250,29 +251,30 @@ TEST_F(MapSubPanelTest, PlacePopupListsTheVersesOfTheChapterAndTheSearches)
     const QString search = MyUtil::fordit2(QStringLiteral("Search")) + QStringLiteral(":  ");
     EXPECT_EQ(titles[2], search + QStringLiteral("Shechem"));
     EXPECT_TRUE(titles[3].startsWith(search));
-    EXPECT_EQ(view().popupMenu->subItems.list[3]->id, QStringLiteral("H7927"));
+    EXPECT_EQ(view().getPopupMenu()->subItems.list[3]->id, QStringLiteral("H7927"));
     EXPECT_EQ(titles[4], search + v);
 
     // Marks are stripped from the title; a place of one verse has no parentheses.
-    view().popupSearch(sub->placesSVGDoc->svgCircleElementV[ai]);
-    EXPECT_EQ(view().popupMenu->subItems.list[0]->title, QStringLiteral("===  Ai  ==="));
+    view().popupSearch(sub->getPlacesSVGDoc()->svgCircleElementV[ai]);
+    EXPECT_EQ(view().getPopupMenu()->subItems.list[0]->title, QStringLiteral("===  Ai  ==="));
     awaitTask(sub->setMapOnlyOneChapterVerseParam(VerseParam(1, 12, 8), true));
-    view().popupSearch(sub->placesSVGDoc->svgCircleElementV[bethel]);
-    EXPECT_EQ(view().popupMenu->subItems.list[1]->title,
-              MyUtil::fordit2(QStringLiteral("Verse")) + QStringLiteral(": ") + VerseParam(1, 12, 8).getVerseParamText());
+    view().popupSearch(sub->getPlacesSVGDoc()->svgCircleElementV[bethel]);
+    EXPECT_EQ(view().getPopupMenu()->subItems.list[1]->title, MyUtil::fordit2(QStringLiteral("Verse")) +
+                                                                  QStringLiteral(": ") +
+                                                                  VerseParam(1, 12, 8).getVerseParamText());
 }
 
 TEST_F(MapSubPanelTest, LayersDialogAppliesOnlyOnOk)
 {
     writeDefaultMaps();
     builtSubPanel();
-    const auto coast = std::find_if(view().svgDocV.begin(), view().svgDocV.end(),
+    const auto coast = std::find_if(view().getSvgDocV().begin(), view().getSvgDocV().end(),
                                     [](const auto& l) { return l->name == QLatin1String("Coast"); });
-    ASSERT_NE(coast, view().svgDocV.end());
+    ASSERT_NE(coast, view().getSvgDocV().end());
     const auto uncheckCoast = [&] {
-        for (int g = 0; g < sub->layersAdapter->getGroupCount(); ++g)
-            for (int c = 0; c < sub->layersAdapter->getChildrenCount(g); ++c) {
-                const auto row = sub->layersAdapter->rowAt(g, c);
+        for (int g = 0; g < sub->getLayersAdapter()->getGroupCount(); ++g)
+            for (int c = 0; c < sub->getLayersAdapter()->getChildrenCount(g); ++c) {
+                const auto row = sub->getLayersAdapter()->rowAt(g, c);
                 if (row->text == QLatin1String("Coast"))
                     MyMapExpandableListAdapter::setChecked(*row, false);
             }
@@ -286,7 +288,7 @@ TEST_F(MapSubPanelTest, LayersDialogAppliesOnlyOnOk)
     sub->operation_MAP_LAYERS();
     flush();
     // Opening again shows the state as it is.
-    EXPECT_TRUE(treeRows(*sub->layersAdapter).contains(QStringLiteral("Coast +")));
+    EXPECT_TRUE(treeRows(*sub->getLayersAdapter()).contains(QStringLiteral("Coast +")));
     uncheckCoast();
     click(find(QStringLiteral("mapDialogOk")));
     for (int i = 0; i < 3; ++i)
@@ -302,7 +304,7 @@ TEST_F(MapSubPanelTest, CheckingAReliefUnchecksTheOtherAndARouteLayerNamesItsPas
     writeMap(relief(QStringLiteral("Second")), QStringLiteral("b.map"));
     writeMap(routes(), QStringLiteral("routes.map"));
     builtSubPanel();
-    auto& adapter = *sub->layersAdapter;
+    auto& adapter = *sub->getLayersAdapter();
     const auto rowOf = [&](const QString& text) {
         for (int g = 0; g < adapter.getGroupCount(); ++g)
             for (int c = 0; c < adapter.getChildrenCount(g); ++c)
@@ -328,7 +330,7 @@ TEST_F(MapSubPanelTest, ChapterDialogHidesTheUncheckedPlaces)
     paintMap();
     sub->operation_MAP_CHAPTER();
     flush();
-    auto& adapter = *sub->chapterAdapter;
+    auto& adapter = *sub->getChapterAdapter();
     ASSERT_EQ(adapter.getChildrenCount(0), 4);
     const auto row = adapter.rowAt(0, 1);
     EXPECT_EQ(row->text.section(u'/', 0, 0).trimmed(), QStringLiteral("Bethel"));
@@ -381,28 +383,28 @@ TEST_F(MapSubPanelTest, GesturesPanZoomAndOpenThePlacePopup)
     QTest::mouseRelease(c, Qt::LeftButton, {}, QPoint(340, 290));
     EXPECT_EQ(view().getMapPosition(), start + QPoint(-40, 10));
 
-    const int zoom = view().zoom;
+    const int zoom = view().getZoom();
     QWheelEvent down(QPointF(100, 100), c->mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, -120), Qt::NoButton,
                      Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(c, &down);
-    for (int i = 0; i < 20 && view().zoom == zoom; ++i)
+    for (int i = 0; i < 20 && view().getZoom() == zoom; ++i)
         flush();
-    EXPECT_EQ(view().zoom, zoom - 1);
+    EXPECT_EQ(view().getZoom(), zoom - 1);
     QTest::mouseDClick(c, Qt::LeftButton, {}, QPoint(150, 120));
-    for (int i = 0; i < 20 && view().zoom == zoom - 1; ++i)
+    for (int i = 0; i < 20 && view().getZoom() == zoom - 1; ++i)
         flush();
-    EXPECT_EQ(view().zoom, zoom);
+    EXPECT_EQ(view().getZoom(), zoom);
 
     // A right click on the label of the one chapter place opens its pop-up.
     paintMap();
     std::optional<QPoint> label;
-    for (const MyMapRectangle& box : *view().labelBoxes)
+    for (const MyMapRectangle& box : *view().getLabelBoxes())
         if (box.owner.lock() && box.right - box.left > 8)
             label = QPoint(int((box.left + box.right) / 2), int((box.top + box.bottom) / 2));
     ASSERT_TRUE(label);
     QTest::mouseClick(c, Qt::RightButton, {}, *label);
     flush();
-    ASSERT_TRUE(view().popupMenu);
-    EXPECT_EQ(view().popupMenu->subItems.list[0]->title, QStringLiteral("===  Egypt  ==="));
+    ASSERT_TRUE(view().getPopupMenu());
+    EXPECT_EQ(view().getPopupMenu()->subItems.list[0]->title, QStringLiteral("===  Egypt  ==="));
     EXPECT_NE(top(), nullptr);
 }

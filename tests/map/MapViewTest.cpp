@@ -46,19 +46,19 @@ TEST(MapView, ZoomRules)
     view->setZoom(5);
     view->setZoom(20);
     view->setZoom(-1);
-    EXPECT_EQ(view->zoom, 5);
+    EXPECT_EQ(view->getZoom(), 5);
     view->setZoom(17);
-    EXPECT_EQ(view->zoom, 17);
+    EXPECT_EQ(view->getZoom(), 17);
     // Without a current source the new one is taken as it is; the next zoom change clamps.
     awaitTask(view->setTileServer(sourceOfMaxZoom(16)));
-    EXPECT_EQ(view->zoom, 17);
+    EXPECT_EQ(view->getZoom(), 17);
     view->setZoom(3);
     view->setZoom(17);
-    EXPECT_EQ(view->zoom, 16);
+    EXPECT_EQ(view->getZoom(), 16);
     // Over a current source, a source of a lower maximum zooms out step by step to it.
     view->setMapPosition(20000, 20000);
     awaitTask(view->setTileServer(sourceOfMaxZoom(10)));
-    EXPECT_EQ(view->zoom, 10);
+    EXPECT_EQ(view->getZoom(), 10);
 }
 
 TEST(MapView, ZoomStepsKeepThePointUnderTheAnchor)
@@ -67,27 +67,27 @@ TEST(MapView, ZoomStepsKeepThePointUnderTheAnchor)
     view->setZoom(10);
     view->setMapPosition(1000, 800);
     awaitTask(view->zoomIn(QPointF(200.7, 150.2)));
-    EXPECT_EQ(view->zoom, 11);
+    EXPECT_EQ(view->getZoom(), 11);
     EXPECT_EQ(view->getMapPosition(), QPoint(2200, 1750));
     awaitTask(view->zoomOut(QPointF(200, 150)));
-    EXPECT_EQ(view->zoom, 10);
+    EXPECT_EQ(view->getZoom(), 10);
     EXPECT_EQ(view->getMapPosition(), QPoint(1000, 800));
 
     view->setZoom(1);
     view->setMapPosition(10, 20);
     awaitTask(view->zoomOut(QPointF(5, 5)));
-    EXPECT_EQ(view->zoom, 1);
+    EXPECT_EQ(view->getZoom(), 1);
     EXPECT_EQ(view->getMapPosition(), QPoint(10, 20));
 
     view->setZoom(19);
     view->setMapPosition(300, 400);
     awaitTask(view->zoomIn(QPointF(5, 5)));
-    EXPECT_EQ(view->zoom, 19);
+    EXPECT_EQ(view->getZoom(), 19);
     awaitTask(view->setTileServer(sourceOfMaxZoom(12)));
     view->setZoom(12);
     const QPoint before = view->getMapPosition();
     awaitTask(view->zoomIn(QPointF(5, 5)));
-    EXPECT_EQ(view->zoom, 12);
+    EXPECT_EQ(view->getZoom(), 12);
     EXPECT_EQ(view->getMapPosition(), before);
 }
 
@@ -106,12 +106,12 @@ TEST(MapView, PositionIsItsOwnFlagAndViewsStayOnTheWorld)
 TEST(MapView, UnpositionedViewPaintsAndLoadsNothing)
 {
     auto view = std::make_shared<MyMapInternalPanel>(nullptr);
-    view->tileServer = sourceOfMaxZoom(16);
+    awaitTask(view->setTileServer(sourceOfMaxZoom(16)));
     view->setZoom(6);
     const QImage image = paintView(*view);
     EXPECT_EQ(image.pixelColor(30, 270), QColor(Qt::white));
-    EXPECT_TRUE(view->pendingLoads.empty());
-    EXPECT_FALSE(view->labelBoxes);
+    EXPECT_TRUE(view->getPendingLoads().empty());
+    EXPECT_FALSE(view->getLabelBoxes());
 }
 
 TEST(MapView, ScaleBarAtZoomTen)
@@ -205,19 +205,19 @@ TEST(MapView, TilesAreLoadedAfterThePaintThatMissedThemAndMissingOnesRemembered)
     view->setMapPosition(0, 0);
     QImage image = paintView(*view);
     EXPECT_EQ(image.pixelColor(10, 10), QColor(Qt::white));
-    EXPECT_EQ(view->pendingLoads.size(), 4u);
+    EXPECT_EQ(view->getPendingLoads().size(), 4u);
     EXPECT_TRUE(awaitTask(view->preparePaintInternalPanel()));
     image = paintView(*view);
     EXPECT_EQ(image.pixelColor(10, 10), QColor(Qt::red));
     EXPECT_EQ(image.pixelColor(300, 10), QColor(Qt::blue));
     // The lower row exists at no level: remembered, not asked for again.
-    EXPECT_TRUE(view->tileCache->isMissing(*view->tileServer, 0, 1, 1));
+    EXPECT_TRUE(view->getTileCache().isMissing(*view->getTileServer(), 0, 1, 1));
     EXPECT_EQ(image.pixelColor(10, 300), QColor(Qt::white));
-    EXPECT_TRUE(view->pendingLoads.empty());
+    EXPECT_TRUE(view->getPendingLoads().empty());
     // A tile column outside the world is neither drawn nor loaded.
     view->setMapPosition(-200, 0);
     paintView(*view);
-    for (const auto& load : view->pendingLoads)
+    for (const auto& load : view->getPendingLoads())
         EXPECT_GE(load.x, 0);
 }
 
@@ -241,7 +241,7 @@ TEST(MapView, VisibilityPassReleasesPathsFarFromTheScreen)
     const auto inside = pathAt(200, 250);
     const auto nearby = pathAt(510, 520);   // just right of the view (100 to 500), inside the margin
     const auto far = pathAt(700, 720);
-    view->svgDocV.push_back(doc);
+    view->setSvgDocV({doc});
     view->paintInternalPanel(nullptr);
     EXPECT_TRUE(inside->isVisible);
     EXPECT_FALSE(nearby->isVisible);
@@ -270,7 +270,7 @@ TEST(MapView, PlaceOnTheViewEdgeIsVisibleButOneTouchingItFromOutsideIsNot)
     const auto outside = placeAt(98);
     const auto unshown = placeAt(200);
     unshown->isShown = false;
-    view->svgDocV.push_back(doc);
+    view->setSvgDocV({doc});
     view->paintInternalPanel(nullptr);
     EXPECT_TRUE(onEdge->isVisible);
     EXPECT_FALSE(outside->isVisible);
@@ -312,15 +312,13 @@ TEST(MapView, AnEarlierPlaceKeepsItsNameAndNoNameCoversADot)
         anathoth->pinned = c.anathothPinned;
         first->svgCircleElementV.push_back(jerusalem);
         second->svgCircleElementV.push_back(anathoth);
-        view->svgDocV.push_back(first);
-        if (c.twoLayers)
-            view->svgDocV.push_back(second);
+        view->setSvgDocV(c.twoLayers ? std::vector{first, second} : std::vector{first});
         view->setMapPosition(MyMapTileServer::lonX2position(35.24, 8) - 200, MyMapTileServer::latY2position(31.78, 8) - 150);
         const QImage image = paintView(*view);
 
         std::vector<MyMapRectangle> dots, names;
         bool jerusalemNamed = false, anathothShown = false;
-        for (const MyMapRectangle& box : *view->labelBoxes) {
+        for (const MyMapRectangle& box : *view->getLabelBoxes()) {
             const auto owner = box.owner.lock();
             (box.isDot ? dots : names).push_back(box);
             jerusalemNamed = jerusalemNamed || (!box.isDot && owner == jerusalem && box.top < 150);
@@ -370,13 +368,13 @@ TEST(MapView, NamesGiveWayToTheScaleBarAndTheCreditLine)
         place->lonX = MyMapTileServer::position2lonX(double(x0 + c.dot.x()) + 0.5, 8);
         place->latY = MyMapTileServer::position2latY(double(y0 + c.dot.y()) + 0.5, 8);
         layer->svgCircleElementV.push_back(place);
-        view->svgDocV.push_back(layer);
+        view->setSvgDocV({layer});
         paintView(*view);
 
         const std::vector<MyMapRectangle> marks = view->viewMarkBoxes();
         ASSERT_EQ(marks.size(), 2u);
         bool dot = false;
-        for (const MyMapRectangle& box : *view->labelBoxes) {
+        for (const MyMapRectangle& box : *view->getLabelBoxes()) {
             dot = dot || box.isDot;
             if (!box.isDot)
                 for (const MyMapRectangle& mark : marks) {
