@@ -373,6 +373,23 @@ std::optional<double> MyDocument::enclosingSize(qsizetype end) const
     return result;
 }
 
+QString MyDocument::enclosingFamily(qsizetype end) const
+{
+    // The innermost group of marks that names a family gives it; within a
+    // group the earliest-opened mark wins, as for the text's own group.
+    while (end > 0) {
+        const int position = spanMarkV.at(end - 1).startPos;
+        qsizetype first = end - 1;
+        while (first > 0 && spanMarkV.at(first - 1).startPos == position)
+            --first;
+        for (qsizetype i = first; i < end; ++i)
+            if (const QString family = spanMarkV.at(i).mark->getFontFamily(); !family.isEmpty())
+                return family;
+        end = first;
+    }
+    return {};
+}
+
 void MyDocument::addCurTextWithTextStyle()
 {
     if (curText.isEmpty())
@@ -433,6 +450,12 @@ void MyDocument::addCurTextWithTextStyle()
     }
     if (linkAnchor && !textColor)
         textColor = MyColor::MyBlue4.rgba();
+
+    // A verse's words are name anchors inside the one font tag of the verse:
+    // only its first word opens together with that tag, so the rest take
+    // the family of the marks around them, as they take their size below.
+    if (family.isEmpty())
+        family = enclosingFamily(first);
 
     auto span = std::make_shared<MyDocumentSpan>();
     span->text = curText;

@@ -2,6 +2,13 @@
 
 #include "uiutil/MyMessageBar.h"
 
+#include <QFontInfo>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <algorithm>
+
 namespace gui {
 
 class Bubble : public GuiTest {
@@ -17,6 +24,29 @@ protected:
         settle(300);
         EXPECT_TRUE(topText().contains(QStringLiteral("to send out"))) << topText().toStdString();
         return topText().contains(QStringLiteral("to send out")) ? top() : nullptr;
+    }
+
+    /// Clicks the middle of the first range of `key` in a text whose value starts with `value`.
+    void clickRange(MyBibleDictTextWidget* w, const QString& key, const QString& value)
+    {
+        ASSERT_NE(w, nullptr);
+        int at = -1;
+        for (const auto& r : w->getBibleDictText()->getMyDocument()->mySpanV)
+            if (at < 0 && r.key == key && r.value.toString().startsWith(value))
+                at = (r.start + r.end) / 2;
+        ASSERT_GE(at, 0) << "no " << key.toStdString() << " " << value.toStdString() << " in "
+                         << w->plainText().toStdString();
+        const QRect r = w->characterRect(at);
+        ASSERT_FALSE(r.isEmpty());
+        click(w, r.center());
+    }
+    /// The text of the page on top.
+    MyBibleDictTextWidget* pageText()
+    {
+        for (auto* w : top() ? top()->findChildren<MyBibleDictTextWidget*>() : QList<MyBibleDictTextWidget*>())
+            if (w->isVisible())
+                return w;
+        return nullptr;
     }
 };
 
@@ -146,6 +176,56 @@ TEST_F(Bubble, CopyTakesThePageWithoutTheOffersBelowIt)
             settle(300);
         }
     }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
+// The page that compares the footnotes of a verse shows the verse in one font: not the first word
+// in the verse's font and the words after it in the page's.
+TEST_F(Bubble, TheVerseOfAFootnotePageIsDrawnInOneFont)
+{
+    start(QStringLiteral("KJV"), 43, 1, 6);
+    clickRange(verseWidget(43, 1, 6), QStringLiteral("FOOTNOTE"), QStringLiteral("1"));
+    settle(300);
+    ASSERT_TRUE(topText().contains(QStringLiteral("Or, sent forth"))) << topText().toStdString();
+    clickRange(pageText(), QStringLiteral("OPERATION"), QStringLiteral("BBBIBLESFOOTNOTE;"));
+    settle(300);
+    MyBibleDictTextWidget* page = pageText();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->plainText().contains(QStringLiteral("John."))) << page->plainText().toStdString();
+
+    // The page's text written as its view writes it, over the view's own font.
+    const MyBibleDictText* view = page->getBibleDictText();
+    QFont viewFont = view->typeface.value_or(QFont());
+    viewFont.setPixelSize(qRound(view->textSize));
+    QTextDocument drawn;
+    QTextCharFormat base;
+    base.setFont(viewFont);
+    QTextCursor cursor(&drawn);
+    view->textSpanned->writeTo(cursor, base);
+    QList<QPair<int, int>> words;
+    for (const auto& r : view->getMyDocument()->mySpanV)
+        if (r.key == QLatin1String("BIBLE"))
+            words << qMakePair(r.start, r.end);
+    QMap<QString, QStringList> fonts;
+    for (QTextBlock block = drawn.begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            const bool inWord = std::any_of(words.cbegin(), words.cend(), [&](const QPair<int, int>& w) {
+                return w.first <= f.position() && f.position() < w.second;
+            });
+            if (!inWord || f.charFormat().isImageFormat() || f.charFormat().objectType() != QTextFormat::NoObject)
+                continue;
+            const QFontInfo info(f.charFormat().font());
+            fonts[info.family() + QLatin1Char(' ') + QString::number(info.pixelSize())] << f.text().trimmed();
+        }
+    ASSERT_FALSE(fonts.isEmpty()) << "no verse words on the page";
+    EXPECT_EQ(fonts.size(), 1) << [&] {
+        QStringList s;
+        for (auto it = fonts.cbegin(); it != fonts.cend(); ++it)
+            s << it.key() + QStringLiteral(": ") + it.value().join(QLatin1Char(' '));
+        return s.join(QStringLiteral("; ")).toStdString();
+    }();
+    shot(QStringLiteral("bubble-footnote-page"));
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
 

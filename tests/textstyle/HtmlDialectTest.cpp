@@ -107,6 +107,39 @@ TEST(HtmlReader, SizeOfTheEnclosingMarks)
     }
 }
 
+// Marks opened after the first word of a text in a family keep that family: a verse written
+// as HTML is one font tag around the name anchors of its words.
+TEST(HtmlReader, FamilyOfTheEnclosingMarks)
+{
+    struct Case {
+        const char* html;
+        const char* word;
+        const char* family;
+    };
+    const Case cases[] = {
+        {"<font face=\"Sans\">3 <a name=\"X;1\">In</a> the beginning</font>", "In", "Sans"},
+        {"<font face=\"Sans\"><a name=\"X;1\">In</a> the beginning</font>", " the beginning", "Sans"},
+        {"<font face=\"Sans\"><a name=\"X;1\">The </a><a name=\"X;2\">light </a></font>", "light ", "Sans"},
+        {"<font face=\"Sans\">a <a name=\"F;a\"><font style=\"font-size: 13pt\"><sup>a</sup></font></a></font>", "a",
+         "Sans"},
+        {"<font face=\"Sans\">a <a href=\"#dx\">word</a></font>", "word", "Sans"},
+        {"<font face=\"Sans\">a <font face=\"Cardo\">word</font></font>", "word", "Cardo"},
+        {"<font face=\"Cardo\">a <font face=\"Sans\">b <a name=\"X;1\">word</a></font></font>", "word", "Sans"},
+        {"<tt>a <a href=\"#dx\">word</a></tt>", "word", "Roboto Mono"},
+        {"<font face=\"Sans\">a</font> <a name=\"X;1\">word</a>", "word", ""},
+        {"a <a href=\"#dx\">word</a>", "word", ""},
+    };
+    for (const auto& c : cases) {
+        auto r = read(QString::fromLatin1(c.html));
+        const MyDocumentSpan* run = nullptr;
+        for (const auto& s : r.doc->textSpanList)
+            if (s->text == QLatin1String(c.word))
+                run = s.get();
+        ASSERT_NE(run, nullptr) << c.html;
+        EXPECT_EQ(run->family, QLatin1String(c.family)) << c.html;
+    }
+}
+
 TEST(HtmlReader, LinkAnchorsGiveRanges)
 {
     struct Case {
