@@ -102,7 +102,7 @@ int MyQuickPopupWindow::getMeasuredHeight() const
     return most;
 }
 
-QPoint MyQuickPopupWindow::placeBeside(QWidget* target, const QWidget* area, QSize size)
+QPoint MyQuickPopupWindow::placeBeside(QWidget* target, const QWidget* area, QSize size, bool offOtherVerses)
 {
     const QWidget* window = target->window();
     const QRect whole(target->mapTo(window, QPoint(0, 0)), target->size());
@@ -121,12 +121,25 @@ QPoint MyQuickPopupWindow::placeBeside(QWidget* target, const QWidget* area, QSi
     const QRect shown = shownPart(verse);
     const int headed = shownPart(whole).top();
     const int x = qBound(0, shown.left(), qMax(0, window->width() - size.width()));
+    const QRect above(x, headed - size.height(), size.width(), size.height());
+    const auto coversAnotherVerse = [&](const QRect& r) {
+        for (auto* other : window->findChildren<MyBibleDictTextWidget*>())
+            if (other != target && other->isVisible() && (!area || area->isAncestorOf(other)) &&
+                QRect(other->mapTo(window, QPoint(0, 0)), other->size()).intersected(text).intersects(r))
+                return true;
+        return false;
+    };
     // Above the verse's headings, else at the text's foot below the verse (off the next verse
     // too); over its headings only when neither has room.
-    if (headed - size.height() >= text.top())
-        return QPoint(x, headed - size.height());
+    if (above.top() >= text.top() && !(offOtherVerses && coversAnotherVerse(above)))
+        return above.topLeft();
     if (shown.bottom() + 1 + size.height() <= text.bottom() + 1)
         return QPoint(x, text.bottom() + 1 - size.height());
+    // A verse at the foot: the text's top is farther from the verse than the line just above it.
+    if (offOtherVerses && !QRect(x, text.top(), size.width(), size.height()).intersects(shownPart(whole)))
+        return QPoint(x, text.top());
+    if (above.top() >= text.top())
+        return above.topLeft();
     if (shown.top() - size.height() >= text.top())
         return QPoint(x, shown.top() - size.height());
     // A verse taller than the text leaves no room beside it: the text's top, off the toolbar.

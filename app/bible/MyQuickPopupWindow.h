@@ -37,7 +37,9 @@ public:
     /// Where a strip of that size goes in the window beside the target (a verse), never over it:
     /// above it and the headings its view draws inside the area, else at the area's foot below it,
     /// else over those headings (the verse starts at its number's line), else at the area's top.
-    static QPoint placeBeside(QWidget* target, const QWidget* area, QSize size);
+    /// With offOtherVerses the spot above counts only where it covers no other verse; when it
+    /// would, the foot comes first, then the area's top clear of the verse.
+    static QPoint placeBeside(QWidget* target, const QWidget* area, QSize size, bool offOtherVerses = false);
     /// Marks the verse (its widget) the strip acts on until the strip closes.
     void markTarget(QWidget* verse);
     /// Closes this strip and forgets the last shown one, whichever it was.

@@ -97,6 +97,18 @@ protected:
         QTest::keyClick(f, keys.key(), keys.keyboardModifiers());
         settle(300);
     }
+    /// The highlight kinds' strip for a verse, opened from its verse menu as a user does.
+    void openKinds(int number)
+    {
+        MyBibleDictTextWidget* verse = verseWidget(43, 1, number);
+        ASSERT_NE(verse, nullptr);
+        const QPoint at = verse->characterRect(verse->plainText().indexOf(QStringLiteral("verse"))).center();
+        QTest::mouseClick(verse, Qt::RightButton, {}, at);
+        settle(300);
+        tap(MyUtil::fordit2(QStringLiteral("Highlight")));
+        settle(300);
+        ASSERT_NE(button(MyUtil::fordit2(QStringLiteral("Background_color")), window()), nullptr) << "no kinds";
+    }
 };
 
 // The verse-number bar shows all its actions beside its verse, marks the verse, and Escape or a
@@ -190,6 +202,28 @@ TEST_F(FloatingBars, TheHighlightBarsLeaveTheirVerseInSightAndEscapeCloses)
     pressOnFocus(QKeyCombination(Qt::Key_Escape));
     EXPECT_EQ(find(QStringLiteral("highlightCloseButton"), window()), nullptr);
     EXPECT_EQ(top(), nullptr) << "a question opened";
+}
+
+// The kinds' strip goes to the text's foot rather than over the end of the verse above its own.
+TEST_F(FloatingBars, TheKindsStripCoversNeitherItsVerseNorTheLineAbove)
+{
+    start(QStringLiteral("KJV"), 43, 1, 1);
+    for (const int number : {2, 3}) {
+        SCOPED_TRACE(number);
+        openKinds(number);
+        QWidget* kinds = strip();
+        ASSERT_NE(kinds, nullptr);
+        shot(QStringLiteral("kinds-strip"));
+        EXPECT_FALSE(inWindow(kinds).intersects(inWindow(verseWidget(43, 1, number)))) << "it covers its verse";
+        MyBibleDictTextWidget* above = verseWidget(43, 1, number - 1);
+        ASSERT_NE(above, nullptr);
+        const QString text = above->plainText();
+        const QRect last = above->characterRect(int(text.size()) - 1).translated(inWindow(above).topLeft());
+        EXPECT_FALSE(
+            inWindow(kinds).intersects(QRect(inWindow(above).left(), last.top(), above->width(), last.height())))
+            << "it covers the last line of the verse above";
+        pressOnFocus(QKeyCombination(Qt::Key_Escape));
+    }
 }
 
 } // namespace gui
