@@ -1,12 +1,15 @@
 #include "bible/MyQuickPopupWindow.h"
 
+#include "bible/MyBibleDictText.h"
 #include "bible/MyBibleDictTextWidget.h"
 #include "bible/MyQuickActionItemView.h"
 #include "bible/MyStackBibleSubPanel.h"
 
 #include "prgutil/FontProperty.h"
+#include "prgutil/PlatformUtil.h"
 #include "uiutilandroid/HorizontalScrollView.h"
 #include "uiutilandroid/LinearLayout.h"
+#include "uiutilandroid/PopupWindowWidget.h"
 #include "uiutilandroid/ViewWidget.h"
 #include "util/LegacyExtensions.h"
 #include "util/MyTestSupport.h"
@@ -146,10 +149,54 @@ QPoint MyQuickPopupWindow::placeBeside(QWidget* target, const QWidget* area, QSi
     return QPoint(x, text.top());
 }
 
+void MyQuickPopupWindow::changeNightMode()
+{
+    backgroundColor = LegacyExtensions::toColor(FontProperty::getDialogBackgroundColor());
+    for (const auto& item : actionItemList.list)
+        if (item)
+            item->image = SpecUtil::getColorizedIcon(item->image, item.get());
+    if (isShowing())
+        setState({});
+    // The switch refills the chapter, and the verse may get a new widget only after this frame.
+    remarkTarget();
+    MyUtil::addPostFrameCallback([this, alive = std::weak_ptr<int>(m_alive)] {
+        if (!alive.expired())
+            remarkTarget();
+    });
+}
+
+void MyQuickPopupWindow::remarkTarget()
+{
+    if (!m_markedVerse || !isShowing() || !overlayEntry)
+        return;
+    for (auto* w : overlayEntry->window()->findChildren<MyBibleDictTextWidget*>()) {
+        const MyBibleDictText* t = w->getBibleDictText();
+        if (w->isVisible() && t && std::tie(t->moduleCode, t->book, t->chapter, t->verse) == *m_markedVerse) {
+            if (!m_mark || m_mark->parentWidget() != w) {
+                const auto verse = m_markedVerse;
+                markTarget(w);
+                m_markedVerse = verse;
+            }
+            return;
+        }
+    }
+}
+
+void MyQuickPopupWindow::changeNightModeOfLast()
+{
+    if (g_lastQuickPopup)
+        g_lastQuickPopup->changeNightMode();
+}
+
 void MyQuickPopupWindow::markTarget(QWidget* verse)
 {
     delete m_mark.data();
     m_mark = verse ? new VerseMark(verse) : nullptr;
+    m_markedVerse.reset();
+    if (auto* w = dynamic_cast<MyBibleDictTextWidget*>(verse); w && w->getBibleDictText()) {
+        const MyBibleDictText* t = w->getBibleDictText();
+        m_markedVerse = std::make_tuple(t->moduleCode, t->book, t->chapter, t->verse);
+    }
 }
 
 void MyQuickPopupWindow::dismiss()

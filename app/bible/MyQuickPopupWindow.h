@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <tuple>
 
 class HorizontalScrollView;
 class QWidget;
@@ -40,6 +41,10 @@ public:
     /// With offOtherVerses the spot above counts only where it covers no other verse; when it
     /// would, the foot comes first, then the area's top clear of the verse.
     static QPoint placeBeside(QWidget* target, const QWidget* area, QSize size, bool offOtherVerses = false);
+    /// Takes the colours of the current day or night mode while it shows.
+    void changeNightMode();
+    /// changeNightMode of the strip on screen, if any.
+    static void changeNightModeOfLast();
     /// Marks the verse (its widget) the strip acts on until the strip closes.
     void markTarget(QWidget* verse);
     /// Closes this strip and forgets the last shown one, whichever it was.
@@ -56,6 +61,12 @@ public:
     static void dismissReadingHoverPopup();
 
 private:
+    /// Marks again the verse's widget of the chapter shown now (a refill gives it a new one).
+    void remarkTarget();
+
     std::shared_ptr<HorizontalScrollView> m_content;
     QPointer<QWidget> m_mark;
+    /// The marked verse: module, book, chapter and verse of its text.
+    std::optional<std::tuple<QString, int, int, int>> m_markedVerse;
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };

@@ -204,6 +204,48 @@ TEST_F(FloatingBars, TheHighlightBarsLeaveTheirVerseInSightAndEscapeCloses)
     EXPECT_EQ(top(), nullptr) << "a question opened";
 }
 
+// Night mode switched while a strip shows: the strip looks at once as one opened in the new colours,
+// and its verse stays marked.
+TEST_F(FloatingBars, TheStripsTakeTheNightColoursAndTheDayOnesBackWhileTheyShow)
+{
+    start(QStringLiteral("KJV"), 43, 1, 1);
+    struct Case {
+        const char* strip;
+        bool kinds;
+    };
+    const Case cases[] = {{"verse number", false}, {"highlight kinds", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.strip);
+        const auto open = [&] {
+            if (c.kinds)
+                openKinds(3);
+            else
+                tapVerseNumber(verseWidget(43, 1, 3));
+        };
+        for (const bool night : {true, false}) {
+            SCOPED_TRACE(night ? "to night" : "back to day");
+            open();
+            ASSERT_NE(strip(), nullptr);
+            tap(QStringLiteral("Night mode: ") + MyUtil::fordit2(night ? "Turn_on" : "Turn_off"));
+            settle(300);
+            ASSERT_NE(strip(), nullptr) << "the switch closed the strip";
+            const QImage switched = strip()->grab().toImage();
+            shot(QStringLiteral("strip-switched"));
+            EXPECT_EQ(isDark(dominantColour(switched)), night);
+            if (!c.kinds) {
+                QWidget* mark = find(QStringLiteral("quickPopupVerseMark"), window());
+                EXPECT_TRUE(mark && mark->parentWidget() == verseWidget(43, 1, 3)) << "the verse lost its mark";
+            }
+            pressOnFocus(QKeyCombination(Qt::Key_Escape));
+            ASSERT_EQ(strip(), nullptr);
+            open();
+            ASSERT_NE(strip(), nullptr);
+            EXPECT_TRUE(switched == strip()->grab().toImage()) << "the strip differs from one opened now";
+            pressOnFocus(QKeyCombination(Qt::Key_Escape));
+        }
+    }
+}
+
 // The kinds' strip goes to the text's foot rather than over the end of the verse above its own.
 TEST_F(FloatingBars, TheKindsStripCoversNeitherItsVerseNorTheLineAbove)
 {
