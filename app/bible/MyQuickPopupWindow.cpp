@@ -7,7 +7,10 @@
 
 #include "prgutil/FontProperty.h"
 #include "prgutil/PlatformUtil.h"
+#include "uiutil/MyModalRoute.h"
+#include "uiutilandroid/FocusNavigation.h"
 #include "uiutilandroid/HorizontalScrollView.h"
+#include "uiutilandroid/ImageButtonWidget.h"
 #include "uiutilandroid/LinearLayout.h"
 #include "uiutilandroid/PopupWindowWidget.h"
 #include "uiutilandroid/ViewWidget.h"
@@ -15,8 +18,11 @@
 #include "util/MyTestSupport.h"
 #include "util/MyUtil.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QPainter>
+#include <QToolButton>
 
 namespace {
 
@@ -54,6 +60,24 @@ protected:
     }
 };
 
+/// Hands the window's key presses to the strip while it shows.
+class StripKeys : public QObject {
+public:
+    explicit StripKeys(std::function<bool(QObject*, QKeyEvent*)> walk) : m_walk(std::move(walk))
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        return event->type() == QEvent::KeyPress && m_walk(watched, static_cast<QKeyEvent*>(event));
+    }
+
+private:
+    std::function<bool(QObject*, QKeyEvent*)> m_walk;
+};
+
 } // namespace
 
 MyQuickPopupWindow::MyQuickPopupWindow()
@@ -84,7 +108,60 @@ void MyQuickPopupWindow::showAtLocation(QWidget* ctx, double x, double y, std::o
     _overlayEntryWidgetRunnable = [content = m_content]() -> QWidget* { return content->buildCustomWidget(nullptr); };
     MyUtil::runGuarded([] { dismissReadingHoverPopup(); });
     g_lastQuickPopup = this;
+    m_focusOrigin = QApplication::focusWidget();
+    m_keys =
+        std::make_unique<StripKeys>([this](QObject* watched, QKeyEvent* event) { return walkByKey(watched, event); });
     PopupWindow::showAtLocation(ctx, x, y, width, height);
+}
+
+QList<QWidget*> MyQuickPopupWindow::actionButtons() const
+{
+    QList<QWidget*> buttons;
+    for (const auto& item : actionItemList.list)
+        if (auto* w = item ? qobject_cast<ImageButtonWidget*>(item->widget()) : nullptr;
+            w && FocusNavigation::isKeyboardFocusable(w->button()))
+            buttons << w->button();
+    return buttons;
+}
+
+bool MyQuickPopupWindow::walkByKey(QObject* watched, QKeyEvent* event)
+{
+    QWidget* entry = overlayEntry.data();
+    if (!isShowing() || !entry || !entry->isVisible())
+        return false;
+    QWidget* focus = QApplication::focusWidget();
+    // A key goes up from the focused control through its parents: act once, where it starts.
+    if (watched != (focus ? static_cast<QObject*>(focus) : entry->window()))
+        return false;
+    const auto mods = event->modifiers() & ~Qt::KeypadModifier;
+    const bool leftToRight = entry->layoutDirection() == Qt::LeftToRight;
+    int step = 0;
+    if (event->key() == Qt::Key_Tab && mods == Qt::NoModifier)
+        step = 1;
+    else if (event->key() == Qt::Key_Backtab || (event->key() == Qt::Key_Tab && mods == Qt::ShiftModifier))
+        step = -1;
+    else if (mods == Qt::NoModifier && (event->key() == Qt::Key_Down || event->key() == Qt::Key_Up))
+        step = event->key() == Qt::Key_Down ? 1 : -1;
+    else if (mods == Qt::NoModifier && (event->key() == Qt::Key_Right || event->key() == Qt::Key_Left))
+        step = (event->key() == Qt::Key_Right) == leftToRight ? 1 : -1;
+    if (step == 0)
+        return false;
+    const QList<QWidget*> buttons = actionButtons();
+    if (buttons.isEmpty())
+        return false;
+    const qsizetype at = focus ? buttons.indexOf(focus) : -1;
+    if (at < 0) {
+        // Into the strip while nothing lies over it: by Tab from any control but a text field,
+        // by the arrows only from where the strip was opened (a list elsewhere keeps them).
+        const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
+        const bool typing = focus && focus->testAttribute(Qt::WA_InputMethodEnabled);
+        if (MyModalRoute::topRoute(entry->window()) || (focus && focus != m_focusOrigin && (!tab || typing)))
+            return false;
+        FocusNavigation::focusByKeyboard(step > 0 ? buttons.first() : buttons.last());
+        return true;
+    }
+    FocusNavigation::focusByKeyboard(buttons[(at + step + buttons.size()) % buttons.size()]);
+    return true;
 }
 
 int MyQuickPopupWindow::getMeasuredWidth() const
@@ -201,6 +278,11 @@ void MyQuickPopupWindow::markTarget(QWidget* verse)
 
 void MyQuickPopupWindow::dismiss()
 {
+    m_keys.reset();
+    // The focus goes back where the strip was opened from, not down the window's focus chain.
+    if (QWidget* focus = QApplication::focusWidget();
+        focus && overlayEntry && overlayEntry->isAncestorOf(focus) && m_focusOrigin && m_focusOrigin->isVisible())
+        m_focusOrigin->setFocus(Qt::PopupFocusReason);
     delete m_mark.data();
     PopupWindow::dismiss();
     g_lastQuickPopup = nullptr;

@@ -3,6 +3,7 @@
 #include "uiutilandroid/PopupWindow.h"
 #include "util/MyVector.h"
 
+#include <QList>
 #include <QPoint>
 #include <QPointer>
 #include <QSize>
@@ -13,6 +14,8 @@
 #include <tuple>
 
 class HorizontalScrollView;
+class QKeyEvent;
+class QObject;
 class QWidget;
 class MyQuickActionItemView;
 
@@ -61,6 +64,11 @@ public:
     static void dismissReadingHoverPopup();
 
 private:
+    /// The buttons of the actions on screen, in their order.
+    QList<QWidget*> actionButtons() const;
+    /// Tab, Shift+Tab and the arrows walk the actions, round at the ends.
+    bool walkByKey(QObject* watched, QKeyEvent* event);
+
     /// Marks again the verse's widget of the chapter shown now (a refill gives it a new one).
     void remarkTarget();
 
@@ -69,4 +77,8 @@ private:
     /// The marked verse: module, book, chapter and verse of its text.
     std::optional<std::tuple<QString, int, int, int>> m_markedVerse;
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    /// Where the focus was when the strip showed: keys from there enter it, and it gets the focus
+    /// back when the strip closes.
+    QPointer<QWidget> m_focusOrigin;
+    std::unique_ptr<QObject> m_keys;
 };

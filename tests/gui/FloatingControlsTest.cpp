@@ -7,6 +7,8 @@
 #include <QScrollBar>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace gui {
 
 class FloatingControls : public GuiTest {
@@ -109,6 +111,18 @@ protected:
         settle(300);
         ASSERT_NE(button(MyUtil::fordit2(QStringLiteral("Background_color")), window()), nullptr) << "no kinds";
     }
+    /// The strip's actions, left to right.
+    QList<QAbstractButton*> stripButtons()
+    {
+        QList<QAbstractButton*> found;
+        if (QWidget* s = strip())
+            for (auto* b : s->findChildren<QAbstractButton*>())
+                if (b->isVisible())
+                    found << b;
+        std::sort(found.begin(), found.end(),
+                  [this](QAbstractButton* a, QAbstractButton* b) { return inWindow(a).left() < inWindow(b).left(); });
+        return found;
+    }
 };
 
 // The verse-number bar shows all its actions beside its verse, marks the verse, and Escape or a
@@ -205,7 +219,7 @@ TEST_F(FloatingBars, TheHighlightBarsLeaveTheirVerseInSightAndEscapeCloses)
 }
 
 // Night mode switched while a strip shows: the strip looks at once as one opened in the new colours,
-// and its verse stays marked.
+// its verse stays marked, and Tab from the switch's button goes into it.
 TEST_F(FloatingBars, TheStripsTakeTheNightColoursAndTheDayOnesBackWhileTheyShow)
 {
     start(QStringLiteral("KJV"), 43, 1, 1);
@@ -236,6 +250,9 @@ TEST_F(FloatingBars, TheStripsTakeTheNightColoursAndTheDayOnesBackWhileTheyShow)
                 QWidget* mark = find(QStringLiteral("quickPopupVerseMark"), window());
                 EXPECT_TRUE(mark && mark->parentWidget() == verseWidget(43, 1, 3)) << "the verse lost its mark";
             }
+            // The switch's button took the focus; Tab still goes on into the strip.
+            pressOnFocus(QKeyCombination(Qt::Key_Tab));
+            EXPECT_EQ(QApplication::focusWidget(), stripButtons().value(0)) << "Tab passes the strip by";
             pressOnFocus(QKeyCombination(Qt::Key_Escape));
             ASSERT_EQ(strip(), nullptr);
             open();
@@ -266,6 +283,48 @@ TEST_F(FloatingBars, TheKindsStripCoversNeitherItsVerseNorTheLineAbove)
             << "it covers the last line of the verse above";
         pressOnFocus(QKeyCombination(Qt::Key_Escape));
     }
+}
+
+// The verse-number strip is walked by the keyboard with a ring on the focused action, round at its
+// ends; Return presses one (Highlight opens the kinds), and so does Space there.
+TEST_F(FloatingBars, TheKeyboardWalksTheStripAndPressesItsActions)
+{
+    start(QStringLiteral("KJV"), 43, 1, 1);
+    tapVerseNumber(verseWidget(43, 1, 3));
+    const QList<QAbstractButton*> actions = stripButtons();
+    ASSERT_EQ(actions.size(), 8);
+    const QImage plain = inWindowShot(actions[0]);
+    struct Step {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int focused;
+    };
+    const Step steps[] = {{Qt::Key_Tab, {}, 0},     {Qt::Key_Right, {}, 1},
+                          {Qt::Key_Tab, {}, 2},     {Qt::Key_Down, {}, 3},
+                          {Qt::Key_Left, {}, 2},    {Qt::Key_Up, {}, 1},
+                          {Qt::Key_Backtab, {}, 0}, {Qt::Key_Left, {}, 7},
+                          {Qt::Key_Tab, {}, 0},     {Qt::Key_Tab, Qt::ShiftModifier, 7},
+                          {Qt::Key_Right, {}, 0}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(QKeySequence(s.key | s.modifiers).toString().toStdString());
+        pressOnFocus(QKeyCombination(s.modifiers, s.key));
+        ASSERT_NE(strip(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget(), actions[s.focused]) << "not on action " << s.focused;
+    }
+    shot(QStringLiteral("strip-focus-ring"));
+    EXPECT_FALSE(plain == inWindowShot(actions[0])) << "no ring shows on the focused action";
+
+    for (int i = 0; i < 3; ++i)
+        pressOnFocus(QKeyCombination(Qt::Key_Right));
+    ASSERT_EQ(QApplication::focusWidget(), actions[3]);
+    ASSERT_EQ(actions[3]->toolTip(), MyUtil::fordit2(QStringLiteral("Highlight")));
+    pressOnFocus(QKeyCombination(Qt::Key_Return));
+    ASSERT_NE(button(MyUtil::fordit2(QStringLiteral("Background_color")), window()), nullptr) << "Return did nothing";
+    pressOnFocus(QKeyCombination(Qt::Key_Tab));
+    ASSERT_EQ(QApplication::focusWidget(), stripButtons().value(0));
+    pressOnFocus(QKeyCombination(Qt::Key_Space));
+    EXPECT_NE(find(QStringLiteral("highlightCloseButton"), window()), nullptr) << "Space did nothing";
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace gui
