@@ -126,7 +126,7 @@ void MyBibleHighlightUtil::operation_BIBLE_HIGHLIGHT_POPUP()
     const QSize size(popup->getMeasuredWidth(), popup->getMeasuredHeight());
     if (QWidget* w = view->widget(); w && w->isVisible())
         at = MyQuickPopupWindow::placeBeside(
-            w, myBibleSubPanel->textScrollView ? myBibleSubPanel->textScrollView->widget() : nullptr, size);
+            w, myBibleSubPanel->textScrollView ? myBibleSubPanel->textScrollView->widget() : nullptr, size, true);
     popup->showAtLocation(MyBuildContext::current(), at.x(), at.y(), size.width(), size.height());
 }
 

@@ -10,6 +10,7 @@
 #include "bible/MyBibleHighlightUtil.h"
 #include "bible/MyBiblePanel.h"
 #include "bible/MyBiblePanelUtil.h"
+#include "bible/MyQuickPopupWindow.h"
 #include "bible/MyBibleTranslationChooserDialog.h"
 #include "bible/MyBibleTranslationParallelChooserListener2.h"
 #include "bible/MyBibleVerseChooserSubPanel.h"
@@ -398,6 +399,8 @@ void MyStackBibleSubPanel::changeNightMode()
     }
     titleLayout->addTitleCurrentTextViewArrowIcon();
     fillStackSubPanelTitleLayout();
+    // A verse-number or highlight-kind strip stays open across the switch.
+    MyQuickPopupWindow::changeNightModeOfLast();
 }
 
 void MyStackBibleSubPanel::refreshSubPanel()

@@ -7,6 +7,8 @@
 #include <QScrollBar>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace gui {
 
 class FloatingControls : public GuiTest {
@@ -96,6 +98,30 @@ protected:
         ASSERT_NE(f, nullptr);
         QTest::keyClick(f, keys.key(), keys.keyboardModifiers());
         settle(300);
+    }
+    /// The highlight kinds' strip for a verse, opened from its verse menu as a user does.
+    void openKinds(int number)
+    {
+        MyBibleDictTextWidget* verse = verseWidget(43, 1, number);
+        ASSERT_NE(verse, nullptr);
+        const QPoint at = verse->characterRect(verse->plainText().indexOf(QStringLiteral("verse"))).center();
+        QTest::mouseClick(verse, Qt::RightButton, {}, at);
+        settle(300);
+        tap(MyUtil::fordit2(QStringLiteral("Highlight")));
+        settle(300);
+        ASSERT_NE(button(MyUtil::fordit2(QStringLiteral("Background_color")), window()), nullptr) << "no kinds";
+    }
+    /// The strip's actions, left to right.
+    QList<QAbstractButton*> stripButtons()
+    {
+        QList<QAbstractButton*> found;
+        if (QWidget* s = strip())
+            for (auto* b : s->findChildren<QAbstractButton*>())
+                if (b->isVisible())
+                    found << b;
+        std::sort(found.begin(), found.end(),
+                  [this](QAbstractButton* a, QAbstractButton* b) { return inWindow(a).left() < inWindow(b).left(); });
+        return found;
     }
 };
 
@@ -190,6 +216,115 @@ TEST_F(FloatingBars, TheHighlightBarsLeaveTheirVerseInSightAndEscapeCloses)
     pressOnFocus(QKeyCombination(Qt::Key_Escape));
     EXPECT_EQ(find(QStringLiteral("highlightCloseButton"), window()), nullptr);
     EXPECT_EQ(top(), nullptr) << "a question opened";
+}
+
+// Night mode switched while a strip shows: the strip looks at once as one opened in the new colours,
+// its verse stays marked, and Tab from the switch's button goes into it.
+TEST_F(FloatingBars, TheStripsTakeTheNightColoursAndTheDayOnesBackWhileTheyShow)
+{
+    start(QStringLiteral("KJV"), 43, 1, 1);
+    struct Case {
+        const char* strip;
+        bool kinds;
+    };
+    const Case cases[] = {{"verse number", false}, {"highlight kinds", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.strip);
+        const auto open = [&] {
+            if (c.kinds)
+                openKinds(3);
+            else
+                tapVerseNumber(verseWidget(43, 1, 3));
+        };
+        for (const bool night : {true, false}) {
+            SCOPED_TRACE(night ? "to night" : "back to day");
+            open();
+            ASSERT_NE(strip(), nullptr);
+            tap(QStringLiteral("Night mode: ") + MyUtil::fordit2(night ? "Turn_on" : "Turn_off"));
+            settle(300);
+            ASSERT_NE(strip(), nullptr) << "the switch closed the strip";
+            const QImage switched = strip()->grab().toImage();
+            shot(QStringLiteral("strip-switched"));
+            EXPECT_EQ(isDark(dominantColour(switched)), night);
+            if (!c.kinds) {
+                QWidget* mark = find(QStringLiteral("quickPopupVerseMark"), window());
+                EXPECT_TRUE(mark && mark->parentWidget() == verseWidget(43, 1, 3)) << "the verse lost its mark";
+            }
+            // The switch's button took the focus; Tab still goes on into the strip.
+            pressOnFocus(QKeyCombination(Qt::Key_Tab));
+            EXPECT_EQ(QApplication::focusWidget(), stripButtons().value(0)) << "Tab passes the strip by";
+            pressOnFocus(QKeyCombination(Qt::Key_Escape));
+            ASSERT_EQ(strip(), nullptr);
+            open();
+            ASSERT_NE(strip(), nullptr);
+            EXPECT_TRUE(switched == strip()->grab().toImage()) << "the strip differs from one opened now";
+            pressOnFocus(QKeyCombination(Qt::Key_Escape));
+        }
+    }
+}
+
+// The kinds' strip goes to the text's foot rather than over the end of the verse above its own.
+TEST_F(FloatingBars, TheKindsStripCoversNeitherItsVerseNorTheLineAbove)
+{
+    start(QStringLiteral("KJV"), 43, 1, 1);
+    for (const int number : {2, 3}) {
+        SCOPED_TRACE(number);
+        openKinds(number);
+        QWidget* kinds = strip();
+        ASSERT_NE(kinds, nullptr);
+        shot(QStringLiteral("kinds-strip"));
+        EXPECT_FALSE(inWindow(kinds).intersects(inWindow(verseWidget(43, 1, number)))) << "it covers its verse";
+        MyBibleDictTextWidget* above = verseWidget(43, 1, number - 1);
+        ASSERT_NE(above, nullptr);
+        const QString text = above->plainText();
+        const QRect last = above->characterRect(int(text.size()) - 1).translated(inWindow(above).topLeft());
+        EXPECT_FALSE(
+            inWindow(kinds).intersects(QRect(inWindow(above).left(), last.top(), above->width(), last.height())))
+            << "it covers the last line of the verse above";
+        pressOnFocus(QKeyCombination(Qt::Key_Escape));
+    }
+}
+
+// The verse-number strip is walked by the keyboard with a ring on the focused action, round at its
+// ends; Return presses one (Highlight opens the kinds), and so does Space there.
+TEST_F(FloatingBars, TheKeyboardWalksTheStripAndPressesItsActions)
+{
+    start(QStringLiteral("KJV"), 43, 1, 1);
+    tapVerseNumber(verseWidget(43, 1, 3));
+    const QList<QAbstractButton*> actions = stripButtons();
+    ASSERT_EQ(actions.size(), 8);
+    const QImage plain = inWindowShot(actions[0]);
+    struct Step {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int focused;
+    };
+    const Step steps[] = {{Qt::Key_Tab, {}, 0},     {Qt::Key_Right, {}, 1},
+                          {Qt::Key_Tab, {}, 2},     {Qt::Key_Down, {}, 3},
+                          {Qt::Key_Left, {}, 2},    {Qt::Key_Up, {}, 1},
+                          {Qt::Key_Backtab, {}, 0}, {Qt::Key_Left, {}, 7},
+                          {Qt::Key_Tab, {}, 0},     {Qt::Key_Tab, Qt::ShiftModifier, 7},
+                          {Qt::Key_Right, {}, 0}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(QKeySequence(s.key | s.modifiers).toString().toStdString());
+        pressOnFocus(QKeyCombination(s.modifiers, s.key));
+        ASSERT_NE(strip(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget(), actions[s.focused]) << "not on action " << s.focused;
+    }
+    shot(QStringLiteral("strip-focus-ring"));
+    EXPECT_FALSE(plain == inWindowShot(actions[0])) << "no ring shows on the focused action";
+
+    for (int i = 0; i < 3; ++i)
+        pressOnFocus(QKeyCombination(Qt::Key_Right));
+    ASSERT_EQ(QApplication::focusWidget(), actions[3]);
+    ASSERT_EQ(actions[3]->toolTip(), MyUtil::fordit2(QStringLiteral("Highlight")));
+    pressOnFocus(QKeyCombination(Qt::Key_Return));
+    ASSERT_NE(button(MyUtil::fordit2(QStringLiteral("Background_color")), window()), nullptr) << "Return did nothing";
+    pressOnFocus(QKeyCombination(Qt::Key_Tab));
+    ASSERT_EQ(QApplication::focusWidget(), stripButtons().value(0));
+    pressOnFocus(QKeyCombination(Qt::Key_Space));
+    EXPECT_NE(find(QStringLiteral("highlightCloseButton"), window()), nullptr) << "Space did nothing";
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace gui
