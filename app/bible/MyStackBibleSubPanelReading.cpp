@@ -108,9 +108,9 @@ QCoro::Task<> MyStackBibleSubPanel::onMyMp3ChooserListener(int id)
     if (auto rows = AppUtil::getSysDataDb()->getAudioBibles(id); rows && rows->getRowCount() > 0)
         source.descriptorCode = rows->getStringValueAt(0, QStringLiteral("audio_type"));
     auto& r = *myReadingUtil;
-    auto bible = brd::bibleOf(myBiblePanelUtil->currentVerse.moduleCode);
+    auto bible = brd::bibleOf(myBiblePanelUtil->getCurrentVerse().moduleCode);
     if (!bible)
-        bible = brd::bibleOf(myBiblePanelUtil->selectedBibleType);
+        bible = brd::bibleOf(myBiblePanelUtil->getSelectedBibleType());
     if (!bible) {
         if (r.myPlayMp3)
             co_await r.myPlayMp3->stopPlay();
@@ -170,10 +170,10 @@ void MyStackBibleSubPanel::playNextPlus()
     const std::optional<VerseParam> previous = readingVerse;
     VerseParam start;
     if (!readingVerse) {
-        start = myBiblePanelUtil->currentVerse;
+        start = myBiblePanelUtil->getCurrentVerse();
         readingBible = brd::bibleOf(start.moduleCode);
         if (!readingBible)
-            readingBible = brd::bibleOf(myBiblePanelUtil->selectedBibleType);
+            readingBible = brd::bibleOf(myBiblePanelUtil->getSelectedBibleType());
     } else {
         start = *readingVerse;
     }
@@ -221,7 +221,8 @@ void MyStackBibleSubPanel::showAndPlayReadingVerse(const std::optional<VersePara
     const VerseParam verse = *readingVerse;
     MyUtil::runGuarded([&] {
         if (previous && (previous->book != verse.book || previous->chapter != verse.chapter))
-            fillBibleWithOneChapter(verse.book, verse.chapter, verse.verse, myBiblePanelUtil->currentVerse.payload);
+            fillBibleWithOneChapter(verse.book, verse.chapter, verse.verse,
+                                    myBiblePanelUtil->getCurrentVerse().payload);
         const auto view =
             readingLayout->getBibleDictTextFromVerse(verse.book, verse.chapter, verse.verse, readingBible->getDbModuleCode());
         if (view) {
@@ -364,7 +365,7 @@ QCoro::Task<> MyStackBibleSubPanel::readingSeekBarProgressChanged(int value)
     if (!readingVerse || !readingBible)
         co_return;
     const int chosen = value + 1;
-    if (chosen == myBiblePanelUtil->currentVerse.verse)
+    if (chosen == myBiblePanelUtil->getCurrentVerse().verse)
         co_return;
     const VerseParam chapter = *readingVerse;
     const QString code = readingBible->getDbModuleCode();

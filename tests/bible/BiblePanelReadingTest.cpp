@@ -81,13 +81,13 @@ TEST_F(BibleReadingTest, SpeechReadsOnIntoTheNextChapterAndStopsAtTheModulesEnd)
     // The last verse of a chapter leads to the first of the next, which is shown first.
     finishVerse();
     EXPECT_EQ(reading(*sub), QStringLiteral("43.2.1"));
-    EXPECT_EQ(util().currentVerse.chapter, 2);
-    EXPECT_EQ(util().currentVerse.verse, 1);
+    EXPECT_EQ(util().getCurrentVerse().chapter, 2);
+    EXPECT_EQ(util().getCurrentVerse().verse, 1);
     EXPECT_TRUE(engine()->spoken.last().contains(QStringLiteral("text of 43.2:1")));
 
     finishVerse();
     EXPECT_EQ(reading(*sub), QStringLiteral("43.2.2"));
-    EXPECT_EQ(util().currentVerse.verse, 2);
+    EXPECT_EQ(util().getCurrentVerse().verse, 2);
 
     // Past the module's last row the reading stops.
     finishVerse();
@@ -113,7 +113,7 @@ TEST_F(BibleReadingTest, MovingTheSeekBarDuringSpeechRestartsAtTheChosenVerse)
 
     awaitTask(sub->readingSeekBarProgressChanged(3));
     flush();
-    EXPECT_EQ(util().currentVerse.verse, 4);
+    EXPECT_EQ(util().getCurrentVerse().verse, 4);
     EXPECT_EQ(reading(*sub), QStringLiteral("43.1.4"));
     EXPECT_TRUE(engine()->spoken.last().contains(QStringLiteral("text of 43.1:4")));
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();

@@ -118,7 +118,7 @@ TEST_F(BibleReadingAudioTest, ReadsTheChapterFileThenEachNextChapterAndStopsAtTh
     for (const Step& s : steps) {
         const std::string name = s.verse.toStdString();
         EXPECT_EQ(reading(*sub), s.verse) << name;
-        EXPECT_EQ(util().currentVerse.chapter, s.chapterShown) << name;
+        EXPECT_EQ(util().getCurrentVerse().chapter, s.chapterShown) << name;
         EXPECT_EQ(audio()->source, fileOf(s.file)) << name;
         EXPECT_TRUE(audio()->calls.contains(QStringLiteral("seek 0"))) << name;
         EXPECT_EQ(r(*sub).seekBar->max, s.duration) << name;
@@ -255,7 +255,7 @@ TEST_F(BibleReadingAudioTest, VerseTimedAudioMovesTheSeekBarVerseByVerse)
     awaitTask(sub->readingSeekBarProgressChanged(2));
     flush();
     EXPECT_EQ(reading(*sub), QStringLiteral("43.1.3"));
-    EXPECT_EQ(util().currentVerse.verse, 3);
+    EXPECT_EQ(util().getCurrentVerse().verse, 3);
     EXPECT_TRUE(audio()->calls.contains(QStringLiteral("seek 4000"))) << audio()->calls.join(QLatin1Char(',')).toStdString();
     EXPECT_TRUE(audio()->isPlaying());
     shows(2, QStringLiteral("3"));
@@ -324,7 +324,7 @@ TEST_F(BibleReadingAudioTest, APausedChapterResumedFromAClosedPopupGoesOnWithThe
     play(40300);
     EXPECT_EQ(audio()->source, fileOf(2));
     EXPECT_TRUE(audio()->calls.contains(QStringLiteral("seek 0"))) << audio()->calls.join(QLatin1Char(',')).toStdString();
-    EXPECT_EQ(util().currentVerse.chapter, 2);
+    EXPECT_EQ(util().getCurrentVerse().chapter, 2);
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
 
