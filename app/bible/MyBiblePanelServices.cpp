@@ -179,8 +179,8 @@ void MyBiblePanelServices::stopScroll()
 void MyBiblePanelServices::stopReading()
 {
     auto sub = MyStackBibleSubPanel::ofBiblePanel();
-    if (sub && sub->myReadingUtil->myPlayMp3)
-        MyUtil::launch(sub->myReadingUtil->myPlayMp3->stopPlay());
+    if (sub && sub->myReadingUtil->getMyPlayMp3())
+        MyUtil::launch(sub->myReadingUtil->getMyPlayMp3()->stopPlay());
 }
 
 void MyBiblePanelServices::closeBiblePopups() { beforeClick(); }

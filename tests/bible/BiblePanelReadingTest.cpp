@@ -92,7 +92,7 @@ TEST_F(BibleReadingTest, SpeechReadsOnIntoTheNextChapterAndStopsAtTheModulesEnd)
     // Past the module's last row the reading stops.
     finishVerse();
     EXPECT_EQ(reading(*sub), QStringLiteral("-"));
-    EXPECT_TRUE(sub->myReadingUtil->myPlayMp3->isStopped());
+    EXPECT_TRUE(sub->myReadingUtil->getMyPlayMp3()->isStopped());
     EXPECT_FALSE(services.keepScreenOn.on);
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
@@ -103,8 +103,8 @@ TEST_F(BibleReadingTest, MovingTheSeekBarDuringSpeechRestartsAtTheChosenVerse)
     auto sub = showing(QStringLiteral("KJV"), 43, 1, 1);
     awaitTask(sub->onMyMp3ChooserListener(MySelectedAudioBibleObj::SPEECH));
     flush();
-    EXPECT_EQ(sub->myReadingUtil->seekBar->max, 4);
-    EXPECT_EQ(sub->myReadingUtil->seekBar->progress, 0);
+    EXPECT_EQ(sub->myReadingUtil->getSeekBar()->max, 4);
+    EXPECT_EQ(sub->myReadingUtil->getSeekBar()->progress, 0);
     const qsizetype spoken = engine()->spoken.size();
 
     // The verse being read: nothing happens.
