@@ -111,7 +111,7 @@ void BM_NextChapterFourTranslations(benchmark::State& state)
 {
     Reader& r = reader();
     r.select(static_cast<int>(state.range(0)));
-    auto& verse = r.panel->myBiblePanelUtil->currentVerse;
+    auto& verse = r.panel->myBiblePanelUtil->getCurrentVerse();
     for (auto _ : state) {
         r.sub->operation_BIBLE_NEXT_CHAPTER();
         r.layOut();

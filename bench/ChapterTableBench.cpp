@@ -114,22 +114,18 @@ void fillChapter(bool displayStrong, double& height, QTextStream* dump = nullptr
     // no titles, cross references, footnotes or transliterations.
     static const auto panel = [] {
         auto p = std::make_shared<MyBiblePanelUtil>();
-        p->selectedBibleType = QStringLiteral("KJV");
-        p->selectedBibleType2 = QStringLiteral("WEB");
-        p->selectedBibleType3 = QStringLiteral("SPARV");
-        p->selectedBibleType4 = QStringLiteral("GEN");
-        p->parallelType = 2;
-        p->displayMorph = false;
-        p->displayTitle = false;
-        p->displayFootnote = false;
-        p->displayCrossReference = false;
-        p->displayHebrewTransliteration = false;
-        p->displayGreekTransliteration = false;
-        p->displayGreekTransliterationWords = false;
-        p->displayLineFormatting = true;
+        p->showSelection(2, QStringLiteral("KJV"), QStringLiteral("WEB"), QStringLiteral("SPARV"),
+                         QStringLiteral("GEN"));
+        p->setDisplayMorph(false);
+        p->setDisplayTitle(false);
+        p->setDisplayFootnote(false);
+        p->setDisplayCrossReference(false);
+        p->setDisplayTransliteration(false);
+        p->setDisplayGreekTransliterationWords(false);
+        p->setDisplayLineFormatting(true);
         return p;
     }();
-    panel->displayStrongNumbers = displayStrong;
+    panel->setDisplayStrongNumbers(displayStrong);
     MyBibleHtmlTable table;
     table.sources.openBible = [&lib](const QString& code) { return lib.bibles.value(code); };
     table.sources.mainPanel = true;

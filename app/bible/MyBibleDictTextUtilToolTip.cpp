@@ -1087,7 +1087,7 @@ std::optional<QString> MyBibleDictTextUtilToolTip::getToolTipText2(MyBibleDictTe
     if (layout && layout->isForBubbleDialog)
         on = true;
     else if (view.isBible)
-        on = tooltiptext::biblePanelUtil()->displayBubbleFly;
+        on = tooltiptext::biblePanelUtil()->getDisplayBubbleFly();
     else if (!tooltiptext::dictPanelExists())
         return std::nullopt;
     else

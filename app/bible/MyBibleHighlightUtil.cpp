@@ -350,9 +350,9 @@ MyHighlightPosObj MyBibleHighlightUtil::convertHighlightSelectionToWordPos(int p
         } else if (key == QLatin1String("VERSENAME")) {
             offset = std::max(offset, range.end);
         } else if (key == QLatin1String("BIBLEREF") || key == QLatin1String("BIBLEREFEXTENDED") ||
-                   (key == QLatin1String("STRONG") && util.displayStrongNumbers) ||
-                   (key == QLatin1String("MORPH") && util.displayMorph) ||
-                   (key == QLatin1String("FOOTNOTE") && util.displayFootnote)) {
+                   (key == QLatin1String("STRONG") && util.getDisplayStrongNumbers()) ||
+                   (key == QLatin1String("MORPH") && util.getDisplayMorph()) ||
+                   (key == QLatin1String("FOOTNOTE") && util.getDisplayFootnote())) {
             if (range.start <= position && position < range.end) {
                 insideMark = true;
                 break;
@@ -385,7 +385,7 @@ void MyBibleHighlightUtil::setHighlight(int kind, const QString& value, bool who
         return;
     bhd::markHighlightPanel();
     const auto bible = std::dynamic_pointer_cast<MyBibleDb>(MyDbUtil::getBibleDb(view->moduleCode));
-    const VerseParam& current = myBibleSubPanel->myBiblePanelUtil->currentVerse;
+    const VerseParam& current = myBibleSubPanel->myBiblePanelUtil->getCurrentVerse();
     const int row = bible ? bible->searchStartRowID(current.book, current.chapter, current.verse) : 0;
     const QString text = view->getText().value_or(QString());
     const int length = static_cast<int>(text.size());

@@ -97,7 +97,7 @@ void MyBiblePanel::registerClasses()
 {
     MyPanelFactory::registerPanel(QStringLiteral("MyBiblePanel"), [] {
         auto panel = std::make_shared<MyBiblePanel>();
-        panel->myBiblePanelUtil->displayLineFormatting = true;
+        panel->myBiblePanelUtil->setDisplayLineFormatting(true);
         auto& slot = AppUIUtil::myPanels().biblePanel;
         if (!slot)
             slot = panel;

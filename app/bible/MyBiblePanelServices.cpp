@@ -83,20 +83,20 @@ bool MyBiblePanelServices::displaySwitch(const QString& name)
         return false;
     const auto& u = *panel->myBiblePanelUtil;
     if (name == QLatin1String("DISPLAY_READER_BUBBLE"))
-        return u.displayBubble;
+        return u.getDisplayBubble();
     if (name == QLatin1String("DISPLAY_BIBLE_LOOKUP_MOUSE"))
-        return u.lookupMouse;
+        return u.getLookupMouse();
     if (name == QLatin1String("DISPLAY_READER_TRANSLATE"))
-        return u.displayTranslate;
+        return u.getDisplayTranslate();
     if (name == QLatin1String("DISPLAY_BIBLE_BUBBLEFLY"))
-        return u.displayBubbleFly;
+        return u.getDisplayBubbleFly();
     return false;
 }
 
 int MyBiblePanelServices::currentViewIndex()
 {
     auto* panel = MyBiblePanel::getInstance();
-    return panel ? panel->myBiblePanelUtil->currentViewIndex : 0;
+    return panel ? panel->myBiblePanelUtil->getCurrentViewIndex() : 0;
 }
 
 void MyBiblePanelServices::bibleOperation(const QString& operation, const std::shared_ptr<MyTextInfo>& tap)
@@ -125,9 +125,9 @@ void MyBiblePanelServices::closeQuickPopup() { MyQuickPopupWindow::closeLastMyQu
 std::optional<VerseParam> MyBiblePanelServices::getCurrentVerse()
 {
     auto* panel = MyBiblePanel::getInstance();
-    if (!panel || panel->myBiblePanelUtil->currentVerse.book < 1)
+    if (!panel || panel->myBiblePanelUtil->getCurrentVerse().book < 1)
         return std::nullopt;
-    return panel->myBiblePanelUtil->currentVerse;
+    return panel->myBiblePanelUtil->getCurrentVerse();
 }
 
 QString MyBiblePanelServices::getSelectedParallelType()
@@ -149,7 +149,7 @@ QString MyBiblePanelServices::getDefaultBible() { return MyBiblePanelUtil::getDe
 QString MyBiblePanelServices::getSelectedBible()
 {
     auto* panel = MyBiblePanel::getInstance();
-    return panel ? panel->myBiblePanelUtil->selectedBibleType : QString();
+    return panel ? panel->myBiblePanelUtil->getSelectedBibleType() : QString();
 }
 
 void MyBiblePanelServices::fillBibleWithOneChapterWithLast()
@@ -179,8 +179,8 @@ void MyBiblePanelServices::stopScroll()
 void MyBiblePanelServices::stopReading()
 {
     auto sub = MyStackBibleSubPanel::ofBiblePanel();
-    if (sub && sub->myReadingUtil->myPlayMp3)
-        MyUtil::launch(sub->myReadingUtil->myPlayMp3->stopPlay());
+    if (sub && sub->myReadingUtil->getMyPlayMp3())
+        MyUtil::launch(sub->myReadingUtil->getMyPlayMp3()->stopPlay());
 }
 
 void MyBiblePanelServices::closeBiblePopups() { beforeClick(); }

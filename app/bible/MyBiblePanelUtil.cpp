@@ -143,6 +143,16 @@ void MyBiblePanelUtil::setSelectedBible(int mode, const QString& code1, const QS
         setPrevSelectedParallelType(previous);
 }
 
+void MyBiblePanelUtil::showSelection(int mode, const QString& code1, const QString& code2, const QString& code3,
+                                     const QString& code4)
+{
+    parallelType = mode;
+    selectedBibleType = code1;
+    selectedBibleType2 = code2;
+    selectedBibleType3 = code3;
+    selectedBibleType4 = code4;
+}
+
 void MyBiblePanelUtil::setSelectedParallelType(const QString& selection)
 {
     if (selection.isEmpty())

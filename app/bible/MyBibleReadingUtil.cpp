@@ -53,36 +53,43 @@ QColor navBarIconColor() { return LegacyExtensions::toColor(FontProperty::getNav
 } // namespace
 
 MyBibleReadingUtil::MyBibleReadingUtil(MyPlayMp3Interface* playerOwner, MyMp3ChooserListener* chooserListener)
-    : myPlayMp3Interface(playerOwner), mp3chooserListener(chooserListener),
-      startStopButton(std::make_shared<MyToolBarButton>()), closeButton(std::make_shared<MyToolBarButton>()),
-      contentLayout(std::make_shared<LinearLayout>()), seekBarLayout(std::make_shared<LinearLayout>()),
-      seekBar(std::make_shared<SeekBar>()), positionText(std::make_shared<TextView>()),
-      lengthText(std::make_shared<TextView>()), sourceText(std::make_shared<TextView>()),
-      timerText(std::make_shared<TextView>()), m_seekRefresh(std::make_unique<MyRefresh>())
+    : m_myPlayMp3Interface(playerOwner), m_mp3chooserListener(chooserListener),
+      m_startStopButton(std::make_shared<MyToolBarButton>()), m_closeButton(std::make_shared<MyToolBarButton>()),
+      m_contentLayout(std::make_shared<LinearLayout>()), m_seekBarLayout(std::make_shared<LinearLayout>()),
+      m_seekBar(std::make_shared<SeekBar>()), m_positionText(std::make_shared<TextView>()),
+      m_lengthText(std::make_shared<TextView>()), m_sourceText(std::make_shared<TextView>()),
+      m_timerText(std::make_shared<TextView>()), m_seekRefresh(std::make_unique<MyRefresh>())
 {
-    startStopButton->id = QStringLiteral("readingStartStopButton");
-    closeButton->id = QStringLiteral("readingCloseButton");
-    contentLayout->id = QStringLiteral("readingContentLayout");
-    seekBarLayout->id = QStringLiteral("readingSeekBarLayout");
-    seekBar->id = QStringLiteral("readingSeekBar");
-    positionText->id = QStringLiteral("readingPositionText");
-    lengthText->id = QStringLiteral("readingLengthText");
-    sourceText->id = QStringLiteral("readingSourceText");
-    timerText->id = QStringLiteral("readingTimerText");
+    m_startStopButton->id = QStringLiteral("readingStartStopButton");
+    m_closeButton->id = QStringLiteral("readingCloseButton");
+    m_contentLayout->id = QStringLiteral("readingContentLayout");
+    m_seekBarLayout->id = QStringLiteral("readingSeekBarLayout");
+    m_seekBar->id = QStringLiteral("readingSeekBar");
+    m_positionText->id = QStringLiteral("readingPositionText");
+    m_lengthText->id = QStringLiteral("readingLengthText");
+    m_sourceText->id = QStringLiteral("readingSourceText");
+    m_timerText->id = QStringLiteral("readingTimerText");
 }
 
 MyBibleReadingUtil::~MyBibleReadingUtil() noexcept
 {
-    if (sleepTimer)
-        sleepTimer->cancel();
-    if (readingPopupWindow)
-        readingPopupWindow->dismiss();
+    if (m_sleepTimer)
+        m_sleepTimer->cancel();
+    if (m_readingPopupWindow)
+        m_readingPopupWindow->dismiss();
 }
 
 void MyBibleReadingUtil::initMp3()
 {
-    if (!myPlayMp3)
-        myPlayMp3 = std::make_unique<MyPlayMp3>(myPlayMp3Interface);
+    if (!m_myPlayMp3)
+        m_myPlayMp3 = std::make_unique<MyPlayMp3>(m_myPlayMp3Interface);
+}
+
+void MyBibleReadingUtil::prepareForStart()
+{
+    m_lastWarnedChapter = 0;
+    if (m_myPlayMp3 && m_myPlayMp3->isStopped())
+        m_selectedAudioBible = MySelectedAudioBibleObj(MySelectedAudioBibleObj::NONE);
 }
 
 // ---------------------------------------------------------------- the pop-up
@@ -90,34 +97,34 @@ void MyBibleReadingUtil::initMp3()
 void MyBibleReadingUtil::openReadingPopupWindow(const std::shared_ptr<ViewState>& state,
                                                 const std::shared_ptr<View>& anchor)
 {
-    windowState = state;
-    anchorView = anchor;
-    if (readingPopupWindow) {
+    m_windowState = state;
+    m_anchorView = anchor;
+    if (m_readingPopupWindow) {
         closeReadingPopupWindow();
         // The next start asks for the source again.
-        selectedAudioBible = MySelectedAudioBibleObj();
+        m_selectedAudioBible = MySelectedAudioBibleObj();
     }
     initMp3();
-    readingPopupWindow = std::make_unique<PopupWindow>();
+    m_readingPopupWindow = std::make_unique<PopupWindow>();
 
-    styleReadingBox(*contentLayout, *startStopButton, *closeButton, *seekBar, *positionText, *lengthText);
-    contentLayout->cornerRadiusTopLeft = contentLayout->cornerRadiusTopRight = 8;
-    contentLayout->cornerRadiusBottomLeft = contentLayout->cornerRadiusBottomRight = 8;
+    styleReadingBox(*m_contentLayout, *m_startStopButton, *m_closeButton, *m_seekBar, *m_positionText, *m_lengthText);
+    m_contentLayout->cornerRadiusTopLeft = m_contentLayout->cornerRadiusTopRight = 8;
+    m_contentLayout->cornerRadiusBottomLeft = m_contentLayout->cornerRadiusBottomRight = 8;
 
     std::weak_ptr<int> life = m_life;
-    startStopButton->onClickListener = [this, life] {
+    m_startStopButton->onClickListener = [this, life] {
         if (!life.expired())
             startStopButtonClicked();
     };
-    closeButton->onClickListener = [this, life] {
+    m_closeButton->onClickListener = [this, life] {
         if (!life.expired())
             MyUtil::runGuarded([this] { closeReadingPopupWindow(); });
     };
-    MyPlayMp3Interface* owner = myPlayMp3Interface;
-    seekBar->onSeekBarChange = [this, life, owner](double value) {
+    MyPlayMp3Interface* owner = m_myPlayMp3Interface;
+    m_seekBar->onSeekBarChange = [this, life, owner](double value) {
         if (life.expired())
             return;
-        seekBar->progress = static_cast<int>(value);
+        m_seekBar->progress = static_cast<int>(value);
         const int progress = static_cast<int>(value);
         std::shared_ptr<int> pending = m_seekMovesPending;
         ++*pending;
@@ -129,13 +136,13 @@ void MyBibleReadingUtil::openReadingPopupWindow(const std::shared_ptr<ViewState>
         });
     };
 
-    sourceText->setText(MyUtil::fordit2(QStringLiteral("Select")));
-    sourceText->onClickListener = [this, life] {
+    m_sourceText->setText(MyUtil::fordit2(QStringLiteral("Select")));
+    m_sourceText->onClickListener = [this, life] {
         if (!life.expired())
             MyUtil::runGuarded([this] { operation_SELECT_SOURCE(); });
     };
-    timerText->setText(MyUtil::fordit2(QStringLiteral("Timer")));
-    timerText->onClickListener = [this, life] {
+    m_timerText->setText(MyUtil::fordit2(QStringLiteral("Timer")));
+    m_timerText->onClickListener = [this, life] {
         if (!life.expired())
             MyUtil::runGuarded([this] { operation_SELECT_TIMER(); });
     };
@@ -146,33 +153,33 @@ void MyBibleReadingUtil::openReadingPopupWindow(const std::shared_ptr<ViewState>
 
 std::shared_ptr<View> MyBibleReadingUtil::layout_readingseekbar()
 {
-    contentLayout->removeAllViews();
-    contentLayout->setOrientation(LinearLayout::VERTICAL);
-    contentLayout->setPadding(6, 6, 6, 6);
-    contentLayout->addView(readingButtonRow(startStopButton, closeButton));
+    m_contentLayout->removeAllViews();
+    m_contentLayout->setOrientation(LinearLayout::VERTICAL);
+    m_contentLayout->setPadding(6, 6, 6, 6);
+    m_contentLayout->addView(readingButtonRow(m_startStopButton, m_closeButton));
 
-    seekBarLayout->removeAllViews();
-    seekBarLayout->setOrientation(LinearLayout::VERTICAL);
-    seekBarLayout->layout_width = View::MATCH_PARENT;
-    seekBar->layout_width = View::MATCH_PARENT;
-    seekBarLayout->addView(seekBar);
-    seekBarLayout->addView(readingTimeRow(positionText, lengthText));
+    m_seekBarLayout->removeAllViews();
+    m_seekBarLayout->setOrientation(LinearLayout::VERTICAL);
+    m_seekBarLayout->layout_width = View::MATCH_PARENT;
+    m_seekBar->layout_width = View::MATCH_PARENT;
+    m_seekBarLayout->addView(m_seekBar);
+    m_seekBarLayout->addView(readingTimeRow(m_positionText, m_lengthText));
 
     auto choices = std::make_shared<LinearLayout>();
     choices->setOrientation(LinearLayout::HORIZONTAL);
     choices->layout_width = View::MATCH_PARENT;
-    for (const auto& text : {sourceText, timerText}) {
+    for (const auto& text : {m_sourceText, m_timerText}) {
         text->setTextSize(10);
         text->setTextColor(Qt::white);
         text->layout_width = View::MATCH_PARENT;
         text->layout_weight = 1;
     }
-    timerText->textAlign = Qt::AlignRight;
-    choices->addView(sourceText);
-    choices->addView(timerText);
-    seekBarLayout->addView(choices);
-    contentLayout->addView(seekBarLayout);
-    return contentLayout;
+    m_timerText->textAlign = Qt::AlignRight;
+    choices->addView(m_sourceText);
+    choices->addView(m_timerText);
+    m_seekBarLayout->addView(choices);
+    m_contentLayout->addView(m_seekBarLayout);
+    return m_contentLayout;
 }
 
 void MyBibleReadingUtil::styleReadingBox(LinearLayout& content, MyToolBarButton& startStop, MyToolBarButton& close,
@@ -245,11 +252,11 @@ std::shared_ptr<ViewState> MyBibleReadingUtil::setReadingBoxContent(PopupWindow&
 
 QSize MyBibleReadingUtil::popupSize() const
 {
-    const bool grouped = seekBarLayout->visibility.value_or(View::VISIBLE) != View::GONE;
+    const bool grouped = m_seekBarLayout->visibility.value_or(View::VISIBLE) != View::GONE;
     const int width = grouped ? 170 : 110;
     // As high as the content at that width: our seek bar and texts are lower
     // than a fixed box would allow for, and the box covers the text it reads.
-    QWidget* content = contentLayout->widget();
+    QWidget* content = m_contentLayout->widget();
     if (!content)
         return QSize(width, grouped ? 172 : 50);
     return QSize(width, ViewLayout::heightAt(content, width));
@@ -260,7 +267,7 @@ bool MyBibleReadingUtil::isSeekBarHeld() const
     if (*m_seekMovesPending > 0)
         return true;
     // Not the slider's focus: it keeps that after a click, and the bar would stop following.
-    const auto* slider = qobject_cast<const QAbstractSlider*>(seekBar->focusNode->widget());
+    const auto* slider = qobject_cast<const QAbstractSlider*>(m_seekBar->focusNode->widget());
     return slider && slider->isSliderDown();
 }
 
@@ -304,48 +311,48 @@ void MyBibleReadingUtil::BottomRoom::takeBack()
 
 void MyBibleReadingUtil::showPopupWindow()
 {
-    if (!readingPopupWindow)
+    if (!m_readingPopupWindow)
         return;
-    m_popupState = setReadingBoxContent(*readingPopupWindow, contentLayout);
+    m_popupState = setReadingBoxContent(*m_readingPopupWindow, m_contentLayout);
     // Built now, so that its height is known before it is placed.
-    contentLayout->buildCustomWidget(m_popupState.get());
+    m_contentLayout->buildCustomWidget(m_popupState.get());
 
-    const auto [context, r] = popupPlace(anchorView.lock());
+    const auto [context, r] = popupPlace(m_anchorView.lock());
     const QSize size = popupSize();
     const int x = r.left() + (r.right() + 1 - r.left()) / 2 - size.width() / 2;
     const int y = r.bottom() + 1 - size.height() - 10;
-    m_bottomRoom.give(anchorView.lock(), size.height() + 20);
-    readingPopupWindow->showAtLocation(context, x, y, size.width(), size.height());
+    m_bottomRoom.give(m_anchorView.lock(), size.height() + 20);
+    m_readingPopupWindow->showAtLocation(context, x, y, size.width(), size.height());
 }
 
 void MyBibleReadingUtil::redrawPopupWindow()
 {
-    if (readingPopupWindow && readingPopupWindow->isShowing())
-        readingPopupWindow->setState([] {});
+    if (m_readingPopupWindow && m_readingPopupWindow->isShowing())
+        m_readingPopupWindow->setState([] {});
 }
 
 void MyBibleReadingUtil::closeReadingPopupWindow()
 {
-    if (sleepTimer)
-        sleepTimer->cancel();
-    sleepTimer.reset();
-    if (myPlayMp3 && myPlayMp3->isPlaying())
-        MyUtil::launch(myPlayMp3->stopPlay());
-    if (readingPopupWindow) {
-        readingPopupWindow->dismiss();
-        readingPopupWindow.reset();
+    if (m_sleepTimer)
+        m_sleepTimer->cancel();
+    m_sleepTimer.reset();
+    if (m_myPlayMp3 && m_myPlayMp3->isPlaying())
+        MyUtil::launch(m_myPlayMp3->stopPlay());
+    if (m_readingPopupWindow) {
+        m_readingPopupWindow->dismiss();
+        m_readingPopupWindow.reset();
     }
     m_bottomRoom.takeBack();
-    if (myPlayMp3)
-        myPlayMp3->stoppedInsideTheFile = false;
+    if (m_myPlayMp3)
+        m_myPlayMp3->stoppedInsideTheFile = false;
 }
 
 void MyBibleReadingUtil::hideSeekBar()
 {
-    seekBar->setVisibility(View::GONE);
-    positionText->setVisibility(View::GONE);
-    lengthText->setVisibility(View::GONE);
-    seekBarLayout->setVisibility(View::GONE);
+    m_seekBar->setVisibility(View::GONE);
+    m_positionText->setVisibility(View::GONE);
+    m_lengthText->setVisibility(View::GONE);
+    m_seekBarLayout->setVisibility(View::GONE);
 }
 
 // ---------------------------------------------------------------- buttons
@@ -354,13 +361,13 @@ void MyBibleReadingUtil::startStopButtonClicked()
 {
     MyUtil::runGuarded([this] {
         initMp3();
-        MyPlayMp3* player = myPlayMp3.get();
-        const bool chapters = selectedAudioBible.isMp3WithChapters();
+        MyPlayMp3* player = m_myPlayMp3.get();
+        const bool chapters = m_selectedAudioBible.isMp3WithChapters();
         if (player->isPlaying()) {
             MyUtil::launch(chapters ? player->pausePlay() : player->stopPlay());
         } else if (chapters && player->isStopped()) {
             // A stopped chapter file starts over with the choice of a source.
-            selectedAudioBible = MySelectedAudioBibleObj();
+            m_selectedAudioBible = MySelectedAudioBibleObj();
             MyUtil::launch(player->startAndPlayNext());
         } else if (chapters) {
             MyUtil::launch(player->startPausedPlay());
@@ -373,7 +380,7 @@ void MyBibleReadingUtil::startStopButtonClicked()
 void MyBibleReadingUtil::operation_SELECT_SOURCE()
 {
     closeReadingPopupWindow();
-    auto dialog = std::make_shared<MyMp3ChooserDialog>(mp3chooserListener, false);
+    auto dialog = std::make_shared<MyMp3ChooserDialog>(m_mp3chooserListener, false);
     dialog->show();
 }
 
@@ -401,27 +408,27 @@ void MyBibleReadingUtil::operation_SELECT_TIMER()
 
 void MyBibleReadingUtil::setTimerText(const QString& text)
 {
-    timerText->setText(text);
+    m_timerText->setText(text);
     redrawPopupWindow();
 }
 
 void MyBibleReadingUtil::makeTimer(int minutes)
 {
     if (minutes == 0) {
-        if (sleepTimer)
-            sleepTimer->cancel();
-        sleepTimer.reset();
+        if (m_sleepTimer)
+            m_sleepTimer->cancel();
+        m_sleepTimer.reset();
         setTimerText(MyUtil::fordit2(QStringLiteral("Timer")));
         return;
     }
-    if (sleepTimer)
-        sleepTimer->cancel();
-    sleepRemainingMs = qint64(minutes) * 60000;
-    sleepLastTickMs = MyClock::currentTimeMillis();
-    setTimerText(MyPlayMp3::getTimeStr(sleepRemainingMs));
-    sleepTimer = std::make_unique<MyTimer>();
+    if (m_sleepTimer)
+        m_sleepTimer->cancel();
+    m_sleepRemainingMs = qint64(minutes) * 60000;
+    m_sleepLastTickMs = MyClock::currentTimeMillis();
+    setTimerText(MyPlayMp3::getTimeStr(m_sleepRemainingMs));
+    m_sleepTimer = std::make_unique<MyTimer>();
     std::weak_ptr<int> life = m_life;
-    sleepTimer->schedule([this, life] {
+    m_sleepTimer->schedule([this, life] {
         if (!life.expired())
             doTimerTask();
     });
@@ -432,19 +439,19 @@ void MyBibleReadingUtil::doTimerTask()
     MyUtil::runGuarded([this] {
         const qint64 now = MyClock::currentTimeMillis();
         // Time spent paused or stopped does not count.
-        if (myPlayMp3 && myPlayMp3->isPlaying())
-            sleepRemainingMs -= now - sleepLastTickMs;
-        if (sleepRemainingMs < 1) {
-            if (sleepTimer)
-                sleepTimer->cancel();
-            sleepTimer.reset();
+        if (m_myPlayMp3 && m_myPlayMp3->isPlaying())
+            m_sleepRemainingMs -= now - m_sleepLastTickMs;
+        if (m_sleepRemainingMs < 1) {
+            if (m_sleepTimer)
+                m_sleepTimer->cancel();
+            m_sleepTimer.reset();
             setTimerText(MyUtil::fordit2(QStringLiteral("Timer")));
-            if (myPlayMp3)
-                MyUtil::launch(myPlayMp3->stopPlay());
+            if (m_myPlayMp3)
+                MyUtil::launch(m_myPlayMp3->stopPlay());
             return;
         }
-        setTimerText(MyPlayMp3::getTimeStr(sleepRemainingMs));
-        sleepLastTickMs = now;
+        setTimerText(MyPlayMp3::getTimeStr(m_sleepRemainingMs));
+        m_sleepLastTickMs = now;
     });
 }
 
@@ -460,7 +467,7 @@ QCoro::Task<> MyBibleReadingUtil::playVerseMp3(std::shared_ptr<MyBibleDb> module
     {
         auto rows = AppUtil::getSysDataDb()->query(
             QStringLiteral("SELECT filename FROM audiobible_detail WHERE audiobible_id=? and book=? and chapter=?"),
-            {3}, {selectedAudioBible.id, verse.book, verse.chapter});
+            {3}, {m_selectedAudioBible.id, verse.book, verse.chapter});
         if (rows->getRowCount() > 0) {
             const QString name = rows->getStringValueAt(0, 0);
             if (!name.isEmpty()) {
@@ -470,17 +477,17 @@ QCoro::Task<> MyBibleReadingUtil::playVerseMp3(std::shared_ptr<MyBibleDb> module
             }
         }
     }
-    lastVerseSpokenInstead = false;
+    m_lastVerseSpokenInstead = false;
     if (file && !QFileInfo::exists(*file)) {
         MyUtil::msgError2(QString(), MyUtil::fordit2(QStringLiteral("This_path_doesn_t_exist_")) +
                                          QStringLiteral("\n\n") + *file);
-        MyUtil::launch(myPlayMp3->stopPlay());
+        MyUtil::launch(m_myPlayMp3->stopPlay());
         co_return;
     }
-    if (selectedAudioBible.isMp3WithVerses()) {
+    if (m_selectedAudioBible.isMp3WithVerses()) {
         start.reset();
         end.reset();
-        auto audioDb = std::dynamic_pointer_cast<MyAudioDb>(MyDbUtil::getAudioDb(selectedAudioBible.descriptorCode));
+        auto audioDb = std::dynamic_pointer_cast<MyAudioDb>(MyDbUtil::getAudioDb(m_selectedAudioBible.descriptorCode));
         MyDataStore* rows = audioDb ? audioDb->getAudioVerseStartDS() : nullptr;
         const int index = audioDb ? audioDb->searchAudioVerseIndex(verse) : -1;
         if (rows && index != -1) {
@@ -510,26 +517,26 @@ QCoro::Task<> MyBibleReadingUtil::playVerseMp3(std::shared_ptr<MyBibleDb> module
         }
     }
     if (!file || !start || !end) {
-        if (lastWarnedChapter != verse.chapter) {
+        if (m_lastWarnedChapter != verse.chapter) {
             MyUtil::myToast(MyUtil::fordit2(QStringLiteral("The_following_verses_cannot_be_played_")) +
                             QStringLiteral(": ") + verse.getVerseParamText());
-            lastWarnedChapter = static_cast<int>(verse.chapter);
+            m_lastWarnedChapter = static_cast<int>(verse.chapter);
         }
-        lastVerseSpokenInstead = true;
+        m_lastVerseSpokenInstead = true;
         MyUtil::launch(playVerseTTS(module, verse));
         co_return;
     }
-    MyPlayMp3* player = myPlayMp3.get();
+    MyPlayMp3* player = m_myPlayMp3.get();
     const bool fileContinues = continueFlag && player->stoppedInsideTheFile && *file == player->lastFile;
     qint64 from = *start;
     // A stopped chapter goes on where it was left.
-    if (selectedAudioBible.isMp3WithChapters() && player->lastFile == *file && player->lastPosition >= 1)
+    if (m_selectedAudioBible.isMp3WithChapters() && player->lastFile == *file && player->lastPosition >= 1)
         from = player->lastPosition;
     co_await player->playMp3File(*file, from, *end, fileContinues);
     if (life.expired())
         co_return;
-    if (myPlayMp3Interface)
-        co_await myPlayMp3Interface->readingSeekBarProgressInitMax();
+    if (m_myPlayMp3Interface)
+        co_await m_myPlayMp3Interface->readingSeekBarProgressInitMax();
 }
 
 QCoro::Task<> MyBibleReadingUtil::playVerseTTS(std::shared_ptr<MyBibleDb> module, std::optional<VerseParam> verse)
@@ -537,7 +544,7 @@ QCoro::Task<> MyBibleReadingUtil::playVerseTTS(std::shared_ptr<MyBibleDb> module
     initMp3();
     std::weak_ptr<int> life = m_life;
     if (!verse || !module) {
-        co_await myPlayMp3->stopPlay();
+        co_await m_myPlayMp3->stopPlay();
         co_return;
     }
     const int row = module->searchStartRowID(verse->book, verse->chapter, verse->verse);
@@ -546,13 +553,13 @@ QCoro::Task<> MyBibleReadingUtil::playVerseTTS(std::shared_ptr<MyBibleDb> module
         text = MyUtilString::htmlToPlain(module->getDbItemDescription(row));
     text.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
     const QString language = module->getLanguage();
-    const bool spoken = co_await myPlayMp3->speakTTS(language, text);
+    const bool spoken = co_await m_myPlayMp3->speakTTS(language, text);
     if (life.expired())
         co_return;
     if (spoken) {
-        if (myPlayMp3Interface)
-            co_await myPlayMp3Interface->readingSeekBarProgressInitMax();
+        if (m_myPlayMp3Interface)
+            co_await m_myPlayMp3Interface->readingSeekBarProgressInitMax();
         co_return;
     }
-    co_await myPlayMp3->stopPlay();
+    co_await m_myPlayMp3->stopPlay();
 }

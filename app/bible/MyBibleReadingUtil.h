@@ -40,37 +40,30 @@ public:
     MyBibleReadingUtil(const MyBibleReadingUtil&) = delete;
     MyBibleReadingUtil& operator=(const MyBibleReadingUtil&) = delete;
 
-    /// The screen that hosts the pop-up; set when it opens.
-    std::weak_ptr<ViewState> windowState;
-    /// The view the pop-up is placed over; set when it opens.
-    std::weak_ptr<View> anchorView;
-    MyPlayMp3Interface* myPlayMp3Interface;
-    MyMp3ChooserListener* mp3chooserListener;
-    /// Made by initMp3 on first use.
-    std::unique_ptr<MyPlayMp3> myPlayMp3;
-    /// Null while closed.
-    std::unique_ptr<PopupWindow> readingPopupWindow;
-    std::shared_ptr<MyToolBarButton> startStopButton;
-    std::shared_ptr<MyToolBarButton> closeButton;
-    std::shared_ptr<LinearLayout> contentLayout;
-    std::shared_ptr<LinearLayout> seekBarLayout;
+    /// The player; null until initMp3.
+    MyPlayMp3* getMyPlayMp3() const { return m_myPlayMp3.get(); }
+    /// The pop-up's controls, made with the driver.
+    const std::shared_ptr<MyToolBarButton>& getStartStopButton() const { return m_startStopButton; }
     /// Range and value are the owner's.
-    std::shared_ptr<SeekBar> seekBar;
+    const std::shared_ptr<SeekBar>& getSeekBar() const { return m_seekBar; }
     /// The elapsed time (left) and the total time (right) under the seek bar.
-    std::shared_ptr<TextView> positionText;
-    std::shared_ptr<TextView> lengthText;
-    std::shared_ptr<TextView> sourceText;
-    std::shared_ptr<TextView> timerText;
+    const std::shared_ptr<TextView>& getPositionText() const { return m_positionText; }
+    const std::shared_ptr<TextView>& getLengthText() const { return m_lengthText; }
+    /// The sleep timer's remaining time, or its button's label while off.
+    const std::shared_ptr<TextView>& getTimerText() const { return m_timerText; }
     /// Null while the sleep timer is off.
-    std::unique_ptr<MyTimer> sleepTimer;
-    qint64 sleepRemainingMs = 0;
-    qint64 sleepLastTickMs = 0;
-    MySelectedAudioBibleObj selectedAudioBible;
-    /// The chapter of the last "cannot be played" message; owners reset it to 0 on a start.
-    int lastWarnedChapter = 0;
+    MyTimer* getSleepTimer() const { return m_sleepTimer.get(); }
+    const MySelectedAudioBibleObj& getSelectedAudioBible() const { return m_selectedAudioBible; }
+    /// The owner's answer to the source chooser.
+    void setSelectedAudioBible(const MySelectedAudioBibleObj& source) { m_selectedAudioBible = source; }
     /// Whether playVerseMp3 last spoke its verse for want of audio, so that an
     /// owner reading whole chapter files goes on with the next verse, not the next chapter.
-    bool lastVerseSpokenInstead = false;
+    bool getLastVerseSpokenInstead() const { return m_lastVerseSpokenInstead; }
+    /// The chapter of the last "cannot be played" message; 0 after a start.
+    int getLastWarnedChapter() const { return m_lastWarnedChapter; }
+    /// An owner starts reading: the "cannot be played" notice may show again,
+    /// and the source of a stopped player is forgotten.
+    void prepareForStart();
 
     /// Makes the player when there is none.
     void initMp3();
@@ -113,7 +106,7 @@ public:
                                                            const std::shared_ptr<LinearLayout>& content);
     /// Cancels the sleep timer, stops a playing player and closes the pop-up.
     void closeReadingPopupWindow();
-    bool isPopupOpen() const { return readingPopupWindow != nullptr; }
+    bool isPopupOpen() const { return m_readingPopupWindow != nullptr; }
     /// Brings the pop-up in line with its views.
     void redrawPopupWindow();
     /// Pauses, resumes, stops or starts by the player's state and the source.
@@ -143,6 +136,34 @@ public:
     bool isSeekBarHeld() const;
 
 private:
+    /// The screen that hosts the pop-up; set when it opens.
+    std::weak_ptr<ViewState> m_windowState;
+    /// The view the pop-up is placed over; set when it opens.
+    std::weak_ptr<View> m_anchorView;
+    MyPlayMp3Interface* m_myPlayMp3Interface;
+    MyMp3ChooserListener* m_mp3chooserListener;
+    /// Made by initMp3 on first use.
+    std::unique_ptr<MyPlayMp3> m_myPlayMp3;
+    /// Null while closed.
+    std::unique_ptr<PopupWindow> m_readingPopupWindow;
+    std::shared_ptr<MyToolBarButton> m_startStopButton;
+    std::shared_ptr<MyToolBarButton> m_closeButton;
+    std::shared_ptr<LinearLayout> m_contentLayout;
+    std::shared_ptr<LinearLayout> m_seekBarLayout;
+    std::shared_ptr<SeekBar> m_seekBar;
+    std::shared_ptr<TextView> m_positionText;
+    std::shared_ptr<TextView> m_lengthText;
+    std::shared_ptr<TextView> m_sourceText;
+    std::shared_ptr<TextView> m_timerText;
+    /// Null while the sleep timer is off.
+    std::unique_ptr<MyTimer> m_sleepTimer;
+    qint64 m_sleepRemainingMs = 0;
+    qint64 m_sleepLastTickMs = 0;
+    MySelectedAudioBibleObj m_selectedAudioBible;
+    /// The chapter of the last "cannot be played" message; 0 again on a start.
+    int m_lastWarnedChapter = 0;
+    bool m_lastVerseSpokenInstead = false;
+
     void setTimerText(const QString& text);
 
     /// Lets callbacks and coroutines see, after a wait, that the driver is gone.

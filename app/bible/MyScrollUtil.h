@@ -40,19 +40,15 @@ public:
     MyScrollUtil(const MyScrollUtil&) = delete;
     MyScrollUtil& operator=(const MyScrollUtil&) = delete;
 
-    /// The host's screen state of the last start; refreshed after a start and a stop.
-    std::weak_ptr<ViewState> hostState;
-    std::shared_ptr<MyToolBarButton> scrollPlusButton;
-    std::shared_ptr<MyToolBarButton> scrollMinusButton;
-    /// The running loop; none when no scroll runs.
-    std::shared_ptr<ScrollThread> scrollThread;
-    int scrollIndex = 0;
-    /// "BIBLE" or "DICT": the start of the setting names; "BIBLE" also selects the verse tracking.
-    QString propertyPrefix;
-    std::shared_ptr<ScrollViewA> scrollView;
-    std::shared_ptr<MyScrollUtilInterface2> scrollCallbacks;
-    std::unique_ptr<PopupWindow> scrollPopupWindow;
-    std::shared_ptr<MyToolBarManager> scrollPopupToolbarManager;
+    /// The pop-up's faster and slower buttons; null before its first opening.
+    const std::shared_ptr<MyToolBarButton>& getScrollPlusButton() const { return scrollPlusButton; }
+    const std::shared_ptr<MyToolBarButton>& getScrollMinusButton() const { return scrollMinusButton; }
+    /// The running loop; null when no scroll runs.
+    const std::shared_ptr<ScrollThread>& getScrollThread() const { return scrollThread; }
+    /// The speed step, 0 to 19.
+    int getScrollIndex() const { return scrollIndex; }
+    /// The speed pop-up; null while closed.
+    PopupWindow* getScrollPopupWindow() const { return scrollPopupWindow.get(); }
 
     /// Binds the utility to its host; the reading layout is not kept.
     void initLayout(const QString& prefix, std::shared_ptr<ScrollViewA> scrollView,
@@ -87,6 +83,20 @@ public:
 
 private:
     friend class ScrollThread;
+    /// The host's screen state of the last start; refreshed after a start and a stop.
+    std::weak_ptr<ViewState> hostState;
+    std::shared_ptr<MyToolBarButton> scrollPlusButton;
+    std::shared_ptr<MyToolBarButton> scrollMinusButton;
+    /// The running loop; none when no scroll runs.
+    std::shared_ptr<ScrollThread> scrollThread;
+    int scrollIndex = 0;
+    /// "BIBLE" or "DICT": the start of the setting names; "BIBLE" also selects the verse tracking.
+    QString propertyPrefix;
+    std::shared_ptr<ScrollViewA> scrollView;
+    std::shared_ptr<MyScrollUtilInterface2> scrollCallbacks;
+    std::unique_ptr<PopupWindow> scrollPopupWindow;
+    std::shared_ptr<MyToolBarManager> scrollPopupToolbarManager;
+
     void changeSpeed(int delta);
     void refreshHost();
 };

@@ -255,10 +255,10 @@ std::shared_ptr<MyStackBibleSubPanel> MyStackBibleSubPanel::ofBiblePanel()
 
 // ---- Selection ----
 
-QString MyStackBibleSubPanel::getSelectedBibleType() const { return myBiblePanelUtil->selectedBibleType; }
-QString MyStackBibleSubPanel::getSelectedBibleType2() const { return myBiblePanelUtil->selectedBibleType2; }
-QString MyStackBibleSubPanel::getSelectedBibleType3() const { return myBiblePanelUtil->selectedBibleType3; }
-QString MyStackBibleSubPanel::getSelectedBibleType4() const { return myBiblePanelUtil->selectedBibleType4; }
+QString MyStackBibleSubPanel::getSelectedBibleType() const { return myBiblePanelUtil->getSelectedBibleType(); }
+QString MyStackBibleSubPanel::getSelectedBibleType2() const { return myBiblePanelUtil->getSelectedBibleType2(); }
+QString MyStackBibleSubPanel::getSelectedBibleType3() const { return myBiblePanelUtil->getSelectedBibleType3(); }
+QString MyStackBibleSubPanel::getSelectedBibleType4() const { return myBiblePanelUtil->getSelectedBibleType4(); }
 int MyStackBibleSubPanel::getParallelType() const { return myBiblePanelUtil->getParallelType(); }
 std::shared_ptr<MyBibleDb> MyStackBibleSubPanel::getSelectedBible() const { return myBiblePanelUtil->getSelectedBible(); }
 
@@ -298,8 +298,8 @@ void MyStackBibleSubPanel::handleTouchPositionChange()
     const int index = readingLayout->getBibleDictTextIndex(view);
     if (index == -1)
         return;
-    if (index != myBiblePanelUtil->currentViewIndex) {
-        paintStartOfVerse(myBiblePanelUtil->currentViewIndex, false);
+    if (index != myBiblePanelUtil->getCurrentViewIndex()) {
+        paintStartOfVerse(myBiblePanelUtil->getCurrentViewIndex(), false);
         paintStartOfVerse(index, true);
         printCurrentVerseName();
     }
@@ -338,10 +338,10 @@ void MyStackBibleSubPanel::operation_BIBLE_VERSE_CHOOSER()
     state.verseChooserListener = std::static_pointer_cast<MyBibleVerseChooserListener>(shared_from_this());
     state.translationChangeEnabled = true;
     state.parallelMode = u.getParallelType();
-    state.bibleType1 = u.selectedBibleType;
-    state.bibleType2 = u.selectedBibleType2;
-    state.bibleType3 = u.selectedBibleType3;
-    state.bibleType4 = u.selectedBibleType4;
+    state.bibleType1 = u.getSelectedBibleType();
+    state.bibleType2 = u.getSelectedBibleType2();
+    state.bibleType3 = u.getSelectedBibleType3();
+    state.bibleType4 = u.getSelectedBibleType4();
     state.prevSelectedParallelType = u.getPrevSelectedParallelType();
     const QString inDialog =
         AppUtil::getSysDataDb()->getProperty(QStringLiteral("VERSE_CHOOSER_OPEN_IN_DIALOG"), QStringLiteral("Y"));
@@ -357,7 +357,7 @@ void MyStackBibleSubPanel::onMyBibleVerseChooserListener(int mode, const QString
 {
     MyUtil::runGuarded([&] {
         setSelectedBible(mode, code1, code2, code3, code4);
-        fillBibleWithOneChapter(book, chapter, verse, myBiblePanelUtil->currentVerse.payload);
+        fillBibleWithOneChapter(book, chapter, verse, myBiblePanelUtil->getCurrentVerse().payload);
         const VerseParam chosen(book, chapter, verse, code1);
         myBiblePanelUtil->addHistory(chosen);
         AppUIUtil::addWindowHistory(chosen);
@@ -525,8 +525,9 @@ void MyStackBibleSubPanel::fillStackSubPanelTitleLayout()
     const bool toolbar = AppUIUtil::getBibleToolbarVisibility();
     titleLayout->titleStackButton->setVisibility(toolbar ? View::GONE : View::VISIBLE);
     auto& third = titleLayout->title3Button;
-    titleLayout->setTitle3ImageDrawable(myBiblePanelUtil->displayBubbleFly ? SpecUtil::getBubbleOnIcon(third.get())
-                                                                           : SpecUtil::getBubbleOffIcon(third.get()));
+    titleLayout->setTitle3ImageDrawable(myBiblePanelUtil->getDisplayBubbleFly()
+                                            ? SpecUtil::getBubbleOnIcon(third.get())
+                                            : SpecUtil::getBubbleOffIcon(third.get()));
     third->setMyTooltipText(MyUtil::fordit2("Turn on/off bubble help displaying"));
     third->setOnClickListener([this] { MyUtil::runGuarded([this] { bibleBubbleFlyOnOff(); }); });
     third->setVisibility(toolbar ? View::GONE : View::VISIBLE);
@@ -563,7 +564,7 @@ std::shared_ptr<MyToolBarManager> MyStackBibleSubPanel::getToolbarButtons()
     };
     const Entry entries[] = {
         {&bubbleFlyButton, MyUtil::fordit2("Turn on/off bubble help displaying"),
-         myBiblePanelUtil->displayBubbleFly ? &SpecUtil::getBubbleOnIcon : &SpecUtil::getBubbleOffIcon,
+         myBiblePanelUtil->getDisplayBubbleFly() ? &SpecUtil::getBubbleOnIcon : &SpecUtil::getBubbleOffIcon,
          [this] { bibleBubbleFlyOnOff(); }},
         {&nightModeButton,
          MyUtil::fordit2("Night_mode") + QStringLiteral(": ") +
@@ -573,7 +574,7 @@ std::shared_ptr<MyToolBarManager> MyStackBibleSubPanel::getToolbarButtons()
         {&previousTranslationButton, MyUtil::fordit2("Previous") + QStringLiteral(": ") + previous,
          &SpecUtil::getRefreshIcon, [this] { operation_BIBLE_PREV_TRANSLATION(); }},
         {&copyVerseButton, MyUtil::fordit2("Copy_verse"), &SpecUtil::getCopyIcon,
-         [this] { operation_COPY_VERSE(myBiblePanelUtil->currentVerse); }},
+         [this] { operation_COPY_VERSE(myBiblePanelUtil->getCurrentVerse()); }},
         {&historyButton, MyUtil::fordit2("Verse_history_window"), &SpecUtil::getHistoryIcon,
          [this] { operation_BIBLE_HISTORY_PREV_REFERENCE(); }},
         {&searchButton, MyUtil::fordit2("Search"), &SpecUtil::getSearchIcon,
@@ -585,7 +586,7 @@ std::shared_ptr<MyToolBarManager> MyStackBibleSubPanel::getToolbarButtons()
         {&quickBookmarkButton, MyUtil::fordit2("Quick bookmark"), &SpecUtil::getQuickBookmarkIcon,
          [this] { operation_VIEW_QUICK_BOOKMARK_BIBLE_CHOOSER(); }},
         {&setQuickBookmarkButton, MyUtil::fordit2("Set quick bookmark"), &SpecUtil::getQuickBookmarkModifyIcon,
-         [this] { operation_SET_QUICK_BOOKMARK_BIBLE_CHOOSER(myBiblePanelUtil->currentVerse); }},
+         [this] { operation_SET_QUICK_BOOKMARK_BIBLE_CHOOSER(myBiblePanelUtil->getCurrentVerse()); }},
         {&highlightButton, MyUtil::fordit2("Highlight"), &SpecUtil::getHighlightIcon,
          [this] { operation_BIBLE_HIGHLIGHT_POPUP(); }},
         {&windowLayoutButton, MyUtil::fordit2("Window_layout"), &SpecUtil::getWindowIcon,

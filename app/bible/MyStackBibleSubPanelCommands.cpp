@@ -48,9 +48,9 @@ std::shared_ptr<MyBibleDb> MyStackBibleSubPanel::getBibleOfVerse(const VersePara
 {
     if (auto bible = bcd::bibleOf(verse.moduleCode))
         return bible;
-    if (auto bible = bcd::bibleOf(myBiblePanelUtil->currentVerse.moduleCode))
+    if (auto bible = bcd::bibleOf(myBiblePanelUtil->getCurrentVerse().moduleCode))
         return bible;
-    return bcd::bibleOf(myBiblePanelUtil->selectedBibleType);
+    return bcd::bibleOf(myBiblePanelUtil->getSelectedBibleType());
 }
 
 void MyStackBibleSubPanel::operation_COPY_VERSE(const VerseParam& verse)
@@ -83,7 +83,10 @@ void MyStackBibleSubPanel::operation_BIBLE_COPYVERSES2(const std::shared_ptr<MyB
         bcd::openCopyDialog(bible, *verse, false);
 }
 
-void MyStackBibleSubPanel::operation_BIBLE_ADD_TO_MYCMT() { operation_BIBLE_ADD_TO_MYCMT2(myBiblePanelUtil->currentVerse); }
+void MyStackBibleSubPanel::operation_BIBLE_ADD_TO_MYCMT()
+{
+    operation_BIBLE_ADD_TO_MYCMT2(myBiblePanelUtil->getCurrentVerse());
+}
 
 void MyStackBibleSubPanel::operation_BIBLE_ADD_TO_MYCMT2(const VerseParam& verse)
 {
@@ -143,7 +146,7 @@ void MyStackBibleSubPanel::refreshVerseWithHighlights(int book, int chapter, int
     if (!bible)
         return;
     // Every verse of the chapter whose category look may have changed is redrawn with it.
-    const VerseParam& current = myBiblePanelUtil->currentVerse;
+    const VerseParam& current = myBiblePanelUtil->getCurrentVerse();
     const int inBook = book >= 1 ? book : static_cast<int>(current.book);
     const int inChapter = book >= 1 ? chapter : static_cast<int>(current.chapter);
     const int first = bible->searchStartRowID(inBook, inChapter, 1);
@@ -162,7 +165,7 @@ void MyStackBibleSubPanel::refreshVerseWithHighlights(int book, int chapter, int
 void MyStackBibleSubPanel::refreshUserMarks()
 {
     const auto bible = getSelectedBible();
-    const VerseParam& current = myBiblePanelUtil->currentVerse;
+    const VerseParam& current = myBiblePanelUtil->getCurrentVerse();
     if (!bible || current.book < 1 || !readingLayout->getBibleDictText())
         return;
     // A mark that went away leaves no row to find it by: the whole chapter is redrawn.
@@ -209,7 +212,7 @@ void MyStackBibleSubPanel::operation_SEARCH_ALL(const QString& text)
 
 void MyStackBibleSubPanel::showVerseInText(qint64 book, qint64 chapter, qint64 verse)
 {
-    const VerseParam& current = myBiblePanelUtil->currentVerse;
+    const VerseParam& current = myBiblePanelUtil->getCurrentVerse();
     const bool shown = !refillNeeded && current.book == book && current.chapter == chapter && current.verse == verse &&
                        !current.payload.isValid();
     fillBibleWithOneChapter(book, chapter, verse);

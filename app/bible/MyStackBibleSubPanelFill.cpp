@@ -301,7 +301,7 @@ void MyStackBibleSubPanel::fillBibleWithOneChapter(qint64 book, qint64 chapter, 
     const auto focusAfter = qScopeGuard([this] { focusText(); });
     auto& util = *myBiblePanelUtil;
     filledOnce = true;
-    util.chapterMode = true;
+    util.setChapterMode(true);
     if (book < 1)
         return;
     if (verse < 1)
@@ -311,8 +311,8 @@ void MyStackBibleSubPanel::fillBibleWithOneChapter(qint64 book, qint64 chapter, 
     auto keptTable = std::make_shared<MyBibleHtmlTable>();
     MyBibleHtmlTable& table = *keptTable;
     table.myInit(fillPanelStateOf(util), MyBiblePanelUtil::searchOf(payload));
-    table.initBibleTextFormat(util.selectedBibleType, util.selectedBibleType2, util.selectedBibleType3,
-                              util.selectedBibleType4);
+    table.initBibleTextFormat(util.getSelectedBibleType(), util.getSelectedBibleType2(), util.getSelectedBibleType3(),
+                              util.getSelectedBibleType4());
     if (!table.bibleDb) {
         // The way to the download site that the notice speaks of.
         auto download = std::make_shared<MyButtonBlue>();
@@ -322,9 +322,11 @@ void MyStackBibleSubPanel::fillBibleWithOneChapter(qint64 book, qint64 chapter, 
         download->setLayoutMargin(10, 0, 10, 10);
         download->setOnClickListener([] { AppUIUtil::openDownloadWindow(); });
         readingLayout->setText(noBibleText(), download);
-        util.currentVerse.book = book;
-        util.currentVerse.chapter = chapter;
-        util.currentVerse.verse = verse;
+        VerseParam shown = util.getCurrentVerse();
+        shown.book = book;
+        shown.chapter = chapter;
+        shown.verse = verse;
+        util.setCurrentVerse(shown);
         return;
     }
     MyBibleDb& first = *table.bibleDb;
@@ -335,7 +337,7 @@ void MyStackBibleSubPanel::fillBibleWithOneChapter(qint64 book, qint64 chapter, 
 
     const QString code = first.getBibleModuleCode();
     const VerseParam target(book, chapter, verse, code, payload);
-    if (util.currentVerse.equals(target) && !refillNeeded)
+    if (util.getCurrentVerse().equals(target) && !refillNeeded)
         return;
     refillNeeded = false;
     if (!fillReuse)
@@ -348,13 +350,14 @@ void MyStackBibleSubPanel::fillBibleWithOneChapter(qint64 book, qint64 chapter, 
     // old ones at once at the end, and widgets kept by both stay in place.
     readingLayout->children = ViewList();
     readingLayout->lazyTextLayout = true;
-    if (util.currentVerse.book > 0 && (util.currentVerse.book != book || util.currentVerse.chapter != chapter)) {
+    if (util.getCurrentVerse().book > 0 &&
+        (util.getCurrentVerse().book != book || util.getCurrentVerse().chapter != chapter)) {
         // The bars over the text act on a verse of the chapter they opened over.
         MyQuickPopupWindow::closeLastMyQuickPopupWindow();
         if (myHighlightUtil)
             myHighlightUtil->closeHighlightPopupWindow();
     }
-    util.currentVerse = target;
+    util.setCurrentVerse(target);
 
     // A chapter whose numbering does not start at verse 1 is still the chapter.
     if (lastVerse == -1) {
@@ -368,7 +371,7 @@ void MyStackBibleSubPanel::fillBibleWithOneChapter(qint64 book, qint64 chapter, 
     std::shared_ptr<MyBibleDb> modules[4] = {table.bibleDb, table.bibleDb2, table.bibleDb3, table.bibleDb4};
     prepareFormatsForMode(formats, mode);
 
-    util.currentViewIndex = 0;
+    util.setCurrentViewIndex(0);
     if (!fillReuse->table) {
         fillReuse->table = std::make_shared<TableLayout>();
         fillReuse->table->columnWidth = TableLayout::ColumnWidth::Flexible;
@@ -396,7 +399,7 @@ void MyStackBibleSubPanel::fillBibleWithOneChapter(qint64 book, qint64 chapter, 
         const int rowVerse = row.verse;
         // The running index counts verse views, several per row in modes 1 and 2.
         if (row.current)
-            util.currentViewIndex = viewCount;
+            util.setCurrentViewIndex(viewCount);
         const bool formatted = eager.contains(r);
 
         std::shared_ptr<MyBibleDictText> firstView;
@@ -465,7 +468,7 @@ void MyStackBibleSubPanel::fillBibleWithOneChapter(qint64 book, qint64 chapter, 
     readingLayout->lazyFocus = scrollTarget;
 
     const QString selection = util.getSelectedParallelType();
-    VerseParam windowEntry = util.currentVerse;
+    VerseParam windowEntry = util.getCurrentVerse();
     windowEntry.moduleCode = selection;
     AppUIUtil::addWindowHistory(windowEntry);
     AppUIUtil::bibleChapterChanged();
@@ -480,7 +483,7 @@ void MyStackBibleSubPanel::fillBibleWithOneChapter(qint64 book, qint64 chapter, 
 
 void MyStackBibleSubPanel::fillBibleWithOneChapter2()
 {
-    const VerseParam& v = myBiblePanelUtil->currentVerse;
+    const VerseParam& v = myBiblePanelUtil->getCurrentVerse();
     fillBibleWithOneChapter(std::max<qint64>(1, v.book), std::max<qint64>(1, v.chapter), std::max<qint64>(1, v.verse),
                             v.payload);
 }
@@ -574,29 +577,31 @@ void MyStackBibleSubPanel::operation_BIBLE_PREV_CHAPTER() { stepChapter(false); 
 void MyStackBibleSubPanel::stepChapter(bool next)
 {
     auto& util = *myBiblePanelUtil;
-    if (!util.chapterMode)
+    if (!util.getChapterMode())
         return;
     auto bible = util.getSelectedBible();
     if (!bible)
         return;
     myScrollUtil->stopScroll();
-    const auto target = next ? nextChapterOf(*bible, util.currentVerse) : prevChapterOf(*bible, util.currentVerse);
+    const auto target =
+        next ? nextChapterOf(*bible, util.getCurrentVerse()) : prevChapterOf(*bible, util.getCurrentVerse());
     if (!target)
         return;
     // Paging through chapters is not a visit of its own in the history.
-    util.historyRecording = false;
+    util.setHistoryRecording(false);
     try {
-        fillBibleWithOneChapter(target->book, target->chapter, next ? target->verse : 1, util.currentVerse.payload);
+        fillBibleWithOneChapter(target->book, target->chapter, next ? target->verse : 1,
+                                util.getCurrentVerse().payload);
     } catch (...) {
-        util.historyRecording = true;
+        util.setHistoryRecording(true);
         throw;
     }
-    util.historyRecording = true;
+    util.setHistoryRecording(true);
 }
 
 void MyStackBibleSubPanel::refreshVerse(std::optional<int> book, std::optional<int> chapter, std::optional<int> verse)
 {
-    const VerseParam& v = myBiblePanelUtil->currentVerse;
+    const VerseParam& v = myBiblePanelUtil->getCurrentVerse();
     refreshVerse2(book.value_or(static_cast<int>(v.book)), chapter.value_or(static_cast<int>(v.chapter)),
                   verse.value_or(static_cast<int>(v.verse)), {});
 }
@@ -621,9 +626,9 @@ void MyStackBibleSubPanel::refreshVerse2(int book, int chapter, int verse, QList
     for (const int rowId : rowIds) {
         const VerseParam row = bible->getVerseParam(rowId);
         MyBibleHtmlTable table;
-        table.myInit(fillPanelStateOf(util), MyBiblePanelUtil::searchOf(util.currentVerse.payload));
-        table.initBibleTextFormat(util.selectedBibleType, util.selectedBibleType2, util.selectedBibleType3,
-                                  util.selectedBibleType4);
+        table.myInit(fillPanelStateOf(util), MyBiblePanelUtil::searchOf(util.getCurrentVerse().payload));
+        table.initBibleTextFormat(util.getSelectedBibleType(), util.getSelectedBibleType2(),
+                                  util.getSelectedBibleType3(), util.getSelectedBibleType4());
         if (!table.bibleTextFormat)
             continue;
         MyBibleTextFormat* formats[4] = {table.bibleTextFormat.get(), table.bibleTextFormat2.get(),
@@ -747,7 +752,7 @@ void MyStackBibleSubPanel::scrollToMyView(const std::shared_ptr<MyBibleDictText>
 
 void MyStackBibleSubPanel::printCurrentVerseName()
 {
-    const VerseParam& v = myBiblePanelUtil->currentVerse;
+    const VerseParam& v = myBiblePanelUtil->getCurrentVerse();
     setTitleVerseText(MyBookUtil::getBookVerseName(v.book, v.chapter, v.verse));
 }
 
@@ -756,11 +761,13 @@ void MyStackBibleSubPanel::paintStartOfVerse(int index, bool select)
     if (!select)
         return;
     auto& util = *myBiblePanelUtil;
-    util.currentViewIndex = index;
+    util.setCurrentViewIndex(index);
     if (auto view = readingLayout->getBibleDictTextFromIndex(index)) {
-        util.currentVerse.book = view->book;
-        util.currentVerse.chapter = view->chapter;
-        util.currentVerse.verse = view->verse;
-        util.currentVerse.moduleCode = view->moduleCode;
+        VerseParam shown = util.getCurrentVerse();
+        shown.book = view->book;
+        shown.chapter = view->chapter;
+        shown.verse = view->verse;
+        shown.moduleCode = view->moduleCode;
+        util.setCurrentVerse(shown);
     }
 }

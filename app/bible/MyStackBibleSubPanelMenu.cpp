@@ -44,7 +44,7 @@ void MyStackBibleSubPanel::operation_PANEL_OTHER_MENU()
         SpecUtil::getAssetImage(QStringLiteral("icon_refresh")),
         [](MyStackBibleSubPanel& s) { s.operation_BIBLE_PREV_TRANSLATION(); });
     add(MyUtil::fordit2("Copy_verse"), SpecUtil::getAssetImage(QStringLiteral("icon_copy")),
-        [](MyStackBibleSubPanel& s) { s.operation_COPY_VERSE(s.myBiblePanelUtil->currentVerse); });
+        [](MyStackBibleSubPanel& s) { s.operation_COPY_VERSE(s.myBiblePanelUtil->getCurrentVerse()); });
     add(MyUtil::fordit2("Verse_history_window"), SpecUtil::getAssetImage(QStringLiteral("icon_history")),
         [](MyStackBibleSubPanel& s) { s.operation_BIBLE_HISTORY_PREV_REFERENCE(); });
     add(MyUtil::fordit2("Note") + QStringLiteral(", ") + MyLanguageUtil::nounInPhrase(MyUtil::fordit2("Commentary")) +
@@ -55,7 +55,7 @@ void MyStackBibleSubPanel::operation_PANEL_OTHER_MENU()
         [](MyStackBibleSubPanel& s) { s.operation_VIEW_QUICK_BOOKMARK_BIBLE_CHOOSER(); });
     add(MyUtil::fordit2("Set quick bookmark"), SpecUtil::getAssetImage(QStringLiteral("icon_quick_bookmark_modify")),
         [](MyStackBibleSubPanel& s) {
-            s.operation_SET_QUICK_BOOKMARK_BIBLE_CHOOSER(s.myBiblePanelUtil->currentVerse);
+            s.operation_SET_QUICK_BOOKMARK_BIBLE_CHOOSER(s.myBiblePanelUtil->getCurrentVerse());
         });
     add(MyUtil::fordit2("Highlight"), SpecUtil::getAssetImage(QStringLiteral("icon_highlight")),
         [](MyStackBibleSubPanel&) {

@@ -79,7 +79,7 @@ void MyStackBibleSubPanel::operation_VERSE_NUMBER_QUICK_POPUP_CHOOSER(const std:
     };
     const QString verseText = tap && tap->getVerseParam() ? tap->getVerseParam()->getVerseParamText() : QString();
     // The verse tapped, not whichever is current when an action is clicked.
-    const VerseParam tapped = tap && tap->getVerseParam() ? *tap->getVerseParam() : myBiblePanelUtil->currentVerse;
+    const VerseParam tapped = tap && tap->getVerseParam() ? *tap->getVerseParam() : myBiblePanelUtil->getCurrentVerse();
     const auto current = [tapped](MyStackBibleSubPanel&) { return tapped; };
     add(verseText + QStringLiteral(" ") + MyUtil::fordit2("Commentary"), "icon_comment",
         [tap](MyStackBibleSubPanel& s) { s.readingLayout->displayBibleBubble(tap); });
@@ -233,19 +233,19 @@ void MyStackBibleSubPanel::beforeCreateDefaultPopupMenu(MyBibleDictText& view, c
     const auto& u = *myBiblePanelUtil;
     if (bible && bible->isStrongExist())
         entry(MyUtil::fordit2("Display_Strong_s_numbers") + QStringLiteral(":  ") +
-                  (u.displayStrongNumbers ? MyUtil::fordit2("Turn_off") : MyUtil::fordit2("Turn_on")),
-              u.displayStrongNumbers ? "icon_strong_on" : "icon_strong_off",
+                  (u.getDisplayStrongNumbers() ? MyUtil::fordit2("Turn_off") : MyUtil::fordit2("Turn_on")),
+              u.getDisplayStrongNumbers() ? "icon_strong_on" : "icon_strong_off",
               [](MyStackBibleSubPanel& s) { s.operation_DISPLAY_BIBLE_STRONG(); });
     entry(MyUtil::fordit2("Display cross references") + QStringLiteral(":  ") +
-              (u.displayCrossReference ? MyUtil::fordit2("Turn_off") : MyUtil::fordit2("Turn_on")),
-          u.displayCrossReference ? "icon_reference_on" : "icon_reference_off",
+              (u.getDisplayCrossReference() ? MyUtil::fordit2("Turn_off") : MyUtil::fordit2("Turn_on")),
+          u.getDisplayCrossReference() ? "icon_reference_on" : "icon_reference_off",
           [](MyStackBibleSubPanel& s) { s.operation_DISPLAY_BIBLE_CROSS_REFERENCE(); });
     entry(MyUtil::fordit2("Cancel"), "icon_cancel", [](MyStackBibleSubPanel&) {});
 }
 
 void MyStackBibleSubPanel::operation_WORD_TRANSLATE(const QString& word)
 {
-    auto bible = getBibleOfVerse(myBiblePanelUtil->currentVerse);
+    auto bible = getBibleOfVerse(myBiblePanelUtil->getCurrentVerse());
     if (!bible)
         return;
     MyTranslateDialogInterface::instance().openTranslateDialog(word, QString(), QString(), bible->getLanguage(),

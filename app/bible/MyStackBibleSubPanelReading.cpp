@@ -75,15 +75,13 @@ void MyStackBibleSubPanel::operation_BIBLE_READING_POPUP2()
     r.openReadingPopupWindow(mainPanel->state, textScrollView);
     // A paused chapter file resumes: its verse stays the one being read, so
     // that its end leads on to the next chapter, not to this one again.
-    const bool resumes = r.myPlayMp3 && r.myPlayMp3->pauseFlag && !r.myPlayMp3->isPlaying()
-        && r.selectedAudioBible.isMp3WithChapters();
+    const bool resumes = r.getMyPlayMp3() && r.getMyPlayMp3()->pauseFlag && !r.getMyPlayMp3()->isPlaying() &&
+                         r.getSelectedAudioBible().isMp3WithChapters();
     if (!resumes) {
         readingVerse.reset();
         readingBible.reset();
     }
-    r.lastWarnedChapter = 0;
-    if (r.myPlayMp3 && r.myPlayMp3->isStopped())
-        r.selectedAudioBible = MySelectedAudioBibleObj(MySelectedAudioBibleObj::NONE);
+    r.prepareForStart();
     std::weak_ptr<MyStackBibleSubPanel> weak = weak_from_this();
     MyUtil::post([weak] {
         MyUtil::runGuarded([&] {
@@ -108,21 +106,21 @@ QCoro::Task<> MyStackBibleSubPanel::onMyMp3ChooserListener(int id)
     if (auto rows = AppUtil::getSysDataDb()->getAudioBibles(id); rows && rows->getRowCount() > 0)
         source.descriptorCode = rows->getStringValueAt(0, QStringLiteral("audio_type"));
     auto& r = *myReadingUtil;
-    auto bible = brd::bibleOf(myBiblePanelUtil->currentVerse.moduleCode);
+    auto bible = brd::bibleOf(myBiblePanelUtil->getCurrentVerse().moduleCode);
     if (!bible)
-        bible = brd::bibleOf(myBiblePanelUtil->selectedBibleType);
+        bible = brd::bibleOf(myBiblePanelUtil->getSelectedBibleType());
     if (!bible) {
-        if (r.myPlayMp3)
-            co_await r.myPlayMp3->stopPlay();
+        if (r.getMyPlayMp3())
+            co_await r.getMyPlayMp3()->stopPlay();
         co_return;
     }
-    r.selectedAudioBible = source;
+    r.setSelectedAudioBible(source);
     r.initMp3();
-    MyPlayMp3* player = r.myPlayMp3.get();
+    MyPlayMp3* player = r.getMyPlayMp3();
     if (source.id == MySelectedAudioBibleObj::SPEECH) {
         const bool ready = co_await player->initTTS(bible->getLanguage());
         auto self = weak.lock();
-        if (!self || self->myReadingUtil->myPlayMp3.get() != player)
+        if (!self || self->myReadingUtil->getMyPlayMp3() != player)
             co_return;
         if (!ready) {
             co_await player->stopPlay();
@@ -137,7 +135,7 @@ QCoro::Task<> MyStackBibleSubPanel::onMyMp3ChooserListener(int id)
             co_return;
         r.openReadingPopupWindow(mainPanel->state, textScrollView);
         // Opening forgets the source; this one was just chosen.
-        r.selectedAudioBible = source;
+        r.setSelectedAudioBible(source);
     }
     co_await player->startAndPlayNext();
 }
@@ -150,8 +148,8 @@ QCoro::Task<> MyStackBibleSubPanel::startPlayPlus()
         MyUtil::runGuarded([this] {
             SpecUtil::addFlagKeepScreenOn();
             auto& r = *myReadingUtil;
-            if (r.startStopButton)
-                r.startStopButton->setImageDrawable(SpecUtil::getReadingPauseIcon(r.startStopButton.get()));
+            if (r.getStartStopButton())
+                r.getStartStopButton()->setImageDrawable(SpecUtil::getReadingPauseIcon(r.getStartStopButton().get()));
             r.redrawPopupWindow();
         });
     });
@@ -161,7 +159,7 @@ QCoro::Task<> MyStackBibleSubPanel::startPlayPlus()
 void MyStackBibleSubPanel::playNextPlus()
 {
     auto& r = *myReadingUtil;
-    if (r.selectedAudioBible.id == MySelectedAudioBibleObj::NONE) {
+    if (r.getSelectedAudioBible().id == MySelectedAudioBibleObj::NONE) {
         r.closeReadingPopupWindow();
         auto chooser = std::make_shared<MyMp3ChooserDialog>(this, false);
         chooser->show();
@@ -170,22 +168,22 @@ void MyStackBibleSubPanel::playNextPlus()
     const std::optional<VerseParam> previous = readingVerse;
     VerseParam start;
     if (!readingVerse) {
-        start = myBiblePanelUtil->currentVerse;
+        start = myBiblePanelUtil->getCurrentVerse();
         readingBible = brd::bibleOf(start.moduleCode);
         if (!readingBible)
-            readingBible = brd::bibleOf(myBiblePanelUtil->selectedBibleType);
+            readingBible = brd::bibleOf(myBiblePanelUtil->getSelectedBibleType());
     } else {
         start = *readingVerse;
     }
     if (!readingBible) {
-        if (r.myPlayMp3)
-            MyUtil::launch(r.myPlayMp3->stopPlay());
+        if (r.getMyPlayMp3())
+            MyUtil::launch(r.getMyPlayMp3()->stopPlay());
         return;
     }
     int row = readingBible->searchStartRowID(start.book, start.chapter, start.verse);
     if (previous) {
         // A chapter without a recording is spoken verse by verse.
-        if (r.selectedAudioBible.isMp3WithChapters() && !r.lastVerseSpokenInstead) {
+        if (r.getSelectedAudioBible().isMp3WithChapters() && !r.getLastVerseSpokenInstead()) {
             // One file per chapter: on to the first row of the next chapter,
             // also where the chapter's numbering has gaps.
             if (row >= 0) {
@@ -201,8 +199,8 @@ void MyStackBibleSubPanel::playNextPlus()
     VerseParam next = row >= 0 ? readingBible->getVerseParam(row) : VerseParam();
     if (next.book == 0) {
         readingVerse.reset();
-        if (r.myPlayMp3)
-            MyUtil::launch(r.myPlayMp3->stopPlay());
+        if (r.getMyPlayMp3())
+            MyUtil::launch(r.getMyPlayMp3()->stopPlay());
         return;
     }
     next.moduleCode = readingBible->getDbModuleCode();
@@ -221,7 +219,8 @@ void MyStackBibleSubPanel::showAndPlayReadingVerse(const std::optional<VersePara
     const VerseParam verse = *readingVerse;
     MyUtil::runGuarded([&] {
         if (previous && (previous->book != verse.book || previous->chapter != verse.chapter))
-            fillBibleWithOneChapter(verse.book, verse.chapter, verse.verse, myBiblePanelUtil->currentVerse.payload);
+            fillBibleWithOneChapter(verse.book, verse.chapter, verse.verse,
+                                    myBiblePanelUtil->getCurrentVerse().payload);
         const auto view =
             readingLayout->getBibleDictTextFromVerse(verse.book, verse.chapter, verse.verse, readingBible->getDbModuleCode());
         if (view) {
@@ -239,7 +238,7 @@ void MyStackBibleSubPanel::showAndPlayReadingVerse(const std::optional<VersePara
             if (!self)
                 co_return;
             MyBibleReadingUtil* r = self->myReadingUtil.get();
-            const bool speech = r->selectedAudioBible.id == MySelectedAudioBibleObj::SPEECH;
+            const bool speech = r->getSelectedAudioBible().id == MySelectedAudioBibleObj::SPEECH;
             self.reset();
             if (speech)
                 co_await r->playVerseTTS(bible, verse);
@@ -257,8 +256,8 @@ void MyStackBibleSubPanel::showAndPlayReadingVerse(const std::optional<VersePara
 void MyStackBibleSubPanel::pausePlayPlus()
 {
     auto& r = *myReadingUtil;
-    if (r.startStopButton)
-        r.startStopButton->setImageDrawable(SpecUtil::getReadingIcon(r.startStopButton.get()));
+    if (r.getStartStopButton())
+        r.getStartStopButton()->setImageDrawable(SpecUtil::getReadingIcon(r.getStartStopButton().get()));
     if (!myScrollUtil->isScrolling())
         SpecUtil::clearFlagKeepScreenOn();
     else
@@ -279,81 +278,81 @@ void MyStackBibleSubPanel::stopPlayPlus()
 QCoro::Task<> MyStackBibleSubPanel::readingSeekBarProgressInitMax()
 {
     auto& r = *myReadingUtil;
-    if (!r.seekBar)
+    if (!r.getSeekBar())
         co_return;
-    if (!r.selectedAudioBible.isMp3WithChapters()) {
+    if (!r.getSelectedAudioBible().isMp3WithChapters()) {
         if (!readingVerse || !readingBible)
             co_return;
         const int last = readingBible->getLastVerse(readingVerse->book, readingVerse->chapter);
         const int verse = static_cast<int>(readingVerse->verse);
-        r.seekBar->max = last - 1;
-        r.seekBar->progress = verse - 1;
-        if (r.lengthText)
-            r.lengthText->setText(QString::number(last));
-        if (r.positionText)
-            r.positionText->setText(QString::number(verse));
-        if (r.selectedAudioBible.isMp3WithVerses())
+        r.getSeekBar()->max = last - 1;
+        r.getSeekBar()->progress = verse - 1;
+        if (r.getLengthText())
+            r.getLengthText()->setText(QString::number(last));
+        if (r.getPositionText())
+            r.getPositionText()->setText(QString::number(verse));
+        if (r.getSelectedAudioBible().isMp3WithVerses())
             r.redrawPopupWindow();
         co_return;
     }
     std::weak_ptr<MyStackBibleSubPanel> weak = weak_from_this();
-    MyPlayMp3* player = r.myPlayMp3.get();
+    MyPlayMp3* player = r.getMyPlayMp3();
     if (!player)
         co_return;
     const qint64 duration = co_await player->mediaPlayer_getDuration();
-    if (!weak.lock() || myReadingUtil->myPlayMp3.get() != player)
+    if (!weak.lock() || myReadingUtil->getMyPlayMp3() != player)
         co_return;
     const qint64 position = co_await player->mediaPlayer_getCurrentPosition();
-    if (!weak.lock() || myReadingUtil->myPlayMp3.get() != player || !r.seekBar)
+    if (!weak.lock() || myReadingUtil->getMyPlayMp3() != player || !r.getSeekBar())
         co_return;
-    r.seekBar->max = static_cast<int>(duration);
-    r.seekBar->progress = static_cast<int>(position);
-    if (r.lengthText)
-        r.lengthText->setText(MyPlayMp3::getTimeStr(duration));
-    if (r.positionText)
-        r.positionText->setText(MyPlayMp3::getTimeStr(position));
+    r.getSeekBar()->max = static_cast<int>(duration);
+    r.getSeekBar()->progress = static_cast<int>(position);
+    if (r.getLengthText())
+        r.getLengthText()->setText(MyPlayMp3::getTimeStr(duration));
+    if (r.getPositionText())
+        r.getPositionText()->setText(MyPlayMp3::getTimeStr(position));
     r.redrawPopupWindow();
 }
 
 QCoro::Task<> MyStackBibleSubPanel::readingSeekBarElapsedTimeUpdate()
 {
     auto& r = *myReadingUtil;
-    if (!r.selectedAudioBible.isMp3WithChapters() || !r.seekBar || r.isSeekBarHeld() || !r.myPlayMp3)
+    if (!r.getSelectedAudioBible().isMp3WithChapters() || !r.getSeekBar() || r.isSeekBarHeld() || !r.getMyPlayMp3())
         co_return;
     std::weak_ptr<MyStackBibleSubPanel> weak = weak_from_this();
-    MyPlayMp3* player = r.myPlayMp3.get();
+    MyPlayMp3* player = r.getMyPlayMp3();
     const qint64 position = co_await player->mediaPlayer_getCurrentPosition();
-    if (!weak.lock() || myReadingUtil->myPlayMp3.get() != player || !r.seekBar)
+    if (!weak.lock() || myReadingUtil->getMyPlayMp3() != player || !r.getSeekBar())
         co_return;
-    r.seekBar->progress = static_cast<int>(position);
+    r.getSeekBar()->progress = static_cast<int>(position);
     int last = 0;
     int estimate = 0;
     if (readingVerse && readingBible) {
         last = readingBible->getLastVerse(readingVerse->book, readingVerse->chapter);
-        estimate = brd::estimatedVerse(position, r.seekBar->max, last);
+        estimate = brd::estimatedVerse(position, r.getSeekBar()->max, last);
     }
-    if (r.positionText)
-        r.positionText->setText(MyPlayMp3::getTimeStr(position) + QStringLiteral(" (~") + QString::number(estimate)
-                                + QStringLiteral(")"));
+    if (r.getPositionText())
+        r.getPositionText()->setText(MyPlayMp3::getTimeStr(position) + QStringLiteral(" (~") +
+                                     QString::number(estimate) + QStringLiteral(")"));
     const qint64 duration = co_await player->mediaPlayer_getDuration();
-    if (!weak.lock() || myReadingUtil->myPlayMp3.get() != player)
+    if (!weak.lock() || myReadingUtil->getMyPlayMp3() != player)
         co_return;
-    if (r.lengthText)
-        r.lengthText->setText(MyPlayMp3::getTimeStr(duration) + QStringLiteral(" (") + QString::number(last)
-                              + QStringLiteral(")"));
+    if (r.getLengthText())
+        r.getLengthText()->setText(MyPlayMp3::getTimeStr(duration) + QStringLiteral(" (") + QString::number(last) +
+                                   QStringLiteral(")"));
     r.redrawPopupWindow();
 }
 
 QCoro::Task<> MyStackBibleSubPanel::readingSeekBarProgressChanged(int value)
 {
     auto& r = *myReadingUtil;
-    MyPlayMp3* player = r.myPlayMp3.get();
+    MyPlayMp3* player = r.getMyPlayMp3();
     if (!player)
         co_return;
     std::weak_ptr<MyStackBibleSubPanel> weak = weak_from_this();
-    if (r.selectedAudioBible.isMp3WithChapters()) {
+    if (r.getSelectedAudioBible().isMp3WithChapters()) {
         co_await player->mediaPlayer_seekTo(value);
-        if (!weak.lock() || myReadingUtil->myPlayMp3.get() != player)
+        if (!weak.lock() || myReadingUtil->getMyPlayMp3() != player)
             co_return;
         co_await player->startPausedPlay();
         if (!weak.lock())
@@ -364,13 +363,13 @@ QCoro::Task<> MyStackBibleSubPanel::readingSeekBarProgressChanged(int value)
     if (!readingVerse || !readingBible)
         co_return;
     const int chosen = value + 1;
-    if (chosen == myBiblePanelUtil->currentVerse.verse)
+    if (chosen == myBiblePanelUtil->getCurrentVerse().verse)
         co_return;
     const VerseParam chapter = *readingVerse;
     const QString code = readingBible->getDbModuleCode();
-    const bool speech = r.selectedAudioBible.id == MySelectedAudioBibleObj::SPEECH;
+    const bool speech = r.getSelectedAudioBible().id == MySelectedAudioBibleObj::SPEECH;
     co_await player->stopPlay();
-    if (!weak.lock() || myReadingUtil->myPlayMp3.get() != player)
+    if (!weak.lock() || myReadingUtil->getMyPlayMp3() != player)
         co_return;
     if (const auto view = readingLayout->getBibleDictTextFromVerse(chapter.book, chapter.chapter, chosen, code)) {
         textPaneScrollToMyView(view, false);

@@ -60,18 +60,18 @@ void MyStackBibleSubPanel::operation_SETTINGS_ON_OFF_QUICK_POPUP_CHOOSER()
         });
         buttons.add(button);
     };
-    add(strong, "Turn_on_off_Strong_s_number_displaying", u.displayStrongNumbers, &SpecUtil::getStrongOnIcon,
+    add(strong, "Turn_on_off_Strong_s_number_displaying", u.getDisplayStrongNumbers(), &SpecUtil::getStrongOnIcon,
         &SpecUtil::getStrongOffIcon, &MyStackBibleSubPanel::operation_DISPLAY_BIBLE_STRONG);
-    add(true, "Turn_on_off_cross_reference_displaying", u.displayCrossReference, &SpecUtil::getReferenceOnIcon,
+    add(true, "Turn_on_off_cross_reference_displaying", u.getDisplayCrossReference(), &SpecUtil::getReferenceOnIcon,
         &SpecUtil::getReferenceOffIcon, &MyStackBibleSubPanel::operation_DISPLAY_BIBLE_CROSS_REFERENCE);
-    add(true, "Turn_on_off_chapter_title_displaying", u.displayTitle, &SpecUtil::getChapterTitleOnIcon,
+    add(true, "Turn_on_off_chapter_title_displaying", u.getDisplayTitle(), &SpecUtil::getChapterTitleOnIcon,
         &SpecUtil::getChapterTitleOffIcon, &MyStackBibleSubPanel::bibleTitleOnOff);
-    add(morph, "Turn_on_off_morphological_tags_displaying", u.displayMorph, &SpecUtil::getMorphOnIcon,
+    add(morph, "Turn_on_off_morphological_tags_displaying", u.getDisplayMorph(), &SpecUtil::getMorphOnIcon,
         &SpecUtil::getMorphOffIcon, &MyStackBibleSubPanel::operation_DISPLAY_BIBLE_MORPH);
-    add(footnote, "Turn_on_off_footnote_displaying", u.displayFootnote, &SpecUtil::getFootnoteOnIcon,
+    add(footnote, "Turn_on_off_footnote_displaying", u.getDisplayFootnote(), &SpecUtil::getFootnoteOnIcon,
         &SpecUtil::getFootnoteOffIcon, &MyStackBibleSubPanel::operation_DISPLAY_BIBLE_FOOTNOTE);
     add(hebrewOrGreek, "Turn_on_off_transliteration_displaying",
-        u.displayHebrewTransliteration || u.displayGreekTransliteration, &SpecUtil::getTransliterationOnIcon,
+        u.getDisplayHebrewTransliteration() || u.getDisplayGreekTransliteration(), &SpecUtil::getTransliterationOnIcon,
         &SpecUtil::getTransliterationOffIcon, &MyStackBibleSubPanel::operation_DISPLAY_BIBLE_TRANSLITERATION);
     auto dialog = std::make_shared<MyToolbarMenuChooserDialog>(MyUtil::fordit2("Settings") + QStringLiteral(" (") +
                                                                    MyUtil::fordit2("On") + QStringLiteral("/") +
@@ -86,7 +86,7 @@ void MyStackBibleSubPanel::refreshVerseWithFlipped(const std::function<void()>& 
                                                    const std::function<void()>& restore)
 {
     flip();
-    const VerseParam& v = myBiblePanelUtil->currentVerse;
+    const VerseParam& v = myBiblePanelUtil->getCurrentVerse();
     // On failure the flipped value stays in memory, unstored.
     refreshVerse(static_cast<int>(v.book), static_cast<int>(v.chapter), static_cast<int>(v.verse));
     restore();
@@ -97,7 +97,7 @@ void MyStackBibleSubPanel::askVerseOrAll(const QString& title, const std::functi
 {
     auto alert = std::make_shared<MyAlert>(title);
     alert->addButton(MyUtil::fordit2("Verse") + QStringLiteral(": ") +
-                         myBiblePanelUtil->currentVerse.getVerseParamText(),
+                         myBiblePanelUtil->getCurrentVerse().getVerseParamText(),
                      [this, flip, restore] {
                          try {
                              refreshVerseWithFlipped(flip, restore);
@@ -118,7 +118,7 @@ void MyStackBibleSubPanel::askVerseOrAll(const QString& title, const std::functi
 
 void MyStackBibleSubPanel::operation_DISPLAY_BIBLE_STRONG()
 {
-    if (myBiblePanelUtil->displayStrongNumbers)
+    if (myBiblePanelUtil->getDisplayStrongNumbers())
         bibleStrongOnOff();
     else
         bibleStrongOnOffChooser();
@@ -126,7 +126,7 @@ void MyStackBibleSubPanel::operation_DISPLAY_BIBLE_STRONG()
 
 void MyStackBibleSubPanel::operation_DISPLAY_BIBLE_MORPH()
 {
-    if (myBiblePanelUtil->displayMorph)
+    if (myBiblePanelUtil->getDisplayMorph())
         bibleMorphOnOff();
     else
         bibleMorphOnOffChooser();
@@ -134,7 +134,7 @@ void MyStackBibleSubPanel::operation_DISPLAY_BIBLE_MORPH()
 
 void MyStackBibleSubPanel::operation_DISPLAY_BIBLE_FOOTNOTE()
 {
-    if (myBiblePanelUtil->displayFootnote)
+    if (myBiblePanelUtil->getDisplayFootnote())
         bibleFootnoteOnOff();
     else
         bibleFootnoteOnOffChooser();
@@ -142,7 +142,7 @@ void MyStackBibleSubPanel::operation_DISPLAY_BIBLE_FOOTNOTE()
 
 void MyStackBibleSubPanel::operation_DISPLAY_BIBLE_TRANSLITERATION()
 {
-    if (myBiblePanelUtil->displayHebrewTransliteration)
+    if (myBiblePanelUtil->getDisplayHebrewTransliteration())
         bibleTransliterationOnOff();
     else
         bibleTransliterationOnOffChooser();
@@ -150,7 +150,7 @@ void MyStackBibleSubPanel::operation_DISPLAY_BIBLE_TRANSLITERATION()
 
 void MyStackBibleSubPanel::operation_DISPLAY_BIBLE_CROSS_REFERENCE()
 {
-    if (myBiblePanelUtil->displayCrossReference || MyDbUtil::getInstance()->refDbV.empty())
+    if (myBiblePanelUtil->getDisplayCrossReference() || MyDbUtil::getInstance()->refDbV.empty())
         bibleReferenceOnOff();
     else
         bibleReferenceOnOffChooser();
@@ -159,33 +159,32 @@ void MyStackBibleSubPanel::operation_DISPLAY_BIBLE_CROSS_REFERENCE()
 void MyStackBibleSubPanel::bibleStrongOnOff()
 {
     auto& u = *myBiblePanelUtil;
-    u.displayStrongNumbers = !u.displayStrongNumbers;
-    storeSwitch("DISPLAY_STRONG_NUMBERS", u.displayStrongNumbers);
+    u.setDisplayStrongNumbers(!u.getDisplayStrongNumbers());
+    storeSwitch("DISPLAY_STRONG_NUMBERS", u.getDisplayStrongNumbers());
     refillAll();
 }
 
 void MyStackBibleSubPanel::bibleMorphOnOff()
 {
     auto& u = *myBiblePanelUtil;
-    u.displayMorph = !u.displayMorph;
-    storeSwitch("DISPLAY_MORPH", u.displayMorph);
+    u.setDisplayMorph(!u.getDisplayMorph());
+    storeSwitch("DISPLAY_MORPH", u.getDisplayMorph());
     refillAll();
 }
 
 void MyStackBibleSubPanel::bibleFootnoteOnOff()
 {
     auto& u = *myBiblePanelUtil;
-    u.displayFootnote = !u.displayFootnote;
-    storeSwitch("DISPLAY_READER_FOOTNOTE", u.displayFootnote);
+    u.setDisplayFootnote(!u.getDisplayFootnote());
+    storeSwitch("DISPLAY_READER_FOOTNOTE", u.getDisplayFootnote());
     refillAll();
 }
 
 void MyStackBibleSubPanel::bibleTransliterationOnOff()
 {
     auto& u = *myBiblePanelUtil;
-    const bool on = !u.displayHebrewTransliteration;
-    u.displayHebrewTransliteration = on;
-    u.displayGreekTransliteration = on;
+    const bool on = !u.getDisplayHebrewTransliteration();
+    u.setDisplayTransliteration(on);
     storeSwitch("DISPLAY_BIBLE_HEBREW_TRANSLITERATION", on);
     storeSwitch("DISPLAY_BIBLE_GREEK_TRANSLITERATION", on);
     refillAll();
@@ -194,82 +193,78 @@ void MyStackBibleSubPanel::bibleTransliterationOnOff()
 void MyStackBibleSubPanel::bibleReferenceOnOff()
 {
     auto& u = *myBiblePanelUtil;
-    u.displayCrossReference = !u.displayCrossReference;
-    storeSwitch("DISPLAY_BIBLE_CROSS_REFERENCE", u.displayCrossReference);
+    u.setDisplayCrossReference(!u.getDisplayCrossReference());
+    storeSwitch("DISPLAY_BIBLE_CROSS_REFERENCE", u.getDisplayCrossReference());
     refillAll();
-    if (u.displayCrossReference && MyDbUtil::getInstance()->refDbV.empty())
+    if (u.getDisplayCrossReference() && MyDbUtil::getInstance()->refDbV.empty())
         AppUIUtil::doYouLikeToDownloadCrossRefs();
 }
 
 void MyStackBibleSubPanel::bibleTitleOnOff()
 {
     auto& u = *myBiblePanelUtil;
-    u.displayTitle = !u.displayTitle;
-    storeSwitch("DISPLAY_BIBLE_TITLE", u.displayTitle);
+    u.setDisplayTitle(!u.getDisplayTitle());
+    storeSwitch("DISPLAY_BIBLE_TITLE", u.getDisplayTitle());
     refillAll();
 }
 
 void MyStackBibleSubPanel::bibleStrongOnOffChooser()
 {
     auto* u = myBiblePanelUtil;
-    const bool was = u->displayStrongNumbers;
+    const bool was = u->getDisplayStrongNumbers();
     askVerseOrAll(
         MyUtil::fordit2("Turn_on_off_Strong_s_number_displaying"),
-        [u] { u->displayStrongNumbers = !u->displayStrongNumbers; }, [u, was] { u->displayStrongNumbers = was; },
-        [this] { bibleStrongOnOff(); });
+        [u] { u->setDisplayStrongNumbers(!u->getDisplayStrongNumbers()); },
+        [u, was] { u->setDisplayStrongNumbers(was); }, [this] { bibleStrongOnOff(); });
 }
 
 void MyStackBibleSubPanel::bibleMorphOnOffChooser()
 {
     auto* u = myBiblePanelUtil;
-    const bool was = u->displayMorph;
+    const bool was = u->getDisplayMorph();
     askVerseOrAll(
-        MyUtil::fordit2("Turn_on_off_morphological_tags_displaying"), [u] { u->displayMorph = !u->displayMorph; },
-        [u, was] { u->displayMorph = was; }, [this] { bibleMorphOnOff(); });
+        MyUtil::fordit2("Turn_on_off_morphological_tags_displaying"),
+        [u] { u->setDisplayMorph(!u->getDisplayMorph()); }, [u, was] { u->setDisplayMorph(was); },
+        [this] { bibleMorphOnOff(); });
 }
 
 void MyStackBibleSubPanel::bibleFootnoteOnOffChooser()
 {
     auto* u = myBiblePanelUtil;
-    const bool was = u->displayFootnote;
+    const bool was = u->getDisplayFootnote();
     askVerseOrAll(
-        MyUtil::fordit2("Turn_on_off_footnote_displaying"), [u] { u->displayFootnote = !u->displayFootnote; },
-        [u, was] { u->displayFootnote = was; }, [this] { bibleFootnoteOnOff(); });
+        MyUtil::fordit2("Turn_on_off_footnote_displaying"), [u] { u->setDisplayFootnote(!u->getDisplayFootnote()); },
+        [u, was] { u->setDisplayFootnote(was); }, [this] { bibleFootnoteOnOff(); });
 }
 
 void MyStackBibleSubPanel::bibleTransliterationOnOffChooser()
 {
     auto* u = myBiblePanelUtil;
-    const bool was = u->displayHebrewTransliteration;
+    const bool was = u->getDisplayHebrewTransliteration();
     askVerseOrAll(
         MyUtil::fordit2("Turn_on_off_transliteration_displaying"),
         [u] {
-            const bool on = !u->displayHebrewTransliteration;
-            u->displayHebrewTransliteration = on;
-            u->displayGreekTransliteration = on;
+            const bool on = !u->getDisplayHebrewTransliteration();
+            u->setDisplayTransliteration(on);
         },
-        [u, was] {
-            u->displayHebrewTransliteration = was;
-            u->displayGreekTransliteration = was;
-        },
-        [this] { bibleTransliterationOnOff(); });
+        [u, was] { u->setDisplayTransliteration(was); }, [this] { bibleTransliterationOnOff(); });
 }
 
 void MyStackBibleSubPanel::bibleReferenceOnOffChooser()
 {
     auto* u = myBiblePanelUtil;
-    const bool was = u->displayCrossReference;
+    const bool was = u->getDisplayCrossReference();
     askVerseOrAll(
         MyUtil::fordit2("Turn_on_off_cross_reference_displaying"),
-        [u] { u->displayCrossReference = !u->displayCrossReference; }, [u, was] { u->displayCrossReference = was; },
-        [this] { bibleReferenceOnOff(); });
+        [u] { u->setDisplayCrossReference(!u->getDisplayCrossReference()); },
+        [u, was] { u->setDisplayCrossReference(was); }, [this] { bibleReferenceOnOff(); });
 }
 
 void MyStackBibleSubPanel::bibleBubbleFlyOnOff()
 {
     auto& u = *myBiblePanelUtil;
-    u.displayBubbleFly = !u.displayBubbleFly;
-    storeSwitch("DISPLAY_BIBLE_BUBBLEFLY", u.displayBubbleFly);
+    u.setDisplayBubbleFly(!u.getDisplayBubbleFly());
+    storeSwitch("DISPLAY_BIBLE_BUBBLEFLY", u.getDisplayBubbleFly());
     refillNeeded = true;
     fillStackSubPanelTitleLayout();
 }
@@ -278,7 +273,7 @@ void MyStackBibleSubPanel::bibleBubbleFlyOnOff()
 
 void MyStackBibleSubPanel::operation_DISPLAY_BIBLE_BUBBLE_ON()
 {
-    myBiblePanelUtil->displayBubble = true;
+    myBiblePanelUtil->setDisplayBubble(true);
     storeSwitch("DISPLAY_READER_BUBBLE", true);
     operation_DISPLAY_BIBLE_TRANSLATE_OFF();
     operation_BIBLE_CLICK_LOOKUP_OFF();
@@ -286,7 +281,7 @@ void MyStackBibleSubPanel::operation_DISPLAY_BIBLE_BUBBLE_ON()
 
 void MyStackBibleSubPanel::operation_BIBLE_CLICK_LOOKUP_ON()
 {
-    myBiblePanelUtil->lookupMouse = true;
+    myBiblePanelUtil->setLookupMouse(true);
     storeSwitch("DISPLAY_BIBLE_LOOKUP_MOUSE", true);
     operation_DISPLAY_BIBLE_BUBBLE_OFF();
     operation_DISPLAY_BIBLE_TRANSLATE_OFF();
@@ -294,7 +289,7 @@ void MyStackBibleSubPanel::operation_BIBLE_CLICK_LOOKUP_ON()
 
 void MyStackBibleSubPanel::operation_DISPLAY_BIBLE_TRANSLATE_ON()
 {
-    myBiblePanelUtil->displayTranslate = true;
+    myBiblePanelUtil->setDisplayTranslate(true);
     storeSwitch("DISPLAY_READER_TRANSLATE", true);
     operation_DISPLAY_BIBLE_BUBBLE_OFF();
     operation_BIBLE_CLICK_LOOKUP_OFF();
@@ -302,19 +297,19 @@ void MyStackBibleSubPanel::operation_DISPLAY_BIBLE_TRANSLATE_ON()
 
 void MyStackBibleSubPanel::operation_DISPLAY_BIBLE_BUBBLE_OFF()
 {
-    myBiblePanelUtil->displayBubble = false;
+    myBiblePanelUtil->setDisplayBubble(false);
     storeSwitch("DISPLAY_READER_BUBBLE", false);
 }
 
 void MyStackBibleSubPanel::operation_BIBLE_CLICK_LOOKUP_OFF()
 {
-    myBiblePanelUtil->lookupMouse = false;
+    myBiblePanelUtil->setLookupMouse(false);
     storeSwitch("DISPLAY_BIBLE_LOOKUP_MOUSE", false);
 }
 
 void MyStackBibleSubPanel::operation_DISPLAY_BIBLE_TRANSLATE_OFF()
 {
-    myBiblePanelUtil->displayTranslate = false;
+    myBiblePanelUtil->setDisplayTranslate(false);
     storeSwitch("DISPLAY_READER_TRANSLATE", false);
 }
 
@@ -342,7 +337,7 @@ void MyStackBibleSubPanel::operation_BIBLE_ZOOM_IN(int step)
     if (wanted != size)
         FontProperty::increaseProgramFontSize(wanted - size);
     refillNeeded = true;
-    const VerseParam& v = myBiblePanelUtil->currentVerse;
+    const VerseParam& v = myBiblePanelUtil->getCurrentVerse();
     fillBibleWithOneChapter(v.book, v.chapter, v.verse, v.payload);
     MyUtil::myToast(MyUtil::fordit2("Font_size") + QStringLiteral(": ") + QString::number(FontProperty::getFontSize()));
 }

@@ -52,10 +52,10 @@ void MyStackBibleSubPanel::setTouchedVisibleObject2(double left, double top, dou
         }
     }
     const int index = MyScrollUtil::findFirstOverlapping(rects, MyScrollUtil::Probe{left, top, right, bottom});
-    if (index == -1 || index == myBiblePanelUtil->currentViewIndex)
+    if (index == -1 || index == myBiblePanelUtil->getCurrentViewIndex())
         return;
     try {
-        paintStartOfVerse(myBiblePanelUtil->currentViewIndex, false);
+        paintStartOfVerse(myBiblePanelUtil->getCurrentViewIndex(), false);
         paintStartOfVerse(index, true);
         printCurrentVerseName();
         if (mainPanel->state)
@@ -106,7 +106,7 @@ void MyStackBibleSubPanel::keepVerseOnWidthChange()
     if (first || !filledOnce)
         return;
     // The text flows anew at another width: the current verse stays at the top.
-    const auto view = readingLayout->getBibleDictTextFromIndex(myBiblePanelUtil->currentViewIndex);
+    const auto view = readingLayout->getBibleDictTextFromIndex(myBiblePanelUtil->getCurrentViewIndex());
     if (!view)
         return;
     m_keepVersePending = true;

@@ -84,8 +84,8 @@ void MyBookmarkPanel::stopReading()
 {
     try {
         auto sub = std::dynamic_pointer_cast<MyStackBookmarkResultSubPanel>(getMyStackBookmarkResultSubPanel());
-        if (sub && sub->myReadingUtil->myPlayMp3)
-            MyUtil::launch(sub->myReadingUtil->myPlayMp3->stopPlay());
+        if (sub && sub->myReadingUtil->getMyPlayMp3())
+            MyUtil::launch(sub->myReadingUtil->getMyPlayMp3()->stopPlay());
     } catch (...) {
         // A failure while looking counts as no sub-panel.
     }

@@ -361,9 +361,7 @@ void MyStackBookmarkResultSubPanel::operation_BIBLE_READING_POPUP2(bool fromTheS
     r.openReadingPopupWindow(mainPanel ? mainPanel->state : nullptr, outerLayout);
     currentVerse.reset();
     currentBible.reset();
-    r.lastWarnedChapter = 0;
-    if (r.myPlayMp3 && r.myPlayMp3->isStopped())
-        r.selectedAudioBible = MySelectedAudioBibleObj(MySelectedAudioBibleObj::NONE);
+    r.prepareForStart();
     if (fromTheStart)
         adapter->clearLastClickedPositions();
     try {
@@ -378,8 +376,8 @@ QCoro::Task<> MyStackBookmarkResultSubPanel::startPlayPlus()
 {
     try {
         SpecUtil::addFlagKeepScreenOn();
-        myReadingUtil->startStopButton->setImageDrawable(
-            SpecUtil::getReadingPauseIcon(myReadingUtil->startStopButton.get()));
+        myReadingUtil->getStartStopButton()->setImageDrawable(
+            SpecUtil::getReadingPauseIcon(myReadingUtil->getStartStopButton().get()));
         myReadingUtil->redrawPopupWindow();
     } catch (...) {
         MyUtil::msgError(std::current_exception());
@@ -389,7 +387,7 @@ QCoro::Task<> MyStackBookmarkResultSubPanel::startPlayPlus()
 
 void MyStackBookmarkResultSubPanel::playNextPlus()
 {
-    if (myReadingUtil->selectedAudioBible.id == MySelectedAudioBibleObj::NONE) {
+    if (myReadingUtil->getSelectedAudioBible().id == MySelectedAudioBibleObj::NONE) {
         myReadingUtil->closeReadingPopupWindow();
         auto chooser = std::make_shared<MyMp3ChooserDialog>(this, true);
         chooser->show();
@@ -403,7 +401,7 @@ QCoro::Task<> MyStackBookmarkResultSubPanel::playNextRow()
     std::weak_ptr<MyStackBookmarkResultSubPanel> weak = weakSelf<MyStackBookmarkResultSubPanel>();
     try {
         auto& r = *myReadingUtil;
-        auto* player = r.myPlayMp3.get();
+        auto* player = r.getMyPlayMp3();
         if (!player)
             co_return;
         if (currentVerse || adapter->lastClickedGroup < 0 || adapter->lastClickedChild < 0) {
@@ -425,7 +423,7 @@ QCoro::Task<> MyStackBookmarkResultSubPanel::playNextRow()
             MyUtil::launch(player->stopPlay());
             co_return;
         }
-        if (r.selectedAudioBible.id == MySelectedAudioBibleObj::SPEECH)
+        if (r.getSelectedAudioBible().id == MySelectedAudioBibleObj::SPEECH)
             MyUtil::launch(r.playVerseTTS(bible, verse));
         else
             co_await r.playVerseMp3(bible, verse, false);
@@ -440,7 +438,8 @@ QCoro::Task<> MyStackBookmarkResultSubPanel::playNextRow()
 
 void MyStackBookmarkResultSubPanel::pausePlayPlus()
 {
-    myReadingUtil->startStopButton->setImageDrawable(SpecUtil::getReadingIcon(myReadingUtil->startStopButton.get()));
+    myReadingUtil->getStartStopButton()->setImageDrawable(
+        SpecUtil::getReadingIcon(myReadingUtil->getStartStopButton().get()));
     myReadingUtil->redrawPopupWindow();
 }
 
@@ -460,16 +459,16 @@ QCoro::Task<> MyStackBookmarkResultSubPanel::onMyMp3ChooserListener(int id)
     const int row = adapter->rowOf(adapter->lastClickedGroup, adapter->lastClickedChild);
     auto bible = adapter->getSourceDSDb(row, true);
     r.initMp3();
-    MyPlayMp3* player = r.myPlayMp3.get();
+    MyPlayMp3* player = r.getMyPlayMp3();
     if (!bible) {
         co_await player->stopPlay();
         co_return;
     }
-    r.selectedAudioBible = source;
+    r.setSelectedAudioBible(source);
     if (source.id == MySelectedAudioBibleObj::SPEECH) {
         const bool ready = co_await player->initTTS(bible->getLanguage());
         auto self = weak.lock();
-        if (!self || self->myReadingUtil->myPlayMp3.get() != player)
+        if (!self || self->myReadingUtil->getMyPlayMp3() != player)
             co_return;
         if (!ready) {
             co_await player->stopPlay();
@@ -484,7 +483,7 @@ QCoro::Task<> MyStackBookmarkResultSubPanel::onMyMp3ChooserListener(int id)
             co_return;
         r.openReadingPopupWindow(mainPanel->state, outerLayout);
         r.hideSeekBar();
-        r.selectedAudioBible = source;
+        r.setSelectedAudioBible(source);
     }
     co_await player->startAndPlayNext();
 }

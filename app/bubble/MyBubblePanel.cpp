@@ -384,7 +384,7 @@ void MyBubblePanel::openSource()
 {
     if (!db)
         return;
-    const VerseParam verse = MyBibleDictTextUtilToolTip::mainBiblePanelUtil()->currentVerse;
+    const VerseParam verse = MyBibleDictTextUtilToolTip::mainBiblePanelUtil()->getCurrentVerse();
     const QString code = db->getDbModuleCode();
     const int itemId = MyUtil::stringToInt(myTextInfo->getSourceObjV().get(1), -1);
     if (verse.book < 1)

@@ -339,7 +339,7 @@ QString MyBubblePanel::getBubbleBibleType() const
         return bibleDictText->moduleCode;
     if (auto* bible = dynamic_cast<MyBibleDb*>(db.get()); bible && !bible->getBibleModuleCode().isEmpty())
         return bible->getBibleModuleCode();
-    return MyBibleDictTextUtilToolTip::mainBiblePanelUtil()->selectedBibleType;
+    return MyBibleDictTextUtilToolTip::mainBiblePanelUtil()->getSelectedBibleType();
 }
 
 MyVector<VerseParam> MyBubblePanel::getVersesFromBibleRefExtendedAttrValueV() const

@@ -266,7 +266,7 @@ void MyStackMapSubPanel::operation_MAP_REFRESH()
     if (!verseParam)
         return;
     auto* bible = MyBiblePanel::getInstance();
-    const VerseParam verse = bible ? bible->myBiblePanelUtil->currentVerse : *verseParam;
+    const VerseParam verse = bible ? bible->myBiblePanelUtil->getCurrentVerse() : *verseParam;
     MyUtil::launch(setMapOnlyOneChapterVerseParam(verse, true));
 }
 
@@ -323,11 +323,11 @@ void MyStackMapSubPanel::operation_BIBLE_VERSE_CHOOSER()
     MyBibleVerseChooserState start;
     start.verseChooserListener = std::shared_ptr<MyBibleVerseChooserListener>(shared_from_this(), this);
     start.translationChangeEnabled = false;
-    start.parallelMode = util.parallelType;
-    start.bibleType1 = util.selectedBibleType;
-    start.bibleType2 = util.selectedBibleType2;
-    start.bibleType3 = util.selectedBibleType3;
-    start.bibleType4 = util.selectedBibleType4;
+    start.parallelMode = util.getStoredParallelType();
+    start.bibleType1 = util.getSelectedBibleType();
+    start.bibleType2 = util.getSelectedBibleType2();
+    start.bibleType3 = util.getSelectedBibleType3();
+    start.bibleType4 = util.getSelectedBibleType4();
     start.prevSelectedParallelType = util.getPrevSelectedParallelType();
     if (verseParam) {
         start.selectedBook = int(verseParam->book);

@@ -40,8 +40,8 @@ void MyBibleSearchPanel::stopReading()
 {
     try {
         auto result = std::dynamic_pointer_cast<MyStackSearchResultSubPanel>(getMyStackSearchResultSubPanel());
-        if (result && result->myReadingUtil && result->myReadingUtil->myPlayMp3)
-            MyUtil::launch(result->myReadingUtil->myPlayMp3->stopPlay());
+        if (result && result->myReadingUtil && result->myReadingUtil->getMyPlayMp3())
+            MyUtil::launch(result->myReadingUtil->getMyPlayMp3()->stopPlay());
     } catch (...) {
         // Stopping is best effort: the reading ends with its panel anyway.
     }

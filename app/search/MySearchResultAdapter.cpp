@@ -44,7 +44,7 @@ std::shared_ptr<MyDb> openDb(const QString& code)
 QString selectedBibleCode()
 {
     MyBiblePanel* panel = MyBiblePanel::getInstance();
-    return panel ? panel->myBiblePanelUtil->selectedBibleType : QString();
+    return panel ? panel->myBiblePanelUtil->getSelectedBibleType() : QString();
 }
 
 } // namespace searchresult_detail

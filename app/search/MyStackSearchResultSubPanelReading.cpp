@@ -36,9 +36,7 @@ void MyStackSearchResultSubPanel::operation_BIBLE_READING_POPUP2(bool fromStart)
     r.openReadingPopupWindow(mainPanel->state, resultListView);
     readingVerse.reset();
     readingBible.reset();
-    r.lastWarnedChapter = 0;
-    if (r.myPlayMp3 && r.myPlayMp3->isStopped())
-        r.selectedAudioBible = MySelectedAudioBibleObj(MySelectedAudioBibleObj::NONE);
+    r.prepareForStart();
     if (fromStart)
         adapter()->clearLastClickedPositions();
     std::weak_ptr<MyStackSearchResultSubPanel> weak = weak_from_this();
@@ -62,8 +60,8 @@ QCoro::Task<> MyStackSearchResultSubPanel::startPlayPlus()
                 return;
             SpecUtil::addFlagKeepScreenOn();
             auto& r = *self->myReadingUtil;
-            if (r.startStopButton)
-                r.startStopButton->setImageDrawable(SpecUtil::getReadingPauseIcon(r.startStopButton.get()));
+            if (r.getStartStopButton())
+                r.getStartStopButton()->setImageDrawable(SpecUtil::getReadingPauseIcon(r.getStartStopButton().get()));
             r.redrawPopupWindow();
         });
     });
@@ -73,7 +71,7 @@ QCoro::Task<> MyStackSearchResultSubPanel::startPlayPlus()
 void MyStackSearchResultSubPanel::playNextPlus()
 {
     auto& r = *myReadingUtil;
-    if (r.selectedAudioBible.id == MySelectedAudioBibleObj::NONE) {
+    if (r.getSelectedAudioBible().id == MySelectedAudioBibleObj::NONE) {
         r.closeReadingPopupWindow();
         auto chooser = std::make_shared<MyMp3ChooserDialog>(this, true);
         chooser->show();
@@ -93,8 +91,8 @@ QCoro::Task<> MyStackSearchResultSubPanel::readNextRow()
     MySearchResultAdapter* a = adapter();
     try {
         const auto stop = [&]() -> QCoro::Task<> {
-            if (r.myPlayMp3)
-                co_await r.myPlayMp3->stopPlay();
+            if (r.getMyPlayMp3())
+                co_await r.getMyPlayMp3()->stopPlay();
         };
         if (readingVerse && !resultListView->nextLastClicked()) {
             co_await stop();
@@ -125,7 +123,7 @@ QCoro::Task<> MyStackSearchResultSubPanel::readNextRow()
             co_await stop();
             co_return;
         }
-        if (r.selectedAudioBible.id == MySelectedAudioBibleObj::SPEECH)
+        if (r.getSelectedAudioBible().id == MySelectedAudioBibleObj::SPEECH)
             co_await r.playVerseTTS(bible, readingVerse);
         else
             co_await r.playVerseMp3(bible, *readingVerse, false);
@@ -139,8 +137,8 @@ QCoro::Task<> MyStackSearchResultSubPanel::readNextRow()
 void MyStackSearchResultSubPanel::pausePlayPlus()
 {
     auto& r = *myReadingUtil;
-    if (r.startStopButton)
-        r.startStopButton->setImageDrawable(SpecUtil::getReadingIcon(r.startStopButton.get()));
+    if (r.getStartStopButton())
+        r.getStartStopButton()->setImageDrawable(SpecUtil::getReadingIcon(r.getStartStopButton().get()));
     refreshView();
     r.redrawPopupWindow();
 }
@@ -158,7 +156,7 @@ QCoro::Task<> MyStackSearchResultSubPanel::onMyMp3ChooserListener(int sourceId)
     MySelectedAudioBibleObj source(sourceId);
     if (auto rows = AppUtil::getSysDataDb()->getAudioBibles(sourceId); rows && rows->getRowCount() > 0)
         source.descriptorCode = rows->getStringValueAt(0, QStringLiteral("audio_type"));
-    r.selectedAudioBible = source;
+    r.setSelectedAudioBible(source);
     MySearchResultAdapter* a = adapter();
     const int row = a->lastClickedGroup >= 0 && a->lastClickedChild >= 0 ? a->rowOf(a->lastClickedGroup, a->lastClickedChild) : -1;
     auto module = a->getSourceDSDb(row, true);
@@ -166,16 +164,16 @@ QCoro::Task<> MyStackSearchResultSubPanel::onMyMp3ChooserListener(int sourceId)
     if (module && !bible)
         throw std::runtime_error("Only verses of a Bible can be read aloud.");
     if (!bible) {
-        if (r.myPlayMp3)
-            co_await r.myPlayMp3->stopPlay();
+        if (r.getMyPlayMp3())
+            co_await r.getMyPlayMp3()->stopPlay();
         co_return;
     }
     r.initMp3();
-    MyPlayMp3* player = r.myPlayMp3.get();
+    MyPlayMp3* player = r.getMyPlayMp3();
     if (source.id == MySelectedAudioBibleObj::SPEECH) {
         const bool ready = co_await player->initTTS(bible->getLanguage());
         auto self = weak.lock();
-        if (!self || self->myReadingUtil->myPlayMp3.get() != player)
+        if (!self || self->myReadingUtil->getMyPlayMp3() != player)
             co_return;
         if (!ready) {
             co_await player->stopPlay();
@@ -189,7 +187,7 @@ QCoro::Task<> MyStackSearchResultSubPanel::onMyMp3ChooserListener(int sourceId)
         if (MyPlayMp3::saidNoAudioOutput())
             co_return;
         r.openReadingPopupWindow(mainPanel->state, resultListView);
-        r.selectedAudioBible = source;
+        r.setSelectedAudioBible(source);
         r.hideSeekBar();
     }
     co_await player->startAndPlayNext();

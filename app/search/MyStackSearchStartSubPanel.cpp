@@ -155,7 +155,7 @@ MyStackSearchStartSubPanel::MyStackSearchStartSubPanel(MyStackMainPanel* mainPan
     searchEditText->hint = MyUtil::fordit2("Text") + QStringLiteral(", ") + MyUtil::fordit2("Verse") +
                            QStringLiteral(", ") + MyUtil::fordit2("Strong_number");
     if (auto* state = ssd::bibleState())
-        searchEditText->searchHintAdapter->bibleType = state->selectedBibleType;
+        searchEditText->searchHintAdapter->bibleType = state->getSelectedBibleType();
     searchEditText->layout_width = View::MATCH_PARENT;
     searchEditText->layout_weight = 1;
     searchEditText->borderWidth = 1;
@@ -301,7 +301,7 @@ void MyStackSearchStartSubPanel::fillSearchComboBoxes()
     const int selected = searchInComboBox->getSelectedItemPosition();
     searchInComboBox->clearItems();
     QString tabTitle;
-    if (auto* state = ssd::bibleState(); state && !state->selectedBibleType.isEmpty())
+    if (auto* state = ssd::bibleState(); state && !state->getSelectedBibleType().isEmpty())
         tabTitle = state->getParallelTabTitle();
     const QString select = MyUtil::fordit2("Select");
     const QList<std::pair<const char*, QString>> entries{

@@ -66,7 +66,7 @@ void MyBibleHtmlTable::initBibleTextFormat(const QString& code1, const QString& 
         const MyBiblePanel* main = MyBiblePanel::getInstance();
         mainPanel = main && main->myBiblePanelUtil.get() == &panel;
     }
-    const bool wholeChapter = panel.chapterMode && mainPanel;
+    const bool wholeChapter = panel.getChapterMode() && mainPanel;
     const QString codes[] = {code1, code2, code3, code4};
     int present = 0;
     for (int i = 0; i < 4; ++i) {
@@ -84,9 +84,9 @@ void MyBibleHtmlTable::initBibleTextFormat(const QString& code1, const QString& 
         format->setHighlightSource(sources.highlightSource);
         format->setBookmarkIconSource(sources.bookmarkIconSource);
         format->setCrossReferenceSource(sources.crossReferenceSource);
-        format->setDisplayBibleStrongNumbers(panel.displayStrongNumbers);
-        format->setDisplayBibleMorph(panel.displayMorph);
-        format->setDisplayTitles(panel.displayTitle);
+        format->setDisplayBibleStrongNumbers(panel.getDisplayStrongNumbers());
+        format->setDisplayBibleMorph(panel.getDisplayMorph());
+        format->setDisplayTitles(panel.getDisplayTitle());
         if (i > 0)
             format->setDisplayBibleCrossReference(false);
         if (wholeChapter) {
@@ -98,10 +98,10 @@ void MyBibleHtmlTable::initBibleTextFormat(const QString& code1, const QString& 
         format->setVerseNumberDelimiterBefore(QStringLiteral(" "));
         format->setVerseNumberDelimiterAfter(QStringLiteral(""));
         if (mainPanel) {
-            format->setDisplayTitles(panel.displayTitle);
-            format->setDisplayRedLetters(panel.displayRedLetters);
-            format->setVerseOnNewLine(panel.displayVerseOnNewLine);
-            format->setDisplayFormatText(panel.displayLineFormatting);
+            format->setDisplayTitles(panel.getDisplayTitle());
+            format->setDisplayRedLetters(panel.getDisplayRedLetters());
+            format->setVerseOnNewLine(panel.getDisplayVerseOnNewLine());
+            format->setDisplayFormatText(panel.getDisplayLineFormatting());
         }
         *formatterSlot(i) = format;
     }

@@ -30,11 +30,11 @@ MyBibleTextFormat::MyBibleTextFormat(std::shared_ptr<const MyBiblePanelUtil> pan
         bible = myBiblePanelUtil->getSelectedBible();
     initSearch(std::move(search));
     if (const MyBiblePanelUtil* p = myBiblePanelUtil.get()) {
-        displayFootnotes = p->displayFootnote;
-        displayHebrewTransliteration = p->displayHebrewTransliteration;
-        displayGreekTransliteration = p->displayGreekTransliteration;
-        displayBibleCrossReference = p->displayCrossReference;
-        displayGreekTransliterationWords = p->displayGreekTransliterationWords;
+        displayFootnotes = p->getDisplayFootnote();
+        displayHebrewTransliteration = p->getDisplayHebrewTransliteration();
+        displayGreekTransliteration = p->getDisplayGreekTransliteration();
+        displayBibleCrossReference = p->getDisplayCrossReference();
+        displayGreekTransliterationWords = p->getDisplayGreekTransliterationWords();
     }
     initBible(bible, offset);
 }

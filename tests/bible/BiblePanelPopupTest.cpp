@@ -182,9 +182,9 @@ TEST_F(BibleSubPanelUiTest, CommandsOnAVerseIgnoreWhatIsNoVerse)
 
     // Going to no verse changes nothing; going to a verse records it.
     sub->operation_BIBLE_GO_TO_VERSE(VerseParam(0, 0, 0));
-    EXPECT_EQ(util().currentVerse.verse, 2);
+    EXPECT_EQ(util().getCurrentVerse().verse, 2);
     sub->operation_BIBLE_GO_TO_VERSE(VerseParam(43, 1, 3, QStringLiteral("KJV")));
-    EXPECT_EQ(util().currentVerse.verse, 3);
+    EXPECT_EQ(util().getCurrentVerse().verse, 3);
 
     MyStackBibleSubPanel::operation_COPY(QStringLiteral("In the beginning"));
     EXPECT_EQ(services.clipboard.content, QStringLiteral("In the beginning"));

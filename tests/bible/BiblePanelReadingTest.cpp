@@ -81,18 +81,18 @@ TEST_F(BibleReadingTest, SpeechReadsOnIntoTheNextChapterAndStopsAtTheModulesEnd)
     // The last verse of a chapter leads to the first of the next, which is shown first.
     finishVerse();
     EXPECT_EQ(reading(*sub), QStringLiteral("43.2.1"));
-    EXPECT_EQ(util().currentVerse.chapter, 2);
-    EXPECT_EQ(util().currentVerse.verse, 1);
+    EXPECT_EQ(util().getCurrentVerse().chapter, 2);
+    EXPECT_EQ(util().getCurrentVerse().verse, 1);
     EXPECT_TRUE(engine()->spoken.last().contains(QStringLiteral("text of 43.2:1")));
 
     finishVerse();
     EXPECT_EQ(reading(*sub), QStringLiteral("43.2.2"));
-    EXPECT_EQ(util().currentVerse.verse, 2);
+    EXPECT_EQ(util().getCurrentVerse().verse, 2);
 
     // Past the module's last row the reading stops.
     finishVerse();
     EXPECT_EQ(reading(*sub), QStringLiteral("-"));
-    EXPECT_TRUE(sub->myReadingUtil->myPlayMp3->isStopped());
+    EXPECT_TRUE(sub->myReadingUtil->getMyPlayMp3()->isStopped());
     EXPECT_FALSE(services.keepScreenOn.on);
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
@@ -103,8 +103,8 @@ TEST_F(BibleReadingTest, MovingTheSeekBarDuringSpeechRestartsAtTheChosenVerse)
     auto sub = showing(QStringLiteral("KJV"), 43, 1, 1);
     awaitTask(sub->onMyMp3ChooserListener(MySelectedAudioBibleObj::SPEECH));
     flush();
-    EXPECT_EQ(sub->myReadingUtil->seekBar->max, 4);
-    EXPECT_EQ(sub->myReadingUtil->seekBar->progress, 0);
+    EXPECT_EQ(sub->myReadingUtil->getSeekBar()->max, 4);
+    EXPECT_EQ(sub->myReadingUtil->getSeekBar()->progress, 0);
     const qsizetype spoken = engine()->spoken.size();
 
     // The verse being read: nothing happens.
@@ -113,7 +113,7 @@ TEST_F(BibleReadingTest, MovingTheSeekBarDuringSpeechRestartsAtTheChosenVerse)
 
     awaitTask(sub->readingSeekBarProgressChanged(3));
     flush();
-    EXPECT_EQ(util().currentVerse.verse, 4);
+    EXPECT_EQ(util().getCurrentVerse().verse, 4);
     EXPECT_EQ(reading(*sub), QStringLiteral("43.1.4"));
     EXPECT_TRUE(engine()->spoken.last().contains(QStringLiteral("text of 43.1:4")));
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();

@@ -49,7 +49,7 @@ TEST(BiblePanel, CreatedPanelIsTheRegistrysBiblePanelWithItsSubPanel)
     auto panel = f.panel();
     EXPECT_EQ(AppUIUtil::myPanels().biblePanel, panel);
     EXPECT_EQ(MyBiblePanel::getInstance(), panel.get());
-    EXPECT_TRUE(panel->myBiblePanelUtil->displayLineFormatting);
+    EXPECT_TRUE(panel->myBiblePanelUtil->getDisplayLineFormatting());
     ASSERT_TRUE(f.subPanel());
     EXPECT_EQ(MyStackBibleSubPanel::ofBiblePanel(), f.subPanel());
     EXPECT_EQ(panel->getRouteName(), QStringLiteral("/bible"));

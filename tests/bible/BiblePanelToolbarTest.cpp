@@ -60,7 +60,7 @@ TEST(BiblePanelToolbar, TheNextBuildShowsWhatChangedSinceTheLast)
     // No previous translation yet: it says so rather than leaving a bare colon.
     EXPECT_EQ(previous->toolTip(), tr("Previous") + QStringLiteral(": (") + tr("None") + QStringLiteral(")"));
     EXPECT_EQ(r.sub->nightModeButton->baseImage.cacheKey(), SpecUtil::getAssetImage(QStringLiteral("icon_night")).cacheKey());
-    const bool bubbleWasOn = r.f.util().displayBubbleFly;
+    const bool bubbleWasOn = r.f.util().getDisplayBubbleFly();
     const qint64 copyIcon = ToolbarReader::shown(r.sub->copyVerseButton)->icon().cacheKey();
     const QString copyTip = ToolbarReader::shown(r.sub->copyVerseButton)->toolTip();
     const qint64 bubbleIcon = bubble->icon().cacheKey();
@@ -76,10 +76,11 @@ TEST(BiblePanelToolbar, TheNextBuildShowsWhatChangedSinceTheLast)
     EXPECT_EQ(r.sub->nightModeButton->baseImage.cacheKey(), SpecUtil::getAssetImage(QStringLiteral("icon_day")).cacheKey());
     EXPECT_EQ(r.f.util().getPrevSelectedParallelType(), QStringLiteral("0\tA"));
     EXPECT_EQ(previous->toolTip(), tr("Previous") + QStringLiteral(": ") + QStringLiteral("A"));
-    EXPECT_NE(r.f.util().displayBubbleFly, bubbleWasOn);
+    EXPECT_NE(r.f.util().getDisplayBubbleFly(), bubbleWasOn);
     EXPECT_NE(bubble->icon().cacheKey(), bubbleIcon);
     EXPECT_EQ(r.sub->bubbleFlyButton->baseImage.cacheKey(),
-              SpecUtil::getAssetImage(r.f.util().displayBubbleFly ? QStringLiteral("icon_bubble_on") : QStringLiteral("icon_bubble_off"))
+              SpecUtil::getAssetImage(r.f.util().getDisplayBubbleFly() ? QStringLiteral("icon_bubble_on")
+                                                                       : QStringLiteral("icon_bubble_off"))
                   .cacheKey());
     // The night colours reach the buttons whose text and image stayed.
     EXPECT_EQ(ToolbarReader::shown(r.sub->copyVerseButton)->toolTip(), copyTip);

@@ -26,8 +26,8 @@ struct Selection {
 
 Selection selectionOf(MyBiblePanelUtil& u)
 {
-    return {u.getParallelType(), u.selectedBibleType, u.selectedBibleType2, u.selectedBibleType3,
-            u.selectedBibleType4};
+    return {u.getParallelType(), u.getSelectedBibleType(), u.getSelectedBibleType2(), u.getSelectedBibleType3(),
+            u.getSelectedBibleType4()};
 }
 
 } // namespace
@@ -60,7 +60,7 @@ TEST(BiblePanelUtil, SelectionStringsAreParsedIntoModeAndCodes)
 
     MyBiblePanelUtil u;
     u.setSelectedParallelType(QString());
-    EXPECT_TRUE(u.selectedBibleType.isNull());
+    EXPECT_TRUE(u.getSelectedBibleType().isNull());
 }
 
 TEST(BiblePanelUtil, SetSelectedBibleClosesUpSlotsAndPicksTheMode)
@@ -243,12 +243,12 @@ TEST(BiblePanelUtil, SwitchesLoadWithExclusiveClickModes)
             f.db()->setDbParameter(QString::fromLatin1(key), QString::fromLatin1(value));
         MyBiblePanelUtil u;
         u.loadSavedProperties();
-        EXPECT_EQ(u.displayBubble, c.bubble) << c.name;
-        EXPECT_EQ(u.lookupMouse, c.lookup) << c.name;
-        EXPECT_EQ(u.displayTranslate, c.translate) << c.name;
-        EXPECT_EQ(u.displayStrongNumbers, c.strong) << c.name;
-        EXPECT_TRUE(u.displayCrossReference) << c.name;
-        EXPECT_FALSE(u.displayGreekTransliterationWords) << c.name;
+        EXPECT_EQ(u.getDisplayBubble(), c.bubble) << c.name;
+        EXPECT_EQ(u.getLookupMouse(), c.lookup) << c.name;
+        EXPECT_EQ(u.getDisplayTranslate(), c.translate) << c.name;
+        EXPECT_EQ(u.getDisplayStrongNumbers(), c.strong) << c.name;
+        EXPECT_TRUE(u.getDisplayCrossReference()) << c.name;
+        EXPECT_FALSE(u.getDisplayGreekTransliterationWords()) << c.name;
     }
 }
 
@@ -261,16 +261,16 @@ TEST(BiblePanelUtil, HistoryRecordsAVisitedVerseOnce)
     u.addHistory(first);
     u.addHistory(second);
     u.addHistory(second);
-    EXPECT_EQ(u.historyPrevNext.prevV.size(), 1);
-    ASSERT_TRUE(u.historyPrevNext.current);
-    EXPECT_EQ(u.historyPrevNext.current->verse, 16);
+    EXPECT_EQ(u.getHistoryPrevNext().prevV.size(), 1);
+    ASSERT_TRUE(u.getHistoryPrevNext().current);
+    EXPECT_EQ(u.getHistoryPrevNext().current->verse, 16);
 
     // Without a module code, with book 0, or while recording is off: nothing.
     u.addHistory(VerseParam(1, 1, 1));
     u.addHistory(VerseParam(0, 1, 1, QStringLiteral("KJV")));
-    u.historyRecording = false;
+    u.setHistoryRecording(false);
     u.addHistory(VerseParam(2, 1, 1, QStringLiteral("KJV")));
-    EXPECT_EQ(u.historyPrevNext.prevV.size(), 1);
+    EXPECT_EQ(u.getHistoryPrevNext().prevV.size(), 1);
     EXPECT_FALSE(MyBiblePanelUtil::getBibleHistory()->categoryV.empty());
 }
 

@@ -100,7 +100,8 @@ TEST_F(BibleReadingAudioTest, ReadsTheChapterFileThenEachNextChapterAndStopsAtTh
     ASSERT_TRUE(audio());
     EXPECT_TRUE(sub->isReadingPopupOpen());
     EXPECT_TRUE(services.keepScreenOn.on);
-    EXPECT_TRUE(showsIcon(*r(*sub).startStopButton, SpecUtil::getReadingPauseIcon(r(*sub).startStopButton.get())));
+    EXPECT_TRUE(
+        showsIcon(*r(*sub).getStartStopButton(), SpecUtil::getReadingPauseIcon(r(*sub).getStartStopButton().get())));
 
     struct Step {
         QString verse;
@@ -118,23 +119,23 @@ TEST_F(BibleReadingAudioTest, ReadsTheChapterFileThenEachNextChapterAndStopsAtTh
     for (const Step& s : steps) {
         const std::string name = s.verse.toStdString();
         EXPECT_EQ(reading(*sub), s.verse) << name;
-        EXPECT_EQ(util().currentVerse.chapter, s.chapterShown) << name;
+        EXPECT_EQ(util().getCurrentVerse().chapter, s.chapterShown) << name;
         EXPECT_EQ(audio()->source, fileOf(s.file)) << name;
         EXPECT_TRUE(audio()->calls.contains(QStringLiteral("seek 0"))) << name;
-        EXPECT_EQ(r(*sub).seekBar->max, s.duration) << name;
+        EXPECT_EQ(r(*sub).getSeekBar()->max, s.duration) << name;
         // The file may have played on for a tick of the position timer since it started.
-        EXPECT_LE(r(*sub).seekBar->progress, 500) << name;
-        const QString length = r(*sub).lengthText->text.value_or(QString());
-        const QString position = r(*sub).positionText->text.value_or(QString());
+        EXPECT_LE(r(*sub).getSeekBar()->progress, 500) << name;
+        const QString length = r(*sub).getLengthText()->text.value_or(QString());
+        const QString position = r(*sub).getPositionText()->text.value_or(QString());
         EXPECT_TRUE(length.startsWith(s.length)) << length.toStdString();
         EXPECT_TRUE(position.startsWith(QStringLiteral("00:00"))) << position.toStdString();
         audio()->calls.clear();
         play(s.duration + 300);
     }
     EXPECT_EQ(reading(*sub), QStringLiteral("-"));
-    EXPECT_TRUE(r(*sub).myPlayMp3->isStopped());
+    EXPECT_TRUE(r(*sub).getMyPlayMp3()->isStopped());
     EXPECT_FALSE(services.keepScreenOn.on);
-    EXPECT_TRUE(showsIcon(*r(*sub).startStopButton, SpecUtil::getReadingIcon(r(*sub).startStopButton.get())));
+    EXPECT_TRUE(showsIcon(*r(*sub).getStartStopButton(), SpecUtil::getReadingIcon(r(*sub).getStartStopButton().get())));
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
 
@@ -171,7 +172,7 @@ TEST_F(BibleReadingAudioTest, TheSeekBarFollowsTheFileWithAVerseEstimate)
 
     // The 500 ms position timer moves the seek bar.
     play(1500);
-    EXPECT_EQ(r(*sub).seekBar->progress, 1500);
+    EXPECT_EQ(r(*sub).getSeekBar()->progress, 1500);
 
     struct Case {
         qint64 position;
@@ -188,13 +189,13 @@ TEST_F(BibleReadingAudioTest, TheSeekBarFollowsTheFileWithAVerseEstimate)
     for (const Case& c : cases) {
         audio()->seek(c.position);
         awaitTask(sub->readingSeekBarElapsedTimeUpdate());
-        EXPECT_EQ(r(*sub).seekBar->progress, c.position) << c.position;
-        EXPECT_EQ(r(*sub).positionText->text, c.elapsed) << c.position;
-        EXPECT_EQ(r(*sub).lengthText->text, QStringLiteral("01:00 (3)")) << c.position;
+        EXPECT_EQ(r(*sub).getSeekBar()->progress, c.position) << c.position;
+        EXPECT_EQ(r(*sub).getPositionText()->text, c.elapsed) << c.position;
+        EXPECT_EQ(r(*sub).getLengthText()->text, QStringLiteral("01:00 (3)")) << c.position;
     }
 
     // While the user holds the seek bar, and until the move is passed on, it is left alone.
-    auto* slider = qobject_cast<QAbstractSlider*>(r(*sub).seekBar->focusNode->widget());
+    auto* slider = qobject_cast<QAbstractSlider*>(r(*sub).getSeekBar()->focusNode->widget());
     ASSERT_NE(slider, nullptr);
     window.activateWindow();
     QApplication::setActiveWindow(&window);
@@ -202,20 +203,20 @@ TEST_F(BibleReadingAudioTest, TheSeekBarFollowsTheFileWithAVerseEstimate)
     slider->setSliderDown(true);
     audio()->seek(30000);
     awaitTask(sub->readingSeekBarElapsedTimeUpdate());
-    EXPECT_EQ(r(*sub).seekBar->progress, 60000);
+    EXPECT_EQ(r(*sub).getSeekBar()->progress, 60000);
     slider->setSliderDown(false);
-    r(*sub).seekBar->onSeekBarChange(10000.0);
+    r(*sub).getSeekBar()->onSeekBarChange(10000.0);
     clock.advance(300);
     awaitTask(sub->readingSeekBarElapsedTimeUpdate());
-    EXPECT_EQ(r(*sub).seekBar->progress, 10000);
+    EXPECT_EQ(r(*sub).getSeekBar()->progress, 10000);
 
     // Let go, the bar follows the file again, though the slider keeps the focus of the click.
     clock.advance(100);
     flush();
     ASSERT_TRUE(slider->hasFocus());
     play(1000);
-    EXPECT_GE(r(*sub).seekBar->progress, 10500);
-    EXPECT_LE(r(*sub).seekBar->progress, 11000);
+    EXPECT_GE(r(*sub).getSeekBar()->progress, 10500);
+    EXPECT_LE(r(*sub).getSeekBar()->progress, 11000);
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
 
@@ -233,10 +234,10 @@ TEST_F(BibleReadingAudioTest, VerseTimedAudioMovesTheSeekBarVerseByVerse)
     flush();
     ASSERT_TRUE(audio());
     auto shows = [&](int progress, const QString& position) {
-        EXPECT_EQ(r(*sub).seekBar->max, 2);
-        EXPECT_EQ(r(*sub).seekBar->progress, progress);
-        EXPECT_EQ(r(*sub).positionText->text, position);
-        EXPECT_EQ(r(*sub).lengthText->text, QStringLiteral("3"));
+        EXPECT_EQ(r(*sub).getSeekBar()->max, 2);
+        EXPECT_EQ(r(*sub).getSeekBar()->progress, progress);
+        EXPECT_EQ(r(*sub).getPositionText()->text, position);
+        EXPECT_EQ(r(*sub).getLengthText()->text, QStringLiteral("3"));
     };
     EXPECT_EQ(reading(*sub), QStringLiteral("43.1.1"));
     shows(0, QStringLiteral("1"));
@@ -255,7 +256,7 @@ TEST_F(BibleReadingAudioTest, VerseTimedAudioMovesTheSeekBarVerseByVerse)
     awaitTask(sub->readingSeekBarProgressChanged(2));
     flush();
     EXPECT_EQ(reading(*sub), QStringLiteral("43.1.3"));
-    EXPECT_EQ(util().currentVerse.verse, 3);
+    EXPECT_EQ(util().getCurrentVerse().verse, 3);
     EXPECT_TRUE(audio()->calls.contains(QStringLiteral("seek 4000"))) << audio()->calls.join(QLatin1Char(',')).toStdString();
     EXPECT_TRUE(audio()->isPlaying());
     shows(2, QStringLiteral("3"));
@@ -278,7 +279,7 @@ TEST_F(BibleReadingAudioTest, MovingTheSeekBarPlaysTheFileOnFromThere)
         }
         audio()->calls.clear();
         // As the pop-up's seek bar reports a move: passed on 400 ms later.
-        r(*sub).seekBar->onSeekBarChange(45000.0);
+        r(*sub).getSeekBar()->onSeekBarChange(45000.0);
         clock.advance(399);
         flush();
         EXPECT_FALSE(audio()->calls.contains(QStringLiteral("seek 45000"))) << paused;
@@ -292,7 +293,7 @@ TEST_F(BibleReadingAudioTest, MovingTheSeekBarPlaysTheFileOnFromThere)
         // The file plays on to its end and the reading goes on with the next chapter.
         play(15300);
         EXPECT_EQ(reading(*sub), QStringLiteral("43.2.1")) << paused;
-        awaitTask(r(*sub).myPlayMp3->stopPlay());
+        awaitTask(r(*sub).getMyPlayMp3()->stopPlay());
         sub->fillBibleWithOneChapter(43, 1, 1);
     }
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
@@ -324,7 +325,7 @@ TEST_F(BibleReadingAudioTest, APausedChapterResumedFromAClosedPopupGoesOnWithThe
     play(40300);
     EXPECT_EQ(audio()->source, fileOf(2));
     EXPECT_TRUE(audio()->calls.contains(QStringLiteral("seek 0"))) << audio()->calls.join(QLatin1Char(',')).toStdString();
-    EXPECT_EQ(util().currentVerse.chapter, 2);
+    EXPECT_EQ(util().getCurrentVerse().chapter, 2);
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
 
@@ -377,7 +378,7 @@ TEST_F(BibleReadingAudioTest, AMissingChapterFileStopsTheReadingWithAnError)
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].contains(fileOf(2))) << errors[0].toStdString();
     EXPECT_EQ(reading(*sub), QStringLiteral("-"));
-    EXPECT_TRUE(r(*sub).myPlayMp3->isStopped());
+    EXPECT_TRUE(r(*sub).getMyPlayMp3()->isStopped());
     EXPECT_FALSE(services.keepScreenOn.on);
     EXPECT_TRUE(!engine() || engine()->spoken.isEmpty());
 }

@@ -88,8 +88,8 @@ protected:
     std::shared_ptr<MyTextInfo> tapOn(const std::shared_ptr<MyStackBibleSubPanel>& sub, int verse,
                                       const QString& word = QString())
     {
-        auto view = sub->readingLayout->getBibleDictTextFromVerse(util().currentVerse.book,
-                                                                  util().currentVerse.chapter, verse);
+        auto view = sub->readingLayout->getBibleDictTextFromVerse(util().getCurrentVerse().book,
+                                                                  util().getCurrentVerse().chapter, verse);
         auto tap = std::make_shared<MyTextInfo>(view);
         tap->setCaretStr(word);
         if (view) {

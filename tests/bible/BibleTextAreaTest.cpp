@@ -125,6 +125,6 @@ TEST(BibleTextArea, APressOnAVerseMakesItTheCurrentOne)
         QTest::mousePress(w, Qt::LeftButton, {}, QPoint(w->width() / 2, w->height() / 2));
         QTest::mouseRelease(w, Qt::LeftButton, {}, QPoint(w->width() / 2, w->height() / 2));
         QTest::qWait(400); // no double click
-        EXPECT_EQ(r.f.util().currentVerse.verse, verse);
+        EXPECT_EQ(r.f.util().getCurrentVerse().verse, verse);
     }
 }

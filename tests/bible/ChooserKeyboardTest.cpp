@@ -45,7 +45,7 @@ protected:
         window = shell.showWindow();
         settle();
         ASSERT_NE(subPanel(), nullptr);
-        ASSERT_EQ(util().currentVerse.book, 1);
+        ASSERT_EQ(util().getCurrentVerse().book, 1);
         // The user's focus is in the reading panel.
         QWidget* content = window->findChild<QWidget*>(QStringLiteral("bibleSubPanel"));
         ASSERT_NE(content, nullptr);
@@ -177,7 +177,8 @@ TEST_F(ChooserKeyboardTest, JohnThreeSixteenByArrowsAndEnter)
     press(Qt::Key_Space);
 
     EXPECT_EQ(MyModalRoute::topRoute(window), nullptr);
-    EXPECT_EQ(util().currentVerse.getVerseParamInternalString(), VerseParam(43, 3, 16).getVerseParamInternalString());
+    EXPECT_EQ(util().getCurrentVerse().getVerseParamInternalString(),
+              VerseParam(43, 3, 16).getVerseParamInternalString());
     EXPECT_NE(subPanel()->readingLayout->getBibleDictTextFromVerse(43, 3, 16), nullptr);
     EXPECT_TRUE(shell.errors.isEmpty()) << shell.errors.join(u'\n').toStdString();
 

@@ -118,7 +118,7 @@ TEST_F(ScrollUtilTest, SpeedStepsPauseAfterEachPixel)
         flush();
         util->startScroll(hostState);
         ASSERT_TRUE(util->isScrolling()) << c.stored;
-        EXPECT_EQ(util->scrollIndex, c.index) << (c.stored ? c.stored : "none");
+        EXPECT_EQ(util->getScrollIndex(), c.index) << (c.stored ? c.stored : "none");
         // The first step runs at the start, the next after one pause.
         EXPECT_EQ(scroll->getScrollY(), 1);
         const int pause = expected[std::size_t(c.index)];
@@ -137,17 +137,17 @@ TEST_F(ScrollUtilTest, FasterAndSlowerStopAtTheEndsOfTheTable)
     portrait();
     // Without a running scroll the buttons change nothing.
     util->operation_DISPLAY_SCROLL_PLUS();
-    EXPECT_EQ(util->scrollIndex, 0);
+    EXPECT_EQ(util->getScrollIndex(), 0);
     EXPECT_TRUE(setting(QStringLiteral("DICT_SCROLL_INDEX_PORTRAIT")).isNull());
 
     util->startScroll(hostState);
-    ASSERT_EQ(util->scrollIndex, 10);
+    ASSERT_EQ(util->getScrollIndex(), 10);
     for (int i = 0; i < 9; ++i)
         util->operation_DISPLAY_SCROLL_PLUS();
-    EXPECT_EQ(util->scrollIndex, 19);
+    EXPECT_EQ(util->getScrollIndex(), 19);
     EXPECT_EQ(setting(QStringLiteral("DICT_SCROLL_INDEX_PORTRAIT")), QStringLiteral("19"));
     util->operation_DISPLAY_SCROLL_PLUS();
-    EXPECT_EQ(util->scrollIndex, 19);
+    EXPECT_EQ(util->getScrollIndex(), 19);
 
     // The new speed acts from the next pause on: the running 50 ms pause
     // ends first, then a step every 10 ms.
@@ -162,9 +162,9 @@ TEST_F(ScrollUtilTest, FasterAndSlowerStopAtTheEndsOfTheTable)
     clock.advance(300);
     util->startScroll(hostState);
     util->operation_DISPLAY_SCROLL_MINUS();
-    EXPECT_EQ(util->scrollIndex, 0);
+    EXPECT_EQ(util->getScrollIndex(), 0);
     util->operation_DISPLAY_SCROLL_MINUS();
-    EXPECT_EQ(util->scrollIndex, 0);
+    EXPECT_EQ(util->getScrollIndex(), 0);
     EXPECT_EQ(setting(QStringLiteral("DICT_SCROLL_INDEX_PORTRAIT")), QStringLiteral("0"));
     // The landscape step is another setting.
     EXPECT_TRUE(setting(QStringLiteral("DICT_SCROLL_INDEX_LANDSCAPE")).isNull());
@@ -179,11 +179,11 @@ TEST_F(ScrollUtilTest, AStoppedLoopDoesNotStopTheNextOne)
     EXPECT_FALSE(util->isScrolling());
     util->startScroll(hostState);
     ASSERT_TRUE(util->isScrolling());
-    const auto second = util->scrollThread;
+    const auto second = util->getScrollThread();
     // The old loop wakes within the new loop's life and ends quietly.
     clock.advance(80);
     EXPECT_TRUE(util->isScrolling());
-    EXPECT_EQ(util->scrollThread, second);
+    EXPECT_EQ(util->getScrollThread(), second);
     const int y = scroll->getScrollY();
     clock.advance(800);
     EXPECT_EQ(scroll->getScrollY(), y + 10);
@@ -199,19 +199,19 @@ TEST_F(ScrollUtilTest, StartShowsThePopupAndKeepsTheScreenOnUntilTheStop)
     flush();
     EXPECT_EQ(starts, 1);
     EXPECT_TRUE(services.keepScreenOn.on);
-    ASSERT_TRUE(util->scrollPopupWindow);
-    EXPECT_TRUE(util->scrollPopupWindow->isShowing());
-    ASSERT_TRUE(util->scrollPlusButton && util->scrollMinusButton);
-    EXPECT_EQ(util->scrollPlusButton->visibility.value_or(View::VISIBLE), View::VISIBLE);
-    EXPECT_EQ(util->scrollPlusButton->tooltipText, QStringLiteral("Increase scrolling speed"));
-    EXPECT_EQ(util->scrollMinusButton->tooltipText, QStringLiteral("Decrease scrolling speed"));
+    ASSERT_TRUE(util->getScrollPopupWindow());
+    EXPECT_TRUE(util->getScrollPopupWindow()->isShowing());
+    ASSERT_TRUE(util->getScrollPlusButton() && util->getScrollMinusButton());
+    EXPECT_EQ(util->getScrollPlusButton()->visibility.value_or(View::VISIBLE), View::VISIBLE);
+    EXPECT_EQ(util->getScrollPlusButton()->tooltipText, QStringLiteral("Increase scrolling speed"));
+    EXPECT_EQ(util->getScrollMinusButton()->tooltipText, QStringLiteral("Decrease scrolling speed"));
 
     util->stopScroll();
     flush();
     EXPECT_EQ(stops, 1);
-    EXPECT_FALSE(util->scrollPopupWindow);
-    EXPECT_EQ(util->scrollPlusButton->visibility, View::GONE);
-    EXPECT_EQ(util->scrollMinusButton->visibility, View::GONE);
+    EXPECT_FALSE(util->getScrollPopupWindow());
+    EXPECT_EQ(util->getScrollPlusButton()->visibility, View::GONE);
+    EXPECT_EQ(util->getScrollMinusButton()->visibility, View::GONE);
     EXPECT_FALSE(services.keepScreenOn.on);
     // A second stop has nothing to stop.
     util->stopScroll();
@@ -229,7 +229,7 @@ TEST_F(ScrollUtilTest, TheEndOfTheTextStopsTheScroll)
     EXPECT_FALSE(util->isScrolling());
     EXPECT_EQ(scroll->getScrollY(), bottom);
     EXPECT_EQ(stops, 1);
-    EXPECT_FALSE(util->scrollPopupWindow);
+    EXPECT_FALSE(util->getScrollPopupWindow());
     EXPECT_FALSE(services.keepScreenOn.on);
     EXPECT_EQ(clock.sleepers(), 0);
 }
@@ -241,7 +241,7 @@ TEST_F(ScrollUtilTest, StartStopInTheBibleHostStopsAtOnceAndTheDictionaryToggles
         ++beforeClicks;
         util->stopScroll(); // what the Bible sub-panel's before-click step does
     };
-    util->propertyPrefix = QStringLiteral("BIBLE");
+    util->initLayout(QStringLiteral("BIBLE"), scroll, nullptr, callbacks);
     util->operation_START_STOP_SCROLL(hostState);
     EXPECT_TRUE(util->isScrolling());
     util->operation_START_STOP_SCROLL(hostState);
@@ -250,7 +250,7 @@ TEST_F(ScrollUtilTest, StartStopInTheBibleHostStopsAtOnceAndTheDictionaryToggles
     EXPECT_FALSE(util->isScrolling());
     EXPECT_EQ(beforeClicks, 2);
 
-    util->propertyPrefix = QStringLiteral("DICT");
+    util->initLayout(QStringLiteral("DICT"), scroll, nullptr, callbacks);
     util->operation_START_STOP_SCROLL(hostState);
     EXPECT_TRUE(util->isScrolling());
     util->operation_START_STOP_SCROLL(hostState);
@@ -265,7 +265,7 @@ TEST_F(ScrollUtilTest, DraggingPausesTheMoveAndTheVerseIsTrackedTwiceASecondAtMo
     int checks = 0;
     bible.userScrolling = [&] { return dragging; };
     bible.onCheckScrollVisibleObject = [&] { ++checks; };
-    util->propertyPrefix = QStringLiteral("BIBLE");
+    util->initLayout(QStringLiteral("BIBLE"), scroll, nullptr, callbacks);
     util->startScroll(hostState);
     clock.advance(2000);
     EXPECT_EQ(scroll->getScrollY(), 0);
@@ -277,7 +277,7 @@ TEST_F(ScrollUtilTest, DraggingPausesTheMoveAndTheVerseIsTrackedTwiceASecondAtMo
 
     // The dictionary host moves and tracks no verse.
     util->stopScroll();
-    util->propertyPrefix = QStringLiteral("DICT");
+    util->initLayout(QStringLiteral("DICT"), scroll, nullptr, callbacks);
     checks = 0;
     util->startScroll(hostState);
     clock.advance(1000);

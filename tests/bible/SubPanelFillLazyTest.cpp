@@ -138,7 +138,7 @@ TEST(SubPanelFillLazy, AVerseFarDownIsScrolledToAndStaysWhileTheTextAboveIsLaidO
         ASSERT_TRUE(LazyReader::widgetOf(target)->isLaidOut()) << mode;
         // As the positioning asks: the verse 5 pixels below the top of the text.
         EXPECT_EQ(target->getDrawingRect()->top() - r.sub->textScrollView->getDrawingRect()->top(), 5) << mode;
-        EXPECT_EQ(r.f.util().currentVerse.verse, 120) << mode;
+        EXPECT_EQ(r.f.util().getCurrentVerse().verse, 120) << mode;
 
         // Scrolling up into estimated text: the verse moves exactly as far as the scroll.
         const int before = r.topOnScreen(target);
@@ -303,7 +303,7 @@ TEST(SubPanelFillLazy, ScrollingFastThroughAVirtualChapterShowsEveryRowAndTheVer
         bar->setValue(bar->maximum() / 2);
         r.settle();
         r.sub->checkScrollVisibleObject();
-        const auto current = r.f.util().currentVerse.verse;
+        const auto current = r.f.util().getCurrentVerse().verse;
         const auto view = r.view(int(current));
         ASSERT_TRUE(LazyReader::widgetOf(view)) << mode << " verse " << current;
         const int top = r.topOnScreen(view);
@@ -327,7 +327,7 @@ TEST(SubPanelFillLazy, JumpingToTheLastVerseOfAVirtualChapterShowsIt)
         EXPECT_GE(top, 0) << mode;
         EXPECT_LE(top + w->height(), r.area()->viewport()->height()) << mode;
         EXPECT_TRUE(screenRowsBuilt(r)) << mode;
-        EXPECT_EQ(r.f.util().currentVerse.verse, LazyReader::kVerses) << mode;
+        EXPECT_EQ(r.f.util().getCurrentVerse().verse, LazyReader::kVerses) << mode;
     }
 }
 
@@ -401,7 +401,7 @@ TEST(SubPanelFillLazy, ChaptersOfOtherLengthsShowTheirOwnVersesInTheReusedViews)
         for (const auto& [chapter, verses] : {std::pair{2, 4}, {3, 40}}) {
             sub->operation_BIBLE_NEXT_CHAPTER();
             f.panel()->state->buildNow();
-            ASSERT_EQ(f.util().currentVerse.chapter, chapter) << mode;
+            ASSERT_EQ(f.util().getCurrentVerse().chapter, chapter) << mode;
             auto* area = sub->textScrollView->widget()->findChild<QAbstractScrollArea*>();
             ASSERT_TRUE(area);
             const int h = area->viewport()->height();

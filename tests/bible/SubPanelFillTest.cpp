@@ -69,9 +69,9 @@ TEST(SubPanelFill, SingleModeShowsOneViewPerVerseAndMarksTheCurrentOne)
         EXPECT_TRUE(rows[i][0].contains(QStringLiteral("text of 43.1:%1").arg(i + 1))) << rows[i][0].toStdString();
     }
     EXPECT_FALSE(tableOf(*sub->readingLayout));
-    EXPECT_EQ(f.util().currentViewIndex, 2);
-    EXPECT_EQ(f.util().currentVerse.verse, 3);
-    EXPECT_EQ(f.util().currentVerse.moduleCode, QStringLiteral("KJV"));
+    EXPECT_EQ(f.util().getCurrentViewIndex(), 2);
+    EXPECT_EQ(f.util().getCurrentVerse().verse, 3);
+    EXPECT_EQ(f.util().getCurrentVerse().moduleCode, QStringLiteral("KJV"));
     EXPECT_EQ(sub->titleLayout->titleDatabaseTextView->text, QStringLiteral("KJV"));
     EXPECT_EQ(MyLastUsedBible::getInstance()->lastUsedBibleTypeV.size(), 1);
     EXPECT_EQ(MyLastUsedBible::getInstance()->lastUsedBibleTypeV.get(0), QStringLiteral("KJV"));
@@ -112,7 +112,7 @@ TEST(SubPanelFill, CompareAndParallelModesLayOutTableRows)
         EXPECT_TRUE(second.startsWith(QStringLiteral("B 1:"))) << c.mode << second.toStdString();
         EXPECT_TRUE(second.contains(QStringLiteral("B text of 43.1:1"))) << c.mode;
         // The current verse view is that of the first Bible at verse 2.
-        auto current = sub->readingLayout->getBibleDictTextFromIndex(f.util().currentViewIndex);
+        auto current = sub->readingLayout->getBibleDictTextFromIndex(f.util().getCurrentViewIndex());
         ASSERT_TRUE(current) << c.mode;
         EXPECT_EQ(current->verse, 2) << c.mode;
         EXPECT_EQ(current->moduleCode, QStringLiteral("A")) << c.mode;
@@ -176,14 +176,14 @@ TEST(SubPanelFill, VersePlacesAndRefills)
     auto& u = f.util();
 
     sub->fillBibleWithOneChapter(0, 1, 1);
-    EXPECT_EQ(u.currentVerse.book, 0);
+    EXPECT_EQ(u.getCurrentVerse().book, 0);
     EXPECT_TRUE(sub->filledOnce);
 
     sub->fillBibleWithOneChapter(43, 1, 0);
-    EXPECT_EQ(u.currentVerse.verse, 1);
+    EXPECT_EQ(u.getCurrentVerse().verse, 1);
     sub->fillBibleWithOneChapter(43, 1, 99);
-    EXPECT_EQ(u.currentVerse.verse, 4);
-    EXPECT_EQ(u.currentViewIndex, 3);
+    EXPECT_EQ(u.getCurrentVerse().verse, 4);
+    EXPECT_EQ(u.getCurrentViewIndex(), 3);
 
     // The same verse again builds nothing, unless a refill is asked for.
     const auto firstView = sub->readingLayout->getBibleDictTextFromIndex(0);
@@ -195,9 +195,9 @@ TEST(SubPanelFill, VersePlacesAndRefills)
 
     // Start-up without a stored place shows John 1:1.
     sub->fillBibleWithOneChapterWithLast();
-    EXPECT_EQ(u.currentVerse.book, 43);
-    EXPECT_EQ(u.currentVerse.chapter, 1);
-    EXPECT_EQ(u.currentVerse.verse, 1);
+    EXPECT_EQ(u.getCurrentVerse().book, 43);
+    EXPECT_EQ(u.getCurrentVerse().chapter, 1);
+    EXPECT_EQ(u.getCurrentVerse().verse, 1);
 }
 
 TEST(SubPanelFill, NextAndPreviousChapter)
@@ -253,27 +253,27 @@ TEST(SubPanelFill, ChapterButtonsMoveThroughTheFirstBibleWithoutHistory)
     sub->fillBibleWithOneChapter(1, 2, 2);
 
     sub->operation_BIBLE_NEXT_CHAPTER();
-    EXPECT_EQ(u.currentVerse.book, 2);
-    EXPECT_EQ(u.currentVerse.chapter, 1);
+    EXPECT_EQ(u.getCurrentVerse().book, 2);
+    EXPECT_EQ(u.getCurrentVerse().chapter, 1);
     // A chapter without verse 1 is shown, not reported missing.
     const auto rows = shownRows(*sub->readingLayout);
     ASSERT_EQ(rows.size(), 2);
     EXPECT_TRUE(rows[0][0].contains(QStringLiteral("Now these are the names"))) << rows[0][0].toStdString();
 
     sub->operation_BIBLE_NEXT_CHAPTER();
-    EXPECT_EQ(u.currentVerse.book, 40);
+    EXPECT_EQ(u.getCurrentVerse().book, 40);
     sub->operation_BIBLE_PREV_CHAPTER();
-    EXPECT_EQ(u.currentVerse.book, 2);
-    EXPECT_EQ(u.currentVerse.chapter, 1);
+    EXPECT_EQ(u.getCurrentVerse().book, 2);
+    EXPECT_EQ(u.getCurrentVerse().chapter, 1);
     EXPECT_EQ(shownRows(*sub->readingLayout).size(), 2);
-    EXPECT_TRUE(u.historyRecording);
-    EXPECT_TRUE(u.historyPrevNext.prevV.empty());
-    EXPECT_FALSE(u.historyPrevNext.current);
+    EXPECT_TRUE(u.getHistoryRecording());
+    EXPECT_TRUE(u.getHistoryPrevNext().prevV.empty());
+    EXPECT_FALSE(u.getHistoryPrevNext().current);
 
     // Without a chapter mode nothing moves.
-    u.chapterMode = false;
+    u.setChapterMode(false);
     sub->operation_BIBLE_NEXT_CHAPTER();
-    EXPECT_EQ(u.currentVerse.book, 2);
+    EXPECT_EQ(u.getCurrentVerse().book, 2);
 }
 
 TEST(SubPanelFill, ZoomKeepsTheFontSizeWithinBounds)

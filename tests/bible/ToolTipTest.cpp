@@ -389,7 +389,7 @@ TEST_F(ToolTipTest, HoverTextFollowsTheSwitchAndTheHeldKeys)
         {false, true, Qt::ControlModifier, false},
     };
     for (const Case& c : cases) {
-        panel->displayBubbleFly = c.fly;
+        panel->setDisplayBubbleFly(c.fly);
         held = c.keys;
         const auto hover = MyBibleDictTextUtilToolTip::getToolTipText2(c.bible ? *verse : *entry, 2);
         EXPECT_EQ(hover.has_value(), c.shown) << c.bible << c.fly;

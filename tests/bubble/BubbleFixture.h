@@ -61,7 +61,7 @@ protected:
         bible = std::dynamic_pointer_cast<MyBibleDb>(MyDbUtil::getBibleDb(QStringLiteral("KJV")));
         ASSERT_TRUE(bible);
         panel = std::make_shared<MyBiblePanelUtil>();
-        panel->selectedBibleType = QStringLiteral("KJV");
+        panel->showSelection(0, QStringLiteral("KJV"));
         auto& s = MyTestSupport::get().toolTipSources;
         s.biblePanelUtil = [this] { return panel; };
         s.dictPanelExists = [] { return true; };

@@ -501,7 +501,7 @@ TEST_F(MapPlaces, NightColoursLeaveTheMapOnItsChapter)
     auto* bible = MyBiblePanel::getInstance();
     ASSERT_NE(bible, nullptr);
     click(button(QStringLiteral("Next chapter"), window()));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return bible->myBiblePanelUtil->currentVerse.chapter == 28; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bible->myBiblePanelUtil->getCurrentVerse().chapter == 28; }, 5000));
     ASSERT_NO_FATAL_FAILURE(waitForMap(28));
     EXPECT_EQ(map()->getVerseParam()->chapter, 28);
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();

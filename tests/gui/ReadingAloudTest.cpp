@@ -12,7 +12,7 @@ protected:
     int currentVerse()
     {
         auto panel = std::dynamic_pointer_cast<MyBiblePanel>(AppUIUtil::myPanels().biblePanel);
-        return panel ? panel->myBiblePanelUtil->currentVerse.verse : -1;
+        return panel ? panel->myBiblePanelUtil->getCurrentVerse().verse : -1;
     }
 };
 

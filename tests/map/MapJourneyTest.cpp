@@ -174,9 +174,9 @@ TEST(MapJourney, FromActs27ToThePlacesAndBack)
     ASSERT_NE(verseRow, nullptr);
     QTest::mouseClick(verseRow, Qt::LeftButton, {}, verseRow->rect().center());
     auto* bible = MyBiblePanel::getInstance();
-    spin([&] { return bible->myBiblePanelUtil->currentVerse.verse == 7; });
-    EXPECT_EQ(bible->myBiblePanelUtil->currentVerse.book, 44);
-    EXPECT_EQ(bible->myBiblePanelUtil->currentVerse.chapter, 27);
-    EXPECT_EQ(bible->myBiblePanelUtil->currentVerse.verse, 7);
+    spin([&] { return bible->myBiblePanelUtil->getCurrentVerse().verse == 7; });
+    EXPECT_EQ(bible->myBiblePanelUtil->getCurrentVerse().book, 44);
+    EXPECT_EQ(bible->myBiblePanelUtil->getCurrentVerse().chapter, 27);
+    EXPECT_EQ(bible->myBiblePanelUtil->getCurrentVerse().verse, 7);
     EXPECT_TRUE(shell.errors.isEmpty()) << shell.errors.join(u'\n').toStdString();
 }

@@ -82,7 +82,7 @@ protected:
 
     qint64 playedEnd() const
     {
-        auto* poller = util->myPlayMp3->checkMediaPlayerCompletedThread.get();
+        auto* poller = util->getMyPlayMp3()->checkMediaPlayerCompletedThread.get();
         return poller ? poller->endMs : -1;
     }
 
@@ -97,7 +97,7 @@ protected:
 TEST_F(ReadingUtilTest, VerseStretchesOfATimedAudioBible)
 {
     installAudioBible();
-    util->selectedAudioBible = MySelectedAudioBibleObj(timedId, QStringLiteral("KJV_AUDIO"));
+    util->setSelectedAudioBible(MySelectedAudioBibleObj(timedId, QStringLiteral("KJV_AUDIO")));
     struct Case {
         VerseParam verse;
         QString file;
@@ -131,9 +131,9 @@ TEST_F(ReadingUtilTest, VerseStretchesOfATimedAudioBible)
 TEST_F(ReadingUtilTest, NextVerseOfTheSameFileGoesOnWithoutReloading)
 {
     installAudioBible();
-    util->selectedAudioBible = MySelectedAudioBibleObj(timedId, QStringLiteral("KJV_AUDIO"));
+    util->setSelectedAudioBible(MySelectedAudioBibleObj(timedId, QStringLiteral("KJV_AUDIO")));
     util->initMp3();
-    MyPlayMp3* player = util->myPlayMp3.get();
+    MyPlayMp3* player = util->getMyPlayMp3();
     awaitTask(player->startAndPlayNext());
     awaitTask(util->playVerseMp3(bible, VerseParam(43, 1, 1), true));
     play(30000);
@@ -147,13 +147,13 @@ TEST_F(ReadingUtilTest, NextVerseOfTheSameFileGoesOnWithoutReloading)
 TEST_F(ReadingUtilTest, ChapterFileGoesOnWhereItWasStopped)
 {
     installAudioBible();
-    util->selectedAudioBible = MySelectedAudioBibleObj(chapterId);
+    util->setSelectedAudioBible(MySelectedAudioBibleObj(chapterId));
     util->initMp3();
     awaitTask(util->playVerseMp3(bible, VerseParam(43, 1, 1), true));
     EXPECT_TRUE(audio()->calls.contains(QStringLiteral("seek 0")));
     EXPECT_EQ(playedEnd(), MyPlayMp3::toEndOfMp3);
     play(5000);
-    awaitTask(util->myPlayMp3->stopPlay());
+    awaitTask(util->getMyPlayMp3()->stopPlay());
     audio()->calls.clear();
     awaitTask(util->playVerseMp3(bible, VerseParam(43, 1, 1), true));
     EXPECT_TRUE(audio()->calls.contains(QStringLiteral("seek 5000"))) << audio()->calls.join(',').toStdString();
@@ -162,21 +162,21 @@ TEST_F(ReadingUtilTest, ChapterFileGoesOnWhereItWasStopped)
 TEST_F(ReadingUtilTest, MissingFileStopsReadingWithAnError)
 {
     installAudioBible();
-    util->selectedAudioBible = MySelectedAudioBibleObj(timedId, QStringLiteral("KJV_AUDIO"));
+    util->setSelectedAudioBible(MySelectedAudioBibleObj(timedId, QStringLiteral("KJV_AUDIO")));
     util->initMp3();
     awaitTask(util->playVerseMp3(bible, VerseParam(43, 5, 1), true));
     clock.advance(1000);
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].contains(QStringLiteral("missing.mp3")));
     EXPECT_EQ(owner.events(), QStringList{"stop"});
-    EXPECT_TRUE(util->myPlayMp3->isStopped());
+    EXPECT_TRUE(util->getMyPlayMp3()->isStopped());
     EXPECT_TRUE(engine(0)->spoken.isEmpty());
 }
 
 TEST_F(ReadingUtilTest, VerseWithoutAudioIsSpokenWithOneNoticePerChapter)
 {
     installAudioBible();
-    util->selectedAudioBible = MySelectedAudioBibleObj(timedId, QStringLiteral("KJV_AUDIO"));
+    util->setSelectedAudioBible(MySelectedAudioBibleObj(timedId, QStringLiteral("KJV_AUDIO")));
     util->initMp3();
     struct Case {
         VerseParam verse;
@@ -191,7 +191,7 @@ TEST_F(ReadingUtilTest, VerseWithoutAudioIsSpokenWithOneNoticePerChapter)
         if (c.notice) {
             EXPECT_TRUE(notice.contains(c.verse.getVerseParamText())) << notice.toStdString();
         }
-        EXPECT_EQ(util->lastWarnedChapter, c.verse.chapter) << name;
+        EXPECT_EQ(util->getLastWarnedChapter(), c.verse.chapter) << name;
         engine(0)->finish();
         clock.advance(100);
     }
@@ -204,7 +204,7 @@ TEST_F(ReadingUtilTest, StartStopButtonBySourceAndState)
     const QString path = file(QStringLiteral("john1.mp3"));
     services.audioPlayer.durations.insert(path, 60000);
     util->initMp3();
-    MyPlayMp3* player = util->myPlayMp3.get();
+    MyPlayMp3* player = util->getMyPlayMp3();
     const MySelectedAudioBibleObj chapters(7);
     const MySelectedAudioBibleObj speech(MySelectedAudioBibleObj::SPEECH);
     const MySelectedAudioBibleObj verses(8, QStringLiteral("KJV_AUDIO"));
@@ -238,11 +238,11 @@ TEST_F(ReadingUtilTest, StartStopButtonBySourceAndState)
         }
         if (c.state == State::Paused)
             awaitTask(player->pausePlay());
-        util->selectedAudioBible = c.source;
+        util->setSelectedAudioBible(c.source);
         owner.calls.clear();
         util->startStopButtonClicked();
         EXPECT_EQ(owner.events(), c.calls) << c.name;
-        EXPECT_EQ(util->selectedAudioBible.id, c.sourceAfter) << c.name;
+        EXPECT_EQ(util->getSelectedAudioBible().id, c.sourceAfter) << c.name;
         if (c.state == State::Paused) {
             EXPECT_TRUE(player->mediaPlayer->isPlaying()) << c.name;
         }
@@ -254,25 +254,25 @@ TEST_F(ReadingUtilTest, SleepTimerCountsOnlyWhilePlaying)
     const QString path = file(QStringLiteral("long.mp3"));
     services.audioPlayer.durations.insert(path, 36000000);
     util->initMp3();
-    MyPlayMp3* player = util->myPlayMp3.get();
+    MyPlayMp3* player = util->getMyPlayMp3();
     awaitTask(player->startAndPlayNext());
     awaitTask(player->playMp3File(path, 0, 0, false));
     play(1000);
     awaitTask(player->pausePlay());
 
     util->makeTimer(5);
-    EXPECT_EQ(util->timerText->text, QStringLiteral("05:00"));
+    EXPECT_EQ(util->getTimerText()->text, QStringLiteral("05:00"));
     clock.advance(60000);
-    EXPECT_EQ(util->timerText->text, QStringLiteral("05:00"));
+    EXPECT_EQ(util->getTimerText()->text, QStringLiteral("05:00"));
 
     awaitTask(player->startPausedPlay());
     play(60000);
-    EXPECT_EQ(util->timerText->text, QStringLiteral("04:00"));
+    EXPECT_EQ(util->getTimerText()->text, QStringLiteral("04:00"));
     owner.calls.clear();
     play(240000);
     EXPECT_EQ(owner.events(), QStringList{"stop"});
-    EXPECT_EQ(util->sleepTimer, nullptr);
-    EXPECT_EQ(util->timerText->text, MyUtil::fordit2(QStringLiteral("Timer")));
+    EXPECT_EQ(util->getSleepTimer(), nullptr);
+    EXPECT_EQ(util->getTimerText()->text, MyUtil::fordit2(QStringLiteral("Timer")));
     EXPECT_FALSE(player->isPlaying());
 }
 
@@ -280,11 +280,11 @@ TEST_F(ReadingUtilTest, SleepTimerOffClearsItAtOnce)
 {
     util->initMp3();
     util->makeTimer(10);
-    ASSERT_NE(util->sleepTimer, nullptr);
-    EXPECT_EQ(util->timerText->text, QStringLiteral("10:00"));
+    ASSERT_NE(util->getSleepTimer(), nullptr);
+    EXPECT_EQ(util->getTimerText()->text, QStringLiteral("10:00"));
     util->makeTimer(0);
-    EXPECT_EQ(util->sleepTimer, nullptr);
-    EXPECT_EQ(util->timerText->text, MyUtil::fordit2(QStringLiteral("Timer")));
+    EXPECT_EQ(util->getSleepTimer(), nullptr);
+    EXPECT_EQ(util->getTimerText()->text, MyUtil::fordit2(QStringLiteral("Timer")));
 }
 
 TEST_F(ReadingUtilTest, PopupSizeFollowsTheSeekBarGroup)
@@ -301,9 +301,9 @@ TEST_F(ReadingUtilTest, PopupSizeFollowsTheSeekBarGroup)
     // The buttons alone, whole, inside the padding.
     EXPECT_EQ(util->popupSize(), QSize(110, 6 + 48 + 6));
     // Opening again while open forgets the source.
-    util->selectedAudioBible = MySelectedAudioBibleObj(MySelectedAudioBibleObj::SPEECH);
+    util->setSelectedAudioBible(MySelectedAudioBibleObj(MySelectedAudioBibleObj::SPEECH));
     util->openReadingPopupWindow(nullptr, anchor);
-    EXPECT_EQ(util->selectedAudioBible.id, MySelectedAudioBibleObj::NONE);
+    EXPECT_EQ(util->getSelectedAudioBible().id, MySelectedAudioBibleObj::NONE);
     util->closeReadingPopupWindow();
     EXPECT_FALSE(util->isPopupOpen());
 }

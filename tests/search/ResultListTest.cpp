@@ -166,7 +166,7 @@ TEST_F(SearchWindowTest, AHitOpensInTheBiblePanelAndTheListStepsOn)
     flush();
     MyBiblePanel* bible = MyBiblePanel::getInstance();
     ASSERT_TRUE(bible);
-    const VerseParam& current = bible->myBiblePanelUtil->currentVerse;
+    const VerseParam& current = bible->myBiblePanelUtil->getCurrentVerse();
     EXPECT_EQ(QStringLiteral("%1.%2.%3").arg(current.book).arg(current.chapter).arg(current.verse), "2.1.2");
 
     // Next and previous move the remembered row across groups.

@@ -69,7 +69,7 @@ TEST_F(ResultReadingTest, TheListIsReadRowByRowAcrossGroupsThenReadingStops)
     EXPECT_EQ(sub->adapter()->lastClickedGroup, 1);
     finishVerse();
     EXPECT_EQ(reading(*sub), "-");
-    EXPECT_TRUE(sub->myReadingUtil->myPlayMp3->isStopped());
+    EXPECT_TRUE(sub->myReadingUtil->getMyPlayMp3()->isStopped());
     EXPECT_EQ(engine()->spoken.size(), 3);
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
 }

@@ -30,11 +30,9 @@ struct Library {
     std::shared_ptr<MyBiblePanelUtil> panel(int parallelType)
     {
         auto state = quietPanel();
-        state->parallelType = parallelType;
-        if (parallelType != 0)
-            state->selectedBibleType2 = QStringLiteral("second");
-        state->displayTitle = true;
-        state->displayLineFormatting = true;
+        state->showSelection(parallelType, QString(), parallelType != 0 ? QStringLiteral("second") : QString());
+        state->setDisplayTitle(true);
+        state->setDisplayLineFormatting(true);
         return state;
     }
     /// A table that opens the library's Bibles and takes its state for the main panel's.
@@ -115,7 +113,7 @@ TEST(BibleHtmlTable, WholeChapterLabelsAreShortSuperscripts)
     table.initBibleTextFormat(QStringLiteral("A"));
     EXPECT_TRUE(table.bibleTextFormat->isOnlyShortVerseNumber());
     EXPECT_TRUE(table.bibleTextFormat->isVerseNumberSuperscript());
-    panel->chapterMode = false;
+    panel->setChapterMode(false);
     table.myInit(panel, nullptr);
     table.initBibleTextFormat(QStringLiteral("A"));
     EXPECT_FALSE(table.bibleTextFormat->isOnlyShortVerseNumber());

@@ -95,12 +95,10 @@ protected:
     std::shared_ptr<MyBiblePanelUtil> panel(int parallelType, const QString& first, const QString& second)
     {
         auto state = std::make_shared<MyBiblePanelUtil>();
-        state->displayFootnote = true;
-        state->parallelType = parallelType;
-        state->selectedBibleType = first;
-        state->selectedBibleType2 = second;
-        state->displayTitle = true;
-        state->displayLineFormatting = true;
+        state->setDisplayFootnote(true);
+        state->showSelection(parallelType, first, second);
+        state->setDisplayTitle(true);
+        state->setDisplayLineFormatting(true);
         return state;
     }
 

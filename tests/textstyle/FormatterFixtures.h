@@ -46,13 +46,12 @@ inline std::shared_ptr<MyBibleDb> openTestBible(ModuleTestScope& scope, const Mo
 inline std::shared_ptr<MyBiblePanelUtil> quietPanel()
 {
     auto panel = std::make_shared<MyBiblePanelUtil>();
-    panel->displayFootnote = false;
-    panel->displayHebrewTransliteration = false;
-    panel->displayGreekTransliteration = false;
-    panel->displayGreekTransliterationWords = false;
-    panel->displayCrossReference = false;
-    panel->displayStrongNumbers = false;
-    panel->displayMorph = false;
+    panel->setDisplayFootnote(false);
+    panel->setDisplayTransliteration(false);
+    panel->setDisplayGreekTransliterationWords(false);
+    panel->setDisplayCrossReference(false);
+    panel->setDisplayStrongNumbers(false);
+    panel->setDisplayMorph(false);
     return panel;
 }
 
