@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
 
 #include <algorithm>
 #include <cmath>
@@ -62,6 +63,27 @@ public:
                 }
             }
         return true;
+    }
+    /// The names taken so far that overlap the area, each once, into `found`.
+    void namesIn(const MyMapRectangle& area, std::vector<QRect>& found) const
+    {
+        found.clear();
+        const Cells c = cellsOf(area);
+        for (int cy = c.top; cy <= c.bottom; ++cy)
+            for (int cx = c.left; cx <= c.right; ++cx) {
+                const auto it = m_cells.constFind(key(cx, cy));
+                if (it == m_cells.constEnd())
+                    continue;
+                for (const size_t i : *it) {
+                    const MyMapRectangle& o = m_boxes[i];
+                    if (o.isDot || o.isViewMark || !o.intersects(area))
+                        continue;
+                    const QRect r = o.toRectF().toAlignedRect();
+                    // A box that spans two cells is met twice.
+                    if (std::find(found.begin(), found.end(), r) == found.end())
+                        found.push_back(r);
+                }
+            }
     }
 
 private:
@@ -338,6 +360,19 @@ std::vector<MyMapRectangle> SVGDoc::laterRoomsHit(PassPlaces& pass, const MyMapR
     return hit;
 }
 
+void SVGDoc::drawLabelImage(QPainter& canvas, const QImage& image, QPoint at, const std::vector<QRect>& neighbours)
+{
+    if (neighbours.empty()) {
+        canvas.drawImage(at, image);
+        return;
+    }
+    QRegion free(QRect(at, image.size()));
+    for (const QRect& r : neighbours)
+        free -= r;
+    for (const QRect& r : free)
+        canvas.drawImage(r.topLeft(), image, r.translated(-at));
+}
+
 void SVGDoc::sortDots(std::vector<QPoint>& dots)
 {
     std::sort(dots.begin(), dots.end(), [](QPoint a, QPoint b) { return a.x() < b.x(); });
@@ -448,6 +483,7 @@ void SVGDoc::paintPlaces(QPainter& canvas, QPen& paint, Point2DFloat mapPosition
     occupiedBoxes.reserve(occupiedBoxes.size() + 2 * svgCircleElementV.size());
     // The view clips the canvas; a canvas without a clip keeps every name where it falls.
     const QRect view = canvas.hasClipping() ? canvas.clipBoundingRect().toAlignedRect() : QRect();
+    std::vector<QRect> neighbours;
     for (size_t index = 0; index < svgCircleElementV.size(); ++index) {
         const auto& place = svgCircleElementV[index];
         if (!place->isVisible || place->failed || (place->pinned && !place->dotPlaced))
@@ -582,14 +618,26 @@ void SVGDoc::paintPlaces(QPainter& canvas, QPen& paint, Point2DFloat mapPosition
                                  height};
                     }
                     const int pad = (cache.image.width() - width) / 2;
-                    canvas.save();
+                    const QPoint imageAt(left - pad, bottom - height - pad);
                     if (d.labelRotation != 0) {
+                        canvas.save();
                         canvas.translate(left + width / 2.0, bottom);
                         canvas.rotate(d.labelRotation);
                         canvas.translate(-(left + width / 2.0), -bottom);
+                        canvas.drawImage(imageAt, cache.image);
+                        canvas.restore();
+                    } else {
+                        // A name that was given its room keeps its halo out of the names beside it;
+                        // one that grows with the zoom is drawn over whatever lies there.
+                        neighbours.clear();
+                        if (d.widthZoom <= 0) {
+                            taken.update();
+                            taken.namesIn(
+                                MyMapRectangle(imageAt.x(), imageAt.y(), cache.image.width(), cache.image.height()),
+                                neighbours);
+                        }
+                        drawLabelImage(canvas, cache.image, imageAt, neighbours);
                     }
-                    canvas.drawImage(QPointF(left - pad, bottom - height - pad), cache.image);
-                    canvas.restore();
                     if (d.widthZoom <= 0) {
                         occupiedBoxes.push_back(labelBox);
                         labelBoxes.push_back(labelBox);

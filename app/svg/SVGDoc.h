@@ -121,6 +121,8 @@ private:
     static std::vector<MyMapRectangle> laterRoomsHit(PassPlaces& pass, const MyMapRectangle& box, qint64 order,
                                                      QPoint own, const std::vector<MyMapRectangle>& occupiedBoxes,
                                                      const QRect& view);
+    /// Draws a label's picture without covering the names drawn before it: its halo gives way to them.
+    static void drawLabelImage(QPainter& canvas, const QImage& image, QPoint at, const std::vector<QRect>& neighbours);
     /// The place's dot box in view pixels.
     static MyMapRectangle dotBoxOf(const std::shared_ptr<SVGCircleElement>& place, Point2DFloat mapPosition, int zoom);
 
