@@ -565,7 +565,9 @@ void SVGDoc::paintPlaces(QPainter& canvas, QPen& paint, Point2DFloat mapPosition
                                     const MyMapRectangle box = boxAt(at);
                                     if (!beside(box))
                                         continue;
-                                    if (!spare || !pass)
+                                    // Only a chapter's place moves its name; another one slid in at the
+                                    // edge keeps the spot it has, so a pan measures nothing more.
+                                    if (!spare || !pass || !place->pinned)
                                         return at;
                                     const auto rooms = laterRoomsHit(*pass, box, order, {x, y}, occupiedBoxes, view);
                                     if (rooms.empty())
