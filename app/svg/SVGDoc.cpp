@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
 
 #include <algorithm>
 #include <cmath>
@@ -63,6 +64,27 @@ public:
             }
         return true;
     }
+    /// The names taken so far that overlap the area, each once, into `found`.
+    void namesIn(const MyMapRectangle& area, std::vector<QRect>& found) const
+    {
+        found.clear();
+        const Cells c = cellsOf(area);
+        for (int cy = c.top; cy <= c.bottom; ++cy)
+            for (int cx = c.left; cx <= c.right; ++cx) {
+                const auto it = m_cells.constFind(key(cx, cy));
+                if (it == m_cells.constEnd())
+                    continue;
+                for (const size_t i : *it) {
+                    const MyMapRectangle& o = m_boxes[i];
+                    if (o.isDot || o.isViewMark || !o.intersects(area))
+                        continue;
+                    const QRect r = o.toRectF().toAlignedRect();
+                    // A box that spans two cells is met twice.
+                    if (std::find(found.begin(), found.end(), r) == found.end())
+                        found.push_back(r);
+                }
+            }
+    }
 
 private:
     static constexpr double kCell = 64;
@@ -92,6 +114,22 @@ private:
 };
 
 } // namespace
+
+struct SVGDoc::PassPlaces {
+    /// The room a place takes when it is drawn as usual: its dot and, named, its label above it.
+    struct Room {
+        MyMapRectangle box;
+        qint64 order = 0;
+        QPoint dot;
+    };
+    static qint64 orderOf(size_t layer, size_t place) { return (qint64(layer) << 32) | qint64(place); }
+
+    std::vector<std::weak_ptr<SVGDoc>> docs;
+    Point2DFloat mapPosition;
+    int zoom = 0;
+    /// Looked up only when a name must move, so a pass where none does measures nothing more.
+    std::optional<std::vector<Room>> rooms;
+};
 
 SVGDoc::SVGDoc(QString layerName, std::shared_ptr<MyMapDb> db, int id)
     : mapDb(std::move(db)), svgId(id), name(std::move(layerName)), labelTypeface(FontProperty::getArial())
@@ -223,11 +261,116 @@ MyMapRectangle SVGDoc::dotBoxOf(const std::shared_ptr<SVGCircleElement>& place, 
 std::vector<QPoint> SVGDoc::dotsOf(const std::vector<std::shared_ptr<SVGDoc>>& docs, Point2DFloat mapPosition, int zoom)
 {
     std::vector<QPoint> dots;
-    for (const auto& doc : docs)
-        if (doc)
+    auto pass = std::make_shared<PassPlaces>();
+    pass->mapPosition = mapPosition;
+    pass->zoom = zoom;
+    for (const auto& doc : docs) {
+        pass->docs.push_back(doc);
+        if (doc) {
             doc->appendDots(mapPosition, zoom, dots);
+            doc->m_pass = pass;
+        }
+    }
     sortDots(dots);
     return dots;
+}
+
+SVGDoc::LabelLook SVGDoc::labelLook(const SVGCircleElement& place, int zoom)
+{
+    const SVGCircleElementData& d = *place.data;
+    LabelLook look;
+    if (d.labelFontSize == 0 && !d.labelFontName) {
+    } else if (d.widthZoom > 0) {
+        const double f = std::pow(2.0, zoom - d.widthZoom);
+        look.size = std::clamp(int(d.labelFontSize * f), 3, 300);
+        // The halo grows with the label but is held with its size: unheld, a label
+        // of zoom 15 would ask for a halo thousands of pixels wide.
+        const double held = d.labelFontSize > 0 ? std::min(f, double(look.size) / d.labelFontSize) : f;
+        look.outlineWidth = 3 * std::min(held, 100.0);
+    } else {
+        look.size = d.labelFontSize == 0 ? 20 : d.labelFontSize;
+    }
+    look.text = place.name;
+    if (look.text.endsWith(QLatin1Char('>'))) {
+        look.text.chop(1);
+        look.text = look.text.toUpper();
+        look.capital = true;
+    }
+    return look;
+}
+
+QSize SVGDoc::measureLabel(const SVGCircleElement& place, const LabelLook& look) const
+{
+    if (look.text.isEmpty())
+        return {};
+    auto& cache = place.labelImage;
+    if (cache.text != look.text || cache.size != look.size) {
+        // Measured once, also for a label that has no room now.
+        const QFontMetrics metrics(svgLabelFont(labelTypeface, look.size));
+        cache = {};
+        cache.text = look.text;
+        cache.size = look.size;
+        cache.width = int(metrics.horizontalAdvance(look.text));
+        cache.height = int(metrics.height());
+    }
+    return {cache.width, cache.height};
+}
+
+std::vector<MyMapRectangle> SVGDoc::laterRoomsHit(PassPlaces& pass, const MyMapRectangle& box, qint64 order, QPoint own,
+                                                  const std::vector<MyMapRectangle>& occupiedBoxes, const QRect& view)
+{
+    if (!pass.rooms) {
+        pass.rooms.emplace();
+        // A place whose dot has no room now is left out whatever this name does.
+        const TakenBoxes taken(occupiedBoxes);
+        for (size_t k = 0; k < pass.docs.size(); ++k) {
+            const auto doc = pass.docs[k].lock();
+            if (!doc || !doc->isVisible)
+                continue;
+            for (size_t j = 0; j < doc->svgCircleElementV.size(); ++j) {
+                const auto& place = doc->svgCircleElementV[j];
+                if (!place->isVisible || place->failed || !place->data || place->data->widthZoom > 0 ||
+                    (place->pinned && !place->dotPlaced))
+                    continue;
+                const MyMapRectangle dotBox = dotBoxOf(place, pass.mapPosition, pass.zoom);
+                if (!place->pinned && !taken.isFree(dotBox, false))
+                    continue;
+                const QPoint dot(int(dotBox.left) + 3, int(dotBox.top) + 3);
+                const qint64 at = PassPlaces::orderOf(k, j);
+                pass.rooms->push_back({dotBox, at, dot});
+                const QSize size = doc->measureLabel(*place, labelLook(*place, pass.zoom));
+                if (size.isEmpty())
+                    continue;
+                // Where the name goes first: above its dot, slid inside the view.
+                const QPoint usual(int(dot.x() - 1 - size.width() / 2.0), dot.y() - 3);
+                const QPoint first = keptInView(view, dotBox, usual, size.width(), size.height()).value_or(usual);
+                pass.rooms->push_back(
+                    {MyMapRectangle(first.x(), first.y() - size.height(), size.width(), size.height()), at, dot});
+            }
+        }
+    }
+    std::vector<MyMapRectangle> hit;
+    for (const PassPlaces::Room& room : *pass.rooms) {
+        // The same place in two layers (its copy in the chapter's) is this one.
+        if (room.order <= order || (std::abs(room.dot.x() - own.x()) <= 1 && std::abs(room.dot.y() - own.y()) <= 1))
+            continue;
+        if (room.box.hits(box) || box.hits(room.box))
+            hit.push_back(room.box);
+    }
+    return hit;
+}
+
+void SVGDoc::drawLabelImage(QPainter& canvas, const QImage& image, QPoint at, const std::vector<QRect>& neighbours)
+{
+    if (neighbours.empty()) {
+        canvas.drawImage(at, image);
+        return;
+    }
+    QRegion free(QRect(at, image.size()));
+    for (const QRect& r : neighbours)
+        free -= r;
+    for (const QRect& r : free)
+        canvas.drawImage(r.topLeft(), image, r.translated(-at));
 }
 
 void SVGDoc::sortDots(std::vector<QPoint>& dots)
@@ -318,10 +461,19 @@ void SVGDoc::paintPlaces(QPainter& canvas, QPen& paint, Point2DFloat mapPosition
         auto own = std::make_shared<std::vector<QPoint>>();
         appendDots(mapPosition, zoom, *own);
         sortDots(*own);
+        m_pass = std::make_shared<PassPlaces>();
+        m_pass->docs.push_back(weak_from_this());
+        m_pass->mapPosition = mapPosition;
+        m_pass->zoom = zoom;
         reserveDots(mapPosition, zoom, occupiedBoxes, std::move(own));
     }
     m_dotsReserved = false;
     const auto viewDots = std::exchange(m_viewDots, {});
+    const auto pass = std::exchange(m_pass, {});
+    size_t passLayer = 0;
+    if (pass)
+        while (passLayer < pass->docs.size() && pass->docs[passLayer].lock().get() != this)
+            ++passLayer;
     TakenBoxes taken(occupiedBoxes);
     const auto isFree = [&](const MyMapRectangle& box) {
         taken.update();
@@ -331,7 +483,9 @@ void SVGDoc::paintPlaces(QPainter& canvas, QPen& paint, Point2DFloat mapPosition
     occupiedBoxes.reserve(occupiedBoxes.size() + 2 * svgCircleElementV.size());
     // The view clips the canvas; a canvas without a clip keeps every name where it falls.
     const QRect view = canvas.hasClipping() ? canvas.clipBoundingRect().toAlignedRect() : QRect();
-    for (const auto& place : svgCircleElementV) {
+    std::vector<QRect> neighbours;
+    for (size_t index = 0; index < svgCircleElementV.size(); ++index) {
+        const auto& place = svgCircleElementV[index];
         if (!place->isVisible || place->failed || (place->pinned && !place->dotPlaced))
             continue;
         try {
@@ -349,43 +503,15 @@ void SVGDoc::paintPlaces(QPainter& canvas, QPen& paint, Point2DFloat mapPosition
             if (!d.fillColor)
                 d.fillColor = mapModuleCode() == QLatin1String("BibleMaps") ? kSvgBibleDotYellow : kSvgDotGrey;
 
-            int size = 20;
-            double outlineWidth = 5;
-            if (d.labelFontSize == 0 && !d.labelFontName) {
-            } else if (d.widthZoom > 0) {
-                const double f = std::pow(2.0, zoom - d.widthZoom);
-                size = std::clamp(int(d.labelFontSize * f), 3, 300);
-                // The halo grows with the label but is held with its size: unheld, a label
-                // of zoom 15 would ask for a halo thousands of pixels wide.
-                const double held = d.labelFontSize > 0 ? std::min(f, double(size) / d.labelFontSize) : f;
-                outlineWidth = 3 * std::min(held, 100.0);
-            } else {
-                size = d.labelFontSize == 0 ? 20 : d.labelFontSize;
-            }
-
-            QString text = place->name;
-            bool capital = false;
-            if (text.endsWith(QLatin1Char('>'))) {
-                text.chop(1);
-                text = text.toUpper();
-                capital = true;
-            }
-            int width = 0;
-            int height = 0;
+            const LabelLook look = labelLook(*place, zoom);
+            const QString& text = look.text;
+            const bool capital = look.capital;
+            const int size = look.size;
+            const double outlineWidth = look.outlineWidth;
+            const QSize measured = measureLabel(*place, look);
+            const int width = measured.width();
+            const int height = measured.height();
             auto& cache = place->labelImage;
-            if (!text.isEmpty()) {
-                if (cache.text != text || cache.size != size) {
-                    // Measured once, also for a label that has no room now.
-                    const QFontMetrics metrics(svgLabelFont(labelTypeface, size));
-                    cache = {};
-                    cache.text = text;
-                    cache.size = size;
-                    cache.width = int(metrics.horizontalAdvance(text));
-                    cache.height = int(metrics.height());
-                }
-                width = cache.width;
-                height = cache.height;
-            }
 
             if ((d.widthZoom == 0 && !capital) || place->pinned) {
                 canvas.drawImage(QPoint(x - 3, y - 3), dotImage(*d.fillColor, canvas));
@@ -407,27 +533,71 @@ void SVGDoc::paintPlaces(QPainter& canvas, QPen& paint, Point2DFloat mapPosition
                             {{left, y + 8 + height}, {x + 8, y + 2 + height / 2}, {x - 4 - width, y + 2 + height / 2}});
                     // Whole names first, each slid inside the view; then as they fall, cut by the
                     // edge, rather than none.
-                    std::vector<QPoint> tries;
+                    std::vector<QPoint> whole;
                     std::vector<QPoint> cut;
                     for (const QPoint& at : spots) {
                         const auto in = keptInView(view, dotBox, at, width, height);
                         if (in)
-                            tries.push_back(*in);
+                            whole.push_back(*in);
                         if (!in || *in != at)
                             cut.push_back(at);
                     }
-                    tries.insert(tries.end(), cut.begin(), cut.end());
-                    // Off its usual spot a name must not read as a neighbour's.
+                    // Off its usual spot a name must not read as a neighbour's, and takes the room
+                    // of a later place's dot or name only where it finds no other.
                     const QPoint usual(left, bottom);
-                    for (const QPoint& at : tries) {
-                        const MyMapRectangle box(at.x(), at.y() - height, width, height, place);
-                        if (isFree(box) && (at == usual || nearestToOwnDot(box, {x, y}, viewDots.get()))) {
-                            left = at.x();
-                            bottom = at.y();
-                            labelBox = box;
-                            draw = true;
-                            break;
-                        }
+                    const qint64 order = PassPlaces::orderOf(passLayer, index);
+                    const MyMapRectangle inView(view.x(), view.y(), view.width(), view.height());
+                    const auto boxAt = [&](QPoint at) {
+                        return MyMapRectangle(at.x(), at.y() - height, width, height, place);
+                    };
+                    const auto beside = [&](const MyMapRectangle& box) {
+                        return isFree(box) && nearestToOwnDot(box, {x, y}, viewDots.get());
+                    };
+                    const auto chosen = [&]() -> std::optional<QPoint> {
+                        for (const std::vector<QPoint>* tries : {&whole, &cut})
+                            for (const bool spare : {true, false})
+                                for (const QPoint& at : *tries) {
+                                    if (at == usual) {
+                                        if (spare && isFree(boxAt(at)))
+                                            return at;
+                                        continue;
+                                    }
+                                    const MyMapRectangle box = boxAt(at);
+                                    if (!beside(box))
+                                        continue;
+                                    // Only a chapter's place moves its name; another one slid in at the
+                                    // edge keeps the spot it has, so a pan measures nothing more.
+                                    if (!spare || !pass || !place->pinned)
+                                        return at;
+                                    const auto rooms = laterRoomsHit(*pass, box, order, {x, y}, occupiedBoxes, view);
+                                    if (rooms.empty())
+                                        return at;
+                                    // Up or down out of that room, by no more than half its height: the
+                                    // name still stands by its dot.
+                                    double up = box.bottom;
+                                    double down = box.top;
+                                    for (const MyMapRectangle& r : rooms) {
+                                        up = std::min(up, r.top);
+                                        down = std::max(down, r.bottom);
+                                    }
+                                    for (const int shift :
+                                         {int(std::floor(up - box.bottom)), int(std::ceil(down - box.top))}) {
+                                        const QPoint moved(at.x(), at.y() + shift);
+                                        const MyMapRectangle slid = boxAt(moved);
+                                        if (shift == 0 || std::abs(shift) > height / 2 || slid.hits(dotBox) ||
+                                            (tries == &whole && !inView.contains(slid)) || !beside(slid) ||
+                                            !laterRoomsHit(*pass, slid, order, {x, y}, occupiedBoxes, view).empty())
+                                            continue;
+                                        return moved;
+                                    }
+                                }
+                        return std::nullopt;
+                    }();
+                    if (chosen) {
+                        left = chosen->x();
+                        bottom = chosen->y();
+                        labelBox = MyMapRectangle(left, bottom - height, width, height, place);
+                        draw = true;
                     }
                 }
                 if (draw) {
@@ -450,14 +620,26 @@ void SVGDoc::paintPlaces(QPainter& canvas, QPen& paint, Point2DFloat mapPosition
                                  height};
                     }
                     const int pad = (cache.image.width() - width) / 2;
-                    canvas.save();
+                    const QPoint imageAt(left - pad, bottom - height - pad);
                     if (d.labelRotation != 0) {
+                        canvas.save();
                         canvas.translate(left + width / 2.0, bottom);
                         canvas.rotate(d.labelRotation);
                         canvas.translate(-(left + width / 2.0), -bottom);
+                        canvas.drawImage(imageAt, cache.image);
+                        canvas.restore();
+                    } else {
+                        // A name that was given its room keeps its halo out of the names beside it;
+                        // one that grows with the zoom is drawn over whatever lies there.
+                        neighbours.clear();
+                        if (d.widthZoom <= 0) {
+                            taken.update();
+                            taken.namesIn(
+                                MyMapRectangle(imageAt.x(), imageAt.y(), cache.image.width(), cache.image.height()),
+                                neighbours);
+                        }
+                        drawLabelImage(canvas, cache.image, imageAt, neighbours);
                     }
-                    canvas.drawImage(QPointF(left - pad, bottom - height - pad), cache.image);
-                    canvas.restore();
                     if (d.widthZoom <= 0) {
                         occupiedBoxes.push_back(labelBox);
                         labelBoxes.push_back(labelBox);

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <QString>
 
 #include <memory>
@@ -67,7 +68,8 @@ public:
     void reserveDots(Point2DFloat mapPosition, int zoom, std::vector<MyMapRectangle>& occupiedBoxes,
                      std::shared_ptr<const std::vector<QPoint>> viewDots = {});
     /// The middles of the dots that the visible places of the layers would draw, in view pixels,
-    /// from left to right.
+    /// from left to right. The layers, in this order, are then one places pass: a name moved off
+    /// its usual spot keeps clear, where it can, of the room that a later place of the pass takes.
     static std::vector<QPoint> dotsOf(const std::vector<std::shared_ptr<SVGDoc>>& docs, Point2DFloat mapPosition,
                                       int zoom);
     /// One label with its bottom-left corner at (left, bottom).
@@ -82,6 +84,15 @@ public:
     QString mapModuleCode();
 
 private:
+    struct PassPlaces;
+    /// A label's text and look at a zoom.
+    struct LabelLook {
+        QString text;
+        bool capital = false;
+        int size = 20;
+        double outlineWidth = 5;
+    };
+
     void paintPaths(QPainter& canvas, QPen& paint, Point2DFloat mapPosition, int zoom);
     void paintPlaces(QPainter& canvas, QPen& paint, Point2DFloat mapPosition, int zoom,
                      std::vector<MyMapRectangle>& labelBoxes, std::vector<MyMapRectangle>& occupiedBoxes);
@@ -102,11 +113,22 @@ private:
     /// the pass (all when none are given; ordered by `sortDots`): a name beside another place's
     /// dot reads as that place's.
     static bool nearestToOwnDot(const MyMapRectangle& box, QPoint own, const std::vector<QPoint>* viewDots);
+    static LabelLook labelLook(const SVGCircleElement& place, int zoom);
+    /// The label's width and height, measured once per text and size.
+    QSize measureLabel(const SVGCircleElement& place, const LabelLook& look) const;
+    /// The rooms (a dot, or a name where it goes first) of the places that the pass draws after the
+    /// one in pass order `order`, whose dot's middle is `own`, that a name box would take.
+    static std::vector<MyMapRectangle> laterRoomsHit(PassPlaces& pass, const MyMapRectangle& box, qint64 order,
+                                                     QPoint own, const std::vector<MyMapRectangle>& occupiedBoxes,
+                                                     const QRect& view);
+    /// Draws a label's picture without covering the names drawn before it: its halo gives way to them.
+    static void drawLabelImage(QPainter& canvas, const QImage& image, QPoint at, const std::vector<QRect>& neighbours);
     /// The place's dot box in view pixels.
     static MyMapRectangle dotBoxOf(const std::shared_ptr<SVGCircleElement>& place, Point2DFloat mapPosition, int zoom);
 
     std::optional<QString> m_mapModuleCode;
     bool m_dotsReserved = false;
     std::shared_ptr<const std::vector<QPoint>> m_viewDots;
+    std::shared_ptr<PassPlaces> m_pass;
     QHash<quint32, QImage> m_dotImages;
 };

@@ -945,6 +945,7 @@ protected:
 };
 
 // A searched place's name never stands by another place's dot (where it would name that one),
+// nor, moved off its usual spot, takes the room of the name under it while there is other room;
 // and the capital's underline is a white line in the label's halo, not a grey bar.
 TEST_F(MapAroundJerusalem, ANameStandsByItsOwnDot)
 {
@@ -1033,7 +1034,8 @@ TEST_F(MapAroundJerusalem, ANameStandsByItsOwnDot)
         }
         EXPECT_EQ(grey, 0) << "the underline of " << owner->name.toStdString() << " is grey";
     }
-    EXPECT_TRUE(named.contains(QStringLiteral("Jerusalem>"))) << named.join('|').toStdString();
+    for (const char* name : {"Jerusalem>", "Bethany", "Bethlehem"})
+        EXPECT_TRUE(named.contains(QLatin1String(name))) << name << " of " << named.join('|').toStdString();
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 

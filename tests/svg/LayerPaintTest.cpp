@@ -360,3 +360,59 @@ TEST_F(LayerPaint, CrowdedLabelsNeverOverlap)
             EXPECT_FALSE(drawn[i].hits(drawn[j]) || drawn[j].hits(drawn[i]))
                 << drawn[i].owner.lock()->name.toStdString() << " and " << drawn[j].owner.lock()->name.toStdString();
 }
+
+// Two names side by side, their boxes touching: the later one's halo stays out of the earlier
+// one's box, whose letters and halo keep every pixel they have without it.
+TEST_F(LayerPaint, AHaloLeavesTheNameBesideItAsItIs)
+{
+    QFont font(SVGDoc(QString(), nullptr, 0).labelTypeface);
+    font.setPixelSize(20);
+    const QFontMetrics metrics(font);
+    const QString first = QStringLiteral("Jabbok");
+    const QString second = QStringLiteral("Jordan");
+    const int w1 = metrics.horizontalAdvance(first);
+    const int w2 = metrics.horizontalAdvance(second);
+    const auto at = [](double x, double y) {
+        return std::pair{MyMapTileServer::position2latY(y + 0.5, 0), MyMapTileServer::position2lonX(x + 0.5, 0)};
+    };
+    // Where a dot puts the left edge of its name.
+    const auto leftOf = [](int x, int w) { return int(x - 1 - w / 2.0); };
+    const int x1 = 128;
+    const int y = 140;
+    for (const bool toTheRight : {true, false}) {
+        SCOPED_TRACE(toTheRight ? "the second name to the right" : "the second name to the left");
+        // The second dot's name starts where the first name ends, or ends where it starts.
+        int x2 = toTheRight ? x1 + w1 : x1 - w2;
+        while (toTheRight ? leftOf(x2, w2) < leftOf(x1, w1) + w1 : leftOf(x2, w2) + w2 < leftOf(x1, w1))
+            ++x2;
+        while (toTheRight ? leftOf(x2, w2) > leftOf(x1, w1) + w1 : leftOf(x2, w2) + w2 > leftOf(x1, w1))
+            --x2;
+        QImage alone;
+        QImage both;
+        std::optional<MyMapRectangle> box;
+        for (const bool withSecond : {false, true}) {
+            MapModuleBuilder b(QStringLiteral("BibleMaps"));
+            const int l = b.addLayer(QStringLiteral("Places"));
+            b.addPlace(l, first, at(x1, y).first, at(x1, y).second);
+            if (withSecond)
+                b.addPlace(l, second, at(x2, y).first, at(x2, y).second);
+            auto doc = layer(b);
+            (withSecond ? both : alone) = paint(*doc, 0, {}, QColor(0xEE, 0xE5, 0xCC));
+            int named = 0;
+            for (const MyMapRectangle& label : labels)
+                if (!label.isDot) {
+                    ++named;
+                    if (label.owner.lock() == doc->svgCircleElementV[0])
+                        box = label;
+                }
+            ASSERT_EQ(named, withSecond ? 2 : 1) << "both names are drawn";
+        }
+        ASSERT_TRUE(box);
+        int changed = 0;
+        for (int py = int(box->top); py < int(box->bottom); ++py)
+            for (int px = int(box->left); px < int(box->right); ++px)
+                changed += alone.pixel(px, py) != both.pixel(px, py);
+        EXPECT_EQ(changed, 0) << "pixels of " << first.toStdString() << "'s box covered by the halo of "
+                              << second.toStdString();
+    }
+}
