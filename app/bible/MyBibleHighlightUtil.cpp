@@ -303,7 +303,7 @@ void MyBibleHighlightUtil::setHighlightClickType(const QString& type)
         b.button->setImageDrawable((on ? b.on : b.off)(b.button.get()));
     }
     if (m_hint)
-        m_hint->setText(type == QLatin1String("RANGE")  ? MyUtil::fordit2("Click the first word, then the last")
+        m_hint->setText(type == QLatin1String("RANGE")  ? MyUtil::fordit2("Click two words in one verse")
                         : type == QLatin1String("WORD") ? MyUtil::fordit2("Click a word to highlight it")
                                                         : MyUtil::fordit2("Click a verse to highlight it"));
 }

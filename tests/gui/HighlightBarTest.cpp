@@ -156,6 +156,22 @@ TEST_F(HighlightBar, RangeModeFillsFromTheFirstTappedWordToTheSecond)
     }
 }
 
+// A range lies in one verse: a second tap in another verse marks only the two tapped words.
+TEST_F(HighlightBar, RangeTapsInTwoVersesMarkOnlyTheTwoWords)
+{
+    start(QStringLiteral("KJV"), 43, 1, 1);
+    openBar(3);
+    click(find(QStringLiteral("highlightSelectRangeButton"), window()));
+    settle(300);
+    clickText(verseWidget(43, 1, 3), QStringLiteral("word"), 1);
+    settle(300);
+    clickText(verseWidget(43, 1, 4), QStringLiteral("goes"), 1);
+    settle(600);
+    // "The word of John one verse N goes on.": word 4..7, goes 29..32.
+    EXPECT_EQ(named(storedSpans()), (QStringList{QStringLiteral("4-7"), QStringLiteral("29-32")}));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
 // A word highlighted in word mode does not start the range: after the switch to range mode the
 // range runs from the first word tapped there to the second.
 TEST_F(HighlightBar, ARangeStartsAtItsOwnFirstTapNotAtAWordModeTap)
@@ -231,7 +247,7 @@ TEST_F(HighlightBar, TheBarSaysWhatToClickAndItsKindsStayOffTheVerseAndItsHeadin
         const char* says;
     } modes[] = {{nullptr, "Click a verse to highlight it"},
                  {"highlightWordButton", "Click a word to highlight it"},
-                 {"highlightSelectRangeButton", "Click the first word, then the last"},
+                 {"highlightSelectRangeButton", "Click two words in one verse"},
                  {"highlightSelectAllButton", "Click a verse to highlight it"}};
     for (const auto& m : modes) {
         SCOPED_TRACE(m.says);

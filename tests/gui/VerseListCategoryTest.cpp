@@ -217,4 +217,51 @@ TEST_F(VerseListCategories, ACategoryDeletedInTheWindowLeavesTheShownChapter) { 
 
 TEST_F(VerseListCategories, TheLastCategoryDeletedInTheAddDialogLeavesTheShownChapter) { deleteTheOnlyCategory(false); }
 
+// A category's style without an icon still marks its verse in the text; a colour style whose colour
+// was never chosen marks nothing.
+TEST_F(VerseListCategories, AStyleWithoutAnIconMarksTheVerse)
+{
+    struct Case {
+        int verse;
+        int kind;
+        const char* value;
+        bool bold, italic, underline, coloured;
+    };
+    const Case cases[] = {
+        {2, 3, "true", true, false, false, false},    {3, 4, "true", false, true, false, false},
+        {4, 5, "true", false, false, true, false},    {5, 2, nullptr, false, false, false, false},
+        {7, 2, "#c62828", false, false, false, true},
+    };
+    auto db = MyHighlight::getBookmarkDb();
+    for (const auto& c : cases) {
+        const QString name = QStringLiteral("Style %1").arg(c.verse);
+        const int item = db->setItem(0, name, -1);
+        db->setItemProperty(item, db->setPropertyType(0, name, 0, QString(), c.kind,
+                                                      c.value ? QString::fromLatin1(c.value) : QString(), -1));
+        db->setItemVerse(item, -1, 43, 1, c.verse, c.verse);
+    }
+    start(QStringLiteral("KJV"), 43, 1, 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.verse);
+        MyBibleDictTextWidget* w = verseWidget(43, 1, c.verse);
+        ASSERT_NE(w, nullptr);
+        const auto doc = w->getBibleDictText()->getMyDocument();
+        bool bold = false, italic = false, underline = false, coloured = false;
+        for (const auto& span : doc->textSpanList) {
+            if (!span || !span->text.contains(QStringLiteral("John")))
+                continue;
+            bold |= span->bold;
+            italic |= span->italic;
+            underline |= span->underline;
+            coloured |= span->color == 0xffc62828u;
+        }
+        EXPECT_EQ(bold, c.bold);
+        EXPECT_EQ(italic, c.italic);
+        EXPECT_EQ(underline, c.underline);
+        EXPECT_EQ(coloured, c.coloured);
+    }
+    shotTo(shotFolder(), QStringLiteral("category-styles-in-text"));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
 } // namespace gui
