@@ -166,13 +166,26 @@ void setMark(MyBibleDictText& view, int start, int end)
 
 void MyBibleDictLayout::markVerses(const MyBibleDictText* from, int fromPos, const MyBibleDictText* to, int toPos)
 {
-    const auto views = flatVerses(*this);
+    // Each view with its row and its column (its place among the views of its row).
+    struct Place {
+        TextPtr view;
+        int row;
+        int column;
+    };
+    QList<Place> places;
+    int r = 0;
+    for (const auto& row : getBibleDictTextVector()) {
+        int c = 0;
+        for (const auto& view : row)
+            places.append(Place{view, r, c++});
+        ++r;
+    }
     int a = -1;
     int b = -1;
-    for (int i = 0; i < views.size(); ++i) {
-        if (views[i].get() == from)
+    for (int i = 0; i < places.size(); ++i) {
+        if (places[i].view.get() == from)
             a = i;
-        if (views[i].get() == to)
+        if (places[i].view.get() == to)
             b = i;
     }
     if (a < 0 || b < 0) {
@@ -183,11 +196,14 @@ void MyBibleDictLayout::markVerses(const MyBibleDictText* from, int fromPos, con
         std::swap(a, b);
         std::swap(fromPos, toPos);
     }
-    for (int i = 0; i < views.size(); ++i) {
-        if (i < a || i > b)
-            setMark(*views[i], -1, -1);
+    // A drag down one column of translations side by side marks that column alone.
+    const bool oneColumn = places[a].row != places[b].row && places[a].column == places[b].column;
+    for (int i = 0; i < places.size(); ++i) {
+        MyBibleDictText& view = *places[i].view;
+        if (i < a || i > b || (oneColumn && places[i].column != places[a].column))
+            setMark(view, -1, -1);
         else
-            setMark(*views[i], i == a ? fromPos : 0, i == b ? toPos : INT_MAX);
+            setMark(view, i == a ? fromPos : 0, i == b ? toPos : INT_MAX);
     }
 }
 

@@ -68,7 +68,8 @@ public:
     /// In a Bible layout the Bible panel's current view, else the first.
     TextPtr getBibleDictText() const;
 
-    /// Marks the verse views from one position to another in reading order, either way round.
+    /// Marks the verse views from one position to another in reading order, either way round;
+    /// between rows of one column of a table, only the views of that column.
     void markVerses(const MyBibleDictText* from, int fromPos, const MyBibleDictText* to, int toPos);
     /// Marks every verse view whole.
     void markAllVerses();

@@ -111,6 +111,49 @@ TEST_F(Selection, DraggingAcrossVersesSelectsAndCopiesTheRange)
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("before"));
 }
 
+// Side by side, a drag down one translation's column selects and copies that column alone.
+TEST_F(Selection, DraggingDownOneColumnSelectsThatColumnOnly)
+{
+    start(QStringLiteral("2\tKJV\tWEB\tRV1909"), 43, 1, 1);
+    settle(400);
+    const auto v = [this](int number, const char* module) {
+        return verseWidget(43, 1, number, QString::fromLatin1(module));
+    };
+    const char* modules[] = {"KJV", "WEB", "RV1909"};
+    QList<QImage> before;
+    for (const char* module : modules) {
+        ASSERT_NE(v(3, module), nullptr) << module;
+        before << inWindowShot(v(3, module));
+    }
+    ASSERT_NE(v(2, "WEB"), nullptr);
+    ASSERT_NE(v(4, "WEB"), nullptr);
+    const int wordIn2 = int(v(2, "WEB")->plainText().indexOf(QStringLiteral("word of John one verse 2")));
+    const int endIn4 = int(v(4, "WEB")->plainText().indexOf(QStringLiteral(" verse 4")));
+    ASSERT_GE(wordIn2, 0);
+    ASSERT_GE(endIn4, 0);
+    const QPoint a = v(2, "WEB")->characterRect(wordIn2).center();
+    const QPoint b =
+        v(2, "WEB")->mapFrom(window(), v(4, "WEB")->mapTo(window(), v(4, "WEB")->characterRect(endIn4).center()));
+    MyBibleDictTextWidget* from = v(2, "WEB");
+    QTest::mousePress(from, Qt::LeftButton, {}, a);
+    QTest::mouseMove(from, a + QPoint(12, 0));
+    QTest::mouseMove(from, (a + b) / 2);
+    QTest::mouseMove(from, b);
+    QTest::mouseRelease(from, Qt::LeftButton, {}, b);
+    settle();
+    shot(QStringLiteral("drag-one-column"));
+    EXPECT_GT(changed(v(3, "WEB"), before[1]), 0.3) << "the column's verse between shows no selection";
+    EXPECT_LT(changed(v(3, "KJV"), before[0]), 0.01) << "the column at the left is selected too";
+    EXPECT_LT(changed(v(3, "RV1909"), before[2]), 0.01) << "the column at the right is selected too";
+    QApplication::clipboard()->clear();
+    key(Qt::Key_C, Qt::ControlModifier);
+    const QString copied = QApplication::clipboard()->text();
+    EXPECT_TRUE(copied.contains(QStringLiteral("(WEB) The word of John one verse 3 goes on."))) << copied.toStdString();
+    EXPECT_FALSE(copied.contains(QStringLiteral("KJV"))) << copied.toStdString();
+    EXPECT_FALSE(copied.contains(QStringLiteral("palabra"))) << copied.toStdString();
+    EXPECT_EQ(copied.count(QLatin1Char('\n')), 2) << copied.toStdString();
+}
+
 // Escape drops a selection of the text, made by a drag or by Ctrl+A; with a pop-up open the
 // pop-up goes first and the selection stays.
 TEST_F(Selection, EscapeDropsTheSelectionAfterAnyPopupIsClosed)
