@@ -5,7 +5,6 @@
 #include "map/MyMapExpandableListAdapter.h"
 #include "map/MyMapInternalPanel.h"
 #include "prgutil/MyLanguageUtil.h"
-#include "prgutil/PlatformUtil.h"
 #include "search/MySearching.h"
 #include "svg/SVGCircleElement.h"
 #include "svg/SVGDoc.h"
@@ -79,10 +78,8 @@ void MyStackMapSubPanel::doSearch()
     const QString expression = searchEditText->getText();
     const auto table = searchPlaces(expression, mapInternalPanel->getSvgDocV(), oneChapterSVGDoc,
                                     MyLanguageUtil::getCurLanguageCode());
-    // Hits are the next thing to look at; without any the user types again, so
-    // the field keeps the focus.
-    if (table->getRowCount() > 0)
-        SpecUtil::hideKeyboard();
+    // No on-screen keyboard covers the hits here, and the next name is typed
+    // at once: the field keeps the focus (Escape still closes from it).
     searchDS = table;
     searchAdapter->removeAll();
     const int group = searchAdapter->addGroup(MyUtil::fordit2(QStringLiteral("Search_results")));

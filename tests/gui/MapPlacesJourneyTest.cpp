@@ -811,8 +811,8 @@ TEST_F(MapPlaces, AHeldPressOnANameOpensItsPopup)
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
-// Escape closes the place search from its field, after a search with hits (the field gives up
-// its cursor) as well as after one without (it keeps it).
+// Escape closes the place search from its field, after a search with hits as well as after one
+// without.
 TEST_F(MapPlaces, EscapeClosesThePlaceSearchFromItsField)
 {
     ASSERT_NO_FATAL_FAILURE(startOnTheMap(28));
@@ -839,6 +839,48 @@ TEST_F(MapPlaces, EscapeClosesThePlaceSearchFromItsField)
             r->pop();
         settle(300);
     }
+}
+
+// After a search with hits the user types the next name straight away: the field keeps its
+// cursor, Ctrl+A and the typed letters go into it and Return searches again instead of pressing Ok.
+TEST_F(MapPlaces, ASecondPlaceSearchIsTypedRightAfterTheFirst)
+{
+    ASSERT_NO_FATAL_FAILURE(startOnTheMap(28));
+    window()->activateWindow();
+    QWindow* frame = window()->window()->windowHandle();
+    ASSERT_NE(frame, nullptr);
+    tapMapButton("mapSearchButton");
+    MyModalRoute* dialog = top();
+    ASSERT_NE(dialog, nullptr);
+    QLineEdit* field = searchField();
+    ASSERT_NE(field, nullptr);
+    click(field);
+    const auto hits = [&] {
+        QStringList rows;
+        if (QWidget* list = find(QStringLiteral("mapSearchList")))
+            for (auto* text : list->findChildren<TextViewWidget*>())
+                if (text->isVisible() && text->label() && text->label()->text().contains(QStringLiteral(" / ")))
+                    rows << text->label()->text().trimmed();
+        return rows;
+    };
+    // As the keyboard sends them: to whatever holds the focus.
+    for (const char key : {'s', 'y', 'r'})
+        QTest::keyClick(frame, key);
+    QTest::keyClick(frame, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hits().size() == 1; }, 3000)) << hits().join('|').toStdString();
+    settle(300);
+    EXPECT_EQ(QApplication::focusWidget(), field) << "a search with hits took the cursor from the field";
+    QTest::keyClick(frame, Qt::Key_A, Qt::ControlModifier);
+    for (const char key : {'r', 'o', 'm'})
+        QTest::keyClick(frame, key);
+    EXPECT_EQ(field->text(), QStringLiteral("rom"));
+    QTest::keyClick(frame, Qt::Key_Return);
+    settle(300);
+    ASSERT_EQ(top(), dialog) << "Return pressed Ok";
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return hits().size() == 1 && hits().first().startsWith(QStringLiteral("Rome")); }, 3000))
+        << hits().join('|').toStdString();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
 class MapWithoutABible : public MapPlaces {
