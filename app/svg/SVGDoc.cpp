@@ -31,6 +31,13 @@ QFont svgLabelFont(const QString& family, int size)
     return font;
 }
 
+/// How far a label's ink reaches past its box: its halo's half width and a pixel of glyph overhang.
+int inkMargin(const SVGCircleElementData& d, double outlineWidth)
+{
+    const bool withOutline = !(d.labelOutlineColor && *d.labelOutlineColor == -1);
+    return (withOutline ? int(std::ceil(outlineWidth / 2)) : 0) + 1;
+}
+
 /// The boxes taken so far, by cells of the screen, so a new box is checked
 /// against its neighbours only and a frame of many places stays linear.
 class TakenBoxes {
@@ -338,12 +345,15 @@ std::vector<MyMapRectangle> SVGDoc::laterRoomsHit(PassPlaces& pass, const MyMapR
                 const QPoint dot(int(dotBox.left) + 3, int(dotBox.top) + 3);
                 const qint64 at = PassPlaces::orderOf(k, j);
                 pass.rooms->push_back({dotBox, at, dot});
-                const QSize size = doc->measureLabel(*place, labelLook(*place, pass.zoom));
+                const LabelLook look = labelLook(*place, pass.zoom);
+                const QSize size = doc->measureLabel(*place, look);
                 if (size.isEmpty())
                     continue;
                 // Where the name goes first: above its dot, slid inside the view.
                 const QPoint usual(int(dot.x() - 1 - size.width() / 2.0), dot.y() - 3);
-                const QPoint first = keptInView(view, dotBox, usual, size.width(), size.height()).value_or(usual);
+                const QPoint first = keptInView(view, inkMargin(*place->data, look.outlineWidth), dotBox, usual,
+                                                size.width(), size.height())
+                                         .value_or(usual);
                 pass.rooms->push_back(
                     {MyMapRectangle(first.x(), first.y() - size.height(), size.width(), size.height()), at, dot});
             }
@@ -531,22 +541,24 @@ void SVGDoc::paintPlaces(QPainter& canvas, QPen& paint, Point2DFloat mapPosition
                         spots.insert(
                             spots.end(),
                             {{left, y + 8 + height}, {x + 8, y + 2 + height / 2}, {x - 4 - width, y + 2 + height / 2}});
-                    // Whole names first, each slid inside the view; then as they fall, cut by the
-                    // edge, rather than none.
+                    // Each spot slid inside the view with the whole of its halo; a name that fits at
+                    // none is left out rather than cut by the edge. Without a view the names stay
+                    // where they fall.
+                    const int margin = inkMargin(d, outlineWidth);
                     std::vector<QPoint> whole;
                     std::vector<QPoint> cut;
                     for (const QPoint& at : spots) {
-                        const auto in = keptInView(view, dotBox, at, width, height);
-                        if (in)
+                        if (const auto in = keptInView(view, margin, dotBox, at, width, height))
                             whole.push_back(*in);
-                        if (!in || *in != at)
+                        else if (view.isEmpty())
                             cut.push_back(at);
                     }
                     // Off its usual spot a name must not read as a neighbour's, and takes the room
                     // of a later place's dot or name only where it finds no other.
                     const QPoint usual(left, bottom);
                     const qint64 order = PassPlaces::orderOf(passLayer, index);
-                    const MyMapRectangle inView(view.x(), view.y(), view.width(), view.height());
+                    const MyMapRectangle inView(view.x() + margin, view.y() + margin, view.width() - 2 * margin,
+                                                view.height() - 2 * margin);
                     const auto boxAt = [&](QPoint at) {
                         return MyMapRectangle(at.x(), at.y() - height, width, height, place);
                     };
@@ -658,9 +670,12 @@ void SVGDoc::paintPlaces(QPainter& canvas, QPen& paint, Point2DFloat mapPosition
     (void)paint;
 }
 
-std::optional<QPoint> SVGDoc::keptInView(const QRect& view, const MyMapRectangle& dotBox, QPoint at, int width,
-                                         int height)
+std::optional<QPoint> SVGDoc::keptInView(const QRect& wholeView, int margin, const MyMapRectangle& dotBox, QPoint at,
+                                         int width, int height)
 {
+    if (wholeView.isEmpty())
+        return std::nullopt;
+    const QRect view = wholeView.marginsRemoved(QMargins(margin, margin, margin, margin));
     if (view.isEmpty())
         return std::nullopt;
     int left = at.x();

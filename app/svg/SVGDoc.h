@@ -102,10 +102,10 @@ private:
     static void markFailed(bool& failed, const QString& what, const std::exception& e);
 
     /// Where a name box (left and bottom edge `at`, `width` by `height`) lies whole inside the view,
-    /// slid in from the side or put under its dot at the top; none when the view is empty or the
-    /// box would cover its dot or still not fit.
-    static std::optional<QPoint> keptInView(const QRect& view, const MyMapRectangle& dotBox, QPoint at, int width,
-                                            int height);
+    /// `margin` pixels clear of its edges for the halo, slid in from the side or put under its dot
+    /// at the top; none when the view is empty or the box would cover its dot or still not fit.
+    static std::optional<QPoint> keptInView(const QRect& view, int margin, const MyMapRectangle& dotBox, QPoint at,
+                                            int width, int height);
     void appendDots(Point2DFloat mapPosition, int zoom, std::vector<QPoint>& dots) const;
     /// Orders dots from left to right, as `nearestToOwnDot` reads them.
     static void sortDots(std::vector<QPoint>& dots);

@@ -54,11 +54,15 @@ protected:
         MyStackMapSubPanel::initTreeSVGDocFromMapDb(db, doc, id, QStringLiteral("en"));
         return doc;
     }
-    QImage paint(SVGDoc& doc, int zoom, Point2DFloat position = {}, const QColor& background = kBackground)
+    /// `clipped` clips the canvas to the image as the map view does to itself.
+    QImage paint(SVGDoc& doc, int zoom, Point2DFloat position = {}, const QColor& background = kBackground,
+                 bool clipped = false)
     {
         QImage image(256, 256, QImage::Format_ARGB32);
         image.fill(background);
         QPainter p(&image);
+        if (clipped)
+            p.setClipRect(image.rect());
         labels.clear();
         occupied.clear();
         doc.paintInternal(&p, position, zoom, labels, occupied, true, false);
@@ -415,4 +419,89 @@ TEST_F(LayerPaint, AHaloLeavesTheNameBesideItAsItIs)
         EXPECT_EQ(changed, 0) << "pixels of " << first.toStdString() << "'s box covered by the halo of "
                               << second.toStdString();
     }
+}
+
+namespace {
+
+/// Where a place lies at zoom 0 with its dot's middle at the pixel (x, y).
+std::pair<double, double> atPixel(double x, double y)
+{
+    return {MyMapTileServer::position2latY(y + 0.5, 0), MyMapTileServer::position2lonX(x + 0.5, 0)};
+}
+
+int labelWidth(const QString& text)
+{
+    QFont font(SVGDoc(QString(), nullptr, 0).labelTypeface);
+    font.setPixelSize(20);
+    return QFontMetrics(font).horizontalAdvance(text);
+}
+
+bool inkInColumn(const QImage& image, int x)
+{
+    for (int y = 0; y < image.height(); ++y)
+        if (image.pixelColor(x, y) != kBackground)
+            return true;
+    return false;
+}
+
+} // namespace
+
+// A name whose dot lies near a side of the view slides in far enough that its halo, too, stays
+// inside: the edge cut the last letter's halo off ("Damascus", "Gilboa").
+TEST_F(LayerPaint, ANameAtTheViewsEdgeKeepsItsHaloInside)
+{
+    struct Case {
+        const char* edge;
+        int dotX;
+        int edgeColumn;
+    };
+    const Case cases[] = {{"right", 240, 255}, {"left", 8, 0}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.edge);
+        MapModuleBuilder b(QStringLiteral("BibleMaps"));
+        const int l = b.addLayer(QStringLiteral("Places"));
+        const auto at = atPixel(k.dotX, 128);
+        b.addPlace(l, QStringLiteral("Damascus"), at.first, at.second);
+        auto doc = layer(b);
+        const QImage image = paint(*doc, 0, {}, kBackground, true);
+        int named = 0;
+        for (const MyMapRectangle& box : labels)
+            if (!box.isDot) {
+                ++named;
+                EXPECT_GE(box.left, 0);
+                EXPECT_LE(box.right, image.width());
+            }
+        EXPECT_EQ(named, 1) << "the name is drawn";
+        EXPECT_FALSE(inkInColumn(image, k.edgeColumn)) << "the edge cuts the name";
+    }
+}
+
+// A name that fits inside the view at none of its spots is left out, not drawn cut by the edge.
+TEST_F(LayerPaint, ANameThatFitsNowhereInsideTheViewIsLeftOut)
+{
+    const QString edgeName = QStringLiteral("Damascus");
+    const QString neighbour = QStringLiteral("Ai");
+    const int edgeX = 245;
+    // Where a dot puts the left edge of its name.
+    const auto leftOf = [](int x, int w) { return int(x - 1 - w / 2.0); };
+    // The neighbour's name ends just short of where the edge name's usual spot begins, so it
+    // blocks only the spot slid in from the edge.
+    const int usualLeft = leftOf(edgeX, labelWidth(edgeName));
+    int neighbourX = usualLeft;
+    while (leftOf(neighbourX, labelWidth(neighbour)) + labelWidth(neighbour) > usualLeft - 4)
+        --neighbourX;
+    MapModuleBuilder b(QStringLiteral("BibleMaps"));
+    const int l = b.addLayer(QStringLiteral("Places"));
+    b.addPlace(l, neighbour, atPixel(neighbourX, 128).first, atPixel(neighbourX, 128).second);
+    b.addPlace(l, edgeName, atPixel(edgeX, 128).first, atPixel(edgeX, 128).second);
+    auto doc = layer(b);
+    const QImage image = paint(*doc, 0, {}, kBackground, true);
+    int dots = 0;
+    for (const MyMapRectangle& box : labels)
+        if (box.owner.lock() == doc->svgCircleElementV[1]) {
+            EXPECT_TRUE(box.isDot) << "a name drawn from " << box.left << " to " << box.right;
+            dots += box.isDot;
+        }
+    EXPECT_EQ(dots, 1) << "the place keeps its dot";
+    EXPECT_FALSE(inkInColumn(image, 255)) << "the edge cuts the name";
 }
