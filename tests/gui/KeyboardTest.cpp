@@ -132,6 +132,26 @@ TEST_F(Keyboard, PagingShowsTheTopLineWhole)
     shot(QStringLiteral("paged-down"));
 }
 
+// Escape while the text scrolls by itself stops it, not only its speed buttons.
+TEST_F(Keyboard, EscapeStopsTheAutomaticScroll)
+{
+    start();
+    window()->activateWindow();
+    settle();
+    tap(QStringLiteral("Other"));
+    tap(QStringLiteral("Start scrolling"));
+    settle(500);
+    ASSERT_NE(button(QStringLiteral("Increase scrolling speed"), window()), nullptr);
+    QWidget* f = QApplication::focusWidget();
+    QTest::keyClick(f ? f : window(), Qt::Key_Escape);
+    settle(400);
+    EXPECT_EQ(button(QStringLiteral("Increase scrolling speed"), window()), nullptr);
+    const int stopped = scrollValue();
+    settle(800);
+    EXPECT_EQ(scrollValue(), stopped) << "the text still scrolls";
+    EXPECT_EQ(top(), nullptr) << "Escape also asked something";
+}
+
 // Closing what lay over or beside the text gives the keys back to it: the chapter keys work at once.
 class KeysAfterClosing : public Keyboard {
 protected:
