@@ -132,26 +132,6 @@ TEST_F(Keyboard, PagingShowsTheTopLineWhole)
     shot(QStringLiteral("paged-down"));
 }
 
-// Escape while the text scrolls by itself stops it, not only its speed buttons.
-TEST_F(Keyboard, EscapeStopsTheAutomaticScroll)
-{
-    start();
-    window()->activateWindow();
-    settle();
-    tap(QStringLiteral("Other"));
-    tap(QStringLiteral("Start scrolling"));
-    settle(500);
-    ASSERT_NE(button(QStringLiteral("Increase scrolling speed"), window()), nullptr);
-    QWidget* f = QApplication::focusWidget();
-    QTest::keyClick(f ? f : window(), Qt::Key_Escape);
-    settle(400);
-    EXPECT_EQ(button(QStringLiteral("Increase scrolling speed"), window()), nullptr);
-    const int stopped = scrollValue();
-    settle(800);
-    EXPECT_EQ(scrollValue(), stopped) << "the text still scrolls";
-    EXPECT_EQ(top(), nullptr) << "Escape also asked something";
-}
-
 // Closing what lay over or beside the text gives the keys back to it: the chapter keys work at once.
 class KeysAfterClosing : public Keyboard {
 protected:
@@ -220,6 +200,54 @@ TEST_F(KeysAfterClosing, TheSearchPageLeftByEscape)
     expectTheChapterKeysWork("after Escape left the search page");
 }
 
+// Home and End go to the top and the foot of the chapter, with or without Ctrl.
+TEST_F(Keyboard, HomeAndEndReachTheEndsOfTheChapter)
+{
+    start();
+    window()->activateWindow();
+    settle();
+    auto* bar = textArea()->findChild<QAbstractScrollArea*>()->verticalScrollBar();
+    struct Case {
+        QKeyCombination keys;
+        bool foot;
+    };
+    const Case cases[] = {{QKeyCombination(Qt::Key_End), true},
+                          {QKeyCombination(Qt::Key_Home), false},
+                          {Qt::CTRL | Qt::Key_End, true},
+                          {Qt::CTRL | Qt::Key_Home, false}};
+    for (const Case& c : cases) {
+        QWidget* f = QApplication::focusWidget();
+        ASSERT_NE(f, nullptr);
+        QTest::keyClick(f, c.keys.key(), c.keys.keyboardModifiers());
+        settle(300);
+        if (c.foot) {
+            EXPECT_GT(bar->value(), 0) << QKeySequence(c.keys).toString().toStdString();
+            EXPECT_EQ(bar->value(), bar->maximum()) << QKeySequence(c.keys).toString().toStdString();
+        } else {
+            EXPECT_EQ(bar->value(), 0) << QKeySequence(c.keys).toString().toStdString();
+        }
+    }
+}
+
+// Escape while the text scrolls by itself stops it, not only its speed buttons.
+TEST_F(Keyboard, EscapeStopsTheAutomaticScroll)
+{
+    start();
+    window()->activateWindow();
+    settle();
+    tap(QStringLiteral("Other"));
+    tap(QStringLiteral("Start scrolling"));
+    settle(500);
+    ASSERT_NE(button(QStringLiteral("Increase scrolling speed"), window()), nullptr);
+    QWidget* f = QApplication::focusWidget();
+    QTest::keyClick(f ? f : window(), Qt::Key_Escape);
+    settle(400);
+    EXPECT_EQ(button(QStringLiteral("Increase scrolling speed"), window()), nullptr);
+    const int stopped = scrollValue();
+    settle(800);
+    EXPECT_EQ(scrollValue(), stopped) << "the text still scrolls";
+    EXPECT_EQ(top(), nullptr) << "Escape also asked something";
+}
 
 } // namespace gui
 
