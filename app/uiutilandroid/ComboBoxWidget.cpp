@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyleOptionComboBox>
+#include <QStyledItemDelegate>
 #include <QStylePainter>
 
 namespace {
@@ -16,7 +17,11 @@ namespace {
 /// A drop-down whose shown choice ends in an ellipsis where it does not fit, as its list's rows do.
 class ElidingComboBox : public QComboBox {
 public:
-    using QComboBox::QComboBox;
+    explicit ElidingComboBox(QWidget* parent = nullptr) : QComboBox(parent)
+    {
+        // The style's menu rows cut a long text in its middle; these rows end in the ellipsis.
+        setItemDelegate(new QStyledItemDelegate(this));
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -35,7 +40,8 @@ protected:
 
 public:
     /// The toolkit widens the open list to its longest row, past a dialog's edge up to the
-    /// screen's; it keeps to the box's width here and its long rows end in an ellipsis.
+    /// screen's; it widens here only up to the window's right edge, and rows longer than that
+    /// end in an ellipsis.
     void showPopup() override
     {
         view()->setTextElideMode(Qt::ElideRight);
@@ -43,7 +49,9 @@ public:
         QWidget* popup = view()->window();
         if (popup == window() || popup->width() <= width())
             return;
-        popup->setGeometry(mapToGlobal(QPoint(0, 0)).x(), popup->y(), width(), popup->height());
+        const int left = mapToGlobal(QPoint(0, 0)).x();
+        const int room = window()->mapToGlobal(QPoint(window()->width(), 0)).x() - left;
+        popup->setGeometry(left, popup->y(), qBound(width(), popup->width(), qMax(width(), room)), popup->height());
     }
 };
 
