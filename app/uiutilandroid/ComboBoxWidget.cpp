@@ -14,13 +14,25 @@
 
 namespace {
 
+/// A row of the open list: ends in an ellipsis where it does not fit, on the list's own colour
+/// (the style paints the list's frame in the application's menu colours, light at night too).
+class ListRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        painter->fillRect(option.rect, option.palette.brush(QPalette::Base));
+        QStyledItemDelegate::paint(painter, option, index);
+    }
+};
+
 /// A drop-down whose shown choice ends in an ellipsis where it does not fit, as its list's rows do.
 class ElidingComboBox : public QComboBox {
 public:
     explicit ElidingComboBox(QWidget* parent = nullptr) : QComboBox(parent)
     {
-        // The style's menu rows cut a long text in its middle; these rows end in the ellipsis.
-        setItemDelegate(new QStyledItemDelegate(this));
+        // The style's menu rows cut a long text in its middle.
+        setItemDelegate(new ListRowDelegate(this));
     }
 
 protected:
