@@ -30,6 +30,7 @@
 #include "uiutilandroid/TableRowA.h"
 #include "uiutilandroid/TextView.h"
 #include "util/LegacyExtensions.h"
+#include "util/MyClock.h"
 #include "util/MyCodeString.h"
 #include "util/MyColor.h"
 #include "util/MyComparator.h"
@@ -39,6 +40,7 @@
 #include "util/MyUtil.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QTimer>
 
 namespace versechooser_detail {
@@ -219,10 +221,66 @@ QString MyBibleVerseChooserSubPanel::setting(const QString& name, const QString&
     return AppUtil::getSysDataDb()->getProperty(name, defaultValue);
 }
 
+namespace {
+/// Hands the digits typed anywhere in the chooser to it; other keys go on.
+class DigitKeys : public QObject {
+public:
+    DigitKeys(QObject* parent, std::function<bool(int)> onDigit) : QObject(parent), m_onDigit(std::move(onDigit)) { }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return QObject::eventFilter(watched, event);
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool plain = !(key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier));
+        const QString text = key->text();
+        return plain && text.size() == 1 && text.at(0).isDigit() && m_onDigit(text.at(0).digitValue());
+    }
+
+private:
+    std::function<bool(int)> m_onDigit;
+};
+} // namespace
+
 QWidget* MyBibleVerseChooserSubPanel::getStackSubPanelContentLayout(ViewState* viewState)
 {
     ViewState* s = viewState ? viewState : dialogState;
     return mainLayout->buildCustomWidget(s);
+}
+
+void MyBibleVerseChooserSubPanel::installDigitKeys()
+{
+    // The dialog and the sub-panel both show mainLayout; keys the cells leave rise to it.
+    QWidget* w = mainLayout->widget();
+    if (!w || w->property("digitKeys").toBool())
+        return;
+    w->setProperty("digitKeys", true);
+    std::weak_ptr<int> alive = m_alive;
+    w->installEventFilter(new DigitKeys(w, [this, alive](int digit) { return alive.lock() && typeDigit(digit); }));
+}
+
+bool MyBibleVerseChooserSubPanel::typeDigit(int digit)
+{
+    if (chooserMode != QLatin1String("CHAPTER") && chooserMode != QLatin1String("VERSE"))
+        return false;
+    // A pause starts a new number, as in any list that finds by typing.
+    const qint64 now = MyClock::currentTimeMillis();
+    if (now - m_typedAtMs > 1000)
+        m_typedNumber.clear();
+    m_typedAtMs = now;
+    m_typedNumber += QString::number(digit);
+    if (m_typedNumber.toInt() < 1) {
+        m_typedNumber.clear();
+        return true;
+    }
+    // "4" after "3" in a grid of 31 is no cell: the 4 begins anew.
+    if (!focusGridCell(0, m_typedNumber.toInt())) {
+        m_typedNumber = digit > 0 ? QString::number(digit) : QString();
+        if (digit > 0)
+            focusGridCell(0, digit);
+    }
+    return true;
 }
 
 void MyBibleVerseChooserSubPanel::changeNightMode()
@@ -611,16 +669,17 @@ void MyBibleVerseChooserSubPanel::showGrid(const std::shared_ptr<TableLayout>& g
     });
 }
 
-void MyBibleVerseChooserSubPanel::focusGridCell(int triesLeft)
+bool MyBibleVerseChooserSubPanel::focusGridCell(int triesLeft, int number)
 {
     auto grid = textScrollView->children.size() == 0
         ? nullptr
         : std::dynamic_pointer_cast<TableLayout>(textScrollView->children.get(0));
     if (!grid)
-        return;
-    const int chosen = chooserMode == QLatin1String("BOOK") ? state.selectedBook
-        : chooserMode == QLatin1String("CHAPTER")           ? state.selectedChapter
-                                                            : state.selectedVerse;
+        return false;
+    const int chosen = number > 0                                ? number
+                       : chooserMode == QLatin1String("BOOK")    ? state.selectedBook
+                       : chooserMode == QLatin1String("CHAPTER") ? state.selectedChapter
+                                                                 : state.selectedVerse;
     View* first = nullptr;
     View* target = nullptr;
     for (const auto& row : grid->rows)
@@ -632,22 +691,26 @@ void MyBibleVerseChooserSubPanel::focusGridCell(int triesLeft)
             if (std::any_cast<int>(cell->tag) == chosen)
                 target = cell.get();
         }
+    if (!target && number > 0)
+        return false;
     if (!target)
         target = first;
     if (!target)
-        return;
+        return false;
     QWidget* w = target->widget();
     if (!w || !w->isVisible()) {
         if (triesLeft > 0) {
             std::weak_ptr<int> alive = m_alive;
-            QTimer::singleShot(0, qApp, [this, alive, triesLeft] {
+            QTimer::singleShot(0, qApp, [this, alive, triesLeft, number] {
                 if (alive.lock())
-                    focusGridCell(triesLeft - 1);
+                    focusGridCell(triesLeft - 1, number);
             });
         }
-        return;
+        return true;
     }
+    installDigitKeys();
     FocusNavigation::focusByKeyboard(w);
+    return true;
 }
 
 void MyBibleVerseChooserSubPanel::selectBook() { showGrid(getBookTableLayout(), QStringLiteral("BOOK")); }

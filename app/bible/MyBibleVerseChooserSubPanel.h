@@ -139,7 +139,13 @@ private:
     QString setting(const QString& name, const QString& defaultValue) const;
     /// Once the grid on show has its widgets: the keyboard focus on its
     /// chosen cell, else on its first number. Tries again after a few refreshes.
-    void focusGridCell(int triesLeft);
+    /// Focuses the cell of number (0: the chosen one, else the first); false when number has no cell.
+    bool focusGridCell(int triesLeft, int number = 0);
+    /// A digit typed in the chapter or verse grid: the focus goes to the number typed so far.
+    bool typeDigit(int digit);
+    void installDigitKeys();
+    QString m_typedNumber;
+    qint64 m_typedAtMs = 0;
 
     ViewState* m_lastState = nullptr;
     /// Expires with the chooser, for steps posted to run later.

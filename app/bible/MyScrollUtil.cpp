@@ -151,6 +151,8 @@ void MyScrollUtil::openScrollPopupWindow()
 {
     closeScrollPopupWindow();
     scrollPopupWindow = std::make_unique<PopupWindow>();
+    // Escape closes the speed buttons only together with the scrolling they steer.
+    scrollPopupWindow->onEscape = [this] { stopScroll(); };
     scrollPopupToolbarManager = std::make_shared<MyToolBarManager>();
     scrollPopupToolbarManager->backgroundColor = QColor(Qt::transparent);
     scrollPopupToolbarManager->backgroundDecoration.reset();

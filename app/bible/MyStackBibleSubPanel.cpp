@@ -467,6 +467,10 @@ QWidget* MyStackBibleSubPanel::getStackSubPanelContentLayout(ViewState* state)
             });
         shortcut(QKeySequence(Qt::Key_PageDown), [this] { pageText(true); });
         shortcut(QKeySequence(Qt::Key_PageUp), [this] { pageText(false); });
+        for (const QKeyCombination keys : {QKeyCombination(Qt::Key_Home), Qt::CTRL | Qt::Key_Home})
+            shortcut(QKeySequence(keys), [this] { scrollTextToEnd(false); });
+        for (const QKeyCombination keys : {QKeyCombination(Qt::Key_End), Qt::CTRL | Qt::Key_End})
+            shortcut(QKeySequence(keys), [this] { scrollTextToEnd(true); });
         shortcut(QKeySequence(Qt::CTRL | Qt::Key_G), [this] { operation_BIBLE_VERSE_CHOOSER(); });
         shortcut(QKeySequence(Qt::CTRL | Qt::Key_T), [this] {
             beforeClick();

@@ -301,6 +301,8 @@ private:
     void keepVerseOnWidthChange();
     /// A page of text down or up, with the line at the top shown whole.
     void pageText(bool down);
+    /// Home and End: the top or the foot of the chapter.
+    void scrollTextToEnd(bool bottom);
     QPointer<QWidget> m_titleHost;
     // The picture of the text shown scaled while a pinch runs (widgets cannot be drawn scaled).
     QPointer<QWidget> m_zoomPicture;

@@ -138,6 +138,22 @@ std::optional<MyStackBibleSubPanel::TopPlace> MyStackBibleSubPanel::placeAtTop()
     return std::nullopt;
 }
 
+void MyStackBibleSubPanel::scrollTextToEnd(bool bottom)
+{
+    auto* area = m_textArea ? m_textArea->findChild<QAbstractScrollArea*>() : nullptr;
+    if (!area)
+        return;
+    QScrollBar* bar = area->verticalScrollBar();
+    // Verses laid out as they come into view lengthen the text: go again until the foot holds.
+    for (int i = 0; i < 8; ++i) {
+        const int target = bottom ? bar->maximum() : bar->minimum();
+        if (i > 0 && bar->value() == target)
+            break;
+        bar->setValue(target);
+        readingLayout->runLazyLayout();
+    }
+}
+
 void MyStackBibleSubPanel::pageText(bool down)
 {
     auto* area = m_textArea ? m_textArea->findChild<QAbstractScrollArea*>() : nullptr;

@@ -12,9 +12,13 @@
 #include "util/LegacyExtensions.h"
 #include "util/MyUtil.h"
 
+#include <QAbstractScrollArea>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QPalette>
+#include <QPointer>
 #include <QShortcut>
+#include <QTimer>
 #include <QToolTip>
 #include <QUuid>
 #include <QVBoxLayout>
@@ -26,6 +30,34 @@ MyAppActivity* g_current = nullptr;
 QString g_panelBeforeFind;
 
 QString shownPanel() { return AppUIUtil::splitType.isEmpty() ? AppUIUtil::currentPanelName : AppUIUtil::splitType; }
+
+/// After a panel or a page closed with the keys in it: the reading text takes them, or else the first
+/// control of the page on show, so that the keys of the window work without a click first.
+void giveTheKeysBack(MyNavigator* navigator)
+{
+    QWidget* window = navigator->window();
+    if (!window->isActiveWindow() || MyModalRoute::topRoute(window))
+        return;
+    // The navigator itself only hears Escape: the keys are as good as nowhere there.
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && focus != navigator && focus->isVisible() && window->isAncestorOf(focus))
+        return;
+    MyPageRoute* route = navigator->currentRoute();
+    QWidget* page = route ? route->page.data() : nullptr;
+    if (!page || !page->isVisible())
+        return;
+    for (QWidget* area : page->findChildren<QWidget*>(QStringLiteral("bibleTextArea")))
+        if (area->isVisible())
+            if (auto* text = area->findChild<QAbstractScrollArea*>(); text && text->isVisible()) {
+                text->setFocus(Qt::OtherFocusReason);
+                return;
+            }
+    for (QWidget* w : page->findChildren<QWidget*>())
+        if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+}
 
 /// A page of size 0 by 0 for a route name that is not in the table.
 class MyEmptyScreen : public MyStackMainStatefulWidget {
@@ -124,6 +156,17 @@ void MyAppActivity::run(QWidget* parent)
     m_navigator->show();
     applyScrollBarColors();
     m_navigator->push(getNamedRoute(QStringLiteral("/bible")));
+    // A focused control that goes away leaves the keys nowhere, or with the navigator. Look once the closing is done
+    // and a page that came in its place has had the time to take them itself.
+    QObject::connect(qApp, &QApplication::focusChanged, m_navigator,
+                     [navigator = QPointer<MyNavigator>(m_navigator)](QWidget*, QWidget* now) {
+                         if (!navigator || (now && now != navigator))
+                             return;
+                         QTimer::singleShot(400, navigator, [navigator] {
+                             if (navigator)
+                                 giveTheKeysBack(navigator);
+                         });
+                     });
     // Anywhere in the window but under a dialog: the way to the search field.
     auto* find = new QShortcut(QKeySequence::Find, m_navigator);
     find->setContext(Qt::WindowShortcut);

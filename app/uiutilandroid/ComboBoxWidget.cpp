@@ -9,14 +9,31 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyleOptionComboBox>
+#include <QStyledItemDelegate>
 #include <QStylePainter>
 
 namespace {
 
+/// A row of the open list: ends in an ellipsis where it does not fit, on the list's own colour
+/// (the style paints the list's frame in the application's menu colours, light at night too).
+class ListRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        painter->fillRect(option.rect, option.palette.brush(QPalette::Base));
+        QStyledItemDelegate::paint(painter, option, index);
+    }
+};
+
 /// A drop-down whose shown choice ends in an ellipsis where it does not fit, as its list's rows do.
 class ElidingComboBox : public QComboBox {
 public:
-    using QComboBox::QComboBox;
+    explicit ElidingComboBox(QWidget* parent = nullptr) : QComboBox(parent)
+    {
+        // The style's menu rows cut a long text in its middle.
+        setItemDelegate(new ListRowDelegate(this));
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -35,7 +52,8 @@ protected:
 
 public:
     /// The toolkit widens the open list to its longest row, past a dialog's edge up to the
-    /// screen's; it keeps to the box's width here and its long rows end in an ellipsis.
+    /// screen's; it widens here only up to the window's right edge, and rows longer than that
+    /// end in an ellipsis.
     void showPopup() override
     {
         view()->setTextElideMode(Qt::ElideRight);
@@ -43,7 +61,9 @@ public:
         QWidget* popup = view()->window();
         if (popup == window() || popup->width() <= width())
             return;
-        popup->setGeometry(mapToGlobal(QPoint(0, 0)).x(), popup->y(), width(), popup->height());
+        const int left = mapToGlobal(QPoint(0, 0)).x();
+        const int room = window()->mapToGlobal(QPoint(window()->width(), 0)).x() - left;
+        popup->setGeometry(left, popup->y(), qBound(width(), popup->width(), qMax(width(), room)), popup->height());
     }
 };
 

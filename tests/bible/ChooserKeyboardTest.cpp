@@ -190,6 +190,36 @@ TEST_F(ChooserKeyboardTest, JohnThreeSixteenByArrowsAndEnter)
     EXPECT_EQ(MyModalRoute::topRoute(window), nullptr);
 }
 
+// Typing a number in the chapter or the verse grid goes to its cell; a digit that makes no
+// number of the grid begins a new one.
+TEST_F(ChooserKeyboardTest, TypedNumbersFindTheChapterAndTheVerse)
+{
+    press(Qt::Key_G, Qt::ControlModifier);
+    ASSERT_NE(topDialog<MyBibleVerseChooserSubPanelDialog>(), nullptr);
+    press(Qt::Key_Down, Qt::NoModifier, 8);
+    press(Qt::Key_Right, Qt::NoModifier, 3);
+    ASSERT_EQ(focusedText(), MyBookUtil::getBookName(43));
+    press(Qt::Key_Return);
+    press(Qt::Key_3);
+    EXPECT_EQ(focusedText(), QStringLiteral("3"));
+    press(Qt::Key_Return);
+    // John 3 has 21 verses.
+    struct Case {
+        Qt::Key key;
+        const char* focused;
+    };
+    const Case cases[] = {{Qt::Key_1, "1"}, {Qt::Key_6, "16"}, {Qt::Key_9, "9"}, {Qt::Key_0, "9"},
+                          {Qt::Key_2, "2"}, {Qt::Key_1, "21"}, {Qt::Key_1, "1"}, {Qt::Key_6, "16"}};
+    for (const Case& c : cases) {
+        press(c.key);
+        EXPECT_EQ(focusedText(), QString::fromLatin1(c.focused)) << "after key " << int(c.key);
+    }
+    press(Qt::Key_Space);
+    EXPECT_EQ(MyModalRoute::topRoute(window), nullptr);
+    EXPECT_EQ(util().getCurrentVerse().getVerseParamInternalString(),
+              VerseParam(43, 3, 16).getVerseParamInternalString());
+}
+
 TEST_F(ChooserKeyboardTest, FourTranslationsInBothParallelModes)
 {
     struct Case {

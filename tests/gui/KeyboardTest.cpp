@@ -8,6 +8,15 @@
 
 namespace gui {
 
+/// Whether the search field holds the keys.
+static bool inSearchField()
+{
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+        if (w->objectName() == QLatin1String("searchEditText"))
+            return true;
+    return false;
+}
+
 class Keyboard : public GuiTest {
 protected:
     QWidget* textArea() { return find(QStringLiteral("bibleTextArea"), window()); }
@@ -123,6 +132,123 @@ TEST_F(Keyboard, PagingShowsTheTopLineWhole)
     shot(QStringLiteral("paged-down"));
 }
 
+// Closing what lay over or beside the text gives the keys back to it: the chapter keys work at once.
+class KeysAfterClosing : public Keyboard {
+protected:
+    void pressOn(QKeyCombination keys)
+    {
+        QWidget* f = QApplication::focusWidget();
+        QTest::keyClick(f ? f : window(), keys.key(), keys.keyboardModifiers());
+        settle(400);
+    }
+    void expectTheChapterKeysWork(const char* when)
+    {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return textHasFocus(); }, 2000))
+            << "the text lacks the keys " << when << "; they are in "
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
+        const int before = currentChapter();
+        pressOn(Qt::ALT | Qt::Key_Right);
+        EXPECT_EQ(currentChapter(), before + 1) << "Alt+Right did nothing " << when;
+        pressOn(Qt::CTRL | Qt::Key_G);
+        EXPECT_NE(top(), nullptr) << "Ctrl+G did nothing " << when;
+        if (top())
+            pressOn(QKeyCombination(Qt::Key_Escape));
+    }
+    void closeTheSidePanel()
+    {
+        QWidget* close = nullptr;
+        for (auto* b : window()->findChildren<QAbstractButton*>())
+            if (b->isVisible() && b->toolTip() == QLatin1String("Close") &&
+                b->mapTo(window(), QPoint(0, 0)).x() > window()->width() / 2)
+                close = b;
+        ASSERT_NE(close, nullptr);
+        click(close);
+        ASSERT_TRUE(QTest::qWaitFor([] { return AppUIUtil::splitType.isEmpty(); }, 3000));
+        settle(400);
+    }
+    void searchFieldByCtrlF()
+    {
+        window()->activateWindow();
+        settle();
+        ASSERT_TRUE(textHasFocus());
+        pressOn(Qt::CTRL | Qt::Key_F);
+        ASSERT_TRUE(QTest::qWaitFor([] { return inSearchField(); }, 2000));
+    }
+};
+
+TEST_F(KeysAfterClosing, TheSearchBesideTheText)
+{
+    setting(QStringLiteral("MAINSPLITWINDOWTYPE"), QStringLiteral("NOTE"));
+    start();
+    searchFieldByCtrlF();
+    ASSERT_EQ(AppUIUtil::splitType, QStringLiteral("SEARCH"));
+    closeTheSidePanel();
+    expectTheChapterKeysWork("after the side panel's close button");
+}
+
+TEST_F(KeysAfterClosing, TheSearchPageLeftByEscape)
+{
+    setting(QStringLiteral("MAINSPLITWINDOWTYPE"), QStringLiteral("NOTE"));
+    start();
+    closeTheSidePanel();
+    searchFieldByCtrlF();
+    ASSERT_EQ(AppUIUtil::currentPanelName, QStringLiteral("SEARCH"));
+    for (int i = 0; i < 3 && AppUIUtil::currentPanelName != QLatin1String("BIBLE"); ++i)
+        pressOn(QKeyCombination(Qt::Key_Escape));
+    ASSERT_EQ(AppUIUtil::currentPanelName, QStringLiteral("BIBLE"));
+    ASSERT_EQ(top(), nullptr);
+    expectTheChapterKeysWork("after Escape left the search page");
+}
+
+// Home and End go to the top and the foot of the chapter, with or without Ctrl.
+TEST_F(Keyboard, HomeAndEndReachTheEndsOfTheChapter)
+{
+    start();
+    window()->activateWindow();
+    settle();
+    auto* bar = textArea()->findChild<QAbstractScrollArea*>()->verticalScrollBar();
+    struct Case {
+        QKeyCombination keys;
+        bool foot;
+    };
+    const Case cases[] = {{QKeyCombination(Qt::Key_End), true},
+                          {QKeyCombination(Qt::Key_Home), false},
+                          {Qt::CTRL | Qt::Key_End, true},
+                          {Qt::CTRL | Qt::Key_Home, false}};
+    for (const Case& c : cases) {
+        QWidget* f = QApplication::focusWidget();
+        ASSERT_NE(f, nullptr);
+        QTest::keyClick(f, c.keys.key(), c.keys.keyboardModifiers());
+        settle(300);
+        if (c.foot) {
+            EXPECT_GT(bar->value(), 0) << QKeySequence(c.keys).toString().toStdString();
+            EXPECT_EQ(bar->value(), bar->maximum()) << QKeySequence(c.keys).toString().toStdString();
+        } else {
+            EXPECT_EQ(bar->value(), 0) << QKeySequence(c.keys).toString().toStdString();
+        }
+    }
+}
+
+// Escape while the text scrolls by itself stops it, not only its speed buttons.
+TEST_F(Keyboard, EscapeStopsTheAutomaticScroll)
+{
+    start();
+    window()->activateWindow();
+    settle();
+    tap(QStringLiteral("Other"));
+    tap(QStringLiteral("Start scrolling"));
+    settle(500);
+    ASSERT_NE(button(QStringLiteral("Increase scrolling speed"), window()), nullptr);
+    QWidget* f = QApplication::focusWidget();
+    QTest::keyClick(f ? f : window(), Qt::Key_Escape);
+    settle(400);
+    EXPECT_EQ(button(QStringLiteral("Increase scrolling speed"), window()), nullptr);
+    const int stopped = scrollValue();
+    settle(800);
+    EXPECT_EQ(scrollValue(), stopped) << "the text still scrolls";
+    EXPECT_EQ(top(), nullptr) << "Escape also asked something";
+}
+
 } // namespace gui
 
 namespace gui {
@@ -130,13 +256,6 @@ namespace gui {
 class SearchKeys : public Keyboard {
 protected:
     static QLineEdit* focusedField() { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); }
-    static bool inSearchField()
-    {
-        for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
-            if (w->objectName() == QLatin1String("searchEditText"))
-                return true;
-        return false;
-    }
     /// Whether the keyboard focus shows its ring.
     static bool focusRingShows()
     {

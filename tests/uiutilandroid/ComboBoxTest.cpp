@@ -4,6 +4,7 @@
 #include "uiutilandroid/ComboBoxWidget.h"
 #include "uiutilandroid/LinearLayout.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 
 #include <gtest/gtest.h>
@@ -68,4 +69,31 @@ TEST(ComboBoxWidget, PickingSelectsBeforeTheCallbackRuns)
     combo->enabled = false;
     screen.rebuild();
     EXPECT_FALSE(box->isEnabled());
+}
+
+// A narrow box opens a list wide enough for its long rows where the window has room.
+TEST(ComboBoxWidget, TheOpenListWidensForLongRowsWithinTheWindow)
+{
+    auto root = std::make_shared<LinearLayout>();
+    auto combo = std::make_shared<ComboBox>();
+    const QString longRow = QStringLiteral("Dictionary: In transliteration");
+    combo->addItem(QStringLiteral("a"), QStringLiteral("Dictionary: In text"));
+    combo->addItem(QStringLiteral("b"), longRow);
+    combo->layout_width = 90;
+    combo->setSelection(0);
+    root->addView(combo);
+    TestScreen screen(root, QSize(400, 300));
+    screen.activate();
+    QComboBox* box = static_cast<ComboBoxWidget*>(combo->widget())->comboBox();
+    ASSERT_LT(box->width(), box->fontMetrics().horizontalAdvance(longRow));
+
+    box->showPopup();
+    TestScreen::settle();
+    QAbstractItemView* list = box->view();
+    const QModelIndex row = list->model()->index(1, 0);
+    EXPECT_GE(list->visualRect(row).width(), box->fontMetrics().horizontalAdvance(longRow))
+        << "the list is not widened for its long row";
+    EXPECT_LE(list->window()->geometry().right(), screen.window.geometry().right() + 1) << "past the window";
+
+    box->hidePopup();
 }
