@@ -50,9 +50,20 @@ protected:
         painter.drawControl(QStyle::CE_ComboBoxLabel, opt);
     }
 
+private:
+    /// The dialog page the box sits in (a modal layer's page), else its window: the open list
+    /// keeps inside it.
+    const QWidget* enclosingFrame() const
+    {
+        for (const QWidget* w = this; w && !w->isWindow(); w = w->parentWidget())
+            if (w->parentWidget() && w->parentWidget()->inherits("MyModalRoute"))
+                return w;
+        return window();
+    }
+
 public:
     /// The toolkit widens the open list to its longest row, past a dialog's edge up to the
-    /// screen's; it widens here only up to the window's right edge, and rows longer than that
+    /// screen's; it widens here only up to its dialog's or window's right edge, and rows longer than that
     /// end in an ellipsis.
     void showPopup() override
     {
@@ -62,7 +73,8 @@ public:
         if (popup == window() || popup->width() <= width())
             return;
         const int left = mapToGlobal(QPoint(0, 0)).x();
-        const int room = window()->mapToGlobal(QPoint(window()->width(), 0)).x() - left;
+        const QWidget* frame = enclosingFrame();
+        const int room = frame->mapToGlobal(QPoint(frame->width(), 0)).x() - left;
         popup->setGeometry(left, popup->y(), qBound(width(), popup->width(), qMax(width(), room)), popup->height());
     }
 };
