@@ -1,6 +1,7 @@
 #include "bubble/MyBubblePopupDialog.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 
 #include "bubble/MyBubblePanel.h"
 #include "bubble/MyTitleBubbleLayout.h"
@@ -13,7 +14,9 @@
 #include "prgutil/FontProperty.h"
 #include "prgutil/PlatformUtil.h"
 #include "stackpanel/AppUIUtil.h"
+#include "stackpanel/MyAppActivity.h"
 #include "stackpanel/MyBubbleInterface.h"
+#include "stackpanel/MyNavigator.h"
 #include "uiutil/MyAlert.h"
 #include "uiutil/MyToolBarButton.h"
 #include "uiutilandroid/Button.h"
@@ -166,7 +169,24 @@ void MyBubblePopupDialog::show()
         setState([] {});
         return;
     }
+    closeWhenAScreenOpens();
     MyDialog::show();
+}
+
+void MyBubblePopupDialog::closeWhenAScreenOpens()
+{
+    // A screen opened from a page (the download screen behind a link) comes
+    // up under the bubble's layer, so the bubble makes way for it.
+    static QPointer<MyRouteObserver> watched;
+    MyAppActivity* app = MyAppActivity::current();
+    MyRouteObserver* observer = app ? app->routeObserver() : nullptr;
+    if (!observer || watched == observer)
+        return;
+    watched = observer;
+    QObject::connect(observer, &MyRouteObserver::didPush, observer, [] {
+        if (instance && instance->isShowing())
+            MyUtil::launch(instance->dismiss());
+    });
 }
 
 std::shared_ptr<MyBubblePanel> MyBubblePopupDialog::takeTodaysColours()

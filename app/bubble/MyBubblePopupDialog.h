@@ -66,4 +66,7 @@ public:
     bool reopenClosedPanel();
     /// The label of a page in the "Previous" list.
     static QString closedPanelLabel(const MyBubblePanel& panel);
+
+private:
+    static void closeWhenAScreenOpens();
 };
