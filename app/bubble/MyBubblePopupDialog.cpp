@@ -1,6 +1,7 @@
 #include "bubble/MyBubblePopupDialog.h"
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QPointer>
 
 #include "bubble/MyBubblePanel.h"
@@ -211,6 +212,23 @@ QCoro::Task<> MyBubblePopupDialog::dismiss(std::function<void()> afterClosed)
     if (auto top = getBubblePanel())
         top->saveScrollPos();
     return MyDialog::dismiss(std::move(afterClosed));
+}
+
+bool MyBubblePopupDialog::keyPressed(QKeyEvent* event)
+{
+    // The keys that step through the entries of the dictionary window step the page's item too.
+    const bool next = event->key() == Qt::Key_Right;
+    if ((!next && event->key() != Qt::Key_Left) || (event->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier)
+        return false;
+    auto top = getBubblePanel();
+    if (!top)
+        return false;
+    const auto& arrow =
+        next ? top->titleLayout->titleNextResultToolbarButton : top->titleLayout->titlePrevResultToolbarButton;
+    if (arrow->visibility == View::GONE)
+        return false;
+    MyUtil::runGuarded([&] { top->prevNextResult2(next ? 1 : -1); });
+    return true;
 }
 
 void MyBubblePopupDialog::backPanel()

@@ -235,6 +235,34 @@ TEST_F(Bubble, TheVerseOfAFootnotePageIsDrawnInOneFont)
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
 
+// Alt+Right and Alt+Left step a page's entry as its arrows do, as in the dictionary window.
+TEST_F(Bubble, TheAltArrowKeysStepThePagesEntry)
+{
+    MyModalRoute* bubble = openG649Bubble();
+    ASSERT_NE(bubble, nullptr);
+    struct Case {
+        Qt::Key key;
+        const char* title;
+        const char* shows;
+    };
+    const Case cases[] = {{Qt::Key_Right, "G746", "a commencement"},
+                          {Qt::Key_Left, "G649", "to send out"},
+                          {Qt::Key_Left, "G576", "to disembark"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        QWidget* f = QApplication::focusWidget();
+        QTest::keyClick(f && bubble->isAncestorOf(f) ? f : bubble, c.key, Qt::AltModifier);
+        settle(300);
+        EXPECT_EQ(top(), bubble);
+        auto page = MyBubblePopupDialog::getBubblePanel();
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->titleLayout->titleCurrentTextView->getText().value_or(QString()).trimmed(),
+                  QString::fromLatin1(c.title));
+        EXPECT_TRUE(topText().contains(QString::fromLatin1(c.shows))) << topText().toStdString();
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
 // The download screen that a page's link opens is not hidden behind the bubble: the bubble closes,
 // so what the screen says (here that the site cannot be reached) can be read.
 TEST_F(Bubble, TheDownloadScreenOfAPagesLinkIsNotHiddenBehindIt)
