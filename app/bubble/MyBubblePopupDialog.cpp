@@ -1,6 +1,8 @@
 #include "bubble/MyBubblePopupDialog.h"
 
 #include <QCoreApplication>
+#include <QKeyEvent>
+#include <QPointer>
 
 #include "bubble/MyBubblePanel.h"
 #include "bubble/MyTitleBubbleLayout.h"
@@ -13,7 +15,9 @@
 #include "prgutil/FontProperty.h"
 #include "prgutil/PlatformUtil.h"
 #include "stackpanel/AppUIUtil.h"
+#include "stackpanel/MyAppActivity.h"
 #include "stackpanel/MyBubbleInterface.h"
+#include "stackpanel/MyNavigator.h"
 #include "uiutil/MyAlert.h"
 #include "uiutil/MyToolBarButton.h"
 #include "uiutilandroid/Button.h"
@@ -166,7 +170,24 @@ void MyBubblePopupDialog::show()
         setState([] {});
         return;
     }
+    closeWhenAScreenOpens();
     MyDialog::show();
+}
+
+void MyBubblePopupDialog::closeWhenAScreenOpens()
+{
+    // A screen opened from a page (the download screen behind a link) comes
+    // up under the bubble's layer, so the bubble makes way for it.
+    static QPointer<MyRouteObserver> watched;
+    MyAppActivity* app = MyAppActivity::current();
+    MyRouteObserver* observer = app ? app->routeObserver() : nullptr;
+    if (!observer || watched == observer)
+        return;
+    watched = observer;
+    QObject::connect(observer, &MyRouteObserver::didPush, observer, [] {
+        if (instance && instance->isShowing())
+            MyUtil::launch(instance->dismiss());
+    });
 }
 
 std::shared_ptr<MyBubblePanel> MyBubblePopupDialog::takeTodaysColours()
@@ -191,6 +212,23 @@ QCoro::Task<> MyBubblePopupDialog::dismiss(std::function<void()> afterClosed)
     if (auto top = getBubblePanel())
         top->saveScrollPos();
     return MyDialog::dismiss(std::move(afterClosed));
+}
+
+bool MyBubblePopupDialog::keyPressed(QKeyEvent* event)
+{
+    // The keys that step through the entries of the dictionary window step the page's item too.
+    const bool next = event->key() == Qt::Key_Right;
+    if ((!next && event->key() != Qt::Key_Left) || (event->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier)
+        return false;
+    auto top = getBubblePanel();
+    if (!top)
+        return false;
+    const auto& arrow =
+        next ? top->titleLayout->titleNextResultToolbarButton : top->titleLayout->titlePrevResultToolbarButton;
+    if (arrow->visibility == View::GONE)
+        return false;
+    MyUtil::runGuarded([&] { top->prevNextResult2(next ? 1 : -1); });
+    return true;
 }
 
 void MyBubblePopupDialog::backPanel()

@@ -66,4 +66,9 @@ public:
     bool reopenClosedPanel();
     /// The label of a page in the "Previous" list.
     static QString closedPanelLabel(const MyBubblePanel& panel);
+    /// Alt+Left and Alt+Right step as the page's arrows do.
+    bool keyPressed(QKeyEvent* event) override;
+
+private:
+    static void closeWhenAScreenOpens();
 };

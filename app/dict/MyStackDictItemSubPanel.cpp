@@ -24,6 +24,7 @@
 #include "prgutil/MyBookUtil.h"
 #include "prgutil/MyDbUtil.h"
 #include "prgutil/PlatformUtil.h"
+#include "search/MySearchResultAdapter.h"
 #include "search/MyStackSearchResultSubPanel.h"
 #include "stackpanel/AppUIUtil.h"
 #include "stackpanel/MyBiblePanelInterface.h"
@@ -553,6 +554,26 @@ void MyStackDictItemSubPanel::operation_SEARCH_RESULT_NEXT() { searchResultStep(
 
 void MyStackDictItemSubPanel::operation_SEARCH_RESULT_PREV() { searchResultStep(false); }
 
+bool MyStackDictItemSubPanel::isAtListEdge(MyStackSearchResultSubPanel& results, bool next)
+{
+    // Stepping past the list's first or last row would only close the entry
+    // (or open the same row again): the entry stays, as at a module's ends.
+    // A one-row list hands the step on to the list below it instead.
+    MySearchResultAdapter* a = results.adapter();
+    if (!a)
+        return false;
+    const int groups = a->getGroupCount();
+    if (groups == 1 && a->getChildrenCount(0) == 1)
+        return false;
+    const int group = a->lastClickedGroup;
+    const int child = a->lastClickedChild;
+    if (group < 0 || child < 0)
+        return false;
+    if (!next)
+        return group == 0 && child == 0;
+    return group == groups - 1 && child >= a->getChildrenCount(group) - 1;
+}
+
 void MyStackDictItemSubPanel::searchResultStep(bool next)
 {
     if (isNoteEditor() || !mainPanel || mainPanel->getStackSubPanelCount() < 2)
@@ -565,6 +586,8 @@ void MyStackDictItemSubPanel::searchResultStep(bool next)
     const MySubPanelPtr beneath = mainPanel->getStackSubPanel(index - 1);
     const QString cls = beneath ? beneath->getSubPanelClassName() : QString();
     if (const auto results = std::dynamic_pointer_cast<MyStackSearchResultSubPanel>(beneath)) {
+        if (isAtListEdge(*results, next))
+            return;
         mainPanel->goBack();
         if (next)
             results->operation_SEARCH_RESULT_NEXT();

@@ -23,6 +23,7 @@ class MyScrollUtil;
 class MyScrollUtilInterface2;
 class MySearching;
 class MyStackMainPanel;
+class MyStackSearchResultSubPanel;
 class ScrollViewA;
 class VerseParam;
 class QWidget;
@@ -120,6 +121,7 @@ protected:
 private:
     void placeChapterButtons();
     void searchResultStep(bool next);
+    static bool isAtListEdge(MyStackSearchResultSubPanel& results, bool next);
     QCoro::Task<> speakSentence(int from, int end);
 
     QPointer<QWidget> m_content;

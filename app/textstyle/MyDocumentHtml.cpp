@@ -358,8 +358,8 @@ std::optional<double> MyDocument::enclosingSize(qsizetype end) const
         bool hasRelative = false;
         for (; i < end && spanMarkV.at(i).startPos == position; ++i) {
             const MyDocumentMarkBase& mark = *spanMarkV.at(i).mark;
-            if (!size)
-                size = mark.getFontSize();
+            if (const auto own = mark.getFontSize())
+                size = own;
             if (const auto r = mark.getRelativeFontSize()) {
                 relative *= *r;
                 hasRelative = true;
@@ -376,13 +376,13 @@ std::optional<double> MyDocument::enclosingSize(qsizetype end) const
 QString MyDocument::enclosingFamily(qsizetype end) const
 {
     // The innermost group of marks that names a family gives it; within a
-    // group the earliest-opened mark wins, as for the text's own group.
+    // group the innermost mark wins, as for the text's own group.
     while (end > 0) {
         const int position = spanMarkV.at(end - 1).startPos;
         qsizetype first = end - 1;
         while (first > 0 && spanMarkV.at(first - 1).startPos == position)
             --first;
-        for (qsizetype i = first; i < end; ++i)
+        for (qsizetype i = end - 1; i >= first; --i)
             if (const QString family = spanMarkV.at(i).mark->getFontFamily(); !family.isEmpty())
                 return family;
         end = first;
@@ -415,7 +415,11 @@ void MyDocument::addCurTextWithTextStyle()
     bool sub = false;
     bool linkAnchor = false;
     const MyDocumentHref* firstAnchor = nullptr;
-    for (qsizetype i = first; i < spanMarkV.size(); ++i) {
+    // A mark opened inside another at the same place styles the text as it
+    // does after a line break, where it opens alone: the innermost mark that
+    // answers wins. A footnote's first line is wrapped in the page's font
+    // together with its own smaller one, its second line only in its own.
+    for (qsizetype i = spanMarkV.size() - 1; i >= first; --i) {
         const MyDocumentMarkBase& mark = *spanMarkV.at(i).mark;
         if (!textColor)
             textColor = mark.getColor();
@@ -429,6 +433,9 @@ void MyDocument::addCurTextWithTextStyle()
             weight = mark.getFontWeight();
         if (!italic)
             italic = mark.getFontStyle();
+    }
+    for (qsizetype i = first; i < spanMarkV.size(); ++i) {
+        const MyDocumentMarkBase& mark = *spanMarkV.at(i).mark;
         if (const auto r = mark.getRelativeFontSize()) {
             relative *= *r;
             hasRelative = true;

@@ -1,6 +1,12 @@
 #include "gui/GuiFixture.h"
 
+#include "bubble/MyBubblePanel.h"
+#include "bubble/MyBubblePopupDialog.h"
+#include "bubble/MyTitleBubbleLayout.h"
+#include "download/MyDownloadActivity.h"
+#include "download/MyDownloadHost.h"
 #include "uiutil/MyMessageBar.h"
+#include "uiutilandroid/TextView.h"
 
 #include <QFontInfo>
 #include <QTextBlock>
@@ -227,6 +233,59 @@ TEST_F(Bubble, TheVerseOfAFootnotePageIsDrawnInOneFont)
     }();
     shot(QStringLiteral("bubble-footnote-page"));
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
+// Alt+Right and Alt+Left step a page's entry as its arrows do, as in the dictionary window.
+TEST_F(Bubble, TheAltArrowKeysStepThePagesEntry)
+{
+    MyModalRoute* bubble = openG649Bubble();
+    ASSERT_NE(bubble, nullptr);
+    struct Case {
+        Qt::Key key;
+        const char* title;
+        const char* shows;
+    };
+    const Case cases[] = {{Qt::Key_Right, "G746", "a commencement"},
+                          {Qt::Key_Left, "G649", "to send out"},
+                          {Qt::Key_Left, "G576", "to disembark"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        QWidget* f = QApplication::focusWidget();
+        QTest::keyClick(f && bubble->isAncestorOf(f) ? f : bubble, c.key, Qt::AltModifier);
+        settle(300);
+        EXPECT_EQ(top(), bubble);
+        auto page = MyBubblePopupDialog::getBubblePanel();
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->titleLayout->titleCurrentTextView->getText().value_or(QString()).trimmed(),
+                  QString::fromLatin1(c.title));
+        EXPECT_TRUE(topText().contains(QString::fromLatin1(c.shows))) << topText().toStdString();
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
+// The download screen that a page's link opens is not hidden behind the bubble: the bubble closes,
+// so what the screen says (here that the site cannot be reached) can be read.
+TEST_F(Bubble, TheDownloadScreenOfAPagesLinkIsNotHiddenBehindIt)
+{
+    MyDownloadHost::setRoot(QStringLiteral("http://127.0.0.1:1"));
+    setting(QStringLiteral("DISPLAY_READER_FOOTNOTE"), QStringLiteral("NO"));
+    start(QStringLiteral("KJV"), 43, 1, 6);
+    clickText(verseWidget(43, 1, 6), QStringLiteral("whose"), 2);
+    settle(300);
+    ASSERT_TRUE(topText().contains(QStringLiteral("Would you like to download dictionaries")))
+        << topText().toStdString();
+    clickRange(pageText(), QStringLiteral("OPERATION"), QStringLiteral("DOWNLOADPANEL;"));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !MyDownloadActivity::lastOpened.expired(); }, 5000))
+        << "no download screen";
+    settle(1000);
+    ASSERT_TRUE(MyBubblePopupDialog::instance);
+    EXPECT_FALSE(MyBubblePopupDialog::instance->isShowing()) << "the bubble covers the download screen";
+    shot(QStringLiteral("bubble-download-screen"));
+    while (top()) {
+        QTest::keyClick(top(), Qt::Key_Escape);
+        settle(300);
+    }
+    MyDownloadHost::setRoot(QString());
 }
 
 } // namespace gui

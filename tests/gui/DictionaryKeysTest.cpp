@@ -70,4 +70,52 @@ TEST_F(DictionaryKeys, TheChapterKeysStepThroughTheEntries)
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
 
+// At the first and the last entry of a module's list there is nothing to step to: the entry
+// stays on the screen instead of closing onto the list (or asking about the same row again).
+TEST_F(DictionaryKeys, TheEntryStaysAtTheEndsOfTheList)
+{
+    start();
+    tap(MyUtil::fordit2("E_book"));
+    tap(MyUtil::fordit2("Dictionaries") + QStringLiteral(" (") + MyUtil::fordit2("Strong_number") +
+        QStringLiteral(")"));
+    tap(QStringLiteral("StrongsHebrew"));
+    settle(400);
+    struct Case {
+        const char* row;
+        QKeyCombination keys;
+        const char* shows;
+    };
+    const Case cases[] = {{"StrongsHebrew / H835 ", Qt::ALT | Qt::Key_Left, "happiness"},
+                          {"StrongsHebrew / H835 ", Qt::CTRL | Qt::Key_PageUp, "happiness"},
+                          {"StrongsHebrew / H8549 ", Qt::ALT | Qt::Key_Right, "without blemish"},
+                          {"StrongsHebrew / H8549 ", Qt::CTRL | Qt::Key_PageDown, "without blemish"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QKeySequence(c.keys).toString().toStdString());
+        TextLabel* row = shownLabelStarting(QString::fromLatin1(c.row));
+        ASSERT_NE(row, nullptr) << "no row " << c.row;
+        click(row);
+        tap(MyUtil::fordit2("Text"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shownEntry().contains(QString::fromLatin1(c.shows)); }, 5000))
+            << shownEntry().toStdString();
+        QWidget* page = find(QStringLiteral("dictItemSubPanel"), window());
+        ASSERT_NE(page, nullptr);
+        click(page->findChild<MyBibleDictTextWidget*>(), QPoint(4, 4));
+        settle(300);
+        press(c.keys);
+        EXPECT_EQ(top(), nullptr) << "a menu: " << topText().toStdString();
+        page = find(QStringLiteral("dictItemSubPanel"), window());
+        ASSERT_NE(page, nullptr) << "the entry closed";
+        EXPECT_TRUE(page->isVisible()) << "the entry closed";
+        EXPECT_TRUE(shownEntry().contains(QString::fromLatin1(c.shows))) << shownEntry().toStdString();
+        // Back to the list for the next case.
+        while (top()) {
+            QTest::keyClick(top(), Qt::Key_Escape);
+            settle(300);
+        }
+        tap(MyUtil::fordit2("Back"));
+        settle(400);
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
 } // namespace gui

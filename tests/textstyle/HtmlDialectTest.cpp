@@ -77,7 +77,8 @@ TEST(HtmlReader, RelativeSizes)
     EXPECT_DOUBLE_EQ(*read(QStringLiteral("<font style=\"font-size: 10px\"><sup>1</sup></font>")).run(0).size, 8.0);
 }
 
-// Marks opened after the first word of a sized text keep its size.
+// Marks opened after the first word of a sized text keep its size; of marks opened together the
+// innermost sizes the text.
 TEST(HtmlReader, SizeOfTheEnclosingMarks)
 {
     struct Case {
@@ -95,6 +96,15 @@ TEST(HtmlReader, SizeOfTheEnclosingMarks)
         {"<font style=\"font-size: 20px\">a <font style=\"font-size: 10px\">word</font></font>", "word", 10},
         {"<font style=\"font-size: 10px\">a <sup>1</sup></font>", "1", 8},
         {"a <a href=\"#dx\">word</a>", "word", std::nullopt},
+        // A footnote wrapped in the page's font: both lines in the footnote's own size.
+        {"<font style=\"font-size: 20pt\"><font style=\"font-size: 19pt\">green</font><br>"
+         "<font style=\"font-size: 19pt\">still</font></font>",
+         "green", 19},
+        {"<font style=\"font-size: 20pt\"><font style=\"font-size: 19pt\">green</font><br>"
+         "<font style=\"font-size: 19pt\">still</font></font>",
+         "still", 19},
+        {"<font style=\"font-size: 20pt\"><font style=\"font-size: 19pt\"><a name=\"X;1\">a</a> b</font></font>", " b",
+         19},
     };
     for (const auto& c : cases) {
         auto r = read(QString::fromLatin1(c.html));
@@ -128,6 +138,8 @@ TEST(HtmlReader, FamilyOfTheEnclosingMarks)
         {"<tt>a <a href=\"#dx\">word</a></tt>", "word", "Roboto Mono"},
         {"<font face=\"Sans\">a</font> <a name=\"X;1\">word</a>", "word", ""},
         {"a <a href=\"#dx\">word</a>", "word", ""},
+        {"<font face=\"Cardo\"><font face=\"Sans\">word</font></font>", "word", "Sans"},
+        {"<font face=\"Cardo\"><font face=\"Sans\"><a name=\"X;1\">a</a> word</font></font>", " word", "Sans"},
     };
     for (const auto& c : cases) {
         auto r = read(QString::fromLatin1(c.html));
