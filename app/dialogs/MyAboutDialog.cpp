@@ -522,9 +522,11 @@ QCoro::Task<> MyAboutDialog::deleteModuleNow(std::shared_ptr<MyDb> db, std::func
                                   panels.notePanel, panels.bookmarkPanel})
             if (panel)
                 panel->refreshPending = true;
-        AppUIUtil::refreshPanels();
+        // The module is gone whatever a panel makes of it: the caller's list
+        // follows first, so a panel that fails to refresh cannot leave it stale.
         if (callback)
             callback();
+        AppUIUtil::refreshPanels();
     } catch (...) {
         MyUtil::msgError(std::current_exception());
     }
