@@ -477,6 +477,40 @@ TEST_F(DownloadSites, EverySiteReadsAsItsAddressInOneForm)
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
+// The address of a site's start document, a catalogue file the note invites, lists
+// the modules of the catalogues it names.
+TEST_F(DownloadSites, TheStartDocumentsAddressListsTheSitesModules)
+{
+    serve();
+    DownloadSiteServer second(siteDir.path());
+    start();
+    auto screen = openScreen();
+    ASSERT_TRUE(screen);
+    dismissOffer();
+    errors.clear();
+    const QString typed = second.url() + QStringLiteral("/download/module/lv_modules.xml");
+    click(screen->getTitleLayout()->titleCurrentTextView->widget());
+    settle(300);
+    tap(MyUtil::fordit2(QStringLiteral("New")));
+    settle(400);
+    auto* field = find<EditTextWidget>(QStringLiteral("downloadUrlEditText"));
+    ASSERT_NE(field, nullptr);
+    QTest::keyClicks(field->lineEdit(), typed);
+    click(find(QStringLiteral("newSiteOkButton")));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return !top() && !screen->isLoading() && screen->getCurrentSite() &&
+                   screen->getCurrentSite()->name == typed;
+        },
+        15000));
+    settle(400);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    tap(MyUtil::fordit2(QStringLiteral("Bible")));
+    settle(400);
+    EXPECT_EQ(listedCodes(), (QStringList{QStringLiteral("ASV"), QStringLiteral("WEB")}));
+    shot(QStringLiteral("site-by-start-document"));
+}
+
 // A site that is down lists nothing of its own: the built-in catalogue names
 // modules it may not have.
 TEST_F(DownloadSites, ASiteThatIsDownListsNothing)
