@@ -232,8 +232,7 @@ QCoro::Task<QByteArray> fetchOnce(QString urlText, bool asPost)
                                 status, reason, where);
     }
     if (error != QNetworkReply::NoError) {
-        const QString message = MyUtil::fordit2(QStringLiteral("Connection failed")) + QStringLiteral(": ") +
-                                errorText(*r) + QStringLiteral(" (") + where + QLatin1Char(')');
+        const QString message = MyUtilHttp::connectionFailureText(*r);
         if (isRetryable(error))
             throw ConnectionFailure(message);
         throw MyException(message);
@@ -322,5 +321,11 @@ QString MyUtilHttp::getURLDecoded(const QString& text)
 }
 
 int MyUtilHttp::getTransferTimeout() { return g_transferTimeoutMs; }
+
+QString MyUtilHttp::connectionFailureText(const QNetworkReply& reply)
+{
+    return MyUtil::fordit2(QStringLiteral("Connection failed")) + QStringLiteral(": ") + errorText(reply) +
+           QStringLiteral(" (") + safeUrl(reply.url()) + QLatin1Char(')');
+}
 
 void MyUtilHttp::setTransferTimeout(int ms) { g_transferTimeoutMs = ms; }
