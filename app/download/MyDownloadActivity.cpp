@@ -468,7 +468,13 @@ void MyDownloadActivity::siteDownloadMenuChooser()
     zipSite();
     auto alert = std::make_shared<MyAlert>(MyUtil::fordit2("Please_select_an_operation"), QString());
     std::weak_ptr<MyDownloadActivity> weak = weak_from_this();
-    for (const auto& entry : getSiteV(true).list)
+    QStringList offered;
+    for (const auto& entry : getSiteV(true).list) {
+        // A site stored twice by an older version is offered once: both entries are the same site.
+        if (std::any_of(offered.cbegin(), offered.cend(),
+                        [&](const QString& text) { return sameSiteAddress(text, entry->text); }))
+            continue;
+        offered << entry->text;
         alert->addButton(MyUtil::fordit2("Select") + QStringLiteral(": ") + entry->text, [weak, entry] {
             if (auto self = weak.lock())
                 MyUtil::runGuarded([&] {
@@ -477,6 +483,7 @@ void MyDownloadActivity::siteDownloadMenuChooser()
                     self->loadSiteModules(true);
                 });
         });
+    }
     alert->addCancelButton();
     alert->show();
 }
@@ -487,13 +494,14 @@ void MyDownloadActivity::addSite(const QString& typed)
         return;
     const QString url = MyDownloadSite::userSiteUrl(typed);
     const QString address = url.isNull() ? typed : url;
-    // The built-in site typed again is that site, not a second entry of it.
-    if (sameSiteAddress(address, MyDownloadHost::getRoot())) {
-        siteComboBoxCodeString = MyCodeString(QString(), MyDownloadHost::getRoot());
-        loadSiteModules(true);
-        fillSiteComboBox();
-        return;
-    }
+    // A site typed again, the built-in one too, is that site, not a second entry of it.
+    for (const auto& entry : getSiteV(true).list)
+        if (sameSiteAddress(address, entry->text)) {
+            siteComboBoxCodeString = *entry;
+            loadSiteModules(true);
+            fillSiteComboBox();
+            return;
+        }
     const int number = getMaxSiteIndex() + 1;
     // Only five user sites are kept: a sixth replaces the last one.
     const int stored = std::min(number, 5);

@@ -41,10 +41,19 @@ struct DeleteLater {
     void operator()(QObject* o) const { o->deleteLater(); }
 };
 
-// The address as it may appear in a message: no user, password, query or fragment.
+// The address as it may appear in a message: no user, password, query or fragment,
+// and the host in the letters the user typed, not in its encoded request form.
 QString safeUrl(const QUrl& url)
 {
-    return url.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment);
+    const QString host = QUrl::fromAce(url.host(QUrl::FullyEncoded).toLatin1(), QUrl::IgnoreIDNWhitelist);
+    QString text = url.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment);
+    const QString encoded = url.host(QUrl::FullyEncoded);
+    if (!host.isEmpty() && host != encoded) {
+        const qsizetype at = text.indexOf(encoded);
+        if (at >= 0)
+            text.replace(at, encoded.size(), host);
+    }
+    return text;
 }
 
 QString withoutQuery(QString text, const QUrl& url)

@@ -474,7 +474,16 @@ TEST_F(DownloadSites, EverySiteReadsAsItsAddressInOneForm)
     EXPECT_EQ(shownTitle(), server->url());
     EXPECT_TRUE(screen->getSiteComboBoxCodeString().code.toString().isEmpty()) << "the built-in site is current";
     EXPECT_EQ(listedSites(), (QStringList{server->url(), second.url()}));
+
+    // A site of one's own typed again is that site too.
+    ASSERT_NO_FATAL_FAILURE(addSite(second.url() + QStringLiteral("/")));
+    EXPECT_EQ(shownTitle(), second.url());
+    EXPECT_EQ(listedSites(), (QStringList{server->url(), second.url()}));
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+
+    // The built-in address kept as a site of one's own by an earlier version is offered once.
+    AppUtil::getSysDataDb()->setProperty(QStringLiteral("DOWNLOADURL02"), server->url());
+    EXPECT_EQ(listedSites(), (QStringList{server->url(), second.url()}));
 }
 
 // The address of a site's start document, a catalogue file the note invites, lists
