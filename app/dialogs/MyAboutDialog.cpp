@@ -142,6 +142,9 @@ void MyAboutDialog::initState()
     textView->layout_width = View::MATCH_PARENT;
     textView->setTextColor(LegacyExtensions::toColor(FontProperty::getProgramForeground()));
     textView->onLinkTap = aboutOpenLink;
+    // Module information is something a user copies into a note or a message.
+    textView->setTextIsSelectable(true);
+    textView->withSelection = true;
     textView->backgroundColor = LegacyExtensions::toColor(FontProperty::getProgramBackground());
     scrollView->id = QStringLiteral("aboutScroll");
     scrollView->layout_width = View::MATCH_PARENT;
