@@ -734,8 +734,9 @@ void MyDownloadActivity::openCurrentTab(const QString& category)
         for (const QString& address : sites)
             html += QStringLiteral("<br>&nbsp;&nbsp;&nbsp;<a href=\"") + address + QStringLiteral("\">") +
                     QUrl(address).host() + QStringLiteral("</a>");
+        // The colon's blank is a narrow one that does not break: the colon stays on the heading's line.
         html += QStringLiteral("<br><br><b>") + MyUtil::fordit2("Audio_Bible_import") + QStringLiteral(" (") +
-                MyUtil::fordit2("With_the_help_of_file_descriptor") + QStringLiteral(") :</b><br><br>") +
+                MyUtil::fordit2("With_the_help_of_file_descriptor") + QStringLiteral(")\u202F:</b><br><br>") +
                 MyUtil::fordit2("File_descriptors_determine_the_starting_position_of_chapters_and_verses_that_are_"
                                 "involved_in_the_mp3_file_") +
                 QStringLiteral("<br></body></html>");

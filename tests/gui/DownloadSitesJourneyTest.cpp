@@ -520,6 +520,40 @@ TEST_F(DownloadSites, TheStartDocumentsAddressListsTheSitesModules)
     shot(QStringLiteral("site-by-start-document"));
 }
 
+// The audio help's heading ends in " :" as German texts are set here; a wrap never leaves
+// the colon alone on a line.
+TEST_F(DownloadSites, TheAudioHelpKeepsTheColonWithItsHeading)
+{
+    serve();
+    start();
+    auto screen = openScreen();
+    ASSERT_TRUE(screen);
+    dismissOffer();
+    tap(MyUtil::fordit2(QStringLiteral("Category")));
+    settle(400);
+    const QString category = MyUtil::fordit2(QStringLiteral("Audio_Bible_import"));
+    // The help is put together in the language of the moment it opens.
+    MyLanguageUtil::setSettingStore({[](const QString&) { return QStringLiteral("de"); }, [](const QString&) {}});
+    MyLanguageUtil::clearCurLanguageCode();
+    tap(category);
+    settle(800);
+    ASSERT_TRUE(top()) << "no help";
+    const QString heading = MyUtil::fordit2(QStringLiteral("With_the_help_of_file_descriptor")) + QStringLiteral(")");
+    QString shown;
+    for (auto* l : top()->findChildren<TextLabel*>())
+        if (l->isVisible() && l->text().contains(heading))
+            shown = l->text();
+    ASSERT_FALSE(shown.isEmpty()) << shownLabels().join(QStringLiteral(" | ")).toStdString();
+    // The blank before the colon is one that a line never breaks at (a plain no-break space
+    // is laid out as a blank, so it does not count).
+    const qsizetype at = shown.indexOf(heading) + heading.size();
+    ASSERT_LT(at + 1, shown.size());
+    EXPECT_EQ(shown.at(at + 1), QLatin1Char(':')) << shown.toStdString();
+    EXPECT_TRUE(QStringLiteral("\u202F\u2007\u2060").contains(shown.at(at)))
+        << "a line may break before the colon: U+" << QString::number(shown.at(at).unicode(), 16).toStdString();
+    shot(QStringLiteral("audio-help-de"));
+}
+
 // A site that is down lists nothing of its own: the built-in catalogue names
 // modules it may not have.
 TEST_F(DownloadSites, ASiteThatIsDownListsNothing)
