@@ -142,6 +142,9 @@ void MyAboutDialog::initState()
     textView->layout_width = View::MATCH_PARENT;
     textView->setTextColor(LegacyExtensions::toColor(FontProperty::getProgramForeground()));
     textView->onLinkTap = aboutOpenLink;
+    // Module information is something a user copies into a note or a message.
+    textView->setTextIsSelectable(true);
+    textView->withSelection = true;
     textView->backgroundColor = LegacyExtensions::toColor(FontProperty::getProgramBackground());
     scrollView->id = QStringLiteral("aboutScroll");
     scrollView->layout_width = View::MATCH_PARENT;
@@ -522,9 +525,11 @@ QCoro::Task<> MyAboutDialog::deleteModuleNow(std::shared_ptr<MyDb> db, std::func
                                   panels.notePanel, panels.bookmarkPanel})
             if (panel)
                 panel->refreshPending = true;
-        AppUIUtil::refreshPanels();
+        // The module is gone whatever a panel makes of it: the caller's list
+        // follows first, so a panel that fails to refresh cannot leave it stale.
         if (callback)
             callback();
+        AppUIUtil::refreshPanels();
     } catch (...) {
         MyUtil::msgError(std::current_exception());
     }

@@ -468,7 +468,13 @@ void MyDownloadActivity::siteDownloadMenuChooser()
     zipSite();
     auto alert = std::make_shared<MyAlert>(MyUtil::fordit2("Please_select_an_operation"), QString());
     std::weak_ptr<MyDownloadActivity> weak = weak_from_this();
-    for (const auto& entry : getSiteV(true).list)
+    QStringList offered;
+    for (const auto& entry : getSiteV(true).list) {
+        // A site stored twice by an older version is offered once: both entries are the same site.
+        if (std::any_of(offered.cbegin(), offered.cend(),
+                        [&](const QString& text) { return sameSiteAddress(text, entry->text); }))
+            continue;
+        offered << entry->text;
         alert->addButton(MyUtil::fordit2("Select") + QStringLiteral(": ") + entry->text, [weak, entry] {
             if (auto self = weak.lock())
                 MyUtil::runGuarded([&] {
@@ -477,6 +483,7 @@ void MyDownloadActivity::siteDownloadMenuChooser()
                     self->loadSiteModules(true);
                 });
         });
+    }
     alert->addCancelButton();
     alert->show();
 }
@@ -487,13 +494,14 @@ void MyDownloadActivity::addSite(const QString& typed)
         return;
     const QString url = MyDownloadSite::userSiteUrl(typed);
     const QString address = url.isNull() ? typed : url;
-    // The built-in site typed again is that site, not a second entry of it.
-    if (sameSiteAddress(address, MyDownloadHost::getRoot())) {
-        siteComboBoxCodeString = MyCodeString(QString(), MyDownloadHost::getRoot());
-        loadSiteModules(true);
-        fillSiteComboBox();
-        return;
-    }
+    // A site typed again, the built-in one too, is that site, not a second entry of it.
+    for (const auto& entry : getSiteV(true).list)
+        if (sameSiteAddress(address, entry->text)) {
+            siteComboBoxCodeString = *entry;
+            loadSiteModules(true);
+            fillSiteComboBox();
+            return;
+        }
     const int number = getMaxSiteIndex() + 1;
     // Only five user sites are kept: a sixth replaces the last one.
     const int stored = std::min(number, 5);
@@ -726,8 +734,9 @@ void MyDownloadActivity::openCurrentTab(const QString& category)
         for (const QString& address : sites)
             html += QStringLiteral("<br>&nbsp;&nbsp;&nbsp;<a href=\"") + address + QStringLiteral("\">") +
                     QUrl(address).host() + QStringLiteral("</a>");
+        // The colon's blank is a narrow one that does not break: the colon stays on the heading's line.
         html += QStringLiteral("<br><br><b>") + MyUtil::fordit2("Audio_Bible_import") + QStringLiteral(" (") +
-                MyUtil::fordit2("With_the_help_of_file_descriptor") + QStringLiteral(") :</b><br><br>") +
+                MyUtil::fordit2("With_the_help_of_file_descriptor") + QStringLiteral(")\u202F:</b><br><br>") +
                 MyUtil::fordit2("File_descriptors_determine_the_starting_position_of_chapters_and_verses_that_are_"
                                 "involved_in_the_mp3_file_") +
                 QStringLiteral("<br></body></html>");

@@ -126,6 +126,19 @@ QCoro::Task<> MyDownloadSite::downloadModuleXML(bool forced)
         forced = true;
     if (!forced && isTodayFreshedModule())
         co_return;
+    if (startUrl.isEmpty() && moduleUrlV.size() == 1 && MyDownloadHost::isAbsoluteUrl(moduleUrlV.elementAt(0))) {
+        // A site's start document typed in place of a catalogue leads to the catalogues it lists.
+        const QString address = moduleUrlV.elementAt(0);
+        const QString text = co_await MyDownloadHost::fetchText(address);
+        if (isStartDocument(text)) {
+            MyVector<QString> urls;
+            MyVector<std::optional<Date>> dates;
+            importStartModuleUrl(text, urls, dates);
+            startUrl = address;
+            moduleUrlV = urls;
+            moduleUrlDateV = dates;
+        }
+    }
     co_await fillStartModuleUrlRefreshValues(forced);
     bool changed = false;
     for (bool flag : changeFlagV.list)
@@ -191,6 +204,23 @@ QCoro::Task<> MyDownloadSite::downloadStartModuleUrl()
         moduleUrlDateV = {};
         throw MyDownloadCatalogueError(e.message(), startUrl);
     }
+}
+
+bool MyDownloadSite::isStartDocument(const QString& text)
+{
+    if (!text.contains(QLatin1String("<source")))
+        return false;
+    MyHTMLParser parser;
+    parser.parse(text);
+    int modules = 0;
+    for (const auto& e : parser.elemV.list) {
+        if (e->isText || !e->isStartTag || e->tagName != QLatin1String("module"))
+            continue;
+        if (attribute(*e, "url").isEmpty())
+            return false;
+        ++modules;
+    }
+    return modules > 0;
 }
 
 void MyDownloadSite::importStartModuleUrl(const QString& text, MyVector<QString>& urls,

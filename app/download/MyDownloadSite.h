@@ -59,6 +59,9 @@ public:
     std::optional<Date> getDownloadRefreshDate();
     QCoro::Task<> fillStartModuleUrlRefreshValues(bool forced);
     QCoro::Task<> downloadStartModuleUrl();
+    /// Whether the text lists catalogue documents (every module element names one by its url)
+    /// rather than holding catalogue records.
+    static bool isStartDocument(const QString& text);
     static void importStartModuleUrl(const QString& text, MyVector<QString>& urls,
                                      MyVector<std::optional<Date>>& dates);
     static QString getStartUrlXMLStr(const MyVector<QString>& urls, const MyVector<std::optional<Date>>& dates,

@@ -54,6 +54,14 @@ QString downloadFailureText(const std::exception* failure = nullptr)
     return text + QStringLiteral("\n\n(") + MyUtil::getExceptionMessage(*failure) + QStringLiteral(")");
 }
 
+/// Which of the queued modules failed.
+QString failureTitle(const MyModule& module)
+{
+    const QString name = module.getModuleNameWithAlt();
+    return name.isEmpty() || name == module.moduleCode ? module.moduleCode
+                                                       : module.moduleCode + QStringLiteral(" - ") + name;
+}
+
 } // namespace downloadtask_detail
 
 using namespace downloadtask_detail;
@@ -168,12 +176,12 @@ QCoro::Task<bool> MyDownloadTask::download(QString url)
         throw MyDownloadSiteAnswer(status, reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString(),
                                    address.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment));
     if (reply->error() != QNetworkReply::NoError && (status < 200 || status > 299))
-        throw NetworkFailure(reply->errorString());
+        throw NetworkFailure(MyUtilHttp::connectionFailureText(*reply));
     if (status < 200 || status > 299)
         throw MyException(QStringLiteral("The server answered with status ") + QString::number(status) +
                           QStringLiteral(" instead of the package."));
     if (reply->error() != QNetworkReply::NoError)
-        throw NetworkFailure(reply->errorString());
+        throw NetworkFailure(MyUtilHttp::connectionFailureText(*reply));
     if (*writeFailed || !flushed)
         throw NetworkFailure(QStringLiteral("The file cannot be written: ") + m_tempZipFileName);
     co_return true;
@@ -247,10 +255,10 @@ QCoro::Task<> MyDownloadTask::run()
         if (const auto row = m_downloadingLayout.lock())
             row->networkFailed();
         MyUtil::printStackTrace(e.message());
-        MyUtil::msgError2(QString(), downloadFailureText());
+        MyUtil::msgError2(failureTitle(*m_module), downloadFailureText(&e));
     } catch (const std::exception& e) {
         setRow(&MyDownloadingItemLayout::setStatusError);
-        MyUtil::msgError2(QString(), downloadFailureText(&e));
+        MyUtil::msgError2(failureTitle(*m_module), downloadFailureText(&e));
     }
     m_cancelled = false;
 }

@@ -149,7 +149,10 @@ QString MyLanguageUtil::getMainLanguage()
     // The current code is read first, so this fails whenever it cannot be read.
     const QString current = getCurLanguageCode();
     const QString locale = getLocaleLanguage();
-    return locale == QLatin1String("en") ? current : locale;
+    // The C and POSIX locales name no language: their texts are the English ones.
+    const bool english = locale == QLatin1String("en") || locale.startsWith(QLatin1String("C.")) ||
+                         locale == QLatin1String("C") || locale == QLatin1String("POSIX");
+    return english ? current : locale;
 }
 
 void MyLanguageUtil::initCurLocale()

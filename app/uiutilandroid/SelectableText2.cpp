@@ -124,6 +124,12 @@ int SelectableText2::positionAt(QPoint point) const
     return m_doc->documentLayout()->hitTest(point, Qt::FuzzyHit);
 }
 
+QString SelectableText2::anchorAt(QPointF point) const
+{
+    m_doc->setTextWidth(qMax(1, width()));
+    return m_doc->documentLayout()->anchorAt(point);
+}
+
 void SelectableText2::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
@@ -250,6 +256,14 @@ void SelectableText2::mouseReleaseEvent(QMouseEvent* event)
         return;
     case TextPressGesture::Release::Tap:
         break;
+    }
+    if (m_settings.onLinkTap) {
+        const QString link = anchorAt(event->position());
+        if (!link.isEmpty()) {
+            const auto onLink = m_settings.onLinkTap;
+            MyUtil::runGuarded([&] { onLink(link); });
+            return;
+        }
     }
     // A tap puts the caret at the tapped character, then tells the owner.
     const int pos = positionAt(event->position().toPoint());

@@ -44,6 +44,8 @@ public:
         /// Receives (base, extent, cause) after every selection change.
         std::function<void(int base, int extent, Cause cause)> onSelectionChanged;
         std::function<void()> onLongPress;
+        /// Receives the address of a link that a tap lands on, instead of the tap.
+        std::function<void(const QString&)> onLinkTap;
         bool withSelection = false;
     };
 
@@ -62,6 +64,8 @@ public:
     bool showHandles() const { return m_showHandles; }
     /// Character index under a point of the widget, or -1.
     int positionAt(QPoint point) const;
+    /// The address of the link under a point of the widget, or the empty text.
+    QString anchorAt(QPointF point) const;
     QString plainText() const;
 
     QSize sizeHint() const override;

@@ -97,6 +97,7 @@ void TextViewWidget::syncContent(bool)
             s.lineHeight = 1.3;
         s.onTap = v->onTap;
         s.onLongPress = v->onLongPress;
+        s.onLinkTap = v->onLinkTap;
         s.withSelection = v->withSelection.value_or(false);
         TextView* model = v;
         s.onSelectionChanged = [model](int base, int extent, SelectableText2::Cause) {

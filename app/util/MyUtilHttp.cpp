@@ -41,10 +41,19 @@ struct DeleteLater {
     void operator()(QObject* o) const { o->deleteLater(); }
 };
 
-// The address as it may appear in a message: no user, password, query or fragment.
+// The address as it may appear in a message: no user, password, query or fragment,
+// and the host in the letters the user typed, not in its encoded request form.
 QString safeUrl(const QUrl& url)
 {
-    return url.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment);
+    const QString host = QUrl::fromAce(url.host(QUrl::FullyEncoded).toLatin1(), QUrl::IgnoreIDNWhitelist);
+    QString text = url.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment);
+    const QString encoded = url.host(QUrl::FullyEncoded);
+    if (!host.isEmpty() && host != encoded) {
+        const qsizetype at = text.indexOf(encoded);
+        if (at >= 0)
+            text.replace(at, encoded.size(), host);
+    }
+    return text;
 }
 
 QString withoutQuery(QString text, const QUrl& url)
@@ -232,8 +241,7 @@ QCoro::Task<QByteArray> fetchOnce(QString urlText, bool asPost)
                                 status, reason, where);
     }
     if (error != QNetworkReply::NoError) {
-        const QString message = MyUtil::fordit2(QStringLiteral("Connection failed")) + QStringLiteral(": ") +
-                                errorText(*r) + QStringLiteral(" (") + where + QLatin1Char(')');
+        const QString message = MyUtilHttp::connectionFailureText(*r);
         if (isRetryable(error))
             throw ConnectionFailure(message);
         throw MyException(message);
@@ -322,5 +330,11 @@ QString MyUtilHttp::getURLDecoded(const QString& text)
 }
 
 int MyUtilHttp::getTransferTimeout() { return g_transferTimeoutMs; }
+
+QString MyUtilHttp::connectionFailureText(const QNetworkReply& reply)
+{
+    return MyUtil::fordit2(QStringLiteral("Connection failed")) + QStringLiteral(": ") + errorText(reply) +
+           QStringLiteral(" (") + safeUrl(reply.url()) + QLatin1Char(')');
+}
 
 void MyUtilHttp::setTransferTimeout(int ms) { g_transferTimeoutMs = ms; }

@@ -7,6 +7,8 @@
 
 #include <qcoro/qcorotask.h>
 
+class QNetworkReply;
+
 /// An answer with a status of 300 or more (after redirects): the server was
 /// reached and said no, which is not a fault of the network.
 class MyHttpStatusError : public MyException {
@@ -52,4 +54,8 @@ public:
     /// Milliseconds a transfer may go without any data before it fails.
     static int getTransferTimeout();
     static void setTransferTimeout(int ms);
+
+    /// "Connection failed: " and the failure of the reply in the user's language,
+    /// then its address in parentheses (no user, password or query).
+    static QString connectionFailureText(const QNetworkReply& reply);
 };

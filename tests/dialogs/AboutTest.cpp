@@ -12,11 +12,14 @@
 #include "uiutil/MyErrorDialog.h"
 #include "uiutil/MyToolBarButton.h"
 #include "uiutilandroid/ComboBox.h"
+#include "uiutilandroid/SelectableText2.h"
 #include "uiutilandroid/TextView.h"
 #include "util/MyCodeString.h"
 #include "util/MyTestSupport.h"
 #include "support/AwaitTask.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 
@@ -296,15 +299,16 @@ TEST_F(AboutTest, ModuleLinksOpenOnlyWebPages)
     // A click on each link of the shown text, as the user makes it.
     auto* text = find<TextViewWidget>("aboutText");
     ASSERT_NE(text, nullptr);
-    ASSERT_NE(text->label(), nullptr);
+    auto* selectable = text->findChild<SelectableText2*>();
+    ASSERT_NE(selectable, nullptr) << "the text cannot be selected";
     for (const char* href : {"https://example.org/terms", "file:///etc/passwd"}) {
         std::optional<QPoint> at;
-        for (int y = 0; y < text->label()->height() && !at; y += 3)
-            for (int x = 0; x < text->label()->width() && !at; x += 6)
-                if (text->label()->anchorAt(QPointF(x, y)) == QLatin1String(href))
-                    at = text->label()->mapTo(text, QPoint(x, y));
+        for (int y = 0; y < selectable->height() && !at; y += 3)
+            for (int x = 0; x < selectable->width() && !at; x += 6)
+                if (selectable->anchorAt(QPointF(x, y)) == QLatin1String(href))
+                    at = QPoint(x, y);
         ASSERT_TRUE(at) << href;
-        QTest::mouseClick(text, Qt::LeftButton, {}, *at);
+        QTest::mouseClick(selectable, Qt::LeftButton, {}, *at);
         flush();
     }
     EXPECT_EQ(services.urlOpener.opened, QStringList{"https://example.org/terms"});
@@ -314,6 +318,29 @@ TEST_F(AboutTest, ModuleLinksOpenOnlyWebPages)
                                 "mailto:someone@example.org", "javascript:alert(1)", "  ftp://example.org/x"})
         d->textView->onLinkTap(QString::fromLatin1(address));
     EXPECT_EQ(services.urlOpener.opened, (QStringList{"https://example.org/terms", "http://example.org/a"}));
+}
+
+// The user drags across the information and copies it with the keys.
+TEST_F(AboutTest, TheTextIsSelectedByDraggingAndCopiedWithTheKeys)
+{
+    auto d = open();
+    auto* text = find<TextViewWidget>("aboutText");
+    ASSERT_NE(text, nullptr);
+    auto* selectable = text->findChild<SelectableText2*>();
+    ASSERT_NE(selectable, nullptr) << "the text cannot be selected";
+    QApplication::clipboard()->clear();
+    const QPoint from(2, 4);
+    const QPoint to(selectable->width() - 4, selectable->height() / 3);
+    QTest::mousePress(selectable, Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 10; ++step)
+        QTest::mouseMove(selectable, from + (to - from) * step / 10);
+    QTest::mouseRelease(selectable, Qt::LeftButton, {}, to);
+    flush();
+    EXPECT_FALSE(selectable->selectedText().isEmpty()) << "dragging selected nothing";
+    selectable->setFocus();
+    QTest::keyClick(selectable, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(QApplication::clipboard()->text().startsWith(AppUIUtil::getProgramNameStr()))
+        << QApplication::clipboard()->text().toStdString();
 }
 
 TEST_F(AboutTest, ReportsShareTheLogOrCopiesOfTheUserFilesWithoutTheAccount)

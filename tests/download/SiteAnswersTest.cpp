@@ -6,6 +6,7 @@
 #include "download/MyDownloadRefreshDialog.h"
 
 #include <QImage>
+#include <QTcpServer>
 
 namespace {
 
@@ -109,6 +110,47 @@ TEST_F(DownloadTest, APackageTheSiteLacksFailsAloneAndSaysWhatTheSiteAnswered)
         ASSERT_EQ(errors.size(), 1);
         EXPECT_TRUE(errors[0].contains(c.says)) << errors[0];
         EXPECT_FALSE(errors[0].contains(MyUtil::fordit2("Please_check_your_internet_connection_and_try_it_again_")))
+            << errors[0];
+    }
+}
+
+// A transfer cut off or never begun names the module and what failed, in the user's language.
+TEST_F(DownloadTest, AConnectionThatFailsNamesTheModuleAndTheCause)
+{
+    QStringList titles;
+    MyUtil::setErrorPresenter([&](const QString& title, const QString& message, bool) {
+        titles << title;
+        errors << message;
+    });
+    LoopbackHttpServer server;
+    Answer cut = answer(200, "PK partial");
+    cut.declaredLength = 100000;
+    server.setAnswer("/cut.zip", cut);
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+    const QString refused = QStringLiteral("http://127.0.0.1:%1/none.zip").arg(closed.serverPort());
+    closed.close();
+    struct Case {
+        QString url;
+        QString cause;
+    };
+    const Case cases[] = {{server.url("/cut.zip"), MyUtil::fordit2("The_server_closed_the_connection")},
+                          {refused, MyUtil::fordit2("Connection_refused")}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url.toStdString());
+        errors.clear();
+        titles.clear();
+        auto record = std::make_shared<MyModule>(QStringLiteral("KJV"));
+        record->downloadUrl = c.url;
+        auto row = std::make_shared<MyDownloadingItemLayout>(record);
+        row->startDownload(MyDbUtil::getDatabasePath());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return row->getStatus() == "ERROR" || row->getStatus() == "OK"; }, 15000));
+        EXPECT_EQ(row->getStatus(), "ERROR");
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_TRUE(titles[0].startsWith(QStringLiteral("KJV - "))) << titles[0];
+        EXPECT_TRUE(errors[0].contains(MyUtil::fordit2("Please_check_your_internet_connection_and_try_it_again_")))
+            << errors[0];
+        EXPECT_TRUE(errors[0].contains(MyUtil::fordit2("Connection_failed") + QStringLiteral(": ") + c.cause))
             << errors[0];
     }
 }

@@ -123,4 +123,39 @@ TEST_F(AboutDelete, SwitchingModulesKeepsTheDialogInPlace)
     shot(QStringLiteral("about-switched"));
 }
 
+// A search's results hold rows of the module; deleting it still refreshes the dialog.
+TEST_F(AboutDelete, DeletingAfterASearchLeavesTheModuleOutOfTheDialog)
+{
+    start(QStringLiteral("KJV"));
+    window()->activateWindow();
+    settle();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::ControlModifier);
+    settle(400);
+    QWidget* field = QApplication::focusWidget();
+    ASSERT_NE(field, nullptr);
+    QTest::keyClicks(field, QStringLiteral("God"));
+    QTest::keyClick(field, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            auto* title = find<TextLabel>(QString(), find(QStringLiteral("titleStackTextView"), window()));
+            return title && title->text().contains(QStringLiteral("row(s)"));
+        },
+        5000));
+    settle(400);
+
+    openAbout();
+    pick(QStringLiteral("WEB"));
+    click(find(QStringLiteral("aboutDeleteButton")));
+    settle(300);
+    tap(QStringLiteral("Yes"));
+    settle(500);
+    EXPECT_FALSE(QFile::exists(MyDbUtil::getDatabasePath() + QStringLiteral("/WEB.bbl")));
+    auto* spinner = find<ComboBoxWidget>(QStringLiteral("aboutModuleSpinner"));
+    ASSERT_NE(spinner, nullptr) << "the dialog closed";
+    QComboBox* box = spinner->comboBox();
+    EXPECT_EQ(box->findText(QStringLiteral("WEB")), -1) << "the deleted module is still listed";
+    EXPECT_EQ(box->currentIndex(), 0) << "the program entry is not selected again";
+    shot(QStringLiteral("about-deleted-after-search"));
+}
+
 } // namespace gui

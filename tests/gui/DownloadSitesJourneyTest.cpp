@@ -474,7 +474,84 @@ TEST_F(DownloadSites, EverySiteReadsAsItsAddressInOneForm)
     EXPECT_EQ(shownTitle(), server->url());
     EXPECT_TRUE(screen->getSiteComboBoxCodeString().code.toString().isEmpty()) << "the built-in site is current";
     EXPECT_EQ(listedSites(), (QStringList{server->url(), second.url()}));
+
+    // A site of one's own typed again is that site too.
+    ASSERT_NO_FATAL_FAILURE(addSite(second.url() + QStringLiteral("/")));
+    EXPECT_EQ(shownTitle(), second.url());
+    EXPECT_EQ(listedSites(), (QStringList{server->url(), second.url()}));
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+
+    // The built-in address kept as a site of one's own by an earlier version is offered once.
+    AppUtil::getSysDataDb()->setProperty(QStringLiteral("DOWNLOADURL02"), server->url());
+    EXPECT_EQ(listedSites(), (QStringList{server->url(), second.url()}));
+}
+
+// The address of a site's start document, a catalogue file the note invites, lists
+// the modules of the catalogues it names.
+TEST_F(DownloadSites, TheStartDocumentsAddressListsTheSitesModules)
+{
+    serve();
+    DownloadSiteServer second(siteDir.path());
+    start();
+    auto screen = openScreen();
+    ASSERT_TRUE(screen);
+    dismissOffer();
+    errors.clear();
+    const QString typed = second.url() + QStringLiteral("/download/module/lv_modules.xml");
+    click(screen->getTitleLayout()->titleCurrentTextView->widget());
+    settle(300);
+    tap(MyUtil::fordit2(QStringLiteral("New")));
+    settle(400);
+    auto* field = find<EditTextWidget>(QStringLiteral("downloadUrlEditText"));
+    ASSERT_NE(field, nullptr);
+    QTest::keyClicks(field->lineEdit(), typed);
+    click(find(QStringLiteral("newSiteOkButton")));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return !top() && !screen->isLoading() && screen->getCurrentSite() &&
+                   screen->getCurrentSite()->name == typed;
+        },
+        15000));
+    settle(400);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    tap(MyUtil::fordit2(QStringLiteral("Bible")));
+    settle(400);
+    EXPECT_EQ(listedCodes(), (QStringList{QStringLiteral("ASV"), QStringLiteral("WEB")}));
+    shot(QStringLiteral("site-by-start-document"));
+}
+
+// The audio help's heading ends in " :" as German texts are set here; a wrap never leaves
+// the colon alone on a line.
+TEST_F(DownloadSites, TheAudioHelpKeepsTheColonWithItsHeading)
+{
+    serve();
+    start();
+    auto screen = openScreen();
+    ASSERT_TRUE(screen);
+    dismissOffer();
+    tap(MyUtil::fordit2(QStringLiteral("Category")));
+    settle(400);
+    const QString category = MyUtil::fordit2(QStringLiteral("Audio_Bible_import"));
+    // The help is put together in the language of the moment it opens.
+    MyLanguageUtil::setSettingStore({[](const QString&) { return QStringLiteral("de"); }, [](const QString&) {}});
+    MyLanguageUtil::clearCurLanguageCode();
+    tap(category);
+    settle(800);
+    ASSERT_TRUE(top()) << "no help";
+    const QString heading = MyUtil::fordit2(QStringLiteral("With_the_help_of_file_descriptor")) + QStringLiteral(")");
+    QString shown;
+    for (auto* l : top()->findChildren<TextLabel*>())
+        if (l->isVisible() && l->text().contains(heading))
+            shown = l->text();
+    ASSERT_FALSE(shown.isEmpty()) << shownLabels().join(QStringLiteral(" | ")).toStdString();
+    // The blank before the colon is one that a line never breaks at (a plain no-break space
+    // is laid out as a blank, so it does not count).
+    const qsizetype at = shown.indexOf(heading) + heading.size();
+    ASSERT_LT(at + 1, shown.size());
+    EXPECT_EQ(shown.at(at + 1), QLatin1Char(':')) << shown.toStdString();
+    EXPECT_TRUE(QStringLiteral("\u202F\u2007\u2060").contains(shown.at(at)))
+        << "a line may break before the colon: U+" << QString::number(shown.at(at).unicode(), 16).toStdString();
+    shot(QStringLiteral("audio-help-de"));
 }
 
 // A site that is down lists nothing of its own: the built-in catalogue names

@@ -220,8 +220,8 @@ TEST_F(Language, MainLanguageFollowsTheLocaleUnlessItIsEnglish)
         const char* ui;
         const char* main;
     };
-    const Case cases[] = {{"en_GB", "hu", "hu"}, {"en", "de", "de"},       {"de_DE", "hu", "de"},
-                          {"en-US", "hu", "en-US"}, {"nl_NL", "en", "nl"}, {"C", "hu", "C"}};
+    const Case cases[] = {{"en_GB", "hu", "hu"}, {"en", "de", "de"}, {"de_DE", "hu", "de"},   {"en-US", "hu", "en-US"},
+                          {"nl_NL", "en", "nl"}, {"C", "hu", "hu"},  {"C.UTF-8", "hu", "hu"}, {"POSIX", "de", "de"}};
     for (const auto& c : cases) {
         setLocale(c.locale);
         stored = q(c.ui);

@@ -150,6 +150,14 @@ TEST_F(Http, RefusedConnectionFailsWithoutTheQuery)
     EXPECT_FALSE(failure.contains(q("hunter2"))) << failure.toStdString();
 }
 
+// A host in other letters than Latin is named as the user typed it, not in its encoded request form.
+TEST_F(Http, AnUnknownHostIsNamedInTheLettersTyped)
+{
+    const QString failure = failureOf(MyUtil::getHttpUrlFile(q("http://пример.invalid/download/lv_modules.xml")));
+    EXPECT_TRUE(failure.contains(q("http://пример.invalid/download/lv_modules.xml"))) << failure.toStdString();
+    EXPECT_FALSE(failure.contains(q("xn--"))) << failure.toStdString();
+}
+
 // A refused connection is told in the user's language, not in the network library's English.
 TEST_F(Http, ARefusedConnectionIsToldInTheUsersLanguage)
 {
