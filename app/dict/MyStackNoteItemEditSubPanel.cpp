@@ -45,6 +45,31 @@ std::shared_ptr<MyBibleDictTextEdit> MyStackNoteItemEditSubPanel::getEditor() co
     return std::dynamic_pointer_cast<MyBibleDictTextEdit>(getCurrentDictText());
 }
 
+void MyStackNoteItemEditSubPanel::fillDictWithThisId2(int entryId, const QString& moduleCode,
+                                                      std::shared_ptr<MySearching> searching, qint64 position)
+{
+    MyStackDictItemSubPanel::fillDictWithThisId2(entryId, moduleCode, std::move(searching), position);
+    followEntryMoves();
+}
+
+void MyStackNoteItemEditSubPanel::followEntryMoves()
+{
+    m_entryMoves.reset();
+    auto db = std::dynamic_pointer_cast<MyDictDbSQL>(MyDbUtil::getDictDb(myDictParam.moduleCode));
+    if (!db || myDictParam.entryId < 0)
+        return;
+    // Left on the old id, the next store would write text for a note that no longer is there.
+    std::weak_ptr<MyStackDictItemSubPanel> weak = weak_from_this();
+    m_entryMoves = db->onIdMoved([weak](const QString& table, qint64 oldId, qint64 newId) {
+        auto self = std::static_pointer_cast<MyStackNoteItemEditSubPanel>(weak.lock());
+        if (!self || table != QLatin1String("item") || self->myDictParam.entryId != oldId)
+            return;
+        self->myDictParam.entryId = newId;
+        if (const auto editor = self->getEditor(); editor && editor->rowID == oldId)
+            editor->rowID = int(newId);
+    });
+}
+
 QString MyStackNoteItemEditSubPanel::getStackSubPanelTitle()
 {
     QString title = MyUtil::fordit2("Note");
@@ -95,6 +120,9 @@ void MyStackNoteItemEditSubPanel::saveContent(bool force)
         return;
     try {
         const auto db = ned::userDb(editor->moduleCode);
+        // Text stored for a missing note would be kept nowhere the user can reach.
+        if (db->queryValue(QStringLiteral("SELECT count(*) FROM item WHERE id=?"), {editor->rowID}).toInt() == 0)
+            throw MyException(MyUtil::fordit2("This_note_no_longer_exists__so_the_text_was_not_saved_"));
         const auto operations = editor->getOperations();
         const QString html = MyQuillUtil::toHtml(operations);
         try {

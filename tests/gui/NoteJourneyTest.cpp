@@ -538,3 +538,120 @@ TEST_F(NoteJourney, TheNoteEditorSavesUnderTheSaveIcon)
 }
 
 } // namespace gui
+
+#include "support/AwaitTask.h"
+#include "syncserver/SyncServer.h"
+#include "sync/MyRegLoginStore.h"
+#include "sync/MyRegWeb.h"
+#include "sync/MySyncConfig.h"
+#include "sync/MySyncDisplayThread.h"
+#include "util/MyTestSupport.h"
+
+#include <QTemporaryDir>
+
+namespace gui {
+
+// A note written before the first sync, which gives it the id the server reserved.
+class NoteSync : public NoteTyping {
+protected:
+    void TearDown() override
+    {
+        MySyncConfig::setBaseUrlOverride(QString());
+        MySyncDisplayThread::resetForTests();
+        MyRegLoginStore::reset();
+        NoteTyping::TearDown();
+    }
+
+    /// A new account on a fresh sync server, then one run as the menu starts it.
+    void firstSync()
+    {
+        MyTestSupport::get().useKeyring = false;
+        server = std::make_unique<SyncServer>(serverDir.filePath(QStringLiteral("state.db")));
+        ASSERT_TRUE(server->listen());
+        MySyncConfig::setBaseUrlOverride(server->baseUrl());
+        MyRegWeb record = MyRegWeb::getDefRegWeb();
+        record.email = QStringLiteral("reader@example.org");
+        record.userName = QStringLiteral("Reader");
+        awaitTask(record.registerUser(QString(), QStringLiteral("s3cret")));
+        ASSERT_FALSE(record.isError()) << record.getErrors().toStdString();
+        setting(QStringLiteral("USEREMAIL"), record.email);
+        setting(QStringLiteral("USERNAME"), record.userName);
+        setting(QStringLiteral("EMAIL_RANDOM"), QString());
+        MyRegLoginStore::set(record.pwbc);
+        MySyncDisplayThread runner(false);
+        awaitTask(runner.run());
+        settle(300);
+    }
+
+    static int commentaryIdOfJn12()
+    {
+        auto db = std::dynamic_pointer_cast<MyDictDbSQL>(MyDbUtil::getDictDb(QStringLiteral("MyCommentary")));
+        return db ? db->getCommentaryItemId(43, 1, 2, -1) : -1;
+    }
+
+    QTemporaryDir serverDir;
+    std::unique_ptr<SyncServer> server;
+};
+
+// After the sync has renumbered the note, the open editor and the "Last used" entry still write into it.
+TEST_F(NoteSync, TheOpenEditorAndTheLastUsedEntryKeepTheirNoteOverTheFirstSync)
+{
+    openNewNote();
+    typeKeys(QStringLiteral("Grace"));
+    pressKey(Qt::CTRL | Qt::Key_S);
+    const int before = commentaryIdOfJn12();
+    firstSync();
+    ASSERT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+    ASSERT_NE(commentaryIdOfJn12(), before) << "the sync gave the note no new id; nothing here is tested";
+
+    shownEditor()->setFocus();
+    pressKey(Qt::CTRL | Qt::Key_End);
+    typeKeys(QStringLiteral(" and truth"));
+    pressKey(Qt::CTRL | Qt::Key_S);
+    ASSERT_TRUE(storedNote(43, 1, 2));
+    EXPECT_TRUE(storedNote(43, 1, 2)->contains(QStringLiteral("Grace and truth")))
+        << storedNote(43, 1, 2)->toStdString();
+
+    tap(tr("Back"));
+    settle(300);
+    tap(QStringLiteral("* Jn 1:2"));
+    settle(400);
+    ASSERT_NE(shownEditor(), nullptr) << "the last-used entry opens no editor";
+    EXPECT_TRUE(editorText().contains(QStringLiteral("Grace and truth"))) << editorText().toStdString();
+    shownEditor()->setFocus();
+    pressKey(Qt::CTRL | Qt::Key_End);
+    typeKeys(QStringLiteral(" amen"));
+    pressKey(Qt::CTRL | Qt::Key_S);
+    EXPECT_TRUE(storedNote(43, 1, 2)->contains(QStringLiteral("amen"))) << storedNote(43, 1, 2)->toStdString();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
+// A note deleted behind the editor's back (a sync brought the deletion) is not saved into silently:
+// the editor says so and keeps the text, and "Last used" no longer offers the note.
+TEST_F(NoteSync, ANoteDeletedBehindTheEditorIsReportedAndLeavesLastUsed)
+{
+    openNewNote();
+    typeKeys(QStringLiteral("Grace"));
+    pressKey(Qt::CTRL | Qt::Key_S);
+    auto db = std::dynamic_pointer_cast<MyDictDbSQL>(MyDbUtil::getDictDb(QStringLiteral("MyCommentary")));
+    ASSERT_TRUE(db);
+    const int id = commentaryIdOfJn12();
+    db->deleteItem(id);
+    shownEditor()->setFocus();
+    typeKeys(QStringLiteral(" lost?"));
+    pressKey(Qt::CTRL | Qt::Key_S);
+    ASSERT_EQ(errors.size(), 1) << errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(errors.first().contains(tr("This_note_no_longer_exists__so_the_text_was_not_saved_")))
+        << errors.first().toStdString();
+    EXPECT_TRUE(editorText().contains(QStringLiteral("lost?")));
+    EXPECT_NE(shownLabelStarting(QStringLiteral("* ") + tr("Commentary")), nullptr) << "the unsaved mark went";
+    EXPECT_EQ(db->queryValue(QStringLiteral("SELECT count(*) FROM item_content WHERE item_id=?"), {id}).toInt(), 0)
+        << "the text went to a note that is not there";
+    errors.clear();
+    tap(tr("Back"));
+    settle(300);
+    errors.clear();
+    EXPECT_EQ(shownLabelStarting(QStringLiteral("* Jn 1:2")), nullptr) << "the deleted note is still offered";
+}
+
+} // namespace gui
