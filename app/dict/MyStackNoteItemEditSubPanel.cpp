@@ -36,6 +36,35 @@ std::shared_ptr<MyDictDbSQL> userDb(const QString& code)
 
 std::optional<VerseParam> currentBibleVerse() { return MyBiblePanelInterface::instance().getCurrentVerse(); }
 
+/// The operations to store: without the document's closing line feed after a
+/// line with text. Written as a line break, the note would open with an empty
+/// line below it, one more at every save.
+QList<QuillController::Operation> withoutClosingLineFeed(QList<QuillController::Operation> operations)
+{
+    if (operations.isEmpty())
+        return operations;
+    QuillController::Operation& last = operations.last();
+    const QVariantMap attributes = last.value(QStringLiteral("attributes")).toMap();
+    // The line feed of an aligned line or a heading carries the line's tag.
+    if (attributes.contains(QStringLiteral("align")) || attributes.contains(QStringLiteral("header")))
+        return operations;
+    const QString text = last.value(QStringLiteral("insert")).toString();
+    if (!text.endsWith(QLatin1Char('\n')))
+        return operations;
+    const QString before = text.size() > 1 ? text.chopped(1)
+                           : operations.size() > 1
+                               ? operations.at(operations.size() - 2).value(QStringLiteral("insert")).toString()
+                               : QString();
+    // A last line left empty is the writer's own to keep; the store already leaves its closing line feed out.
+    if (before.endsWith(QLatin1Char('\n')))
+        return operations;
+    if (text.size() > 1)
+        last.insert(QStringLiteral("insert"), text.chopped(1));
+    else
+        operations.removeLast();
+    return operations;
+}
+
 } // namespace note_edit_detail
 
 namespace ned = note_edit_detail;
@@ -124,7 +153,7 @@ void MyStackNoteItemEditSubPanel::saveContent(bool force)
         if (db->queryValue(QStringLiteral("SELECT count(*) FROM item WHERE id=?"), {editor->rowID}).toInt() == 0)
             throw MyException(MyUtil::fordit2("This_note_no_longer_exists__so_the_text_was_not_saved_"));
         const auto operations = editor->getOperations();
-        const QString html = MyQuillUtil::toHtml(operations);
+        const QString html = MyQuillUtil::toHtml(ned::withoutClosingLineFeed(operations));
         try {
             MyDbTransaction transaction(*db);
             db->setItemContent(editor->rowID, html);

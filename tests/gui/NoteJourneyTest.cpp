@@ -471,8 +471,8 @@ TEST_F(NoteTyping, AReopenedNoteKeepsItsTypedLinesAndTheirSpacing)
     qInstallMessageHandler(previous);
     seen = nullptr;
 
-    // A text that ends in a line break reopens with an empty line to write on.
-    EXPECT_EQ(editor->toPlainText().chopped(1).toStdString(), typedText.toStdString());
+    // The last line was left without a line break: none is added below it.
+    EXPECT_EQ(editor->toPlainText().toStdString(), typedText.toStdString());
     QList<int> reopenedTops;
     for (QTextBlock b = editor->document()->begin(); b.isValid(); b = b.next())
         reopenedTops << qRound(editor->document()->documentLayout()->blockBoundingRect(b).top());
@@ -652,6 +652,47 @@ TEST_F(NoteSync, ANoteDeletedBehindTheEditorIsReportedAndLeavesLastUsed)
     settle(300);
     errors.clear();
     EXPECT_EQ(shownLabelStarting(QStringLiteral("* Jn 1:2")), nullptr) << "the deleted note is still offered";
+}
+
+} // namespace gui
+
+namespace gui {
+
+// Saved and opened again, a note reads as it was written: no empty line grows at its end, whether its
+// last line holds text or was left empty on purpose.
+TEST_F(NoteTyping, ANoteReadsTheSameAfterEverySaveAndReopen)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> write;
+    };
+    const Case cases[] = {
+        {"text on the last line", [&] { typeKeys(QStringLiteral("Grace")); }},
+        {"a second line",
+         [&] {
+             pressKey(Qt::Key_Return);
+             typeKeys(QStringLiteral("truth"));
+         }},
+        {"an empty last line", [&] { pressKey(Qt::Key_Return); }},
+    };
+    openNewNote();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        shownEditor()->setFocus();
+        pressKey(Qt::CTRL | Qt::Key_End);
+        c.write();
+        pressKey(Qt::CTRL | Qt::Key_S);
+        const QString written = editorText();
+        for (int round = 1; round <= 2; ++round) {
+            QTextEdit* editor = reopenNoteAfterARestart();
+            ASSERT_NE(editor, nullptr) << "round " << round;
+            EXPECT_EQ(editorText().count(QLatin1Char('\n')), written.count(QLatin1Char('\n'))) << "round " << round;
+            EXPECT_EQ(editorText(), written) << "round " << round;
+            editor->setFocus();
+            pressKey(Qt::CTRL | Qt::Key_S);
+        }
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace gui
