@@ -696,3 +696,51 @@ TEST_F(NoteTyping, ANoteReadsTheSameAfterEverySaveAndReopen)
 }
 
 } // namespace gui
+
+#include <QInputMethodEvent>
+
+namespace gui {
+
+// Arabic made italic is still drawn with letters, as the upright text is, not as empty boxes.
+TEST_F(NoteTyping, ItalicArabicIsDrawnWithLetters)
+{
+    const QString arabic = QString::fromUtf8("كلمة الله");
+    if (!QFontMetrics(QApplication::font()).inFontUcs4(arabic.at(0).unicode()))
+        GTEST_SKIP() << "no font here draws Arabic";
+    openNewNote();
+    // Arabic comes from the keyboard's input method, as one committed text.
+    QInputMethodEvent typed;
+    typed.setCommitString(arabic);
+    QApplication::sendEvent(QApplication::focusWidget(), &typed);
+    settle();
+    pressKey(Qt::SHIFT | Qt::Key_Home);
+    pressKey(Qt::CTRL | Qt::Key_I);
+    pressKey(Qt::Key_End);
+    QTextEdit* editor = shownEditor();
+    ASSERT_NE(editor, nullptr);
+    editor->viewport()->grab();
+    shot(QStringLiteral("note-italic-arabic"));
+    QTextBlock block = editor->document()->lastBlock();
+    ASSERT_TRUE(block.text().contains(arabic)) << block.text().toStdString();
+    ASSERT_TRUE(block.charFormat().fontItalic() || block.begin().fragment().charFormat().fontItalic())
+        << "Ctrl+I made nothing italic";
+    // The font each letter is drawn with: its own format and what the editor lays over it.
+    const int at = int(block.text().indexOf(arabic));
+    int boxes = 0;
+    for (int i = at; i < at + arabic.size(); ++i) {
+        if (arabic.at(i - at).isSpace())
+            continue;
+        QTextCursor c(block);
+        c.setPosition(block.position() + i + 1);
+        QTextCharFormat shown = c.charFormat();
+        for (const QTextLayout::FormatRange& r : block.layout()->formats())
+            if (r.start <= i && i < r.start + r.length)
+                shown.merge(r.format);
+        const QFont font = shown.font().resolve(editor->document()->defaultFont());
+        boxes += !QFontMetrics(font).inFontUcs4(arabic.at(i - at).unicode());
+    }
+    EXPECT_EQ(boxes, 0) << "italic Arabic is drawn as empty boxes";
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace gui
