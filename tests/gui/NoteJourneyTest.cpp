@@ -744,3 +744,25 @@ TEST_F(NoteTyping, ItalicArabicIsDrawnWithLetters)
 }
 
 } // namespace gui
+
+#include <QClipboard>
+
+namespace gui {
+
+// Typing and a paste right after it are two steps of Undo: the first takes back the paste alone.
+TEST_F(NoteTyping, UndoTakesBackAPasteApartFromTheTypingBeforeIt)
+{
+    openNewNote();
+    typeKeys(QStringLiteral("Grace "));
+    QApplication::clipboard()->setText(QStringLiteral("and truth"));
+    pressKey(Qt::CTRL | Qt::Key_V);
+    ASSERT_TRUE(editorText().contains(QStringLiteral("Grace and truth"))) << editorText().toStdString();
+    pressKey(Qt::CTRL | Qt::Key_Z);
+    EXPECT_TRUE(editorText().contains(QStringLiteral("Grace"))) << "the typing went with the paste";
+    EXPECT_FALSE(editorText().contains(QStringLiteral("truth"))) << "the paste stayed";
+    pressKey(Qt::CTRL | Qt::Key_Z);
+    EXPECT_FALSE(editorText().contains(QStringLiteral("Grace"))) << editorText().toStdString();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace gui
