@@ -261,7 +261,12 @@ void QuillController::pasteText(const QString& text)
     if (lines.isEmpty())
         return;
     const int start = selectionStart();
+    // One undo step of its own, as a paste is everywhere: a bare insertion
+    // would merge with the letters typed just before it.
+    QTextCursor block(m_document.get());
+    block.beginEditBlock();
     replaceText(start, selectionEnd() - start, lines, start + int(lines.size()));
+    block.endEditBlock();
 }
 
 void QuillController::deleteText(int index, int length)

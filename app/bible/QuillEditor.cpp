@@ -9,10 +9,69 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QFontMetrics>
+#include <QHash>
 #include <QMimeData>
+#include <QSyntaxHighlighter>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTimer>
+
+namespace {
+
+// An italic face often lacks scripts its upright face has (DejaVu Sans Oblique
+// has no Arabic, DejaVu Sans has), and the font fallback stays within italic
+// faces: such letters are drawn upright instead of as empty boxes. Only the
+// drawing changes; the text keeps its italic.
+class ItalicScriptFallback : public QSyntaxHighlighter {
+public:
+    explicit ItalicScriptFallback(QTextEdit* editor) : QSyntaxHighlighter(editor) { }
+
+protected:
+    void highlightBlock(const QString&) override
+    {
+        const QTextBlock block = currentBlock();
+        QTextCharFormat upright;
+        upright.setFontItalic(false);
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.isValid() || !fragment.charFormat().fontItalic())
+                continue;
+            const QFont italic = fragment.charFormat().font().resolve(document()->defaultFont());
+            const QString text = fragment.text();
+            const int base = fragment.position() - block.position();
+            for (int i = 0; i < text.size();) {
+                const bool pair =
+                    text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+                const int width = pair ? 2 : 1;
+                const char32_t ucs4 = pair ? QChar::surrogateToUcs4(text.at(i), text.at(i + 1)) : text.at(i).unicode();
+                if (lacks(italic, ucs4))
+                    setFormat(base + i, width, upright);
+                i += width;
+            }
+        }
+    }
+
+private:
+    bool lacks(const QFont& italic, char32_t ucs4)
+    {
+        if (ucs4 < 0x250 || QChar::isSpace(ucs4))
+            return false;
+        const QString key = italic.key() + QLatin1Char('/') + QString::number(ucs4);
+        const auto found = m_lacks.constFind(key);
+        if (found != m_lacks.cend())
+            return *found;
+        QFont plain = italic;
+        plain.setItalic(false);
+        const bool lacking = !QFontMetrics(italic).inFontUcs4(ucs4) && QFontMetrics(plain).inFontUcs4(ucs4);
+        m_lacks.insert(key, lacking);
+        return lacking;
+    }
+
+    QHash<QString, bool> m_lacks;
+};
+
+} // namespace
 
 QuillEditor::QuillEditor(QuillController* controller, QWidget* parent) : QTextEdit(parent), m_controller(controller)
 {
@@ -21,6 +80,7 @@ QuillEditor::QuillEditor(QuillController* controller, QWidget* parent) : QTextEd
     setAcceptRichText(false);
     setReadOnly(false);
     setFrameShape(QFrame::NoFrame);
+    new ItalicScriptFallback(this);
     connect(this, &QTextEdit::cursorPositionChanged, this, &QuillEditor::takeSelection);
     connect(this, &QTextEdit::selectionChanged, this, &QuillEditor::takeSelection);
     connect(controller, &QuillController::selectionChanged, this, &QuillEditor::giveSelection);

@@ -102,6 +102,29 @@ void MyDictPanelUtil::removeLastUsedDictEntry(const QString& moduleCode, qint64 
     }
 }
 
+void MyDictPanelUtil::moveLastUsedDictEntry(const QString& moduleCode, qint64 oldId, qint64 newId)
+{
+    auto history = getLastDictHistory();
+    bool moved = false;
+    for (int c = 0; c < history->categoryV.size(); ++c) {
+        auto& items = history->categoryV.get(c).itemV;
+        for (int i = 0; i < items.size(); ++i) {
+            auto& d = items.get(i).dictParam;
+            if (d && d->moduleCode == moduleCode && d->entryId == oldId) {
+                d->entryId = newId;
+                moved = true;
+            }
+        }
+    }
+    if (!moved)
+        return;
+    history->changed = true;
+    // The database already holds the new id: a history left for the closing
+    // routine would point at nothing after a crash.
+    history->writeXML();
+    history->changed = false;
+}
+
 void MyDictPanelUtil::loadSavedProperties()
 {
     const auto read = [](const char* key, const char* def) {

@@ -55,6 +55,9 @@ public:
     static void addLastUsedDictType(const MyDictParam& param);
     /// Drops every last-used reference to that entry (it was deleted).
     static void removeLastUsedDictEntry(const QString& moduleCode, qint64 entryId);
+    /// Points every last-used reference to an entry at the entry's new id (the
+    /// sync renumbered it) and writes the history when one moved.
+    static void moveLastUsedDictEntry(const QString& moduleCode, qint64 oldId, qint64 newId);
 
     /// The HTML the writer puts before, and after, a text written with the set.
     static QString getStartHTMLofSimpleAttributeSet(const SimpleAttributeSet& set);

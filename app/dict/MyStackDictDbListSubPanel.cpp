@@ -29,6 +29,14 @@ MyDictDb* asDict(const std::shared_ptr<MyDb>& db) { return dynamic_cast<MyDictDb
 
 bool isUserDb(const std::shared_ptr<MyDb>& db) { return dynamic_cast<MyDictDbSQL*>(db.get()) != nullptr; }
 
+/// A note of a user database that was deleted meanwhile (on another device,
+/// through the sync); a row for it would open an editor on nothing.
+bool isGoneNote(const std::shared_ptr<MyDb>& db, qint64 entryId)
+{
+    auto* sql = dynamic_cast<MyDictDbSQL*>(db.get());
+    return sql && sql->queryValue(QStringLiteral("SELECT count(*) FROM item WHERE id=?"), {entryId}).toInt() == 0;
+}
+
 /// A user database is an e-book unless it is a commentary.
 bool isEbook(const std::shared_ptr<MyDb>& db)
 {
@@ -152,7 +160,8 @@ void MyStackDictDbListSubPanel::refreshLastUsed()
             MyDictParam param = *item.dictParam;
             const auto db = MyDbUtil::getDictDb(param.moduleCode);
             auto* dict = dld::asDict(db);
-            if (!dict || (isNoteMode && !dld::isUserDb(db)) || seen.contains(param.moduleCode))
+            if (!dict || (isNoteMode && !dld::isUserDb(db)) || seen.contains(param.moduleCode) ||
+                dld::isGoneNote(db, param.entryId))
                 continue;
             if (param.code.isNull() || param.headword.isNull())
                 param.fillDictParam();

@@ -36,6 +36,35 @@ std::shared_ptr<MyDictDbSQL> userDb(const QString& code)
 
 std::optional<VerseParam> currentBibleVerse() { return MyBiblePanelInterface::instance().getCurrentVerse(); }
 
+/// The operations to store: without the document's closing line feed after a
+/// line with text. Written as a line break, the note would open with an empty
+/// line below it, one more at every save.
+QList<QuillController::Operation> withoutClosingLineFeed(QList<QuillController::Operation> operations)
+{
+    if (operations.isEmpty())
+        return operations;
+    QuillController::Operation& last = operations.last();
+    const QVariantMap attributes = last.value(QStringLiteral("attributes")).toMap();
+    // The line feed of an aligned line or a heading carries the line's tag.
+    if (attributes.contains(QStringLiteral("align")) || attributes.contains(QStringLiteral("header")))
+        return operations;
+    const QString text = last.value(QStringLiteral("insert")).toString();
+    if (!text.endsWith(QLatin1Char('\n')))
+        return operations;
+    const QString before = text.size() > 1 ? text.chopped(1)
+                           : operations.size() > 1
+                               ? operations.at(operations.size() - 2).value(QStringLiteral("insert")).toString()
+                               : QString();
+    // A last line left empty is the writer's own to keep; the store already leaves its closing line feed out.
+    if (before.endsWith(QLatin1Char('\n')))
+        return operations;
+    if (text.size() > 1)
+        last.insert(QStringLiteral("insert"), text.chopped(1));
+    else
+        operations.removeLast();
+    return operations;
+}
+
 } // namespace note_edit_detail
 
 namespace ned = note_edit_detail;
@@ -43,6 +72,31 @@ namespace ned = note_edit_detail;
 std::shared_ptr<MyBibleDictTextEdit> MyStackNoteItemEditSubPanel::getEditor() const
 {
     return std::dynamic_pointer_cast<MyBibleDictTextEdit>(getCurrentDictText());
+}
+
+void MyStackNoteItemEditSubPanel::fillDictWithThisId2(int entryId, const QString& moduleCode,
+                                                      std::shared_ptr<MySearching> searching, qint64 position)
+{
+    MyStackDictItemSubPanel::fillDictWithThisId2(entryId, moduleCode, std::move(searching), position);
+    followEntryMoves();
+}
+
+void MyStackNoteItemEditSubPanel::followEntryMoves()
+{
+    m_entryMoves.reset();
+    auto db = std::dynamic_pointer_cast<MyDictDbSQL>(MyDbUtil::getDictDb(myDictParam.moduleCode));
+    if (!db || myDictParam.entryId < 0)
+        return;
+    // Left on the old id, the next store would write text for a note that no longer is there.
+    std::weak_ptr<MyStackDictItemSubPanel> weak = weak_from_this();
+    m_entryMoves = db->onIdMoved([weak](const QString& table, qint64 oldId, qint64 newId) {
+        auto self = std::static_pointer_cast<MyStackNoteItemEditSubPanel>(weak.lock());
+        if (!self || table != QLatin1String("item") || self->myDictParam.entryId != oldId)
+            return;
+        self->myDictParam.entryId = newId;
+        if (const auto editor = self->getEditor(); editor && editor->rowID == oldId)
+            editor->rowID = int(newId);
+    });
 }
 
 QString MyStackNoteItemEditSubPanel::getStackSubPanelTitle()
@@ -95,8 +149,11 @@ void MyStackNoteItemEditSubPanel::saveContent(bool force)
         return;
     try {
         const auto db = ned::userDb(editor->moduleCode);
+        // Text stored for a missing note would be kept nowhere the user can reach.
+        if (db->queryValue(QStringLiteral("SELECT count(*) FROM item WHERE id=?"), {editor->rowID}).toInt() == 0)
+            throw MyException(MyUtil::fordit2("This_note_no_longer_exists__so_the_text_was_not_saved_"));
         const auto operations = editor->getOperations();
-        const QString html = MyQuillUtil::toHtml(operations);
+        const QString html = MyQuillUtil::toHtml(ned::withoutClosingLineFeed(operations));
         try {
             MyDbTransaction transaction(*db);
             db->setItemContent(editor->rowID, html);

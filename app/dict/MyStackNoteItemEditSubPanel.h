@@ -13,6 +13,8 @@ public:
     QString getSubPanelClassName() const override { return QStringLiteral("MyStackNoteItemEditSubPanel"); }
     bool isNoteEditor() const override { return true; }
 
+    void fillDictWithThisId2(int entryId, const QString& moduleCode, std::shared_ptr<MySearching> searching,
+                             qint64 position) override;
     QString getStackSubPanelTitle() override;
     void fillStackSubPanelTitleLayout() override;
     QCoro::Task<> deactivateSubPanel() override;
@@ -27,4 +29,8 @@ public:
 
 private:
     void deleteEntry(int entryId, const QString& moduleCode);
+    /// Follows the shown entry when the sync gives it a new id.
+    void followEntryMoves();
+
+    std::shared_ptr<void> m_entryMoves;
 };

@@ -5,6 +5,7 @@
 #include "db/MyDbTransaction.h"
 #include "db/MyDictDbSQL.h"
 #include "db/MySysDataDbSQL.h"
+#include "dict/MyDictPanelUtil.h"
 #include "highlight/MyHighlight.h"
 #include "prgutil/AppUtil.h"
 #include "stackpanel/AppUIUtil.h"
@@ -127,6 +128,9 @@ bool MySyncTables::renumberTableID(const MySyncTable& table, qint64 oldId, qint6
     }
     db.initCache();
     db.idMoved(table.tableName, oldId, newId);
+    // The last-used list names notes by id; it must keep pointing at this one.
+    if (table.tableName == QLatin1String("item"))
+        MyUtil::runGuarded([&] { MyDictPanelUtil::moveLastUsedDictEntry(db.getDictModuleCode(), oldId, newId); });
     return true;
 }
 

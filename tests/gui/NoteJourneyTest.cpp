@@ -471,8 +471,8 @@ TEST_F(NoteTyping, AReopenedNoteKeepsItsTypedLinesAndTheirSpacing)
     qInstallMessageHandler(previous);
     seen = nullptr;
 
-    // A text that ends in a line break reopens with an empty line to write on.
-    EXPECT_EQ(editor->toPlainText().chopped(1).toStdString(), typedText.toStdString());
+    // The last line was left without a line break: none is added below it.
+    EXPECT_EQ(editor->toPlainText().toStdString(), typedText.toStdString());
     QList<int> reopenedTops;
     for (QTextBlock b = editor->document()->begin(); b.isValid(); b = b.next())
         reopenedTops << qRound(editor->document()->documentLayout()->blockBoundingRect(b).top());
@@ -534,6 +534,234 @@ TEST_F(NoteJourney, TheNoteEditorSavesUnderTheSaveIcon)
         for (int x = 0; x < shown.width(); ++x)
             differing += (qAlpha(shown.pixel(x, y)) > 128) != (qAlpha(bundled.pixel(x, y)) > 128);
     EXPECT_LT(differing, shown.width() * shown.height() / 50) << "the save button shows another picture";
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace gui
+
+#include "support/AwaitTask.h"
+#include "syncserver/SyncServer.h"
+#include "sync/MyRegLoginStore.h"
+#include "sync/MyRegWeb.h"
+#include "sync/MySyncConfig.h"
+#include "sync/MySyncDisplayThread.h"
+#include "util/MyTestSupport.h"
+
+#include <QTemporaryDir>
+
+namespace gui {
+
+// A note written before the first sync, which gives it the id the server reserved.
+class NoteSync : public NoteTyping {
+protected:
+    void TearDown() override
+    {
+        MySyncConfig::setBaseUrlOverride(QString());
+        MySyncDisplayThread::resetForTests();
+        MyRegLoginStore::reset();
+        NoteTyping::TearDown();
+    }
+
+    /// A new account on a fresh sync server, then one run as the menu starts it.
+    void firstSync()
+    {
+        MyTestSupport::get().useKeyring = false;
+        server = std::make_unique<SyncServer>(serverDir.filePath(QStringLiteral("state.db")));
+        ASSERT_TRUE(server->listen());
+        MySyncConfig::setBaseUrlOverride(server->baseUrl());
+        MyRegWeb record = MyRegWeb::getDefRegWeb();
+        record.email = QStringLiteral("reader@example.org");
+        record.userName = QStringLiteral("Reader");
+        awaitTask(record.registerUser(QString(), QStringLiteral("s3cret")));
+        ASSERT_FALSE(record.isError()) << record.getErrors().toStdString();
+        setting(QStringLiteral("USEREMAIL"), record.email);
+        setting(QStringLiteral("USERNAME"), record.userName);
+        setting(QStringLiteral("EMAIL_RANDOM"), QString());
+        MyRegLoginStore::set(record.pwbc);
+        MySyncDisplayThread runner(false);
+        awaitTask(runner.run());
+        settle(300);
+    }
+
+    static int commentaryIdOfJn12()
+    {
+        auto db = std::dynamic_pointer_cast<MyDictDbSQL>(MyDbUtil::getDictDb(QStringLiteral("MyCommentary")));
+        return db ? db->getCommentaryItemId(43, 1, 2, -1) : -1;
+    }
+
+    QTemporaryDir serverDir;
+    std::unique_ptr<SyncServer> server;
+};
+
+// After the sync has renumbered the note, the open editor and the "Last used" entry still write into it.
+TEST_F(NoteSync, TheOpenEditorAndTheLastUsedEntryKeepTheirNoteOverTheFirstSync)
+{
+    openNewNote();
+    typeKeys(QStringLiteral("Grace"));
+    pressKey(Qt::CTRL | Qt::Key_S);
+    const int before = commentaryIdOfJn12();
+    firstSync();
+    ASSERT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+    ASSERT_NE(commentaryIdOfJn12(), before) << "the sync gave the note no new id; nothing here is tested";
+
+    shownEditor()->setFocus();
+    pressKey(Qt::CTRL | Qt::Key_End);
+    typeKeys(QStringLiteral(" and truth"));
+    pressKey(Qt::CTRL | Qt::Key_S);
+    ASSERT_TRUE(storedNote(43, 1, 2));
+    EXPECT_TRUE(storedNote(43, 1, 2)->contains(QStringLiteral("Grace and truth")))
+        << storedNote(43, 1, 2)->toStdString();
+
+    tap(tr("Back"));
+    settle(300);
+    tap(QStringLiteral("* Jn 1:2"));
+    settle(400);
+    ASSERT_NE(shownEditor(), nullptr) << "the last-used entry opens no editor";
+    EXPECT_TRUE(editorText().contains(QStringLiteral("Grace and truth"))) << editorText().toStdString();
+    shownEditor()->setFocus();
+    pressKey(Qt::CTRL | Qt::Key_End);
+    typeKeys(QStringLiteral(" amen"));
+    pressKey(Qt::CTRL | Qt::Key_S);
+    EXPECT_TRUE(storedNote(43, 1, 2)->contains(QStringLiteral("amen"))) << storedNote(43, 1, 2)->toStdString();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
+// A note deleted behind the editor's back (a sync brought the deletion) is not saved into silently:
+// the editor says so and keeps the text, and "Last used" no longer offers the note.
+TEST_F(NoteSync, ANoteDeletedBehindTheEditorIsReportedAndLeavesLastUsed)
+{
+    openNewNote();
+    typeKeys(QStringLiteral("Grace"));
+    pressKey(Qt::CTRL | Qt::Key_S);
+    auto db = std::dynamic_pointer_cast<MyDictDbSQL>(MyDbUtil::getDictDb(QStringLiteral("MyCommentary")));
+    ASSERT_TRUE(db);
+    const int id = commentaryIdOfJn12();
+    db->deleteItem(id);
+    shownEditor()->setFocus();
+    typeKeys(QStringLiteral(" lost?"));
+    pressKey(Qt::CTRL | Qt::Key_S);
+    ASSERT_EQ(errors.size(), 1) << errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(errors.first().contains(tr("This_note_no_longer_exists__so_the_text_was_not_saved_")))
+        << errors.first().toStdString();
+    EXPECT_TRUE(editorText().contains(QStringLiteral("lost?")));
+    EXPECT_NE(shownLabelStarting(QStringLiteral("* ") + tr("Commentary")), nullptr) << "the unsaved mark went";
+    EXPECT_EQ(db->queryValue(QStringLiteral("SELECT count(*) FROM item_content WHERE item_id=?"), {id}).toInt(), 0)
+        << "the text went to a note that is not there";
+    errors.clear();
+    tap(tr("Back"));
+    settle(300);
+    errors.clear();
+    EXPECT_EQ(shownLabelStarting(QStringLiteral("* Jn 1:2")), nullptr) << "the deleted note is still offered";
+}
+
+} // namespace gui
+
+namespace gui {
+
+// Saved and opened again, a note reads as it was written: no empty line grows at its end, whether its
+// last line holds text or was left empty on purpose.
+TEST_F(NoteTyping, ANoteReadsTheSameAfterEverySaveAndReopen)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> write;
+    };
+    const Case cases[] = {
+        {"text on the last line", [&] { typeKeys(QStringLiteral("Grace")); }},
+        {"a second line",
+         [&] {
+             pressKey(Qt::Key_Return);
+             typeKeys(QStringLiteral("truth"));
+         }},
+        {"an empty last line", [&] { pressKey(Qt::Key_Return); }},
+    };
+    openNewNote();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        shownEditor()->setFocus();
+        pressKey(Qt::CTRL | Qt::Key_End);
+        c.write();
+        pressKey(Qt::CTRL | Qt::Key_S);
+        const QString written = editorText();
+        for (int round = 1; round <= 2; ++round) {
+            QTextEdit* editor = reopenNoteAfterARestart();
+            ASSERT_NE(editor, nullptr) << "round " << round;
+            EXPECT_EQ(editorText().count(QLatin1Char('\n')), written.count(QLatin1Char('\n'))) << "round " << round;
+            EXPECT_EQ(editorText(), written) << "round " << round;
+            editor->setFocus();
+            pressKey(Qt::CTRL | Qt::Key_S);
+        }
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace gui
+
+#include <QInputMethodEvent>
+
+namespace gui {
+
+// Arabic made italic is still drawn with letters, as the upright text is, not as empty boxes.
+TEST_F(NoteTyping, ItalicArabicIsDrawnWithLetters)
+{
+    const QString arabic = QString::fromUtf8("كلمة الله");
+    if (!QFontMetrics(QApplication::font()).inFontUcs4(arabic.at(0).unicode()))
+        GTEST_SKIP() << "no font here draws Arabic";
+    openNewNote();
+    // Arabic comes from the keyboard's input method, as one committed text.
+    QInputMethodEvent typed;
+    typed.setCommitString(arabic);
+    QApplication::sendEvent(QApplication::focusWidget(), &typed);
+    settle();
+    pressKey(Qt::SHIFT | Qt::Key_Home);
+    pressKey(Qt::CTRL | Qt::Key_I);
+    pressKey(Qt::Key_End);
+    QTextEdit* editor = shownEditor();
+    ASSERT_NE(editor, nullptr);
+    editor->viewport()->grab();
+    shot(QStringLiteral("note-italic-arabic"));
+    QTextBlock block = editor->document()->lastBlock();
+    ASSERT_TRUE(block.text().contains(arabic)) << block.text().toStdString();
+    ASSERT_TRUE(block.charFormat().fontItalic() || block.begin().fragment().charFormat().fontItalic())
+        << "Ctrl+I made nothing italic";
+    // The font each letter is drawn with: its own format and what the editor lays over it.
+    const int at = int(block.text().indexOf(arabic));
+    int boxes = 0;
+    for (int i = at; i < at + arabic.size(); ++i) {
+        if (arabic.at(i - at).isSpace())
+            continue;
+        QTextCursor c(block);
+        c.setPosition(block.position() + i + 1);
+        QTextCharFormat shown = c.charFormat();
+        for (const QTextLayout::FormatRange& r : block.layout()->formats())
+            if (r.start <= i && i < r.start + r.length)
+                shown.merge(r.format);
+        const QFont font = shown.font().resolve(editor->document()->defaultFont());
+        boxes += !QFontMetrics(font).inFontUcs4(arabic.at(i - at).unicode());
+    }
+    EXPECT_EQ(boxes, 0) << "italic Arabic is drawn as empty boxes";
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace gui
+
+#include <QClipboard>
+
+namespace gui {
+
+// Typing and a paste right after it are two steps of Undo: the first takes back the paste alone.
+TEST_F(NoteTyping, UndoTakesBackAPasteApartFromTheTypingBeforeIt)
+{
+    openNewNote();
+    typeKeys(QStringLiteral("Grace "));
+    QApplication::clipboard()->setText(QStringLiteral("and truth"));
+    pressKey(Qt::CTRL | Qt::Key_V);
+    ASSERT_TRUE(editorText().contains(QStringLiteral("Grace and truth"))) << editorText().toStdString();
+    pressKey(Qt::CTRL | Qt::Key_Z);
+    EXPECT_TRUE(editorText().contains(QStringLiteral("Grace"))) << "the typing went with the paste";
+    EXPECT_FALSE(editorText().contains(QStringLiteral("truth"))) << "the paste stayed";
+    pressKey(Qt::CTRL | Qt::Key_Z);
+    EXPECT_FALSE(editorText().contains(QStringLiteral("Grace"))) << editorText().toStdString();
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
 
