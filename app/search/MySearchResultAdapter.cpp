@@ -164,6 +164,10 @@ void MySearchResultAdapter::setSearchResultDSIntoGroups(std::shared_ptr<MyDb> mo
         return;
     MyVector<MyVector<int>> split;
     splittedDS(*sourceDS, MySearchDataStore::COL_TAG, MySearchDataStore::COL_DBTYPE, split);
+    // A module deleted since the search leaves its hits out; the other modules' stay.
+    split.list.removeIf([this](const MyVector<int>& rows) {
+        return !MyDbUtil::getDb(sourceDS->getStringValueAt2(rows.get(0), MySearchDataStore::COL_DBTYPE));
+    });
 
     const auto tagOf = [&](const MyVector<int>& rows) { return sourceDS->getStringValueAt2(rows.get(0), MySearchDataStore::COL_TAG); };
     const auto kindLabel = [](const QString& tag) {

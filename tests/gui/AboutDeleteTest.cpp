@@ -155,6 +155,7 @@ TEST_F(AboutDelete, DeletingAfterASearchLeavesTheModuleOutOfTheDialog)
     QComboBox* box = spinner->comboBox();
     EXPECT_EQ(box->findText(QStringLiteral("WEB")), -1) << "the deleted module is still listed";
     EXPECT_EQ(box->currentIndex(), 0) << "the program entry is not selected again";
+    EXPECT_TRUE(errors.isEmpty()) << "the search's refresh failed: " << errors.join(QLatin1Char('\n')).toStdString();
     shot(QStringLiteral("about-deleted-after-search"));
 }
 
