@@ -35,6 +35,9 @@ TEST_F(SyncKeepsVerseLists, AVerseFiledAfterTheSyncMovedItsNewListStaysInIt)
     start(QStringLiteral("KJV"), 43, 1, 1);
     loggedIn(QStringLiteral("reader@example.org"));
     setting(QStringLiteral("SYNC_AUTO"), QStringLiteral("ON"));
+    // The start-up check (a second after the start) runs before the list exists; on a busy
+    // machine it came later, found the list and took the sync this test starts below.
+    settle(1500);
     window()->activateWindow();
 
     clickText(verseWidget(43, 1, 2), QString(QChar::ObjectReplacementCharacter));
