@@ -57,40 +57,21 @@ public:
     /// marks (the scale bar, the credit line), which only labels give way to.
     bool isFree(const MyMapRectangle& box, bool isLabel) const
     {
-        const Cells c = cellsOf(box);
-        for (int cy = c.top; cy <= c.bottom; ++cy)
-            for (int cx = c.left; cx <= c.right; ++cx) {
-                const auto it = m_cells.constFind(key(cx, cy));
-                if (it == m_cells.constEnd())
-                    continue;
-                for (const size_t i : *it) {
-                    const MyMapRectangle& o = m_boxes[i];
-                    if ((isLabel || !o.isViewMark) && o.hits(box))
-                        return false;
-                }
-            }
-        return true;
+        return eachNear(box, [&](const MyMapRectangle& o) { return !((isLabel || !o.isViewMark) && o.hits(box)); });
     }
     /// The names taken so far that overlap the area, each once, into `found`.
     void namesIn(const MyMapRectangle& area, std::vector<QRect>& found) const
     {
         found.clear();
-        const Cells c = cellsOf(area);
-        for (int cy = c.top; cy <= c.bottom; ++cy)
-            for (int cx = c.left; cx <= c.right; ++cx) {
-                const auto it = m_cells.constFind(key(cx, cy));
-                if (it == m_cells.constEnd())
-                    continue;
-                for (const size_t i : *it) {
-                    const MyMapRectangle& o = m_boxes[i];
-                    if (o.isDot || o.isViewMark || !o.intersects(area))
-                        continue;
-                    const QRect r = o.toRectF().toAlignedRect();
-                    // A box that spans two cells is met twice.
-                    if (std::find(found.begin(), found.end(), r) == found.end())
-                        found.push_back(r);
-                }
-            }
+        eachNear(area, [&](const MyMapRectangle& o) {
+            if (o.isDot || o.isViewMark || !o.intersects(area))
+                return true;
+            const QRect r = o.toRectF().toAlignedRect();
+            // A box that spans two cells is met twice.
+            if (std::find(found.begin(), found.end(), r) == found.end())
+                found.push_back(r);
+            return true;
+        });
     }
 
 private:
@@ -106,6 +87,23 @@ private:
                 cell(std::max(b.top, b.bottom))};
     }
     static int key(int cx, int cy) { return (cx + kMaxCell) * (2 * kMaxCell + 1) + cy + kMaxCell; }
+    /// Calls `visit` with each taken box filed in a cell the area touches, until it answers false;
+    /// whether it never did.
+    template <class Visit>
+    bool eachNear(const MyMapRectangle& area, Visit visit) const
+    {
+        const Cells c = cellsOf(area);
+        for (int cy = c.top; cy <= c.bottom; ++cy)
+            for (int cx = c.left; cx <= c.right; ++cx) {
+                const auto it = m_cells.constFind(key(cx, cy));
+                if (it == m_cells.constEnd())
+                    continue;
+                for (const size_t i : *it)
+                    if (!visit(m_boxes[i]))
+                        return false;
+            }
+        return true;
+    }
     void add(size_t i)
     {
         const Cells c = cellsOf(m_boxes[i]);
