@@ -19,6 +19,7 @@
 #include "uiutilandroid/TextView.h"
 #include "util/LegacyExtensions.h"
 #include "util/MyDataStore.h"
+#include "util/MyTestSupport.h"
 #include "util/MyUtil.h"
 
 #include <QKeyEvent>
@@ -133,7 +134,8 @@ QString MyBlogDialog::fillPlaceholders(const QString& source)
 void MyBlogDialog::initState()
 {
     MyDialog::initState();
-    lastShown = std::static_pointer_cast<MyBlogDialog>(shared_from_this());
+    if (const auto& notice = MyTestSupport::get().shown.blogDialog)
+        notice(std::static_pointer_cast<MyBlogDialog>(shared_from_this()));
     auto icon = std::make_shared<ImageView>();
     icon->layout_width = 25;
     icon->layout_height = 25;

@@ -44,8 +44,6 @@ public:
     static QString listTitle();
     /// The drawer's news entry: opens on the list, refreshing when not refreshed today.
     static void openFromDrawer();
-    /// The dialog shown last (for tests).
-    static inline std::weak_ptr<MyBlogDialog> lastShown;
 
 private:
     std::shared_ptr<View> layout_blog_items();

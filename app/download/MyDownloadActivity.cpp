@@ -38,6 +38,7 @@
 #include "uiutilandroid/TextView.h"
 #include "util/LegacyExtensions.h"
 #include "util/MyException.h"
+#include "util/MyTestSupport.h"
 #include "util/MyUtil.h"
 #include "util/MyUtilConvert.h"
 
@@ -101,7 +102,8 @@ void MyDownloadActivity::registerClasses()
 {
     MyPanelFactory::registerSubPanel(QStringLiteral("MyDownloadActivity"), [](MyStackMainPanel* panel, const QVariantList&) {
         auto screen = std::make_shared<MyDownloadActivity>(panel);
-        lastOpened = screen;
+        if (const auto& notice = MyTestSupport::get().shown.downloadActivity)
+            notice(screen);
         return screen;
     });
 }

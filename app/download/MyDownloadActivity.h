@@ -140,8 +140,6 @@ public:
 
     /// Registers the download screen's panel classes.
     static void registerClasses();
-    /// The screen shown last (for tests): the route builds a new one each time.
-    static inline std::weak_ptr<MyDownloadActivity> lastOpened;
 
 private:
     MyStackMainPanel* mainPanel = nullptr;

@@ -46,7 +46,6 @@ QString MyDownloadRecommendedDialog::moduleKey(const QString& code) { return que
 void MyDownloadRecommendedDialog::initState()
 {
     MyDialog::initState();
-    lastShown = std::static_pointer_cast<MyDownloadRecommendedDialog>(shared_from_this());
     setTitle(MyUtil::fordit2("Recommended_downloads"));
     std::weak_ptr<MyDialog> weak = shared_from_this();
     const auto self = [weak] { return std::static_pointer_cast<MyDownloadRecommendedDialog>(weak.lock()); };

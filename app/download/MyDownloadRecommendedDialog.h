@@ -29,8 +29,6 @@ public:
     /// The settings of the dialog and of one module's tick.
     static QString questionKey();
     static QString moduleKey(const QString& code);
-    /// The dialog shown last (for tests).
-    static inline std::weak_ptr<MyDownloadRecommendedDialog> lastShown;
 
 private:
     std::shared_ptr<MyButtonBlue> m_downloadButton;

@@ -20,6 +20,7 @@
 #include "uiutilandroid/TextView.h"
 #include "util/LegacyExtensions.h"
 #include "util/MyColor.h"
+#include "util/MyTestSupport.h"
 #include "util/MyUtil.h"
 #include "util/MyUtilEquality.h"
 
@@ -53,7 +54,8 @@ void MyLicenseInfoDialog::myShow()
     MyUtil::post([weak] {
         try {
             if (auto self = std::static_pointer_cast<MyLicenseInfoDialog>(weak.lock())) {
-                lastShown = self;
+                if (const auto& notice = MyTestSupport::get().shown.licenseInfoDialog)
+                    notice(self);
                 self->show();
             }
         } catch (...) {

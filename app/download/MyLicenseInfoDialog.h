@@ -36,9 +36,6 @@ public:
     /// A link of a site's description opens only when it is a web address.
     static void openLink(const QString& address);
 
-    /// The dialog shown last (for tests and the journey through the screen).
-    static inline std::weak_ptr<MyLicenseInfoDialog> lastShown;
-
 private:
     std::shared_ptr<MyModule> m_module;
     /// The open database of the module's code; null: not installed.

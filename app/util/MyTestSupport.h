@@ -8,7 +8,10 @@
 #include <optional>
 
 class MyBiblePanelUtil;
+class MyBlogDialog;
 class MyDb;
+class MyDownloadActivity;
+class MyLicenseInfoDialog;
 class MySearchDataStore;
 class MyTranslateSpeaker;
 
@@ -66,6 +69,16 @@ struct MyTestSupport {
         std::function<Qt::KeyboardModifiers()> pressedKeys;
     };
     ToolTipSources toolTipSources;
+
+    /// Told of each screen of these kinds as it opens, so a test can drive
+    /// the very object the program made. An unset member: nobody is told.
+    struct ShownNotices {
+        std::function<void(const std::shared_ptr<MyBlogDialog>&)> blogDialog;
+        /// Each time the route builds a new screen.
+        std::function<void(const std::shared_ptr<MyDownloadActivity>&)> downloadActivity;
+        std::function<void(const std::shared_ptr<MyLicenseInfoDialog>&)> licenseInfoDialog;
+    };
+    ShownNotices shown;
 
     static MyTestSupport& get();
 };

@@ -9,6 +9,7 @@
 #include "stackpanel/AppUIUtil.h"
 #include "support/AwaitTask.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/ShownScreens.h"
 #include "uiutilandroid/TextViewWidget.h"
 #include "util/MyDataStore.h"
 #include "util/MyHTMLParser.h"
@@ -94,6 +95,7 @@ protected:
 
     LoopbackHttpServer server;
     QStringList errors;
+    testsupport::ShownScreens opened;
 };
 
 TEST_F(BlogTest, RefreshStoresTheFeedsItemsOncePerDayAndOnlyChangedFeedsAfterwards)
@@ -223,7 +225,7 @@ TEST_F(BlogTest, StartUpCheckHidesExpiredItemsAndPopsUpTheLastDueOne)
     ASSERT_TRUE(check.chosen);
     EXPECT_EQ(check.chosen->code, "DUE2");
     EXPECT_FALSE(stored("EXPIRED").is_visible);
-    auto dialog = MyBlogDialog::lastShown.lock();
+    auto dialog = opened.blogDialog.lock();
     ASSERT_TRUE(dialog && dialog->isShowing());
     ASSERT_TRUE(dialog->shownItem);
     EXPECT_EQ(dialog->shownItem->code, "DUE2");

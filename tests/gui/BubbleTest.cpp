@@ -275,8 +275,7 @@ TEST_F(Bubble, TheDownloadScreenOfAPagesLinkIsNotHiddenBehindIt)
     ASSERT_TRUE(topText().contains(QStringLiteral("Would you like to download dictionaries")))
         << topText().toStdString();
     clickRange(pageText(), QStringLiteral("OPERATION"), QStringLiteral("DOWNLOADPANEL;"));
-    ASSERT_TRUE(QTest::qWaitFor([] { return !MyDownloadActivity::lastOpened.expired(); }, 5000))
-        << "no download screen";
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !opened.downloadActivity.expired(); }, 5000)) << "no download screen";
     settle(1000);
     ASSERT_TRUE(MyBubblePopupDialog::instance);
     EXPECT_FALSE(MyBubblePopupDialog::instance->isShowing()) << "the bubble covers the download screen";

@@ -2,7 +2,6 @@
 
 #include "download/MyDownloadActivity.h"
 #include "download/MyDownloadHost.h"
-#include "download/MyDownloadRecommendedDialog.h"
 #include "download/MyDownloadingItemLayout.h"
 #include "download/MyLicenseInfoDialog.h"
 #include "uiutil/MyErrorDialog.h"
@@ -63,7 +62,7 @@ TEST_F(DamagedPackage, TheUserIsToldAndKeepsReadingTheOldModule)
     ASSERT_NE(row, nullptr);
     click(row);
     settle(300);
-    auto info = MyLicenseInfoDialog::lastShown.lock();
+    auto info = opened.licenseInfoDialog.lock();
     ASSERT_TRUE(info && info->isShowing());
     click(find(QStringLiteral("licenseDownloadButton")));
     const auto queued = screen->getMyDownloadingLayouts().elementAt(0);

@@ -2,7 +2,6 @@
 
 #include "download/MyDownloadActivity.h"
 #include "download/MyDownloadHost.h"
-#include "download/MyDownloadRecommendedDialog.h"
 #include "download/MyDownloadItemLayout.h"
 #include "download/MyDownloadSite.h"
 #include "download/MyDownloadingItemLayout.h"
@@ -85,7 +84,7 @@ TEST_F(DownloadJourney, DownloadReadAndDeleteAModuleThroughTheScreen)
 
     click(row);
     settle(300);
-    auto info = MyLicenseInfoDialog::lastShown.lock();
+    auto info = opened.licenseInfoDialog.lock();
     ASSERT_TRUE(info && info->isShowing());
     EXPECT_EQ(find(QStringLiteral("licenseDeleteButton")), nullptr) << "nothing to delete yet";
     click(find(QStringLiteral("licenseDownloadButton")));
@@ -121,7 +120,7 @@ TEST_F(DownloadJourney, DownloadReadAndDeleteAModuleThroughTheScreen)
 
     // Closing the screen brings the reader up to date: the new Bible reads at once.
     closeScreen(screen);
-    EXPECT_TRUE(MyDownloadActivity::lastOpened.expired()) << "the screen is gone";
+    EXPECT_TRUE(opened.downloadActivity.expired()) << "the screen is gone";
     MyBiblePanelInterface::instance().setSelectedBible(QStringLiteral("ASV"));
     MyBiblePanelInterface::instance().fillBibleWithOneChapterWithLast();
     settle(300);
@@ -132,7 +131,7 @@ TEST_F(DownloadJourney, DownloadReadAndDeleteAModuleThroughTheScreen)
     ASSERT_TRUE(screen);
     click(moduleRow(QStringLiteral("ASV")));
     settle(300);
-    info = MyLicenseInfoDialog::lastShown.lock();
+    info = opened.licenseInfoDialog.lock();
     ASSERT_TRUE(info && info->isShowing());
     ASSERT_NE(find(QStringLiteral("licenseDeleteButton")), nullptr);
     shot(QStringLiteral("download-information"));
@@ -156,12 +155,14 @@ TEST_F(DownloadJourney, TheFirstBibleInstalledIsShownWhenTheScreenCloses)
     start();
     // Without a Bible the program sends the user to the download screen itself.
     std::shared_ptr<MyDownloadActivity> screen;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        screen = MyDownloadActivity::lastOpened.lock();
-        return screen && !screen->isLoading();
-    }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            screen = opened.downloadActivity.lock();
+            return screen && !screen->isLoading();
+        },
+        15000));
     settle(300);
-    if (auto offer = MyDownloadRecommendedDialog::lastShown.lock(); offer && offer->isShowing()) {
+    if (offerShowing()) {
         click(find(QStringLiteral("recommendedCancelButton")));
         settle(300);
     }

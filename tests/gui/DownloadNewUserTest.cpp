@@ -6,7 +6,6 @@
 
 #include "download/MyDownloadActivity.h"
 #include "download/MyDownloadHost.h"
-#include "download/MyDownloadRecommendedDialog.h"
 #include "download/MyDownloadSite.h"
 #include "uiutil/MyTitleLayout.h"
 #include "uiutil/MyToolBarButton.h"
@@ -102,8 +101,7 @@ TEST_F(DownloadNewUser, ASiteThatIsDownIsNamedAndNothingIsOffered)
     ASSERT_FALSE(errors.isEmpty());
     EXPECT_TRUE(errors[0].contains(QStringLiteral("http://127.0.0.1:1"))) << errors[0].toStdString();
     settle(1000);
-    auto offer = MyDownloadRecommendedDialog::lastShown.lock();
-    EXPECT_FALSE(offer && offer->isShowing()) << "an offer of modules the site could not list";
+    EXPECT_FALSE(offerShowing()) << "an offer of modules the site could not list";
 
     // The Bible list the screen opens on, and any other kind, say what went wrong and where.
     ASSERT_FALSE(screen->isTreeShown());
@@ -128,8 +126,7 @@ TEST_F(DownloadNewUser, ASiteThatIsDownIsNamedAndNothingIsOffered)
     EXPECT_TRUE(refreshSaid.contains(
         MyUtil::fordit2(QStringLiteral("Please_check_your_internet_connection_and_try_it_again_"))))
         << refreshSaid.toStdString();
-    offer = MyDownloadRecommendedDialog::lastShown.lock();
-    EXPECT_FALSE(offer && offer->isShowing());
+    EXPECT_FALSE(offerShowing());
 }
 
 // The screen opens on the Bibles; its Category tab leads to the categories from there and from

@@ -6,7 +6,6 @@
 
 #include "download/MyDownloadActivity.h"
 #include "download/MyDownloadHost.h"
-#include "download/MyDownloadRecommendedDialog.h"
 #include "uiutil/MyTitleLayout.h"
 #include "uiutil/MyToolBarButton.h"
 #include "uiutilandroid/ViewWidget.h"
@@ -42,10 +41,19 @@ protected:
         MyDownloadHost::setRoot(server->url());
     }
 
+    /// Whether the offer of recommended modules is up, on top or under another layer.
+    bool offerShowing()
+    {
+        for (MyModalRoute* route : MyModalRoute::routesOf(window()))
+            if (!route->isPopped() && route->objectName() == QLatin1String("MyDownloadRecommendedDialog"))
+                return true;
+        return false;
+    }
+
     /// Closes the offer of recommended modules when it shows.
     void dismissOffer()
     {
-        if (auto offer = MyDownloadRecommendedDialog::lastShown.lock(); offer && offer->isShowing()) {
+        if (offerShowing()) {
             click(find(QStringLiteral("recommendedCancelButton")));
             settle(300);
         }
@@ -59,7 +67,7 @@ protected:
         std::shared_ptr<MyDownloadActivity> screen;
         EXPECT_TRUE(QTest::qWaitFor(
             [&] {
-                screen = MyDownloadActivity::lastOpened.lock();
+                screen = opened.downloadActivity.lock();
                 return screen && !screen->isLoading();
             },
             15000));
@@ -75,7 +83,7 @@ protected:
         QWidget* close = screen->getTitleLayout()->titlePreviousButton->widget();
         screen.reset();
         click(close);
-        ASSERT_TRUE(QTest::qWaitFor([] { return MyDownloadActivity::lastOpened.expired(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return opened.downloadActivity.expired(); }, 5000));
         settle(300);
     }
 

@@ -7,7 +7,6 @@
 #include "download/MyDownloadHost.h"
 #include "download/MyDownloadItemLayout.h"
 #include "download/MyDownloadNewsiteDialog.h"
-#include "download/MyDownloadRecommendedDialog.h"
 #include "download/MyDownloadSite.h"
 #include "download/MyDownloadingItemLayout.h"
 #include "download/MyLicenseInfoDialog.h"
@@ -88,8 +87,7 @@ TEST_F(DownloadSites, RecommendedDownloadsTickOnlyWhatTheSiteOffers)
     start();
     auto screen = openScreen();
     ASSERT_TRUE(screen);
-    auto offer = MyDownloadRecommendedDialog::lastShown.lock();
-    ASSERT_TRUE(offer && offer->isShowing());
+    ASSERT_TRUE(offerShowing());
     shot(QStringLiteral("recommended-not-on-site"));
     int listed = 0;
     int missing = 0;
@@ -346,13 +344,11 @@ TEST_F(DownloadSites, TheSiteDownShowsOneDialogAtATime)
     ASSERT_TRUE(QTest::qWaitFor([&] { return top() && top()->objectName() == QLatin1String("MyErrorDialog"); }, 15000));
     settle(600);
     EXPECT_EQ(top()->objectName(), QStringLiteral("MyErrorDialog"));
-    auto offer = MyDownloadRecommendedDialog::lastShown.lock();
-    EXPECT_FALSE(offer && offer->isShowing()) << "not under the message";
+    EXPECT_FALSE(offerShowing()) << "not under the message";
     shot(QStringLiteral("site-down-message"));
     tap(MyUtil::fordit2(QStringLiteral("Ok")));
     settle(1500);
-    offer = MyDownloadRecommendedDialog::lastShown.lock();
-    EXPECT_FALSE(offer && offer->isShowing());
+    EXPECT_FALSE(offerShowing());
     EXPECT_EQ(top(), nullptr) << (top() ? top()->objectName().toStdString() : "");
 }
 

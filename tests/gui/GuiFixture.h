@@ -19,6 +19,7 @@
 #include "support/FakeNativeServices.h"
 #include "support/ProgramReset.h"
 #include "support/ScreenOverrides.h"
+#include "support/ShownScreens.h"
 #include "uiutil/MyMessageBar.h"
 #include "uiutil/MyModalRoute.h"
 #include "uiutilandroid/ButtonWidget.h"
@@ -589,6 +590,8 @@ protected:
     testsupport::ShellOverride& shellOverride() { return m_shell; }
 
     QStringList errors;
+    /// The download screen and dialogs the program opened last.
+    testsupport::ShownScreens opened;
 
 private:
     std::optional<FakeNativeServices> m_services;

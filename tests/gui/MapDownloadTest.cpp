@@ -65,7 +65,7 @@ TEST_F(MapDownload, PlacesDownloadedFromTheMapsOfferShowAtOnce)
     std::shared_ptr<MyDownloadActivity> screen;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            screen = MyDownloadActivity::lastOpened.lock();
+            screen = opened.downloadActivity.lock();
             return screen && !screen->isLoading() && top() &&
                    top()->objectName() == QLatin1String("MyDownloadRecommendedDialog");
         },

@@ -920,7 +920,7 @@ TEST_F(MapWithoutABible, APlacesVerseOffersTheDownloadOfABible)
     for (MyModalRoute* r : MyModalRoute::routesOf(window()))
         r->pop();
     settle(300);
-    if (auto screen = MyDownloadActivity::lastOpened.lock()) {
+    if (auto screen = opened.downloadActivity.lock()) {
         QWidget* close = screen->getTitleLayout()->titlePreviousButton->widget();
         screen.reset();
         click(close);

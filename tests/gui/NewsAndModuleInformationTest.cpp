@@ -6,7 +6,6 @@
 #include "blog/MyBlogDialog.h"
 #include "download/MyDownloadActivity.h"
 #include "download/MyDownloadHost.h"
-#include "download/MyDownloadRecommendedDialog.h"
 #include "download/MyLicenseInfoDialog.h"
 
 #include "downloadsite/DownloadSiteBuilder.h"
@@ -71,7 +70,7 @@ protected:
             if (row->isVisible() && textOf(row).startsWith(code + QLatin1Char(' '))) {
                 click(row);
                 settle(500);
-                return MyLicenseInfoDialog::lastShown.lock();
+                return opened.licenseInfoDialog.lock();
             }
         ADD_FAILURE() << "no row " << code.toStdString();
         return nullptr;
@@ -109,7 +108,7 @@ TEST_F(NewsAndModuleInformation, EscapeOnAnEntryGoesBackToTheList)
 {
     ASSERT_NO_FATAL_FAILURE(openTheFirstNews());
     ASSERT_NE(find(QStringLiteral("blogItemText")), nullptr);
-    auto news = MyBlogDialog::lastShown.lock();
+    auto news = opened.blogDialog.lock();
     ASSERT_TRUE(news);
     QWidget* focus = QApplication::focusWidget();
     QTest::keyClick(focus && top()->isAncestorOf(focus) ? focus : static_cast<QWidget*>(top()), Qt::Key_Escape);
@@ -151,10 +150,12 @@ TEST_F(NewsAndModuleInformation, GermanGroupHeadersNameTheirLanguageInGerman)
             break;
         }
     std::shared_ptr<MyDownloadActivity> screen;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        screen = MyDownloadActivity::lastOpened.lock();
-        return screen && !screen->isLoading();
-    }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            screen = opened.downloadActivity.lock();
+            return screen && !screen->isLoading();
+        },
+        15000));
     settle(400);
     dismissOffer();
     QStringList headers;
@@ -211,15 +212,15 @@ TEST_F(NewsAndModuleInformation, ModuleInformationComesFromTheModuleWhenTheCatal
     click(find(QStringLiteral("licenseCloseButton")));
     settle(300);
 
-    info = MyLicenseInfoDialog::lastShown.lock();
+    info = opened.licenseInfoDialog.lock();
     for (auto* row : window()->findChildren<ViewWidget*>(QStringLiteral("downloadItemLayout")))
         if (row->isVisible() && textOf(row).startsWith(QStringLiteral("ZZTEST "))) {
             click(row);
             break;
         }
     settle(500);
-    ASSERT_NE(MyLicenseInfoDialog::lastShown.lock(), info);
-    ASSERT_TRUE(MyLicenseInfoDialog::lastShown.lock()->isShowing());
+    ASSERT_NE(opened.licenseInfoDialog.lock(), info);
+    ASSERT_TRUE(opened.licenseInfoDialog.lock()->isShowing());
     EXPECT_EQ(find(QStringLiteral("licenseDescriptionText")), nullptr) << "no heading over nothing";
     EXPECT_NE(find(QStringLiteral("licenseInfoText")), nullptr);
 }
@@ -236,7 +237,7 @@ TEST_F(NewsAndModuleInformation, TheBuiltInCoverIsReadableAtNight)
     ASSERT_NE(row, nullptr);
     click(row);
     settle(500);
-    ASSERT_TRUE(MyLicenseInfoDialog::lastShown.lock() && MyLicenseInfoDialog::lastShown.lock()->isShowing());
+    ASSERT_TRUE(opened.licenseInfoDialog.lock() && opened.licenseInfoDialog.lock()->isShowing());
     QWidget* cover = find(QStringLiteral("licenseInfoImage"));
     ASSERT_NE(cover, nullptr);
     const QImage picture = inWindowShot(cover);

@@ -2,7 +2,6 @@
 
 #include "download/MyDownloadActivity.h"
 #include "download/MyDownloadHost.h"
-#include "download/MyDownloadRecommendedDialog.h"
 #include "uiutil/MyTitleLayout.h"
 #include "uiutil/MyToolBarButton.h"
 
@@ -32,7 +31,7 @@ protected:
         for (MyModalRoute* r : MyModalRoute::routesOf(window()))
             r->pop();
         settle(300);
-        auto screen = MyDownloadActivity::lastOpened.lock();
+        auto screen = opened.downloadActivity.lock();
         ASSERT_NE(screen, nullptr);
         QWidget* close = screen->getTitleLayout()->titlePreviousButton->widget();
         screen.reset();
@@ -63,10 +62,10 @@ TEST_F(NoBible, TheHintKeepsOffTheEdgeAndLeadsToTheDownloadScreen)
 
     QWidget* download = find(QStringLiteral("noBibleDownloadButton"), window());
     ASSERT_NE(download, nullptr) << "no way to the download screen";
-    MyDownloadActivity::lastOpened.reset();
+    opened.downloadActivity.reset();
     click(download);
     settle(500);
-    EXPECT_NE(MyDownloadActivity::lastOpened.lock(), nullptr) << "the download screen did not open";
+    EXPECT_NE(opened.downloadActivity.lock(), nullptr) << "the download screen did not open";
     shot(QStringLiteral("no-bible-download"));
 }
 
