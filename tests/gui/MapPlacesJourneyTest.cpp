@@ -763,8 +763,8 @@ TEST_F(MapPlaces, SearchHitsStartUntickedWhereverTheirPlacesLie)
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
-// A search with hits hands the keyboard back from the field; Tab and Shift+Tab
-// then go round the dialog's controls and never reach the window behind it.
+// After a search with hits, Tab and Shift+Tab go round the dialog's controls and
+// never reach the window behind it.
 TEST_F(MapPlaces, TabStaysInsideThePlaceSearchDialog)
 {
     ASSERT_NO_FATAL_FAILURE(startOnTheMap(28));
