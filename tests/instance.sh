@@ -69,10 +69,19 @@ other=$!; pids+=("$other")
 wait_count 2 60 || fail "another home's start runs no window of its own"
 wait_top "$other" 10 || fail "the later window is not on top"
 
-status=0
-(on_home a timeout 60 "$program") > "$root/second.txt" 2>&1 || status=$?
-[ "$status" = 0 ] || fail "the second start on the same home ended with $status"
-grep -q "already runs" "$root/second.txt" || fail "the second start did not say why it ended"
+hand_over() { # hand_over HOME LOG: a second start on that home, which must hand over and end
+  local status=0
+  (on_home "$1" timeout 60 "$program") > "$root/$2" 2>&1 || status=$?
+  [ "$status" = 0 ] || fail "the second start on home $1 ended with $status"
+  grep -q "already runs" "$root/$2" || fail "the second start on home $1 did not say why it ended"
+}
+# A start still under way raises its own window once it reaches its event
+# loop, which is also when it answers a hand-over: after this one, only the
+# next hand-over moves the windows.
+hand_over b other-second.txt
+wait_top "$other" 10 || fail "the later window left the front when its own home was started again"
+
+hand_over a second.txt
 kill -0 "$first" 2>/dev/null || fail "the first program ended"
 [ "$("$probe" count Lumenverse)" = 2 ] || fail "the second start opened a window"
 wait_top "$first" 10 || fail "the first window was not brought to the front"
