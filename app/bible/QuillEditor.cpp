@@ -17,22 +17,44 @@
 #include <QTextCursor>
 #include <QTimer>
 
+#include <cmath>
+
 namespace {
 
+// Looks that only the drawing takes, never the note.
+//
 // An italic face often lacks scripts its upright face has (DejaVu Sans Oblique
 // has no Arabic, DejaVu Sans has), and the font fallback stays within italic
-// faces: such letters are drawn upright instead of as empty boxes. Only the
-// drawing changes; the text keeps its italic.
-class ItalicScriptFallback : public QSyntaxHighlighter {
+// faces: such letters are drawn upright instead of as empty boxes; the text
+// keeps its italic.
+//
+// A word with a fill colour of its own but no text colour is drawn in the
+// paragraph colour, which at night is nearly white: on a pale fill it is
+// drawn dark instead, and the note keeps no text colour.
+class DisplayLook : public QSyntaxHighlighter {
 public:
-    explicit ItalicScriptFallback(QTextEdit* editor) : QSyntaxHighlighter(editor) { }
+    explicit DisplayLook(QTextEdit* editor) : QSyntaxHighlighter(editor), m_editor(editor) { }
 
 protected:
     void highlightBlock(const QString&) override
     {
         const QTextBlock block = currentBlock();
-        QTextCharFormat upright;
-        upright.setFontItalic(false);
+        const QColor paragraph = m_editor ? m_editor->palette().color(QPalette::Text) : QColor();
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.isValid())
+                continue;
+            const QTextCharFormat look = fragment.charFormat();
+            if (look.hasProperty(QTextFormat::BackgroundBrush) && !look.hasProperty(QTextFormat::ForegroundBrush) &&
+                paragraph.isValid()) {
+                const QColor readable = QuillEditor::readableTextOn(look.background().color(), paragraph);
+                if (readable != paragraph) {
+                    QTextCharFormat drawn;
+                    drawn.setForeground(readable);
+                    setFormat(fragment.position() - block.position(), fragment.length(), drawn);
+                }
+            }
+        }
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             if (!fragment.isValid() || !fragment.charFormat().fontItalic())
@@ -45,8 +67,11 @@ protected:
                     text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
                 const int width = pair ? 2 : 1;
                 const char32_t ucs4 = pair ? QChar::surrogateToUcs4(text.at(i), text.at(i + 1)) : text.at(i).unicode();
-                if (lacks(italic, ucs4))
+                if (lacks(italic, ucs4)) {
+                    QTextCharFormat upright = format(base + i);
+                    upright.setFontItalic(false);
                     setFormat(base + i, width, upright);
+                }
                 i += width;
             }
         }
@@ -68,6 +93,7 @@ private:
         return lacking;
     }
 
+    QPointer<QTextEdit> m_editor;
     QHash<QString, bool> m_lacks;
 };
 
@@ -80,7 +106,7 @@ QuillEditor::QuillEditor(QuillController* controller, QWidget* parent) : QTextEd
     setAcceptRichText(false);
     setReadOnly(false);
     setFrameShape(QFrame::NoFrame);
-    new ItalicScriptFallback(this);
+    m_look = new DisplayLook(this);
     connect(this, &QTextEdit::cursorPositionChanged, this, &QuillEditor::takeSelection);
     connect(this, &QTextEdit::selectionChanged, this, &QuillEditor::takeSelection);
     connect(controller, &QuillController::selectionChanged, this, &QuillEditor::giveSelection);
@@ -130,6 +156,29 @@ void QuillEditor::setParagraphStyle(const QColor& colour, int pixelSize)
     QFont f = font();
     f.setPixelSize(pixelSize);
     setFont(f);
+    if (m_look)
+        m_look->rehighlight();
+}
+
+double QuillEditor::contrastRatio(const QColor& a, const QColor& b)
+{
+    const auto relativeLuminance = [](const QColor& c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = relativeLuminance(a);
+    const double lb = relativeLuminance(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+}
+
+QColor QuillEditor::readableTextOn(const QColor& background, const QColor& text)
+{
+    // Body text needs about 4.5:1; below that the darker or lighter of two plain colours reads better.
+    if (contrastRatio(text, background) >= 4.5)
+        return text;
+    const QColor dark(0x20, 0x20, 0x20);
+    const QColor light(0xf0, 0xf0, 0xf0);
+    return contrastRatio(dark, background) >= contrastRatio(light, background) ? dark : light;
 }
 
 void QuillEditor::takeFocusWhenShown()

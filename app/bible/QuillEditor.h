@@ -4,6 +4,7 @@
 #include <QTextEdit>
 
 class QuillController;
+class QSyntaxHighlighter;
 
 /// The rich-text editor control: a QTextEdit on a controller's document
 /// whose selection it keeps in step with the controller.
@@ -17,6 +18,10 @@ public:
     QuillController* controller() const { return m_controller; }
     /// Paragraph text: the colour and the pixel size P.
     void setParagraphStyle(const QColor& colour, int pixelSize);
+    /// The contrast ratio of two colours, 1 (equal) to 21 (black on white).
+    static double contrastRatio(const QColor& a, const QColor& b);
+    /// The colour to draw text of colour text on background: text itself when it reads well there.
+    static QColor readableTextOn(const QColor& background, const QColor& text);
     /// Takes the keyboard focus now when shown, else as soon as it shows.
     void takeFocusWhenShown();
 
@@ -31,6 +36,7 @@ private:
     void followFocus(QWidget* old, QWidget* now);
 
     QuillController* m_controller;
+    QSyntaxHighlighter* m_look = nullptr;
     bool m_syncing = false;
     bool m_focusOnShow = false;
     /// The control the keys went to from the text, while a menu or dialog it opened is open.

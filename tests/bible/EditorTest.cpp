@@ -276,3 +276,25 @@ TEST_F(EditorTest, LinesTakeTheLooksOfTheirKindOutsideTheOperations)
     flush();
     EXPECT_FALSE(entry->changed);
 }
+
+// A word's own fill changes its drawn text colour only where the paragraph colour would not read on it.
+TEST(EditorLook, TextOnAFillKeepsItsColourUnlessItCannotBeRead)
+{
+    struct Case {
+        const char* fill;
+        const char* text;
+        bool kept;
+    };
+    const Case cases[] = {{"#ffffb9", "#303030", true}, // day text on the palest yellow
+                          {"#ffffb9", "#ecf0f1", false}, // night text on it
+                          {"#b4b4b4", "#ecf0f1", false}, // night text on the darkest grey sample
+                          {"#202060", "#ecf0f1", true}, // a dark fill of the user's own at night
+                          {"#202060", "#303030", false}};
+    for (const Case& c : cases) {
+        const QColor fill(QString::fromLatin1(c.fill));
+        const QColor text(QString::fromLatin1(c.text));
+        const QColor drawn = QuillEditor::readableTextOn(fill, text);
+        EXPECT_EQ(drawn == text, c.kept) << c.fill << " " << c.text;
+        EXPECT_GE(QuillEditor::contrastRatio(drawn, fill), 4.5) << c.fill << " " << c.text;
+    }
+}

@@ -1,5 +1,7 @@
 #include "gui/GuiFixture.h"
 
+#include "bible/QuillController.h"
+#include "bible/QuillEditor.h"
 #include "db/MyDictDbSQL.h"
 #include "prgutil/PlatformUtil.h"
 
@@ -98,6 +100,57 @@ TEST_F(NoteEditorFocus, TheSizeMenuAndColourSamplesAreDarkAtNight)
     settle(300);
     typeKeys(QStringLiteral("x"));
     EXPECT_TRUE(editor()->toPlainText().contains(QLatin1Char('x'))) << "the letters after the closed samples were lost";
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
+// At night the program's text is nearly white and every fill sample is pale: a filled word is drawn
+// dark on its fill, and the note keeps the fill alone.
+TEST_F(NoteEditorFocus, AWordFilledAtNightReadsOnItsFill)
+{
+    openNewCommentaryOnJohn1v2();
+    tap(QStringLiteral("Other"));
+    tap(QStringLiteral("Night mode: Turn on"));
+    ASSERT_TRUE(QTest::qWaitFor([] { return SpecUtil::isNightMode(); }, 3000));
+    settle(600);
+    ASSERT_NE(editor(), nullptr);
+    editor()->setFocus();
+    typeKeys(QStringLiteral("also from"));
+    QTest::keyClick(editor(), Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier);
+    settle();
+    ASSERT_EQ(editor()->textCursor().selectedText(), QStringLiteral("from"));
+    const int from = editor()->textCursor().selectionStart();
+
+    click(find(QStringLiteral("quillBackground"), window()));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return find(QStringLiteral("colorSample7")) != nullptr; }, 3000))
+        << "the fill opens no colour samples";
+    click(find(QStringLiteral("colorSample7")));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return top() == nullptr; }, 3000));
+    QTest::keyClick(editor(), Qt::Key_End);
+    settle(300);
+    shot(QStringLiteral("note-filled-word-night"));
+
+    QTextCursor at(editor()->document());
+    at.setPosition(from);
+    const QRect start = editor()->cursorRect(at);
+    at.setPosition(from + 4);
+    const QRect end = editor()->cursorRect(at);
+    const QRect word(start.left() + 1, start.top() + 1, end.left() - start.left() - 2, start.height() - 2);
+    const QImage picture = editor()->viewport()->grab(word).toImage();
+    const QColor fill = dominantColour(picture);
+    EXPECT_GT(fill.lightness(), 200) << "the word is not on the pale fill: " << fill.name().toStdString();
+    EXPECT_GE(contrastTo(picture, fill), 120) << "the filled word cannot be read on its fill";
+
+    auto* quill = qobject_cast<QuillEditor*>(editor());
+    ASSERT_NE(quill, nullptr);
+    bool filled = false;
+    for (const QuillController::Operation& op : quill->controller()->toDelta()) {
+        const QVariantMap attributes = op.value(QStringLiteral("attributes")).toMap();
+        if (op.value(QStringLiteral("insert")).toString() != QLatin1String("from"))
+            continue;
+        filled = attributes.contains(QStringLiteral("background"));
+        EXPECT_FALSE(attributes.contains(QStringLiteral("color"))) << "the drawing colour went into the note";
+    }
+    EXPECT_TRUE(filled) << "the note lost the fill";
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
 
