@@ -131,12 +131,15 @@ QToolButton* QuillToolbar::addButton(const QString& name, const QIcon& icon, con
     } else {
         b->setIcon(tinted(icon, m_options.iconColor));
     }
+    QPalette p = b->palette();
     if (m_options.iconColor.isValid()) {
-        QPalette p = b->palette();
         p.setColor(QPalette::ButtonText, m_options.iconColor);
         p.setColor(QPalette::WindowText, m_options.iconColor);
-        b->setPalette(p);
     }
+    // A pressed B, I, U or S is drawn in the button colour: the theme's is light even at night,
+    // where it hides the light icon.
+    p.setColor(QPalette::Button, LegacyExtensions::toColor(FontProperty::getNavBarButtonPressedBackgroundColor()));
+    b->setPalette(p);
     b->setIconSize(QSize(iconSize, iconSize));
     b->setToolTip(tooltip);
     b->setFocusPolicy(Qt::NoFocus);

@@ -154,6 +154,31 @@ TEST_F(NoteEditorFocus, AWordFilledAtNightReadsOnItsFill)
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
 
+// A pressed format button at night stays dark with its light icon on it, as the toolbar around it.
+TEST_F(NoteEditorFocus, APressedFormatButtonShowsItsIconAtNight)
+{
+    openNewCommentaryOnJohn1v2();
+    tap(QStringLiteral("Other"));
+    tap(QStringLiteral("Night mode: Turn on"));
+    ASSERT_TRUE(QTest::qWaitFor([] { return SpecUtil::isNightMode(); }, 3000));
+    settle(600);
+    ASSERT_NE(editor(), nullptr);
+    editor()->setFocus();
+    typeKeys(QStringLiteral("light"));
+    QTest::keyClick(editor(), Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(editor(), Qt::Key_U, Qt::ControlModifier);
+    settle(300);
+    auto* underline = find<QToolButton>(QStringLiteral("quillUnderline"), window());
+    ASSERT_NE(underline, nullptr);
+    ASSERT_TRUE(underline->isChecked()) << "Ctrl+U left the underline button up";
+    shot(QStringLiteral("note-pressed-underline-night"));
+    const QImage picture = inWindowShot(underline);
+    const QColor fill = dominantColour(picture);
+    EXPECT_TRUE(isDark(fill)) << "the pressed button is light at night: " << fill.name().toStdString();
+    EXPECT_GE(contrastTo(picture, fill), 90) << "the pressed button's icon cannot be seen";
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
 namespace {
 
 QStringList* pasteWarnings = nullptr;
