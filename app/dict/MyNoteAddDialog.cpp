@@ -217,8 +217,12 @@ void MyNoteAddDialog::initState()
     settingsButton->setImageDrawable(SpecUtil::getSettingsIcon(settingsButton.get()));
     settingsButton->onClickListener = [self] {
         MyUtil::runGuarded([&] {
-            if (auto dialog = self())
+            if (auto dialog = self()) {
+                // The menu and the category dialog it opens give the keys back to what had them as they
+                // opened: the title, where the user goes on typing, not this button.
+                dialog->nameTextField->requestFocus();
                 dialog->categorySettingsMenuChooser();
+            }
         });
     };
     categoryLabel->setText(MyUtil::fordit2("Category_"));

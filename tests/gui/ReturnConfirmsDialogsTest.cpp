@@ -7,7 +7,9 @@
 #include "uiutilandroid/EditTextWidget.h"
 #include "uiutilandroid/TextViewWidget.h"
 
+#include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 
 namespace gui {
 namespace {
@@ -137,6 +139,40 @@ TEST_F(ReturnConfirmsDialogs, TheNoteAndVerseListDialogsAndTheirMessages)
             settle(300);
         }
     }
+}
+
+// A category made from the note dialog's gear with Return hands the keys back to the note's field:
+// the next Return makes the note instead of opening the gear's menu again.
+TEST_F(ReturnConfirmsDialogs, ANewCategoryFromTheGearGivesTheKeysBackToTheNotesField)
+{
+    start(QStringLiteral("KJV"), 43, 1, 1);
+    window()->activateWindow();
+    settle();
+    clickText(verseWidget(43, 1, 2), QString(QChar::ObjectReplacementCharacter));
+    tap(tr("Commentary"));
+    ASSERT_TRUE(waitForTop(QStringLiteral("MyNoteAddDialog")));
+    QPointer<QLineEdit> noteField = find<EditTextWidget>(QStringLiteral("nameTextField"))->lineEdit();
+    ASSERT_NE(noteField, nullptr);
+
+    click(find(QStringLiteral("categorySettingsButton")));
+    settle(300);
+    tap(tr("New_category"));
+    ASSERT_TRUE(waitForTop(QStringLiteral("MyBookmarkCategoryAddDialog")));
+    typeInto(QStringLiteral("nameTextField"), QStringLiteral("Sermons"));
+    pressReturn();
+    ASSERT_TRUE(waitForTop(QStringLiteral("MyNoteAddDialog")));
+    QWidget* categoryBox = find(QStringLiteral("categoryComboBox"));
+    ASSERT_NE(categoryBox, nullptr);
+    auto* category = categoryBox->findChild<QComboBox*>();
+    ASSERT_NE(category, nullptr);
+    EXPECT_EQ(category->currentText(), QStringLiteral("Sermons"));
+    EXPECT_EQ(QApplication::focusWidget(), noteField.data())
+        << "the keys stayed with "
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
+
+    pressReturn();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return find(QStringLiteral("quillEditor")) != nullptr; }, 5000))
+        << "Return did not make the note; on top: " << topName().toStdString();
 }
 
 // The new commentary note's verse field opens selected, so typing replaces the reference; while
