@@ -3,6 +3,7 @@
 #include "bible/QuillController.h"
 
 #include "uiutil/MyModalRoute.h"
+#include "util/MyColor.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -16,8 +17,6 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTimer>
-
-#include <cmath>
 
 namespace {
 
@@ -160,25 +159,14 @@ void QuillEditor::setParagraphStyle(const QColor& colour, int pixelSize)
         m_look->rehighlight();
 }
 
-double QuillEditor::contrastRatio(const QColor& a, const QColor& b)
-{
-    const auto relativeLuminance = [](const QColor& c) {
-        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-    };
-    const double la = relativeLuminance(a);
-    const double lb = relativeLuminance(b);
-    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
-}
-
 QColor QuillEditor::readableTextOn(const QColor& background, const QColor& text)
 {
     // Body text needs about 4.5:1; below that the darker or lighter of two plain colours reads better.
-    if (contrastRatio(text, background) >= 4.5)
+    if (MyColor::contrastRatio(text, background) >= 4.5)
         return text;
     const QColor dark(0x20, 0x20, 0x20);
     const QColor light(0xf0, 0xf0, 0xf0);
-    return contrastRatio(dark, background) >= contrastRatio(light, background) ? dark : light;
+    return MyColor::contrastRatio(dark, background) >= MyColor::contrastRatio(light, background) ? dark : light;
 }
 
 void QuillEditor::takeFocusWhenShown()

@@ -18,8 +18,6 @@ public:
     QuillController* controller() const { return m_controller; }
     /// Paragraph text: the colour and the pixel size P.
     void setParagraphStyle(const QColor& colour, int pixelSize);
-    /// The contrast ratio of two colours, 1 (equal) to 21 (black on white).
-    static double contrastRatio(const QColor& a, const QColor& b);
     /// The colour to draw text of colour text on background: text itself when it reads well there.
     static QColor readableTextOn(const QColor& background, const QColor& text);
     /// Takes the keyboard focus now when shown, else as soon as it shows.

@@ -18,8 +18,6 @@
 #include <QPointer>
 
 #include <algorithm>
-#include <cmath>
-
 namespace {
 
 /// The widget a tap came from, so the new route opens over the right navigator.
@@ -64,20 +62,10 @@ public:
     }
 
 private:
-    static double contrast(const QColor& a, const QColor& b)
-    {
-        const auto luminance = [](const QColor& c) {
-            const auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-            return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
-        };
-        const double la = luminance(a), lb = luminance(b);
-        return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-    }
-
     static QList<TextLabel::Shadow> haloOf(const QColor& colour)
     {
         const QColor ground = LegacyExtensions::toColor(FontProperty::getProgramBackground());
-        if (contrast(colour, ground) >= 4.5)
+        if (MyColor::contrastRatio(colour, ground) >= 4.5)
             return {};
         QColor halo = LegacyExtensions::toColor(FontProperty::getProgramForeground());
         halo.setAlpha(220);

@@ -32,6 +32,8 @@ public:
     static QStringList getHtmlNameArray();
 
     static int getColorAverage(quint32 color);
+    /// How far apart two colours read, 1 (equal) to 21 (black on white); body text needs 4.5.
+    static double contrastRatio(const QColor& a, const QColor& b);
     static bool isDarkColor(quint32 color) { return getColorAverage(color) < 128; }
     static bool isBrightColor(quint32 color) { return !isDarkColor(color); }
     static bool isMediumColor(quint32 color);

@@ -6,6 +6,7 @@
 #include "bible/_MyQuillController.h"
 #include "support/ScreenOverrides.h"
 #include "textstyle/MyQuillUtil.h"
+#include "util/MyColor.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -295,6 +296,6 @@ TEST(EditorLook, TextOnAFillKeepsItsColourUnlessItCannotBeRead)
         const QColor text(QString::fromLatin1(c.text));
         const QColor drawn = QuillEditor::readableTextOn(fill, text);
         EXPECT_EQ(drawn == text, c.kept) << c.fill << " " << c.text;
-        EXPECT_GE(QuillEditor::contrastRatio(drawn, fill), 4.5) << c.fill << " " << c.text;
+        EXPECT_GE(MyColor::contrastRatio(drawn, fill), 4.5) << c.fill << " " << c.text;
     }
 }
