@@ -883,6 +883,33 @@ TEST_F(MapPlaces, ASecondPlaceSearchIsTypedRightAfterTheFirst)
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
+// Search after search the dialog grows, or keeps its size, below its field: the user clicks the
+// field where it stood at the first search and types the next name into it.
+TEST_F(MapPlaces, ThePlaceSearchFieldStaysWhereItWasForTheNextSearch)
+{
+    ASSERT_NO_FATAL_FAILURE(startOnTheMap(28));
+    window()->activateWindow();
+    tapMapButton("mapSearchButton");
+    QLineEdit* field = searchField();
+    ASSERT_NE(field, nullptr);
+    const QPoint aim = field->mapTo(window(), field->rect().center());
+    // Many hits, none, one.
+    for (const QString& name : {QStringLiteral("r"), QStringLiteral("zzz"), QStringLiteral("rome")}) {
+        QWidget* under = window()->childAt(aim);
+        ASSERT_NE(under, nullptr);
+        click(under, under->mapFrom(window(), aim));
+        ASSERT_EQ(QApplication::focusWidget(), field) << "the click for " << name.toStdString() << " missed the field";
+        field->selectAll();
+        QTest::keyClicks(field, name);
+        tap(MyUtil::fordit2(QStringLiteral("Start_search")));
+        settle(300);
+        EXPECT_EQ(field->mapTo(window(), field->rect().center()), aim)
+            << "the field moved after searching " << name.toStdString();
+    }
+    EXPECT_EQ(field->text(), QStringLiteral("rome"));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
 class MapWithoutABible : public MapPlaces {
 protected:
     void SetUp() override
