@@ -9,6 +9,9 @@
 MyMapDialog::MyMapDialog(QString title, std::shared_ptr<View> view, std::weak_ptr<MyStackMapSubPanel> subPanel)
     : m_title(std::move(title)), m_view(std::move(view)), m_subPanel(std::move(subPanel))
 {
+    // A search fills the list below the field, and a layer group opens under
+    // the pointer: neither may move the controls the user aims at next.
+    growOnly = true;
     setDesignedDialog();
 }
 

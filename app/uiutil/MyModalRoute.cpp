@@ -299,7 +299,8 @@ QRect MyModalRoute::pageRect() const
     if (h < 0)
         h = hint.height();
     h = std::clamp(h, m_page->minimumHeight(), m_page->maximumHeight());
-    if (growOnly) {
+    const bool grown = growOnly && m_grown.isValid();
+    if (grown) {
         w = std::max(w, m_grown.width());
         h = std::max(h, m_grown.height());
     }
@@ -307,6 +308,10 @@ QRect MyModalRoute::pageRect() const
     h = std::min(h, area.height());
     int x = area.left() + (area.width() - w) / 2;
     int y = area.top() + (area.height() - h) / 2;
+    // A centred page that grows keeps its top edge, so the controls above the
+    // growing part stay under the pointer; it moves up only to stay inside.
+    if (grown && !(m_alignment & (Qt::AlignTop | Qt::AlignBottom)))
+        y = std::clamp(m_grownTop, area.top(), std::max(area.top(), area.bottom() + 1 - h));
     if (m_alignment & Qt::AlignLeft)
         x = area.left();
     else if (m_alignment & Qt::AlignRight)
@@ -344,8 +349,10 @@ void MyModalRoute::placePage()
     // itself waits outside the layer at its full size, so it is not laid out anew.
     if (m_pageScale < 1)
         r.moveTop(height() + r.height());
-    else if (growOnly)
+    else if (growOnly) {
         m_grown = r.size();
+        m_grownTop = r.top() - int(m_slideOffset * r.height());
+    }
     if (m_page->geometry() != r)
         m_page->setGeometry(r);
     m_placing = false;

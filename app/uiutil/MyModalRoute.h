@@ -37,8 +37,9 @@ public:
     void setPageAnchor(QWidget* control);
     /// The page is at least this wide (within the window).
     int minimumPageWidth = 0;
-    /// The page never shrinks while the window keeps its size, so a page whose
-    /// contents change (another module shown) stays where the pointer left it.
+    /// The page never shrinks while the window keeps its size and a centred
+    /// one grows downwards, so a page whose contents change (another module
+    /// shown, a list filled) stays where the pointer left it.
     bool growOnly = false;
     /// Whether a tap on the barrier and Escape close the layer; yes by default.
     bool barrierDismissible = true;
@@ -109,6 +110,7 @@ private:
     double m_slideOffset = 0; // 1: one full height below its place
     double m_pageScale = 1;
     QSize m_grown; // the largest page size while growOnly
+    int m_grownTop = 0; // the top edge of that page, at rest
     quint64 m_openSerial = 0;
     bool m_popped = false;
     bool m_placing = false;

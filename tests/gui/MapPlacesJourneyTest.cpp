@@ -883,6 +883,108 @@ TEST_F(MapPlaces, ASecondPlaceSearchIsTypedRightAfterTheFirst)
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
+// Search after search the dialog grows, or keeps its size, below its field: the user clicks the
+// field where it stood at the first search and types the next name into it.
+TEST_F(MapPlaces, ThePlaceSearchFieldStaysWhereItWasForTheNextSearch)
+{
+    ASSERT_NO_FATAL_FAILURE(startOnTheMap(28));
+    window()->activateWindow();
+    tapMapButton("mapSearchButton");
+    QLineEdit* field = searchField();
+    ASSERT_NE(field, nullptr);
+    const QPoint aim = field->mapTo(window(), field->rect().center());
+    // Many hits, none, one.
+    for (const QString& name : {QStringLiteral("r"), QStringLiteral("zzz"), QStringLiteral("rome")}) {
+        QWidget* under = window()->childAt(aim);
+        ASSERT_NE(under, nullptr);
+        click(under, under->mapFrom(window(), aim));
+        ASSERT_EQ(QApplication::focusWidget(), field) << "the click for " << name.toStdString() << " missed the field";
+        field->selectAll();
+        QTest::keyClicks(field, name);
+        tap(MyUtil::fordit2(QStringLiteral("Start_search")));
+        settle(300);
+        EXPECT_EQ(field->mapTo(window(), field->rect().center()), aim)
+            << "the field moved after searching " << name.toStdString();
+    }
+    EXPECT_EQ(field->text(), QStringLiteral("rome"));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+// A place picked in the search keeps its red dot and its name when the user then switches on the
+// layer that holds the same place; the next search's table, with nothing picked, clears it at the
+// next layer change.
+TEST_F(MapPlaces, APickedPlaceStaysRedOverALayerChangeUntilANewSearch)
+{
+    ASSERT_NO_FATAL_FAILURE(startOnTheMap(27));
+    tapMapButton("mapSearchButton");
+    QLineEdit* field = searchField();
+    ASSERT_NE(field, nullptr);
+    QTest::keyClicks(field, QStringLiteral("syr"));
+    tap(MyUtil::fordit2(QStringLiteral("Start_search")));
+    settle(300);
+    auto* tick = find<CheckBoxWidget>(QStringLiteral("mapRowCheck"));
+    ASSERT_NE(tick, nullptr);
+    click(tick->row());
+    tap(MyUtil::fordit2(QStringLiteral("Ok")));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto& places = map()->getOneChapterSVGDoc()->svgCircleElementV;
+            return !places.empty() && places.front()->name == QLatin1String("Syracuse");
+        },
+        5000));
+    ASSERT_NO_FATAL_FAILURE(waitForMap(27));
+    const auto redAt = [&](QPoint at) {
+        const QImage picture = canvas()->grab().toImage();
+        int red = 0;
+        for (int y = at.y() - 3; y <= at.y() + 7; ++y)
+            for (int x = at.x() - 3; x <= at.x() + 7; ++x) {
+                const QColor c(picture.pixel(x, y));
+                red += c.red() > 200 && c.green() < 110 && c.blue() < 100;
+            }
+        return red;
+    };
+    const auto syracuse = onScreen(QStringLiteral("Syracuse"));
+    ASSERT_TRUE(syracuse);
+    ASSERT_GE(redAt(*syracuse), 4) << "the hit is not red before the layer change";
+    ASSERT_TRUE(labelOf(QStringLiteral("Syracuse")));
+
+    // The Places layer on, from its row in the Layers dialog.
+    tapMapButton("mapLayersButton");
+    CheckBoxWidget* places = nullptr;
+    for (auto* box : top()->findChildren<CheckBoxWidget*>(QStringLiteral("mapRowCheck")))
+        for (auto* text : box->parentWidget()->findChildren<TextViewWidget*>())
+            if (box->isVisible() && text->label() && text->label()->text().trimmed() == QLatin1String("Places"))
+                places = box;
+    ASSERT_NE(places, nullptr);
+    ASSERT_FALSE(places->row()->isOn());
+    click(places->row());
+    tap(MyUtil::fordit2(QStringLiteral("Ok")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !top(); }, 5000));
+    ASSERT_NO_FATAL_FAILURE(waitForMap(27));
+    ASSERT_TRUE(map()->getPlacesSVGDoc()->isVisible);
+    const auto after = onScreen(QStringLiteral("Syracuse"));
+    ASSERT_TRUE(after);
+    EXPECT_GE(redAt(*after), 4) << "the layer's own dot covers the red one";
+    EXPECT_TRUE(labelOf(QStringLiteral("Syracuse"))) << "the hit lost its name";
+    shot(QStringLiteral("map-hit-over-places-layer"));
+
+    tapMapButton("mapSearchButton");
+    field = searchField();
+    ASSERT_NE(field, nullptr);
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("rome"));
+    tap(MyUtil::fordit2(QStringLiteral("Start_search")));
+    tap(MyUtil::fordit2(QStringLiteral("Cancel")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !top(); }, 5000));
+    tapMapButton("mapLayersButton");
+    tap(MyUtil::fordit2(QStringLiteral("Ok")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !top(); }, 5000));
+    ASSERT_NO_FATAL_FAILURE(waitForMap(27));
+    for (const auto& p : map()->getOneChapterSVGDoc()->svgCircleElementV)
+        EXPECT_NE(p->name, QLatin1String("Syracuse")) << "a hit of the replaced search is still shown";
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
 class MapWithoutABible : public MapPlaces {
 protected:
     void SetUp() override
