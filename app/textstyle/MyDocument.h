@@ -162,7 +162,5 @@ private:
     void addCurTextWithTextStyle();
     /// The size the marks before the given one give their text, or none when they give none.
     std::optional<double> enclosingSize(qsizetype end) const;
-    /// The family the marks before the given one give their text, or an empty text when they give none.
-    QString enclosingFamily(qsizetype end) const;
     void appendSpan(std::shared_ptr<MyDocumentSpan> span);
 };

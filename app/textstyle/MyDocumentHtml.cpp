@@ -373,22 +373,28 @@ std::optional<double> MyDocument::enclosingSize(qsizetype end) const
     return result;
 }
 
-QString MyDocument::enclosingFamily(qsizetype end) const
+namespace {
+
+// The innermost group of marks before `end` that answers gives the value;
+// within a group the innermost mark wins, as for the text's own group.
+template <class Answer>
+auto enclosingAnswer(const QList<MySpanMark>& marks, qsizetype end, Answer answer)
 {
-    // The innermost group of marks that names a family gives it; within a
-    // group the innermost mark wins, as for the text's own group.
+    using Value = decltype(answer(*marks.at(0).mark));
     while (end > 0) {
-        const int position = spanMarkV.at(end - 1).startPos;
+        const int position = marks.at(end - 1).startPos;
         qsizetype first = end - 1;
-        while (first > 0 && spanMarkV.at(first - 1).startPos == position)
+        while (first > 0 && marks.at(first - 1).startPos == position)
             --first;
         for (qsizetype i = end - 1; i >= first; --i)
-            if (const QString family = spanMarkV.at(i).mark->getFontFamily(); !family.isEmpty())
-                return family;
+            if (Value value = answer(*marks.at(i).mark); !(value == Value{}))
+                return value;
         end = first;
     }
-    return {};
+    return Value{};
 }
+
+} // namespace
 
 void MyDocument::addCurTextWithTextStyle()
 {
@@ -458,11 +464,23 @@ void MyDocument::addCurTextWithTextStyle()
     if (linkAnchor && !textColor)
         textColor = MyColor::MyBlue4.rgba();
 
-    // A verse's words are name anchors inside the one font tag of the verse:
-    // only its first word opens together with that tag, so the rest take
-    // the family of the marks around them, as they take their size below.
-    if (family.isEmpty())
-        family = enclosingFamily(first);
+    // A verse's words are name anchors inside the tags the verse shares
+    // (its font, red letters, a bold title): only its first word opens
+    // together with them, so the rest take what the marks around them give,
+    // as they take their size below. Being a link is not passed on: an
+    // enclosing anchor's address does not reach the run either.
+    if (first > 0) {
+        if (family.isEmpty())
+            family = enclosingAnswer(spanMarkV, first, [](const auto& m) { return m.getFontFamily(); });
+        if (!textColor)
+            textColor = enclosingAnswer(spanMarkV, first, [](const auto& m) { return m.getColor(); });
+        if (!weight)
+            weight = enclosingAnswer(spanMarkV, first, [](const auto& m) { return m.getFontWeight(); });
+        if (!italic)
+            italic = enclosingAnswer(spanMarkV, first, [](const auto& m) { return m.getFontStyle(); });
+        if (!decoration)
+            decoration = enclosingAnswer(spanMarkV, first, [](const auto& m) { return m.getTextDecoration(); });
+    }
 
     auto span = std::make_shared<MyDocumentSpan>();
     span->text = curText;

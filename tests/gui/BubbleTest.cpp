@@ -5,8 +5,10 @@
 #include "bubble/MyTitleBubbleLayout.h"
 #include "download/MyDownloadActivity.h"
 #include "download/MyDownloadHost.h"
+#include "prgutil/FontProperty.h"
 #include "uiutil/MyMessageBar.h"
 #include "uiutilandroid/TextView.h"
+#include "util/MyColor.h"
 
 #include <QFontInfo>
 #include <QTextBlock>
@@ -232,6 +234,37 @@ TEST_F(Bubble, TheVerseOfAFootnotePageIsDrawnInOneFont)
         return s.join(QStringLiteral("; ")).toStdString();
     }();
     shot(QStringLiteral("bubble-footnote-page"));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
+// The comparison page shows the red letters of a verse on every word they hold, as the Bible does:
+// not on the first word only.
+TEST_F(Bubble, TheComparisonPageShowsAllTheRedLettersOfAVerse)
+{
+    auto kjv = bible(QStringLiteral("KJV"), QStringLiteral("en"), true);
+    for (auto& v : kjv.verses)
+        if (v.book == 43 && v.chapter == 3 && v.verse == 3)
+            v.text = QStringLiteral("Jesus answered, <FR>Verily, verily, I say unto thee<Fr> again.");
+    ModuleKindWriter::bible(kjv).write(MyDbUtil::getDatabasePath() + QStringLiteral("/KJV.bbl"));
+    start(QStringLiteral("KJV"), 43, 3, 3);
+    clickText(verseWidget(43, 3, 3), QStringLiteral("answered"), 2);
+    settle(300);
+    ASSERT_NE(pageText(), nullptr) << "no bubble";
+    clickRange(pageText(), QStringLiteral("OPERATION"), QStringLiteral("BBBIBLES;"));
+    settle(300);
+    MyBibleDictTextWidget* page = pageText();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->plainText().contains(QStringLiteral("Comparison of Bible texts")))
+        << page->plainText().toStdString();
+
+    QString red;
+    const quint32 warning = FontProperty::getWarningForeground();
+    const quint32 htmlRed = *MyColor::getColor(QStringLiteral("red"));
+    for (const auto& run : page->getBibleDictText()->getMyDocument()->textSpanList)
+        if (run->color && (*run->color == warning || *run->color == htmlRed))
+            red += run->text;
+    EXPECT_EQ(red.simplified(), QStringLiteral("Verily, verily, I say unto thee"));
+    shot(QStringLiteral("bubble-comparison-red-letters"));
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
 

@@ -56,9 +56,10 @@ TEST(HtmlReader, MarksStyleTheTextInside)
         bool italic;
     };
     const Case cases[] = {
-        {"<em>x</em>", true, false},       {"<strong>x</strong>", true, false}, {"<cite>x</cite>", false, true},
-        {"<dfn>x</dfn>", false, true},     {"<i>x</i>", false, true},           {"<b><i>x</i></b>", true, true},
-        {"<b>y <i>x</i></b>", false, true}, {"<b>x", true, false},
+        {"<em>x</em>", true, false},       {"<strong>x</strong>", true, false},
+        {"<cite>x</cite>", false, true},   {"<dfn>x</dfn>", false, true},
+        {"<i>x</i>", false, true},         {"<b><i>x</i></b>", true, true},
+        {"<b>y <i>x</i></b>", true, true}, {"<b>x", true, false},
     };
     for (const auto& c : cases) {
         auto rr = read(QString::fromLatin1(c.html));
@@ -149,6 +150,47 @@ TEST(HtmlReader, FamilyOfTheEnclosingMarks)
                 run = s.get();
         ASSERT_NE(run, nullptr) << c.html;
         EXPECT_EQ(run->family, QLatin1String(c.family)) << c.html;
+    }
+}
+
+// Words opened after the first inside red letters, a bold title or an underline keep that style:
+// a verse written as HTML wraps its words' name anchors in the tags it shares with them.
+TEST(HtmlReader, StyleOfTheEnclosingMarks)
+{
+    const quint32 red = *MyColor::getColor(QStringLiteral("red"));
+    const quint32 blue = *MyColor::getColor(QStringLiteral("blue"));
+    struct Case {
+        const char* html;
+        const char* word;
+        std::optional<quint32> color;
+        bool bold;
+        bool italic;
+        bool underline;
+    };
+    const Case cases[] = {
+        {"<font color=\"red\"><a name=\"X;1\">Verily, </a><a name=\"X;2\">verily</a></font>", "verily", red, false,
+         false, false},
+        {"<font color=\"red\">a <font color=\"blue\"><a name=\"X;1\">b</a> word</font></font>", " word", blue, false,
+         false, false},
+        {"<font color=\"red\">a <a href=\"#dx\">word</a></font>", "word", kLink, false, false, true},
+        {"<b><a name=\"X;1\">To </a><a name=\"X;2\">the</a></b>", "the", std::nullopt, true, false, false},
+        {"<i>a <a name=\"X;1\">word</a></i>", "word", std::nullopt, false, true, false},
+        {"<u>a <a name=\"X;1\">word</a></u>", "word", std::nullopt, false, false, true},
+        {"<b><i>a <font color=\"red\">word</font></i></b>", "word", red, true, true, false},
+        {"<font color=\"red\">a</font> <b><a name=\"X;1\">word</a></b>", "word", std::nullopt, true, false, false},
+        {"<a href=\"#dx\">a <b>word</b></a>", "word", std::nullopt, true, false, false},
+    };
+    for (const auto& c : cases) {
+        auto r = read(QString::fromLatin1(c.html));
+        const MyDocumentSpan* run = nullptr;
+        for (const auto& s : r.doc->textSpanList)
+            if (s->text == QLatin1String(c.word))
+                run = s.get();
+        ASSERT_NE(run, nullptr) << c.html;
+        EXPECT_EQ(run->color, c.color) << c.html;
+        EXPECT_EQ(run->bold, c.bold) << c.html;
+        EXPECT_EQ(run->italic, c.italic) << c.html;
+        EXPECT_EQ(run->underline, c.underline) << c.html;
     }
 }
 
