@@ -199,7 +199,9 @@ void MyAppActivity::applyScrollBarColors()
     const auto bg = AppUIUtil::programBackgroundColor;
     if (!m_navigator || !bg)
         return;
-    const QString sheet = BandedScrollBar::styleSheet(QColor::fromRgba(*bg), 12);
+    // A stored colour has no alpha part: read raw, a tip's paper would be see-through.
+    const QColor background = LegacyExtensions::toColor(*bg);
+    const QString sheet = BandedScrollBar::styleSheet(background, 12);
     // On the window: the dialogs lie beside the navigator, not inside it.
     QWidget* holder = m_navigator->window();
     // Set again unchanged, a sheet would polish every widget of the window anew.
@@ -208,8 +210,8 @@ void MyAppActivity::applyScrollBarColors()
     // Tooltips are windows of their own, outside the sheet: a light yellow tip glared at night.
     if (const auto text = AppUIUtil::programTextColor) {
         QPalette tips = QToolTip::palette();
-        tips.setColor(QPalette::ToolTipBase, QColor::fromRgba(*bg));
-        tips.setColor(QPalette::ToolTipText, QColor::fromRgba(*text));
+        tips.setColor(QPalette::ToolTipBase, background);
+        tips.setColor(QPalette::ToolTipText, LegacyExtensions::toColor(*text));
         QToolTip::setPalette(tips);
     }
 }

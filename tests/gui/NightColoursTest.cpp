@@ -89,6 +89,34 @@ protected:
                                             << background.name().toStdString();
         }
     }
+
+    /// Hovers the visible "Close" button and checks its tooltip is drawn in the mode's colours.
+    void checkCloseTooltipReads(bool night)
+    {
+        QWidget* close = nullptr;
+        for (auto* b : window()->findChildren<QAbstractButton*>())
+            if (b->isVisible() && b->toolTip() == QLatin1String("Close"))
+                close = b;
+        ASSERT_NE(close, nullptr);
+        QTest::mouseMove(close, close->rect().center() + QPoint(1, 0));
+        QTest::mouseMove(close, close->rect().center());
+        QWidget* tip = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (w->isVisible() && w->inherits("QTipLabel"))
+                        tip = w;
+                return tip != nullptr;
+            },
+            5000))
+            << "no tooltip shows";
+        const QImage picture = tip->grab().toImage();
+        const QColor paper = dominantColour(picture);
+        EXPECT_EQ(isDark(paper), night) << paper.name().toStdString();
+        EXPECT_GT(contrastTo(picture, paper), 90) << "the tip's text does not stand out";
+        QTest::mouseMove(window(), QPoint(20, window()->height() / 2));
+        (void)QTest::qWaitFor([&] { return !tip->isVisible(); }, 3000);
+    }
 };
 
 // Every row of an opened choice list reads on its background, by day and by night, and the list
@@ -161,30 +189,27 @@ TEST_F(NightColours, TooltipsReadInDayAndNight)
         if (night)
             tap(QStringLiteral("Night mode: Turn on"));
         settle(300);
-        QWidget* close = nullptr;
-        for (auto* b : window()->findChildren<QAbstractButton*>())
-            if (b->isVisible() && b->toolTip() == QLatin1String("Close"))
-                close = b;
-        ASSERT_NE(close, nullptr);
-        QTest::mouseMove(close, close->rect().center() + QPoint(1, 0));
-        QTest::mouseMove(close, close->rect().center());
-        QWidget* tip = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                for (QWidget* w : QApplication::topLevelWidgets())
-                    if (w->isVisible() && w->inherits("QTipLabel"))
-                        tip = w;
-                return tip != nullptr;
-            },
-            5000))
-            << "no tooltip shows";
-        const QImage picture = tip->grab().toImage();
-        const QColor paper = dominantColour(picture);
-        EXPECT_EQ(isDark(paper), night) << paper.name().toStdString();
-        EXPECT_GT(contrastTo(picture, paper), 90) << "the tip's text does not stand out";
-        QTest::mouseMove(window(), QPoint(20, window()->height() / 2));
-        (void)QTest::qWaitFor([&] { return !tip->isVisible(); }, 3000);
+        checkCloseTooltipReads(night);
     }
+}
+
+// A template stores its colours without an alpha part: the tips must stay opaque, before and after a restart.
+TEST_F(NightColours, TooltipsReadAtNightAfterAColourTemplate)
+{
+    setting(QStringLiteral("MAINSPLITWINDOWTYPE"), QStringLiteral("SEARCH"));
+    start();
+    changeSetting({QStringLiteral("Foreground color / Background color >"), QStringLiteral("Color template"),
+                   QStringLiteral("4) Light green - Green")});
+    tap(QStringLiteral("Night mode: Turn on"));
+    settle(300);
+    {
+        SCOPED_TRACE("template, then night");
+        checkCloseTooltipReads(true);
+    }
+    restart();
+    settle(300);
+    SCOPED_TRACE("after a restart");
+    checkCloseTooltipReads(true);
 }
 
 } // namespace gui
