@@ -285,7 +285,7 @@ private:
     /// Where the last scroll to a verse came to rest: that verse stays the
     /// current one there even when the end of the text kept it off the top.
     std::optional<int> m_scrolledToVerseAt;
-    /// A verse text and how far its top lies from the top of the text (0 or less).
+    /// A verse text and how far its top lies from the top of the text.
     struct TopPlace {
         QString moduleCode;
         int book = 0;
@@ -295,10 +295,15 @@ private:
     };
     /// The verse text that holds the text's top line; none before it is laid out.
     std::optional<TopPlace> placeAtTop() const;
+    /// The first verse text that starts on screen (top 0 or more), else the one that covers it.
+    std::optional<TopPlace> placeBelowTop() const;
     /// Set while a refill that only recolours runs: the fill puts this place back.
     std::optional<TopPlace> m_keepPlace;
+    /// The place at the top just before the text flowed anew at another width.
+    std::optional<TopPlace> m_widthPlace;
     void followTextScrolledByHand(QWidget* text);
     void keepVerseOnWidthChange();
+    void keepPlaceAtNewWidth();
     /// A page of text down or up, with the line at the top shown whole.
     void pageText(bool down);
     /// Home and End: the top or the foot of the chapter.

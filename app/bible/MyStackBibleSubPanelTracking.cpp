@@ -9,14 +9,45 @@
 #include "bible/MyScrollUtil.h"
 #include "stackpanel/MyStackMainPanel.h"
 #include "uiutilandroid/ScrollViewA.h"
+#include "uiutilandroid/TableLayout.h"
+#include "uiutilandroid/TableRowA.h"
 #include "uiutilandroid/ViewState.h"
 #include "util/MyUtil.h"
 
 #include <QAbstractScrollArea>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QTimer>
 
+#include <functional>
 #include <utility>
+
+namespace {
+// Sees the text's viewport take a new width before the text inside flows anew.
+class ViewportWidthWatcher : public QObject {
+public:
+    ViewportWidthWatcher(QWidget* viewport, std::function<void()> before)
+        : QObject(viewport), m_width(viewport->width()), m_before(std::move(before))
+    {
+        viewport->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize && watched == parent()) {
+            const int width = static_cast<QResizeEvent*>(event)->size().width();
+            if (std::exchange(m_width, width) != width)
+                MyUtil::runGuarded(m_before);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    int m_width;
+    std::function<void()> m_before;
+};
+} // namespace
 
 void MyStackBibleSubPanel::checkScrollVisibleObject()
 {
@@ -73,6 +104,13 @@ void MyStackBibleSubPanel::followTextScrolledByHand(QWidget* text)
     if (!area || area == m_followedArea)
         return;
     m_followedArea = area;
+    // The scroll offset stays in pixels while the lines grow or shrink: the place
+    // is taken before, and put back when the new width is laid out.
+    new ViewportWidthWatcher(area->viewport(), [this] {
+        // Of several steps of one change, the first saw the place.
+        if (!m_keepVersePending)
+            m_widthPlace = filledOnce ? placeBelowTop() : std::nullopt;
+    });
     // Once the text rests, the verse at its top is the current one (the header
     // shows it, and a refill or a new width keeps it).
     auto* settle = new QTimer(area);
@@ -105,20 +143,58 @@ void MyStackBibleSubPanel::keepVerseOnWidthChange()
     m_keptWidth = width;
     if (first || !filledOnce)
         return;
-    // The text flows anew at another width: the current verse stays at the top.
-    const auto view = readingLayout->getBibleDictTextFromIndex(myBiblePanelUtil->getCurrentViewIndex());
-    if (!view)
-        return;
+    // The text flows anew at another width: the verse at the top stays there,
+    // as far into it as before; without one, the current verse goes to the top.
     m_keepVersePending = true;
     std::weak_ptr<MyStackBibleSubPanel> weak = weak_from_this();
     MyUtil::postDelayed(
-        [weak, view] {
+        [weak] {
             if (auto self = weak.lock()) {
                 self->m_keepVersePending = false;
-                self->scrollToMyView(view, true);
+                self->keepPlaceAtNewWidth();
             }
         },
         50);
+}
+
+void MyStackBibleSubPanel::keepPlaceAtNewWidth()
+{
+    const std::optional<TopPlace> place = std::exchange(m_widthPlace, std::nullopt);
+    std::shared_ptr<MyBibleDictText> view;
+    if (place)
+        view = readingLayout->getBibleDictTextFromVerse(place->book, place->chapter, place->verse, place->moduleCode);
+    if (!view) {
+        scrollToMyView(readingLayout->getBibleDictTextFromIndex(myBiblePanelUtil->getCurrentViewIndex()), true);
+        return;
+    }
+    // A row of side-by-side verses far from where the pixels now point has no widgets.
+    for (const auto& child : readingLayout->children)
+        if (auto table = std::dynamic_pointer_cast<TableLayout>(child))
+            table->keepBuilt = view;
+    readingLayout->lazyFocus = view;
+    scrollToMyView(view, true, place->top);
+}
+
+std::optional<MyStackBibleSubPanel::TopPlace> MyStackBibleSubPanel::placeBelowTop() const
+{
+    const auto origin = textScrollView->getDrawingRect();
+    if (!origin)
+        return std::nullopt;
+    std::optional<TopPlace> covering;
+    for (const auto& row : readingLayout->getBibleDictTextVector())
+        for (const auto& view : row) {
+            const auto r = view ? view->getDrawingRect() : std::nullopt;
+            if (!r || r->height() <= 0)
+                continue;
+            const int top = r->top() - origin->top();
+            // The first verse to start on screen keeps its offset, and so the
+            // verse above it keeps the lines of it that showed.
+            if (top >= 0 && top < origin->height())
+                return TopPlace{view->moduleCode, view->book, view->chapter, view->verse, top};
+            if (!covering && top < 0 && top + r->height() > 0)
+                covering = TopPlace{view->moduleCode, view->book, view->chapter, view->verse, top};
+        }
+    return covering;
 }
 
 std::optional<MyStackBibleSubPanel::TopPlace> MyStackBibleSubPanel::placeAtTop() const

@@ -96,6 +96,60 @@ TEST_F(ReadingPosition, ANarrowerOrWiderTextKeepsItsVerseAtTheTop)
     }
 }
 
+// Paged down by hand to a verse deep in the chapter, one or more translations: a side panel
+// opened from the menu, or a narrower window, leaves the verse that held the top line there.
+TEST_F(ReadingPosition, ANewWidthKeepsTheVerseThatWasAtTheTop)
+{
+    struct Case {
+        const char* selection;
+        bool sidePanel; ///< else the window becomes narrower
+    };
+    const Case cases[] = {
+        {"KJV", true},
+        {"1\tKJV\tWEB\tRV1909", true},
+        {"2\tKJV\tWEB\tRV1909", true},
+        {"2\tKJV\tWEB\tRV1909", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2")
+                         .arg(QString::fromLatin1(c.selection), c.sidePanel ? u"panel" : u"window")
+                         .toStdString());
+        start(QString::fromLatin1(c.selection), 19, 119, 1);
+        settle(300);
+        // The Bible first fills the window.
+        for (auto* b : window()->findChildren<QAbstractButton*>())
+            if (b->isVisible() && b->toolTip() == QLatin1String("Close") &&
+                b->mapTo(window(), QPoint(0, 0)).x() > window()->width() / 2) {
+                click(b);
+                break;
+            }
+        settle(500);
+        ASSERT_GT(textArea()->width(), window()->width() * 3 / 4);
+        QTest::mouseClick(textArea(), Qt::LeftButton, {}, QPoint(textArea()->width() - 2, 2));
+        for (int i = 0; i < 12; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+            settle(60);
+        }
+        settle(600);
+        const int before = topVerse();
+        const int header = headerVerse();
+        ASSERT_GT(before, 10);
+
+        if (c.sidePanel) {
+            tap(QStringLiteral("Other"));
+            tap(QStringLiteral("Window layout"));
+            tap(QStringLiteral("+ Verse list"));
+        } else {
+            window()->resize(700, 700);
+        }
+        settle(800);
+        EXPECT_EQ(topVerse(), before);
+        EXPECT_EQ(headerVerse(), header);
+        TearDown();
+        SetUp();
+    }
+}
+
 // The heights below the screen are estimates until the text comes near: a
 // thumb dragged to the end must still land on the chapter's last line.
 TEST_F(ReadingPosition, TheThumbDraggedToTheEndShowsTheLastLine)
