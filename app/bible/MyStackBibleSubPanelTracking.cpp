@@ -180,7 +180,6 @@ std::optional<MyStackBibleSubPanel::TopPlace> MyStackBibleSubPanel::placeBelowTo
     const auto origin = textScrollView->getDrawingRect();
     if (!origin)
         return std::nullopt;
-    std::optional<TopPlace> covering;
     for (const auto& row : readingLayout->getBibleDictTextVector())
         for (const auto& view : row) {
             const auto r = view ? view->getDrawingRect() : std::nullopt;
@@ -191,10 +190,8 @@ std::optional<MyStackBibleSubPanel::TopPlace> MyStackBibleSubPanel::placeBelowTo
             // verse above it keeps the lines of it that showed.
             if (top >= 0 && top < origin->height())
                 return TopPlace{view->moduleCode, view->book, view->chapter, view->verse, top};
-            if (!covering && top < 0 && top + r->height() > 0)
-                covering = TopPlace{view->moduleCode, view->book, view->chapter, view->verse, top};
         }
-    return covering;
+    return placeAtTop();
 }
 
 std::optional<MyStackBibleSubPanel::TopPlace> MyStackBibleSubPanel::placeAtTop() const

@@ -64,6 +64,16 @@ const Place kPlaces[] = {{"Sidon", 33.56, 35.37, false, {{27, 3}}},
 
 class MapPlaces : public GuiTest {
 protected:
+    /// Whether the map comes to show the search's checked place first among its places.
+    bool showsSearchedPlaceFirst(const QString& name)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                const auto& places = map()->getOneChapterSVGDoc()->svgCircleElementV;
+                return !places.empty() && places.front()->name == name;
+            },
+            5000);
+    }
     void SetUp() override
     {
         GuiTest::SetUp();
@@ -411,12 +421,7 @@ TEST_F(MapPlaces, ASearchedCapitalIsListedWithoutItsMarkAndShownInRed)
     ASSERT_NE(tick, nullptr);
     click(tick->row());
     tap(MyUtil::fordit2(QStringLiteral("Ok")));
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            const auto& places = map()->getOneChapterSVGDoc()->svgCircleElementV;
-            return !places.empty() && places.front()->name == QLatin1String("Rome>");
-        },
-        5000));
+    ASSERT_TRUE(showsSearchedPlaceFirst(QStringLiteral("Rome>")));
     ASSERT_NO_FATAL_FAILURE(waitForMap(28));
     const auto rome = onScreen(QStringLiteral("Rome>"));
     ASSERT_TRUE(rome);
@@ -926,12 +931,7 @@ TEST_F(MapPlaces, APickedPlaceStaysRedOverALayerChangeUntilANewSearch)
     ASSERT_NE(tick, nullptr);
     click(tick->row());
     tap(MyUtil::fordit2(QStringLiteral("Ok")));
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            const auto& places = map()->getOneChapterSVGDoc()->svgCircleElementV;
-            return !places.empty() && places.front()->name == QLatin1String("Syracuse");
-        },
-        5000));
+    ASSERT_TRUE(showsSearchedPlaceFirst(QStringLiteral("Syracuse")));
     ASSERT_NO_FATAL_FAILURE(waitForMap(27));
     const auto redAt = [&](QPoint at) {
         const QImage picture = canvas()->grab().toImage();
@@ -1121,12 +1121,7 @@ TEST_F(MapAroundJerusalem, ANameStandsByItsOwnDot)
         3000));
     click(bethany->row());
     click(find(QStringLiteral("mapDialogOk")));
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            const auto& places = map()->getOneChapterSVGDoc()->svgCircleElementV;
-            return !places.empty() && places.front()->name == QLatin1String("Bethany");
-        },
-        5000));
+    ASSERT_TRUE(showsSearchedPlaceFirst(QStringLiteral("Bethany")));
     ASSERT_NO_FATAL_FAILURE(waitForMap(28));
     // Closer, as the reader looks at Jerusalem: its dot and Bethany's apart, Bethlehem under them.
     for (int step = 0; step < 2; ++step) {

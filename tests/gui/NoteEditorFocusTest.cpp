@@ -27,6 +27,15 @@ protected:
         QTest::keyClicks(f, text);
         settle();
     }
+    /// A new commentary on Jn 1:2, then night mode from the editor's own menu.
+    void openNewCommentaryAtNight()
+    {
+        openNewCommentaryOnJohn1v2();
+        tap(QStringLiteral("Other"));
+        tap(QStringLiteral("Night mode: Turn on"));
+        ASSERT_TRUE(QTest::qWaitFor([] { return SpecUtil::isNightMode(); }, 3000));
+        settle(600);
+    }
 };
 
 TEST_F(NoteEditorFocus, TheTextTakesTheKeysBackWhenAMenuOrDialogItOpenedCloses)
@@ -69,11 +78,7 @@ TEST_F(NoteEditorFocus, TheTextTakesTheKeysBackWhenAMenuOrDialogItOpenedCloses)
 
 TEST_F(NoteEditorFocus, TheSizeMenuAndColourSamplesAreDarkAtNight)
 {
-    openNewCommentaryOnJohn1v2();
-    tap(QStringLiteral("Other"));
-    tap(QStringLiteral("Night mode: Turn on"));
-    ASSERT_TRUE(QTest::qWaitFor([] { return SpecUtil::isNightMode(); }, 3000));
-    settle(600);
+    openNewCommentaryAtNight();
     ASSERT_NE(editor(), nullptr);
 
     auto* size = find<QToolButton>(QStringLiteral("quillSize"), window());
@@ -107,11 +112,7 @@ TEST_F(NoteEditorFocus, TheSizeMenuAndColourSamplesAreDarkAtNight)
 // dark on its fill, and the note keeps the fill alone.
 TEST_F(NoteEditorFocus, AWordFilledAtNightReadsOnItsFill)
 {
-    openNewCommentaryOnJohn1v2();
-    tap(QStringLiteral("Other"));
-    tap(QStringLiteral("Night mode: Turn on"));
-    ASSERT_TRUE(QTest::qWaitFor([] { return SpecUtil::isNightMode(); }, 3000));
-    settle(600);
+    openNewCommentaryAtNight();
     ASSERT_NE(editor(), nullptr);
     editor()->setFocus();
     typeKeys(QStringLiteral("also from"));
@@ -157,11 +158,7 @@ TEST_F(NoteEditorFocus, AWordFilledAtNightReadsOnItsFill)
 // A pressed format button at night stays dark with its light icon on it, as the toolbar around it.
 TEST_F(NoteEditorFocus, APressedFormatButtonShowsItsIconAtNight)
 {
-    openNewCommentaryOnJohn1v2();
-    tap(QStringLiteral("Other"));
-    tap(QStringLiteral("Night mode: Turn on"));
-    ASSERT_TRUE(QTest::qWaitFor([] { return SpecUtil::isNightMode(); }, 3000));
-    settle(600);
+    openNewCommentaryAtNight();
     ASSERT_NE(editor(), nullptr);
     editor()->setFocus();
     typeKeys(QStringLiteral("light"));

@@ -42,6 +42,16 @@ protected:
         settle(300); // the entrance
         return shown;
     }
+    /// The new commentary dialog on Jn 1:2, from the verse's note mark.
+    void openNewCommentaryDialog()
+    {
+        start(QStringLiteral("KJV"), 43, 1, 1);
+        window()->activateWindow();
+        settle();
+        clickText(verseWidget(43, 1, 2), QString(QChar::ObjectReplacementCharacter));
+        tap(tr("Commentary"));
+        waitForTop(QStringLiteral("MyNoteAddDialog"));
+    }
     /// Return, where the keys go.
     void pressReturn()
     {
@@ -145,12 +155,8 @@ TEST_F(ReturnConfirmsDialogs, TheNoteAndVerseListDialogsAndTheirMessages)
 // the next Return makes the note instead of opening the gear's menu again.
 TEST_F(ReturnConfirmsDialogs, ANewCategoryFromTheGearGivesTheKeysBackToTheNotesField)
 {
-    start(QStringLiteral("KJV"), 43, 1, 1);
-    window()->activateWindow();
-    settle();
-    clickText(verseWidget(43, 1, 2), QString(QChar::ObjectReplacementCharacter));
-    tap(tr("Commentary"));
-    ASSERT_TRUE(waitForTop(QStringLiteral("MyNoteAddDialog")));
+    openNewCommentaryDialog();
+    ASSERT_EQ(topName(), QStringLiteral("MyNoteAddDialog"));
     QPointer<QLineEdit> noteField = find<EditTextWidget>(QStringLiteral("nameTextField"))->lineEdit();
     ASSERT_NE(noteField, nullptr);
 
@@ -179,12 +185,8 @@ TEST_F(ReturnConfirmsDialogs, ANewCategoryFromTheGearGivesTheKeysBackToTheNotesF
 // the field names no verse of the Bible, a line under it says why New is off.
 TEST_F(ReturnConfirmsDialogs, TheNewCommentaryVerseFieldIsSelectedAndSaysWhyNewIsOff)
 {
-    start(QStringLiteral("KJV"), 43, 1, 1);
-    window()->activateWindow();
-    settle();
-    clickText(verseWidget(43, 1, 2), QString(QChar::ObjectReplacementCharacter));
-    tap(tr("Commentary"));
-    ASSERT_TRUE(waitForTop(QStringLiteral("MyNoteAddDialog")));
+    openNewCommentaryDialog();
+    ASSERT_EQ(topName(), QStringLiteral("MyNoteAddDialog"));
     auto* fieldWidget = find<EditTextWidget>(QStringLiteral("nameTextField"));
     ASSERT_NE(fieldWidget, nullptr);
     QLineEdit* field = fieldWidget->lineEdit();
