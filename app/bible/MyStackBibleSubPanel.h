@@ -297,6 +297,8 @@ private:
     std::optional<TopPlace> placeAtTop() const;
     /// Set while a refill that only recolours runs: the fill puts this place back.
     std::optional<TopPlace> m_keepPlace;
+    /// Lays out the redrawn text and scrolls it until the place's verse lies at its offset again.
+    void putPlaceBack(const TopPlace& place);
     void followTextScrolledByHand(QWidget* text);
     void keepVerseOnWidthChange();
     /// A page of text down or up, with the line at the top shown whole.
