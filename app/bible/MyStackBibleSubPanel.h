@@ -301,6 +301,8 @@ private:
     std::optional<TopPlace> m_keepPlace;
     /// The place at the top just before the text flowed anew at another width.
     std::optional<TopPlace> m_widthPlace;
+    /// Lays out the redrawn text and scrolls it until the place's verse lies at its offset again.
+    void putPlaceBack(const TopPlace& place);
     void followTextScrolledByHand(QWidget* text);
     void keepVerseOnWidthChange();
     void keepPlaceAtNewWidth();

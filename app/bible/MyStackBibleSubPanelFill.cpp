@@ -35,6 +35,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -683,9 +684,38 @@ void MyStackBibleSubPanel::refreshVerse2(int book, int chapter, int verse, QList
     if (mainPanel->state)
         mainPanel->state->redraw();
     if (place)
-        if (auto kept =
-                readingLayout->getBibleDictTextFromVerse(place->book, place->chapter, place->verse, place->moduleCode))
-            scrollToMyView(kept, true, place->top);
+        putPlaceBack(*place);
+}
+
+void MyStackBibleSubPanel::putPlaceBack(const TopPlace& place)
+{
+    const auto kept =
+        readingLayout->getBibleDictTextFromVerse(place.book, place.chapter, place.verse, place.moduleCode);
+    auto* area = m_textArea ? m_textArea->findChild<QAbstractScrollArea*>() : nullptr;
+    if (!kept || !area)
+        return;
+    QScrollBar* bar = area->verticalScrollBar();
+    const int from = bar->value();
+    // The redrawn verses come back with estimated heights, and laying them out keeps whatever verse
+    // starts on screen in place, not the reader's line: the bar is set at once, not after a frame,
+    // and again until the laid-out text holds the place.
+    for (int i = 0; i < 8; ++i) {
+        readingLayout->runLazyLayout();
+        const auto origin = textScrollView->getDrawingRect();
+        const auto r = kept->getDrawingRect();
+        if (!origin || !r)
+            return;
+        const int off = r->top() - origin->top() - place.top;
+        const int want = bar->value() + off;
+        bar->setValue(want);
+        if (off == 0 || bar->value() != want)
+            break;
+    }
+    // The reader's line has not moved: the current verse stays when the text comes to rest.
+    if (bar->value() != from)
+        m_scrolledToVerseAt = bar->value();
+    if (mainPanel->state)
+        mainPanel->state->redraw();
 }
 
 void MyStackBibleSubPanel::textPaneScrollToMyView(const std::shared_ptr<MyBibleDictText>& view, bool immediate,

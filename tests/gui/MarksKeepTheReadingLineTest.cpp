@@ -151,3 +151,56 @@ TEST_F(MarksKeepTheReadingLine, EveryStoreLeavesTheTopVerseAtItsOffset)
 }
 
 } // namespace gui
+
+namespace gui {
+
+// Three translations side by side beside an open verse list make narrow columns of tall verses, whose
+// heights are far from their estimates until laid out: a highlight still leaves the reading line where
+// it was.
+TEST_F(MarksKeepTheReadingLine, HighlightsInNarrowParallelColumnsLeaveTheTopVerseAtItsOffset)
+{
+    setting(QStringLiteral("SYNC_AUTO_ASK"), QStringLiteral("NO"));
+    struct Module {
+        const char* code;
+        const char* language;
+        int words;
+    };
+    for (const Module& m : {Module{"KJV", "en", 3}, Module{"WEB", "en", 2}, Module{"RV1909", "es", 1}}) {
+        auto b = bible(QString::fromLatin1(m.code), QString::fromLatin1(m.language), false);
+        for (auto& v : b.verses)
+            if (v.book == 43 && v.chapter == 1)
+                v.text += QStringLiteral(" and the light shineth in darkness").repeated(m.words + v.verse % 3 * 2);
+        ModuleKindWriter::bible(b).write(MyDbUtil::getDatabasePath() + QLatin1Char('/') + QString::fromLatin1(m.code) +
+                                         QStringLiteral(".bbl"));
+    }
+    start(QStringLiteral("2\tKJV\tWEB\tRV1909"), 43, 1, 3);
+    settle(300);
+    stripWindow("Verse_list");
+    wheel(4);
+    const auto before = topPlace();
+    ASSERT_EQ(before.first, 2) << "the top line is not in verse 2";
+    ASSERT_LT(before.second, 0);
+    clickText(verseWidget(43, 1, 2), QString(QChar::ObjectReplacementCharacter));
+    tap(tr("Highlight"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return button(tr("Background_color"), window()) != nullptr; }, 5000));
+    click(button(tr("Background_color"), window()));
+    settle(300);
+    ASSERT_EQ(topPlace(), before);
+    struct Case {
+        const char* what;
+        const char* column;
+    };
+    // The bar starts in verse mode: a click marks the whole verse, a second one clears it.
+    const Case cases[] = {{"KJV marked", "KJV"}, {"WEB marked", "WEB"}, {"KJV cleared", "KJV"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clickText(verseWidget(43, 1, 2, QString::fromLatin1(c.column)), QStringLiteral("light"));
+        settle(800);
+        EXPECT_EQ(topPlace(), before);
+    }
+    EXPECT_EQ(MyHighlight::getHighlightDb()->queryValue(QStringLiteral("SELECT count(*) FROM item_highlight")).toInt(),
+              1);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace gui
