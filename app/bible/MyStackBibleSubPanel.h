@@ -14,6 +14,7 @@
 #include <QVariant>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -297,6 +298,8 @@ private:
     std::optional<TopPlace> placeAtTop() const;
     /// The first verse text that starts on screen (top 0 or more), else the one that covers it.
     std::optional<TopPlace> placeBelowTop() const;
+    /// The first verse text, in reading order, whose top (from the text's top) and height the test takes.
+    std::optional<TopPlace> firstPlace(const std::function<bool(int top, int height, int shown)>& wanted) const;
     /// Set while a refill that only recolours runs: the fill puts this place back.
     std::optional<TopPlace> m_keepPlace;
     /// The place at the top just before the text flowed anew at another width.

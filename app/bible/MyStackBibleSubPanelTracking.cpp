@@ -175,7 +175,8 @@ void MyStackBibleSubPanel::keepPlaceAtNewWidth()
     scrollToMyView(view, true, place->top);
 }
 
-std::optional<MyStackBibleSubPanel::TopPlace> MyStackBibleSubPanel::placeBelowTop() const
+std::optional<MyStackBibleSubPanel::TopPlace>
+MyStackBibleSubPanel::firstPlace(const std::function<bool(int top, int height, int shown)>& wanted) const
 {
     const auto origin = textScrollView->getDrawingRect();
     if (!origin)
@@ -186,29 +187,24 @@ std::optional<MyStackBibleSubPanel::TopPlace> MyStackBibleSubPanel::placeBelowTo
             if (!r || r->height() <= 0)
                 continue;
             const int top = r->top() - origin->top();
-            // The first verse to start on screen keeps its offset, and so the
-            // verse above it keeps the lines of it that showed.
-            if (top >= 0 && top < origin->height())
+            if (wanted(top, r->height(), origin->height()))
                 return TopPlace{view->moduleCode, view->book, view->chapter, view->verse, top};
         }
+    return std::nullopt;
+}
+
+std::optional<MyStackBibleSubPanel::TopPlace> MyStackBibleSubPanel::placeBelowTop() const
+{
+    // The first verse to start on screen keeps its offset, and so the verse
+    // above it keeps the lines of it that showed.
+    if (auto place = firstPlace([](int top, int, int shown) { return top >= 0 && top < shown; }))
+        return place;
     return placeAtTop();
 }
 
 std::optional<MyStackBibleSubPanel::TopPlace> MyStackBibleSubPanel::placeAtTop() const
 {
-    const auto origin = textScrollView->getDrawingRect();
-    if (!origin)
-        return std::nullopt;
-    for (const auto& row : readingLayout->getBibleDictTextVector())
-        for (const auto& view : row) {
-            const auto r = view ? view->getDrawingRect() : std::nullopt;
-            if (!r || r->height() <= 0)
-                continue;
-            const int top = r->top() - origin->top();
-            if (top <= 0 && top + r->height() > 0)
-                return TopPlace{view->moduleCode, view->book, view->chapter, view->verse, top};
-        }
-    return std::nullopt;
+    return firstPlace([](int top, int height, int) { return top <= 0 && top + height > 0; });
 }
 
 void MyStackBibleSubPanel::scrollTextToEnd(bool bottom)
