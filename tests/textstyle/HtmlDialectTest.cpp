@@ -27,6 +27,15 @@ struct Read {
         }
         return nullptr;
     }
+    /// The last run whose text is exactly the given one.
+    const MyDocumentSpan* lastRunOf(QLatin1String text) const
+    {
+        const MyDocumentSpan* found = nullptr;
+        for (const auto& s : doc->textSpanList)
+            if (s->text == text)
+                found = s.get();
+        return found;
+    }
 };
 
 Read read(const QString& html, std::optional<int> fontSize = std::nullopt, bool detectLinks = false)
@@ -109,10 +118,7 @@ TEST(HtmlReader, SizeOfTheEnclosingMarks)
     };
     for (const auto& c : cases) {
         auto r = read(QString::fromLatin1(c.html));
-        const MyDocumentSpan* run = nullptr;
-        for (const auto& s : r.doc->textSpanList)
-            if (s->text == QLatin1String(c.word))
-                run = s.get();
+        const MyDocumentSpan* run = r.lastRunOf(QLatin1String(c.word));
         ASSERT_NE(run, nullptr) << c.html;
         EXPECT_EQ(run->size, c.size) << c.html;
     }
@@ -144,10 +150,7 @@ TEST(HtmlReader, FamilyOfTheEnclosingMarks)
     };
     for (const auto& c : cases) {
         auto r = read(QString::fromLatin1(c.html));
-        const MyDocumentSpan* run = nullptr;
-        for (const auto& s : r.doc->textSpanList)
-            if (s->text == QLatin1String(c.word))
-                run = s.get();
+        const MyDocumentSpan* run = r.lastRunOf(QLatin1String(c.word));
         ASSERT_NE(run, nullptr) << c.html;
         EXPECT_EQ(run->family, QLatin1String(c.family)) << c.html;
     }
@@ -182,10 +185,7 @@ TEST(HtmlReader, StyleOfTheEnclosingMarks)
     };
     for (const auto& c : cases) {
         auto r = read(QString::fromLatin1(c.html));
-        const MyDocumentSpan* run = nullptr;
-        for (const auto& s : r.doc->textSpanList)
-            if (s->text == QLatin1String(c.word))
-                run = s.get();
+        const MyDocumentSpan* run = r.lastRunOf(QLatin1String(c.word));
         ASSERT_NE(run, nullptr) << c.html;
         EXPECT_EQ(run->color, c.color) << c.html;
         EXPECT_EQ(run->bold, c.bold) << c.html;
