@@ -223,6 +223,7 @@ void QuillController::updateSelection(int base, int extent)
     extent = qBound(0, extent, n);
     if (base == m_base && extent == m_extent)
         return;
+    m_pending.clear();
     m_base = base;
     m_extent = extent;
     Q_EMIT selectionChanged(base, extent);
@@ -360,6 +361,7 @@ void QuillController::formatText(int index, int length, const QString& attribute
     index = qBound(0, index, n);
     length = qBound(0, length, n - index);
     if (length == 0) {
+        m_pending.insert(attribute, value);
         Q_EMIT pendingFormat(attribute, value);
         Q_EMIT changed();
         return;
@@ -419,7 +421,15 @@ QVariantMap QuillController::getSelectionStyle() const
     // Asked while the document changes, before the selection follows: it may lie past the end.
     const int start = qMin(selectionStart(), length());
     cursor.setPosition(isCollapsed() ? start : qMin(start + 1, length()));
-    return attributesOf(cursor.charFormat());
+    QVariantMap style = attributesOf(cursor.charFormat());
+    if (isCollapsed())
+        for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it) {
+            if (it.value().isNull())
+                style.remove(it.key());
+            else
+                style.insert(it.key(), it.value());
+        }
+    return style;
 }
 
 QString QuillController::getPlainText(int index, int length) const

@@ -129,4 +129,7 @@ private:
     int m_extent = 0;
     int m_internal = 0;
     int m_revision = 0;
+    /// Looks chosen with nothing selected, for the letters typed next (null: taken off); they
+    /// last until the cursor moves.
+    QVariantMap m_pending;
 };

@@ -140,6 +140,28 @@ TEST_F(EditorTest, TypingAndFormattingComeBackAsDeltaAndHtml)
                                                        {"insert":"\n\n"}])")));
 }
 
+// With nothing selected a style button sets the look of what is typed next: the button shows it,
+// a second press takes it back, and the letters typed carry what the button showed.
+TEST_F(EditorTest, AStyleChosenWithNothingSelectedShowsAndTogglesForTheNextLetters)
+{
+    open(QStringLiteral("Hello<br/>"));
+    select(5, 5);
+    editor->setFocus();
+    press("quillUnderline");
+    EXPECT_TRUE(toolbar->button(QStringLiteral("quillUnderline"))->isChecked()) << "the button does not show it";
+    press("quillUnderline");
+    EXPECT_FALSE(toolbar->button(QStringLiteral("quillUnderline"))->isChecked()) << "a second press kept it";
+    press("quillBold");
+    QTest::keyClicks(editor, QStringLiteral(" you"));
+    flush();
+    EXPECT_EQ(json(view->getOperations()), json(ops(R"([{"insert":"Hello"},{"attributes":{"bold":true},"insert":" you"},
+                                                       {"insert":"\n\n"}])")));
+    EXPECT_TRUE(toolbar->button(QStringLiteral("quillBold"))->isChecked());
+    // Elsewhere the button shows the letters there again.
+    select(2, 2);
+    EXPECT_FALSE(toolbar->button(QStringLiteral("quillBold"))->isChecked());
+}
+
 // A new note is its date and a line break: what the user writes at the end
 // of it goes on the line after the date.
 TEST_F(EditorTest, ANewNoteIsWrittenUnderItsDate)
