@@ -41,7 +41,8 @@ std::optional<VerseParam> currentBibleVerse() { return MyBiblePanelInterface::in
 /// line below it, one more at every save.
 QList<QuillController::Operation> withoutClosingLineFeed(QList<QuillController::Operation> operations)
 {
-    if (operations.isEmpty())
+    // A last line left empty is the writer's own to keep; the store already leaves its closing line feed out.
+    if (operations.isEmpty() || MyQuillUtil::endsWithEmptyLine(operations))
         return operations;
     QuillController::Operation& last = operations.last();
     const QVariantMap attributes = last.value(QStringLiteral("attributes")).toMap();
@@ -50,13 +51,6 @@ QList<QuillController::Operation> withoutClosingLineFeed(QList<QuillController::
         return operations;
     const QString text = last.value(QStringLiteral("insert")).toString();
     if (!text.endsWith(QLatin1Char('\n')))
-        return operations;
-    const QString before = text.size() > 1 ? text.chopped(1)
-                           : operations.size() > 1
-                               ? operations.at(operations.size() - 2).value(QStringLiteral("insert")).toString()
-                               : QString();
-    // A last line left empty is the writer's own to keep; the store already leaves its closing line feed out.
-    if (before.endsWith(QLatin1Char('\n')))
         return operations;
     if (text.size() > 1)
         last.insert(QStringLiteral("insert"), text.chopped(1));

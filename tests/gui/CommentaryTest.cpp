@@ -127,12 +127,7 @@ TEST_F(Commentary, DragAndSelectAllShowTheSelectionInTheEntry)
     const QPoint a = entry->characterRect(from).center();
     const QPoint b = entry->characterRect(to).center();
     ASSERT_GT(b.y(), a.y()) << "the drag stays on one line";
-    QTest::mousePress(entry, Qt::LeftButton, {}, a);
-    QTest::mouseMove(entry, a + QPoint(12, 0));
-    QTest::mouseMove(entry, (a + b) / 2);
-    QTest::mouseMove(entry, b);
-    QTest::mouseRelease(entry, Qt::LeftButton, {}, b);
-    settle();
+    dragWithin(entry, a, b);
     shot(QStringLiteral("commentary-drag"));
     EXPECT_GT(changed(entry, plain), 0.02) << "the dragged range is not shown";
     QApplication::clipboard()->clear();

@@ -56,6 +56,15 @@ protected:
     /// The screen from the drawer, once its list is loaded; the offer of
     /// recommended modules is left showing when it comes.
     std::shared_ptr<MyDownloadActivity> openScreen() { return DownloadScreenTest::openScreen(true); }
+    /// The program started and its download screen open, the recommended downloads' offer put away.
+    std::shared_ptr<MyDownloadActivity> openPastTheOffer()
+    {
+        start();
+        auto screen = openScreen();
+        if (screen)
+            dismissOffer();
+        return screen;
+    }
 
     QStringList listedCodes()
     {
@@ -143,10 +152,8 @@ TEST_F(DownloadSites, AMissingPackageSaysWhatTheSiteAnswered)
 {
     ASSERT_TRUE(QFile::remove(siteDir.filePath(QStringLiteral("download/Bible-ASV.zip"))));
     serve();
-    start();
-    auto screen = openScreen();
+    auto screen = openPastTheOffer();
     ASSERT_TRUE(screen);
-    dismissOffer();
     click(moduleRow(QStringLiteral("ASV")));
     settle(300);
     click(find(QStringLiteral("licenseDownloadButton")));
@@ -264,10 +271,8 @@ TEST_F(DownloadSites, RowIconsFollowTheDownload)
 {
     // Slow enough to stop it on its way.
     serve(1500);
-    start();
-    auto screen = openScreen();
+    auto screen = openPastTheOffer();
     ASSERT_TRUE(screen);
-    dismissOffer();
     const QImage blank = pictureOf(SpecUtil::getEmptyIcon());
     ImageView probe;
     const QImage downloadIcon = pictureOf(SpecUtil::getDownloadIcon(&probe));
@@ -361,10 +366,8 @@ namespace gui {
 TEST_F(DownloadSites, EscapeClosesTheScreen)
 {
     serve();
-    start();
-    auto screen = openScreen();
+    auto screen = openPastTheOffer();
     ASSERT_TRUE(screen);
-    dismissOffer();
     QPointer<QWidget> page = screen->getTitleLayout()->titleCurrentTextView->widget();
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(page->isVisible());
@@ -389,10 +392,8 @@ TEST_F(DownloadSites, EscapeClosesTheScreen)
 TEST_F(DownloadSites, AWrongSiteAddressIsNotKept)
 {
     serve();
-    start();
-    auto screen = openScreen();
+    auto screen = openPastTheOffer();
     ASSERT_TRUE(screen);
-    dismissOffer();
     errors.clear();
     const QString before = screen->getCurrentSite()->name;
     click(screen->getTitleLayout()->titleCurrentTextView->widget());
@@ -425,10 +426,8 @@ TEST_F(DownloadSites, EverySiteReadsAsItsAddressInOneForm)
 {
     serve();
     DownloadSiteServer second(siteDir.path());
-    start();
-    auto screen = openScreen();
+    auto screen = openPastTheOffer();
     ASSERT_TRUE(screen);
-    dismissOffer();
     errors.clear();
     auto shownTitle = [&] { return screen->getTitleLayout()->titleCurrentTextView->getText().value_or(QString()); };
     EXPECT_EQ(shownTitle(), server->url());
@@ -488,10 +487,8 @@ TEST_F(DownloadSites, TheStartDocumentsAddressListsTheSitesModules)
 {
     serve();
     DownloadSiteServer second(siteDir.path());
-    start();
-    auto screen = openScreen();
+    auto screen = openPastTheOffer();
     ASSERT_TRUE(screen);
-    dismissOffer();
     errors.clear();
     const QString typed = second.url() + QStringLiteral("/download/module/lv_modules.xml");
     click(screen->getTitleLayout()->titleCurrentTextView->widget());
@@ -521,10 +518,8 @@ TEST_F(DownloadSites, TheStartDocumentsAddressListsTheSitesModules)
 TEST_F(DownloadSites, TheAudioHelpKeepsTheColonWithItsHeading)
 {
     serve();
-    start();
-    auto screen = openScreen();
+    auto screen = openPastTheOffer();
     ASSERT_TRUE(screen);
-    dismissOffer();
     tap(MyUtil::fordit2(QStringLiteral("Category")));
     settle(400);
     const QString category = MyUtil::fordit2(QStringLiteral("Audio_Bible_import"));

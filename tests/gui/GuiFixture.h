@@ -296,6 +296,18 @@ protected:
         settle();
     }
 
+    /// A drag with the left button within `w`, as a hand makes it: a first step past the
+    /// start (what tells a drag from a click), halfway, the end.
+    static void dragWithin(QWidget* w, QPoint from, QPoint to)
+    {
+        QTest::mousePress(w, Qt::LeftButton, {}, from);
+        QTest::mouseMove(w, from + QPoint(12, 0));
+        QTest::mouseMove(w, (from + to) / 2);
+        QTest::mouseMove(w, to);
+        QTest::mouseRelease(w, Qt::LeftButton, {}, to);
+        settle();
+    }
+
     /// Clicks the text `text` inside a verse text, at its character `offset`.
     void clickText(MyBibleDictTextWidget* w, const QString& text, int offset = 0)
     {

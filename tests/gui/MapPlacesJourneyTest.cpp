@@ -245,6 +245,12 @@ protected:
     }
 
     /// The visible search field of the Search dialog.
+    /// The place search opened from the map's button; its field.
+    QLineEdit* openPlaceSearch()
+    {
+        tapMapButton("mapSearchButton");
+        return searchField();
+    }
     QLineEdit* searchField()
     {
         for (auto* f : top()->findChildren<EditTextWidget*>())
@@ -632,8 +638,7 @@ TEST_F(MapPlaces, PlaceSearchKeepsItsFieldAndSaysWhenNothingIsFound)
 {
     ASSERT_NO_FATAL_FAILURE(startOnTheMap(28));
     window()->activateWindow();
-    tapMapButton("mapSearchButton");
-    QLineEdit* field = searchField();
+    QLineEdit* field = openPlaceSearch();
     ASSERT_NE(field, nullptr);
     click(field);
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == field; }, 3000));
@@ -747,8 +752,7 @@ TEST_F(MapPlaces, SearchHitsStartUntickedWhereverTheirPlacesLie)
         painted += p->isVisible;
     ASSERT_GT(painted, 0);
 
-    tapMapButton("mapSearchButton");
-    QLineEdit* field = searchField();
+    QLineEdit* field = openPlaceSearch();
     ASSERT_NE(field, nullptr);
     QTest::keyClicks(field, QStringLiteral("a"));
     QTest::keyClick(field, Qt::Key_Return);
@@ -776,8 +780,7 @@ TEST_F(MapPlaces, TabStaysInsideThePlaceSearchDialog)
     window()->activateWindow();
     QWindow* frame = window()->window()->windowHandle();
     ASSERT_NE(frame, nullptr);
-    tapMapButton("mapSearchButton");
-    QLineEdit* field = searchField();
+    QLineEdit* field = openPlaceSearch();
     ASSERT_NE(field, nullptr);
     click(field);
     QTest::keyClicks(field, QStringLiteral("r"));
@@ -894,8 +897,7 @@ TEST_F(MapPlaces, ThePlaceSearchFieldStaysWhereItWasForTheNextSearch)
 {
     ASSERT_NO_FATAL_FAILURE(startOnTheMap(28));
     window()->activateWindow();
-    tapMapButton("mapSearchButton");
-    QLineEdit* field = searchField();
+    QLineEdit* field = openPlaceSearch();
     ASSERT_NE(field, nullptr);
     const QPoint aim = field->mapTo(window(), field->rect().center());
     // Many hits, none, one.
@@ -921,8 +923,7 @@ TEST_F(MapPlaces, ThePlaceSearchFieldStaysWhereItWasForTheNextSearch)
 TEST_F(MapPlaces, APickedPlaceStaysRedOverALayerChangeUntilANewSearch)
 {
     ASSERT_NO_FATAL_FAILURE(startOnTheMap(27));
-    tapMapButton("mapSearchButton");
-    QLineEdit* field = searchField();
+    QLineEdit* field = openPlaceSearch();
     ASSERT_NE(field, nullptr);
     QTest::keyClicks(field, QStringLiteral("syr"));
     tap(MyUtil::fordit2(QStringLiteral("Start_search")));
@@ -968,8 +969,7 @@ TEST_F(MapPlaces, APickedPlaceStaysRedOverALayerChangeUntilANewSearch)
     EXPECT_TRUE(labelOf(QStringLiteral("Syracuse"))) << "the hit lost its name";
     shot(QStringLiteral("map-hit-over-places-layer"));
 
-    tapMapButton("mapSearchButton");
-    field = searchField();
+    field = openPlaceSearch();
     ASSERT_NE(field, nullptr);
     field->selectAll();
     QTest::keyClicks(field, QStringLiteral("rome"));
@@ -1095,8 +1095,7 @@ TEST_F(MapAroundJerusalem, ANameStandsByItsOwnDot)
 {
     ASSERT_NO_FATAL_FAILURE(startOnTheMap(28));
     window()->activateWindow();
-    tapMapButton("mapSearchButton");
-    QLineEdit* field = searchField();
+    QLineEdit* field = openPlaceSearch();
     ASSERT_NE(field, nullptr);
     click(field);
     QTest::keyClicks(field, QStringLiteral("beth"));

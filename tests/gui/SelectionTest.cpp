@@ -28,12 +28,7 @@ protected:
         MyBibleDictTextWidget* from = verseWidget(43, 1, fromVerse);
         ASSERT_TRUE(from && to);
         const QPoint b = from->mapFrom(window(), to->mapTo(window(), target.center()));
-        QTest::mousePress(from, Qt::LeftButton, {}, a);
-        QTest::mouseMove(from, a + QPoint(12, 0));
-        QTest::mouseMove(from, (a + b) / 2);
-        QTest::mouseMove(from, b);
-        QTest::mouseRelease(from, Qt::LeftButton, {}, b);
-        settle();
+        dragWithin(from, a, b);
     }
 };
 
@@ -135,12 +130,7 @@ TEST_F(Selection, DraggingDownOneColumnSelectsThatColumnOnly)
     const QPoint b =
         v(2, "WEB")->mapFrom(window(), v(4, "WEB")->mapTo(window(), v(4, "WEB")->characterRect(endIn4).center()));
     MyBibleDictTextWidget* from = v(2, "WEB");
-    QTest::mousePress(from, Qt::LeftButton, {}, a);
-    QTest::mouseMove(from, a + QPoint(12, 0));
-    QTest::mouseMove(from, (a + b) / 2);
-    QTest::mouseMove(from, b);
-    QTest::mouseRelease(from, Qt::LeftButton, {}, b);
-    settle();
+    dragWithin(from, a, b);
     shot(QStringLiteral("drag-one-column"));
     EXPECT_GT(changed(v(3, "WEB"), before[1]), 0.3) << "the column's verse between shows no selection";
     EXPECT_LT(changed(v(3, "KJV"), before[0]), 0.01) << "the column at the left is selected too";
