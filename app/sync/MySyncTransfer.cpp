@@ -4,6 +4,7 @@
 #include "sync/MySync.h"
 
 #include "sync/MySyncDisplayThread.h"
+#include "sync/MySyncProtocol.h"
 
 #include "db/MyDictDbSQL.h"
 #include "db/MySysDataDbSQL.h"
@@ -241,7 +242,7 @@ QCoro::Task<bool> MySync::uploadDeletions()
         const auto send = [&]() -> QCoro::Task<bool> {
             const auto keys =
                 runKeys({{QStringLiteral("xml_data"), encodeBatch(batch)}, {QStringLiteral("programtype"), QString()}});
-            const MySyncAnswer answer = co_await request(QStringLiteral("DELETE_UPLOAD"), keys);
+            const MySyncAnswer answer = co_await request(MySyncProtocol::opDeleteUpload, keys);
             if (answer.isError()) {
                 showError(answer.getErrors());
                 co_return false;
@@ -280,7 +281,7 @@ QCoro::Task<bool> MySync::uploadRows()
         event(QStringLiteral("UPLOAD"), progress);
         const auto keys =
             runKeys({{QStringLiteral("xml_data"), encodeBatch(batch)}, {QStringLiteral("programtype"), QString()}});
-        const MySyncAnswer answer = co_await request(QStringLiteral("UPLOAD"), keys);
+        const MySyncAnswer answer = co_await request(MySyncProtocol::opUpload, keys);
         if (answer.isError()) {
             storeProperty(QStringLiteral("SYNC_WAS_FIXITEMINCONSISTENCY2"), QStringLiteral("N"));
             showError(answer.getErrors());
@@ -383,7 +384,7 @@ QCoro::Task<bool> MySync::download()
             keys.append({QStringLiteral("last_short_table_name"), lastShort});
             keys.append({QStringLiteral("last_table_unique_code"), lastUnique});
         }
-        const MySyncAnswer answer = co_await request(QStringLiteral("DOWNLOAD"), keys);
+        const MySyncAnswer answer = co_await request(MySyncProtocol::opDownload, keys);
         if (answer.isError()) {
             showError(answer.getErrors());
             co_return false;

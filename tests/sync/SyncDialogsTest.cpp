@@ -177,9 +177,12 @@ TEST_F(SyncShellTest, AnotherEmailOnTheSameComputerAsksAboutTheLocalDataAtItsFir
     ASSERT_EQ(topName(), QStringLiteral("MyRegCodeLoginDialog"));
     EXPECT_EQ(field(QStringLiteral("emailEditText"))->text(), QStringLiteral("reader@example.org"));
     EXPECT_EQ(field(QStringLiteral("passwordEditText"))->placeholderText(), QStringLiteral("*************************"));
+    const int checks = server->operationCount(QStringLiteral("REG_CHECK_EMAIL"));
     retype(QStringLiteral("other@example.org"));
     key(Qt::Key_Tab);
-    ASSERT_TRUE(waitFor([&] { return !busy(); })) << "the account check of the new e-mail";
+    // The check's progress may not show yet when the key has gone: the server's answer comes first.
+    ASSERT_TRUE(waitFor([&] { return server->operationCount(QStringLiteral("REG_CHECK_EMAIL")) > checks && !busy(); }))
+        << "the account check of the new e-mail";
     key(Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), field(QStringLiteral("passwordEditText")));
     type(QStringLiteral("pw2"));

@@ -2,14 +2,19 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+
 namespace {
 
 // The tables in SQLite's words; PostgreSQL gets the same with its own types.
 const char* const kTables[] = {
     "CREATE TABLE IF NOT EXISTS meta (name TEXT PRIMARY KEY, value TEXT NOT NULL)",
     "CREATE TABLE IF NOT EXISTS account (id INTEGER PRIMARY KEY, email TEXT NOT NULL, email_key TEXT UNIQUE,"
-    " fullname TEXT, pw_hash TEXT, email_random TEXT, generation INTEGER NOT NULL DEFAULT 1, seq INTEGER NOT NULL DEFAULT 0)",
-    "CREATE TABLE IF NOT EXISTS token (account_id INTEGER NOT NULL, token_hash TEXT NOT NULL, UNIQUE(account_id, token_hash))",
+    " fullname TEXT, pw_hash TEXT, email_random TEXT, generation INTEGER NOT NULL DEFAULT 1, seq INTEGER NOT NULL "
+    "DEFAULT 0,"
+    " used_rows INTEGER NOT NULL DEFAULT 0, used_bytes INTEGER NOT NULL DEFAULT 0)",
+    "CREATE TABLE IF NOT EXISTS token (account_id INTEGER NOT NULL, token_hash TEXT NOT NULL, UNIQUE(account_id, "
+    "token_hash))",
     "CREATE TABLE IF NOT EXISTS device (id INTEGER PRIMARY KEY, account_id INTEGER NOT NULL, host TEXT,"
     " last_seen INTEGER NOT NULL DEFAULT 0)",
     "CREATE INDEX IF NOT EXISTS device_account ON device(account_id)",
@@ -20,19 +25,25 @@ const char* const kTables[] = {
     "CREATE INDEX IF NOT EXISTS run_device ON run(device_id)",
     "CREATE TABLE IF NOT EXISTS row (account_id INTEGER NOT NULL, short_table TEXT NOT NULL, unique_code TEXT NOT NULL,"
     " deleted INTEGER NOT NULL DEFAULT 0, form TEXT NOT NULL, seq INTEGER NOT NULL, run_up_id INTEGER NOT NULL,"
-    " PRIMARY KEY(account_id, short_table, unique_code))",
-    // The run is in the index: a download passes over the rows its own run
-    // uploaded without reading them.
-    "CREATE INDEX IF NOT EXISTS row_changes ON row(account_id, seq, run_up_id)",
+    " form_bytes INTEGER NOT NULL DEFAULT 0, PRIMARY KEY(account_id, short_table, unique_code))",
+    // The run and the size are in the index: a download passes over the rows
+    // its own run uploaded, and measures its page, without reading the rows.
+    "CREATE INDEX IF NOT EXISTS row_pages ON row(account_id, seq, run_up_id, form_bytes)",
+    "DROP INDEX IF EXISTS row_changes",
     "DROP INDEX IF EXISTS row_seq",
-    "CREATE TABLE IF NOT EXISTS id_counter (account_id INTEGER NOT NULL, short_table TEXT NOT NULL, next_id INTEGER NOT NULL,"
+    "CREATE TABLE IF NOT EXISTS id_counter (account_id INTEGER NOT NULL, short_table TEXT NOT NULL, next_id INTEGER "
+    "NOT NULL,"
     " PRIMARY KEY(account_id, short_table))",
-    "CREATE TABLE IF NOT EXISTS login_failure (key TEXT PRIMARY KEY, failures INTEGER NOT NULL, locked_until INTEGER NOT NULL,"
+    "CREATE TABLE IF NOT EXISTS login_failure (key TEXT PRIMARY KEY, failures INTEGER NOT NULL, locked_until INTEGER "
+    "NOT NULL,"
     " last_failure INTEGER NOT NULL)",
-    "CREATE TABLE IF NOT EXISTS outbox (id INTEGER PRIMARY KEY, email TEXT NOT NULL, created TEXT NOT NULL, text TEXT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS outbox (id INTEGER PRIMARY KEY, email TEXT NOT NULL, created TEXT NOT NULL, text TEXT "
+    "NOT NULL)",
+    // Uses of a request kind by one key (an address, an account) in the window that began at window_start.
+    "CREATE TABLE IF NOT EXISTS throttle (key TEXT PRIMARY KEY, window_start INTEGER NOT NULL, uses INTEGER NOT NULL)",
 };
 
-constexpr int kSchemaVersion = 2;
+constexpr int kSchemaVersion = 3;
 
 } // namespace
 
@@ -50,6 +61,11 @@ QVariant SyncServerStore::Connection::value(const QString& sql, const QVariantLi
 {
     const auto found = rows(sql, params);
     return found.isEmpty() || found.first().isEmpty() ? QVariant() : found.first().first();
+}
+
+QString SyncServerStore::emailKey(const QString& email)
+{
+    return email.trimmed().normalized(QString::NormalizationForm_C).toLower();
 }
 
 std::unique_ptr<SyncServerStore> SyncServerStore::open(const QString& database)
@@ -87,6 +103,7 @@ void SyncServerStore::transaction(const Work& work)
             db.begin();
             work(db);
             db.commit();
+            ++m_transactions;
             return;
         } catch (const SyncStoreError& e) {
             db.rollback();
@@ -123,6 +140,7 @@ void SyncServerStore::transactionOfMany(const std::vector<const Work*>& works, s
                 db.exec(QStringLiteral("RELEASE work"));
             }
             db.commit();
+            m_transactions += std::count(errors.begin(), errors.end(), nullptr);
             return;
         } catch (const SyncStoreError& e) {
             db.rollback();
@@ -174,6 +192,11 @@ void SyncServerStore::prepareSchema()
                 .isValid();
         const bool hasAccounts =
             !postgres && db.value(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'account'")).isValid();
+        // 0: a new database; 1: the first layout, without a version of its own.
+        const int version =
+            hasMeta       ? db.value(QStringLiteral("SELECT value FROM meta WHERE name = 'schema'")).toString().toInt()
+            : hasAccounts ? 1
+                          : 0;
         if (!hasMeta && hasAccounts) {
             // The first layout: one id counter per table for all accounts, one
             // sequence for all, runs that never ended. Each account keeps the
@@ -182,7 +205,7 @@ void SyncServerStore::prepareSchema()
             db.exec(QStringLiteral("ALTER TABLE account ADD COLUMN email_key TEXT"));
             for (const Row& r : db.rows(QStringLiteral("SELECT id, email FROM account")))
                 db.exec(QStringLiteral("UPDATE account SET email_key = ? WHERE id = ?"),
-                        {r.value(1).toString().trimmed().toLower(), r.value(0)});
+                        {emailKey(r.value(1).toString()), r.value(0)});
             db.exec(QStringLiteral("CREATE UNIQUE INDEX account_email_key ON account(email_key)"));
             db.exec(QStringLiteral("ALTER TABLE account ADD COLUMN generation INTEGER NOT NULL DEFAULT 1"));
             db.exec(QStringLiteral("ALTER TABLE account ADD COLUMN seq INTEGER NOT NULL DEFAULT 0"));
@@ -192,6 +215,24 @@ void SyncServerStore::prepareSchema()
             db.exec(QStringLiteral("UPDATE device SET last_seen = ?"), {now});
             db.exec(QStringLiteral("DROP TABLE run"));
             db.exec(QStringLiteral("ALTER TABLE id_counter RENAME TO id_counter_old"));
+        }
+        if (version > 0 && version < 3) {
+            // Sizes for the download pages and the quotas, counted once from the rows kept.
+            db.exec(QStringLiteral("ALTER TABLE account ADD COLUMN used_rows BIGINT NOT NULL DEFAULT 0"));
+            db.exec(QStringLiteral("ALTER TABLE account ADD COLUMN used_bytes BIGINT NOT NULL DEFAULT 0"));
+            db.exec(QStringLiteral("ALTER TABLE row ADD COLUMN form_bytes BIGINT NOT NULL DEFAULT 0"));
+            db.exec(QStringLiteral("UPDATE row SET form_bytes = ") + byteLength(QStringLiteral("form")));
+            db.exec(QStringLiteral(
+                "UPDATE account SET used_rows = (SELECT count(*) FROM row WHERE row.account_id = account.id),"
+                " used_bytes = (SELECT coalesce(sum(form_bytes), 0) FROM row WHERE row.account_id = account.id)"));
+            // Addresses compare in their composed form now. Two accounts that
+            // differ only in that keep their keys: neither loses its data.
+            for (const Row& r : db.rows(QStringLiteral("SELECT id, email, email_key FROM account"))) {
+                const QString key = emailKey(r.value(1).toString());
+                if (key != r.value(2).toString() &&
+                    !db.value(QStringLiteral("SELECT 1 FROM account WHERE email_key = ?"), {key}).isValid())
+                    db.exec(QStringLiteral("UPDATE account SET email_key = ? WHERE id = ?"), {key, r.value(0)});
+            }
         }
         for (const char* statement : kTables) {
             QString sql = QString::fromLatin1(statement);
@@ -205,7 +246,8 @@ void SyncServerStore::prepareSchema()
                                    " SELECT a.id, o.short_table, o.next_id FROM account a, id_counter_old o"));
             db.exec(QStringLiteral("DROP TABLE id_counter_old"));
         }
-        db.exec(QStringLiteral("INSERT INTO meta (name, value) VALUES ('schema', ?) ON CONFLICT (name) DO NOTHING"),
+        db.exec(QStringLiteral("INSERT INTO meta (name, value) VALUES ('schema', ?) ON CONFLICT (name) DO UPDATE SET "
+                               "value = excluded.value"),
                 {QString::number(kSchemaVersion)});
     });
 }
