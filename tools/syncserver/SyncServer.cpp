@@ -45,31 +45,15 @@ struct Refused : std::runtime_error {
 QString attr(const QString& text)
 {
     QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case '&':
-            out += QLatin1String("&amp;");
-            break;
-        case '<':
-            out += QLatin1String("&lt;");
-            break;
-        case '>':
-            out += QLatin1String("&gt;");
-            break;
-        case '"':
-            out += QLatin1String("&quot;");
-            break;
-        case '\t':
-        case '\n':
-        case '\r':
+    const QString escaped = text.toHtmlEscaped();
+    out.reserve(escaped.size());
+    for (const QChar c : escaped) {
+        if (c == u'\t' || c == u'\n' || c == u'\r')
             out += QStringLiteral("&#%1;").arg(c.unicode());
-            break;
-        default:
-            out += c.unicode() < 0x20 || c.unicode() == 0xfffe || c.unicode() == 0xffff
-                       ? QChar(QChar::ReplacementCharacter)
-                       : c;
-        }
+        else if (c.unicode() < 0x20 || c.unicode() == 0xfffe || c.unicode() == 0xffff)
+            out += QChar(QChar::ReplacementCharacter);
+        else
+            out += c;
     }
     return out;
 }
