@@ -611,11 +611,12 @@ const Attack attacks[] = {
          ASSERT_TRUE(gate->waitEntered(1));
          const int second = reg(QStringLiteral("new2@example.org"), "127.0.0.12");
          const int login = reg(ben, "127.0.0.13");
-         const std::vector<int> answered = firstAnswered({second, login}, 2);
-         EXPECT_EQ(answered.size(), 2u) << "the login waited for the new accounts";
-         gate->open();
-         EXPECT_TRUE(RawHttp::finish(second).body.contains("busy"));
+         // The second new account waits for the first; the login does not.
+         EXPECT_EQ(firstAnswered({second, login}, 1), std::vector<int>{login})
+             << "the login waited for the new accounts";
          EXPECT_FALSE(isError(QString::fromUtf8(RawHttp::finish(login).body)));
+         gate->open();
+         EXPECT_FALSE(isError(QString::fromUtf8(RawHttp::finish(second).body)));
          EXPECT_FALSE(isError(QString::fromUtf8(RawHttp::finish(first).body)));
      }},
     {"password reminders without end, and to any spelling of the address",

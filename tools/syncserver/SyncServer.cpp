@@ -308,7 +308,8 @@ SyncServer::SyncServer(const QString& database, const Settings& settings)
     m_hashPool->setMaxThreadCount(m_accountPool->maxThreadCount());
     const int workers = m_accountPool->maxThreadCount();
     const int kept = settings.keptLoginWorkers >= 0 ? settings.keptLoginWorkers : workers / 2;
-    m_creatingLimit = std::max(1, workers - kept);
+    m_newAccountPool = std::make_unique<QThreadPool>();
+    m_newAccountPool->setMaxThreadCount(std::max(1, workers - kept));
     m_syncPool = std::make_unique<QThreadPool>();
     m_syncPool->setMaxThreadCount(settings.syncWorkers > 0 ? settings.syncWorkers : std::max(4, cores * 2));
     m_pruner = std::thread([this] {
@@ -338,11 +339,14 @@ SyncServer::~SyncServer() noexcept
     // The network stops first; requests still in the pools find their connection gone.
     m_http.reset();
     m_accountPool->clear();
+    m_newAccountPool->clear();
     m_syncPool->clear();
     // In the order work moves on: a sync worker may hand a request to the
-    // account pool, and that hands password work to the hash pool.
+    // account pool, that one to the new accounts' pool, and both hand password
+    // work to the hash pool.
     m_syncPool->waitForDone();
     m_accountPool->waitForDone();
+    m_newAccountPool->waitForDone();
     m_hashPool->waitForDone();
     {
         std::lock_guard lock(m_pruneMutex);
@@ -363,7 +367,7 @@ bool SyncServer::listen(quint16 port)
             // A first guess from the raw text; serve() checks it once the fields are decoded.
             const QByteArray code = fieldName(proto::keyCode) + '=' + fieldName(proto::accountService);
             const bool account = request.query.contains(QLatin1String(code)) || request.body.contains(code);
-            dispatch(exchange, account);
+            dispatch(exchange, account ? Pool::Account : Pool::Sync);
         });
     } catch (const std::exception& e) {
         QTextStream(stderr) << e.what() << Qt::endl;
@@ -415,11 +419,13 @@ QString SyncServer::clientOf(const HttpService::Request& request) const
     return QString::fromLatin1(forwarded.split(',').last().trimmed());
 }
 
-void SyncServer::dispatch(const std::shared_ptr<HttpService::Exchange>& exchange, bool account)
+void SyncServer::dispatch(const std::shared_ptr<HttpService::Exchange>& exchange, Pool pool)
 {
     // Each pool has a queue of its own: guesses that pile up for the password
-    // workers never make the server busy for the syncs.
-    std::atomic<int>& waiting = account ? m_accountWaiting : m_syncWaiting;
+    // workers never make the server busy for the syncs, nor new accounts for the logins.
+    std::atomic<int>& waiting = pool == Pool::Account      ? m_accountWaiting
+                                : pool == Pool::NewAccount ? m_newAccountWaiting
+                                                           : m_syncWaiting;
     if (++waiting > m_settings.maxWaiting) {
         --waiting;
         HttpService::Response busy;
@@ -428,13 +434,31 @@ void SyncServer::dispatch(const std::shared_ptr<HttpService::Exchange>& exchange
         exchange->reply(busy);
         return;
     }
-    (account ? m_accountPool : m_syncPool)->start([this, exchange, account, &waiting] {
+    QThreadPool& workers = pool == Pool::Account      ? *m_accountPool
+                           : pool == Pool::NewAccount ? *m_newAccountPool
+                                                      : *m_syncPool;
+    workers.start([this, exchange, pool, &waiting] {
         --waiting;
-        serve(exchange, account);
+        serve(exchange, pool);
     });
 }
 
-void SyncServer::serve(const std::shared_ptr<HttpService::Exchange>& exchange, bool onAccountPool)
+bool SyncServer::makesAccount(const Fields& f)
+{
+    if (field(f, proto::keyOperation) != proto::opRegisterUser)
+        return false;
+    try {
+        return !m_store
+                    ->value(QStringLiteral("SELECT 1 FROM account WHERE email_key = ?"),
+                            {emailKey(field(f, proto::keyEmail))})
+                    .isValid();
+    } catch (const std::exception&) {
+        // The answer tells of the failure.
+        return false;
+    }
+}
+
+void SyncServer::serve(const std::shared_ptr<HttpService::Exchange>& exchange, Pool pool)
 {
     const HttpService::Request& request = exchange->request();
     HttpService::Response response;
@@ -450,8 +474,13 @@ void SyncServer::serve(const std::shared_ptr<HttpService::Exchange>& exchange, b
     addForm(request.body, fields);
     // An account request spelt so that the first guess missed it (percent-encoded,
     // say) would hold a sync worker through its password check.
-    if (!onAccountPool && field(fields, proto::keyCode) == proto::accountService) {
-        dispatch(exchange, true);
+    if (pool == Pool::Sync && field(fields, proto::keyCode) == proto::accountService) {
+        dispatch(exchange, Pool::Account);
+        return;
+    }
+    // A flood of new accounts, a bcrypt each, waits in its own queue while the logins go on.
+    if (pool == Pool::Account && makesAccount(fields)) {
+        dispatch(exchange, Pool::NewAccount);
         return;
     }
     std::function<std::optional<Fault>(const QString&)> fault;
@@ -1052,15 +1081,6 @@ QByteArray SyncServer::createAccount(const QString& email, const QString& fullna
 {
     if (!allowed(QStringLiteral("new-account:") + client, m_settings.newAccountsPerAddressPerHour, 3600))
         throw Refused(kTooMany);
-    // New accounts take their share of the password workers only: the others stay free for the logins of existing ones.
-    if (++m_creating > m_creatingLimit) {
-        --m_creating;
-        throw Refused(kBusy);
-    }
-    const struct Leave {
-        std::atomic<int>& creating;
-        ~Leave() { --creating; }
-    } leave{m_creating};
     std::function<void()> hook;
     {
         std::lock_guard lock(m_mutex);

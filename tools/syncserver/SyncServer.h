@@ -131,9 +131,12 @@ public:
 private:
     struct Run;
     qint64 now() const;
-    /// Queues the request for the account pool or the sync pool; busy when that pool's queue is full.
-    void dispatch(const std::shared_ptr<HttpService::Exchange>& exchange, bool account);
-    void serve(const std::shared_ptr<HttpService::Exchange>& exchange, bool onAccountPool);
+    enum class Pool { Sync, Account, NewAccount };
+    /// Queues the request for a pool; busy when that pool's queue is full.
+    void dispatch(const std::shared_ptr<HttpService::Exchange>& exchange, Pool pool);
+    void serve(const std::shared_ptr<HttpService::Exchange>& exchange, Pool pool);
+    /// Whether the request asks for an account that does not exist yet.
+    bool makesAccount(const Fields& f);
     QString clientOf(const HttpService::Request& request) const;
     void log(const QString& line) const;
 
@@ -164,17 +167,17 @@ private:
     Settings m_settings;
     std::unique_ptr<SyncServerStore> m_store;
     std::unique_ptr<QThreadPool> m_accountPool;
+    /// New accounts, with fewer workers than the logins have.
+    std::unique_ptr<QThreadPool> m_newAccountPool;
     std::unique_ptr<QThreadPool> m_syncPool;
     /// bcrypt itself, at a lower priority than everything else: on a busy
     /// processor clients guessing at passwords would take most of it.
     std::unique_ptr<QThreadPool> m_hashPool;
     std::atomic<int> m_accountWaiting{0};
+    std::atomic<int> m_newAccountWaiting{0};
     std::atomic<int> m_syncWaiting{0};
     std::unique_ptr<HttpService> m_http;
 
-    /// New accounts being made, and how many of the password workers they may hold.
-    std::atomic<int> m_creating{0};
-    int m_creatingLimit = 1;
     std::atomic<bool> m_lost{false};
 
     mutable std::mutex m_mutex;
