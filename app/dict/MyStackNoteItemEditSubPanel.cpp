@@ -83,14 +83,19 @@ void MyStackNoteItemEditSubPanel::followEntryMoves()
         return;
     // Left on the old id, the next store would write text for a note that no longer is there.
     std::weak_ptr<MyStackDictItemSubPanel> weak = weak_from_this();
-    m_entryMoves = db->onIdMoved([weak](const QString& table, qint64 oldId, qint64 newId) {
-        auto self = std::static_pointer_cast<MyStackNoteItemEditSubPanel>(weak.lock());
-        if (!self || table != QLatin1String("item") || self->myDictParam.entryId != oldId)
-            return;
-        self->myDictParam.entryId = newId;
-        if (const auto editor = self->getEditor(); editor && editor->rowID == oldId)
-            editor->rowID = int(newId);
-    });
+    m_entryMoves =
+        MyUserDataEvents::instance().listen([weak, path = db->getFilePath()](const MyUserDataChange& change) {
+            auto self = std::static_pointer_cast<MyStackNoteItemEditSubPanel>(weak.lock());
+            if (!self || change.filePath != path)
+                return;
+            for (const MyUserDataChange::Move& move : change.moved) {
+                if (move.table != QLatin1String("item") || self->myDictParam.entryId != move.oldId)
+                    continue;
+                self->myDictParam.entryId = move.newId;
+                if (const auto editor = self->getEditor(); editor && editor->rowID == move.oldId)
+                    editor->rowID = int(move.newId);
+            }
+        });
 }
 
 QString MyStackNoteItemEditSubPanel::getStackSubPanelTitle()
@@ -159,7 +164,6 @@ void MyStackNoteItemEditSubPanel::saveContent(bool force)
         editor->setStored(operations);
         if (auto dict = AppUIUtil::myPanels().dictPanel)
             dict->refreshPending = true;
-        AppUIUtil::userMarksChanged();
     } catch (...) {
         // The mark stays set, so the next store tries again.
         MyUtil::msgError(std::current_exception());
@@ -289,7 +293,6 @@ void MyStackNoteItemEditSubPanel::deleteEntry(int entryId, const QString& module
         myDictParam = MyDictParam();
         // Nothing is left for a last-used entry to open.
         MyDictPanelUtil::removeLastUsedDictEntry(moduleCode, entryId);
-        AppUIUtil::userMarksChanged();
         if (mainPanel) {
             mainPanel->refreshPending = true;
             mainPanel->goBack();

@@ -2,6 +2,8 @@
 
 #include "dict/MyStackDictItemSubPanel.h"
 
+#include "db/MyUserDataEvents.h"
+
 class MyBibleDictTextEdit;
 
 /// The note editor: an entry sub-panel whose entry view is the rich-text
@@ -32,5 +34,5 @@ private:
     /// Follows the shown entry when the sync gives it a new id.
     void followEntryMoves();
 
-    std::shared_ptr<void> m_entryMoves;
+    MyUserDataEvents::Subscription m_entryMoves;
 };
