@@ -4,7 +4,7 @@
 // an automatic one). The next start opens every database without a message
 // and finds every change whose commit had returned.
 #include "DbTestSupport.h"
-#include "KillVfs.h"
+#include "FaultyVfs.h"
 #include "OwnDbs.h"
 
 #include "db/MyDbTransaction.h"
@@ -48,7 +48,7 @@ ChildEnd runInChild(long killBefore, const Phase& phase)
     if (child == 0) {
         close(report[0]);
         try {
-            killvfs::reset(killBefore);
+            faultyvfs::resetChanges(killBefore);
             phase([&report] {
                 if (write(report[1], "c", 1) != 1)
                     _exit(2);
@@ -106,14 +106,15 @@ class KilledWhileWritingTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        killvfs::install();
+        faultyvfs::install();
+        faultyvfs::g_sharedMemory = true;
         MyUtil::setErrorLogName(services.documents.filePath(QStringLiteral("errorlog.txt")));
         MyUtil::setErrorPresenter([this](const QString&, const QString& message, bool) { shown << message; });
     }
     void TearDown() override
     {
         releaseAll();
-        killvfs::g_sharedMemory = true;
+        faultyvfs::g_sharedMemory = false;
         MyUtil::setErrorPresenter(nullptr);
     }
 
@@ -162,10 +163,10 @@ protected:
     std::vector<bool> changesOf(const Phase& phase)
     {
         usePreparedFolder();
-        killvfs::reset(0, true);
+        faultyvfs::resetChanges(0, true);
         phase([] {});
-        std::vector<bool> changes = killvfs::g_toDatabase;
-        killvfs::reset();
+        std::vector<bool> changes = faultyvfs::g_toDatabase;
+        faultyvfs::resetChanges();
         releaseAll();
         return changes;
     }
@@ -259,7 +260,7 @@ TEST_F(KilledWhileWritingTest, DuringACommitThatGrowsTheFile)
     // Without shared memory the engine keeps a rollback journal: a commit
     // writes the file's first page, with its new length, before the pages
     // that lengthen it.
-    killvfs::g_sharedMemory = false;
+    faultyvfs::g_sharedMemory = false;
     const Phase save = [](const Committed& committed) { writeNotes(4, 20, 1500, committed); };
     prepare([] {
         openAll();
