@@ -16,6 +16,10 @@ public:
 
 } // namespace
 
+namespace {
+constexpr qint64 kStepMs = 50;
+}
+
 struct MyClockTimer::State {
     std::function<void()> onTimeout;
     /// When it fires; -1 while stopped.
@@ -69,8 +73,11 @@ QCoro::Task<> MyClockTimer::wait(std::shared_ptr<State> state, int generation)
         const qint64 left = state->due - MyClock::currentTimeMillis();
         if (left <= 0)
             break;
-        state->wakeAt = state->due;
-        co_await MyClock::instance().sleep(left);
+        // A sleep cannot be cut short: in short steps one that was stopped
+        // ends soon, and the program is idle again for whoever waits for it.
+        const qint64 step = qMin(left, kStepMs);
+        state->wakeAt = MyClock::currentTimeMillis() + step;
+        co_await MyClock::instance().sleep(step);
     }
     state->due = -1;
     state->wakeAt = -1;
