@@ -402,6 +402,27 @@ QString keepAside(const QString& path)
     return aside;
 }
 
+/// Tells the user, and the error log, where the damaged file went and where
+/// the copy of what could still be read of it is, when there is one.
+void reportKeptAside(const QString& path, const QString& aside, const QString& damage)
+{
+    const QString copy =
+        path + QStringLiteral(".readable-") + aside.mid(path.size() + QStringLiteral(".damaged-").size());
+    QString message = MyUtil::fordit2(QStringLiteral("This database file may be damaged:")) + QLatin1Char(' ') + path +
+                      QStringLiteral("\n(") + damage + QStringLiteral(")\n") +
+                      MyUtil::fordit2(QStringLiteral("It was kept aside as:")) + QLatin1Char(' ') + aside +
+                      QLatin1Char('\n');
+    if (MyCon::copyReadable(aside, copy) >= 0)
+        message +=
+            MyUtil::fordit2(QStringLiteral("What could still be read of it was copied to:")) + QLatin1Char(' ') + copy +
+            QLatin1Char('\n') +
+            MyUtil::fordit2(QStringLiteral("To use that copy, close the program and put it in place of the file.")) +
+            QLatin1Char('\n');
+    message += MyUtil::fordit2(QStringLiteral("A new, empty database was started."));
+    MyUtil::errorLog2(QString(), message, nullptr);
+    MyUtil::msgError2(QString(), message);
+}
+
 /// Removes the log files of a database file that is gone or empty, so that a
 /// new file is not made from another file's pages.
 void removeStaleLogs(const QString& path)
@@ -427,12 +448,7 @@ std::shared_ptr<MyDbSQL> MyDbSQL::openOwnDbWith(const QString& path, const QStri
         if (!damage.isEmpty()) {
             const QString aside = keepAside(path);
             exists = false;
-            MyUtil::msgError2(QString(), MyUtil::fordit2(QStringLiteral("This database file may be damaged:")) +
-                                             QLatin1Char(' ') + path + QStringLiteral("\n(") + damage +
-                                             QStringLiteral(")\n") +
-                                             MyUtil::fordit2(QStringLiteral("It was kept aside as:")) +
-                                             QLatin1Char(' ') + aside + QLatin1Char('\n') +
-                                             MyUtil::fordit2(QStringLiteral("A new, empty database was started.")));
+            reportKeptAside(path, aside, damage);
         }
     }
     std::shared_ptr<MyDbSQL> db;
