@@ -207,6 +207,65 @@ TEST_F(MapSubPanelTest, PlaceSearchByNameWithWildcardsAndAnchors)
     EXPECT_EQ(hits(QStringLiteral("egyipt\u00f3m"), QStringLiteral("hu")), QStringList{"Egyiptom (Egypt) / Places"});
 }
 
+// The King James text's "Sichem" and "Hai" are Shechem and Ai: the place's other spellings
+// find it, named as the map names it with the spelling found by.
+TEST_F(MapSubPanelTest, PlaceSearchFindsAPlaceByTheOtherSpellingsOfTheBibles)
+{
+    writeDefaultMaps();
+    builtSubPanel();
+    const auto hits = [&](const QString& expression, const QString& language = QStringLiteral("en")) {
+        QStringList out;
+        const auto table =
+            MyStackMapSubPanel::searchPlaces(expression, view().getSvgDocV(), sub->getOneChapterSVGDoc(), language);
+        for (int r = 0; r < table->getRowCount(); ++r)
+            out << table->getStringValueAt(r, QStringLiteral("TEXT"));
+        return out;
+    };
+    EXPECT_EQ(hits(QStringLiteral("Sichem")), QStringList{"Shechem (Sichem) / Places"});
+    EXPECT_EQ(hits(QStringLiteral("^hai$")), QStringList{"Ai (Hai) / Places"});
+    // A Strong number is no spelling: it finds nothing.
+    EXPECT_TRUE(hits(QStringLiteral("h7927")).isEmpty());
+    // The name found first keeps the label plain.
+    EXPECT_EQ(hits(QStringLiteral("shechem")), QStringList{"Shechem / Places"});
+}
+
+// No hit: the names a few slips away are offered, nearest first, whatever the case,
+// the accents, the hyphens and the wildcards typed.
+TEST_F(MapSubPanelTest, AMisspeltPlaceGivesTheNearestNames)
+{
+    writeDefaultMaps();
+    builtSubPanel();
+    const auto similar = [&](const QString& expression, const QString& language = QStringLiteral("en")) {
+        QStringList out;
+        const auto table =
+            MyStackMapSubPanel::similarPlaces(expression, view().getSvgDocV(), sub->getOneChapterSVGDoc(), language);
+        for (int r = 0; r < table->getRowCount(); ++r) {
+            EXPECT_FALSE(table->getValueAt(r, QStringLiteral("VISIBLE")).toBool());
+            out << table->getStringValueAt(r, QStringLiteral("TEXT"));
+        }
+        return out;
+    };
+    struct Case {
+        const char* typed;
+        QStringList names;
+    };
+    const Case cases[] = {
+        {"Shekem", {"Shechem / Places"}},
+        {"BETHAL", {"Bethel / Places"}},
+        {"B\u00e9thal", {"Bethel / Places"}},
+        {"^bteh*l$", {"Bethel / Places"}},
+        {"Egpyt", {"Egypt / Places"}},
+        {"Sichen", {"Shechem (Sichem) / Places"}},
+        {"Ia", {"Ai / Places"}},
+        {"zzz", {}},
+        {"Jerusalm", {}},
+        {"x", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(similar(QString::fromUtf8(c.typed)), c.names) << c.typed;
+    EXPECT_EQ(similar(QStringLiteral("egyiptum"), QStringLiteral("hu")), QStringList{"Egyiptom (Egypt) / Places"});
+}
+
 TEST_F(MapSubPanelTest, CheckedSearchHitIsDrawnRedInEveryChapter)
 {
     writeDefaultMaps();
@@ -242,7 +301,7 @@ TEST_F(MapSubPanelTest, PlacePopupListsTheVersesOfTheChapterAndTheSearches)
     for (const auto& item : view().getPopupMenu()->subItems.list)
         titles << item->title.value_or(QString());
     const QString v = [](int verse) { return VerseParam(1, 12, verse).getVerseParamText(); }(6);
-    ASSERT_EQ(titles.size(), 5) << titles.join(u'|').toStdString();
+    ASSERT_EQ(titles.size(), 6) << titles.join(u'|').toStdString();
     EXPECT_EQ(titles[0], QStringLiteral("===  Shechem  ==="));
     EXPECT_EQ(titles[1], MyUtil::fordit2(QStringLiteral("Verse")) + QStringLiteral(": ") + v + QStringLiteral(" (")
                              + VerseParam(1, 12, 8).getVerseParamText() + QStringLiteral(", ")
@@ -252,7 +311,9 @@ TEST_F(MapSubPanelTest, PlacePopupListsTheVersesOfTheChapterAndTheSearches)
     EXPECT_EQ(titles[2], search + QStringLiteral("Shechem"));
     EXPECT_TRUE(titles[3].startsWith(search));
     EXPECT_EQ(view().getPopupMenu()->subItems.list[3]->id, QStringLiteral("H7927"));
-    EXPECT_EQ(titles[4], search + v);
+    // The King James spelling of Genesis 12:6 is searched for in the Bibles too.
+    EXPECT_EQ(titles[4], search + QStringLiteral("Sichem"));
+    EXPECT_EQ(titles[5], search + v);
 
     // Marks are stripped from the title; a place of one verse has no parentheses.
     view().popupSearch(sub->getPlacesSVGDoc()->svgCircleElementV[ai]);
