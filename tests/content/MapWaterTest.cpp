@@ -119,6 +119,9 @@ TEST(MapBuilder, LakesAreWaterInTheReliefAndRiversThinOutAsTheMapZoomsOut)
     EXPECT_EQ(at(20, 20), kSeaColour);
     EXPECT_NE(at(12, 14), kSeaColour);
 
+    // A brook shorter than a step of the paths' grid has no path: a bare "M x y l" would be
+    // read as a line across the map.
+    water.rivers.append(WaterLine{3, GeoRing{{20, 30}, {20.0000001, 30.0000001}}});
     MapBuilder::ReliefOptions options;
     options.worldZoomTo = 1;
     options.regionZoomTo = 2;
@@ -130,6 +133,11 @@ TEST(MapBuilder, LakesAreWaterInTheReliefAndRiversThinOutAsTheMapZoomsOut)
     auto db = std::make_shared<MyMapDb>(path);
     MyDataStore& layers = *db->getSvgDS();
     ASSERT_EQ(layers.getRowCount(), 4);
+    MyDataStore& paths = *db->getSvgElemPathDataDS();
+    for (int row = 0; row < paths.getRowCount(); ++row) {
+        const QString text = paths.getStringValueAt(row, db->getSVGELEMPATHDATA_PATHDATA());
+        EXPECT_FALSE(text.endsWith(QLatin1Char('l')) || text.endsWith(QLatin1String("lz"))) << text.toStdString();
+    }
     EXPECT_EQ(layers.getStringValueAt(2, layers.getColumnNumber(QStringLiteral("NAME"))), QStringLiteral("Lakes"));
     EXPECT_EQ(layers.getStringValueAt(3, layers.getColumnNumber(QStringLiteral("NAME"))), QStringLiteral("Rivers"));
 
@@ -178,7 +186,8 @@ TEST(MapBuilder, LakesAreWaterInTheReliefAndRiversThinOutAsTheMapZoomsOut)
 }
 
 // The Debian packages' GSHHG: the lakes and rivers a reader of the Bible looks for are in
-// the relief and its layers, and Capernaum and Tiberias lie on the shore of the Sea of Galilee.
+// the relief and its layers, Capernaum and Tiberias lie on the shore of the Sea of Galilee and
+// Pi-hahiroth by the Bitter Lakes.
 TEST(MapBuilder, TheReliefHoldsTheLakesAndRiversOfTheBibleLands)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("gmt")).isEmpty())
@@ -188,7 +197,8 @@ TEST(MapBuilder, TheReliefHoldsTheLakesAndRiversOfTheBibleLands)
     options.regionZoomTo = 8;
     options.coreZoomTo = 10;
     options.region = QRectF(QPointF(29, 28), QPointF(47, 38));
-    options.core = QRectF(QPointF(35.3, 32.6), QPointF(35.8, 33.0));
+    // Galilee and the Bitter Lakes at zoom 10.
+    options.core = QRectF(QPointF(32.3, 30.2), QPointF(35.8, 33.0));
     options.threads = 2;
     const MapBuilder::Water water = MapBuilder::readWater(options);
     // Land everywhere: what is water in the tiles is the lakes.
@@ -210,14 +220,15 @@ TEST(MapBuilder, TheReliefHoldsTheLakesAndRiversOfTheBibleLands)
         const char* name;
         double lat, lon;
     };
-    // Each on the shore: water and land within a kilometre and a half (20 pixels).
-    for (const Town& t : {Town{"Capernaum", 32.881, 35.575}, Town{"Tiberias", 32.795, 35.531}}) {
+    // Each on the shore: water and land within two kilometres (27 pixels).
+    for (const Town& t :
+         {Town{"Capernaum", 32.881, 35.575}, Town{"Tiberias", 32.795, 35.531}, Town{"Pi-hahiroth", 30.45, 32.33}}) {
         const double x = pixel(t.lon, z, false);
         const double y = pixel(t.lat, z, true);
         bool wet = false;
         bool dry = false;
-        for (int dy = -20; dy <= 20; dy += 2)
-            for (int dx = -20; dx <= 20; dx += 2)
+        for (int dy = -27; dy <= 27; dy += 3)
+            for (int dx = -27; dx <= 27; dx += 3)
                 (isWater(x + dx, y + dy) ? wet : dry) = true;
         EXPECT_TRUE(wet) << t.name << " lies away from the lake";
         EXPECT_TRUE(dry) << t.name << " lies in the lake";

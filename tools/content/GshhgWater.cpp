@@ -38,7 +38,7 @@ QString firstLines(const QByteArray& text)
 
 } // namespace
 
-QList<WaterLine> GshhgWater::parseDump(const QByteArray& dump)
+QList<WaterLine> GshhgWater::parseDump(const QByteArray& dump, int level)
 {
     static const QRegularExpression header(QStringLiteral("Level\\s+(\\d+)"));
     QList<WaterLine> lines;
@@ -50,6 +50,10 @@ QList<WaterLine> GshhgWater::parseDump(const QByteArray& dump)
             continue;
         if (line.startsWith('>')) {
             const QRegularExpressionMatch m = header.match(QString::fromLatin1(line));
+            if (!m.hasMatch() && level > 0) {
+                lines.append(WaterLine{level, {}});
+                continue;
+            }
             if (!m.hasMatch())
                 throw MyException(QStringLiteral("GSHHG dump line %1: a segment without a level: %2")
                                       .arg(lineNumber)
@@ -123,42 +127,46 @@ QList<WaterLine> GshhgWater::joined(const QList<WaterLine>& pieces)
     return out;
 }
 
-QByteArray GshhgWater::dump(const QString& gmt, const QStringList& arguments)
+QByteArray GshhgWater::dump(const QString& gmt, const QList<QStringList>& modules)
 {
     // GMT leaves its history file in the folder it runs in.
     QTemporaryDir folder;
     if (!folder.isValid())
         throw MyException(QStringLiteral("Cannot make a temporary folder for %1.").arg(gmt));
-    QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("GMT_USERDIR"), folder.path());
     env.insert(QStringLiteral("GMT_TMPDIR"), folder.path());
-    process.setProcessEnvironment(env);
-    process.setWorkingDirectory(folder.path());
-    process.start(gmt, arguments);
-    if (!process.waitForStarted())
-        throw MyException(QStringLiteral("Cannot start %1 (the Debian packages gmt and gmt-gshhg-high; "
-                                         "scripts/setup installs them): %2")
-                              .arg(gmt, process.errorString()));
-    if (!process.waitForFinished(kDumpTimeoutMs)) {
-        process.kill();
-        process.waitForFinished();
-        throw MyException(QStringLiteral("%1 %2 did not finish in time.").arg(gmt, arguments.join(u' ')));
+    QByteArray output;
+    for (const QStringList& arguments : modules) {
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.setWorkingDirectory(folder.path());
+        process.start(gmt, arguments);
+        if (!process.waitForStarted())
+            throw MyException(QStringLiteral("Cannot start %1 (the Debian packages gmt and gmt-gshhg-high; "
+                                             "scripts/setup installs them): %2")
+                                  .arg(gmt, process.errorString()));
+        if (!process.waitForFinished(kDumpTimeoutMs)) {
+            process.kill();
+            process.waitForFinished();
+            throw MyException(QStringLiteral("%1 %2 did not finish in time.").arg(gmt, arguments.join(u' ')));
+        }
+        output = process.readAllStandardOutput();
+        const bool last = &arguments == &modules.last();
+        if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0 || (last && output.isEmpty()))
+            throw MyException(QStringLiteral("%1 %2 failed (exit code %3): %4")
+                                  .arg(gmt, arguments.join(u' '))
+                                  .arg(process.exitCode())
+                                  .arg(firstLines(process.readAllStandardError())));
     }
-    const QByteArray output = process.readAllStandardOutput();
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0 || output.isEmpty())
-        throw MyException(QStringLiteral("%1 %2 failed (exit code %3): %4")
-                              .arg(gmt, arguments.join(u' '))
-                              .arg(process.exitCode())
-                              .arg(firstLines(process.readAllStandardError())));
     return output;
 }
 
 QList<GeoRing> GshhgWater::lakes(const QString& gmt, const QRectF& lonLat, double minAreaKm2)
 {
     const QByteArray text =
-        dump(gmt, {QStringLiteral("coast"), regionArgument(lonLat), QStringLiteral("-Dh"), QStringLiteral("-W2"),
-                   QStringLiteral("-A%1/2/2").arg(minAreaKm2), QStringLiteral("-M")});
+        dump(gmt, {{QStringLiteral("coast"), regionArgument(lonLat), QStringLiteral("-Dh"), QStringLiteral("-W2"),
+                    QStringLiteral("-A%1/2/2").arg(minAreaKm2), QStringLiteral("-M")}});
     QList<GeoRing> rings;
     // A lake that the box cuts stays open: it is left out rather than closed by a straight line.
     for (const WaterLine& line : joined(parseDump(text)))
@@ -173,7 +181,29 @@ QList<WaterLine> GshhgWater::rivers(const QString& gmt, const QRectF& lonLat, in
     for (int level = 1; level <= maxLevel; ++level)
         arguments << QStringLiteral("-I%1").arg(level);
     arguments << QStringLiteral("-M");
-    return joined(parseDump(dump(gmt, arguments)));
+    return joined(parseDump(dump(gmt, {arguments})));
+}
+
+GeoPolygon GshhgWater::seaWater(const QString& gmt, const QRectF& lonLat, double step)
+{
+    const QString region = regionArgument(lonLat);
+    // 1 for the sea, 0 for land, lakes and islands; the grid's rim made land, so that every
+    // shore traced at 0.5 closes, the cut ones along the edge.
+    const QList<QStringList> modules{
+        {QStringLiteral("grdlandmask"), region, QStringLiteral("-I%1").arg(step), QStringLiteral("-Dh"),
+         QStringLiteral("-N1/0/0/0/0"), QStringLiteral("-Gsea.nc")},
+        {QStringLiteral("grdmath"), QStringLiteral("sea.nc"), QStringLiteral("XNORM"), QStringLiteral("ABS"),
+         QStringLiteral("1"), QStringLiteral("LT"), QStringLiteral("MUL"), QStringLiteral("YNORM"),
+         QStringLiteral("ABS"), QStringLiteral("1"), QStringLiteral("LT"), QStringLiteral("MUL"), QStringLiteral("="),
+         QStringLiteral("inner.nc")},
+        {QStringLiteral("grdcontour"), QStringLiteral("inner.nc"), QStringLiteral("-C+0.5"), QStringLiteral("-D")}};
+    GeoPolygon rings;
+    for (const WaterLine& line : parseDump(dump(gmt, modules), 1))
+        if (line.isClosed())
+            rings.append(line.points);
+    if (rings.isEmpty())
+        throw MyException(QStringLiteral("GSHHG has no sea in %1.").arg(region));
+    return rings;
 }
 
 } // namespace content

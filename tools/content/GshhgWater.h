@@ -24,8 +24,9 @@ struct WaterLine {
 class GshhgWater {
 public:
     /// Reads the dump's segments; GMT cuts every line at the edges of its bins.
+    /// A segment's header names its level, or it has the given one (0: none, an error).
     /// Throws MyException for text that is not such a dump.
-    static QList<WaterLine> parseDump(const QByteArray& dump);
+    static QList<WaterLine> parseDump(const QByteArray& dump, int level = 0);
     /// Joins the runs of one level whose ends meet, so each lake is one ring again
     /// and each river one line as far as the dump reaches.
     static QList<WaterLine> joined(const QList<WaterLine>& pieces);
@@ -33,11 +34,16 @@ public:
     /// The lakes (level 2) of the box larger than minAreaKm2, as closed rings.
     /// `gmt` is the program; throws MyException when it is missing or fails.
     static QList<GeoRing> lakes(const QString& gmt, const QRectF& lonLat, double minAreaKm2);
+    /// The sea's water of the box, its shores and islands as rings to fill even-odd, traced
+    /// on a grid of that step (degrees) and closed along the box's edge. For arms of the sea
+    /// that GSHHG joins to the ocean by a canal, where coarser land covers them.
+    static GeoPolygon seaWater(const QString& gmt, const QRectF& lonLat, double step);
     /// The permanent rivers of the box, levels 1 to maxLevel, joined.
     static QList<WaterLine> rivers(const QString& gmt, const QRectF& lonLat, int maxLevel);
 
 private:
-    static QByteArray dump(const QString& gmt, const QStringList& arguments);
+    /// Runs the GMT modules one after the other in one folder; the last one's output.
+    static QByteArray dump(const QString& gmt, const QList<QStringList>& modules);
 };
 
 } // namespace content

@@ -273,7 +273,8 @@ TileRange rangeOf(const QRectF& lonLat, int z)
             clampTile(MyMapTileServer::latY2position(lonLat.top(), z) / 256)};
 }
 
-/// "M x y l dx dy ..." of a run of points in path coordinates; rounded points that repeat are dropped.
+/// "M x y l dx dy ..." of a run of points in path coordinates; rounded points that repeat are
+/// dropped, and a run that rounds to one point has no text.
 QString pathText(const QVector<QPoint>& points, bool closed)
 {
     QString text;
@@ -294,6 +295,9 @@ QString pathText(const QVector<QPoint>& points, bool closed)
         }
         last = p;
     }
+    // Points that all fall on one would leave a bare "l", which readers fill with old numbers.
+    if (!text.endsWith(QLatin1Char(' ')))
+        return QString();
     if (closed)
         text += QLatin1Char('z');
     return text.trimmed();
@@ -396,6 +400,11 @@ MapBuilder::Water MapBuilder::readWater(const ReliefOptions& options)
         if (!options.region.contains(QPolygonF(ring).boundingRect()))
             water.lakes.append(ring);
     water.rivers = GshhgWater::rivers(options.gmt, options.region, 3);
+    // The Bitter Lakes and Lake Timsah, which GSHHG joins to both seas by the Suez Canal
+    // and Natural Earth's land covers: the sea by which Israel camped (Exodus 14).
+    if (options.region.contains(QRectF(QPointF(32.22, 30.12), QPointF(32.62, 30.64))))
+        water.seas.append(
+            GshhgWater::seaWater(options.gmt, QRectF(QPointF(32.22, 30.12), QPointF(32.62, 30.64)), 0.0005));
     if (water.lakes.isEmpty() || water.rivers.isEmpty())
         throw MyException(QStringLiteral("GSHHG gave no lakes or no rivers of the Bible lands."));
     return water;
@@ -420,7 +429,7 @@ ModuleKindWriter::Module MapBuilder::reliefModule(const QList<GeoPolygon>& coars
 
     const QList<WorldPolygon> coarse = worldPolygons(coarseLand);
     const QList<WorldPolygon> detailed = worldPolygons(detailedLand);
-    const QList<WorldPolygon> lakes = lakePolygons(water.lakes);
+    const QList<WorldPolygon> lakes = lakePolygons(water.lakes) + worldPolygons(water.seas);
     std::vector<TileRange> ranges;
     for (int z = 0; z <= options.worldZoomTo; ++z) {
         const int last = int(MyMapTileServer::getXTilecount(z)) - 1;
@@ -496,6 +505,8 @@ ModuleKindWriter::Module MapBuilder::reliefModule(const QList<GeoPolygon>& coars
     int elem = 0;
     const auto addPath = [&](int layer, const QVector<QPointF>& lonLats, const QString& text, int minZoom,
                              const QVariantList& style) {
+        if (text.isEmpty())
+            return;
         double minLon = 180, maxLon = -180, minLat = 90, maxLat = -90;
         for (const QPointF& p : lonLats) {
             minLon = std::min(minLon, p.x());
@@ -572,6 +583,19 @@ ModuleKindWriter::Module MapBuilder::reliefModule(const QList<GeoPolygon>& coars
             points.append(pathPoint(p));
         addPath(2, ring, pathText(points, true), 5,
                 pathStyle(elem, argb(kSea.rgb()), QVariant(), argb(0xFF5C7E9E), 1.0));
+    }
+    // An arm of the sea as one path, so that its islands stay land.
+    for (const GeoPolygon& sea : water.seas) {
+        QString text;
+        QVector<QPointF> all;
+        for (const GeoRing& ring : sea) {
+            QVector<QPoint> points;
+            for (const QPointF& p : ring)
+                points.append(pathPoint(p));
+            text += pathText(points, true) + QLatin1Char(' ');
+            all += ring;
+        }
+        addPath(2, all, text.trimmed(), 5, pathStyle(elem, argb(kSea.rgb()), QVariant(), argb(0xFF5C7E9E), 1.0));
     }
     for (const WaterLine& river : water.rivers) {
         const RiverLook look = riverLook(river.level);
@@ -836,11 +860,12 @@ QStringList MapBuilder::waterFailures(MyMapDb& relief)
         int layer;
         double lon, lat;
     };
-    // The Sea of Galilee between Capernaum and Tiberias, the Dead Sea, the Jordan between
+    // The Sea of Galilee between Capernaum and Tiberias, the Dead Sea, the Great Bitter Lake, the Jordan between
     // them, the Nile at Cairo, the Euphrates at Babylon and the Tigris at Nineveh.
     for (const Water& w : {Water{"the Sea of Galilee", 2, 35.59, 32.82}, Water{"the Dead Sea", 2, 35.50, 31.50},
-                           Water{"the Jordan", 3, 35.57, 32.20}, Water{"the Nile", 3, 31.23, 30.05},
-                           Water{"the Euphrates", 3, 44.42, 32.54}, Water{"the Tigris", 3, 43.15, 36.36}})
+                           Water{"the Great Bitter Lake", 2, 32.38, 30.33}, Water{"the Jordan", 3, 35.57, 32.20},
+                           Water{"the Nile", 3, 31.23, 30.05}, Water{"the Euphrates", 3, 44.42, 32.54},
+                           Water{"the Tigris", 3, 43.15, 36.36}})
         if (!boxAround(w.layer, w.lon, w.lat))
             failures << QStringLiteral("no %1 in the %2 layer")
                             .arg(QLatin1String(w.name),
@@ -848,13 +873,15 @@ QStringList MapBuilder::waterFailures(MyMapDb& relief)
     // The relief draws the lakes in the sea's colour at every stored zoom.
     MyMapTileServer source;
     source.module = std::shared_ptr<MyMapDb>(&relief, [](MyMapDb*) {});
-    for (const int z : {6, 8, 10}) {
-        const qint64 x = MyMapTileServer::lonX2position(35.59, z);
-        const qint64 y = MyMapTileServer::latY2position(32.82, z);
-        const QImage tile = source.getTileImage(x / 256, y / 256, z);
-        if (tile.isNull() || QColor(tile.pixel(int(x % 256), int(y % 256))) != kSea)
-            failures << QStringLiteral("the relief of zoom %1 lacks the Sea of Galilee").arg(z);
-    }
+    for (const Water& w :
+         {Water{"the Sea of Galilee", 2, 35.59, 32.82}, Water{"the Great Bitter Lake", 2, 32.38, 30.33}})
+        for (const int z : {6, 8, 10}) {
+            const qint64 x = MyMapTileServer::lonX2position(w.lon, z);
+            const qint64 y = MyMapTileServer::latY2position(w.lat, z);
+            const QImage tile = source.getTileImage(x / 256, y / 256, z);
+            if (tile.isNull() || QColor(tile.pixel(int(x % 256), int(y % 256))) != kSea)
+                failures << QStringLiteral("the relief of zoom %1 lacks %2").arg(z).arg(QLatin1String(w.name));
+        }
     return failures;
 }
 

@@ -42,6 +42,8 @@ public:
         /// Drawn into the relief; those inside the region also make the lake layer.
         QList<GeoRing> lakes;
         QList<WaterLine> rivers;
+        /// Arms of the sea that the land covers, each with its islands, filled even-odd.
+        QList<GeoPolygon> seas;
     };
     /// The water of the options' region from GSHHG, with the world's large lakes for the world zooms.
     static Water readWater(const ReliefOptions& options);
