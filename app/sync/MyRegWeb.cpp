@@ -62,10 +62,10 @@ QCoro::Task<> MyRegWeb::checkEmail()
         co_return;
     }
     const QList<std::pair<QString, QString>> keys{{QStringLiteral("email"), email},
-                                                      {QStringLiteral("pwbc"), pwbc},
-                                                      {QStringLiteral("language"), MyLanguageUtil::getCurLanguageCode()},
-                                                      {QStringLiteral("platform"), getPlatformStr()},
-                                                      {QStringLiteral("program_type"), QString()}};
+                                                  {QStringLiteral("pwbc"), pwbc},
+                                                  {QStringLiteral("language"), MyLanguageUtil::getCurLanguageCode()},
+                                                  {QStringLiteral("platform"), getPlatformStr()},
+                                                  {QStringLiteral("program_type"), QString()}};
     co_await send(QStringLiteral("REG_CHECK_EMAIL"), keys);
 }
 
@@ -76,10 +76,10 @@ QCoro::Task<> MyRegWeb::sendEmailForgottenPassword()
         co_return;
     }
     const QList<std::pair<QString, QString>> keys{{QStringLiteral("email"), email},
-                   {QStringLiteral("pwbc"), pwbc},
-                   {QStringLiteral("language"), MyLanguageUtil::getCurLanguageCode()},
-                   {QStringLiteral("platform"), getPlatformStr()},
-                   {QStringLiteral("program_type"), QString()}};
+                                                  {QStringLiteral("pwbc"), pwbc},
+                                                  {QStringLiteral("language"), MyLanguageUtil::getCurLanguageCode()},
+                                                  {QStringLiteral("platform"), getPlatformStr()},
+                                                  {QStringLiteral("program_type"), QString()}};
     co_await send(QStringLiteral("REG_SEND_EMAIL_FORGOTTEN_PASSWORD"), keys);
 }
 
@@ -91,11 +91,11 @@ QCoro::Task<> MyRegWeb::registerUser(QString password, QString newPassword)
     if (!password.isEmpty() && (pwbc.isEmpty() || !checkBCryptPassword(password, pwbc)))
         pwbc = getBCryptHashedEmailPassword(password);
     QList<std::pair<QString, QString>> keys{{QStringLiteral("listcode"), QString()},
-                                           {QStringLiteral("fullname"), userName},
-                                           {QStringLiteral("hostlanguage"), MyLanguageUtil::getLocaleLanguage()},
-                                           {QStringLiteral("email"), email},
-                                           {QStringLiteral("pw"), getEncryptedEmailPassword(password)},
-                                           {QStringLiteral("pwbc"), pwbc}};
+                                            {QStringLiteral("fullname"), userName},
+                                            {QStringLiteral("hostlanguage"), MyLanguageUtil::getLocaleLanguage()},
+                                            {QStringLiteral("email"), email},
+                                            {QStringLiteral("pw"), getEncryptedEmailPassword(password)},
+                                            {QStringLiteral("pwbc"), pwbc}};
     if (!newPassword.isEmpty()) {
         keys.append({QStringLiteral("newpw"), getEncryptedEmailPassword(newPassword)});
         keys.append({QStringLiteral("newpwbc"), newHash});
@@ -142,7 +142,8 @@ QString MyRegWeb::getBCryptHashedEmailPassword(const QString& password)
     std::array<char, 16> salt{};
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(salt.data()), salt.size() / sizeof(quint32));
     std::array<char, CRYPT_GENSALT_OUTPUT_SIZE> setting{};
-    if (!crypt_gensalt_rn("$2b$", 10, salt.data(), static_cast<int>(salt.size()), setting.data(), static_cast<int>(setting.size())))
+    if (!crypt_gensalt_rn("$2b$", 10, salt.data(), static_cast<int>(salt.size()), setting.data(),
+                          static_cast<int>(setting.size())))
         throw MyException(QStringLiteral("The password cannot be hashed."));
     auto data = std::make_unique<crypt_data>();
     std::memset(data.get(), 0, sizeof(crypt_data));

@@ -1246,6 +1246,24 @@ protected:
         return water;
     }
 
+    /// The Places layer on, from its row in the Layers dialog.
+    void turnOnThePlacesLayer(int chapter)
+    {
+        tapMapButton("mapLayersButton");
+        CheckBoxWidget* layer = nullptr;
+        for (auto* box : top()->findChildren<CheckBoxWidget*>(QStringLiteral("mapRowCheck")))
+            for (auto* text : box->parentWidget()->findChildren<TextViewWidget*>())
+                if (box->isVisible() && text->label() && text->label()->text().trimmed() == QLatin1String("Places"))
+                    layer = box;
+        ASSERT_NE(layer, nullptr);
+        if (!layer->row()->isOn())
+            click(layer->row());
+        tap(MyUtil::fordit2(QStringLiteral("Ok")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !top(); }, 5000));
+        ASSERT_NO_FATAL_FAILURE(waitForMap(chapter));
+        ASSERT_TRUE(map()->getPlacesSVGDoc() && map()->getPlacesSVGDoc()->isVisible);
+    }
+
     /// The hits listed by the place search, and the rows above them.
     QStringList searchRows()
     {
@@ -1302,19 +1320,7 @@ TEST_F(MapOfTheBibleLands, TheCampByTheSeaIsOnTheMapWithTheOtherPlaces)
     }
     EXPECT_EQ(overlappingLabels(), QStringList());
 
-    tapMapButton("mapLayersButton");
-    CheckBoxWidget* layer = nullptr;
-    for (auto* box : top()->findChildren<CheckBoxWidget*>(QStringLiteral("mapRowCheck")))
-        for (auto* text : box->parentWidget()->findChildren<TextViewWidget*>())
-            if (box->isVisible() && text->label() && text->label()->text().trimmed() == QLatin1String("Places"))
-                layer = box;
-    ASSERT_NE(layer, nullptr);
-    if (!layer->row()->isOn())
-        click(layer->row());
-    tap(MyUtil::fordit2(QStringLiteral("Ok")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !top(); }, 5000));
-    ASSERT_NO_FATAL_FAILURE(waitForMap(14));
-    ASSERT_TRUE(map()->getPlacesSVGDoc() && map()->getPlacesSVGDoc()->isVisible);
+    ASSERT_NO_FATAL_FAILURE(turnOnThePlacesLayer(14));
     shot(QStringLiteral("map-exodus-14-places"));
     EXPECT_EQ(overlappingLabels(), QStringList());
     // Zoomed out the crowd of names grows; still none lies on another.
@@ -1391,6 +1397,24 @@ TEST_F(MapOfTheBibleLands, AMisspeltNameOffersTheNearestPlaces)
     click(find(QStringLiteral("mapDialogOk")));
     // A capital: its name carries the mark.
     EXPECT_TRUE(showsSearchedPlaceFirst(QStringLiteral("Jerusalem>")));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+// With the Places layer on as well, the chapter's places keep their names: a place of the
+// layer gives way to them, never the other way round.
+TEST_F(MapOfTheBibleLands, TheChaptersNamesStayWhenThePlacesLayerIsOn)
+{
+    ASSERT_NO_FATAL_FAILURE(startOnTheMap(43, 1));
+    QStringList named;
+    for (const QString& name : chapterPlaces())
+        if (labelOf(name))
+            named << name;
+    ASSERT_TRUE(named.contains(QStringLiteral("Bethabara"))) << named.join('|').toStdString();
+    ASSERT_NO_FATAL_FAILURE(turnOnThePlacesLayer(1));
+    shot(QStringLiteral("map-john-1-places"));
+    for (const QString& name : named)
+        EXPECT_TRUE(labelOf(name)) << name.toStdString() << " lost its name to the Places layer";
+    EXPECT_EQ(overlappingLabels(), QStringList());
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 

@@ -176,7 +176,8 @@ TEST_F(SyncShellTest, AnotherEmailOnTheSameComputerAsksAboutTheLocalDataAtItsFir
     openSyncMenu(0);
     ASSERT_EQ(topName(), QStringLiteral("MyRegCodeLoginDialog"));
     EXPECT_EQ(field(QStringLiteral("emailEditText"))->text(), QStringLiteral("reader@example.org"));
-    EXPECT_EQ(field(QStringLiteral("passwordEditText"))->placeholderText(), QStringLiteral("*************************"));
+    EXPECT_EQ(field(QStringLiteral("passwordEditText"))->placeholderText(),
+              QStringLiteral("*************************"));
     retype(QStringLiteral("other@example.org"));
     key(Qt::Key_Tab);
     ASSERT_TRUE(waitFor([&] { return !busy(); })) << "the account check of the new e-mail";

@@ -47,7 +47,10 @@ QString attr(const QString& text)
     return out;
 }
 
-QByteArray wrap(const QString& body) { return (QStringLiteral("<answer>") + body + QStringLiteral("</answer>")).toUtf8(); }
+QByteArray wrap(const QString& body)
+{
+    return (QStringLiteral("<answer>") + body + QStringLiteral("</answer>")).toUtf8();
+}
 
 QByteArray error(const QString& text) { return wrap(QStringLiteral("<error error=\"") + attr(text) + QStringLiteral("\"/>")); }
 
@@ -300,7 +303,8 @@ bool SyncServer::listen(quint16 port)
         m_http = std::make_unique<HttpService>(limits, [this](const std::shared_ptr<HttpService::Exchange>& exchange) {
             const HttpService::Request& request = exchange->request();
             // A first guess from the raw text; serve() checks it once the fields are decoded.
-            const bool account = request.query.contains(QLatin1String("code=prgreg")) || request.body.contains("code=prgreg");
+            const bool account =
+                request.query.contains(QLatin1String("code=prgreg")) || request.body.contains("code=prgreg");
             dispatch(exchange, account);
         });
     } catch (const std::exception& e) {
@@ -488,7 +492,8 @@ void SyncServer::failed(qint64 accountId, const QString& client)
     };
     if (accountId > 0) {
         const QString email = m_store->value(QStringLiteral("SELECT email FROM account WHERE id = ?"), {accountId}).toString();
-        count(QStringLiteral("account:%1").arg(accountId), m_settings.freeAccountFailures, QStringLiteral("Account ") + accountTag(email));
+        count(QStringLiteral("account:%1").arg(accountId), m_settings.freeAccountFailures,
+              QStringLiteral("Account ") + accountTag(email));
     }
     count(QStringLiteral("address:") + client, m_settings.freeAddressFailures, QStringLiteral("Address ") + client);
 }
@@ -516,8 +521,9 @@ QByteArray SyncServer::connectRun(const Fields& f, const QString& client)
     const qint64 generation = account.first().value(2).toLongLong();
     if (locked(accountId, client))
         throw Refused(QStringLiteral("Incorrect password"));
-    if (!m_store->value(QStringLiteral("SELECT 1 FROM token WHERE account_id = ? AND token_hash = ?"),
-                        {accountId, tokenHash(field(f, "pwbc"))})
+    if (!m_store
+             ->value(QStringLiteral("SELECT 1 FROM token WHERE account_id = ? AND token_hash = ?"),
+                     {accountId, tokenHash(field(f, "pwbc"))})
              .isValid()) {
         failed(accountId, client);
         throw Refused(QStringLiteral("Incorrect password"));
@@ -580,13 +586,16 @@ QByteArray SyncServer::connectRun(const Fields& f, const QString& client)
         if (lost)
             body += QStringLiteral("<full_upload/>");
         QHash<QString, qint64> counts;
-        for (const auto& r : db.rows(QStringLiteral("SELECT short_table, count(*) FROM row WHERE account_id = ? AND deleted = 0"
-                                                    " GROUP BY short_table"),
-                                     {accountId}))
+        for (const auto& r :
+             db.rows(QStringLiteral("SELECT short_table, count(*) FROM row WHERE account_id = ? AND deleted = 0"
+                                    " GROUP BY short_table"),
+                     {accountId}))
             counts.insert(r.value(0).toString(), r.value(1).toLongLong());
         for (const QString& shortName : asked)
             if (syncTableNames().contains(shortName.toUpper()))
-                body += QStringLiteral("<tablecount short_table=\"%1\" count=\"%2\"/>").arg(attr(shortName)).arg(counts.value(shortName.toUpper()));
+                body += QStringLiteral("<tablecount short_table=\"%1\" count=\"%2\"/>")
+                            .arg(attr(shortName))
+                            .arg(counts.value(shortName.toUpper()));
     });
     return wrap(body);
 }
@@ -595,10 +604,10 @@ SyncServer::Run SyncServer::findRun(const Fields& f)
 {
     // A run ends with its password generation and when it grows old.
     const auto found = m_store->rows(
-        QStringLiteral("SELECT r.up_id, r.account_id, r.position, r.cursor FROM run r JOIN account a ON a.id = r.account_id"
-                       " WHERE r.up_id = ? AND r.random = ? AND r.generation = a.generation AND r.created > ?"),
-        {toLong(field(f, "server_up_id")), field(f, "server_up_id_random"),
-         now() - m_settings.runLifetimeSeconds});
+        QStringLiteral(
+            "SELECT r.up_id, r.account_id, r.position, r.cursor FROM run r JOIN account a ON a.id = r.account_id"
+            " WHERE r.up_id = ? AND r.random = ? AND r.generation = a.generation AND r.created > ?"),
+        {toLong(field(f, "server_up_id")), field(f, "server_up_id_random"), now() - m_settings.runLifetimeSeconds});
     if (found.isEmpty())
         throw Refused(QStringLiteral("Unknown synchronization run"));
     return {found.first().value(0).toLongLong(), found.first().value(1).toLongLong(), found.first().value(2).toLongLong(),
@@ -678,10 +687,12 @@ QByteArray SyncServer::upload(const Fields& f, bool deletions)
                         {seq, run.upId, run.accountId, item.shortName, item.unique});
                 continue;
             }
-            db.exec(QStringLiteral("INSERT INTO row (account_id, short_table, unique_code, deleted, form, seq, run_up_id)"
-                                   " VALUES (?, ?, ?, 0, ?, ?, ?) ON CONFLICT (account_id, short_table, unique_code)"
-                                   " DO UPDATE SET deleted = 0, form = excluded.form, seq = excluded.seq, run_up_id = excluded.run_up_id"),
-                    {run.accountId, item.shortName, item.unique, item.form, seq, run.upId});
+            db.exec(
+                QStringLiteral("INSERT INTO row (account_id, short_table, unique_code, deleted, form, seq, run_up_id)"
+                               " VALUES (?, ?, ?, 0, ?, ?, ?) ON CONFLICT (account_id, short_table, unique_code)"
+                               " DO UPDATE SET deleted = 0, form = excluded.form, seq = excluded.seq, run_up_id = "
+                               "excluded.run_up_id"),
+                {run.accountId, item.shortName, item.unique, item.form, seq, run.upId});
             if (const auto id = number(item.unique, 1, kMaxId))
                 largest[item.shortName] = std::max(largest.value(item.shortName), *id);
         }
@@ -689,7 +700,8 @@ QByteArray SyncServer::upload(const Fields& f, bool deletions)
         for (auto it = largest.cbegin(); it != largest.cend(); ++it)
             db.exec(QStringLiteral("INSERT INTO id_counter (account_id, short_table, next_id) VALUES (?, ?, ?)"
                                    " ON CONFLICT (account_id, short_table) DO UPDATE SET next_id ="
-                                   " CASE WHEN excluded.next_id > id_counter.next_id THEN excluded.next_id ELSE id_counter.next_id END"),
+                                   " CASE WHEN excluded.next_id > id_counter.next_id THEN excluded.next_id ELSE "
+                                   "id_counter.next_id END"),
                     {run.accountId, it.key(), it.value() + 1});
     });
     return wrap(QString());
@@ -701,9 +713,10 @@ QByteArray SyncServer::download(const Fields& f)
     // Without paging keys the download starts again from the device's position.
     const qint64 cursor = field(f, "last_table_unique_code").isEmpty() ? run.position : run.cursor;
     const int pageSize = std::max(1, m_settings.pageSize);
-    const auto found = m_store->rows(QStringLiteral("SELECT deleted, form, seq FROM row WHERE account_id = ? AND seq > ? AND run_up_id <> ?"
-                                                    " ORDER BY seq LIMIT ?"),
-                                     {run.accountId, cursor, run.upId, pageSize + 1});
+    const auto found = m_store->rows(
+        QStringLiteral("SELECT deleted, form, seq FROM row WHERE account_id = ? AND seq > ? AND run_up_id <> ?"
+                       " ORDER BY seq LIMIT ?"),
+        {run.accountId, cursor, run.upId, pageSize + 1});
     // Built as bytes: a page is mostly base64, which needs no text conversion.
     QByteArray body = "<answer>";
     qint64 last = cursor;
@@ -765,8 +778,8 @@ QByteArray SyncServer::registerUser(const Fields& f, const QString& client)
     const QString newPwbc = field(f, "newpwbc");
     QString fullname = field(f, "fullname").left(200);
     const auto done = [&] {
-        return wrap(QStringLiteral("<email email=\"") + attr(email) + QStringLiteral("\" password=\"Y\" fullname=\"") + attr(fullname) +
-                    QStringLiteral("\"/>"));
+        return wrap(QStringLiteral("<email email=\"") + attr(email) + QStringLiteral("\" password=\"Y\" fullname=\"") +
+                    attr(fullname) + QStringLiteral("\"/>"));
     };
 
     const auto account = m_store->rows(QStringLiteral("SELECT id, pw_hash, fullname FROM account WHERE email_key = ?"),
@@ -779,9 +792,10 @@ QByteArray SyncServer::registerUser(const Fields& f, const QString& client)
         // Hashed before the transaction: the database waits for nobody's bcrypt.
         const QString hash = hashing([&] { return MyRegWeb::getBCryptHashedEmailPassword(first); });
         m_store->transaction([&](Connection& db) {
-            const QVariant id = db.value(QStringLiteral("INSERT INTO account (email, email_key, fullname, pw_hash, email_random)"
-                                                        " VALUES (?, ?, ?, ?, ?) ON CONFLICT (email_key) DO NOTHING RETURNING id"),
-                                         {email, emailKey(email), fullname, hash, randomText()});
+            const QVariant id =
+                db.value(QStringLiteral("INSERT INTO account (email, email_key, fullname, pw_hash, email_random)"
+                                        " VALUES (?, ?, ?, ?, ?) ON CONFLICT (email_key) DO NOTHING RETURNING id"),
+                         {email, emailKey(email), fullname, hash, randomText()});
             if (!id.isValid())
                 throw Refused(QStringLiteral("Incorrect password"));
             db.exec(QStringLiteral("INSERT INTO token (account_id, token_hash) VALUES (?, ?) ON CONFLICT DO NOTHING"),
@@ -794,10 +808,15 @@ QByteArray SyncServer::registerUser(const Fields& f, const QString& client)
     const QString stored = account.first().value(1).toString();
     if (locked(accountId, client))
         throw Refused(QStringLiteral("Incorrect password"));
-    const bool proven = !unreadable && (password.isEmpty() ? !pwbc.isEmpty() && m_store->value(QStringLiteral("SELECT 1 FROM token WHERE account_id = ? AND token_hash = ?"),
-                                                                                           {accountId, tokenHash(pwbc)})
-                                                                                 .isValid()
-                                                           : hashing([&] { return MyRegWeb::checkBCryptPassword(password, stored); }));
+    const bool proven =
+        !unreadable &&
+        (password.isEmpty()
+             ? !pwbc.isEmpty() &&
+                   m_store
+                       ->value(QStringLiteral("SELECT 1 FROM token WHERE account_id = ? AND token_hash = ?"),
+                               {accountId, tokenHash(pwbc)})
+                       .isValid()
+             : hashing([&] { return MyRegWeb::checkBCryptPassword(password, stored); }));
     if (!proven) {
         failed(accountId, client);
         throw Refused(QStringLiteral("Incorrect password"));
@@ -805,8 +824,9 @@ QByteArray SyncServer::registerUser(const Fields& f, const QString& client)
     succeeded(accountId);
     if (!newPassword.isEmpty() && newPwbc.isEmpty())
         throw Refused(QStringLiteral("The new password is missing"));
-    const QString newHash =
-        newPassword.isEmpty() ? QString() : hashing([&] { return MyRegWeb::getBCryptHashedEmailPassword(newPassword); });
+    const QString newHash = newPassword.isEmpty()
+                                ? QString()
+                                : hashing([&] { return MyRegWeb::getBCryptHashedEmailPassword(newPassword); });
     m_store->transaction([&](Connection& db) {
         lockAccount(db, m_store->isPostgres(), accountId);
         if (!newHash.isEmpty()) {
@@ -841,7 +861,8 @@ QByteArray SyncServer::forgottenPassword(const Fields& f)
         throw Refused(QStringLiteral("This e-mail address has no account"));
     // The local server sends no mail: the message waits in the outbox table.
     m_store->exec(QStringLiteral("INSERT INTO outbox (email, created, text) VALUES (?, ?, ?)"),
-                  {email, QDateTime::currentDateTimeUtc().toString(Qt::ISODate), QStringLiteral("A password reminder was asked for ") + email});
+                  {email, QDateTime::currentDateTimeUtc().toString(Qt::ISODate),
+                   QStringLiteral("A password reminder was asked for ") + email});
     log(QStringLiteral("A password reminder waits in the outbox for account ") + accountTag(email));
     return wrap(QString());
 }
@@ -868,7 +889,8 @@ bool SyncServer::deleteAccount(const QString& email)
             return;
         for (const char* table : {"token", "run", "device", "row", "id_counter"})
             db.exec(QStringLiteral("DELETE FROM %1 WHERE account_id = ?").arg(QLatin1String(table)), {id});
-        db.exec(QStringLiteral("DELETE FROM login_failure WHERE key = ?"), {QStringLiteral("account:%1").arg(id.toLongLong())});
+        db.exec(QStringLiteral("DELETE FROM login_failure WHERE key = ?"),
+                {QStringLiteral("account:%1").arg(id.toLongLong())});
         db.exec(QStringLiteral("DELETE FROM outbox WHERE email = ?"), {email});
         db.exec(QStringLiteral("DELETE FROM account WHERE id = ?"), {id});
     });

@@ -273,7 +273,10 @@ public:
     }
 
 protected:
-    std::unique_ptr<Connection> connect() override { return std::make_unique<SqliteConnection>(m_path, m_writers, m_checkpointer); }
+    std::unique_ptr<Connection> connect() override
+    {
+        return std::make_unique<SqliteConnection>(m_path, m_writers, m_checkpointer);
+    }
 
 private:
     struct Waiter {

@@ -8,8 +8,10 @@ namespace {
 const char* const kTables[] = {
     "CREATE TABLE IF NOT EXISTS meta (name TEXT PRIMARY KEY, value TEXT NOT NULL)",
     "CREATE TABLE IF NOT EXISTS account (id INTEGER PRIMARY KEY, email TEXT NOT NULL, email_key TEXT UNIQUE,"
-    " fullname TEXT, pw_hash TEXT, email_random TEXT, generation INTEGER NOT NULL DEFAULT 1, seq INTEGER NOT NULL DEFAULT 0)",
-    "CREATE TABLE IF NOT EXISTS token (account_id INTEGER NOT NULL, token_hash TEXT NOT NULL, UNIQUE(account_id, token_hash))",
+    " fullname TEXT, pw_hash TEXT, email_random TEXT, generation INTEGER NOT NULL DEFAULT 1, seq INTEGER NOT NULL "
+    "DEFAULT 0)",
+    "CREATE TABLE IF NOT EXISTS token (account_id INTEGER NOT NULL, token_hash TEXT NOT NULL, UNIQUE(account_id, "
+    "token_hash))",
     "CREATE TABLE IF NOT EXISTS device (id INTEGER PRIMARY KEY, account_id INTEGER NOT NULL, host TEXT,"
     " last_seen INTEGER NOT NULL DEFAULT 0)",
     "CREATE INDEX IF NOT EXISTS device_account ON device(account_id)",
@@ -25,11 +27,14 @@ const char* const kTables[] = {
     // uploaded without reading them.
     "CREATE INDEX IF NOT EXISTS row_changes ON row(account_id, seq, run_up_id)",
     "DROP INDEX IF EXISTS row_seq",
-    "CREATE TABLE IF NOT EXISTS id_counter (account_id INTEGER NOT NULL, short_table TEXT NOT NULL, next_id INTEGER NOT NULL,"
+    "CREATE TABLE IF NOT EXISTS id_counter (account_id INTEGER NOT NULL, short_table TEXT NOT NULL, next_id INTEGER "
+    "NOT NULL,"
     " PRIMARY KEY(account_id, short_table))",
-    "CREATE TABLE IF NOT EXISTS login_failure (key TEXT PRIMARY KEY, failures INTEGER NOT NULL, locked_until INTEGER NOT NULL,"
+    "CREATE TABLE IF NOT EXISTS login_failure (key TEXT PRIMARY KEY, failures INTEGER NOT NULL, locked_until INTEGER "
+    "NOT NULL,"
     " last_failure INTEGER NOT NULL)",
-    "CREATE TABLE IF NOT EXISTS outbox (id INTEGER PRIMARY KEY, email TEXT NOT NULL, created TEXT NOT NULL, text TEXT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS outbox (id INTEGER PRIMARY KEY, email TEXT NOT NULL, created TEXT NOT NULL, text TEXT "
+    "NOT NULL)",
 };
 
 constexpr int kSchemaVersion = 2;

@@ -35,8 +35,8 @@ int main(int argc, char** argv)
     const QCommandLineOption database(QStringList{QStringLiteral("database"), QStringLiteral("state")},
                                       QStringLiteral("SQLite file, or postgresql:// URI, of the server's state."),
                                       QStringLiteral("file-or-uri"), QStringLiteral("sync-server.db"));
-    const QCommandLineOption page(QStringLiteral("page-size"), QStringLiteral("Rows per download page."), QStringLiteral("rows"),
-                                  QStringLiteral("200"));
+    const QCommandLineOption page(QStringLiteral("page-size"), QStringLiteral("Rows per download page."),
+                                  QStringLiteral("rows"), QStringLiteral("200"));
     const QCommandLineOption runHours(QStringLiteral("run-hours"), QStringLiteral("Hours a sync run stays valid."),
                                       QStringLiteral("hours"), QStringLiteral("24"));
     const QCommandLineOption proxy(QStringLiteral("trusted-proxy"),
