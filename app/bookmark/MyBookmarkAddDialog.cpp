@@ -491,7 +491,4 @@ void MyBookmarkAddDialog::categoryMoved(qint64 oldId, qint64 newId)
         bad::setLastUsed(QString::number(newId));
 }
 
-void MyBookmarkAddDialog::refreshWindows()
-{
-    AppUIUtil::userMarksChanged();
-}
+void MyBookmarkAddDialog::refreshWindows() { AppUIUtil::userMarksChanged(); }

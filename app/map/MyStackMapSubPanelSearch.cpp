@@ -53,6 +53,21 @@ std::optional<PlaceNames> namesOf(MyMapDb& db, const SVGCircleElement& place, bo
     return names;
 }
 
+/// Calls `visit(layer, place, names)` for each place the search reads: the named places
+/// of every layer but the chapter's.
+template <class Visit>
+void eachNamedPlace(const std::vector<std::shared_ptr<SVGDoc>>& layers, const std::shared_ptr<SVGDoc>& chapterLayer,
+                    bool hungarian, Visit visit)
+{
+    for (const auto& layer : layers) {
+        if (layer == chapterLayer || !layer->mapDb || !layer->mapDb->getSvgElemDS())
+            continue;
+        for (const auto& place : layer->svgCircleElementV)
+            if (const auto names = namesOf(*layer->mapDb, *place, hungarian))
+                visit(layer, place, *names);
+    }
+}
+
 /// The label of a hit: the name as the user's language shows it, with the spelling it
 /// was found by when that is another one.
 QString hitLabel(const PlaceNames& names, const QString& foundBy, const QString& layerName)
@@ -134,28 +149,21 @@ std::shared_ptr<MyDataStore> MyStackMapSubPanel::searchPlaces(const QString& exp
         return pattern.match(read).hasMatch() ||
                (read.contains(u'-') && pattern.match(QString(read).remove(u'-')).hasMatch());
     };
-    for (const auto& layer : layers) {
-        if (layer == chapterLayer || !layer->mapDb || !layer->mapDb->getSvgElemDS())
-            continue;
-        for (const auto& place : layer->svgCircleElementV) {
-            const auto names = namesOf(*layer->mapDb, *place, hungarian);
-            if (!names)
-                continue;
-            QString foundBy;
-            if (matches(names->hungarian))
-                foundBy = names->hungarian;
-            else if (matches(names->name))
-                foundBy = names->name;
-            else
-                for (const QString& spelling : names->spellings)
-                    if (matches(spelling)) {
-                        foundBy = spelling;
-                        break;
-                    }
-            if (!foundBy.isEmpty())
-                addHit(*table, layer, place, hitLabel(*names, foundBy, layer->name));
-        }
-    }
+    eachNamedPlace(layers, chapterLayer, hungarian, [&](const auto& layer, const auto& place, const PlaceNames& names) {
+        QString foundBy;
+        if (matches(names.hungarian))
+            foundBy = names.hungarian;
+        else if (matches(names.name))
+            foundBy = names.name;
+        else
+            for (const QString& spelling : names.spellings)
+                if (matches(spelling)) {
+                    foundBy = spelling;
+                    break;
+                }
+        if (!foundBy.isEmpty())
+            addHit(*table, layer, place, hitLabel(names, foundBy, layer->name));
+    });
     return table;
 }
 
@@ -181,34 +189,27 @@ std::shared_ptr<MyDataStore> MyStackMapSubPanel::similarPlaces(const QString& ex
     };
     std::vector<Near> found;
     const bool hungarian = languageCode == QLatin1String("hu");
-    for (const auto& layer : layers) {
-        if (layer == chapterLayer || !layer->mapDb || !layer->mapDb->getSvgElemDS())
-            continue;
-        for (const auto& place : layer->svgCircleElementV) {
-            const auto names = namesOf(*layer->mapDb, *place, hungarian);
-            if (!names)
+    eachNamedPlace(layers, chapterLayer, hungarian, [&](const auto& layer, const auto& place, const PlaceNames& names) {
+        int best = allowed + 1;
+        QString bestForm;
+        // The whole name, and each of its words: "Galillee" is near the Sea of Galilee too.
+        for (const QString& form : QStringList{names.hungarian, names.name} + names.spellings) {
+            if (form.isEmpty())
                 continue;
-            int best = allowed + 1;
-            QString bestForm;
-            // The whole name, and each of its words: "Galillee" is near the Sea of Galilee too.
-            for (const QString& form : QStringList{names->hungarian, names->name} + names->spellings) {
-                if (form.isEmpty())
-                    continue;
-                QStringList parts = form.split(u' ', Qt::SkipEmptyParts);
-                if (parts.size() > 1)
-                    parts.prepend(form);
-                for (const QString& part : parts) {
-                    const int d = editDistance(typed, foldedName(part));
-                    if (d < best) {
-                        best = d;
-                        bestForm = form;
-                    }
+            QStringList parts = form.split(u' ', Qt::SkipEmptyParts);
+            if (parts.size() > 1)
+                parts.prepend(form);
+            for (const QString& part : parts) {
+                const int d = editDistance(typed, foldedName(part));
+                if (d < best) {
+                    best = d;
+                    bestForm = form;
                 }
             }
-            if (best <= allowed)
-                found.push_back({best, int(found.size()), layer, place, hitLabel(*names, bestForm, layer->name)});
         }
-    }
+        if (best <= allowed)
+            found.push_back({best, int(found.size()), layer, place, hitLabel(names, bestForm, layer->name)});
+    });
     std::stable_sort(found.begin(), found.end(), [](const Near& a, const Near& b) { return a.distance < b.distance; });
     constexpr size_t kMostShown = 8;
     for (size_t i = 0; i < found.size() && i < kMostShown; ++i)

@@ -245,6 +245,24 @@ protected:
         }
     }
 
+    /// The Places layer, off as it starts, turned on from its row in the Layers dialog.
+    void turnOnThePlacesLayer(int chapter)
+    {
+        tapMapButton("mapLayersButton");
+        CheckBoxWidget* layer = nullptr;
+        for (auto* box : top()->findChildren<CheckBoxWidget*>(QStringLiteral("mapRowCheck")))
+            for (auto* text : box->parentWidget()->findChildren<TextViewWidget*>())
+                if (box->isVisible() && text->label() && text->label()->text().trimmed() == QLatin1String("Places"))
+                    layer = box;
+        ASSERT_NE(layer, nullptr);
+        ASSERT_FALSE(layer->row()->isOn());
+        click(layer->row());
+        tap(MyUtil::fordit2(QStringLiteral("Ok")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !top(); }, 5000));
+        ASSERT_NO_FATAL_FAILURE(waitForMap(chapter));
+        ASSERT_TRUE(map()->getPlacesSVGDoc() && map()->getPlacesSVGDoc()->isVisible);
+    }
+
     /// The visible search field of the Search dialog.
     /// The place search opened from the map's button; its field.
     QLineEdit* openPlaceSearch()
@@ -736,18 +754,7 @@ TEST_F(MapPlaces, SearchHitsStartUntickedWhereverTheirPlacesLie)
 {
     ASSERT_NO_FATAL_FAILURE(startOnTheMap(28));
     // The places layer on, so that some hits are painted in the view.
-    tapMapButton("mapLayersButton");
-    CheckBoxWidget* places = nullptr;
-    for (auto* box : top()->findChildren<CheckBoxWidget*>(QStringLiteral("mapRowCheck")))
-        for (auto* text : box->parentWidget()->findChildren<TextViewWidget*>())
-            if (box->isVisible() && text->label() && text->label()->text().trimmed() == QLatin1String("Places"))
-                places = box;
-    ASSERT_NE(places, nullptr);
-    click(places->row());
-    tap(MyUtil::fordit2(QStringLiteral("Ok")));
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return map()->getPlacesSVGDoc() && map()->getPlacesSVGDoc()->isVisible && !top(); }, 5000));
-    ASSERT_NO_FATAL_FAILURE(waitForMap(28));
+    ASSERT_NO_FATAL_FAILURE(turnOnThePlacesLayer(28));
     int painted = 0;
     for (const auto& p : map()->getPlacesSVGDoc()->svgCircleElementV)
         painted += p->isVisible;
@@ -950,20 +957,7 @@ TEST_F(MapPlaces, APickedPlaceStaysRedOverALayerChangeUntilANewSearch)
     ASSERT_GE(redAt(*syracuse), 4) << "the hit is not red before the layer change";
     ASSERT_TRUE(labelOf(QStringLiteral("Syracuse")));
 
-    // The Places layer on, from its row in the Layers dialog.
-    tapMapButton("mapLayersButton");
-    CheckBoxWidget* places = nullptr;
-    for (auto* box : top()->findChildren<CheckBoxWidget*>(QStringLiteral("mapRowCheck")))
-        for (auto* text : box->parentWidget()->findChildren<TextViewWidget*>())
-            if (box->isVisible() && text->label() && text->label()->text().trimmed() == QLatin1String("Places"))
-                places = box;
-    ASSERT_NE(places, nullptr);
-    ASSERT_FALSE(places->row()->isOn());
-    click(places->row());
-    tap(MyUtil::fordit2(QStringLiteral("Ok")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !top(); }, 5000));
-    ASSERT_NO_FATAL_FAILURE(waitForMap(27));
-    ASSERT_TRUE(map()->getPlacesSVGDoc()->isVisible);
+    ASSERT_NO_FATAL_FAILURE(turnOnThePlacesLayer(27));
     const auto after = onScreen(QStringLiteral("Syracuse"));
     ASSERT_TRUE(after);
     EXPECT_GE(redAt(*after), 4) << "the layer's own dot covers the red one";
@@ -1244,24 +1238,6 @@ protected:
                 water += blue && (night ? c.lightness() < 110 : c.lightness() > 150);
             }
         return water;
-    }
-
-    /// The Places layer on, from its row in the Layers dialog.
-    void turnOnThePlacesLayer(int chapter)
-    {
-        tapMapButton("mapLayersButton");
-        CheckBoxWidget* layer = nullptr;
-        for (auto* box : top()->findChildren<CheckBoxWidget*>(QStringLiteral("mapRowCheck")))
-            for (auto* text : box->parentWidget()->findChildren<TextViewWidget*>())
-                if (box->isVisible() && text->label() && text->label()->text().trimmed() == QLatin1String("Places"))
-                    layer = box;
-        ASSERT_NE(layer, nullptr);
-        if (!layer->row()->isOn())
-            click(layer->row());
-        tap(MyUtil::fordit2(QStringLiteral("Ok")));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !top(); }, 5000));
-        ASSERT_NO_FATAL_FAILURE(waitForMap(chapter));
-        ASSERT_TRUE(map()->getPlacesSVGDoc() && map()->getPlacesSVGDoc()->isVisible);
     }
 
     /// The hits listed by the place search, and the rows above them.

@@ -121,6 +121,17 @@ protected:
         canvas()->grab();
     }
 
+    /// The labels of the hits of a place search over the sub-panel's layers.
+    QStringList placeHits(const QString& expression, const QString& language = QStringLiteral("en"))
+    {
+        QStringList out;
+        const auto table =
+            MyStackMapSubPanel::searchPlaces(expression, view().getSvgDocV(), sub->getOneChapterSVGDoc(), language);
+        for (int r = 0; r < table->getRowCount(); ++r)
+            out << table->getStringValueAt(r, QStringLiteral("TEXT"));
+        return out;
+    }
+
     QStringList chapterPlaces()
     {
         QStringList out;

@@ -182,29 +182,22 @@ TEST_F(MapSubPanelTest, PlaceSearchByNameWithWildcardsAndAnchors)
 {
     writeDefaultMaps();
     builtSubPanel();
-    const auto hits = [&](const QString& expression, const QString& language = QStringLiteral("en")) {
-        QStringList out;
-        const auto table =
-            MyStackMapSubPanel::searchPlaces(expression, view().getSvgDocV(), sub->getOneChapterSVGDoc(), language);
-        for (int r = 0; r < table->getRowCount(); ++r)
-            out << table->getStringValueAt(r, QStringLiteral("TEXT"));
-        return out;
-    };
-    EXPECT_EQ(hits(QStringLiteral("hec")), QStringList{"Shechem / Places"});
-    EXPECT_EQ(hits(QStringLiteral("^e")), QStringList{"Egypt / Places"});
-    EXPECT_EQ(hits(QStringLiteral("l$")), QStringList{"Bethel / Places"});
-    EXPECT_EQ(hits(QStringLiteral("b*l")), QStringList{"Bethel / Places"});
+    EXPECT_EQ(placeHits(QStringLiteral("hec")), QStringList{"Shechem / Places"});
+    EXPECT_EQ(placeHits(QStringLiteral("^e")), QStringList{"Egypt / Places"});
+    EXPECT_EQ(placeHits(QStringLiteral("l$")), QStringList{"Bethel / Places"});
+    EXPECT_EQ(placeHits(QStringLiteral("b*l")), QStringList{"Bethel / Places"});
     // Listed as it reads, without the marks that tell the painting how to draw it.
-    EXPECT_EQ(hits(QStringLiteral("a?i")), QStringList{"Ai / Places"});
-    EXPECT_EQ(hits(QStringLiteral("^ai$")), QStringList{"Ai / Places"});
+    EXPECT_EQ(placeHits(QStringLiteral("a?i")), QStringList{"Ai / Places"});
+    EXPECT_EQ(placeHits(QStringLiteral("^ai$")), QStringList{"Ai / Places"});
     // Latitude 0 and unnamed places are never hits.
-    EXPECT_TRUE(hits(QStringLiteral("nowhere")).isEmpty());
-    EXPECT_TRUE(hits(QString()).isEmpty());
-    EXPECT_THROW(hits(QStringLiteral("(eg")), std::exception);
-    EXPECT_EQ(hits(QStringLiteral("egyip"), QStringLiteral("hu")), QStringList{"Egyiptom (Egypt) / Places"});
+    EXPECT_TRUE(placeHits(QStringLiteral("nowhere")).isEmpty());
+    EXPECT_TRUE(placeHits(QString()).isEmpty());
+    EXPECT_THROW(placeHits(QStringLiteral("(eg")), std::exception);
+    EXPECT_EQ(placeHits(QStringLiteral("egyip"), QStringLiteral("hu")), QStringList{"Egyiptom (Egypt) / Places"});
     // Accents count for nothing in the text typed: the French "Béthel" finds Bethel.
-    EXPECT_EQ(hits(QStringLiteral("B\u00e9thel")), QStringList{"Bethel / Places"});
-    EXPECT_EQ(hits(QStringLiteral("egyipt\u00f3m"), QStringLiteral("hu")), QStringList{"Egyiptom (Egypt) / Places"});
+    EXPECT_EQ(placeHits(QStringLiteral("B\u00e9thel")), QStringList{"Bethel / Places"});
+    EXPECT_EQ(placeHits(QStringLiteral("egyipt\u00f3m"), QStringLiteral("hu")),
+              QStringList{"Egyiptom (Egypt) / Places"});
 }
 
 // The King James text's "Sichem" and "Hai" are Shechem and Ai: the place's other spellings
@@ -213,20 +206,12 @@ TEST_F(MapSubPanelTest, PlaceSearchFindsAPlaceByTheOtherSpellingsOfTheBibles)
 {
     writeDefaultMaps();
     builtSubPanel();
-    const auto hits = [&](const QString& expression, const QString& language = QStringLiteral("en")) {
-        QStringList out;
-        const auto table =
-            MyStackMapSubPanel::searchPlaces(expression, view().getSvgDocV(), sub->getOneChapterSVGDoc(), language);
-        for (int r = 0; r < table->getRowCount(); ++r)
-            out << table->getStringValueAt(r, QStringLiteral("TEXT"));
-        return out;
-    };
-    EXPECT_EQ(hits(QStringLiteral("Sichem")), QStringList{"Shechem (Sichem) / Places"});
-    EXPECT_EQ(hits(QStringLiteral("^hai$")), QStringList{"Ai (Hai) / Places"});
+    EXPECT_EQ(placeHits(QStringLiteral("Sichem")), QStringList{"Shechem (Sichem) / Places"});
+    EXPECT_EQ(placeHits(QStringLiteral("^hai$")), QStringList{"Ai (Hai) / Places"});
     // A Strong number is no spelling: it finds nothing.
-    EXPECT_TRUE(hits(QStringLiteral("h7927")).isEmpty());
+    EXPECT_TRUE(placeHits(QStringLiteral("h7927")).isEmpty());
     // The name found first keeps the label plain.
-    EXPECT_EQ(hits(QStringLiteral("shechem")), QStringList{"Shechem / Places"});
+    EXPECT_EQ(placeHits(QStringLiteral("shechem")), QStringList{"Shechem / Places"});
 }
 
 // No hit: the names a few slips away are offered, nearest first, whatever the case,
