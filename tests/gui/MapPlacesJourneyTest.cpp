@@ -263,6 +263,17 @@ protected:
         ASSERT_TRUE(map()->getPlacesSVGDoc() && map()->getPlacesSVGDoc()->isVisible);
     }
 
+    /// The rows of the place search's list as they read: its headings, its hits and what it says.
+    QStringList searchRows()
+    {
+        QStringList rows;
+        if (QWidget* list = find(QStringLiteral("mapSearchList")))
+            for (auto* text : list->findChildren<TextViewWidget*>())
+                if (text->isVisible() && text->label())
+                    rows << text->label()->text().trimmed();
+        return rows;
+    }
+
     /// The visible search field of the Search dialog.
     /// The place search opened from the map's button; its field.
     QLineEdit* openPlaceSearch()
@@ -667,14 +678,6 @@ TEST_F(MapPlaces, PlaceSearchKeepsItsFieldAndSaysWhenNothingIsFound)
 
     // The list itself says so, under its heading, with nothing to tick.
     // The list is built with the dialog's next frame, which may not have come yet.
-    const auto listed = [&] {
-        QStringList rows;
-        if (QWidget* list = find(QStringLiteral("mapSearchList")))
-            for (auto* text : list->findChildren<TextViewWidget*>())
-                if (text->isVisible() && text->label())
-                    rows << text->label()->text().trimmed();
-        return rows;
-    };
     const auto ticks = [&] {
         int n = 0;
         if (QWidget* list = find(QStringLiteral("mapSearchList")))
@@ -692,8 +695,8 @@ TEST_F(MapPlaces, PlaceSearchKeepsItsFieldAndSaysWhenNothingIsFound)
         }
         ASSERT_EQ(field->text(), none);
         QTest::keyClick(field, Qt::Key_Return);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return listed().contains(nothing); }, 3000))
-            << listed().join('|').toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return searchRows().contains(nothing); }, 3000))
+            << searchRows().join('|').toStdString();
         EXPECT_EQ(ticks(), 0);
         EXPECT_EQ(QApplication::focusWidget(), field) << "a search without hits took the focus away";
     }
@@ -702,8 +705,8 @@ TEST_F(MapPlaces, PlaceSearchKeepsItsFieldAndSaysWhenNothingIsFound)
     field->clear();
     QTest::keyClicks(field, QStringLiteral("r"));
     QTest::keyClick(field, Qt::Key_Return);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !listed().contains(nothing) && ticks() >= 3; }, 3000))
-        << listed().join('|').toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !searchRows().contains(nothing) && ticks() >= 3; }, 3000))
+        << searchRows().join('|').toStdString();
     shot(QStringLiteral("map-search-hits"));
     QWidget* list = find(QStringLiteral("mapSearchList"));
     ASSERT_NE(list, nullptr);
@@ -1238,17 +1241,6 @@ protected:
                 water += blue && (night ? c.lightness() < 110 : c.lightness() > 150);
             }
         return water;
-    }
-
-    /// The hits listed by the place search, and the rows above them.
-    QStringList searchRows()
-    {
-        QStringList rows;
-        if (QWidget* list = find(QStringLiteral("mapSearchList")))
-            for (auto* text : list->findChildren<TextViewWidget*>())
-                if (text->isVisible() && text->label())
-                    rows << text->label()->text().trimmed();
-        return rows;
     }
 };
 
