@@ -24,14 +24,20 @@ QString tr(const char* key) { return MyUtil::fordit2(QString::fromLatin1(key)); 
 // first verse, its paragraphs an empty line apart.
 class Commentary : public GuiTest {
 protected:
-    void SetUp() override
+    static ModuleKindWriter::Dictionary emptyCommentary()
     {
-        GuiTest::SetUp();
         ModuleKindWriter::Dictionary d;
         d.params = {{QStringLiteral("DICT_TYPE"), QStringLiteral("MHCC")},
                     {QStringLiteral("DICT_CATEGORY_TYPE"), QStringLiteral("CMT")},
                     {QStringLiteral("IS_HTML_TEXT"), QStringLiteral("Y")},
                     {QStringLiteral("SHORT_NAME_EN"), QStringLiteral("MHCC")}};
+        return d;
+    }
+
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        ModuleKindWriter::Dictionary d = emptyCommentary();
         for (int c = 1; c <= 4; ++c) {
             d.entries.append({QStringLiteral("John %1").arg(c), {},
                               QStringLiteral("Chapter %1<br><br>The outline of chapter %1.<br><br><b>Verses 1-8</b><br><br>"
@@ -46,11 +52,7 @@ protected:
     /// The commentary again, with an entry of its own for John 3:16 besides the chapters' entries.
     static void writeWithAnEntryAtJohn3v16()
     {
-        ModuleKindWriter::Dictionary d;
-        d.params = {{QStringLiteral("DICT_TYPE"), QStringLiteral("MHCC")},
-                    {QStringLiteral("DICT_CATEGORY_TYPE"), QStringLiteral("CMT")},
-                    {QStringLiteral("IS_HTML_TEXT"), QStringLiteral("Y")},
-                    {QStringLiteral("SHORT_NAME_EN"), QStringLiteral("MHCC")}};
+        ModuleKindWriter::Dictionary d = emptyCommentary();
         for (int c = 1; c <= 4; ++c) {
             d.entries.append({QStringLiteral("John %1").arg(c),
                               {},
