@@ -1067,6 +1067,20 @@ void MyBibleTextFormat::writeWordText(VerseWriting& v, VerseWord& w)
 void MyBibleTextFormat::writeStrongNumbersOfWord(VerseWriting& v, const VerseWord& w)
 {
     const VerseKeys& keys = verseKeys();
+    // Numbers inside a highlighted stretch take its fill and underline, so the stretch shows
+    // no holes at them; colour and weight stay the numbers' own.
+    MyHighlightList around;
+    const auto spans = [&v](const MyHighlightType& h) {
+        const int first = h.pos.value_or(-1);
+        const int last = h.posEnd.value_or(-1);
+        return (first == -1 && last == -1) || (first <= v.position - 1 && last >= v.position);
+    };
+    for (const HighlightList* list : {&v.wordHighlights, &v.verseMarkings})
+        for (const auto& h : *list) {
+            const int kind = h ? h->highlightType.value_or(0) : 0;
+            if ((kind == 1 || kind == 5) && spans(*h))
+                around.add(h);
+        }
     for (int k = 0; k < w.keptStrong.size(); ++k) {
         const bool hit = w.keptStrong.at(k).second;
         const StrongText& number = v.strongCodes.at(w.keptStrong.at(k).first);
@@ -1082,6 +1096,15 @@ void MyBibleTextFormat::writeStrongNumbersOfWord(VerseWriting& v, const VerseWor
             text += number.code;
             if (last)
                 text += QLatin1Char(' ');
+        }
+        if (!around.empty()) {
+            const SimpleAttributeSet& source = hit ? strongSearchAttr : strongAttr;
+            SimpleAttributeSet set = MyHighlight::getHighlightAttributesFromVector(&source, around);
+            set.addAttribute(QStringLiteral("STRONG"), value);
+            set.addAttribute(QStringLiteral("WORDID"), v.i);
+            set.addAttribute(QStringLiteral("BIBLE"), v.bibleValue);
+            write(text, &set, Form::EscapedBase);
+            continue;
         }
         if (isDocumentOutput && !v.strongRun[hit]) {
             const SimpleAttributeSet& source = hit ? strongSearchAttr : strongAttr;
