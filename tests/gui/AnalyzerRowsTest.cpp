@@ -12,11 +12,7 @@ class AnalyzerRows : public GuiTest { };
 TEST_F(AnalyzerRows, CountBadgesStayClearOfTheTitles)
 {
     start();
-    window()->activateWindow();
-    settle();
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::ControlModifier);
-    settle(400);
-    auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QLineEdit* field = searchByKeys();
     ASSERT_NE(field, nullptr) << "Ctrl+F put the keys in no text field";
     QTest::keyClicks(field, QStringLiteral("word"));
     QTest::keyClick(field, Qt::Key_Return);

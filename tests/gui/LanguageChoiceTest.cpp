@@ -99,11 +99,7 @@ TEST_F(LanguageChoice, QtsOwnMenusSpeakTheLanguage)
         else
             start();
         ASSERT_EQ(MyLanguageUtil::getCurLanguageCode(), QString::fromLatin1(c.code));
-        window()->activateWindow();
-        settle();
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::ControlModifier);
-        settle(400);
-        auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QLineEdit* field = searchByKeys();
         ASSERT_NE(field, nullptr) << "Ctrl+F put the keys in no text field";
         const QStringList entries = contextMenuOf(field);
         EXPECT_TRUE(entries.contains(QString::fromUtf8(c.selectAll))) << entries.join(" | ").toStdString();
