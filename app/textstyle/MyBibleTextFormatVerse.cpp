@@ -977,7 +977,13 @@ void MyBibleTextFormat::keepStrongNumbersOfWord(VerseWriting& v, VerseWord& w) c
 
 SimpleAttributeSet MyBibleTextFormat::wordAttributes(const VerseWriting& v, const VerseWord& w) const
 {
-    SimpleAttributeSet attrs = (w.hitWord ? searchStyle() : normalStyle()).clone();
+    return wordAttributes(v, w, w.hitWord ? searchStyle() : normalStyle());
+}
+
+SimpleAttributeSet MyBibleTextFormat::wordAttributes(const VerseWriting& v, const VerseWord& w,
+                                                     const SimpleAttributeSet& style) const
+{
+    SimpleAttributeSet attrs = style.clone();
     mergeAttr(attrs, v.formatStyle.get());
     mergeAttr(attrs, &v.verseAttrs);
     attrs.addAttribute(QStringLiteral("WORDID"), v.i);
@@ -1033,11 +1039,32 @@ void MyBibleTextFormat::writeWordText(VerseWriting& v, VerseWord& w)
         getMyDocument()->addRunTakingKeys(w.wordAndTrailing, v.wordRuns.at(v.wordRun).style, extra, count);
         v.position += static_cast<int>(w.wordAndTrailing.size());
     } else if (w.hitWord) {
-        SimpleAttributeSet attrs = wordAttributes(v, w);
         const QString word = w.wordView.toString();
         const QString trailing = w.wordAndTrailing.mid(w.wordSize);
-        write(word, &attrs, Form::EscapedBase);
-        v.position += static_cast<int>(w.wordSize);
+        // The punctuation around the word was not searched for: only the word is marked.
+        qsizetype from = 0;
+        qsizetype to = word.size();
+        while (from < to && v.delims.contains(word.at(from)))
+            ++from;
+        while (to > from && v.delims.contains(word.at(to - 1)))
+            --to;
+        if (from == to) {
+            from = 0;
+            to = word.size();
+        }
+        SimpleAttributeSet hit = wordAttributes(v, w);
+        SimpleAttributeSet around =
+            from > 0 || to < word.size() ? wordAttributes(v, w, normalStyle()) : SimpleAttributeSet();
+        const auto writePart = [&](qsizetype start, qsizetype end, SimpleAttributeSet& attrs) {
+            if (end <= start)
+                return;
+            attrs.addAttribute(QStringLiteral("WORDSTARTPOS"), v.position);
+            write(word.mid(start, end - start), &attrs, Form::EscapedBase);
+            v.position += static_cast<int>(end - start);
+        };
+        writePart(0, from, around);
+        writePart(from, to, hit);
+        writePart(to, word.size(), around);
         if (w.trailingSize > 0) {
             SimpleAttributeSet blanks = normalStyle().clone();
             blanks.addAttributes(v.verseAttrs);

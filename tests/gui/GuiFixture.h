@@ -33,6 +33,7 @@
 #include <QFile>
 #include <QHash>
 #include <QImage>
+#include <QLineEdit>
 #include <QTest>
 #include <QWidget>
 
@@ -356,6 +357,16 @@ protected:
             if (b->isVisible() && (b->text() == label || b->toolTip() == label))
                 return b;
         return nullptr;
+    }
+
+    /// Ctrl+F from the Bible text: the text field the keys then go to (null when none took them).
+    QLineEdit* searchByKeys()
+    {
+        window()->activateWindow();
+        settle();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::ControlModifier);
+        settle(400);
+        return qobject_cast<QLineEdit*>(QApplication::focusWidget());
     }
 
     /// Clicks the visible control of the top layer that shows or explains `label`: a button's text or
