@@ -14,6 +14,7 @@
 
 #include <qcoro/qcoronetworkreply.h>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -415,6 +416,10 @@ MyHttpTooLargeError::MyHttpTooLargeError(qint64 limit, const QString& address)
 MyHttpReplyGuard::MyHttpReplyGuard(QNetworkReply& reply, MyHttpAnswer kind)
     : m_reply(reply), m_limit(MyUtilHttp::getLimit(kind)), m_startMs(MyClock::currentTimeMillis())
 {
+    // The client reads ahead of us no further than this: unbounded, a busy
+    // moment of the program would let a fast server fill the memory before
+    // the first byte is counted.
+    reply.setReadBufferSize(std::min<qint64>(m_limit.maxBytes + 1, 256 * 1024));
     // The length is judged when the headers come, before a byte of the body is read.
     m_headers = QObject::connect(&reply, &QNetworkReply::metaDataChanged, &reply, [this] {
         const int status = m_reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();

@@ -18,6 +18,9 @@
 #include "util/MyHTMLParser.h"
 #include "util/MyHtmlElement.h"
 #include "util/MyUtilDate.h"
+#include "util/MyUtilHttp.h"
+
+#include <QScopeGuard>
 
 namespace {
 
@@ -140,6 +143,30 @@ TEST_F(BlogTest, RefreshStoresTheFeedsItemsOncePerDayAndOnlyChangedFeedsAfterwar
     refresh();
     EXPECT_EQ(storedCodes(), (QStringList{"A1", "B1", "B2"}));
     EXPECT_TRUE(stored("A1").is_read) << "read flags survive every refresh";
+}
+
+// A feed that turns hostile fails by its size, soon, and the news stored
+// before stay as they were, to be refreshed at the next start.
+TEST_F(BlogTest, AFeedWithoutEndFailsBySizeAndLeavesTheStoredItems)
+{
+    serve({{"a.xml", "2026-01-01"}});
+    answer("/download/module/a.xml", feed(item("A1", "<title>First</title>")));
+    refresh();
+    ASSERT_EQ(storedCodes(), QStringList{"A1"});
+    MyUtilHttp::setLimit(MyHttpAnswer::News, MyHttpLimit{64 * 1024, 1500});
+    const auto limitRestored = qScopeGuard([] { MyUtilHttp::setLimit(MyHttpAnswer::News, std::nullopt); });
+    for (const char* path : {"/download/module/a.xml", "/download/module/blogs.xml"}) {
+        SCOPED_TRACE(path);
+        MyDownloadBlog::markAllBlogsToRefresh();
+        LoopbackHttpServer::Answer endless;
+        endless.body = feed(item("X", "<title>Again</title>")).repeated(64);
+        endless.endless = true;
+        server.setAnswer(QString::fromLatin1(path), endless);
+        EXPECT_THROW(refresh(), MyHttpTooLargeError);
+        EXPECT_EQ(storedCodes(), QStringList{"A1"});
+        EXPECT_EQ(stored("A1").title, "First");
+        EXPECT_FALSE(MyDownloadBlog::isTodayFreshed());
+    }
 }
 
 TEST_F(BlogTest, BadAnswersStoreNothingAndKeepTheMarkers)
