@@ -4,6 +4,8 @@
 #include "sync/MySyncTables.h"
 #include "util/MyUtilBase64.h"
 
+#include <QScopeGuard>
+
 namespace {
 
 QString b64(const QString& text) { return MyUtilBase64::officialStringToBase64(text); }
@@ -146,6 +148,7 @@ TEST_F(BrokenAnswers, ANonsenseAnswerShowsAnErrorAndLeavesTheRowsAlone)
 {
     using Fault = SyncServer::Fault;
     const QString row = QStringLiteral("<c n=\"id\">1</c><c n=\"name\">'x'); DELETE FROM item; --</c><short_table>NOTE_I</short_table><unique>1</unique>");
+    const QByteArray oversized = "<dev_id>3</dev_id><xml_data>" + QByteArray(64 * 1024, 'A') + "</xml_data>";
     struct Case {
         const char* name;
         const char* operation;
@@ -155,22 +158,44 @@ TEST_F(BrokenAnswers, ANonsenseAnswerShowsAnErrorAndLeavesTheRowsAlone)
     const Case cases[] = {
         {"garbage connect", "CONNECT", {"<html>nothing here</html>"}, "dev_id can not be 0"},
         {"empty connect", "CONNECT", {""}, "dev_id can not be 0"},
-        {"no run token", "CONNECT", {"<dev_id>3</dev_id><reg_email_id>1</reg_email_id><server_up_id>99</server_up_id>"}, "server_up_id_random"},
+        {"no run token",
+         "CONNECT",
+         {"<dev_id>3</dev_id><reg_email_id>1</reg_email_id><server_up_id>99</server_up_id>"},
+         "server_up_id_random"},
         {"cut connect", "CONNECT", {{}, true}, "internet connection"},
         {"silent connect", "CONNECT", {{}, false, true}, "internet connection"},
         {"no reservation", "PREPARE_UPLOAD_RESERVE", {"<answer/>"}, "import_reserve_from == 0"},
         {"short reservation", "PREPARE_UPLOAD_RESERVE", {"<reserve from=\"5\" to=\"4\"/>"}, "too small"},
-        {"reservation past the int ids", "PREPARE_UPLOAD_RESERVE", {"<reserve from=\"4294967296\" to=\"4294967300\"/>"}, "outside the ids"},
-        {"reservation that wraps round", "PREPARE_UPLOAD_RESERVE", {"<reserve from=\"9223372036854775807\" to=\"-9223372036854775808\"/>"}, "outside the ids"},
-        {"reservation ending past the ids", "PREPARE_UPLOAD_RESERVE", {"<reserve from=\"2147483647\" to=\"2147483648\"/>"}, "outside the ids"},
+        {"reservation past the int ids",
+         "PREPARE_UPLOAD_RESERVE",
+         {"<reserve from=\"4294967296\" to=\"4294967300\"/>"},
+         "outside the ids"},
+        {"reservation that wraps round",
+         "PREPARE_UPLOAD_RESERVE",
+         {"<reserve from=\"9223372036854775807\" to=\"-9223372036854775808\"/>"},
+         "outside the ids"},
+        {"reservation ending past the ids",
+         "PREPARE_UPLOAD_RESERVE",
+         {"<reserve from=\"2147483647\" to=\"2147483648\"/>"},
+         "outside the ids"},
         {"refused upload", "UPLOAD", {"<error error=\"disk full\"/>"}, "disk full"},
         {"row not base64", "DOWNLOAD", {"<xml_data>%%%</xml_data>"}, "Base64"},
-        {"unknown table", "DOWNLOAD", {("<xml_data>" + b64(QStringLiteral("<c n=\"id\">1</c><short_table>XX_I</short_table><unique>1</unique>")) + "</xml_data>").toUtf8()}, "missing short_table"},
+        {"unknown table",
+         "DOWNLOAD",
+         {("<xml_data>" + b64(QStringLiteral("<c n=\"id\">1</c><short_table>XX_I</short_table><unique>1</unique>")) +
+           "</xml_data>")
+              .toUtf8()},
+         "missing short_table"},
         {"smuggled SQL", "DOWNLOAD", {("<xml_data>" + b64(row) + "</xml_data>").toUtf8()}, "not one literal"},
         {"cut download", "DOWNLOAD", {{}, true}, "internet connection"},
         {"server failure page", "DOWNLOAD", {"<b>Fatal error</b>: in sync.php"}, "internet connection"},
+        // Over the cap of a sync answer (64 KiB here).
+        {"connect over the cap", "CONNECT", {oversized}, "The server's answer is larger than 64 KB"},
+        {"download over the cap", "DOWNLOAD", {oversized}, "The server's answer is larger than 64 KB"},
     };
     MyUtilHttp::setTransferTimeout(300);
+    MyUtilHttp::setLimit(MyHttpAnswer::SyncPage, MyHttpLimit{64 * 1024, 60000});
+    const auto limitRestored = qScopeGuard([] { MyUtilHttp::setLimit(MyHttpAnswer::SyncPage, std::nullopt); });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         errors.clear();
