@@ -228,6 +228,15 @@ protected:
 
     QWidget* window() { return services().windowControl.contentParent(); }
 
+    /// The chapter of the first verse the Bible text shows; -1 when it shows none.
+    int currentChapter()
+    {
+        for (auto* w : window()->findChildren<MyBibleDictTextWidget*>())
+            if (w->isVisible() && w->getBibleDictText()->verse > 0)
+                return w->getBibleDictText()->chapter;
+        return -1;
+    }
+
     /// Waits until the program has done what the last step started: posted events and layouts,
     /// animations, network replies, and the timers and sleeps due within `ms`.
     static void settle(int ms = 150) { waitUntilIdle(ms); }

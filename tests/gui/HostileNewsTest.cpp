@@ -30,13 +30,6 @@ protected:
         GuiTest::TearDown();
         MyDownloadHost::setRoot(QString());
     }
-    int currentChapter()
-    {
-        for (auto* w : window()->findChildren<MyBibleDictTextWidget*>())
-            if (w->isVisible() && w->getBibleDictText()->verse > 0)
-                return w->getBibleDictText()->chapter;
-        return -1;
-    }
 };
 
 // The program takes no more of the feed than news may hold, says why the news

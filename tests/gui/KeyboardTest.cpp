@@ -42,13 +42,6 @@ protected:
         EXPECT_GT(scrollValue(), before) << when;
     }
     int chapter() { return AppUtil::getSysDataDb() ? currentChapter() : -1; }
-    int currentChapter()
-    {
-        for (auto* w : window()->findChildren<MyBibleDictTextWidget*>())
-            if (w->isVisible() && w->getBibleDictText()->verse > 0)
-                return w->getBibleDictText()->chapter;
-        return -1;
-    }
 };
 
 TEST_F(Keyboard, TheTextHasTheFocusAtStartAndAfterEveryChapterMove)
