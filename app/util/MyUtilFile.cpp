@@ -8,6 +8,10 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 QString MyUtilFile::getFileNameFromPath(const QString& path)
 {
     qsizetype i = path.lastIndexOf(u'\\');
@@ -84,5 +88,14 @@ bool MyUtilFile::makePrivateFolder(const QString& path)
 
 bool MyUtilFile::makePrivateFile(const QString& path)
 {
-    return QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // Only a plain file of our own is closed: a log or database name that
+    // leads to a device (/dev/null) or through a link is left as it is.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    const bool own = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
+    const bool done = own && ((st.st_mode & 0777) == 0600 || ::fchmod(fd, 0600) == 0);
+    ::close(fd);
+    return done;
 }

@@ -28,6 +28,7 @@ public:
     /// then open to its owner only, also when it was there before. False when
     /// it cannot be made.
     static bool makePrivateFolder(const QString& path);
-    /// Read and written by its owner only: false when the mode cannot be set.
+    /// Read and written by its owner only: false when the mode cannot be set,
+    /// and for anything but a plain file of this user's (a device, a link).
     static bool makePrivateFile(const QString& path);
 };

@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 TEST(MyUtilFile, PathPieces)
@@ -84,6 +86,24 @@ TEST(MyUtilFile, PrivateFoldersAreMadeClosedAndClosedWhenFound)
     QFile::setPermissions(found, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | open);
     ASSERT_TRUE(MyUtilFile::makePrivateFolder(found));
     EXPECT_EQ(QFile::permissions(found) & open, QFileDevice::Permissions());
+
+
+    // Only plain files are closed: a log name that leads to a device or
+    // through a link leaves what it leads to as it was.
+    const QString file = dir.filePath(QStringLiteral("errorlog.txt"));
+    const QString fifo = dir.filePath(QStringLiteral("pipe"));
+    const QString link = dir.filePath(QStringLiteral("link.txt"));
+    QFile(file).open(QIODevice::WriteOnly);
+    const auto readable = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther;
+    QFile::setPermissions(file, readable);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    ASSERT_TRUE(QFile::link(file, link));
+    EXPECT_FALSE(MyUtilFile::makePrivateFile(link));
+    EXPECT_EQ(QFile::permissions(file) & QFileDevice::ReadOther, QFileDevice::ReadOther) << "followed the link";
+    EXPECT_FALSE(MyUtilFile::makePrivateFile(fifo));
+    EXPECT_EQ(QFile::permissions(fifo) & QFileDevice::ReadOther, QFileDevice::ReadOther) << "changed a pipe";
+    EXPECT_TRUE(MyUtilFile::makePrivateFile(file));
+    EXPECT_EQ(QFile::permissions(file) & QFileDevice::ReadOther, QFileDevice::Permissions());
 
     EXPECT_EQ(MyUtilFile::getOlderLogName(QStringLiteral("/d/errorlog.txt")), QStringLiteral("/d/errorlog.old.txt"));
     EXPECT_EQ(MyUtilFile::getOlderLogName(QStringLiteral("./errorLog.log")), QStringLiteral("./errorLog.old.log"));
