@@ -673,9 +673,11 @@ QByteArray SyncServer::upload(const Fields& f, bool deletions)
         for (const Item& item : items) {
             ++seq;
             if (deletions) {
-                db.exec(QStringLiteral("UPDATE row SET deleted = 1, seq = ?, run_up_id = ?"
+                // The text goes with the deletion; only the key travels on to the other devices.
+                db.exec(QStringLiteral("UPDATE row SET deleted = 1, form = ?, seq = ?, run_up_id = ?"
                                        " WHERE account_id = ? AND short_table = ? AND unique_code = ?"),
-                        {seq, run.upId, run.accountId, item.shortName, item.unique});
+                        {SyncServerStore::deletedForm(item.shortName, item.unique), seq, run.upId, run.accountId,
+                         item.shortName, item.unique});
                 continue;
             }
             db.exec(QStringLiteral("INSERT INTO row (account_id, short_table, unique_code, deleted, form, seq, run_up_id)"

@@ -1,6 +1,7 @@
 #include "SyncServerStore.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 
 namespace {
 
@@ -32,9 +33,35 @@ const char* const kTables[] = {
     "CREATE TABLE IF NOT EXISTS outbox (id INTEGER PRIMARY KEY, email TEXT NOT NULL, created TEXT NOT NULL, text TEXT NOT NULL)",
 };
 
-constexpr int kSchemaVersion = 2;
+// 3: deleted rows keep their key alone.
+constexpr int kSchemaVersion = 3;
+
+/// The text as XML character data, in CDATA sections when it holds markup.
+QString characterData(const QString& text)
+{
+    static const QRegularExpression markup(QStringLiteral("[<>&'\"=\r\n]"));
+    if (!text.contains(markup))
+        return text;
+    QString inner = text;
+    inner.replace(QLatin1String("]]>"), QLatin1String("]]]]><![CDATA[>"));
+    return QStringLiteral("<![CDATA[") + inner + QStringLiteral("]]>");
+}
 
 } // namespace
+
+QString SyncServerStore::deletedForm(const QString& shortTable, const QString& uniqueCode)
+{
+    // Every synchronised table has one integer key: the item's id for the
+    // tables that hang on an item, the row's own id for the others.
+    static const QStringList byItem{QStringLiteral("NOTE_IC"), QStringLiteral("CMT_C"), QStringLiteral("CMT_IC")};
+    const QString column = byItem.contains(shortTable) ? QStringLiteral("item_id") : QStringLiteral("id");
+    static const QRegularExpression integer(QStringLiteral("^-?[0-9]{1,18}$"));
+    // A key that is no integer matches no row of the devices.
+    const QString literal = integer.match(uniqueCode).hasMatch() ? uniqueCode : QStringLiteral("null");
+    return QStringLiteral("<c n=\"") + column + QStringLiteral("\">") + literal + QStringLiteral("</c><short_table>") +
+           characterData(shortTable) + QStringLiteral("</short_table><unique>") + characterData(uniqueCode) +
+           QStringLiteral("</unique>");
+}
 
 struct SyncServerStore::Lease {
     SyncServerStore& store;
@@ -205,7 +232,18 @@ void SyncServerStore::prepareSchema()
                                    " SELECT a.id, o.short_table, o.next_id FROM account a, id_counter_old o"));
             db.exec(QStringLiteral("DROP TABLE id_counter_old"));
         }
-        db.exec(QStringLiteral("INSERT INTO meta (name, value) VALUES ('schema', ?) ON CONFLICT (name) DO NOTHING"),
+        const int version = db.value(QStringLiteral("SELECT value FROM meta WHERE name = 'schema'")).toInt();
+        if (version < 3) {
+            // Deleted rows kept their whole text before.
+            for (const Row& r :
+                 db.rows(QStringLiteral("SELECT account_id, short_table, unique_code FROM row WHERE deleted = 1")))
+                db.exec(
+                    QStringLiteral(
+                        "UPDATE row SET form = ? WHERE account_id = ? AND short_table = ? AND unique_code = ?"),
+                    {deletedForm(r.value(1).toString(), r.value(2).toString()), r.value(0), r.value(1), r.value(2)});
+        }
+        db.exec(QStringLiteral("INSERT INTO meta (name, value) VALUES ('schema', ?) ON CONFLICT (name) DO UPDATE SET "
+                               "value = excluded.value"),
                 {QString::number(kSchemaVersion)});
     });
 }

@@ -51,6 +51,10 @@ public:
 
     virtual bool isPostgres() const = 0;
 
+    /// The form a deleted row keeps: its table, its key as the key column's
+    /// value (what a device needs to delete the row too) and nothing of its content.
+    static QString deletedForm(const QString& shortTable, const QString& uniqueCode);
+
     using Work = std::function<void(Connection&)>;
 
     /// Runs work on one connection inside one transaction; a throw rolls it
