@@ -629,22 +629,45 @@ QString MyDbSQL::getModifyDateStr()
 
 int MyDbSQL::getChanges() const { return m_con ? m_con->changes() : 0; }
 
+namespace {
+
+template <class Listener>
+std::shared_ptr<void> subscribeListener(std::vector<std::weak_ptr<Listener>>& listeners, Listener listener)
+{
+    auto held = std::make_shared<Listener>(std::move(listener));
+    std::erase_if(listeners, [](const auto& weak) { return weak.expired(); });
+    listeners.push_back(held);
+    return held;
+}
+
+template <class Listener, class... Args>
+void tellListeners(const std::vector<std::weak_ptr<Listener>>& all, const Args&... args)
+{
+    // A listener may subscribe or drop its handle while it hears.
+    const auto listeners = all;
+    for (const auto& weak : listeners)
+        if (const auto listener = weak.lock())
+            MyUtil::runGuarded([&] { (*listener)(args...); });
+}
+
+} // namespace
+
 std::shared_ptr<void> MyDbSQL::onIdMoved(IdMovedListener listener)
 {
-    auto held = std::make_shared<IdMovedListener>(std::move(listener));
-    std::erase_if(m_idMovedListeners, [](const auto& weak) { return weak.expired(); });
-    m_idMovedListeners.push_back(held);
-    return held;
+    return subscribeListener(m_idMovedListeners, std::move(listener));
 }
 
 void MyDbSQL::idMoved(const QString& table, qint64 oldId, qint64 newId)
 {
-    // A listener may subscribe or drop its handle while it hears.
-    const auto listeners = m_idMovedListeners;
-    for (const auto& weak : listeners)
-        if (const auto listener = weak.lock())
-            MyUtil::runGuarded([&] { (*listener)(table, oldId, newId); });
+    tellListeners(m_idMovedListeners, table, oldId, newId);
 }
+
+std::shared_ptr<void> MyDbSQL::onContentReplaced(ContentReplacedListener listener)
+{
+    return subscribeListener(m_contentReplacedListeners, std::move(listener));
+}
+
+void MyDbSQL::contentReplaced(qint64 itemId) { tellListeners(m_contentReplacedListeners, itemId); }
 
 // Ids and order numbers.
 

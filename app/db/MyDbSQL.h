@@ -237,6 +237,13 @@ public:
     /// Tells every listener; one that throws does not keep the others from hearing.
     void idMoved(const QString& table, qint64 oldId, qint64 newId);
 
+    // An entry's text written from outside its editor (a sync's download),
+    // told to an editor that shows it, which would otherwise keep the old one.
+    using ContentReplacedListener = std::function<void(qint64 itemId)>;
+    /// Listens until the returned handle is dropped.
+    [[nodiscard]] std::shared_ptr<void> onContentReplaced(ContentReplacedListener listener);
+    void contentReplaced(qint64 itemId);
+
 protected:
     struct DeferOpen {};
     /// For subclasses: fields only; the subclass constructor calls openAndPrepare
@@ -288,6 +295,7 @@ private:
     QHash<QString, int> m_handedOut;
     int nextId(const QString& table, std::optional<int>& cache);
     std::vector<std::weak_ptr<IdMovedListener>> m_idMovedListeners;
+    std::vector<std::weak_ptr<ContentReplacedListener>> m_contentReplacedListeners;
 
     friend class MyDbTransaction;
 };

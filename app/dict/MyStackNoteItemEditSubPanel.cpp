@@ -78,6 +78,7 @@ void MyStackNoteItemEditSubPanel::fillDictWithThisId2(int entryId, const QString
 void MyStackNoteItemEditSubPanel::followEntryMoves()
 {
     m_entryMoves.reset();
+    m_contentReplaced.reset();
     auto db = std::dynamic_pointer_cast<MyDictDbSQL>(MyDbUtil::getDictDb(myDictParam.moduleCode));
     if (!db || myDictParam.entryId < 0)
         return;
@@ -90,6 +91,15 @@ void MyStackNoteItemEditSubPanel::followEntryMoves()
         self->myDictParam.entryId = newId;
         if (const auto editor = self->getEditor(); editor && editor->rowID == oldId)
             editor->rowID = int(newId);
+    });
+    // The sync wrote another text into the row: shown unchanged, the editor would store the old one again.
+    m_contentReplaced = db->onContentReplaced([weak](qint64 itemId) {
+        auto self = std::static_pointer_cast<MyStackNoteItemEditSubPanel>(weak.lock());
+        const auto editor = self ? self->getEditor() : nullptr;
+        if (!editor || editor->rowID != itemId || editor->changed)
+            return;
+        self->isForceRefill = true;
+        self->fillDictWithThisId();
     });
 }
 

@@ -29,8 +29,9 @@ public:
 
 private:
     void deleteEntry(int entryId, const QString& moduleCode);
-    /// Follows the shown entry when the sync gives it a new id.
+    /// Follows the shown entry when the sync gives it a new id or writes its text.
     void followEntryMoves();
 
     std::shared_ptr<void> m_entryMoves;
+    std::shared_ptr<void> m_contentReplaced;
 };

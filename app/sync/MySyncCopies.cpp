@@ -2,8 +2,10 @@
 
 #include "sync/MySyncTable.h"
 
+#include "bible/VerseParam.h"
 #include "db/MyDbTransaction.h"
 #include "db/MyDictDbSQL.h"
+#include "prgutil/AppUtil.h"
 #include "util/MyUtil.h"
 
 #include <QDateTime>
@@ -147,13 +149,22 @@ MySyncKeptCopy MySyncCopies::writePlan(const Plan& p)
     const auto col = [&r](const char* column) { return r.value(QLatin1String(column)); };
     switch (p.kind) {
     case Kind::Entry: {
+        if (p.commentary) {
+            // A verse holds one commentary entry: the other text becomes a note named after the verse.
+            const QString verse =
+                VerseParam(intOf(p.commentary->value(0)), intOf(p.commentary->value(1)), intOf(p.commentary->value(2)))
+                    .getVerseParamText();
+            const QString name = verse + nameSuffix();
+            MyDictDbSQL& notes = *AppUtil::getNoteDb();
+            const int id = notes.setItem(0, name, -1);
+            if (p.content.isValid() && !p.content.isNull())
+                notes.setItemContent(id, p.content.toString());
+            return {verse, name, p.thisComputers};
+        }
         const QString name = p.name + nameSuffix();
         const int id = db.setItem(0, name, -1);
         if (p.content.isValid() && !p.content.isNull())
             db.setItemContent(id, p.content.toString());
-        if (p.commentary)
-            db.setCommentary(id, intOf(p.commentary->value(0)), intOf(p.commentary->value(1)),
-                             intOf(p.commentary->value(2)));
         for (int property : p.properties)
             db.setItemProperty(id, property);
         return {p.name, name, p.thisComputers};
@@ -185,13 +196,15 @@ QList<MySyncKeptCopy> MySyncCopies::write()
     QList<MySyncKeptCopy> kept;
     const QList<Plan> plans = std::exchange(m_plans, {});
     for (const Plan& p : plans) {
+        // A commentary entry's copy goes into the notes.
+        const std::shared_ptr<MyDictDbSQL> target = p.commentary ? AppUtil::getNoteDb() : p.db;
         try {
-            MyDbTransaction transaction(*p.db);
+            MyDbTransaction transaction(*target);
             const MySyncKeptCopy copy = writePlan(p);
             transaction.commit();
             kept << copy;
         } catch (...) {
-            p.db->initCache();
+            target->initCache();
             throw;
         }
     }

@@ -12,7 +12,9 @@
 class MyDictDbSQL;
 class MySyncTable;
 
-/// A text the run kept beside the row that replaced it.
+/// A text the run kept beside the row that replaced it: a note, verse list,
+/// verse row or highlight of its own (a commentary entry's text as a note,
+/// since a verse holds one commentary entry).
 struct MySyncKeptCopy {
     /// What the copy stands beside: the entry's name, or the kind of row.
     QString entry;

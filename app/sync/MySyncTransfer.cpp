@@ -8,6 +8,9 @@
 #include "db/MyDictDbSQL.h"
 #include "db/MySysDataDbSQL.h"
 #include "prgutil/AppUtil.h"
+#include "stackpanel/AppUIUtil.h"
+#include "stackpanel/MyDictPanelInterface.h"
+#include "stackpanel/MyPanels.h"
 #include "util/MyHTMLParser.h"
 #include "util/MyUtil.h"
 #include "util/MyUtilBase64.h"
@@ -486,9 +489,14 @@ QCoro::Task<bool> MySync::download()
     QSet<QString> applied;
     // This computer's texts that downloaded rows replace; written once no page can land on their ids.
     MySyncCopies copies;
+    // Text typed since the run began is stored first, so it counts as a change made here.
+    if (AppUIUtil::myPanels().notePanel)
+        MyDictPanelInterface::instance().saveNoteContent(false);
     const bool answered = co_await downloadPages([&](const MySyncAnswer& answer) {
         total += answer.importRowV.size();
         MyDictDbSQL* current = nullptr;
+        // Texts written on this page, told once it is committed.
+        QList<std::pair<MyDictDbSQL*, qint64>> texts;
         const auto commitCurrent = [&current] {
             if (current)
                 current->commitTransaction();
@@ -526,6 +534,8 @@ QCoro::Task<bool> MySync::download()
                 }
                 applied.insert(key);
                 applyRow(row, table);
+                if (table.tableName.compare(QLatin1String("item_content"), Qt::CaseInsensitive) == 0)
+                    texts << std::pair{table.db.get(), syncutil::toLong(row.unique)};
             }
             commitCurrent();
         } catch (...) {
@@ -541,6 +551,8 @@ QCoro::Task<bool> MySync::download()
         // Rows written behind the stores' backs: their cached ids and counts are stale.
         for (MyDictDbSQL* db : touched)
             db->initCache();
+        for (const auto& [db, itemId] : texts)
+            db->contentReplaced(itemId);
     });
     if (!answered)
         co_return false;

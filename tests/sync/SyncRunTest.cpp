@@ -1,5 +1,6 @@
 #include "SyncFixture.h"
 
+#include "bible/VerseParam.h"
 #include "sync/MySync.h"
 #include "sync/MySyncTables.h"
 #include "util/MyClock.h"
@@ -180,6 +181,7 @@ TEST_F(TwoDevices, ConcurrentEditsOfEveryKindKeepBothTexts)
     auto notesDb = [] { return AppUtil::getNoteDb(); };
     auto commentaryDb = [] { return AppUtil::getCommentaryDb(); };
     auto listsDb = [] { return MyHighlight::getBookmarkDb(); };
+    const QString verse = VerseParam(43, 3, 16).getVerseParamText();
     const auto idOf = [](const std::shared_ptr<MyDictDbSQL>& db, const char* name) {
         return db->queryValue(QStringLiteral("SELECT id FROM item WHERE name = ?"), {QLatin1String(name)}).toInt();
     };
@@ -189,7 +191,7 @@ TEST_F(TwoDevices, ConcurrentEditsOfEveryKindKeepBothTexts)
         std::function<void(const QString& computer)> edit;
         std::function<QStringList()> read;
         QStringList expected;
-        const char* told;
+        QString told;
     };
     const Case cases[] = {
         {"a note",
@@ -197,7 +199,8 @@ TEST_F(TwoDevices, ConcurrentEditsOfEveryKindKeepBothTexts)
          [&](const QString& c) { notesDb()->setItemContent(idOf(notesDb(), "Grace"), c + QStringLiteral("'s text")); },
          [this] { return notes(); },
          {QStringLiteral("Grace (earlier version, …)|A's text"), QStringLiteral("Grace|B's text")},
-         "\u201CGrace\u201D: also changed on another computer, its text is kept as \u201CGrace (earlier version"},
+         QStringLiteral(
+             "\u201CGrace\u201D: also changed on another computer, its text is kept as \u201CGrace (earlier version")},
         {"a commentary entry",
          [&] {
              const int entry = commentaryDb()->setItem(0, QStringLiteral("John 3:16"), -1);
@@ -207,15 +210,17 @@ TEST_F(TwoDevices, ConcurrentEditsOfEveryKindKeepBothTexts)
          [&](const QString& c) {
              commentaryDb()->setItemContent(idOf(commentaryDb(), "John 3:16"), c + QStringLiteral(" on John 3:16"));
          },
-         [this] {
+         // A verse holds one commentary entry: the other text is kept as a note named after the verse.
+         [&] {
              return rows(AppUtil::getCommentaryDb(),
                          QStringLiteral("SELECT i.name, c.book, c.chapter, c.verse, t.data FROM item i JOIN commentary "
                                         "c ON c.item_id = i.id "
-                                        "JOIN item_content t ON t.item_id = i.id ORDER BY i.name"));
+                                        "JOIN item_content t ON t.item_id = i.id ORDER BY i.name")) +
+                    notes().filter(verse);
          },
-         {QStringLiteral("John 3:16 (earlier version, …)|43|3|16|A on John 3:16"),
+         {verse + QStringLiteral(" (earlier version, …)|A on John 3:16"),
           QStringLiteral("John 3:16|43|3|16|B on John 3:16")},
-         "\u201CJohn 3:16\u201D: also changed"},
+         QStringLiteral("\u201C") + verse + QStringLiteral("\u201D: also changed")},
         {"a verse list",
          [&] { listsDb()->setItemVerse(listsDb()->setItem(0, QStringLiteral("Promises"), -1), -1, 19, 23, 1, 1); },
          [&](const QString& c) {
@@ -229,7 +234,7 @@ TEST_F(TwoDevices, ConcurrentEditsOfEveryKindKeepBothTexts)
                                         "JOIN item_verse v ON v.item_id = i.id ORDER BY i.name"));
          },
          {QStringLiteral("Promises A (earlier version, …)|19|23|1"), QStringLiteral("Promises B|19|23|1")},
-         "\u201CPromises A\u201D: also changed"},
+         QStringLiteral("\u201CPromises A\u201D: also changed")},
         {"a highlight",
          // Yellow over the first six words; then each computer colours three of them anew.
          [] { MyHighlight::setHighlightPos(nullptr, 4, 1, QStringLiteral("yellow"), 0, 5); },
@@ -246,7 +251,7 @@ TEST_F(TwoDevices, ConcurrentEditsOfEveryKindKeepBothTexts)
          },
          {QStringLiteral("0|2|red"), QStringLiteral("0|2|yellow"), QStringLiteral("3|5|green"),
           QStringLiteral("3|5|yellow")},
-         "Highlight: changed on this computer and on another one, both versions are kept."},
+         QStringLiteral("Highlight: changed on this computer and on another one, both versions are kept.")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -266,7 +271,7 @@ TEST_F(TwoDevices, ConcurrentEditsOfEveryKindKeepBothTexts)
         sync();
         EXPECT_EQ(withoutDates(c.read()), c.expected);
         ASSERT_EQ(errors.size(), 1) << errors.join(QLatin1Char('\n')).toStdString();
-        EXPECT_TRUE(errors.first().contains(QString::fromUtf8(c.told))) << errors.first().toStdString();
+        EXPECT_TRUE(errors.first().contains(c.told)) << errors.first().toStdString();
         use(a);
         errors.clear();
         sync();
