@@ -14,7 +14,6 @@
 #include <QLayout>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTimer>
 
 #include <algorithm>
 #include <utility>
@@ -211,14 +210,17 @@ int MyBibleDictLayoutLazy::run()
     const bool screenOnly = std::exchange(m_screenOnly, false);
     if (screenOnly && !m_idlePending) {
         m_idlePending = true;
-        QTimer::singleShot(kIdleDelayMs, this, [this] {
-            m_idlePending = false;
-            try {
-                run();
-            } catch (...) {
-                MyUtil::msgError(std::current_exception());
-            }
-        });
+        MyUtil::postDelayed(
+            this,
+            [this] {
+                m_idlePending = false;
+                try {
+                    run();
+                } catch (...) {
+                    MyUtil::msgError(std::current_exception());
+                }
+            },
+            kIdleDelayMs);
     }
     int laidOut = 0;
     bool dirty = false;

@@ -18,7 +18,6 @@
 
 #include <QPointer>
 #include <QShortcut>
-#include <QTimer>
 #include <QVBoxLayout>
 
 MyBibleDictTextEdit::MyBibleDictTextEdit(const std::shared_ptr<MyBibleDictLayout>& layout,
@@ -83,7 +82,7 @@ void MyBibleDictTextEdit::initQuillController()
                          if (m_checkPending || alive.expired())
                              return;
                          m_checkPending = true;
-                         QTimer::singleShot(0, c, [this, alive] {
+                         MyUtil::postAfterEvent(c, [this, alive] {
                              if (alive.expired())
                                  return;
                              m_checkPending = false;

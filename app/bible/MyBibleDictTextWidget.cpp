@@ -20,7 +20,6 @@
 #include <QTextCursor>
 #include <QTextLayout>
 #include <QTextDocument>
-#include <QTimer>
 
 #include <climits>
 #include <cmath>
@@ -488,7 +487,7 @@ void MyBibleDictTextWidget::mousePressEvent(QMouseEvent* event)
         return;
     }
     const QPoint pt = event->position().toPoint();
-    m_press.press(this, pt, positionInText(pt), [this] { onLongPressTimeout(); });
+    m_press.press(pt, positionInText(pt), [this] { onLongPressTimeout(); });
     if (MyBibleDictText* v = getBibleDictText(); v && v->isBible)
         if (auto layout = v->getLayout())
             layout->clearMarks();

@@ -12,7 +12,6 @@
 
 class MyBibleDictText;
 class QTextDocument;
-class QTimer;
 
 /// The drawing widget of a verse or entry view: paints the view's styled
 /// text and does its own hit-testing and selection, without child widgets.

@@ -13,7 +13,6 @@
 #include "prgutil/MyDbUtil.h"
 #include "prgutil/PlatformUtil.h"
 #include "search/MySearching.h"
-#include "stackpanel/AppUIUtil.h"
 #include "stackpanel/MyHighlightToolInterface.h"
 #include "stackpanel/MyPanels.h"
 #include "stackpanel/MyStackMainPanel.h"
@@ -41,13 +40,6 @@ namespace biblehighlight_detail {
 
 /// The pop-up's own screen state: it rebuilds only the toolbar.
 class HighlightPopupState : public ViewState {};
-
-/// The highlight window lists the changed highlights when it is next shown.
-void markHighlightPanel()
-{
-    if (auto panel = AppUIUtil::myPanels().highlightPanel)
-        panel->refreshPending = true;
-}
 
 /// The search separators and the embedded verse label (U+FFFC), which must
 /// not join the first word of the verse.
@@ -383,7 +375,6 @@ void MyBibleHighlightUtil::setHighlight(int kind, const QString& value, bool who
     const auto view = myBibleSubPanel->readingLayout->getBibleDictText();
     if (!view)
         return;
-    bhd::markHighlightPanel();
     const auto bible = std::dynamic_pointer_cast<MyBibleDb>(MyDbUtil::getBibleDb(view->moduleCode));
     const VerseParam& current = myBibleSubPanel->myBiblePanelUtil->getCurrentVerse();
     const int row = bible ? bible->searchStartRowID(current.book, current.chapter, current.verse) : 0;
@@ -483,7 +474,6 @@ void MyBibleHighlightUtil::setHighlight2(const std::shared_ptr<MyBibleDb>& bible
     const auto view = myBibleSubPanel->readingLayout->getBibleDictText();
     if (!view)
         return;
-    bhd::markHighlightPanel();
     MyHighlightPosObj from = convertHighlightSelectionToWordPos(first, wholeVerse);
     const MyHighlightPosObj to = convertHighlightSelectionToWordPos(last, wholeVerse);
     if (to.wordPos < 0)
@@ -500,8 +490,6 @@ void MyBibleHighlightUtil::setHighlight2(const std::shared_ptr<MyBibleDb>& bible
     lastStart = first;
     lastEnd = last;
     MyHighlight::setHighlightPos(bible.get(), row, kind, value, from.wordPos, to.wordPos);
-    // A highlight list shown beside the text reloads now, not when next opened.
-    AppUIUtil::userMarksChanged();
     if (auto doc = view->getMyDocument())
         doc->setSpannableText(view->textSpanned);
 }

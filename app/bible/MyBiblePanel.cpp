@@ -39,7 +39,6 @@
 #include <QLayout>
 #include <QPointer>
 #include <QScopeGuard>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -259,7 +258,7 @@ QWidget* MyBiblePanel::build(MyStackMainState* mainState)
         };
         // A new split view shows once the host's layout gets to it.
         if (focus && !focus->isVisible())
-            QTimer::singleShot(0, focus, restore);
+            MyUtil::postAfterEvent(focus, restore);
         else
             restore();
     });

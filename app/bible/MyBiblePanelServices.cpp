@@ -185,12 +185,6 @@ void MyBiblePanelServices::stopReading()
 
 void MyBiblePanelServices::closeBiblePopups() { beforeClick(); }
 
-void MyBiblePanelServices::refreshBibleMarks()
-{
-    if (auto sub = MyStackBibleSubPanel::ofBiblePanel())
-        sub->refreshUserMarks();
-}
-
 std::shared_ptr<MySearchDataStore> MyBiblePanelServices::getDictStrongRows(std::shared_ptr<MyBibleDb> bibleDb,
                                                                            const VerseParam& verse,
                                                                            MyStrongRowsHolder& holder)

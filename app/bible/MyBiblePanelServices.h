@@ -37,7 +37,6 @@ public:
     void stopScroll() override;
     void stopReading() override;
     void closeBiblePopups() override;
-    void refreshBibleMarks() override;
     std::shared_ptr<MySearchDataStore> getDictStrongRows(std::shared_ptr<MyBibleDb> bibleDb, const VerseParam& verse,
                                                          MyStrongRowsHolder& holder) override;
 };

@@ -41,7 +41,6 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QTimer>
 
 namespace versechooser_detail {
 
@@ -663,7 +662,7 @@ void MyBibleVerseChooserSubPanel::showGrid(const std::shared_ptr<TableLayout>& g
     refreshView();
     // After the refresh that makes the grid's widgets.
     std::weak_ptr<int> alive = m_alive;
-    QTimer::singleShot(0, qApp, [this, alive] {
+    MyUtil::postAfterEvent(qApp, [this, alive] {
         if (alive.lock())
             focusGridCell(3);
     });
@@ -701,7 +700,7 @@ bool MyBibleVerseChooserSubPanel::focusGridCell(int triesLeft, int number)
     if (!w || !w->isVisible()) {
         if (triesLeft > 0) {
             std::weak_ptr<int> alive = m_alive;
-            QTimer::singleShot(0, qApp, [this, alive, triesLeft, number] {
+            MyUtil::postAfterEvent(qApp, [this, alive, triesLeft, number] {
                 if (alive.lock())
                     focusGridCell(triesLeft - 1, number);
             });

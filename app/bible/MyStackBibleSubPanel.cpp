@@ -133,6 +133,8 @@ MyStackBibleSubPanel::MyStackBibleSubPanel(MyStackMainPanel* owner) : mainPanel(
     mainLayout->id = QStringLiteral("mainLayout0");
 
     myReadingUtil = std::make_unique<MyBibleReadingUtil>(this, this);
+    m_userData =
+        MyUserDataEvents::instance().listen([this](const MyUserDataChange& change) { userDataChanged(change); });
 
     tapListener = std::make_shared<MyBibleDictLayoutInterface2>(
         [this](const std::shared_ptr<MyBibleDictLayout>& layout) {

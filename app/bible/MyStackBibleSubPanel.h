@@ -5,6 +5,7 @@
 #include "bible/MyBibleDictTextPopupMenuInterface.h"
 #include "bible/MyBibleVerseChooserListener.h"
 #include "bible/VerseParam.h"
+#include "db/MyUserDataEvents.h"
 #include "stackpanel/MyStackSubPanelInterface.h"
 
 #include <QIcon>
@@ -206,6 +207,9 @@ public:
     void refreshVerseWithHighlights(int book, int chapter, int verse);
     /// Redraws every verse of the shown chapter in place, for marks that came or went.
     void refreshUserMarks();
+    /// Redraws, once the change is done, the verses of the shown chapter
+    /// whose marks a change of the user's data touches.
+    void userDataChanged(const MyUserDataChange& change);
     void operation_BIBLE_HIGHLIGHT_POPUP();
     static void operation_AUDIO_PANEL();
     static void operation_SEARCH_ALL(const QString& text);
@@ -276,6 +280,16 @@ private:
     QList<double> m_toolbarManagerLook;
     /// The bar's widgets must be built again from their views at the next content build.
     bool m_toolbarRebuild = false;
+
+    MyUserDataEvents::Subscription m_userData;
+    /// Verses of a chapter waiting for their marks to be redrawn; every verse when unset.
+    struct PendingMarks {
+        int book = 0;
+        int chapter = 0;
+        std::optional<QList<int>> verses;
+    };
+    std::optional<PendingMarks> m_pendingMarks;
+    void redrawPendingMarks();
 
     QPointer<QWidget> m_content;
     QPointer<QWidget> m_toolbarHost;

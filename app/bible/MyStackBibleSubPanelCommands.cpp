@@ -137,7 +137,6 @@ void MyStackBibleSubPanel::onMyBookmarkListener(const std::optional<VerseParam>&
                                    static_cast<int>(verse->verse));
     else
         refreshVerseWithHighlights(-1, -1, -1);
-    AppUIUtil::userMarksChanged();
 }
 
 void MyStackBibleSubPanel::refreshVerseWithHighlights(int book, int chapter, int verse)
@@ -178,6 +177,76 @@ void MyStackBibleSubPanel::refreshUserMarks()
         rows.append(row);
     refreshVerse2(static_cast<int>(current.book), static_cast<int>(current.chapter), static_cast<int>(current.verse),
                   rows);
+}
+
+void MyStackBibleSubPanel::userDataChanged(const MyUserDataChange& change)
+{
+    if (!MyHighlight::marksVerses(change.database))
+        return;
+    const VerseParam& current = myBiblePanelUtil->getCurrentVerse();
+    const int book = static_cast<int>(current.book);
+    const int chapter = static_cast<int>(current.chapter);
+    if (book < 1)
+        return;
+    bool whole = false;
+    for (const char* table : {"item_verse", "commentary", "item_property", "property", "item_highlight", "module"})
+        whole = whole || change.touchesUnknownRows(QLatin1String(table));
+    QList<int> verses;
+    if (!whole) {
+        for (const MyUserDataChange::Verses& v : change.verses)
+            if (v.book == book && v.chapter == chapter)
+                for (int n = v.verse; n <= v.verseEnd; ++n)
+                    verses.append(n);
+        // A highlight belongs to a verse row of one translation.
+        const auto bibles = myBiblePanelUtil->getSelectedBibles();
+        for (const MyUserDataChange::ModuleRow& h : change.highlightRows)
+            for (const auto& bible : bibles.list)
+                if (bible && bible->getBibleModuleCode() == h.moduleCode) {
+                    const VerseParam v = bible->getVerseParam(h.row);
+                    if (v.book == book && v.chapter == chapter)
+                        verses.append(static_cast<int>(v.verse));
+                    break;
+                }
+        if (verses.isEmpty())
+            return;
+    }
+    const bool posted = m_pendingMarks.has_value();
+    if (!posted || m_pendingMarks->book != book || m_pendingMarks->chapter != chapter)
+        m_pendingMarks = PendingMarks{book, chapter, QList<int>()};
+    if (whole)
+        m_pendingMarks->verses.reset();
+    else if (m_pendingMarks->verses)
+        for (const int n : verses)
+            if (!m_pendingMarks->verses->contains(n))
+                m_pendingMarks->verses->append(n);
+    // One redraw after the whole store, however many commits it took.
+    if (!posted)
+        QMetaObject::invokeMethod(
+            m_userData.get(), [this] { MyUtil::runGuarded([this] { redrawPendingMarks(); }); }, Qt::QueuedConnection);
+}
+
+void MyStackBibleSubPanel::redrawPendingMarks()
+{
+    const std::optional<PendingMarks> pending = std::exchange(m_pendingMarks, std::nullopt);
+    const VerseParam& current = myBiblePanelUtil->getCurrentVerse();
+    // Another chapter shown meanwhile was drawn with the marks as stored.
+    if (!pending || pending->book != current.book || pending->chapter != current.chapter)
+        return;
+    if (!pending->verses) {
+        refreshUserMarks();
+        return;
+    }
+    const auto bible = getSelectedBible();
+    if (!bible || !readingLayout->getBibleDictText())
+        return;
+    QList<int> rows;
+    for (const int verse : *pending->verses) {
+        const int row = bible->searchStartRowID(pending->book, pending->chapter, verse);
+        if (row >= 0 && !rows.contains(row))
+            rows.append(row);
+    }
+    if (!rows.isEmpty())
+        refreshVerse2(pending->book, pending->chapter, pending->verses->first(), rows);
 }
 
 void MyStackBibleSubPanel::operation_BIBLE_HIGHLIGHT_POPUP()

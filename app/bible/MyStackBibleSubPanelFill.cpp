@@ -37,7 +37,6 @@
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QTextEdit>
-#include <QTimer>
 
 #include <array>
 #include <optional>
@@ -551,24 +550,27 @@ void MyStackBibleSubPanel::focusText()
 void MyStackBibleSubPanel::focusTextWhenShown(QWidget* textArea, int tries)
 {
     QPointer<QWidget> area = textArea;
-    QTimer::singleShot(tries == 20 ? 0 : 100, area, [area, tries] {
-        if (!area || MyModalRoute::topRoute(area->window()))
-            return;
-        // At start the window shows after the first chapter is filled.
-        if (!area->isVisible()) {
-            if (tries > 0)
-                focusTextWhenShown(area, tries - 1);
-            return;
-        }
-        QWidget* focus = QApplication::focusWidget();
-        // Typing elsewhere (a search field of the side panel) keeps its focus.
-        if (focus && !area->window()->isAncestorOf(focus))
-            return;
-        if (focus && (qobject_cast<QLineEdit*>(focus) || qobject_cast<QTextEdit*>(focus)))
-            return;
-        if (auto* scroll = area->findChild<QAbstractScrollArea*>())
-            scroll->setFocus(Qt::OtherFocusReason);
-    });
+    MyUtil::postDelayed(
+        area,
+        [area, tries] {
+            if (!area || MyModalRoute::topRoute(area->window()))
+                return;
+            // At start the window shows after the first chapter is filled.
+            if (!area->isVisible()) {
+                if (tries > 0)
+                    focusTextWhenShown(area, tries - 1);
+                return;
+            }
+            QWidget* focus = QApplication::focusWidget();
+            // Typing elsewhere (a search field of the side panel) keeps its focus.
+            if (focus && !area->window()->isAncestorOf(focus))
+                return;
+            if (focus && (qobject_cast<QLineEdit*>(focus) || qobject_cast<QTextEdit*>(focus)))
+                return;
+            if (auto* scroll = area->findChild<QAbstractScrollArea*>())
+                scroll->setFocus(Qt::OtherFocusReason);
+        },
+        tries == 20 ? 0 : 100);
 }
 
 void MyStackBibleSubPanel::operation_BIBLE_NEXT_CHAPTER() { stepChapter(true); }

@@ -12,12 +12,12 @@
 #include "uiutilandroid/TableLayout.h"
 #include "uiutilandroid/TableRowA.h"
 #include "uiutilandroid/ViewState.h"
+#include "util/MyClockTimer.h"
 #include "util/MyUtil.h"
 
 #include <QAbstractScrollArea>
 #include <QResizeEvent>
 #include <QScrollBar>
-#include <QTimer>
 
 #include <functional>
 #include <utility>
@@ -113,10 +113,7 @@ void MyStackBibleSubPanel::followTextScrolledByHand(QWidget* text)
     });
     // Once the text rests, the verse at its top is the current one (the header
     // shows it, and a refill or a new width keeps it).
-    auto* settle = new QTimer(area);
-    settle->setSingleShot(true);
-    settle->setInterval(250);
-    QObject::connect(settle, &QTimer::timeout, area, [this] {
+    MyClockTimer* settle = MyClockTimer::ownedBy(area, [this] {
         // While the reading box is open, the verse being read is the current one.
         if (myScrollUtil->isScrolling() || m_keepVersePending || isReadingPopupOpen())
             return;
@@ -129,7 +126,7 @@ void MyStackBibleSubPanel::followTextScrolledByHand(QWidget* text)
         // A sliver of the verse above is left over by the scroll to a verse.
         setTouchedVisibleObject2(0, y + 12, textScrollView->getWidth(), y + textScrollView->getHeight());
     });
-    QObject::connect(area->verticalScrollBar(), &QScrollBar::valueChanged, settle, [settle] { settle->start(); });
+    QObject::connect(area->verticalScrollBar(), &QScrollBar::valueChanged, area, [settle] { settle->start(250); });
 }
 
 void MyStackBibleSubPanel::keepVerseOnWidthChange()

@@ -4,6 +4,7 @@
 
 #include "uiutil/MyModalRoute.h"
 #include "util/MyColor.h"
+#include "util/MyUtil.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -16,7 +17,6 @@
 #include <QSyntaxHighlighter>
 #include <QTextBlock>
 #include <QTextCursor>
-#include <QTimer>
 
 namespace {
 
@@ -135,7 +135,7 @@ void QuillEditor::followFocus(QWidget* old, QWidget* now)
     if (!now || now != m_leftTo)
         return;
     // Back on that button once its menu or question closed: the text takes the keys again.
-    QTimer::singleShot(0, this, [self = QPointer<QuillEditor>(this)] {
+    MyUtil::postAfterEvent(this, [self = QPointer<QuillEditor>(this)] {
         if (!self || !self->isVisible() || self->isReadOnly() || !self->m_leftTo ||
             QApplication::focusWidget() != self->m_leftTo || QApplication::activePopupWidget() ||
             MyModalRoute::topRoute(self->window()))
@@ -185,7 +185,7 @@ void QuillEditor::showEvent(QShowEvent* event)
     m_focusOnShow = false;
     // After the events of the same turn: a dialog that closes as the editor
     // shows hands the focus back to where it was.
-    QTimer::singleShot(0, this, [this] {
+    MyUtil::postAfterEvent(this, [this] {
         if (!isVisible())
             return;
         // Writing goes on at the end, below a new note's date.

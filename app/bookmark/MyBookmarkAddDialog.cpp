@@ -15,7 +15,6 @@
 #include "prgutil/PlatformUtil.h"
 #include "search/MySearchDataStore.h"
 #include "search/MySearching.h"
-#include "stackpanel/AppUIUtil.h"
 #include "stackpanel/MyPanels.h"
 #include "stackpanel/MyStackMainPanel.h"
 #include "uiutil/MyAlert.h"
@@ -129,11 +128,14 @@ void MyBookmarkAddDialog::initState()
     addDialogButton(cancelButton, true);
 
     db = MyHighlight::getBookmarkDb();
-    categoryMoves = db->onIdMoved([self](const QString& table, qint64 oldId, qint64 newId) {
-        if (table != QLatin1String("item"))
+    // A list the sync gave a new id must stay the one chosen here.
+    categoryMoves = MyUserDataEvents::instance().listen([self](const MyUserDataChange& change) {
+        auto dialog = self();
+        if (!dialog || change.filePath != dialog->db->getFilePath())
             return;
-        if (auto dialog = self())
-            dialog->categoryMoved(oldId, newId);
+        for (const MyUserDataChange::Move& move : change.moved)
+            if (move.table == QLatin1String("item"))
+                dialog->categoryMoved(move.oldId, move.newId);
     });
     loadCategories();
 
@@ -364,7 +366,6 @@ void MyBookmarkAddDialog::deleteCategoryButtonClicked()
                                                             ? dialog->categoryComboBox->items.get(0)->code.toInt()
                                                             : std::optional<int>());
                                  bad::setLastUsed(QStringLiteral(""));
-                                 refreshWindows();
                                  dialog->categoryComboBoxEnabled();
                              });
                          },
@@ -400,10 +401,7 @@ void MyBookmarkAddDialog::writeVerses(int categoryId, const QList<Place>& verses
             const int rowId = db->getItemVerseId(categoryId, place.book, place.chapter, place.verse);
             if (rowId == -1)
                 continue;
-            db->execSQL(QStringLiteral("INSERT OR REPLACE INTO sync_deleted (table_name, table_unique_code)  "
-                                       "SELECT 'item_verse', id FROM item_verse WHERE id=? and mod_dev_id<>0"),
-                        {rowId});
-            db->execSQL(QStringLiteral("DELETE FROM item_verse WHERE id=?"), {rowId});
+            db->deleteItemVerse(rowId);
         }
         if (insert)
             for (const Place& place : verses)
@@ -421,7 +419,6 @@ void MyBookmarkAddDialog::finish(int categoryId)
     if (listener)
         listener->onMyBookmarkListener(verseParam);
     bad::setLastUsed(QString::number(categoryId));
-    refreshWindows();
     MyUtil::launch(dismiss());
 }
 
@@ -476,7 +473,6 @@ void MyBookmarkAddDialog::onMyBookmarkCategoryAddListener(int, int itemId)
     selectCategory(itemId);
     // The new selection decides the buttons as a pick by the user would.
     categoryComboBoxEnabled();
-    refreshWindows();
 }
 
 void MyBookmarkAddDialog::categoryMoved(qint64 oldId, qint64 newId)
@@ -489,9 +485,4 @@ void MyBookmarkAddDialog::categoryMoved(qint64 oldId, qint64 newId)
         initialCategoryId = newId;
     if (AppUtil::getSysDataDb()->getProperty(bad::kLastUsed, QString()) == QString::number(oldId))
         bad::setLastUsed(QString::number(newId));
-}
-
-void MyBookmarkAddDialog::refreshWindows()
-{
-    AppUIUtil::userMarksChanged();
 }

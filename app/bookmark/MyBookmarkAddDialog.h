@@ -3,6 +3,7 @@
 #include "bookmark/MyBookmarkCategoryAddListener.h"
 
 #include "bible/VerseParam.h"
+#include "db/MyUserDataEvents.h"
 #include "uiutil/MyDialog.h"
 
 #include <QString>
@@ -48,7 +49,7 @@ public:
     std::shared_ptr<MyToolBarButton> settingsButton;
     std::shared_ptr<MyDictDbSQL> db;
     /// Follows a category the sync gives a new id while the dialog is open.
-    std::shared_ptr<void> categoryMoves;
+    MyUserDataEvents::Subscription categoryMoves;
     std::shared_ptr<MyBookmarkListener> listener;
     /// Set once the category dialog saved a category.
     bool changed = false;
@@ -73,9 +74,6 @@ public:
 
     /// The selected category's id; none when nothing is selected.
     std::optional<int> selectedCategoryId() const;
-    /// Flags the Bible panel and the verse-list window for refresh; the
-    /// verse-list window refreshes at once when it is on show.
-    static void refreshWindows();
 
 private:
     struct Place {

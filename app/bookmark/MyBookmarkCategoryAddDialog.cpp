@@ -10,7 +10,6 @@
 #include "prgutil/AppUtil.h"
 #include "prgutil/FontProperty.h"
 #include "prgutil/PlatformUtil.h"
-#include "stackpanel/AppUIUtil.h"
 #include "stackpanel/MyPanels.h"
 #include "stackpanel/MyStackMainPanel.h"
 #include "uiutil/MyButtonBlue.h"
@@ -286,9 +285,6 @@ void MyBookmarkCategoryAddDialog::styleColorButtonClicked()
 void MyBookmarkCategoryAddDialog::save()
 {
     try {
-        if (auto& panel = AppUIUtil::myPanels().bookmarkPanel)
-            panel->refreshPending = true;
-
         // A name of blanks alone would be stored empty.
         const QString name = nameTextField->getText().trimmed();
         if (name.isEmpty()) {
@@ -344,8 +340,6 @@ void MyBookmarkCategoryAddDialog::save()
 
         if (isBookmarkDb)
             AppUtil::getSysDataDb()->setDbParameter(QStringLiteral("CATEGORY_LAST_USED"), QString::number(itemId));
-        // A changed icon or style shows on every verse of the list.
-        AppUIUtil::userMarksChanged();
         MyUtil::launch(dismiss());
     } catch (...) {
         MyUtil::msgError(std::current_exception());

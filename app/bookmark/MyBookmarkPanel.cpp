@@ -6,6 +6,7 @@
 #include "bookmark/MyStackBookmarkResultSubPanel.h"
 
 #include "bible/MyBibleReadingUtil.h"
+#include "highlight/MyHighlight.h"
 #include "mp3/MyPlayMp3.h"
 #include "search/MySearchDataStore.h"
 #include "stackpanel/AppUIUtil.h"
@@ -39,6 +40,12 @@ public:
 };
 
 } // namespace
+
+MyBookmarkPanel::MyBookmarkPanel()
+{
+    followUserData([](const QString& database) { return database == MyHighlight::bookmarkDbCode(); },
+                   QStringLiteral("BOOKMARK"));
+}
 
 void MyBookmarkPanel::registerClasses()
 {

@@ -10,6 +10,8 @@ public:
     static void registerClasses();
     static void releaseHooks();
 
+    MyBookmarkPanel();
+
     QString getClassName() const override { return QStringLiteral("MyBookmarkPanel"); }
     QString getRouteName() const override { return QStringLiteral("/bookmark"); }
     QWidget* build(MyStackMainState* screenState) override;

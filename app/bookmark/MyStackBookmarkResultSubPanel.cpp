@@ -294,7 +294,6 @@ void MyStackBookmarkResultSubPanel::operation_BOOKMARK_DELETE_CATEGORY()
                              try {
                                  brd2::setLastUsed(QString());
                                  self->mainPanel->refreshPending = true;
-                                 AppUIUtil::userMarksChanged();
                                  self->mainPanel->goBack();
                              } catch (...) {
                                  MyUtil::msgError(std::current_exception());

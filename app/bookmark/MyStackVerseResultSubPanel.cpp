@@ -5,7 +5,6 @@
 #include "bible/MyStackBibleSubPanel.h"
 #include "prgutil/PlatformUtil.h"
 #include "search/MySearchDataStore.h"
-#include "stackpanel/AppUIUtil.h"
 #include "stackpanel/MyStackMainPanel.h"
 #include "uiutil/MyExpandableListView.h"
 #include "util/MyException.h"
@@ -76,7 +75,6 @@ std::shared_ptr<MyBookmarkListener2> MyStackVerseResultSubPanel::reloadingBookma
 {
     std::weak_ptr<MyStackListSubPanel> weak = weak_from_this();
     return std::make_shared<MyBookmarkListener2>([weak](const std::optional<VerseParam>&) {
-        AppUIUtil::userMarksChanged();
         if (auto self = weak.lock())
             self->refreshSubPanel();
     });

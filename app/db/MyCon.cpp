@@ -7,9 +7,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <cerrno>
+#include <utility>
 
 #include <sqlite3.h>
 
@@ -319,7 +321,8 @@ bool isDamage(int rc) { return (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == S
 
 /// Steps one statement to its end. The engine's message when it meets
 /// damage, else empty.
-QString damageOfStatement(sqlite3* db, const char* sql, QString* firstText = nullptr, QStringList* texts = nullptr)
+QString damageOfStatement(sqlite3* db, const char* sql, QString* firstText = nullptr, QStringList* texts = nullptr,
+                          bool* completed = nullptr)
 {
     sqlite3_stmt* stmt = nullptr;
     int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
@@ -336,11 +339,23 @@ QString damageOfStatement(sqlite3* db, const char* sql, QString* firstText = nul
     QString damage;
     if (isDamage(rc))
         damage = QString::fromUtf8(sqlite3_errmsg(db));
+    if (completed)
+        *completed = rc == SQLITE_DONE;
     sqlite3_finalize(stmt);
     return damage;
 }
 
-/// A file shorter than its own header says lost its end.
+/// Whether a journal or write-ahead log with content lies beside the file.
+bool hasLog(const QString& path)
+{
+    for (const char* suffix : {"-journal", "-wal"})
+        if (QFileInfo(path + QLatin1String(suffix)).size() > 0)
+            return true;
+    return false;
+}
+
+/// A file shorter than its own header says lost its end. Only sound once the
+/// engine has recovered the file and no log is left beside it.
 QString truncation(const QString& path)
 {
     QFile file(path);
@@ -368,9 +383,6 @@ QString truncation(const QString& path)
 
 QString MyCon::findDamage(const QString& path, qint64 fullCheckBytes)
 {
-    QString damage = truncation(path);
-    if (!damage.isEmpty())
-        return damage;
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         sqlite3_close_v2(db);
@@ -381,11 +393,21 @@ QString MyCon::findDamage(const QString& path, qint64 fullCheckBytes)
     // the file (a disk flush at every start), the real connection opens next.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
-    // Cheap first: the schema, and each table's first and last rows, which
-    // walk the edges of its tree where a cut or overwritten file shows.
+    // The schema is read first, and so the engine recovers the file as any
+    // program's open would: it rolls a hot journal back and reads the
+    // write-ahead log. Only what it then reads is judged.
     QStringList tables;
-    damage = damageOfStatement(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND rootpage > 0", nullptr,
-                               &tables);
+    bool schemaRead = false;
+    QString damage = damageOfStatement(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND rootpage > 0",
+                                       nullptr, &tables, &schemaRead);
+    // A log beside the file still holds pages of it: a commit or a checkpoint
+    // stopped half-way leaves the file shorter than its header says, and it
+    // is whole as the engine reads it.
+    if (damage.isEmpty() && schemaRead && !hasLog(path))
+        damage = truncation(path);
+
+    // Then each table's first and last rows, cheap, which walk the edges of
+    // its tree where a cut or overwritten file shows.
     for (const QString& table : std::as_const(tables)) {
         if (!damage.isEmpty())
             break;
@@ -411,6 +433,134 @@ QString MyCon::findDamage(const QString& path, qint64 fullCheckBytes)
     }
     sqlite3_close_v2(db);
     return damage;
+}
+
+namespace {
+
+/// Owns a connection of the copy.
+struct Connection {
+    sqlite3* db = nullptr;
+    ~Connection() noexcept { sqlite3_close_v2(db); }
+};
+
+QString quotedName(const QString& name)
+{
+    QString quoted = name;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+/// Runs one statement of the copy's own text; whether it succeeded.
+bool runOne(sqlite3* db, const QString& sql)
+{
+    sqlite3_stmt* stmt = nullptr;
+    const QByteArray text = sql.toUtf8();
+    const char* tail = nullptr;
+    bool done = sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()), &stmt, &tail) == SQLITE_OK &&
+                stmt && isBlank(text, static_cast<int>(tail - text.constData()));
+    done = done && sqlite3_step(stmt) == SQLITE_DONE;
+    sqlite3_finalize(stmt);
+    return done;
+}
+
+/// Copies the rows of one table in rowid order up or down, until the first
+/// that cannot be read; rows copied already are kept as they are.
+qint64 copyRows(sqlite3* from, sqlite3* to, const QString& table, const QStringList& columns, const char* order)
+{
+    const QString names = QStringLiteral("rowid, ") + columns.join(QStringLiteral(", "));
+    const QByteArray select =
+        QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid %3").arg(names, table, QLatin1String(order)).toUtf8();
+    QStringList marks;
+    for (qsizetype i = 0; i <= columns.size(); ++i)
+        marks << QStringLiteral("?");
+    const QByteArray insert = QStringLiteral("INSERT OR IGNORE INTO %1 (%2) VALUES (%3)")
+                                  .arg(table, names, marks.join(QStringLiteral(", ")))
+                                  .toUtf8();
+    sqlite3_stmt* read = nullptr;
+    sqlite3_stmt* write = nullptr;
+    qint64 copied = 0;
+    if (sqlite3_prepare_v2(from, select.constData(), -1, &read, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(to, insert.constData(), -1, &write, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(read) == SQLITE_ROW) {
+            for (int c = 0; c <= columns.size(); ++c)
+                sqlite3_bind_value(write, c + 1, sqlite3_column_value(read, c));
+            if (sqlite3_step(write) == SQLITE_DONE)
+                copied += sqlite3_changes(to);
+            sqlite3_reset(write);
+        }
+    }
+    sqlite3_finalize(read);
+    sqlite3_finalize(write);
+    return copied;
+}
+
+} // namespace
+
+qint64 MyCon::copyReadable(const QString& path, const QString& copyPath)
+{
+    Connection from;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &from.db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        return -1;
+    // The damaged file's schema is text of unknown bytes now: it runs no code.
+    try {
+        applyDefensiveSettings(from.db);
+    } catch (const MyException&) {
+        return -1;
+    }
+    struct Entry {
+        QString type, name, sql;
+    };
+    QList<Entry> schema;
+    {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(from.db,
+                               "SELECT type, name, sql FROM sqlite_master WHERE type IN ('table', 'index') AND "
+                               "sql IS NOT NULL AND name NOT LIKE 'sqlite!_%' ESCAPE '!' ORDER BY type DESC",
+                               -1, &stmt, nullptr) == SQLITE_OK)
+            while (sqlite3_step(stmt) == SQLITE_ROW)
+                schema.append({QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))),
+                               QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1))),
+                               QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2)))});
+        sqlite3_finalize(stmt);
+    }
+    if (schema.isEmpty() || QFileInfo::exists(copyPath))
+        return -1;
+    Connection to;
+    if (sqlite3_open_v2(QFile::encodeName(copyPath).constData(), &to.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                        nullptr) != SQLITE_OK)
+        return -1;
+    // Only plain tables and indexes are made again, from their own statements.
+    static const QRegularExpression table(QStringLiteral("^CREATE TABLE "), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression index(QStringLiteral("^CREATE (UNIQUE )?INDEX "),
+                                          QRegularExpression::CaseInsensitiveOption);
+    qint64 copied = 0;
+    runOne(to.db, QStringLiteral("BEGIN"));
+    for (const Entry& e : std::as_const(schema)) {
+        if (e.type != QLatin1String("table") || !table.match(e.sql).hasMatch() || !runOne(to.db, e.sql))
+            continue;
+        QStringList columns;
+        sqlite3_stmt* info = nullptr;
+        const QByteArray pragma =
+            (QStringLiteral("PRAGMA table_info(") + quotedName(e.name) + QLatin1Char(')')).toUtf8();
+        if (sqlite3_prepare_v2(to.db, pragma.constData(), -1, &info, nullptr) == SQLITE_OK)
+            while (sqlite3_step(info) == SQLITE_ROW)
+                columns << quotedName(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info, 1))));
+        sqlite3_finalize(info);
+        if (columns.isEmpty())
+            continue;
+        // From both ends: a damaged page in the middle hides only its own rows.
+        copied += copyRows(from.db, to.db, quotedName(e.name), columns, "ASC");
+        copied += copyRows(from.db, to.db, quotedName(e.name), columns, "DESC");
+    }
+    for (const Entry& e : std::as_const(schema))
+        if (e.type == QLatin1String("index") && index.match(e.sql).hasMatch())
+            runOne(to.db, e.sql);
+    if (!runOne(to.db, QStringLiteral("COMMIT"))) {
+        sqlite3_close_v2(std::exchange(to.db, nullptr));
+        QFile::remove(copyPath);
+        return -1;
+    }
+    return copied;
 }
 
 void MyCon::sqlExecute(const QString& sql, const QVariantList& params)

@@ -40,6 +40,12 @@ public:
     static QString findDamage(const QString& path, qint64 fullCheckBytes = kFullDamageCheckBytes);
     static constexpr qint64 kFullDamageCheckBytes = 2 * 1024 * 1024;
 
+    /// Copies what can still be read of a damaged database file into a new
+    /// file at copyPath: the schema, every row before and after the damage
+    /// of each table, then the indexes. Returns the rows copied, or -1 when
+    /// nothing of the file can be read (no copy is left then).
+    static qint64 copyReadable(const QString& path, const QString& copyPath);
+
     /// What the user can do about a failure of the file at path, given SQLite's
     /// result code and the system's errno: free space, make the folder
     /// writable, close the other program; empty when there is nothing to say.

@@ -3,6 +3,7 @@
 #include "db/MyCon.h"
 #include "db/MyDbItemSQL.h"
 #include "db/MyDbTransaction.h"
+#include "db/MyUserDataEvents.h"
 #include "search/MySearchKey.h"
 #include "util/MyClock.h"
 #include "prgutil/MyLanguageUtil.h"
@@ -68,6 +69,129 @@ QString valueText(const QVariant& v)
     return v.toString();
 }
 
+/// The user-data tables whose changes are announced.
+bool isUserTable(QStringView table)
+{
+    static const QSet<QString> tables{
+        QStringLiteral("item"),          QStringLiteral("item_content"), QStringLiteral("item_highlight"),
+        QStringLiteral("item_property"), QStringLiteral("item_verse"),   QStringLiteral("commentary"),
+        QStringLiteral("module"),        QStringLiteral("property"),     QStringLiteral("file")};
+    return tables.contains(table.toString().toLower());
+}
+
+/// Reads the words of a statement: names, keywords and single characters,
+/// a quoted text as one.
+class StatementWords {
+public:
+    explicit StatementWords(const QString& sql) : m_sql(sql) { }
+    QStringView next()
+    {
+        while (m_pos < m_sql.size() && m_sql.at(m_pos).isSpace())
+            ++m_pos;
+        const qsizetype start = m_pos;
+        if (m_pos >= m_sql.size())
+            return {};
+        const auto isWordChar = [](QChar c) { return c.isLetterOrNumber() || c == u'_'; };
+        if (isWordChar(m_sql.at(m_pos))) {
+            while (m_pos < m_sql.size() && isWordChar(m_sql.at(m_pos)))
+                ++m_pos;
+        } else if (m_sql.at(m_pos) == u'\'') {
+            ++m_pos;
+            while (m_pos < m_sql.size()) {
+                if (m_sql.at(m_pos++) != u'\'')
+                    continue;
+                if (m_pos < m_sql.size() && m_sql.at(m_pos) == u'\'')
+                    ++m_pos;
+                else
+                    break;
+            }
+        } else {
+            ++m_pos;
+        }
+        return QStringView(m_sql).mid(start, m_pos - start);
+    }
+
+private:
+    const QString& m_sql;
+    qsizetype m_pos = 0;
+};
+
+bool is(QStringView word, const char* keyword)
+{
+    return word.compare(QLatin1String(keyword), Qt::CaseInsensitive) == 0;
+}
+
+struct WrittenTable {
+    QString table;
+    /// An UPDATE of the sync's bookkeeping columns only.
+    bool trackingOnly = false;
+};
+
+/// The table an INSERT, REPLACE, UPDATE or DELETE writes; an empty name for
+/// any other statement.
+WrittenTable writtenTable(const QString& sql)
+{
+    StatementWords words(sql);
+    QStringView w = words.next();
+    WrittenTable out;
+    if (is(w, "INSERT") || is(w, "REPLACE")) {
+        w = words.next();
+        if (is(w, "OR")) {
+            words.next();
+            w = words.next();
+        }
+        if (is(w, "INTO"))
+            out.table = words.next().toString();
+    } else if (is(w, "DELETE")) {
+        if (is(words.next(), "FROM"))
+            out.table = words.next().toString();
+    } else if (is(w, "UPDATE")) {
+        w = words.next();
+        if (is(w, "OR")) {
+            words.next();
+            w = words.next();
+        }
+        out.table = w.toString();
+        if (!is(words.next(), "SET"))
+            return out;
+        // The assigned columns: a name before each "=" at the top level of the SET clause.
+        bool trackingOnly = true;
+        int depth = 0;
+        bool expectColumn = true;
+        for (w = words.next(); !w.isEmpty(); w = words.next()) {
+            if (w == u"(")
+                ++depth;
+            else if (w == u")")
+                --depth;
+            else if (depth == 0 && (is(w, "WHERE") || is(w, "FROM")))
+                break;
+            else if (depth == 0 && w == u",")
+                expectColumn = true;
+            else if (expectColumn) {
+                trackingOnly = trackingOnly && (is(w, "mod_up_id") || is(w, "mod_dev_id"));
+                expectColumn = false;
+            }
+        }
+        out.trackingOnly = trackingOnly;
+    }
+    return out;
+}
+
+/// More verses than this are no help to a redraw: the table counts as changed throughout.
+constexpr int kMaxNamedRows = 500;
+
+/// Adds a verse or highlighted row once, or past the limit marks the table's rows unknown.
+template <class T>
+void addNamed(MyUserDataChange& change, QList<T>& list, const T& value, const QString& table)
+{
+    if (change.tablesWithUnknownRows.contains(table) || list.contains(value))
+        return;
+    if (list.size() >= kMaxNamedRows)
+        change.tablesWithUnknownRows.insert(table);
+    else
+        list.append(value);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- opening
@@ -110,7 +234,11 @@ bool MyDbSQL::openDatabase(const QString& path, bool create)
     return m_con->getConnection(path, create, m_foreign);
 }
 
-void MyDbSQL::execSQL(const QString& sql, const QVariantList& params) { m_con->sqlExecute(sql, params); }
+void MyDbSQL::execSQL(const QString& sql, const QVariantList& params)
+{
+    m_con->sqlExecute(sql, params);
+    noteStatement(sql);
+}
 
 std::unique_ptr<MyDataStore> MyDbSQL::query(const QString& sql, const QList<int>& types, const QVariantList& params)
 {
@@ -152,6 +280,7 @@ void MyDbSQL::beginTransaction()
         trace("beginTransaction");
     execSQL(QStringLiteral("BEGIN EXCLUSIVE;"));
     ++s_openedTransactions;
+    m_inTransaction = true;
 }
 
 void MyDbSQL::commitTransaction()
@@ -161,6 +290,8 @@ void MyDbSQL::commitTransaction()
     execSQL(QStringLiteral("COMMIT;"));
     --s_openedTransactions;
     m_handedOut.clear();
+    m_inTransaction = false;
+    announce();
 }
 
 void MyDbSQL::rollbackTransaction() noexcept
@@ -176,6 +307,8 @@ void MyDbSQL::rollbackTransaction() noexcept
     for (auto it = m_handedOut.cbegin(); it != m_handedOut.cend(); ++it)
         m_idFloor[it.key()] = std::max(m_idFloor.value(it.key()), it.value());
     m_handedOut.clear();
+    m_inTransaction = false;
+    m_pending.reset();
     // Counts, orders and the last item may describe rolled-back rows.
     initCache();
 }
@@ -269,6 +402,27 @@ QString keepAside(const QString& path)
     return aside;
 }
 
+/// Tells the user, and the error log, where the damaged file went and where
+/// the copy of what could still be read of it is, when there is one.
+void reportKeptAside(const QString& path, const QString& aside, const QString& damage)
+{
+    const QString copy =
+        path + QStringLiteral(".readable-") + aside.mid(path.size() + QStringLiteral(".damaged-").size());
+    QString message = MyUtil::fordit2(QStringLiteral("This database file may be damaged:")) + QLatin1Char(' ') + path +
+                      QStringLiteral("\n(") + damage + QStringLiteral(")\n") +
+                      MyUtil::fordit2(QStringLiteral("It was kept aside as:")) + QLatin1Char(' ') + aside +
+                      QLatin1Char('\n');
+    if (MyCon::copyReadable(aside, copy) >= 0)
+        message +=
+            MyUtil::fordit2(QStringLiteral("What could still be read of it was copied to:")) + QLatin1Char(' ') + copy +
+            QLatin1Char('\n') +
+            MyUtil::fordit2(QStringLiteral("To use that copy, close the program and put it in place of the file.")) +
+            QLatin1Char('\n');
+    message += MyUtil::fordit2(QStringLiteral("A new, empty database was started."));
+    MyUtil::errorLog2(QString(), message, nullptr);
+    MyUtil::msgError2(QString(), message);
+}
+
 /// Removes the log files of a database file that is gone or empty, so that a
 /// new file is not made from another file's pages.
 void removeStaleLogs(const QString& path)
@@ -294,12 +448,7 @@ std::shared_ptr<MyDbSQL> MyDbSQL::openOwnDbWith(const QString& path, const QStri
         if (!damage.isEmpty()) {
             const QString aside = keepAside(path);
             exists = false;
-            MyUtil::msgError2(QString(), MyUtil::fordit2(QStringLiteral("This database file may be damaged:")) +
-                                             QLatin1Char(' ') + path + QStringLiteral("\n(") + damage +
-                                             QStringLiteral(")\n") +
-                                             MyUtil::fordit2(QStringLiteral("It was kept aside as:")) +
-                                             QLatin1Char(' ') + aside + QLatin1Char('\n') +
-                                             MyUtil::fordit2(QStringLiteral("A new, empty database was started.")));
+            reportKeptAside(path, aside, damage);
         }
     }
     std::shared_ptr<MyDbSQL> db;
@@ -629,45 +778,119 @@ QString MyDbSQL::getModifyDateStr()
 
 int MyDbSQL::getChanges() const { return m_con ? m_con->changes() : 0; }
 
-namespace {
+// ------------------------------------------------------ change announcements
 
-template <class Listener>
-std::shared_ptr<void> subscribeListener(std::vector<std::weak_ptr<Listener>>& listeners, Listener listener)
+/// Held by every store write for its length. Its statements are described by
+/// the store; outside a transaction the change is announced when the
+/// outermost write ends, also when it failed half-way (what was written stays).
+class MyDbSQL::StoreWrite {
+public:
+    explicit StoreWrite(MyDbSQL& db) : m_db(db) { ++m_db.m_storeWrites; }
+    ~StoreWrite() noexcept
+    {
+        if (--m_db.m_storeWrites == 0 && !m_db.m_inTransaction)
+            m_db.announce();
+    }
+    StoreWrite(const StoreWrite&) = delete;
+    StoreWrite& operator=(const StoreWrite&) = delete;
+
+private:
+    MyDbSQL& m_db;
+};
+
+MyUserDataChange& MyDbSQL::pending()
 {
-    auto held = std::make_shared<Listener>(std::move(listener));
-    std::erase_if(listeners, [](const auto& weak) { return weak.expired(); });
-    listeners.push_back(held);
-    return held;
+    if (!m_pending)
+        m_pending = std::make_unique<MyUserDataChange>();
+    return *m_pending;
 }
 
-template <class Listener, class... Args>
-void tellListeners(const std::vector<std::weak_ptr<Listener>>& all, const Args&... args)
+void MyDbSQL::noteStatement(const QString& sql)
 {
-    // A listener may subscribe or drop its handle while it hears.
-    const auto listeners = all;
-    for (const auto& weak : listeners)
-        if (const auto listener = weak.lock())
-            MyUtil::runGuarded([&] { (*listener)(args...); });
+    const WrittenTable written = writtenTable(sql);
+    if (written.table.isEmpty() || written.trackingOnly || !isUserTable(written.table) || getChanges() == 0)
+        return;
+    const QString table = written.table.toLower();
+    MyUserDataChange& change = pending();
+    change.tables.insert(table);
+    if (m_storeWrites > 0)
+        return;
+    change.tablesWithUnknownRows.insert(table);
+    if (!m_inTransaction)
+        announce();
 }
 
-} // namespace
+void MyDbSQL::recordItem(int itemId) { pending().itemIds.insert(itemId); }
 
-std::shared_ptr<void> MyDbSQL::onIdMoved(IdMovedListener listener)
+void MyDbSQL::recordVerses(const QString& table, const QString& select, const QVariantList& params)
 {
-    return subscribeListener(m_idMovedListeners, std::move(listener));
+    MyUserDataChange& change = pending();
+    if (change.tablesWithUnknownRows.contains(table))
+        return;
+    const MyResultSet rows = queryRows(select, params);
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        const int verse = intOr(rows.value(r, 2), 0);
+        addNamed(change, change.verses,
+                 {intOr(rows.value(r, 0), 0), intOr(rows.value(r, 1), 0), verse,
+                  std::max(verse, intOr(rows.value(r, 3), verse))},
+                 table);
+    }
 }
 
-void MyDbSQL::idMoved(const QString& table, qint64 oldId, qint64 newId)
+void MyDbSQL::recordItemVerses(int itemId)
 {
-    tellListeners(m_idMovedListeners, table, oldId, newId);
+    recordVerses(QStringLiteral("item_verse"),
+                 QStringLiteral("SELECT book, chapter, verse, verse_end FROM item_verse WHERE item_id = ?"), {itemId});
+    recordVerses(QStringLiteral("commentary"),
+                 QStringLiteral("SELECT book, chapter, verse, verse FROM commentary WHERE item_id = ?"), {itemId});
 }
 
-std::shared_ptr<void> MyDbSQL::onContentReplaced(ContentReplacedListener listener)
+void MyDbSQL::recordHighlightRows(const QString& condition, const QVariantList& params)
 {
-    return subscribeListener(m_contentReplacedListeners, std::move(listener));
+    const QString table = QStringLiteral("item_highlight");
+    MyUserDataChange& change = pending();
+    if (change.tablesWithUnknownRows.contains(table))
+        return;
+    const MyResultSet rows =
+        queryRows(QStringLiteral("SELECT module_id, module_item_id FROM item_highlight WHERE ") + condition, params);
+    for (int r = 0; r < rows.rowCount(); ++r)
+        addNamed(change, change.highlightRows, {intOr(rows.value(r, 0), 0), QString(), intOr(rows.value(r, 1), 0)},
+                 table);
 }
 
-void MyDbSQL::contentReplaced(qint64 itemId) { tellListeners(m_contentReplacedListeners, itemId); }
+void MyDbSQL::announce() noexcept
+{
+    const std::unique_ptr<MyUserDataChange> change = std::move(m_pending);
+    if (!change || change->isEmpty())
+        return;
+    try {
+        change->database = getDbModuleCode();
+        change->filePath = m_filePath;
+        QHash<int, QString> codes;
+        for (MyUserDataChange::ModuleRow& row : change->highlightRows) {
+            if (!codes.contains(row.moduleId))
+                codes.insert(row.moduleId, getModuleTypeNameByModuleId(row.moduleId));
+            row.moduleCode = codes.value(row.moduleId);
+            // A module whose number went too cannot be told apart from the others.
+            if (row.moduleCode.isNull())
+                change->tablesWithUnknownRows.insert(QStringLiteral("item_highlight"));
+        }
+    } catch (...) {
+        // What was written stays written; whoever listens takes every table as changed.
+        change->tablesWithUnknownRows = change->tables;
+    }
+    MyUserDataEvents::instance().announce(*change);
+}
+
+void MyDbSQL::moveRowId(const QString& table, const QString& column, qint64 oldId, qint64 newId)
+{
+    const StoreWrite write(*this);
+    execSQL(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + column +
+                QStringLiteral(" = ?, mod_up_id = 0 WHERE ") + column + QStringLiteral(" = ?"),
+            {newId, oldId});
+    if (getChanges() > 0)
+        pending().moved.append({table, oldId, newId});
+}
 
 // Ids and order numbers.
 
@@ -756,6 +979,7 @@ void MyDbSQL::deleteRecorded(const QString& table, const QString& uniqueColumn, 
 
 int MyDbSQL::setItem(int id, const QString& name, int orderNum)
 {
+    const StoreWrite write(*this);
     dropLastItem();
     const bool isNew = id < 1;
     int order = orderNum;
@@ -781,6 +1005,7 @@ int MyDbSQL::setItem(int id, const QString& name, int orderNum)
     if (isNew || before)
         after = name.isNull() ? QVariant() : QVariant(name);
     reorderItemsAround(before, after, id);
+    recordItem(id);
     return id;
 }
 
@@ -792,6 +1017,7 @@ std::unique_ptr<MyDataStore> MyDbSQL::getItems()
 
 void MyDbSQL::reorderItems()
 {
+    const StoreWrite write(*this);
     dropLastItem();
     execSQL(QStringLiteral("UPDATE item SET order_num = r.pos FROM (SELECT rowid AS rid, "
                            "row_number() OVER (ORDER BY name, id) - 1 AS pos FROM item) AS r "
@@ -810,6 +1036,7 @@ std::optional<QVariant> MyDbSQL::itemName(int id)
 
 void MyDbSQL::reorderItemsAround(const std::optional<QVariant>& from, const std::optional<QVariant>& to, int id)
 {
+    const StoreWrite write(*this);
     dropLastItem();
     if (!m_itemOrderKnown) {
         reorderItems();
@@ -857,7 +1084,10 @@ void MyDbSQL::reorderItemsAround(const std::optional<QVariant>& from, const std:
 
 void MyDbSQL::deleteItem(int id)
 {
+    const StoreWrite write(*this);
     dropLastItem();
+    recordItem(id);
+    recordItemVerses(id);
     deleteItemVerses(id);
     deleteItemProperties(id);
     deleteItemHighlights(id);
@@ -872,6 +1102,7 @@ void MyDbSQL::deleteItem(int id)
 int MyDbSQL::setPropertyType(int id, const QString& name, int highlightType1, const QString& highlightValue1,
                              int highlightType2, const QString& highlightValue2, int orderNum)
 {
+    const StoreWrite write(*this);
     const bool isNew = id < 1;
     if (isNew)
         id = getPropertyTypeNextId();
@@ -893,6 +1124,15 @@ int MyDbSQL::setPropertyType(int id, const QString& name, int highlightType1, co
                                "highlight_value2=?, modify_date=?, mod_up_id=0 WHERE id = ?"),
                 {name, highlightType1, highlightValue1, highlightType2, highlightValue2, date, id});
     }
+    // The category's look shows on the verses of every item that has it.
+    if (!isNew) {
+        const QString linked =
+            QStringLiteral(" WHERE item_id IN (SELECT item_id FROM item_property WHERE property_id = ?)");
+        recordVerses(QStringLiteral("item_verse"),
+                     QStringLiteral("SELECT book, chapter, verse, verse_end FROM item_verse") + linked, {id});
+        recordVerses(QStringLiteral("commentary"),
+                     QStringLiteral("SELECT book, chapter, verse, verse FROM commentary") + linked, {id});
+    }
     return id;
 }
 
@@ -908,6 +1148,9 @@ std::unique_ptr<MyDataStore> MyDbSQL::getPropertyType(int id)
 
 int MyDbSQL::setItemProperty(int itemId, int propertyId)
 {
+    const StoreWrite write(*this);
+    recordItem(itemId);
+    recordItemVerses(itemId);
     deleteItemPropertiesExcept(itemId);
     const int id = getItemPropertyNextId();
     execSQL(QStringLiteral("INSERT INTO item_property (id, item_id, property_id, mod_up_id) VALUES (?, ?, ?, 0)"),
@@ -926,11 +1169,17 @@ std::unique_ptr<MyDataStore> MyDbSQL::getItemProperties(int itemId)
 
 void MyDbSQL::deleteItemProperties(int itemId)
 {
+    const StoreWrite write(*this);
+    recordItem(itemId);
+    recordItemVerses(itemId);
     deleteRecorded(QStringLiteral("item_property"), QStringLiteral("id"), QStringLiteral("item_id = ?"), {itemId});
 }
 
 void MyDbSQL::deleteItemPropertiesExcept(int itemId)
 {
+    const StoreWrite write(*this);
+    recordItem(itemId);
+    recordItemVerses(itemId);
     deleteRecorded(QStringLiteral("item_property"), QStringLiteral("id"), QStringLiteral("item_id = ? and id<>0"),
                    {itemId});
 }
@@ -939,6 +1188,7 @@ void MyDbSQL::deleteItemPropertiesExcept(int itemId)
 
 int MyDbSQL::setItemVerse(int itemId, int moduleId, int book, int chapter, int verse, int verseEnd)
 {
+    const StoreWrite write(*this);
     const int id = getItemVerseNextId();
     const int order = getItemVerseMaxOrderNum(itemId) + 1;
     m_caches.itemVerseMaxOrderNum = order;
@@ -946,6 +1196,9 @@ int MyDbSQL::setItemVerse(int itemId, int moduleId, int book, int chapter, int v
     execSQL(QStringLiteral("INSERT INTO item_verse (id, item_id, module_id, book, chapter, verse, verse_end, "
                            "is_internal, order_num, modify_date, mod_up_id) VALUES (?, ?, ?, ?, ?, ?, ?, 0, ?, ?, 0)"),
             {id, itemId, moduleId, book, chapter, verse, verseEnd, order, date});
+    recordItem(itemId);
+    addNamed(pending(), pending().verses, {book, chapter, verse, std::max(verse, verseEnd)},
+             QStringLiteral("item_verse"));
     return id;
 }
 
@@ -978,6 +1231,7 @@ int MyDbSQL::getItemVerseId(int itemId, int book, int chapter, int verse)
 
 void MyDbSQL::reorderItemVerses(std::optional<int> itemId)
 {
+    const StoreWrite write(*this);
     if (!itemId) {
         const auto items = getItems();
         for (int i = 0; i < items->getRowCount(); ++i)
@@ -995,12 +1249,28 @@ void MyDbSQL::reorderItemVerses(std::optional<int> itemId)
 
 void MyDbSQL::deleteItemVerses(int itemId)
 {
+    const StoreWrite write(*this);
+    recordItem(itemId);
+    recordVerses(QStringLiteral("item_verse"),
+                 QStringLiteral("SELECT book, chapter, verse, verse_end FROM item_verse WHERE item_id = ?"), {itemId});
     deleteRecorded(QStringLiteral("item_verse"), QStringLiteral("id"), QStringLiteral("item_id=?"), {itemId});
+}
+
+void MyDbSQL::deleteItemVerse(int id)
+{
+    const StoreWrite write(*this);
+    const MyResultSet owner = queryRows(QStringLiteral("SELECT item_id FROM item_verse WHERE id = ?"), {id});
+    if (owner.rowCount() > 0)
+        recordItem(intOr(owner.value(0, 0), 0));
+    recordVerses(QStringLiteral("item_verse"),
+                 QStringLiteral("SELECT book, chapter, verse, verse_end FROM item_verse WHERE id = ?"), {id});
+    deleteRecorded(QStringLiteral("item_verse"), QStringLiteral("id"), QStringLiteral("id=?"), {id});
 }
 
 int MyDbSQL::setItemHighlight(int itemId, int moduleId, int moduleItemId, int pos, int posEnd, int highlightType,
                               const QString& highlightValue)
 {
+    const StoreWrite write(*this);
     const int id = getItemHighlightNextId();
     const QString date = getModifyDateStr();
     // An existing row of this id keeps its sync state (mod_dev_id).
@@ -1012,6 +1282,8 @@ int MyDbSQL::setItemHighlight(int itemId, int moduleId, int moduleItemId, int po
                                "highlight_type, highlight_value, modify_date, mod_up_id) "
                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"),
                 {id, itemId, moduleId, moduleItemId, pos, posEnd, highlightType, highlightValue, date});
+    recordItem(itemId);
+    addNamed(pending(), pending().highlightRows, {moduleId, QString(), moduleItemId}, QStringLiteral("item_highlight"));
     return id;
 }
 
@@ -1044,7 +1316,24 @@ std::unique_ptr<MyDataStore> MyDbSQL::getItemHighLight(int id, int itemId, int m
 
 void MyDbSQL::deleteItemHighlights(int itemId)
 {
+    const StoreWrite write(*this);
+    recordItem(itemId);
+    recordHighlightRows(QStringLiteral("item_id = ?"), {itemId});
     deleteRecorded(QStringLiteral("item_highlight"), QStringLiteral("id"), QStringLiteral("item_id = ?"), {itemId});
+}
+
+void MyDbSQL::deleteItemHighlight(int id)
+{
+    const StoreWrite write(*this);
+    recordHighlightRows(QStringLiteral("id = ?"), {id});
+    deleteRecorded(QStringLiteral("item_highlight"), QStringLiteral("id"), QStringLiteral("id = ?"), {id});
+}
+
+void MyDbSQL::setItemHighlightPos(int id, int pos, int posEnd)
+{
+    const StoreWrite write(*this);
+    recordHighlightRows(QStringLiteral("id = ?"), {id});
+    execSQL(QStringLiteral("UPDATE item_highlight set pos=?, pos_end=?, mod_up_id=0 WHERE id=?"), {pos, posEnd, id});
 }
 
 int MyDbSQL::getModuleTypeId(const QString& moduleCode, bool addWhenMissing)
@@ -1056,6 +1345,7 @@ int MyDbSQL::getModuleTypeId(const QString& moduleCode, bool addWhenMissing)
         return intOr(found.value(0, 0), -1);
     if (!addWhenMissing)
         return -1;
+    const StoreWrite write(*this);
     const int id = intOr(queryValue(QStringLiteral("SELECT max(id) FROM module")), 0) + 1;
     execSQL(QStringLiteral("INSERT INTO module (id, module_type) VALUES (?,?)"), {id, moduleCode});
     return id;
@@ -1072,6 +1362,8 @@ QString MyDbSQL::getModuleTypeNameByModuleId(int moduleId)
 
 void MyDbSQL::setItemContent(int itemId, const QString& data)
 {
+    const StoreWrite write(*this);
+    recordItem(itemId);
     dropLastItem();
     // An update in place keeps the row's sync state (mod_dev_id); only a new
     // row is inserted.
@@ -1082,6 +1374,8 @@ void MyDbSQL::setItemContent(int itemId, const QString& data)
 
 void MyDbSQL::deleteItemContent(int itemId, bool record)
 {
+    const StoreWrite write(*this);
+    recordItem(itemId);
     dropLastItem();
     if (record)
         deleteRecorded(QStringLiteral("item_content"), QStringLiteral("item_id"), QStringLiteral("item_id = ?"), {itemId});
@@ -1091,6 +1385,12 @@ void MyDbSQL::deleteItemContent(int itemId, bool record)
 
 void MyDbSQL::setCommentary(int itemId, int book, int chapter, int verse)
 {
+    const StoreWrite write(*this);
+    recordItem(itemId);
+    // The verse it leaves changes as much as the one it comes to.
+    recordVerses(QStringLiteral("commentary"),
+                 QStringLiteral("SELECT book, chapter, verse, verse FROM commentary WHERE item_id = ?"), {itemId});
+    addNamed(pending(), pending().verses, {book, chapter, verse, verse}, QStringLiteral("commentary"));
     execSQL(QStringLiteral("UPDATE commentary SET book=?, chapter=?, verse=?, mod_up_id=0 WHERE item_id = ?"),
             {book, chapter, verse, itemId});
     if (getChanges() == 0)
@@ -1128,6 +1428,10 @@ int MyDbSQL::getCommentaryItemId(int book, int chapter, int verse, int exceptIte
 
 void MyDbSQL::deleteCommentary(int itemId, bool record)
 {
+    const StoreWrite write(*this);
+    recordItem(itemId);
+    recordVerses(QStringLiteral("commentary"),
+                 QStringLiteral("SELECT book, chapter, verse, verse FROM commentary WHERE item_id = ?"), {itemId});
     if (record)
         deleteRecorded(QStringLiteral("commentary"), QStringLiteral("item_id"), QStringLiteral("item_id = ?"), {itemId});
     else
@@ -1155,6 +1459,7 @@ std::unique_ptr<MyDataStore> MyDbSQL::getFile(int id, const QString& name)
 
 void MyDbSQL::deleteUnusedFiles()
 {
+    const StoreWrite write(*this);
     const auto files = getFile(-1, QString());
     for (int i = 0; i < files->getRowCount(); ++i) {
         const QVariant id = files->getValueAt2(i, 0);

@@ -19,11 +19,14 @@
 
 class MyCon;
 class MyDbItemSQL;
+struct MyUserDataChange;
 
 /// One SQLite database file of the program: the connection, statements with
 /// bound values, transactions over the process-wide counter, the settings
 /// table with its cache, the declared schema with its upgrade, and the
 /// user-data tables (items, categories, verses, highlights, contents, files).
+/// Every change of the user-data tables is announced through
+/// MyUserDataEvents: at commit, or when a write outside a transaction ends.
 class MyDbSQL : public MyDb {
 public:
     /// Opens the file (creating it and its folders with create) and, unless
@@ -183,12 +186,18 @@ public:
     /// Renumbers one list in Bible order, or every list when no id is given.
     void reorderItemVerses(std::optional<int> itemId = std::nullopt);
     void deleteItemVerses(int itemId);
+    /// Deletes one verse row.
+    void deleteItemVerse(int id);
     int setItemHighlight(int itemId, int moduleId, int moduleItemId, int pos, int posEnd, int highlightType,
                          const QString& highlightValue);
     /// Highlights narrowed by every argument that is 0 or more. The whole verse
     /// reads as pos and pos_end -1 (rows stored with -2 included).
     std::unique_ptr<MyDataStore> getItemHighLight(int id, int itemId, int moduleId, int moduleItemId, int highlightType);
     void deleteItemHighlights(int itemId);
+    /// Deletes one highlight.
+    void deleteItemHighlight(int id);
+    /// Gives one highlight the character range pos to posEnd.
+    void setItemHighlightPos(int id, int pos, int posEnd);
     /// The module's number; -1 for an empty code or, without addWhenMissing, an unknown one.
     int getModuleTypeId(const QString& moduleCode, bool addWhenMissing);
     /// The module code of a number, or null.
@@ -229,20 +238,15 @@ public:
     /// Number of rows the last statement changed.
     int getChanges() const;
 
-    // Rows that took a new id (the sync's renumbering), told to whoever still
-    // holds the old one: a dialog open across the move would write under it.
-    using IdMovedListener = std::function<void(const QString& table, qint64 oldId, qint64 newId)>;
-    /// Listens until the returned handle is dropped.
-    [[nodiscard]] std::shared_ptr<void> onIdMoved(IdMovedListener listener);
-    /// Tells every listener; one that throws does not keep the others from hearing.
-    void idMoved(const QString& table, qint64 oldId, qint64 newId);
+    /// Gives the row of table whose column holds oldId the id newId, marked
+    /// for upload, and announces the move: a dialog open across it would
+    /// write under the old id. Rows that refer to it are the caller's; table
+    /// and column are the program's own names.
+    void moveRowId(const QString& table, const QString& column, qint64 oldId, qint64 newId);
 
-    // An entry's text written from outside its editor (a sync's download),
-    // told to an editor that shows it, which would otherwise keep the old one.
-    using ContentReplacedListener = std::function<void(qint64 itemId)>;
-    /// Listens until the returned handle is dropped.
-    [[nodiscard]] std::shared_ptr<void> onContentReplaced(ContentReplacedListener listener);
-    void contentReplaced(qint64 itemId);
+    /// Names an item whose rows a write changed, for the next announcement:
+    /// the store writes name theirs, the sync's import those it wrote.
+    void recordItem(int itemId);
 
 protected:
     struct DeferOpen {};
@@ -294,8 +298,26 @@ private:
     /// The ids handed out since the last commit or rollback, by table.
     QHash<QString, int> m_handedOut;
     int nextId(const QString& table, std::optional<int>& cache);
-    std::vector<std::weak_ptr<IdMovedListener>> m_idMovedListeners;
-    std::vector<std::weak_ptr<ContentReplacedListener>> m_contentReplacedListeners;
+
+    // What the writes since the last announcement changed.
+    class StoreWrite;
+    /// Store writes under way: their statements are described by them.
+    int m_storeWrites = 0;
+    bool m_inTransaction = false;
+    std::unique_ptr<MyUserDataChange> m_pending;
+    MyUserDataChange& pending();
+    /// Notes a statement that changed rows of a user table; one that no
+    /// store write describes counts the table's rows as unknown.
+    void noteStatement(const QString& sql);
+    /// Records the verses (book, chapter, verse, verse_end) a query returns;
+    /// too many for one redraw count as unknown rows of table.
+    void recordVerses(const QString& table, const QString& select, const QVariantList& params);
+    /// The verses of the item's verse rows and commentary row.
+    void recordItemVerses(int itemId);
+    /// The verses (module, row) of the highlights matching condition.
+    void recordHighlightRows(const QString& condition, const QVariantList& params);
+    /// Announces and forgets what was recorded; never throws.
+    void announce() noexcept;
 
     friend class MyDbTransaction;
 };

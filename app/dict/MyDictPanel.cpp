@@ -15,6 +15,7 @@
 #include "db/MyDictDbFile.h"
 #include "db/MyDictDbSQL.h"
 #include "db/MySysDataDbSQL.h"
+#include "highlight/MyHighlight.h"
 #include "history/MyHistory.h"
 #include "prgutil/AppUtil.h"
 #include "prgutil/MyDbUtil.h"
@@ -319,6 +320,16 @@ void MyDictPanel::operation_DISPLAY_DICT_BUBBLE_ALL_OFF()
 }
 
 // ---- The note window ----
+
+MyNotePanel::MyNotePanel()
+{
+    // The notes, the commentary and the user dictionaries; verse lists and highlights have windows of their own.
+    followUserData(
+        [](const QString& database) {
+            return database != MyHighlight::bookmarkDbCode() && database != MyHighlight::highlightDbCode();
+        },
+        QStringLiteral("NOTE"));
+}
 
 QWidget* MyNotePanel::build(MyStackMainState* screenState)
 {

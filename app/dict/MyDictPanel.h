@@ -53,6 +53,7 @@ protected:
 /// databases and whose entries open in the note editor.
 class MyNotePanel : public MyDictPanel {
 public:
+    MyNotePanel();
     QString getClassName() const override { return QStringLiteral("MyNotePanel"); }
     QString getRouteName() const override { return QStringLiteral("/note"); }
     QWidget* build(MyStackMainState* screenState) override;

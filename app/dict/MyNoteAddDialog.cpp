@@ -10,7 +10,6 @@
 #include "prgutil/FontProperty.h"
 #include "prgutil/MyDbUtil.h"
 #include "prgutil/PlatformUtil.h"
-#include "stackpanel/AppUIUtil.h"
 #include "stackpanel/MyBiblePanelInterface.h"
 #include "stackpanel/MyPanels.h"
 #include "stackpanel/MyStackMainPanel.h"
@@ -395,7 +394,6 @@ void MyNoteAddDialog::operation_saveItem()
         if (listener)
             listener->onMyNoteAddListener(db, savedId);
         AppUtil::getSysDataDb()->setDbParameter(lastUsedKey(), QString::number(propertyId));
-        AppUIUtil::userMarksChanged();
         MyUtil::launch(dismiss());
     } catch (...) {
         MyUtil::msgError(std::current_exception());
@@ -407,8 +405,6 @@ void MyNoteAddDialog::onMyBookmarkCategoryAddListener(int propertyId, int)
     try {
         loadCategories();
         categoryComboBox->setSelectedItem(propertyId);
-        if (db->isCommentary())
-            AppUIUtil::userMarksChanged();
         requestRefresh();
     } catch (...) {
         MyUtil::msgError(std::current_exception());

@@ -78,29 +78,36 @@ void MyStackNoteItemEditSubPanel::fillDictWithThisId2(int entryId, const QString
 void MyStackNoteItemEditSubPanel::followEntryMoves()
 {
     m_entryMoves.reset();
-    m_contentReplaced.reset();
     auto db = std::dynamic_pointer_cast<MyDictDbSQL>(MyDbUtil::getDictDb(myDictParam.moduleCode));
     if (!db || myDictParam.entryId < 0)
         return;
     // Left on the old id, the next store would write text for a note that no longer is there.
     std::weak_ptr<MyStackDictItemSubPanel> weak = weak_from_this();
-    m_entryMoves = db->onIdMoved([weak](const QString& table, qint64 oldId, qint64 newId) {
-        auto self = std::static_pointer_cast<MyStackNoteItemEditSubPanel>(weak.lock());
-        if (!self || table != QLatin1String("item") || self->myDictParam.entryId != oldId)
-            return;
-        self->myDictParam.entryId = newId;
-        if (const auto editor = self->getEditor(); editor && editor->rowID == oldId)
-            editor->rowID = int(newId);
-    });
-    // The sync wrote another text into the row: shown unchanged, the editor would store the old one again.
-    m_contentReplaced = db->onContentReplaced([weak](qint64 itemId) {
-        auto self = std::static_pointer_cast<MyStackNoteItemEditSubPanel>(weak.lock());
-        const auto editor = self ? self->getEditor() : nullptr;
-        if (!editor || editor->rowID != itemId || editor->changed)
-            return;
-        self->isForceRefill = true;
-        self->fillDictWithThisId();
-    });
+    m_entryMoves =
+        MyUserDataEvents::instance().listen([weak, path = db->getFilePath()](const MyUserDataChange& change) {
+            auto self = std::static_pointer_cast<MyStackNoteItemEditSubPanel>(weak.lock());
+            if (!self || change.filePath != path)
+                return;
+            for (const MyUserDataChange::Move& move : change.moved) {
+                if (move.table != QLatin1String("item") || self->myDictParam.entryId != move.oldId)
+                    continue;
+                self->myDictParam.entryId = move.newId;
+                if (const auto editor = self->getEditor(); editor && editor->rowID == move.oldId)
+                    editor->rowID = int(move.newId);
+            }
+            // The sync wrote another text into the row: shown unchanged, the editor would store the old one again.
+            // Refilled after the listeners, as refilling listens afresh.
+            if (change.touchesUnknownRows(QStringLiteral("item_content")) &&
+                change.itemIds.contains(int(self->myDictParam.entryId)))
+                MyUtil::post([weak] {
+                    auto panel = std::static_pointer_cast<MyStackNoteItemEditSubPanel>(weak.lock());
+                    const auto editor = panel ? panel->getEditor() : nullptr;
+                    if (!editor || editor->rowID != panel->myDictParam.entryId || editor->changed)
+                        return;
+                    panel->isForceRefill = true;
+                    panel->fillDictWithThisId();
+                });
+        });
 }
 
 QString MyStackNoteItemEditSubPanel::getStackSubPanelTitle()
@@ -169,7 +176,6 @@ void MyStackNoteItemEditSubPanel::saveContent(bool force)
         editor->setStored(operations);
         if (auto dict = AppUIUtil::myPanels().dictPanel)
             dict->refreshPending = true;
-        AppUIUtil::userMarksChanged();
     } catch (...) {
         // The mark stays set, so the next store tries again.
         MyUtil::msgError(std::current_exception());
@@ -299,7 +305,6 @@ void MyStackNoteItemEditSubPanel::deleteEntry(int entryId, const QString& module
         myDictParam = MyDictParam();
         // Nothing is left for a last-used entry to open.
         MyDictPanelUtil::removeLastUsedDictEntry(moduleCode, entryId);
-        AppUIUtil::userMarksChanged();
         if (mainPanel) {
             mainPanel->refreshPending = true;
             mainPanel->goBack();

@@ -2,6 +2,8 @@
 
 #include "dict/MyStackDictItemSubPanel.h"
 
+#include "db/MyUserDataEvents.h"
+
 class MyBibleDictTextEdit;
 
 /// The note editor: an entry sub-panel whose entry view is the rich-text
@@ -32,6 +34,5 @@ private:
     /// Follows the shown entry when the sync gives it a new id or writes its text.
     void followEntryMoves();
 
-    std::shared_ptr<void> m_entryMoves;
-    std::shared_ptr<void> m_contentReplaced;
+    MyUserDataEvents::Subscription m_entryMoves;
 };

@@ -45,7 +45,6 @@
 #include <algorithm>
 
 #include <QScopeGuard>
-#include <QTimer>
 #include <QUrl>
 
 namespace downloadactivity_detail {
@@ -555,7 +554,7 @@ void MyDownloadActivity::loadSiteModules(bool forced, const Recommended& offer)
             // Nothing here need wait for the network, so without the turn of the event loop the
             // end of loading would run inside the page's build, and the offer's dialog would be
             // put on a page that is not shown yet.
-            QTimer::singleShot(0, [site, after] {
+            MyUtil::postAfterEvent(nullptr, [site, after] {
                 MyUtil::launch([site, after]() -> QCoro::Task<> {
                     try {
                         co_await site->downloadModuleXML(false);

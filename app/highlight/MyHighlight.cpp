@@ -91,19 +91,6 @@ bool clears(int kind, const QString& value)
     return false;
 }
 
-void deleteRecordedHighlight(MyDictDbSQL& db, int id)
-{
-    db.execSQL(QStringLiteral("INSERT OR REPLACE INTO sync_deleted (table_name, table_unique_code)  SELECT "
-                              "'item_highlight', id FROM item_highlight WHERE id=? and mod_dev_id<>0"),
-               {id});
-    db.execSQL(QStringLiteral("DELETE FROM item_highlight WHERE id = ?"), {id});
-}
-
-void moveHighlight(MyDictDbSQL& db, int id, int pos, int posEnd)
-{
-    db.execSQL(QStringLiteral("UPDATE item_highlight set pos=?, pos_end=?, mod_up_id=0 WHERE id=?"), {pos, posEnd, id});
-}
-
 /// The cut without a transaction of its own.
 void cutRange(MyDictDbSQL& db, int moduleId, int row, int kind, int c, int d)
 {
@@ -122,13 +109,13 @@ void cutRange(MyDictDbSQL& db, int moduleId, int row, int kind, int c, int d)
         if (std::max(p, c) > std::min(e, d))
             continue;
         if (c <= p && e <= d) {
-            deleteRecordedHighlight(db, id);
+            db.deleteItemHighlight(id);
         } else if (c <= p) {
-            moveHighlight(db, id, d + 1, e);
+            db.setItemHighlightPos(id, d + 1, e);
         } else if (e <= d) {
-            moveHighlight(db, id, p, c - 1);
+            db.setItemHighlightPos(id, p, c - 1);
         } else {
-            moveHighlight(db, id, p, c - 1);
+            db.setItemHighlightPos(id, p, c - 1);
             db.setItemHighlight(itemId, moduleId, row, d + 1, e, kind, textOf(rows.value(i, 4)));
         }
     }
@@ -182,6 +169,15 @@ std::shared_ptr<MyDictDbSQL> MyHighlight::getHighlightDb()
 std::shared_ptr<MyDictDbSQL> MyHighlight::getBookmarkDb()
 {
     return hstore::openUserDb(hstore::g_bookmarkDb, hstore::kBookmark);
+}
+
+const QString& MyHighlight::highlightDbCode() { return hstore::kHighlight; }
+const QString& MyHighlight::bookmarkDbCode() { return hstore::kBookmark; }
+const QString& MyHighlight::commentaryDbCode() { return hstore::kCommentary; }
+
+bool MyHighlight::marksVerses(const QString& database)
+{
+    return database == hstore::kHighlight || database == hstore::kBookmark || database == hstore::kCommentary;
 }
 
 void MyHighlight::releaseDatabases()

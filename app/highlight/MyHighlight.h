@@ -26,6 +26,13 @@ public:
     /// Closes and forgets both (between tests; the module registry's close
     /// does the same).
     static void releaseDatabases();
+    /// The codes of the highlight, verse-list and personal commentary databases.
+    static const QString& highlightDbCode();
+    static const QString& bookmarkDbCode();
+    static const QString& commentaryDbCode();
+    /// Whether the database's rows mark verses of the Bible text: the verse
+    /// lists, the commentary and the highlights.
+    static bool marksVerses(const QString& database);
 
     /// Stores kind with value on the positions first to last of the verse row,
     /// after cutting the range out of that kind's stored ranges; a null colour

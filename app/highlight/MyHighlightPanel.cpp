@@ -1,5 +1,6 @@
 #include "highlight/MyHighlightPanel.h"
 
+#include "highlight/MyHighlight.h"
 #include "highlight/MyStackHighlightCategoryListSubPanel.h"
 #include "highlight/MyStackHighlightResultSubPanel.h"
 
@@ -9,6 +10,12 @@
 #include "uiutil/MyTitleStackLayout.h"
 #include "uiutil/MyToolBarButton.h"
 #include "util/MyUtil.h"
+
+MyHighlightPanel::MyHighlightPanel()
+{
+    followUserData([](const QString& database) { return database == MyHighlight::highlightDbCode(); },
+                   QStringLiteral("HIGHLIGHT"));
+}
 
 void MyHighlightPanel::registerClasses()
 {

@@ -8,6 +8,8 @@ class MyHighlightPanel : public MyStackMainPanel {
 public:
     static void registerClasses();
 
+    MyHighlightPanel();
+
     QString getClassName() const override { return QStringLiteral("MyHighlightPanel"); }
     QString getRouteName() const override { return QStringLiteral("/highlight"); }
     QWidget* build(MyStackMainState* screenState) override;

@@ -12,7 +12,6 @@
 #include "prgutil/MyDbUtil.h"
 #include "prgutil/PlatformUtil.h"
 #include "search/MySearchDataStore.h"
-#include "stackpanel/AppUIUtil.h"
 #include "stackpanel/MyPanels.h"
 #include "stackpanel/MyStackMainPanel.h"
 #include "uiutil/MyAlert.h"
@@ -150,7 +149,6 @@ void MyStackHighlightResultSubPanel::operation_DELETE_HIGHLIGHT(int group, int c
                                  return;
                              try {
                                  if (self->deleteHighlights(verseRow, kind)) {
-                                     AppUIUtil::userMarksChanged();
                                      const MyVerseListAdapter::Place place = self->adapter->keptPlace();
                                      self->adapter->removeChild(group, child);
                                      self->redraw();
@@ -173,10 +171,7 @@ bool MyStackHighlightResultSubPanel::deleteHighlights(int verseRow, int kind)
         MyDbTransaction transaction(*db);
         for (int row = 0; row < rows->getRowCount(); ++row) {
             const int id = rows->getIntegerValueAt(row, QStringLiteral("id")).value_or(-1);
-            db->execSQL(QStringLiteral("INSERT OR REPLACE INTO sync_deleted (table_name, table_unique_code)  "
-                                       "SELECT 'item_highlight', id FROM item_highlight WHERE id=? and mod_dev_id<>0"),
-                        {id});
-            db->execSQL(QStringLiteral("DELETE FROM item_highlight WHERE id = ?"), {id});
+            db->deleteItemHighlight(id);
         }
         transaction.commit();
     } catch (...) {

@@ -27,8 +27,6 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include <qcoro/qcorotimer.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -152,9 +150,9 @@ void MyMapInternalPanel::addImageCreateFunction(const PendingLoad& load)
 
 QCoro::Task<bool> MyMapInternalPanel::preparePaintInternalPanel()
 {
-    using namespace std::chrono_literals;
     std::weak_ptr<View> weak = weak_from_this();
     // One preparation at a time: a later one waits, then covers the view as it is then.
+    // It looks again after each turn of the event loop, in which the running one takes a step.
     while (true) {
         auto self = std::static_pointer_cast<MyMapInternalPanel>(weak.lock());
         if (!self)
@@ -162,7 +160,7 @@ QCoro::Task<bool> MyMapInternalPanel::preparePaintInternalPanel()
         if (!self->m_preparing)
             break;
         self.reset();
-        co_await QCoro::sleepFor(5ms);
+        co_await MyUtil::yieldToEventLoop();
     }
     bool loaded = false;
     {
@@ -186,7 +184,7 @@ QCoro::Task<bool> MyMapInternalPanel::preparePaintInternalPanel()
                 loaded = true;
             }
             self.reset();
-            co_await QCoro::sleepFor(0ms);
+            co_await MyUtil::yieldToEventLoop();
         }
     } catch (...) {
         if (auto self = std::static_pointer_cast<MyMapInternalPanel>(weak.lock()))

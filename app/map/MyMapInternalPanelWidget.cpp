@@ -4,13 +4,13 @@
 #include "uiutilandroid/ProgressIndicator.h"
 #include "uiutilandroid/ViewLayout.h"
 #include "util/LegacyExtensions.h"
+#include "util/MyClockTimer.h"
 #include "util/MyUtil.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QTimer>
 #include <QWheelEvent>
 
 MyMapCanvas::MyMapCanvas(MyMapInternalPanel* mapView, QWidget* parent)
@@ -20,15 +20,14 @@ MyMapCanvas::MyMapCanvas(MyMapInternalPanel* mapView, QWidget* parent)
     setMouseTracking(false);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
-    m_longPress = new QTimer(this);
-    m_longPress->setSingleShot(true);
-    m_longPress->setInterval(kLongPressMs);
-    connect(m_longPress, &QTimer::timeout, this, [this] {
+    m_longPress = std::make_unique<MyClockTimer>([this] {
         m_pressed = false;
         if (auto* v = view())
             v->onLongPress(m_pressPosition);
     });
 }
+
+MyMapCanvas::~MyMapCanvas() noexcept = default;
 
 MyMapInternalPanel* MyMapCanvas::view() const { return static_cast<MyMapInternalPanel*>(m_view.lock().get()); }
 
@@ -89,7 +88,7 @@ void MyMapCanvas::mousePressEvent(QMouseEvent* event)
     m_pressed = true;
     m_dragging = false;
     m_pressPosition = event->position();
-    m_longPress->start();
+    m_longPress->start(kLongPressMs);
 }
 
 void MyMapCanvas::mouseMoveEvent(QMouseEvent* event)

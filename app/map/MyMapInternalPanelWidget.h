@@ -4,9 +4,9 @@
 
 #include <QPointer>
 
+class MyClockTimer;
 class MyMapInternalPanel;
 class ProgressIndicator;
-class QTimer;
 
 /// The surface the map paints on and the hands on it: drag pans, the wheel
 /// and a double click zoom about the pointer, a long press or a right click
@@ -16,6 +16,7 @@ class MyMapCanvas : public QWidget {
     Q_OBJECT
 public:
     MyMapCanvas(MyMapInternalPanel* view, QWidget* parent);
+    ~MyMapCanvas() noexcept override;
 
     static constexpr int kLongPressMs = 500;
 
@@ -36,7 +37,7 @@ private:
     void takeSize();
 
     std::weak_ptr<View> m_view;
-    QTimer* m_longPress = nullptr;
+    std::unique_ptr<MyClockTimer> m_longPress;
     QPointF m_pressPosition;
     bool m_pressed = false;
     bool m_dragging = false;

@@ -27,6 +27,9 @@ public:
     bool isDot = false;
     /// The room of the view's own marks (the scale bar, the credit line): labels give way to it.
     bool isViewMark = false;
+    /// The dot of a place that gives way to a chapter's name beside it: the dot is not drawn,
+    /// names may lie there.
+    bool isClearance = false;
 
     /// All four corners of the other lie inside this one, edges included.
     bool contains(const MyMapRectangle& o) const

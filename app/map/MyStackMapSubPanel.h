@@ -100,8 +100,12 @@ public:
 
     // The places of the chapter.
     QCoro::Task<> setMapOnlyOneChapterVerseParam(VerseParam verse, bool flag) override;
-    /// Fits zoom and position to the places of the layers (keepView: leave them when the places are in view).
-    void setZoomAndPosition(const std::vector<std::shared_ptr<SVGDoc>>& layers, bool keepView);
+    /// Fits zoom and position to the places of the layers (keepView: leave them when the places are in view);
+    /// false when the layers have no placed place or the view no tile source, which leaves the view as it was.
+    bool setZoomAndPosition(const std::vector<std::shared_ptr<SVGDoc>>& layers, bool keepView);
+    /// The box of the Bible lands, from the Nile's delta to Damascus, that a map opened on a
+    /// chapter without places is fitted to: two unnamed places at its corners.
+    static std::shared_ptr<SVGDoc> bibleLands();
     /// The view got its size for the first time: a fitting made before, on
     /// the assumed size, is made again on the real one.
     void fitAgainOnTheRealSize();
@@ -121,6 +125,12 @@ public:
                                                      const std::vector<std::shared_ptr<SVGDoc>>& layers,
                                                      const std::shared_ptr<SVGDoc>& chapterLayer,
                                                      const QString& languageCode);
+    /// The places whose names (or other spellings) are nearest to the expression's letters,
+    /// accents, case, hyphens and blanks aside: a few slips away at most, nearest first.
+    static std::shared_ptr<MyDataStore> similarPlaces(const QString& expression,
+                                                      const std::vector<std::shared_ptr<SVGDoc>>& layers,
+                                                      const std::shared_ptr<SVGDoc>& chapterLayer,
+                                                      const QString& languageCode);
 
 private:
     std::shared_ptr<MyMapInternalPanel> mapInternalPanel;
@@ -172,4 +182,7 @@ private:
         bool keepView = false;
     };
     std::optional<Fitting> m_fittingBeforeLayout;
+    /// Set by every build of the layers: the next verse following fits the map, to the
+    /// Bible lands when nothing of the verse is placed.
+    bool m_fitAsOpened = true;
 };

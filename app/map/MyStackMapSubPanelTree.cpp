@@ -65,6 +65,8 @@ QCoro::Task<> MyStackMapSubPanel::initTree()
 {
     auto self = shared_from_this();
     self->isTreeInited = true;
+    // New layers (the first ones, or with a module that came or went) are shown fitted anew.
+    self->m_fitAsOpened = true;
     self->placesSVGDoc.reset();
     self->oneChapterSVGDoc.reset();
     auto sys = AppUtil::getSysDataDb();

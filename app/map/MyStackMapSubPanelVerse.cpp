@@ -21,6 +21,7 @@
 #include <QHash>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -148,8 +149,13 @@ QCoro::Task<> MyStackMapSubPanel::setMapOnlyOneChapterVerseParam(VerseParam v, b
                 fitting.push_back(layer);
             }
         }
-        if (needsFitting) {
-            self->setZoomAndPosition(fitting, !changed);
+        // A map opened (at the start, or with new layers) on a chapter without places shows the
+        // Bible lands, not wherever it was left.
+        const bool opened = std::exchange(self->m_fitAsOpened, false);
+        if (needsFitting || opened) {
+            if (!self->setZoomAndPosition(fitting, !changed) && opened &&
+                !self->setZoomAndPosition({bibleLands()}, false))
+                self->m_fitAsOpened = true;
             view.invalidate();
         }
         self->fillchapterTable();
@@ -168,7 +174,19 @@ void MyStackMapSubPanel::fitAgainOnTheRealSize()
     mapInternalPanel->invalidate();
 }
 
-void MyStackMapSubPanel::setZoomAndPosition(const std::vector<std::shared_ptr<SVGDoc>>& layers, bool keepView)
+std::shared_ptr<SVGDoc> MyStackMapSubPanel::bibleLands()
+{
+    auto lands = std::make_shared<SVGDoc>(QStringLiteral("Bible lands"), nullptr, -1);
+    for (const auto& [lon, lat] : {std::pair{29.5, 29.0}, std::pair{38.5, 34.5}}) {
+        auto corner = std::make_shared<SVGCircleElement>(lands, -1, QString());
+        corner->lonX = lon;
+        corner->latY = lat;
+        lands->svgCircleElementV.push_back(corner);
+    }
+    return lands;
+}
+
+bool MyStackMapSubPanel::setZoomAndPosition(const std::vector<std::shared_ptr<SVGDoc>>& layers, bool keepView)
 {
     auto& view = *mapInternalPanel;
     // A map shown for the first time follows its verse before it is laid out.
@@ -179,7 +197,7 @@ void MyStackMapSubPanel::setZoomAndPosition(const std::vector<std::shared_ptr<SV
     const int w = view.getWidth();
     const int h = view.getHeight();
     if (w == 0)
-        return;
+        return false;
     int n = 0;
     std::optional<Point2DDouble> mn;
     std::optional<Point2DDouble> mx;
@@ -193,7 +211,7 @@ void MyStackMapSubPanel::setZoomAndPosition(const std::vector<std::shared_ptr<SV
             mx = mx ? Point2DDouble{std::max(mx->x, b.x), std::max(mx->y, b.y)} : b;
     }
     if (!mn || !mx || !view.getTileServer())
-        return;
+        return false;
     const auto inView = [&] {
         const qint64 ax = MyMapTileServer::lonX2position(mn->x, view.getZoom());
         const qint64 bx = MyMapTileServer::lonX2position(mx->x, view.getZoom());
@@ -205,7 +223,7 @@ void MyStackMapSubPanel::setZoomAndPosition(const std::vector<std::shared_ptr<SV
     };
     // Places already in view keep the view as the user left it, before any zoom bound applies.
     if (keepView && inView())
-        return;
+        return true;
     const int zmin = n == 1 ? 6 : n == 2 ? 4 : (AppUIUtil::splitType.isEmpty() ? 4 : 3);
     int zmax = std::min(view.getTileServer()->maxZoom - 1, 11);
     if (n < 3 && !keepView)
@@ -224,7 +242,7 @@ void MyStackMapSubPanel::setZoomAndPosition(const std::vector<std::shared_ptr<SV
     if (y1 > y2)
         std::swap(y1, y2);
     if (keepView && inView())
-        return;
+        return true;
     qint64 bw = x2 - x1;
     qint64 bh = y2 - y1;
     qint64 cx = qint64(x1 + bw / 2.0);
@@ -257,6 +275,7 @@ void MyStackMapSubPanel::setZoomAndPosition(const std::vector<std::shared_ptr<SV
         }
     }
     view.setMapPosition(qint64(cx - w / 2.0 - 10), qint64(cy - h / 2.0));
+    return true;
 }
 
 std::shared_ptr<MyDataStore> MyStackMapSubPanel::getMapDataStore()

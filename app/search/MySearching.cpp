@@ -25,8 +25,6 @@
 
 #include <QHash>
 
-#include <qcoro/qcorotimer.h>
-
 #include <algorithm>
 #include <chrono>
 #include <vector>
@@ -379,9 +377,6 @@ bool standsTogether(const QStringList& pieces, const QString& separators)
     }
     return apostrophe && words > 0;
 }
-
-/// Lets the window repaint and take input between the steps of a search.
-QCoro::Task<> yieldToEventLoop() { co_await QCoro::sleepFor(std::chrono::milliseconds(0)); }
 
 /// A wide read window over a module store while its rows are read in
 /// ascending order: without one every row costs two system calls.
@@ -902,7 +897,7 @@ QCoro::Task<> MySearching::doSearch()
 
     for (int m = 0; m < searchDbV.size(); ++m) {
         if (m > 0)
-            co_await yieldToEventLoop();
+            co_await MyUtil::yieldToEventLoop();
         const std::shared_ptr<MyDb> db = searchDbV.elementAt(m);
         currentDb = db;
         if (db == searchDb) {
@@ -920,7 +915,7 @@ QCoro::Task<> MySearching::doSearch()
 
     currentDb = searchDb;
     bindKeys();
-    co_await yieldToEventLoop();
+    co_await MyUtil::yieldToEventLoop();
 
     std::shared_ptr<MyCalcHashMap> found;
     if (searchText.isEmpty() || calc->isEmpty()) {
@@ -941,7 +936,7 @@ QCoro::Task<> MySearching::doSearch()
     }
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    co_await yieldToEventLoop();
+    co_await MyUtil::yieldToEventLoop();
 
     if (auto* bible = dynamic_cast<MyBibleDb*>(bibleDb.get())) {
         MyDataStore* items = bible->getItemDS();
@@ -971,7 +966,7 @@ QCoro::Task<> MySearching::doSearch()
             searchDS->addRow2(code, row, QString(), cell(row, bookColumn), cell(row, chapterColumn),
                               cell(row, verseColumn), tag);
             if (++added % 5000 == 0)
-                co_await yieldToEventLoop();
+                co_await MyUtil::yieldToEventLoop();
         }
         co_return;
     }
@@ -998,7 +993,7 @@ QCoro::Task<> MySearching::doSearch()
                           verse ? std::optional<int>(int(verse->chapter)) : std::nullopt,
                           verse ? std::optional<int>(int(verse->verse)) : std::nullopt, tag);
         if (++added % 5000 == 0)
-            co_await yieldToEventLoop();
+            co_await MyUtil::yieldToEventLoop();
     }
 }
 

@@ -361,7 +361,6 @@ void MyStackSearchResultSubPanel::bibleRowMenu(int row)
     std::weak_ptr<MyStackSearchResultSubPanel> weak = weak_from_this();
     const auto refreshAfter = [weak] {
         return std::make_shared<MyBookmarkListener2>([weak](const std::optional<VerseParam>&) {
-            AppUIUtil::userMarksChanged();
             if (auto self = weak.lock())
                 self->refreshSubPanel();
         });
@@ -494,7 +493,6 @@ void MyStackSearchResultSubPanel::operation_BIBLE_MENU()
                                  MyUtil::runGuarded([weak, table] {
                                      auto listener = std::make_shared<MyBookmarkListener2>(
                                          [weak](const std::optional<VerseParam>&) {
-                                             AppUIUtil::userMarksChanged();
                                              if (auto self = weak.lock())
                                                  self->refreshSubPanel();
                                          });

@@ -14,7 +14,6 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QPointer>
-#include <QTimer>
 #include <QWidget>
 
 SettingsAppBar::SettingsAppBar()
@@ -87,28 +86,31 @@ QWidget* firstRow(QWidget* page, const QString& listId)
 /// shows after its slide begins), unless a row of it holds the focus already.
 void takeKeysAtFirstRow(QPointer<QWidget> page, const QString& listId, int triesLeft)
 {
-    QTimer::singleShot(triesLeft == 10 ? 0 : 50, page, [page, listId, triesLeft] {
-        if (!page)
-            return;
-        if (!page->isVisible()) {
+    MyUtil::postDelayed(
+        page,
+        [page, listId, triesLeft] {
+            if (!page)
+                return;
+            if (!page->isVisible()) {
+                if (triesLeft > 0)
+                    takeKeysAtFirstRow(page, listId, triesLeft - 1);
+                return;
+            }
+            // The page stack hands the focus to the bar's back button or to the list's scroll area,
+            // where Down only scrolls.
+            QWidget* focus = QApplication::focusWidget();
+            QWidget* list = page->findChild<QWidget*>(listId);
+            if (focus && list && list->isAncestorOf(focus) && !qobject_cast<QAbstractScrollArea*>(focus))
+                return;
+            if (QWidget* row = firstRow(page, listId)) {
+                row->setFocus(Qt::TabFocusReason);
+                return;
+            }
+            // The rows are laid out some events later.
             if (triesLeft > 0)
                 takeKeysAtFirstRow(page, listId, triesLeft - 1);
-            return;
-        }
-        // The page stack hands the focus to the bar's back button or to the list's scroll area,
-        // where Down only scrolls.
-        QWidget* focus = QApplication::focusWidget();
-        QWidget* list = page->findChild<QWidget*>(listId);
-        if (focus && list && list->isAncestorOf(focus) && !qobject_cast<QAbstractScrollArea*>(focus))
-            return;
-        if (QWidget* row = firstRow(page, listId)) {
-            row->setFocus(Qt::TabFocusReason);
-            return;
-        }
-        // The rows are laid out some events later.
-        if (triesLeft > 0)
-            takeKeysAtFirstRow(page, listId, triesLeft - 1);
-    });
+        },
+        triesLeft == 10 ? 0 : 50);
 }
 
 } // namespace

@@ -278,41 +278,6 @@ QCoro::Task<> AppUIUtil::initAppMain2()
 
 // ---- Shutdown ----
 
-void AppUIUtil::userMarksChanged()
-{
-    auto& panels = myPanels();
-    for (const auto& panel : {panels.bookmarkPanel, panels.highlightPanel, panels.notePanel})
-        if (panel)
-            panel->refreshPending = true;
-    // One redraw after the whole store, however many rows it wrote.
-    static bool posted = false;
-    if (posted)
-        return;
-    posted = true;
-    QTimer::singleShot(0, qApp, [] {
-        posted = false;
-        try {
-            MyBiblePanelInterface::instance().refreshBibleMarks();
-            auto& now = myPanels();
-            const std::pair<std::shared_ptr<MyStackMainPanel>, QLatin1String> lists[] = {
-                {now.bookmarkPanel, QLatin1String("BOOKMARK")},
-                {now.highlightPanel, QLatin1String("HIGHLIGHT")},
-                {now.notePanel, QLatin1String("NOTE")}};
-            for (const auto& [panel, name] : lists) {
-                if (!panel)
-                    continue;
-                // A list shown beside the text or alone reloads now; a hidden one when it is shown.
-                // Its root widget may be held by the split view, so the panel names count too.
-                ViewWidget* w = panel->rootLayout ? panel->rootLayout->widget() : nullptr;
-                if ((w && w->isVisible()) || currentPanelName == name || splitType == name)
-                    panel->checkRefreshPanel();
-            }
-        } catch (...) {
-            MyUtil::msgError(std::current_exception());
-        }
-    });
-}
-
 void AppUIUtil::windowClosing(bool exit)
 {
     if (initComplete) {

@@ -81,9 +81,6 @@ public:
 
     // ---- Shutdown ----
     static void windowClosing(bool exit);
-    /// A note, commentary entry, verse list or highlight was stored or deleted:
-    /// the Bible text redraws its marks and the shown lists reload, at once.
-    static void userMarksChanged();
     static void saveSysProperties();
 
     // ---- Histories ----

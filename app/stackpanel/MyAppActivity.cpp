@@ -18,7 +18,6 @@
 #include <QPalette>
 #include <QPointer>
 #include <QShortcut>
-#include <QTimer>
 #include <QToolTip>
 #include <QUuid>
 #include <QVBoxLayout>
@@ -162,10 +161,13 @@ void MyAppActivity::run(QWidget* parent)
                      [navigator = QPointer<MyNavigator>(m_navigator)](QWidget*, QWidget* now) {
                          if (!navigator || (now && now != navigator))
                              return;
-                         QTimer::singleShot(400, navigator, [navigator] {
-                             if (navigator)
-                                 giveTheKeysBack(navigator);
-                         });
+                         MyUtil::postDelayed(
+                             navigator,
+                             [navigator] {
+                                 if (navigator)
+                                     giveTheKeysBack(navigator);
+                             },
+                             400);
                      });
     // Anywhere in the window but under a dialog: the way to the search field.
     auto* find = new QShortcut(QKeySequence::Find, m_navigator);

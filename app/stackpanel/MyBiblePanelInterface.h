@@ -84,9 +84,6 @@ public:
     virtual void stopScroll() = 0;
     virtual void stopReading() = 0;
     virtual void closeBiblePopups() = 0;
-    /// Redraws the marks (notes, verse lists, highlights) of the shown chapter
-    /// in place; without a panel to redraw, the registry's panel redraws when shown.
-    virtual void refreshBibleMarks() = 0;
     /// One result row per Strong number of the verse from a fitting Strong
     /// dictionary; none when there is none (the download question is then asked).
     virtual std::shared_ptr<MySearchDataStore>

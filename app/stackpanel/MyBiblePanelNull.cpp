@@ -156,13 +156,6 @@ void MyBiblePanelNull::stopReading() { MyNullService::unserved(kBiblePanelName, 
 
 void MyBiblePanelNull::closeBiblePopups() { MyNullService::unserved(kBiblePanelName, "closeBiblePopups"); }
 
-void MyBiblePanelNull::refreshBibleMarks()
-{
-    MyNullService::unserved(kBiblePanelName, "refreshBibleMarks");
-    if (const auto panel = AppUIUtil::myPanels().biblePanel)
-        panel->refreshPending = true;
-}
-
 std::shared_ptr<MySearchDataStore> MyBiblePanelNull::getDictStrongRows(std::shared_ptr<MyBibleDb>, const VerseParam&,
                                                                        MyStrongRowsHolder&)
 {

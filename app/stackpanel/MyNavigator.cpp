@@ -4,10 +4,10 @@
 #include "stackpanel/MyStackMainStatefulWidget.h"
 #include "uiutil/SlideTransitionRouteBuilder.h"
 #include "util/LegacyExtensions.h"
+#include "util/MyUtil.h"
 
 #include <QKeyEvent>
 #include <QStackedLayout>
-#include <QTimer>
 
 MyNavigator::MyNavigator(MyRouteObserver* observer, QWidget* parent) : QWidget(parent), m_observer(observer)
 {
@@ -62,12 +62,14 @@ bool MyNavigator::pop()
         m_layout->setCurrentWidget(top->page);
     // The state goes when the page's transition would have ended, as a toolkit does.
     QPointer<QWidget> page = route->page;
-    QTimer::singleShot(SlideTransitionRouteBuilder::kPageTransitionMs, [route, page] {
-        if (route->screen && route->screen->state && route->screen->state->route == route.get())
-            route->screen->state->dispose();
-        if (page)
-            page->deleteLater();
-    });
+    MyUtil::postDelayed(
+        [route, page] {
+            if (route->screen && route->screen->state && route->screen->state->route == route.get())
+                route->screen->state->dispose();
+            if (page)
+                page->deleteLater();
+        },
+        SlideTransitionRouteBuilder::kPageTransitionMs);
     return true;
 }
 

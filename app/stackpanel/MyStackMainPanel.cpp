@@ -25,7 +25,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
-#include <QTimer>
 #include <QUuid>
 #include <QVBoxLayout>
 
@@ -163,21 +162,24 @@ void keepKeysIn(QWidget* page, int tries)
     // A page that replaces the one with the keys (results after a search from the field) takes
     // them on its first control, its ring showing; its rows may be built a moment later.
     QPointer<QWidget> target = page;
-    QTimer::singleShot(tries == 3 ? 0 : 100, page, [target, tries] {
-        if (!target || !target->isVisible())
-            return;
-        QWidget* f = QApplication::focusWidget();
-        if (f && target->isAncestorOf(f))
-            return;
-        // A list's own first row, not its scroll area.
-        for (auto* list : target->findChildren<ListViewWidget*>())
-            if (list->isVisible() && list->tabInto(true))
+    MyUtil::postDelayed(
+        page,
+        [target, tries] {
+            if (!target || !target->isVisible())
                 return;
-        if (QWidget* first = FocusNavigation::firstFocusableIn(target))
-            FocusNavigation::focusByKeyboard(first);
-        else if (tries > 1)
-            keepKeysIn(target, tries - 1);
-    });
+            QWidget* f = QApplication::focusWidget();
+            if (f && target->isAncestorOf(f))
+                return;
+            // A list's own first row, not its scroll area.
+            for (auto* list : target->findChildren<ListViewWidget*>())
+                if (list->isVisible() && list->tabInto(true))
+                    return;
+            if (QWidget* first = FocusNavigation::firstFocusableIn(target))
+                FocusNavigation::focusByKeyboard(first);
+            else if (tries > 1)
+                keepKeysIn(target, tries - 1);
+        },
+        tries == 3 ? 0 : 100);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "uiutil/MyAlert.h"
 #include "uiutil/MyTitleStackLayout.h"
 #include "uiutilandroid/LinearLayout.h"
+#include "uiutilandroid/ViewWidget.h"
 #include "util/LegacyExtensions.h"
 #include "util/MyUtil.h"
 
@@ -23,6 +24,31 @@ MyStackMainPanelBase::MyStackMainPanelBase()
 MyStackMainPanelBase::~MyStackMainPanelBase() noexcept = default;
 
 void MyStackMainPanelBase::activateParentEvents() { checkRefreshPanel(); }
+
+void MyStackMainPanelBase::followUserData(std::function<bool(const QString& database)> shows, const QString& code)
+{
+    m_userData =
+        MyUserDataEvents::instance().listen([this, shows = std::move(shows), code](const MyUserDataChange& change) {
+            if (!shows(change.database))
+                return;
+            refreshPending = true;
+            // One reload after the whole store, however many commits it took.
+            if (m_userDataReloadPosted)
+                return;
+            m_userDataReloadPosted = true;
+            QMetaObject::invokeMethod(
+                m_userData.get(),
+                [this, code] {
+                    m_userDataReloadPosted = false;
+                    // A list shown beside the text or alone reloads now; a hidden one when it is shown.
+                    // Its root widget may be held by the split view, so the panel names count too.
+                    ViewWidget* w = rootLayout ? rootLayout->widget() : nullptr;
+                    if ((w && w->isVisible()) || AppUIUtil::currentPanelName == code || AppUIUtil::splitType == code)
+                        MyUtil::runGuarded([this] { checkRefreshPanel(); });
+                },
+                Qt::QueuedConnection);
+        });
+}
 
 void MyStackMainPanelBase::openParentEvents()
 {

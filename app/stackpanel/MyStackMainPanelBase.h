@@ -4,6 +4,8 @@
 #include "stackpanel/MyStackMainStatefulWidget.h"
 #include "stackpanel/MyStackSubPanelInterface.h"
 
+#include "db/MyUserDataEvents.h"
+
 #include <functional>
 #include <memory>
 
@@ -64,4 +66,12 @@ public:
 protected:
     /// Asks the panel's current showing to redraw.
     void redrawPanel();
+    /// Marks the panel for refresh at every change of a user database that
+    /// shows passes; a panel on show (code: its name among the panels)
+    /// reloads once, after the change.
+    void followUserData(std::function<bool(const QString& database)> shows, const QString& code);
+
+private:
+    MyUserDataEvents::Subscription m_userData;
+    bool m_userDataReloadPosted = false;
 };

@@ -54,17 +54,19 @@ public:
             add(i);
     }
     /// Whether no taken box hits the box; a dot may lie under the view's own
-    /// marks (the scale bar, the credit line), which only labels give way to.
+    /// marks (the scale bar, the credit line), which only labels give way to, and a
+    /// label in the room cleared around a chapter's name, which only dots give way to.
     bool isFree(const MyMapRectangle& box, bool isLabel) const
     {
-        return eachNear(box, [&](const MyMapRectangle& o) { return !((isLabel || !o.isViewMark) && o.hits(box)); });
+        return eachNear(
+            box, [&](const MyMapRectangle& o) { return !((isLabel ? !o.isClearance : !o.isViewMark) && o.hits(box)); });
     }
     /// The names taken so far that overlap the area, each once, into `found`.
     void namesIn(const MyMapRectangle& area, std::vector<QRect>& found) const
     {
         found.clear();
         eachNear(area, [&](const MyMapRectangle& o) {
-            if (o.isDot || o.isViewMark || !o.intersects(area))
+            if (o.isDot || o.isViewMark || o.isClearance || !o.intersects(area))
                 return true;
             const QRect r = o.toRectF().toAlignedRect();
             // A box that spans two cells is met twice.
@@ -130,6 +132,8 @@ struct SVGDoc::PassPlaces {
     static qint64 orderOf(size_t layer, size_t place) { return (qint64(layer) << 32) | qint64(place); }
 
     std::vector<std::weak_ptr<SVGDoc>> docs;
+    /// The dots of the chapter's places, ordered by `sortDots`.
+    std::vector<QPoint> pinnedDots;
     Point2DFloat mapPosition;
     int zoom = 0;
     /// Looked up only when a name must move, so a pass where none does measures nothing more.
@@ -273,10 +277,12 @@ std::vector<QPoint> SVGDoc::dotsOf(const std::vector<std::shared_ptr<SVGDoc>>& d
         pass->docs.push_back(doc);
         if (doc) {
             doc->appendDots(mapPosition, zoom, dots);
+            doc->appendDots(mapPosition, zoom, pass->pinnedDots, true);
             doc->m_pass = pass;
         }
     }
     sortDots(dots);
+    sortDots(pass->pinnedDots);
     return dots;
 }
 
@@ -386,12 +392,12 @@ void SVGDoc::sortDots(std::vector<QPoint>& dots)
     std::sort(dots.begin(), dots.end(), [](QPoint a, QPoint b) { return a.x() < b.x(); });
 }
 
-void SVGDoc::appendDots(Point2DFloat mapPosition, int zoom, std::vector<QPoint>& dots) const
+void SVGDoc::appendDots(Point2DFloat mapPosition, int zoom, std::vector<QPoint>& dots, bool pinnedOnly) const
 {
     if (!isVisible)
         return;
     for (const auto& place : svgCircleElementV) {
-        if (!place->isVisible || place->failed)
+        if (!place->isVisible || place->failed || (pinnedOnly && !place->pinned))
             continue;
         try {
             place->checkData();
@@ -406,15 +412,18 @@ void SVGDoc::appendDots(Point2DFloat mapPosition, int zoom, std::vector<QPoint>&
     }
 }
 
+double SVGDoc::distanceToBox(const MyMapRectangle& box, QPointF p)
+{
+    const double dx = std::max({box.left - p.x(), 0.0, p.x() - box.right});
+    const double dy = std::max({box.top - p.y(), 0.0, p.y() - box.bottom});
+    return std::hypot(dx, dy);
+}
+
 bool SVGDoc::nearestToOwnDot(const MyMapRectangle& box, QPoint own, const std::vector<QPoint>* viewDots)
 {
     if (!viewDots)
         return true;
-    const auto distance = [&box](QPoint p) {
-        const double dx = std::max({box.left - p.x(), 0.0, p.x() - box.right});
-        const double dy = std::max({box.top - p.y(), 0.0, p.y() - box.bottom});
-        return std::hypot(dx, dy);
-    };
+    const auto distance = [&box](QPoint p) { return distanceToBox(box, p); };
     const double mine = distance(own);
     // A dot farther to the side than the own dot's distance cannot be nearer: only the dots
     // within that reach of the box are looked at (a pan draws hundreds of names).
@@ -471,6 +480,8 @@ void SVGDoc::paintPlaces(QPainter& canvas, QPen& paint, Point2DFloat mapPosition
         sortDots(*own);
         m_pass = std::make_shared<PassPlaces>();
         m_pass->docs.push_back(weak_from_this());
+        appendDots(mapPosition, zoom, m_pass->pinnedDots, true);
+        sortDots(m_pass->pinnedDots);
         m_pass->mapPosition = mapPosition;
         m_pass->zoom = zoom;
         reserveDots(mapPosition, zoom, occupiedBoxes, std::move(own));
@@ -601,6 +612,38 @@ void SVGDoc::paintPlaces(QPainter& canvas, QPen& paint, Point2DFloat mapPosition
                                         return moved;
                                     }
                                 }
+                        if (!place->pinned || !pass)
+                            return std::nullopt;
+                        // No spot clear of every dot: the chapter's name takes one clear of the chapter's
+                        // dots and of those drawn so far, and the other layers' places nearer to it than
+                        // its own dot, drawn after it, give way.
+                        for (const std::vector<QPoint>* tries : {&whole, &cut})
+                            for (const QPoint& at : *tries) {
+                                const MyMapRectangle box = boxAt(at);
+                                if (!isFree(box) || !nearestToOwnDot(box, {x, y}, &pass->pinnedDots))
+                                    continue;
+                                const double reach = distanceToBox(box, QPointF(x, y));
+                                const bool drawnNearer = std::any_of(
+                                    occupiedBoxes.begin(), occupiedBoxes.end(), [&](const MyMapRectangle& o) {
+                                        const auto owner = o.owner.lock();
+                                        return o.isDot && owner && !owner->pinned &&
+                                               distanceToBox(box, o.toRectF().center()) <= reach;
+                                    });
+                                if (drawnNearer)
+                                    continue;
+                                laterRoomsHit(*pass, box, order, {x, y}, occupiedBoxes, view);
+                                for (const PassPlaces::Room& room : *pass->rooms) {
+                                    const auto owner = room.box.owner.lock();
+                                    if (room.order <= order || !room.box.isDot || !owner || owner->pinned ||
+                                        distanceToBox(box, room.dot) > reach)
+                                        continue;
+                                    MyMapRectangle clearance = room.box;
+                                    clearance.isDot = false;
+                                    clearance.isClearance = true;
+                                    occupiedBoxes.push_back(clearance);
+                                }
+                                return at;
+                            }
                         return std::nullopt;
                     }();
                     if (chosen) {

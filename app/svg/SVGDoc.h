@@ -64,7 +64,8 @@ public:
     /// Called for every layer before their places are painted; a places pass without
     /// it sets aside its own layer's pinned dots. `viewDots` are the dots of every layer that
     /// the pass may draw (`dotsOf`): a name moved off its usual spot stays nearer its own dot
-    /// than any of them.
+    /// than any of them. A chapter's name that finds no such spot takes one nearer its dot than
+    /// the chapter's other dots and those drawn so far; the later places nearer it give way.
     void reserveDots(Point2DFloat mapPosition, int zoom, std::vector<MyMapRectangle>& occupiedBoxes,
                      std::shared_ptr<const std::vector<QPoint>> viewDots = {});
     /// The middles of the dots that the visible places of the layers would draw, in view pixels,
@@ -106,7 +107,9 @@ private:
     /// at the top; none when the view is empty or the box would cover its dot or still not fit.
     static std::optional<QPoint> keptInView(const QRect& view, int margin, const MyMapRectangle& dotBox, QPoint at,
                                             int width, int height);
-    void appendDots(Point2DFloat mapPosition, int zoom, std::vector<QPoint>& dots) const;
+    void appendDots(Point2DFloat mapPosition, int zoom, std::vector<QPoint>& dots, bool pinnedOnly = false) const;
+    /// How far a point lies from a box; 0 inside it.
+    static double distanceToBox(const MyMapRectangle& box, QPointF p);
     /// Orders dots from left to right, as `nearestToOwnDot` reads them.
     static void sortDots(std::vector<QPoint>& dots);
     /// Whether a name box lies nearer to its own dot (middle `own`) than to every other dot of

@@ -6,6 +6,7 @@
 #include "sync/MyRegLoginStore.h"
 #include "sync/MyRegUtil.h"
 #include "sync/MyRegWeb.h"
+#include "sync/MySyncProtocol.h"
 #include "sync/MySyncViews.h"
 
 #include "db/MySysDataDbSQL.h"
@@ -327,6 +328,12 @@ void MyRegCodeLoginDialog::checkAndSave()
             MyUtil::msgError2(syncviews::tr(QStringLiteral("Passwords_do_not_match__please_retype_")));
             return;
         }
+        // The service changes a password only for whoever knows the current one.
+        if (!newPassword.isEmpty() && m_passwordEditText->enabled && password.isEmpty()) {
+            MyUtil::msgError2(syncviews::tr(QStringLiteral("You_must_fill_in_this_field_")) + QStringLiteral(" - ") +
+                              syncviews::tr(QStringLiteral("Password")));
+            return;
+        }
         const auto weak = self();
         MyProgressDialog::create(MyProgressDialog::Action([weak, email, name, password, newPassword]() -> QCoro::Task<> {
             MyRegWeb record = MyRegWeb::getDefRegWeb();
@@ -339,7 +346,7 @@ void MyRegCodeLoginDialog::checkAndSave()
                 MyUtil::post([failure] { showRequestFailure(failure); });
                 co_return;
             }
-            if (record.getErrors().contains(QLatin1String("Incorrect password"))) {
+            if (record.getErrors().contains(MySyncProtocol::incorrectPassword)) {
                 MyUtil::post([] {
                     // Return keeps to Cancel: a reset mail is asked for by a click, never by a key meant for the form.
                     MyAlert::askWithNoHolding(

@@ -4,6 +4,7 @@
 #include "sync/MyRegLoginStore.h"
 #include "sync/MyRegUtil.h"
 #include "sync/MySyncConfig.h"
+#include "sync/MySyncProtocol.h"
 #include "sync/MySyncUtil.h"
 
 #include "db/MySysDataDbSQL.h"
@@ -11,16 +12,23 @@
 #include "prgutil/MyLanguageUtil.h"
 #include "util/MyHTMLParser.h"
 #include "util/MyUtil.h"
-#include "util/MyUtilBase64.h"
 #include "util/MyUtilHttp.h"
 
 #include <QByteArray>
-#include <QRandomGenerator>
 
-#include <crypt.h>
+namespace {
 
-#include <array>
-#include <cstring>
+/// The keys of the e-mail check and of the reminder, in the order they are sent.
+QList<std::pair<QString, QString>> accountKeys(const QString& email, const QString& pwbc)
+{
+    return {{MySyncProtocol::keyEmail, email},
+            {MySyncProtocol::keyPwbc, pwbc},
+            {MySyncProtocol::keyLanguage, MyLanguageUtil::getCurLanguageCode()},
+            {MySyncProtocol::keyPlatform, MyRegWeb::getPlatformStr()},
+            {MySyncProtocol::keyProgramTypeAccount, QString()}};
+}
+
+} // namespace
 
 MyRegWeb MyRegWeb::getDefRegWeb()
 {
@@ -44,7 +52,7 @@ void MyRegWeb::fillDef(MyRegWeb& record)
 QCoro::Task<> MyRegWeb::send(const QString& operation, const QList<std::pair<QString, QString>>& keys)
 {
     const QString url =
-        syncutil::requestUrl(MySyncConfig::getAccountBaseUrl(), QStringLiteral("prgreg"), operation, keys);
+        syncutil::requestUrl(MySyncConfig::getAccountBaseUrl(), MySyncProtocol::accountService, operation, keys);
     QString answer;
     try {
         // A form post: the e-mail and the password never stand in an address.
@@ -61,12 +69,7 @@ QCoro::Task<> MyRegWeb::checkEmail()
         importXML(QString());
         co_return;
     }
-    const QList<std::pair<QString, QString>> keys{{QStringLiteral("email"), email},
-                                                      {QStringLiteral("pwbc"), pwbc},
-                                                      {QStringLiteral("language"), MyLanguageUtil::getCurLanguageCode()},
-                                                      {QStringLiteral("platform"), getPlatformStr()},
-                                                      {QStringLiteral("program_type"), QString()}};
-    co_await send(QStringLiteral("REG_CHECK_EMAIL"), keys);
+    co_await send(MySyncProtocol::opCheckEmail, accountKeys(email, pwbc));
 }
 
 QCoro::Task<> MyRegWeb::sendEmailForgottenPassword()
@@ -75,12 +78,7 @@ QCoro::Task<> MyRegWeb::sendEmailForgottenPassword()
         importXML(QString());
         co_return;
     }
-    const QList<std::pair<QString, QString>> keys{{QStringLiteral("email"), email},
-                   {QStringLiteral("pwbc"), pwbc},
-                   {QStringLiteral("language"), MyLanguageUtil::getCurLanguageCode()},
-                   {QStringLiteral("platform"), getPlatformStr()},
-                   {QStringLiteral("program_type"), QString()}};
-    co_await send(QStringLiteral("REG_SEND_EMAIL_FORGOTTEN_PASSWORD"), keys);
+    co_await send(MySyncProtocol::opForgottenPassword, accountKeys(email, pwbc));
 }
 
 QCoro::Task<> MyRegWeb::registerUser(QString password, QString newPassword)
@@ -90,20 +88,20 @@ QCoro::Task<> MyRegWeb::registerUser(QString password, QString newPassword)
     const QString newHash = newPassword.isEmpty() ? QString() : getBCryptHashedEmailPassword(newPassword);
     if (!password.isEmpty() && (pwbc.isEmpty() || !checkBCryptPassword(password, pwbc)))
         pwbc = getBCryptHashedEmailPassword(password);
-    QList<std::pair<QString, QString>> keys{{QStringLiteral("listcode"), QString()},
-                                           {QStringLiteral("fullname"), userName},
-                                           {QStringLiteral("hostlanguage"), MyLanguageUtil::getLocaleLanguage()},
-                                           {QStringLiteral("email"), email},
-                                           {QStringLiteral("pw"), getEncryptedEmailPassword(password)},
-                                           {QStringLiteral("pwbc"), pwbc}};
+    QList<std::pair<QString, QString>> keys{{MySyncProtocol::keyListcode, QString()},
+                                            {MySyncProtocol::keyFullname, userName},
+                                            {MySyncProtocol::keyHostLanguage, MyLanguageUtil::getLocaleLanguage()},
+                                            {MySyncProtocol::keyEmail, email},
+                                            {MySyncProtocol::keyPw, getEncryptedEmailPassword(password)},
+                                            {MySyncProtocol::keyPwbc, pwbc}};
     if (!newPassword.isEmpty()) {
-        keys.append({QStringLiteral("newpw"), getEncryptedEmailPassword(newPassword)});
-        keys.append({QStringLiteral("newpwbc"), newHash});
+        keys.append({MySyncProtocol::keyNewPw, getEncryptedEmailPassword(newPassword)});
+        keys.append({MySyncProtocol::keyNewPwbc, newHash});
     }
-    keys.append({QStringLiteral("language"), MyLanguageUtil::getCurLanguageCode()});
-    keys.append({QStringLiteral("platform"), getPlatformStr()});
-    keys.append({QStringLiteral("program_type"), QString()});
-    co_await send(QStringLiteral("REG_USER"), keys);
+    keys.append({MySyncProtocol::keyLanguage, MyLanguageUtil::getCurLanguageCode()});
+    keys.append({MySyncProtocol::keyPlatform, getPlatformStr()});
+    keys.append({MySyncProtocol::keyProgramTypeAccount, QString()});
+    co_await send(MySyncProtocol::opRegisterUser, keys);
     if (!newPassword.isEmpty())
         pwbc = newHash;
 }
@@ -135,57 +133,6 @@ void MyRegWeb::importXML(const QString& answer)
                 errorV << text;
         }
     }
-}
-
-QString MyRegWeb::getBCryptHashedEmailPassword(const QString& password)
-{
-    std::array<char, 16> salt{};
-    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(salt.data()), salt.size() / sizeof(quint32));
-    std::array<char, CRYPT_GENSALT_OUTPUT_SIZE> setting{};
-    if (!crypt_gensalt_rn("$2b$", 10, salt.data(), static_cast<int>(salt.size()), setting.data(), static_cast<int>(setting.size())))
-        throw MyException(QStringLiteral("The password cannot be hashed."));
-    auto data = std::make_unique<crypt_data>();
-    std::memset(data.get(), 0, sizeof(crypt_data));
-    const QByteArray utf8 = password.toUtf8();
-    const char* hash = crypt_r(utf8.constData(), setting.data(), data.get());
-    if (!hash || hash[0] == '*')
-        throw MyException(QStringLiteral("The password cannot be hashed."));
-    return QString::fromLatin1(hash);
-}
-
-bool MyRegWeb::checkBCryptPassword(const QString& password, const QString& hash)
-{
-    if (!hash.startsWith(QLatin1String("$2")))
-        return false;
-    auto data = std::make_unique<crypt_data>();
-    std::memset(data.get(), 0, sizeof(crypt_data));
-    const QByteArray utf8 = password.toUtf8();
-    const QByteArray stored = hash.toLatin1();
-    const char* again = crypt_r(utf8.constData(), stored.constData(), data.get());
-    if (!again || again[0] == '*')
-        return false;
-    const QByteArray computed(again);
-    // Compared in full whatever the first difference, so the time tells nothing.
-    if (computed.size() != stored.size())
-        return false;
-    unsigned char diff = 0;
-    for (qsizetype i = 0; i < stored.size(); ++i)
-        diff |= static_cast<unsigned char>(computed[i] ^ stored[i]);
-    return diff == 0;
-}
-
-QString MyRegWeb::getEncryptedEmailPassword(const QString& password)
-{
-    if (password.isNull())
-        return QString();
-    return MyUtilBase64::stringToEncryptedBase64String(password, MySyncConfig::getAccountEncodingKey());
-}
-
-QString MyRegWeb::getDecryptedEmailPassword(const QString& encoded)
-{
-    if (encoded.isNull())
-        return QString();
-    return MyUtilBase64::encryptedBase64StringToString(encoded, MySyncConfig::getAccountEncodingKey());
 }
 
 QString MyRegUtil::checkEmail(const QString& email)

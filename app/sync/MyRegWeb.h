@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sync/MyRegWebEmail.h"
+#include "sync/MyRegWebPassword.h"
 
 #include <QString>
 #include <QStringList>
@@ -11,7 +12,7 @@
 
 /// The account record and the three requests of the account service: check
 /// an e-mail, create or update the account, send the forgotten-password mail.
-class MyRegWeb {
+class MyRegWeb : public MyRegWebPassword {
 public:
     MyRegWeb() = default;
 
@@ -37,13 +38,6 @@ public:
     QString getErrors() const { return errorV.join(QLatin1Char('\n')); }
 
     static QString getPlatformStr() { return QStringLiteral("PC"); }
-    /// bcrypt "$2b$" with cost 10 and a 16-byte salt from the system's secure source.
-    static QString getBCryptHashedEmailPassword(const QString& password);
-    /// Whether the password hashes to the stored hash under its own salt.
-    static bool checkBCryptPassword(const QString& password, const QString& hash);
-    static QString getEncryptedEmailPassword(const QString& password);
-    /// A null text stays null.
-    static QString getDecryptedEmailPassword(const QString& encoded);
 
 private:
     QCoro::Task<> send(const QString& operation, const QList<std::pair<QString, QString>>& keys);

@@ -8,6 +8,7 @@
 #include "sync/MyRegWeb.h"
 #include "sync/MySyncConfig.h"
 #include "sync/MySyncDisplayThread.h"
+#include "sync/MySyncProtocol.h"
 #include "sync/MySyncTables.h"
 #include "sync/MySyncViews.h"
 
@@ -119,7 +120,7 @@ QCoro::Task<MySyncAnswer> MySync::request(const QString& operation, const syncut
     // Every request is a form post: the account and the run's token travel
     // in the body, never in the address.
     const QString url =
-        syncutil::requestUrl(MySyncConfig::getSyncBaseUrl(), QStringLiteral("prgsync"), operation, keys);
+        syncutil::requestUrl(MySyncConfig::getSyncBaseUrl(), MySyncProtocol::syncService, operation, keys);
     QString answer;
     try {
         answer = co_await MyUtilHttp::getHttpUrlData(url, QStringLiteral("UTF-8"), true);
@@ -178,9 +179,9 @@ QCoro::Task<bool> MySync::connectAndPrepare(bool fullUpload, bool& restarted)
                                {QStringLiteral("dbstruversion"), AppUtil::getSysDataDb()->getDefStruVersion()}};
     if (fullUpload)
         keys.append({QStringLiteral("full_upload"), QStringLiteral("Y")});
-    MySyncAnswer answer = co_await request(QStringLiteral("CONNECT"), keys);
+    MySyncAnswer answer = co_await request(MySyncProtocol::opConnect, keys);
     if (answer.isError()) {
-        if (answer.getErrors().contains(QLatin1String("Incorrect password")))
+        if (answer.getErrors().contains(MySyncProtocol::incorrectPassword))
             postOpenAccountDialog();
         else
             showError(answer.getErrors());
@@ -303,7 +304,7 @@ QCoro::Task<bool> MySync::reserveIds()
                                    {QStringLiteral("table_max_id"), syncutil::num(maxId)},
                                    {QStringLiteral("reserve_count"), syncutil::num(newIds.size())},
                                    {QStringLiteral("short_table_name"), table->shortTableName}});
-        const MySyncAnswer answer = co_await request(QStringLiteral("PREPARE_UPLOAD_RESERVE"), keys);
+        const MySyncAnswer answer = co_await request(MySyncProtocol::opReserve, keys);
         if (answer.isError()) {
             showError(answer.getErrors());
             co_return false;

@@ -19,7 +19,6 @@
 #include "stackpanel/AppUIUtil.h"
 #include "stackpanel/MyDictPanelInterface.h"
 #include "stackpanel/MyPanels.h"
-#include "stackpanel/MyStackMainPanel.h"
 #include "util/MyClock.h"
 #include "util/MyUtil.h"
 #include "util/MyUtilDate.h"
@@ -37,18 +36,6 @@ bool isLoopTable(const QString& name)
     return name.compare(QLatin1String("item"), Qt::CaseInsensitive) == 0 ||
            name.compare(QLatin1String("item_verse"), Qt::CaseInsensitive) == 0 ||
            name.compare(QLatin1String("item_content"), Qt::CaseInsensitive) == 0;
-}
-
-void flagPanel(const char* code)
-{
-    if (auto panel = AppUIUtil::myPanels().get(QLatin1String(code)))
-        panel->refreshPending = true;
-}
-
-void refreshPanel(const char* code)
-{
-    if (auto panel = AppUIUtil::myPanels().get(QLatin1String(code)))
-        panel->checkRefreshPanel();
 }
 
 /// Runs one follow-up step on its own: a failure is shown and the next step runs.
@@ -188,6 +175,8 @@ void MySyncDisplayThread::displayMessage(const QString&, const QString& operatio
     }
 }
 
+// The windows follow the rows the run writes through the stores' own
+// announcements; the requests here are the run's bookkeeping.
 void MySyncDisplayThread::addTODOAfterSync(const MySyncTable& table)
 {
     const QString code = table.db ? table.db->getDbModuleCode() : QString();
@@ -195,21 +184,16 @@ void MySyncDisplayThread::addTODOAfterSync(const MySyncTable& table)
     if (isLoopTable(table.tableName)) {
         if (code == QLatin1String("MyNote") || code == QLatin1String("MyCommentary")) {
             db->setProperty(QStringLiteral("NEED_REORDER_ITEM_") + code, QStringLiteral("Y"));
-            flagPanel("NOTE");
         } else if (code == QLatin1String("MyBookmark")) {
             db->setProperty(QStringLiteral("NEED_REORDER_ITEM_MyBookmark"), QStringLiteral("Y"));
-            flagPanel("BOOKMARK");
         }
     }
     if (code == QLatin1String("MyNote") || code == QLatin1String("MyCommentary")) {
         db->setProperty(QStringLiteral("NEED_REFRESH_ITEM_") + code, QStringLiteral("Y"));
-        flagPanel("NOTE");
     } else if (code == QLatin1String("MyBookmark")) {
         db->setProperty(QStringLiteral("NEED_REFRESH_ITEM_MyBookmark"), QStringLiteral("Y"));
-        flagPanel("BOOKMARK");
     } else if (code == QLatin1String("MyHighlight")) {
         db->setProperty(QStringLiteral("NEED_REFRESH_ITEM_MyHighlight"), QStringLiteral("Y"));
-        flagPanel("BIBLE");
     }
 }
 
@@ -222,23 +206,11 @@ void MySyncDisplayThread::afterSync()
         }
     });
     step([] {
-        if (isYes("NEED_REFRESH_ITEM_MyNote")) {
-            setNo("NEED_REFRESH_ITEM_MyNote");
-            refreshPanel("NOTE");
-        }
-    });
-    step([] {
         if (isYes("NEED_REORDER_ITEM_MyCommentary")) {
             auto db = AppUtil::getCommentaryDb();
             db->reorderItems();
             db->reorderItemVerses();
             setNo("NEED_REORDER_ITEM_MyCommentary");
-        }
-    });
-    step([] {
-        if (isYes("NEED_REFRESH_ITEM_MyCommentary")) {
-            setNo("NEED_REFRESH_ITEM_MyCommentary");
-            refreshPanel("NOTE");
         }
     });
     step([] {
@@ -249,18 +221,12 @@ void MySyncDisplayThread::afterSync()
             setNo("NEED_REORDER_ITEM_MyBookmark");
         }
     });
-    step([] {
-        if (isYes("NEED_REFRESH_ITEM_MyBookmark")) {
-            setNo("NEED_REFRESH_ITEM_MyBookmark");
-            refreshPanel("BOOKMARK");
-        }
-    });
-    step([] {
-        if (isYes("NEED_REFRESH_ITEM_MyHighlight")) {
-            setNo("NEED_REFRESH_ITEM_MyHighlight");
-            refreshPanel("BIBLE");
-        }
-    });
+    for (const char* name : {"NEED_REFRESH_ITEM_MyNote", "NEED_REFRESH_ITEM_MyCommentary",
+                             "NEED_REFRESH_ITEM_MyBookmark", "NEED_REFRESH_ITEM_MyHighlight"})
+        step([name] {
+            if (isYes(name))
+                setNo(name);
+        });
 }
 
 void MySyncDisplayThread::showSyncAskForDelete(const MyHashMap<QString, qint64>& cloudCounts,

@@ -91,9 +91,7 @@ bool MySyncTables::renumberTableID(const MySyncTable& table, qint64 oldId, qint6
     const QString column = table.uniqueColumnV.first();
     try {
         MyDbTransaction transaction(db);
-        db.execSQL(QStringLiteral("UPDATE ") + table.tableName + QStringLiteral(" SET ") + column +
-                       QStringLiteral(" = ?, mod_up_id = 0 WHERE ") + column + QStringLiteral(" = ?"),
-                   {newId, oldId});
+        db.moveRowId(table.tableName, column, oldId, newId);
         const auto move = [&](const char* referring, const char* referringColumn) {
             const QString c = QLatin1String(referringColumn);
             db.execSQL(QStringLiteral("UPDATE ") + QLatin1String(referring) + QStringLiteral(" SET ") + c +
@@ -127,7 +125,6 @@ bool MySyncTables::renumberTableID(const MySyncTable& table, qint64 oldId, qint6
         return false;
     }
     db.initCache();
-    db.idMoved(table.tableName, oldId, newId);
     // The last-used list names notes by id; it must keep pointing at this one.
     if (table.tableName == QLatin1String("item"))
         MyUtil::runGuarded([&] { MyDictPanelUtil::moveLastUsedDictEntry(db.getDictModuleCode(), oldId, newId); });

@@ -4,6 +4,7 @@
 #include "sync/MySync.h"
 
 #include "sync/MySyncDisplayThread.h"
+#include "sync/MySyncProtocol.h"
 
 #include "db/MyDictDbSQL.h"
 #include "db/MySysDataDbSQL.h"
@@ -260,7 +261,7 @@ QCoro::Task<bool> MySync::uploadDeletions()
         const auto send = [&]() -> QCoro::Task<bool> {
             const auto keys =
                 runKeys({{QStringLiteral("xml_data"), encodeBatch(batch)}, {QStringLiteral("programtype"), QString()}});
-            const MySyncAnswer answer = co_await request(QStringLiteral("DELETE_UPLOAD"), keys);
+            const MySyncAnswer answer = co_await request(MySyncProtocol::opDeleteUpload, keys);
             if (answer.isError()) {
                 showError(answer.getErrors());
                 co_return false;
@@ -299,7 +300,7 @@ QCoro::Task<bool> MySync::uploadRows()
         event(QStringLiteral("UPLOAD"), progress);
         const auto keys =
             runKeys({{QStringLiteral("xml_data"), encodeBatch(batch)}, {QStringLiteral("programtype"), QString()}});
-        const MySyncAnswer answer = co_await request(QStringLiteral("UPLOAD"), keys);
+        const MySyncAnswer answer = co_await request(MySyncProtocol::opUpload, keys);
         if (answer.isError()) {
             storeProperty(QStringLiteral("SYNC_WAS_FIXITEMINCONSISTENCY2"), QStringLiteral("N"));
             showError(answer.getErrors());
@@ -421,7 +422,7 @@ QCoro::Task<bool> MySync::downloadPages(const std::function<void(const MySyncAns
             keys.append({QStringLiteral("last_short_table_name"), lastShort});
             keys.append({QStringLiteral("last_table_unique_code"), lastUnique});
         }
-        const MySyncAnswer answer = co_await request(QStringLiteral("DOWNLOAD"), keys);
+        const MySyncAnswer answer = co_await request(MySyncProtocol::opDownload, keys);
         if (answer.isError()) {
             showError(answer.getErrors());
             co_return false;
@@ -495,8 +496,6 @@ QCoro::Task<bool> MySync::download()
     const bool answered = co_await downloadPages([&](const MySyncAnswer& answer) {
         total += answer.importRowV.size();
         MyDictDbSQL* current = nullptr;
-        // Texts written on this page, told once it is committed.
-        QList<std::pair<MyDictDbSQL*, qint64>> texts;
         const auto commitCurrent = [&current] {
             if (current)
                 current->commitTransaction();
@@ -534,8 +533,9 @@ QCoro::Task<bool> MySync::download()
                 }
                 applied.insert(key);
                 applyRow(row, table);
-                if (table.tableName.compare(QLatin1String("item_content"), Qt::CaseInsensitive) == 0)
-                    texts << std::pair{table.db.get(), syncutil::toLong(row.unique)};
+                // An editor that shows the text follows what the announcement names.
+                if (!row.del && table.tableName.compare(QLatin1String("item_content"), Qt::CaseInsensitive) == 0)
+                    table.db->recordItem(int(syncutil::toLong(row.unique)));
             }
             commitCurrent();
         } catch (...) {
@@ -551,8 +551,6 @@ QCoro::Task<bool> MySync::download()
         // Rows written behind the stores' backs: their cached ids and counts are stale.
         for (MyDictDbSQL* db : touched)
             db->initCache();
-        for (const auto& [db, itemId] : texts)
-            db->contentReplaced(itemId);
     });
     if (!answered)
         co_return false;

@@ -1,2 +1,2 @@
-# bcrypt for the account password.
-target_link_libraries(App PRIVATE crypt)
+# bcrypt for the account password (in the engine, which the sync server links too).
+target_link_libraries(AppEngine PUBLIC crypt)

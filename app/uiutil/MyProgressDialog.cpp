@@ -8,7 +8,6 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -116,7 +115,7 @@ QWidget* MyProgressDialog::build()
     std::weak_ptr<MyProgressDialog> weak = weak_from_this();
     // After the press is delivered: the layer goes with the pop-up.
     layer->onPress = [weak] {
-        QTimer::singleShot(0, [weak] {
+        MyUtil::postAfterEvent(nullptr, [weak] {
             if (auto self = weak.lock())
                 self->dismiss();
         });

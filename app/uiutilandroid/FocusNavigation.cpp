@@ -1,10 +1,10 @@
 #include "uiutilandroid/FocusNavigation.h"
 
 #include "uiutilandroid/ListViewWidget.h"
+#include "util/MyUtil.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
-#include <QTimer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QWidget>
@@ -273,7 +273,7 @@ void FocusNavigation::focusByKeyboard(QWidget* widget)
 
 void FocusNavigation::focusWhenShown(std::function<QWidget*()> target, int tries)
 {
-    QTimer::singleShot(0, qApp, [target = std::move(target), tries]() mutable {
+    MyUtil::postAfterEvent(qApp, [target = std::move(target), tries]() mutable {
         QWidget* w = target ? target() : nullptr;
         if (w && w->isVisible()) {
             focusByKeyboard(w);

@@ -5,8 +5,6 @@
 #include "uiutilandroid/ViewState.h"
 #include "util/MyUtil.h"
 
-#include <QTimer>
-
 #include <QEasingCurve>
 
 ScrollViewA::ScrollViewA() : scrollController(std::make_shared<ScrollController>()) {}
@@ -44,7 +42,7 @@ void ScrollViewA::scrollTo(int offset)
     // Changed views reach the widgets at the state's pending refresh: the
     // jump waits for it, as it waits for a frame being built.
     if (!MyUtil::isInFrame() && w && w->state() && w->state()->isRefreshPending())
-        QTimer::singleShot(0, w.data(), jump);
+        MyUtil::postAfterEvent(w.data(), jump);
     else
         MyUtil::addPostFrameCallback(jump);
 }

@@ -14,7 +14,6 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
-#include <QTimer>
 
 #include <cmath>
 
@@ -220,7 +219,7 @@ void SelectableText2::mousePressEvent(QMouseEvent* event)
         return;
     }
     const QPoint pt = event->position().toPoint();
-    m_press.press(this, pt, positionAt(pt), [this] { onLongPressTimeout(); });
+    m_press.press(pt, positionAt(pt), [this] { onLongPressTimeout(); });
     event->accept();
 }
 

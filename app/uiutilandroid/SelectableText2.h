@@ -13,7 +13,6 @@
 #include <optional>
 
 class QTextDocument;
-class QTimer;
 
 /// Read-only text, plain or styled, that the user selects with the mouse or
 /// the keyboard. Every selection is handed to the owner at once and then,

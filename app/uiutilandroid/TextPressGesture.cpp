@@ -1,13 +1,24 @@
 #include "uiutilandroid/TextPressGesture.h"
 
+#include "util/MyClockTimer.h"
+
 #include <QApplication>
-#include <QTimer>
 
 namespace {
 constexpr int kLongPressMs = 500;
 }
 
-void TextPressGesture::press(QObject* owner, QPoint point, int position, std::function<void()> onHeld)
+TextPressGesture::TextPressGesture()
+    : m_timer(std::make_unique<MyClockTimer>([this] {
+          if (m_onHeld)
+              m_onHeld();
+      }))
+{
+}
+
+TextPressGesture::~TextPressGesture() noexcept = default;
+
+void TextPressGesture::press(QPoint point, int position, std::function<void()> onHeld)
 {
     m_pressed = true;
     m_dragging = false;
@@ -15,14 +26,6 @@ void TextPressGesture::press(QObject* owner, QPoint point, int position, std::fu
     m_pressPoint = point;
     m_pressPosition = position;
     m_onHeld = std::move(onHeld);
-    if (!m_timer) {
-        m_timer = new QTimer(owner);
-        m_timer->setSingleShot(true);
-        QObject::connect(m_timer, &QTimer::timeout, owner, [this] {
-            if (m_onHeld)
-                m_onHeld();
-        });
-    }
     m_timer->start(kLongPressMs);
 }
 
@@ -48,8 +51,7 @@ TextPressGesture::Move TextPressGesture::move(QPoint point)
 TextPressGesture::Release TextPressGesture::release()
 {
     m_pressed = false;
-    if (m_timer)
-        m_timer->stop();
+    m_timer->stop();
     if (m_longPressing) {
         m_longPressing = false;
         return Release::LongPress;
@@ -64,6 +66,5 @@ TextPressGesture::Release TextPressGesture::release()
 void TextPressGesture::cancel()
 {
     m_pressed = m_dragging = m_longPressing = false;
-    if (m_timer)
-        m_timer->stop();
+    m_timer->stop();
 }

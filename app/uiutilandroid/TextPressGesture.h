@@ -3,9 +3,9 @@
 #include <QPoint>
 
 #include <functional>
+#include <memory>
 
-class QObject;
-class QTimer;
+class MyClockTimer;
 
 /// The press state of a selectable text: a tap, a drag that selects, or a
 /// press held still for half a second that selects by words.
@@ -14,8 +14,14 @@ public:
     enum class Move { Nothing, ExtendWords, Drag };
     enum class Release { Tap, Drag, LongPress };
 
-    /// A press at point (text position `position`); onHeld runs when it is held still.
-    void press(QObject* owner, QPoint point, int position, std::function<void()> onHeld);
+    TextPressGesture();
+    ~TextPressGesture() noexcept;
+    TextPressGesture(const TextPressGesture&) = delete;
+    TextPressGesture& operator=(const TextPressGesture&) = delete;
+
+    /// A press at point (text position `position`); onHeld runs when it is
+    /// held still. The callback does not outlive this object.
+    void press(QPoint point, int position, std::function<void()> onHeld);
     /// The held press becomes a long press; false when it ended or turned into a drag.
     bool becomeLongPress();
     /// What a move of the pressed pointer does; only while pressed.
@@ -34,6 +40,6 @@ private:
     bool m_longPressing = false;
     int m_pressPosition = -1;
     QPoint m_pressPoint;
-    QTimer* m_timer = nullptr;
+    std::unique_ptr<MyClockTimer> m_timer;
     std::function<void()> m_onHeld;
 };

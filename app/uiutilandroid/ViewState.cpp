@@ -3,8 +3,6 @@
 #include "uiutilandroid/View.h"
 #include "util/MyUtil.h"
 
-#include <QTimer>
-
 ViewState::ViewState() = default;
 ViewState::~ViewState() noexcept = default;
 
@@ -26,7 +24,7 @@ void ViewState::requestRefresh()
     if (m_pending)
         return;
     m_pending = true;
-    QTimer::singleShot(0, &m_context, [this] {
+    MyUtil::postAfterEvent(&m_context, [this] {
         if (m_pending)
             runRefresh();
     });

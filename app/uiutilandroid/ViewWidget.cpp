@@ -4,6 +4,7 @@
 #include "uiutilandroid/View.h"
 #include "uiutilandroid/ViewHooks.h"
 #include "uiutilandroid/ViewState.h"
+#include "util/MyClockTimer.h"
 #include "util/MyColor.h"
 #include "util/MyUtil.h"
 
@@ -19,7 +20,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTimer>
 #include <QToolTip>
 
 #include <algorithm>
@@ -768,11 +768,8 @@ void ViewWidget::mousePressEvent(QMouseEvent* event)
     m_pressed = true;
     m_longPressFired = false;
     if (getOnLongClicked()) {
-        if (!m_longPressTimer) {
-            m_longPressTimer = new QTimer(this);
-            m_longPressTimer->setSingleShot(true);
-            connect(m_longPressTimer, &QTimer::timeout, this, &ViewWidget::onLongPressTimeout);
-        }
+        if (!m_longPressTimer)
+            m_longPressTimer = std::make_unique<MyClockTimer>([this] { onLongPressTimeout(); });
         m_longPressTimer->start(kTapLongPressMs);
     }
     if (m_tooltipTimer)
@@ -834,9 +831,7 @@ void ViewWidget::enterEvent(QEnterEvent* event)
     }
     if (m_view && m_view->tooltip && !m_view->tooltip->isEmpty()) {
         if (!m_tooltipTimer) {
-            m_tooltipTimer = new QTimer(this);
-            m_tooltipTimer->setSingleShot(true);
-            connect(m_tooltipTimer, &QTimer::timeout, this, [this] {
+            m_tooltipTimer = std::make_unique<MyClockTimer>([this] {
                 if (m_view && m_view->tooltip && underMouse())
                     QToolTip::showText(QCursor::pos(), *m_view->tooltip, this);
             });

@@ -15,9 +15,9 @@
 #include <optional>
 
 class GlobalKey;
+class MyClockTimer;
 class QAbstractButton;
 class QLabel;
-class QTimer;
 class View;
 class ViewState;
 
@@ -248,8 +248,8 @@ private:
     bool m_tapFocus = false;
     QLabel* m_badge = nullptr;
     QWidget* m_focusFrame = nullptr;
-    QTimer* m_longPressTimer = nullptr;
-    QTimer* m_tooltipTimer = nullptr;
+    std::unique_ptr<MyClockTimer> m_longPressTimer;
+    std::unique_ptr<MyClockTimer> m_tooltipTimer;
     std::optional<QString> m_checkedGravity;
     std::optional<QString> m_checkedLayoutGravity;
     static inline int s_retainDepth = 0;

@@ -13,14 +13,19 @@
 #include "prgutil/MyLanguageUtil.h"
 #include "prgutil/TranslateHelper.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QStringList>
 
 #include <boost/stacktrace.hpp>
+#include <qcoro/qcorotimer.h>
+
+#include <chrono>
 
 #include <sstream>
 #include <vector>
@@ -322,6 +327,41 @@ void MyUtil::postDelayed(std::function<void()> callback, qint64 ms)
     delayed(std::move(callback), ms);
 }
 
+void MyUtil::postDelayed(const QObject* context, std::function<void()> callback, qint64 ms)
+{
+    if (!callback)
+        return;
+    if (ms <= 0) {
+        postAfterEvent(context, std::move(callback));
+        return;
+    }
+    if (!context) {
+        postDelayed(std::move(callback), ms);
+        return;
+    }
+    delayed(
+        [owner = QPointer<QObject>(const_cast<QObject*>(context)), callback = std::move(callback)] {
+            if (owner)
+                callback();
+        },
+        ms);
+}
+
+void MyUtil::postAfterEvent(const QObject* context, std::function<void()> callback)
+{
+    if (!callback)
+        return;
+    QObject* receiver = context ? const_cast<QObject*>(context) : QCoreApplication::instance();
+    if (!receiver) {
+        // No event loop to wait for.
+        runGuarded(callback);
+        return;
+    }
+    // A posted call: Qt drops it with its receiver.
+    QMetaObject::invokeMethod(
+        receiver, [callback = std::move(callback)] { runGuarded(callback); }, Qt::QueuedConnection);
+}
+
 void MyUtil::runInMainThread(const std::function<void()>& callback)
 {
     if (callback)
@@ -329,6 +369,8 @@ void MyUtil::runInMainThread(const std::function<void()>& callback)
 }
 
 QCoro::Task<> MyUtil::sleep(qint64 ms) { return MyClock::instance().sleep(ms); }
+
+QCoro::Task<> MyUtil::yieldToEventLoop() { co_await QCoro::sleepFor(std::chrono::milliseconds(0)); }
 
 MyUtil::FramePhase::FramePhase() { ++g_frameDepth; }
 

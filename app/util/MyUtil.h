@@ -17,6 +17,7 @@
 #include <optional>
 
 class QIcon;
+class QObject;
 class QRegularExpression;
 class StringBuilder;
 class View;
@@ -60,10 +61,21 @@ public:
     /// Runs the callback once after ms milliseconds of the program clock.
     /// Cannot be cancelled; a failure in it goes to msgError.
     static void postDelayed(std::function<void()> callback, qint64 ms);
+    /// Runs the callback after ms milliseconds of the program clock unless
+    /// context is destroyed first; a delay of 0 runs it after the current
+    /// event, as postAfterEvent does. A failure in it goes to msgError.
+    static void postDelayed(const QObject* context, std::function<void()> callback, qint64 ms);
+    /// Runs the callback once the current event is handled, after the events
+    /// posted before, unless context is destroyed first (without a context
+    /// it belongs to the application). A failure in it goes to msgError.
+    static void postAfterEvent(const QObject* context, std::function<void()> callback);
     /// There is one thread: runs the callback at once.
     static void runInMainThread(const std::function<void()>& callback);
     /// Completes after ms milliseconds of the program clock.
     static QCoro::Task<> sleep(qint64 ms);
+    /// Completes once the events waiting now are handled: a long task lets
+    /// the window repaint and take input between its steps.
+    static QCoro::Task<> yieldToEventLoop();
 
     /// Marks the building, laying out or painting of a frame for its
     /// lifetime; post-frame callbacks run when the outermost one ends.

@@ -6,6 +6,7 @@
 #include "textstyle/MyDocument.h"
 #include "textstyle/MyTextSpan.h"
 #include "uiutilandroid/ScrollViewA.h"
+#include "support/VirtualClock.h"
 #include "uiutilandroid/ViewState.h"
 
 #include <QAbstractScrollArea>
@@ -341,8 +342,11 @@ TEST(SubPanelFillLazy, ASelectionStaysWithItsVerseWhileTheRowsAroundAreBuiltAndH
         ASSERT_TRUE(w) << mode;
         // A long press selects the word under it.
         const QPoint at(w->width() / 2, w->height() / 2);
-        QTest::mousePress(w, Qt::LeftButton, {}, at);
-        QTest::qWait(900);
+        {
+            VirtualClock clock;
+            QTest::mousePress(w, Qt::LeftButton, {}, at);
+            clock.advance(500);
+        }
         QTest::mouseRelease(w, Qt::LeftButton, {}, at);
         ASSERT_TRUE(view->selectionStart && view->selectionEnd) << mode;
         const int start = *view->selectionStart;

@@ -5,7 +5,6 @@
 
 #include "bible/MyBiblePanelServices.h"
 #include "stackpanel/MyBookmarkPanelInterface.h"
-#include "stackpanel/MyPlaceholderPanel.h"
 #include "uiutilandroid/TextView.h"
 
 #include <QDir>
@@ -316,37 +315,39 @@ TEST_F(BookmarkTest, DeletingACategoryAsksAndThenSelectsTheFirstLeft)
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
-TEST_F(BookmarkTest, AChangeFlagsTheBibleAndVerseListWindowsForRefresh)
+TEST_F(BookmarkTest, TheVerseListWindowFollowsWhatTheDialogStores)
 {
-    auto& panels = AppUIUtil::myPanels();
-    panels.biblePanel = std::make_shared<MyPlaceholderPanel>(QStringLiteral("MyBiblePanel"), QStringLiteral("/bible"));
-    panels.bookmarkPanel =
-        std::make_shared<MyPlaceholderPanel>(QStringLiteral("MyBookmarkPanel"), QStringLiteral("/bookmark"));
+    auto lists = std::make_shared<MyBookmarkPanel>();
+    AppUIUtil::myPanels().bookmarkPanel = lists;
     const int faith = addCategory(QStringLiteral("Faith"));
+    flush();
+    lists->refreshPending = false;
 
     auto dialog = openAdd(kJohn316, nullptr, faith);
     dialog->cancelButtonClicked();
     settle();
-    EXPECT_FALSE(panels.biblePanel->refreshPending);
-    EXPECT_FALSE(panels.bookmarkPanel->refreshPending);
+    EXPECT_FALSE(lists->refreshPending) << "nothing was stored";
 
+    // Hidden, the window reloads when it is next shown.
     dialog = openAdd(kJohn316, nullptr, faith);
     dialog->okButtonClicked();
     settle();
-    EXPECT_TRUE(panels.biblePanel->refreshPending);
-    EXPECT_TRUE(panels.bookmarkPanel->refreshPending);
+    EXPECT_TRUE(lists->refreshPending);
 
-    // A verse-list window on show refreshes at once.
-    panels.biblePanel->refreshPending = false;
-    panels.bookmarkPanel->refreshPending = false;
+    // On show it reloads at once.
+    lists->refreshPending = false;
     AppUIUtil::currentPanelName = QStringLiteral("BOOKMARK");
     dialog = openAdd(kJohn316, nullptr, faith);
     dialog->deleteButtonClicked();
     settle();
     AppUIUtil::currentPanelName = QString();
-    EXPECT_TRUE(panels.biblePanel->refreshPending);
-    EXPECT_FALSE(panels.bookmarkPanel->refreshPending);
+    EXPECT_FALSE(lists->refreshPending);
     EXPECT_EQ(versesOf(faith), 0);
+
+    // Another database's changes are not its to show.
+    MyHighlight::getHighlightDb()->setItem(0, QStringLiteral("Highlight"), -1);
+    flush();
+    EXPECT_FALSE(lists->refreshPending);
 }
 
 TEST_F(BookmarkTest, AFailedWriteIsRolledBackAndLosesNothing)

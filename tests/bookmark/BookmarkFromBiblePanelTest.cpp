@@ -7,6 +7,7 @@
 #include "db/MyDictDbSQL.h"
 #include "highlight/MyHighlight.h"
 #include "search/MySearchDataStore.h"
+#include "textstyle/MyDocument.h"
 #include "search/MySearching.h"
 #include "stackpanel/AppUIUtil.h"
 #include "uiutil/MyButtonBlue.h"
@@ -45,14 +46,20 @@ TEST_F(BookmarkFromBiblePanel, TheSubPanelOpensTheDialogAsItsListener)
 {
     addChapters(QStringLiteral("KJV"), {QStringLiteral("43.3")}, 18);
     auto sub = showing(QStringLiteral("KJV"), 43, 3, 16);
-    const int category = MyHighlight::getBookmarkDb()->setItem(0, QStringLiteral("Faith"), -1);
-    // A stored change redraws the shown chapter's marks in place.
-    int redraws = 0;
-    testsupport::BiblePanelOverride counting;
-    counting.onRefreshBibleMarks = [&redraws, &counting] {
-        ++redraws;
-        counting.served().refreshBibleMarks();
+    auto db = MyHighlight::getBookmarkDb();
+    const int category = db->setItem(0, QStringLiteral("Faith"), -1);
+    db->setItemProperty(
+        category, db->setPropertyType(0, QStringLiteral("Faith"), 6, QStringLiteral("star_red"), 0, QString(), -1));
+    // The list's icon in a verse of the shown chapter.
+    const auto marks = [&](int verse) {
+        const auto view = sub->readingLayout->getBibleDictTextFromVerse(43, 3, verse);
+        int n = 0;
+        if (view && view->getMyDocument())
+            for (const auto& span : view->getMyDocument()->mySpanV)
+                n += span.key == QLatin1String("SOURCEOBJ");
+        return n;
     };
+    ASSERT_EQ(marks(16), 0);
 
     sub->operation_BIBLE_ADD_TO_BOOKMARK(VerseParam(43, 3, 16), nullptr);
     flush();
@@ -65,8 +72,10 @@ TEST_F(BookmarkFromBiblePanel, TheSubPanelOpensTheDialogAsItsListener)
     clock.advance(1000);
     flush();
     EXPECT_FALSE(dialog->isShowing());
-    EXPECT_GT(redraws, 0);
-    EXPECT_NE(MyHighlight::getBookmarkDb()->getItemVerseId(category, 43, 3, 16), -1);
+    EXPECT_NE(db->getItemVerseId(category, 43, 3, 16), -1);
+    // The stored verse is marked in place, the chapter still shown.
+    EXPECT_EQ(marks(16), 1);
+    EXPECT_EQ(marks(17), 0);
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 
     // A table of verses gets the sub-panel as its listener too.
@@ -74,13 +83,12 @@ TEST_F(BookmarkFromBiblePanel, TheSubPanelOpensTheDialogAsItsListener)
     flush();
     dialog = topAddDialog();
     ASSERT_NE(dialog, nullptr);
-    auto listener = dialog->listener;
-    ASSERT_NE(listener, nullptr);
-    // Told, it redraws the Bible's marks through the sub-panel.
-    redraws = 0;
-    listener->onMyBookmarkListener(std::nullopt);
+    EXPECT_NE(dialog->listener, nullptr);
+    dialog->okButtonClicked();
     flush();
-    EXPECT_GT(redraws, 0);
+    clock.advance(1000);
+    flush();
+    EXPECT_EQ(marks(17), 1);
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 

@@ -220,7 +220,7 @@ TEST(MapBuilder, ReliefModuleHoldsTilesAndCoastlinesInLookupOrder)
     options.region = QRectF(QPointF(5, 5), QPointF(35, 35));
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("relief.map"));
-    MapBuilder::reliefModule(land, land, options).write(path);
+    MapBuilder::reliefModule(land, land, {}, options).write(path);
     MyMapDb db(path);
     EXPECT_EQ(db.getMapModuleCode(), QStringLiteral("NaturalEarth"));
     EXPECT_EQ(db.getDbParameter(QStringLiteral("RELIEF_MAX_ZOOM")), QStringLiteral("11"));
@@ -230,8 +230,9 @@ TEST(MapBuilder, ReliefModuleHoldsTilesAndCoastlinesInLookupOrder)
     for (const auto& [z, x, y] : {std::tuple{0, 0, 0}, {1, 0, 1}, {1, 1, 0}, {2, 2, 1}})
         EXPECT_EQ(source->getTileImage(x, y, z).size(), QSize(256, 256)) << z << " " << x << " " << y;
     EXPECT_TRUE(source->getTileImage(0, 3, 2).isNull());
-    // The land layer (off) and the coastline layer with the island's two rings.
-    EXPECT_EQ(db.getSvgDS()->getRowCount(), 2);
+    // The land layer (off), the coastline layer with the island's two rings, and the
+    // lake and river layers, empty without water.
+    EXPECT_EQ(db.getSvgDS()->getRowCount(), 4);
     EXPECT_GE(db.getSVGElem(1), 0);
     db.close();
 }
@@ -295,7 +296,7 @@ TEST(MapBuilder, ReliefModuleIsTheSameOnAnyNumberOfThreads)
     for (const int threads : {1, 4}) {
         options.threads = threads;
         const QString path = dir.filePath(QStringLiteral("relief%1.map").arg(threads));
-        MapBuilder::reliefModule(land, land, options).write(path);
+        MapBuilder::reliefModule(land, land, {}, options).write(path);
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         if (threads == 1)
@@ -320,7 +321,7 @@ TEST(MapBuilder, LandAcrossTheDateLineShowsOnBothSidesOfTheWorld)
     options.coreZoomTo = 0;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("relief.map"));
-    MapBuilder::reliefModule(land, land, options).write(path);
+    MapBuilder::reliefModule(land, land, {}, options).write(path);
     auto db = std::make_shared<MyMapDb>(path);
     auto layer = std::make_shared<SVGDoc>(QStringLiteral("Land"), db, 0);
     layer->viewBoxW = db->getSvgDS()->getDoubleValueAt2(0, db->getSvgDS()->getColumnNumber(QStringLiteral("VIEWBOXW")))

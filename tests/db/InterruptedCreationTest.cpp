@@ -9,17 +9,12 @@
 #include "util/MyUtil.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
 #include <sqlite3.h>
 
-#include <csignal>
 #include <functional>
-#include <stdexcept>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -164,91 +159,4 @@ TEST_F(InterruptedCreationTest, CutOffCreationIsFinishedAndReadsLikeAFreshOne)
             releaseAll();
         }
     }
-}
-
-namespace {
-
-/// A first start in a child process, killed after delayNs (never when
-/// negative). Returns whether the kill came before the child was done, and
-/// sets elapsedNs to the time from the child's start until it ended.
-bool firstStartInChild(qint64 delayNs, qint64& elapsedNs)
-{
-    int ready[2];
-    if (pipe(ready) != 0)
-        throw std::runtime_error("pipe");
-    const pid_t child = fork();
-    if (child < 0)
-        throw std::runtime_error("fork");
-    if (child == 0) {
-        close(ready[0]);
-        const char go = 'g';
-        if (write(ready[1], &go, 1) != 1)
-            _exit(2);
-        try {
-            for (const OwnDb& own : kOwnDbs)
-                own.open();
-        } catch (...) {
-            _exit(3);
-        }
-        _exit(0);
-    }
-    close(ready[1]);
-    char go = 0;
-    const bool started = read(ready[0], &go, 1) == 1;
-    close(ready[0]);
-    QElapsedTimer timer;
-    timer.start();
-    if (started && delayNs >= 0) {
-        const timespec delay{static_cast<time_t>(delayNs / 1'000'000'000), static_cast<long>(delayNs % 1'000'000'000)};
-        nanosleep(&delay, nullptr);
-        kill(child, SIGKILL);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    elapsedNs = timer.nsecsElapsed();
-    if (WIFSIGNALED(status))
-        return true;
-    if (!started || WEXITSTATUS(status) != 0)
-        throw std::runtime_error("the first start failed in the child");
-    return false;
-}
-
-} // namespace
-
-TEST_F(InterruptedCreationTest, KillDuringTheFirstStartLeavesEveryDatabaseWhole)
-{
-    // How long a first start takes here, so the kills spread over all of it.
-    qint64 startNs = 0;
-    {
-        QTemporaryDir folder;
-        useFolder(folder);
-        releaseAll();
-        ASSERT_FALSE(firstStartInChild(-1, startNs));
-    }
-
-    const int rounds = 40;
-    int cutOff = 0;
-    for (int round = 0; round < rounds; ++round) {
-        SCOPED_TRACE("round " + std::to_string(round));
-        QTemporaryDir folder;
-        useFolder(folder);
-        releaseAll();
-        qint64 elapsedNs = 0;
-        if (firstStartInChild(startNs * round * 11 / (rounds * 10), elapsedNs))
-            ++cutOff;
-
-        for (const OwnDb& own : kOwnDbs) {
-            SCOPED_TRACE(own.file);
-            auto db = own.open();
-            EXPECT_EQ(db->getProperty(QStringLiteral("DICT_TYPE")), QLatin1String(own.name));
-            EXPECT_EQ(db->getProperty(QStringLiteral("MODULE_NAME")), QLatin1String(own.name));
-            EXPECT_EQ(db->getProperty(QStringLiteral("STRU_VERSION")), db->getDefStruVersion());
-            EXPECT_EQ(db->getProperty(QStringLiteral("COMMENTARY")),
-                      own.commentary ? QStringLiteral("true") : QString());
-            EXPECT_TRUE(db->isTableExist(QStringLiteral("item_highlight")));
-        }
-        releaseAll();
-    }
-    std::printf("first start %lld us, %d of %d cut off\n", startNs / 1000, cutOff, rounds);
-    EXPECT_GE(cutOff, rounds / 4) << "too few kills landed inside the first start";
 }

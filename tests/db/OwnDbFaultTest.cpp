@@ -222,13 +222,15 @@ TEST_F(OwnDbFaultTest, ADamagedDatabaseAtStartIsKeptAsideNamedAndStartedAnew)
     const struct {
         const char* what;
         std::function<void(const QString& path)> damage;
+        bool readable;
     } damages[] = {
         {"no database at all",
          [](const QString& path) {
              QFile f(path);
              ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
              f.write(QByteArray(4096, 'x'));
-         }},
+         },
+         false},
         {"a damaged page",
          [](const QString& path) {
              QFile f(path);
@@ -236,7 +238,8 @@ TEST_F(OwnDbFaultTest, ADamagedDatabaseAtStartIsKeptAsideNamedAndStartedAnew)
              ASSERT_GT(f.size(), 4 * 4096);
              f.seek(2 * 4096);
              f.write(QByteArray(4096, '\x5a'));
-         }},
+         },
+         true},
     };
     for (const OwnDb& own : kOwnDbs) {
         for (const auto& d : damages) {
@@ -263,6 +266,22 @@ TEST_F(OwnDbFaultTest, ADamagedDatabaseAtStartIsKeptAsideNamedAndStartedAnew)
             ASSERT_EQ(shown.size(), 1);
             EXPECT_TRUE(shown[0].contains(path)) << shown[0].toStdString();
             EXPECT_TRUE(shown[0].contains(aside[0])) << shown[0].toStdString();
+            EXPECT_TRUE(QString::fromUtf8(readAll(MyUtil::getErrorLogName())).contains(shown[0]))
+                << "the error log records it";
+            // What can still be read of it is copied beside it, and the message says where.
+            const QString copy =
+                path + QStringLiteral(".readable-") + aside[0].mid(QString::fromLatin1(own.file).size() + 9);
+            EXPECT_EQ(shown[0].contains(copy), d.readable) << shown[0].toStdString();
+            EXPECT_EQ(QFileInfo::exists(copy), d.readable);
+            if (d.readable) {
+                MyDictDbSQL saved(copy, false);
+                const int rows = saved.queryValue(QStringLiteral("SELECT count(*) FROM item")).toInt();
+                EXPECT_GT(rows, 20) << "the items outside the damaged page";
+                EXPECT_LE(rows, 40);
+                EXPECT_EQ(saved.getProperty(QStringLiteral("DICT_TYPE")), QLatin1String(own.name));
+                saved.close();
+            }
+            QFile::remove(copy);
 
             releaseAll();
             QFile::remove(MyDbUtil::getConfigPath() + aside[0]);

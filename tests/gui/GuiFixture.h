@@ -285,6 +285,19 @@ protected:
         return nullptr;
     }
 
+    /// Marks (note and verse-list icons) drawn in a verse of John 1 (of that translation); -1 when
+    /// the verse is not shown.
+    int marks(int number, const QString& module = QString())
+    {
+        MyBibleDictTextWidget* w = verseWidget(43, 1, number, module);
+        if (!w)
+            return -1;
+        int n = 0;
+        for (const auto& r : w->getBibleDictText()->getMyDocument()->mySpanV)
+            n += r.key == QLatin1String("SOURCEOBJ");
+        return n;
+    }
+
     static void click(QWidget* w, QPoint at = QPoint(-1, -1))
     {
         ASSERT_NE(w, nullptr);

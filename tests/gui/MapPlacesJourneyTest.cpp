@@ -3,6 +3,7 @@
 // switches to night colours.
 
 #include "gui/GuiFixture.h"
+#include "support/DefaultContent.h"
 
 #include "bible/MyBiblePanel.h"
 #include "bible/MyBiblePanelUtil.h"
@@ -242,6 +243,35 @@ protected:
                     << p->name.toStdString() << "'s dot";
             }
         }
+    }
+
+    /// The Places layer, off as it starts, turned on from its row in the Layers dialog.
+    void turnOnThePlacesLayer(int chapter)
+    {
+        tapMapButton("mapLayersButton");
+        CheckBoxWidget* layer = nullptr;
+        for (auto* box : top()->findChildren<CheckBoxWidget*>(QStringLiteral("mapRowCheck")))
+            for (auto* text : box->parentWidget()->findChildren<TextViewWidget*>())
+                if (box->isVisible() && text->label() && text->label()->text().trimmed() == QLatin1String("Places"))
+                    layer = box;
+        ASSERT_NE(layer, nullptr);
+        ASSERT_FALSE(layer->row()->isOn());
+        click(layer->row());
+        tap(MyUtil::fordit2(QStringLiteral("Ok")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !top(); }, 5000));
+        ASSERT_NO_FATAL_FAILURE(waitForMap(chapter));
+        ASSERT_TRUE(map()->getPlacesSVGDoc() && map()->getPlacesSVGDoc()->isVisible);
+    }
+
+    /// The rows of the place search's list as they read: its headings, its hits and what it says.
+    QStringList searchRows()
+    {
+        QStringList rows;
+        if (QWidget* list = find(QStringLiteral("mapSearchList")))
+            for (auto* text : list->findChildren<TextViewWidget*>())
+                if (text->isVisible() && text->label())
+                    rows << text->label()->text().trimmed();
+        return rows;
     }
 
     /// The visible search field of the Search dialog.
@@ -648,14 +678,6 @@ TEST_F(MapPlaces, PlaceSearchKeepsItsFieldAndSaysWhenNothingIsFound)
 
     // The list itself says so, under its heading, with nothing to tick.
     // The list is built with the dialog's next frame, which may not have come yet.
-    const auto listed = [&] {
-        QStringList rows;
-        if (QWidget* list = find(QStringLiteral("mapSearchList")))
-            for (auto* text : list->findChildren<TextViewWidget*>())
-                if (text->isVisible() && text->label())
-                    rows << text->label()->text().trimmed();
-        return rows;
-    };
     const auto ticks = [&] {
         int n = 0;
         if (QWidget* list = find(QStringLiteral("mapSearchList")))
@@ -673,8 +695,8 @@ TEST_F(MapPlaces, PlaceSearchKeepsItsFieldAndSaysWhenNothingIsFound)
         }
         ASSERT_EQ(field->text(), none);
         QTest::keyClick(field, Qt::Key_Return);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return listed().contains(nothing); }, 3000))
-            << listed().join('|').toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return searchRows().contains(nothing); }, 3000))
+            << searchRows().join('|').toStdString();
         EXPECT_EQ(ticks(), 0);
         EXPECT_EQ(QApplication::focusWidget(), field) << "a search without hits took the focus away";
     }
@@ -683,8 +705,8 @@ TEST_F(MapPlaces, PlaceSearchKeepsItsFieldAndSaysWhenNothingIsFound)
     field->clear();
     QTest::keyClicks(field, QStringLiteral("r"));
     QTest::keyClick(field, Qt::Key_Return);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !listed().contains(nothing) && ticks() >= 3; }, 3000))
-        << listed().join('|').toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !searchRows().contains(nothing) && ticks() >= 3; }, 3000))
+        << searchRows().join('|').toStdString();
     shot(QStringLiteral("map-search-hits"));
     QWidget* list = find(QStringLiteral("mapSearchList"));
     ASSERT_NE(list, nullptr);
@@ -735,18 +757,7 @@ TEST_F(MapPlaces, SearchHitsStartUntickedWhereverTheirPlacesLie)
 {
     ASSERT_NO_FATAL_FAILURE(startOnTheMap(28));
     // The places layer on, so that some hits are painted in the view.
-    tapMapButton("mapLayersButton");
-    CheckBoxWidget* places = nullptr;
-    for (auto* box : top()->findChildren<CheckBoxWidget*>(QStringLiteral("mapRowCheck")))
-        for (auto* text : box->parentWidget()->findChildren<TextViewWidget*>())
-            if (box->isVisible() && text->label() && text->label()->text().trimmed() == QLatin1String("Places"))
-                places = box;
-    ASSERT_NE(places, nullptr);
-    click(places->row());
-    tap(MyUtil::fordit2(QStringLiteral("Ok")));
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return map()->getPlacesSVGDoc() && map()->getPlacesSVGDoc()->isVisible && !top(); }, 5000));
-    ASSERT_NO_FATAL_FAILURE(waitForMap(28));
+    ASSERT_NO_FATAL_FAILURE(turnOnThePlacesLayer(28));
     int painted = 0;
     for (const auto& p : map()->getPlacesSVGDoc()->svgCircleElementV)
         painted += p->isVisible;
@@ -949,20 +960,7 @@ TEST_F(MapPlaces, APickedPlaceStaysRedOverALayerChangeUntilANewSearch)
     ASSERT_GE(redAt(*syracuse), 4) << "the hit is not red before the layer change";
     ASSERT_TRUE(labelOf(QStringLiteral("Syracuse")));
 
-    // The Places layer on, from its row in the Layers dialog.
-    tapMapButton("mapLayersButton");
-    CheckBoxWidget* places = nullptr;
-    for (auto* box : top()->findChildren<CheckBoxWidget*>(QStringLiteral("mapRowCheck")))
-        for (auto* text : box->parentWidget()->findChildren<TextViewWidget*>())
-            if (box->isVisible() && text->label() && text->label()->text().trimmed() == QLatin1String("Places"))
-                places = box;
-    ASSERT_NE(places, nullptr);
-    ASSERT_FALSE(places->row()->isOn());
-    click(places->row());
-    tap(MyUtil::fordit2(QStringLiteral("Ok")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !top(); }, 5000));
-    ASSERT_NO_FATAL_FAILURE(waitForMap(27));
-    ASSERT_TRUE(map()->getPlacesSVGDoc()->isVisible);
+    ASSERT_NO_FATAL_FAILURE(turnOnThePlacesLayer(27));
     const auto after = onScreen(QStringLiteral("Syracuse"));
     ASSERT_TRUE(after);
     EXPECT_GE(redAt(*after), 4) << "the layer's own dot covers the red one";
@@ -1174,6 +1172,250 @@ TEST_F(MapAroundJerusalem, ANameStandsByItsOwnDot)
     }
     for (const char* name : {"Jerusalem>", "Bethany", "Bethlehem"})
         EXPECT_TRUE(named.contains(QLatin1String(name))) << name << " of " << named.join('|').toStdString();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+// The default modules: the King James Bible, the relief with its lakes and rivers, and the
+// places of the Bible with their other spellings.
+class MapOfTheBibleLands : public MapPlaces {
+protected:
+    void SetUp() override
+    {
+        MapPlaces::SetUp();
+        const QString folder = MyDbUtil::getDatabasePath() + QLatin1Char('/');
+        for (const char* made : {"places.map", "relief.map"})
+            QFile::remove(folder + QLatin1String(made));
+        if (!defaultcontent::install(
+                MyDbUtil::getDatabasePath(),
+                {QStringLiteral("KJV.bbl"), QStringLiteral("NaturalEarth.map"), QStringLiteral("BibleMaps.map")}))
+            GTEST_SKIP() << "the default modules cannot be built here";
+    }
+
+    /// That chapter of the King James Bible, then the map beside it.
+    void startOnTheMap(int book, int chapter)
+    {
+        start(QStringLiteral("KJV"), book, chapter, 1);
+        click(find(QStringLiteral("panelButtonMAP"), window()));
+        waitForMap(chapter);
+    }
+
+    QStringList chapterPlaces()
+    {
+        QStringList names;
+        for (const auto& p : map()->getOneChapterSVGDoc()->svgCircleElementV)
+            names << p->name;
+        return names;
+    }
+
+    /// The names drawn over one another, as "A / B".
+    QStringList overlappingLabels()
+    {
+        canvas()->grab();
+        std::vector<std::pair<QString, MyMapRectangle>> labels;
+        for (const MyMapRectangle& box : *map()->getMapInternalPanel()->getLabelBoxes())
+            if (auto owner = box.owner.lock(); owner && !box.isDot)
+                labels.emplace_back(owner->name, box);
+        QStringList overlaps;
+        for (size_t i = 0; i < labels.size(); ++i)
+            for (size_t j = i + 1; j < labels.size(); ++j) {
+                const MyMapRectangle& a = labels[i].second;
+                const MyMapRectangle& b = labels[j].second;
+                if (a.left < b.right - 0.5 && b.left < a.right - 0.5 && a.top < b.bottom - 0.5 &&
+                    b.top < a.bottom - 0.5)
+                    overlaps << labels[i].first + QStringLiteral(" / ") + labels[j].first;
+            }
+        return overlaps;
+    }
+
+    /// The pixels within that distance of a point that are drawn in the colour of water.
+    static int waterNear(const QImage& picture, QPoint at, int radius, bool night)
+    {
+        int water = 0;
+        for (int y = at.y() - radius; y <= at.y() + radius; ++y)
+            for (int x = at.x() - radius; x <= at.x() + radius; ++x) {
+                if (!picture.rect().contains(x, y) || QPoint(x - at.x(), y - at.y()).manhattanLength() > radius)
+                    continue;
+                const QColor c(picture.pixel(x, y));
+                // By day the sea's light blue; by night the same blue, dimmed.
+                const bool blue = c.blue() > c.red() + 25 && c.blue() > c.green() + 5;
+                water += blue && (night ? c.lightness() < 110 : c.lightness() > 150);
+            }
+        return water;
+    }
+};
+
+// John 6: the Sea of Galilee is drawn as water round Capernaum on its north shore and Tiberias
+// on its west shore, by day and by night.
+TEST_F(MapOfTheBibleLands, TheSeaOfGalileeLiesBetweenCapernaumAndTiberias)
+{
+    ASSERT_NO_FATAL_FAILURE(startOnTheMap(43, 6));
+    const QStringList places = chapterPlaces();
+    for (const char* name : {"Capernaum", "Tiberias", "Sea of Galilee"})
+        EXPECT_TRUE(places.contains(QLatin1String(name))) << name << " of " << places.join('|').toStdString();
+    const auto capernaum = onScreen(QStringLiteral("Capernaum"));
+    const auto tiberias = onScreen(QStringLiteral("Tiberias"));
+    ASSERT_TRUE(capernaum && tiberias);
+    for (const bool night : {false, true}) {
+        SCOPED_TRACE(night ? "night" : "day");
+        if (night) {
+            tap(QStringLiteral("Night mode: Turn on"));
+            settle(800);
+            ASSERT_NO_FATAL_FAILURE(waitForMap(6));
+        }
+        shot(night ? QStringLiteral("map-galilee-night") : QStringLiteral("map-galilee-day"));
+        const QImage picture = canvas()->grab().toImage();
+        // The lake fills the middle between the two towns; each lies on its shore.
+        const QPoint middle = (*capernaum + *tiberias) / 2;
+        EXPECT_GT(waterNear(picture, middle, 20, night), 300) << "no lake between Capernaum and Tiberias";
+        EXPECT_GT(waterNear(picture, *capernaum, 30, night), 40) << "Capernaum lies off the lake";
+        EXPECT_GT(waterNear(picture, *tiberias, 30, night), 40) << "Tiberias lies off the lake";
+        EXPECT_EQ(overlappingLabels(), QStringList());
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+// Exodus 14: the camp by the sea, at Pi-hahiroth between Migdol and the sea, over against
+// Baal-zephon, all on the map and named; with the Places layer on as well no name lies on another.
+TEST_F(MapOfTheBibleLands, TheCampByTheSeaIsOnTheMapWithTheOtherPlaces)
+{
+    ASSERT_NO_FATAL_FAILURE(startOnTheMap(2, 14));
+    const auto& view = *map()->getMapInternalPanel();
+    const QRect screen(0, 0, view.getWidth(), view.getHeight());
+    for (const char* name : {"Pi-hahiroth", "Migdol", "Baal-zephon"}) {
+        const auto at = onScreen(QLatin1String(name));
+        ASSERT_TRUE(at) << name << " of " << chapterPlaces().join('|').toStdString();
+        EXPECT_TRUE(screen.contains(*at)) << name;
+    }
+    EXPECT_EQ(overlappingLabels(), QStringList());
+
+    ASSERT_NO_FATAL_FAILURE(turnOnThePlacesLayer(14));
+    shot(QStringLiteral("map-exodus-14-places"));
+    EXPECT_EQ(overlappingLabels(), QStringList());
+    // Zoomed out the crowd of names grows; still none lies on another.
+    tapMapButton("mapZoomOutButton");
+    ASSERT_NO_FATAL_FAILURE(waitForMap(14));
+    EXPECT_EQ(overlappingLabels(), QStringList());
+    // Zoomed in on the camp, each of the three has its name.
+    for (int step = 0; step < 4; ++step) {
+        const auto at = onScreen(QStringLiteral("Pi-hahiroth"));
+        ASSERT_TRUE(at);
+        const int zoom = view.getZoom();
+        QWheelEvent up(QPointF(*at), canvas()->mapToGlobal(QPointF(*at)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                       Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(canvas(), &up);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view.getZoom() != zoom; }, 5000));
+        ASSERT_NO_FATAL_FAILURE(waitForMap(14));
+    }
+    shot(QStringLiteral("map-exodus-14-camp"));
+    for (const char* name : {"Pi-hahiroth", "Migdol", "Baal-zephon"})
+        EXPECT_TRUE(labelOf(QLatin1String(name))) << name << " is not named";
+    EXPECT_EQ(overlappingLabels(), QStringList());
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+// Genesis 12: the King James Bible's Sichem and Hai are the place table's Shechem and Ai; the
+// chapter's layer shows them and the search finds them by the Bible's spelling.
+TEST_F(MapOfTheBibleLands, TheKingJamesSpellingsFindTheirPlaces)
+{
+    ASSERT_NO_FATAL_FAILURE(startOnTheMap(1, 12));
+    const QStringList places = chapterPlaces();
+    for (const char* name : {"Shechem", "Ai", "Bethel", "Egypt"})
+        EXPECT_TRUE(places.contains(QLatin1String(name))) << name << " of " << places.join('|').toStdString();
+    window()->activateWindow();
+    QLineEdit* field = openPlaceSearch();
+    ASSERT_NE(field, nullptr);
+    for (const auto& [typed, hit] :
+         {std::pair{"Sichem", "Shechem (Sichem) / Places"}, std::pair{"hai", "Ai (Hai) / Places"}}) {
+        field->selectAll();
+        QTest::keyClicks(field, QString::fromLatin1(typed));
+        tap(MyUtil::fordit2(QStringLiteral("Start_search")));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return searchRows().contains(QLatin1String(hit)); }, 3000))
+            << typed << ": " << searchRows().join('|').toStdString();
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+// A misspelt name finds nothing as typed: the nearest names are offered, and the one the reader
+// ticks is shown on the map in red.
+TEST_F(MapOfTheBibleLands, AMisspeltNameOffersTheNearestPlaces)
+{
+    ASSERT_NO_FATAL_FAILURE(startOnTheMap(43, 6));
+    window()->activateWindow();
+    QLineEdit* field = openPlaceSearch();
+    ASSERT_NE(field, nullptr);
+    QTest::keyClicks(field, QStringLiteral("Jerusalm"));
+    tap(MyUtil::fordit2(QStringLiteral("Start_search")));
+    const QString suggested = QStringLiteral("Jerusalem / Places");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return searchRows().contains(suggested); }, 3000))
+        << searchRows().join('|').toStdString();
+    const QStringList rows = searchRows();
+    EXPECT_TRUE(rows.contains(MyUtil::fordit2(QStringLiteral("Nothing_found"))));
+    EXPECT_TRUE(rows.contains(MyUtil::fordit2(QStringLiteral("Did_you_mean_"))));
+    EXPECT_LT(rows.indexOf(MyUtil::fordit2(QStringLiteral("Did_you_mean_"))), rows.indexOf(suggested));
+    shot(QStringLiteral("map-search-misspelt"));
+
+    QWidget* list = find(QStringLiteral("mapSearchList"));
+    CheckBoxWidget* jerusalem = nullptr;
+    for (auto* tick : list->findChildren<CheckBoxWidget*>(QStringLiteral("mapRowCheck")))
+        for (auto* text : tick->parentWidget()->findChildren<TextViewWidget*>())
+            if (tick->isVisible() && text->label() && text->label()->text().trimmed() == suggested)
+                jerusalem = tick;
+    ASSERT_NE(jerusalem, nullptr);
+    click(jerusalem->row());
+    click(find(QStringLiteral("mapDialogOk")));
+    // A capital: its name carries the mark.
+    EXPECT_TRUE(showsSearchedPlaceFirst(QStringLiteral("Jerusalem>")));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+// With the Places layer on as well, the chapter's places keep their names: a place of the
+// layer gives way to them, never the other way round.
+TEST_F(MapOfTheBibleLands, TheChaptersNamesStayWhenThePlacesLayerIsOn)
+{
+    ASSERT_NO_FATAL_FAILURE(startOnTheMap(43, 1));
+    QStringList named;
+    for (const QString& name : chapterPlaces())
+        if (labelOf(name))
+            named << name;
+    ASSERT_TRUE(named.contains(QStringLiteral("Bethabara"))) << named.join('|').toStdString();
+    ASSERT_NO_FATAL_FAILURE(turnOnThePlacesLayer(1));
+    shot(QStringLiteral("map-john-1-places"));
+    for (const QString& name : named)
+        EXPECT_TRUE(labelOf(name)) << name.toStdString() << " lost its name to the Places layer";
+    EXPECT_EQ(overlappingLabels(), QStringList());
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+// A chapter without places opens the map on the Bible lands, at the first start and after a restart.
+TEST_F(MapOfTheBibleLands, AChapterWithoutPlacesShowsTheBibleLands)
+{
+    const auto showsTheLands = [&] {
+        return QTest::qWaitFor(
+            [&] {
+                auto sub = map();
+                if (!sub || !sub->getVerseParam() || sub->getVerseParam()->chapter != 23 || !canvas())
+                    return false;
+                const auto& view = *sub->getMapInternalPanel();
+                if (view.isPreparing() || !view.getPendingLoads().empty())
+                    return false;
+                // Jerusalem, Damascus and the Nile's mouth all in the view.
+                const QRect screen(0, 0, view.getWidth(), view.getHeight());
+                for (const auto& [lat, lon] : {std::pair{31.78, 35.23}, {33.51, 36.29}, {31.2, 29.9}}) {
+                    const QPoint at(int(MyMapTileServer::lonX2position(lon, view.getZoom()) - view.mapPositionX()),
+                                    int(MyMapTileServer::latY2position(lat, view.getZoom()) - view.mapPositionY()));
+                    if (!screen.contains(at))
+                        return false;
+                }
+                return view.getZoom() >= 5;
+            },
+            15000);
+    };
+    start(QStringLiteral("KJV"), 19, 23, 1);
+    click(find(QStringLiteral("panelButtonMAP"), window()));
+    EXPECT_TRUE(showsTheLands()) << "zoom " << map()->getMapInternalPanel()->getZoom();
+    shot(QStringLiteral("map-psalm-23"));
+    ASSERT_NO_FATAL_FAILURE(restart());
+    EXPECT_TRUE(showsTheLands()) << "after the restart: zoom " << map()->getMapInternalPanel()->getZoom();
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 

@@ -27,17 +27,6 @@ protected:
         window()->activateWindow();
         settle();
     }
-    /// Marks (note and verse-list icons) drawn in a verse (of that translation).
-    int marks(int number, const QString& module = QString())
-    {
-        MyBibleDictTextWidget* w = verseWidget(43, 1, number, module);
-        if (!w)
-            return -1;
-        int n = 0;
-        for (const auto& r : w->getBibleDictText()->getMyDocument()->mySpanV)
-            n += r.key == QLatin1String("SOURCEOBJ");
-        return n;
-    }
     void openVerseMenu(int number, const QString& module = QString())
     {
         clickText(verseWidget(43, 1, number, module), QString(QChar::ObjectReplacementCharacter));

@@ -3,6 +3,7 @@
 #include "db/MyDbTransaction.h"
 #include "db/MyDictDbSQL.h"
 #include "db/MySysDataDbSQL.h"
+#include "db/MyUserDataEvents.h"
 #include "highlight/MyHighlight.h"
 #include "modulefixtures/ModuleKindWriter.h"
 #include "prgutil/AppUtil.h"
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -453,4 +455,38 @@ TEST_F(HighlightStoreTest, ARetryAfterARollbackTakesNewIds)
     const int retried = db->setItem(0, QStringLiteral("kept"), -1);
     EXPECT_GT(retried, rolledBack);
     EXPECT_EQ(db->getItemRowCount(), 1) << "the count of the rolled-back row is forgotten";
+}
+
+// Each marking or clearing is one transaction, and so one announcement naming its verse row.
+TEST_F(HighlightStoreTest, EachMarkingAndClearingAnnouncesItsVerseOnce)
+{
+    MyHighlight::setHighlightPos(kjv.get(), 1, 1, QString::fromLatin1(kRed), 0, 9);
+    std::vector<MyUserDataChange> heard;
+    const auto listening =
+        MyUserDataEvents::instance().listen([&heard](const MyUserDataChange& c) { heard.push_back(c); });
+    struct Case {
+        const char* what;
+        std::function<void()> write;
+        int announcements;
+    };
+    const Case cases[] = {
+        {"split", [&] { MyHighlight::removeHighlightPos(kjv.get(), 1, 1, 3, 5); }, 1},
+        {"cut and added", [&] { MyHighlight::setHighlightPos(kjv.get(), 1, 1, QString::fromLatin1(kGreen), 0, 9); }, 1},
+        {"cleared", [&] { MyHighlight::setHighlightPos(kjv.get(), 1, 1, QString(), 0, 9); }, 1},
+        {"nothing left to clear", [&] { MyHighlight::removeHighlightPos(kjv.get(), 1, 1, 0, 9); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        heard.clear();
+        c.write();
+        ASSERT_EQ(heard.size(), size_t(c.announcements));
+        if (c.announcements == 0)
+            continue;
+        const MyUserDataChange& change = heard.front();
+        EXPECT_EQ(change.database, QStringLiteral("MyHighlight"));
+        EXPECT_TRUE(change.tablesWithUnknownRows.isEmpty());
+        EXPECT_EQ(change.highlightRows,
+                  (QList<MyUserDataChange::ModuleRow>{
+                      {db()->getModuleTypeId(QStringLiteral("KJV"), false), QStringLiteral("KJV"), 1}}));
+    }
 }

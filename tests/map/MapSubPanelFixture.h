@@ -49,9 +49,11 @@ protected:
     {
         MapModuleBuilder b(QStringLiteral("BibleMaps"), QStringLiteral("Bible places"));
         const int l = b.addLayer(QStringLiteral("Places"), false, false, 5, 256, QStringLiteral("Helyek"));
-        shechem = b.addPlace(l, QStringLiteral("Shechem"), 32.213, 35.281, {}, QStringLiteral("H7927,H7927,Shechem"));
+        // The words: Strong numbers, then the other Bibles' spellings (the King James "Sichem").
+        shechem =
+            b.addPlace(l, QStringLiteral("Shechem"), 32.213, 35.281, {}, QStringLiteral("H7927,H7927,Shechem,Sichem"));
         bethel = b.addPlace(l, QStringLiteral("Bethel"), 31.930, 35.220);
-        ai = b.addPlace(l, QStringLiteral("<Ai?>"), 31.917, 35.261);
+        ai = b.addPlace(l, QStringLiteral("<Ai?>"), 31.917, 35.261, {}, QStringLiteral("H5857,Hai"));
         egypt = b.addPlace(l, QStringLiteral("Egypt"), 26.8, 30.8, {}, QString(), 0, 99, QStringLiteral("Egyiptom"));
         b.addPlace(l, QStringLiteral("Nowhere"), 0, 20);
         b.addPlace(l, QString(), 30, 30);
@@ -117,6 +119,17 @@ protected:
                 awaitTask(view().preparePaintInternalPanel());
         }
         canvas()->grab();
+    }
+
+    /// The labels of the hits of a place search over the sub-panel's layers.
+    QStringList placeHits(const QString& expression, const QString& language = QStringLiteral("en"))
+    {
+        QStringList out;
+        const auto table =
+            MyStackMapSubPanel::searchPlaces(expression, view().getSvgDocV(), sub->getOneChapterSVGDoc(), language);
+        for (int r = 0; r < table->getRowCount(); ++r)
+            out << table->getStringValueAt(r, QStringLiteral("TEXT"));
+        return out;
     }
 
     QStringList chapterPlaces()

@@ -182,29 +182,73 @@ TEST_F(MapSubPanelTest, PlaceSearchByNameWithWildcardsAndAnchors)
 {
     writeDefaultMaps();
     builtSubPanel();
-    const auto hits = [&](const QString& expression, const QString& language = QStringLiteral("en")) {
+    EXPECT_EQ(placeHits(QStringLiteral("hec")), QStringList{"Shechem / Places"});
+    EXPECT_EQ(placeHits(QStringLiteral("^e")), QStringList{"Egypt / Places"});
+    EXPECT_EQ(placeHits(QStringLiteral("l$")), QStringList{"Bethel / Places"});
+    EXPECT_EQ(placeHits(QStringLiteral("b*l")), QStringList{"Bethel / Places"});
+    // Listed as it reads, without the marks that tell the painting how to draw it.
+    EXPECT_EQ(placeHits(QStringLiteral("a?i")), QStringList{"Ai / Places"});
+    EXPECT_EQ(placeHits(QStringLiteral("^ai$")), QStringList{"Ai / Places"});
+    // Latitude 0 and unnamed places are never hits.
+    EXPECT_TRUE(placeHits(QStringLiteral("nowhere")).isEmpty());
+    EXPECT_TRUE(placeHits(QString()).isEmpty());
+    EXPECT_THROW(placeHits(QStringLiteral("(eg")), std::exception);
+    EXPECT_EQ(placeHits(QStringLiteral("egyip"), QStringLiteral("hu")), QStringList{"Egyiptom (Egypt) / Places"});
+    // Accents count for nothing in the text typed: the French "Béthel" finds Bethel.
+    EXPECT_EQ(placeHits(QStringLiteral("B\u00e9thel")), QStringList{"Bethel / Places"});
+    EXPECT_EQ(placeHits(QStringLiteral("egyipt\u00f3m"), QStringLiteral("hu")),
+              QStringList{"Egyiptom (Egypt) / Places"});
+}
+
+// The King James text's "Sichem" and "Hai" are Shechem and Ai: the place's other spellings
+// find it, named as the map names it with the spelling found by.
+TEST_F(MapSubPanelTest, PlaceSearchFindsAPlaceByTheOtherSpellingsOfTheBibles)
+{
+    writeDefaultMaps();
+    builtSubPanel();
+    EXPECT_EQ(placeHits(QStringLiteral("Sichem")), QStringList{"Shechem (Sichem) / Places"});
+    EXPECT_EQ(placeHits(QStringLiteral("^hai$")), QStringList{"Ai (Hai) / Places"});
+    // A Strong number is no spelling: it finds nothing.
+    EXPECT_TRUE(placeHits(QStringLiteral("h7927")).isEmpty());
+    // The name found first keeps the label plain.
+    EXPECT_EQ(placeHits(QStringLiteral("shechem")), QStringList{"Shechem / Places"});
+}
+
+// No hit: the names a few slips away are offered, nearest first, whatever the case,
+// the accents, the hyphens and the wildcards typed.
+TEST_F(MapSubPanelTest, AMisspeltPlaceGivesTheNearestNames)
+{
+    writeDefaultMaps();
+    builtSubPanel();
+    const auto similar = [&](const QString& expression, const QString& language = QStringLiteral("en")) {
         QStringList out;
         const auto table =
-            MyStackMapSubPanel::searchPlaces(expression, view().getSvgDocV(), sub->getOneChapterSVGDoc(), language);
-        for (int r = 0; r < table->getRowCount(); ++r)
+            MyStackMapSubPanel::similarPlaces(expression, view().getSvgDocV(), sub->getOneChapterSVGDoc(), language);
+        for (int r = 0; r < table->getRowCount(); ++r) {
+            EXPECT_FALSE(table->getValueAt(r, QStringLiteral("VISIBLE")).toBool());
             out << table->getStringValueAt(r, QStringLiteral("TEXT"));
+        }
         return out;
     };
-    EXPECT_EQ(hits(QStringLiteral("hec")), QStringList{"Shechem / Places"});
-    EXPECT_EQ(hits(QStringLiteral("^e")), QStringList{"Egypt / Places"});
-    EXPECT_EQ(hits(QStringLiteral("l$")), QStringList{"Bethel / Places"});
-    EXPECT_EQ(hits(QStringLiteral("b*l")), QStringList{"Bethel / Places"});
-    // Listed as it reads, without the marks that tell the painting how to draw it.
-    EXPECT_EQ(hits(QStringLiteral("a?i")), QStringList{"Ai / Places"});
-    EXPECT_EQ(hits(QStringLiteral("^ai$")), QStringList{"Ai / Places"});
-    // Latitude 0 and unnamed places are never hits.
-    EXPECT_TRUE(hits(QStringLiteral("nowhere")).isEmpty());
-    EXPECT_TRUE(hits(QString()).isEmpty());
-    EXPECT_THROW(hits(QStringLiteral("(eg")), std::exception);
-    EXPECT_EQ(hits(QStringLiteral("egyip"), QStringLiteral("hu")), QStringList{"Egyiptom (Egypt) / Places"});
-    // Accents count for nothing in the text typed: the French "Béthel" finds Bethel.
-    EXPECT_EQ(hits(QStringLiteral("B\u00e9thel")), QStringList{"Bethel / Places"});
-    EXPECT_EQ(hits(QStringLiteral("egyipt\u00f3m"), QStringLiteral("hu")), QStringList{"Egyiptom (Egypt) / Places"});
+    struct Case {
+        const char* typed;
+        QStringList names;
+    };
+    const Case cases[] = {
+        {"Shekem", {"Shechem / Places"}},
+        {"BETHAL", {"Bethel / Places"}},
+        {"B\u00e9thal", {"Bethel / Places"}},
+        {"^bteh*l$", {"Bethel / Places"}},
+        {"Egpyt", {"Egypt / Places"}},
+        {"Sichen", {"Shechem (Sichem) / Places"}},
+        {"Ia", {"Ai / Places"}},
+        {"zzz", {}},
+        {"Jerusalm", {}},
+        {"x", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(similar(QString::fromUtf8(c.typed)), c.names) << c.typed;
+    EXPECT_EQ(similar(QStringLiteral("egyiptum"), QStringLiteral("hu")), QStringList{"Egyiptom (Egypt) / Places"});
 }
 
 TEST_F(MapSubPanelTest, CheckedSearchHitIsDrawnRedInEveryChapter)
@@ -242,7 +286,7 @@ TEST_F(MapSubPanelTest, PlacePopupListsTheVersesOfTheChapterAndTheSearches)
     for (const auto& item : view().getPopupMenu()->subItems.list)
         titles << item->title.value_or(QString());
     const QString v = [](int verse) { return VerseParam(1, 12, verse).getVerseParamText(); }(6);
-    ASSERT_EQ(titles.size(), 5) << titles.join(u'|').toStdString();
+    ASSERT_EQ(titles.size(), 6) << titles.join(u'|').toStdString();
     EXPECT_EQ(titles[0], QStringLiteral("===  Shechem  ==="));
     EXPECT_EQ(titles[1], MyUtil::fordit2(QStringLiteral("Verse")) + QStringLiteral(": ") + v + QStringLiteral(" (")
                              + VerseParam(1, 12, 8).getVerseParamText() + QStringLiteral(", ")
@@ -252,7 +296,9 @@ TEST_F(MapSubPanelTest, PlacePopupListsTheVersesOfTheChapterAndTheSearches)
     EXPECT_EQ(titles[2], search + QStringLiteral("Shechem"));
     EXPECT_TRUE(titles[3].startsWith(search));
     EXPECT_EQ(view().getPopupMenu()->subItems.list[3]->id, QStringLiteral("H7927"));
-    EXPECT_EQ(titles[4], search + v);
+    // The King James spelling of Genesis 12:6 is searched for in the Bibles too.
+    EXPECT_EQ(titles[4], search + QStringLiteral("Sichem"));
+    EXPECT_EQ(titles[5], search + v);
 
     // Marks are stripped from the title; a place of one verse has no parentheses.
     view().popupSearch(sub->getPlacesSVGDoc()->svgCircleElementV[ai]);

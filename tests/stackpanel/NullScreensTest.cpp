@@ -12,7 +12,6 @@
 #include "stackpanel/MyHighlightToolNull.h"
 #include "stackpanel/MyMapPanelNull.h"
 #include "stackpanel/MyPanels.h"
-#include "stackpanel/MyPlaceholderPanel.h"
 #include "stackpanel/MySearchPanelNull.h"
 #include "stackpanel/MyShellCommandsNull.h"
 #include "stackpanel/MySyncNull.h"
@@ -183,15 +182,6 @@ TEST_F(NullScreens, TheShellsQuestionsGetTheAnswersOfMissingScreens)
                                   "MyBiblePanelInterface::stopScroll", "MyDictPanelInterface::stopScroll",
                                   "MySyncInterface::hashPassword", "MyShellCommandsInterface::startBlogCheck"})
         EXPECT_TRUE(warned.contains(QLatin1String(operation))) << operation;
-}
-
-TEST_F(NullScreens, WithoutTheBibleServicesAStoredMarkRedrawsTheBiblePanelWhenShown)
-{
-    auto& panels = AppUIUtil::myPanels();
-    panels.biblePanel = std::make_shared<MyPlaceholderPanel>(QStringLiteral("MyBiblePanel"), QStringLiteral("/bible"));
-    const auto forget = qScopeGuard([&panels] { panels.biblePanel.reset(); });
-    MyBiblePanelInterface::instance().refreshBibleMarks();
-    EXPECT_TRUE(panels.biblePanel->refreshPending);
 }
 
 TEST_F(NullScreens, ASecondChapterListenerOfANameReplacesTheFirst)

@@ -38,7 +38,6 @@ public:
     std::function<QString()> onGetSelectedParallelType;
     std::function<std::shared_ptr<MyHistory>()> onGetBibleHistory;
     std::function<void()> onSaveLastUsedBibles;
-    std::function<void()> onRefreshBibleMarks;
     std::function<void(const VerseParam& verse)> onFillBibleWithOneChapter;
     std::function<std::shared_ptr<MySearchDataStore>(std::shared_ptr<MyBibleDb> bibleDb, const VerseParam& verse,
                                                      MyStrongRowsHolder& holder)>
@@ -58,7 +57,6 @@ public:
         return onGetBibleHistory ? onGetBibleHistory() : next.getBibleHistory();
     }
     void saveLastUsedBibles() override { onSaveLastUsedBibles ? onSaveLastUsedBibles() : next.saveLastUsedBibles(); }
-    void refreshBibleMarks() override { onRefreshBibleMarks ? onRefreshBibleMarks() : next.refreshBibleMarks(); }
     void fillBibleWithOneChapter(const VerseParam& verse) override
     {
         onFillBibleWithOneChapter ? onFillBibleWithOneChapter(verse) : next.fillBibleWithOneChapter(verse);

@@ -278,6 +278,83 @@ TEST_F(LayerPaint, AMovedNameStaysNearestToItsOwnDot)
     }
 }
 
+// A chapter's place whose free spots all lie nearer another layer's dot still gets its name: the
+// place under the name gives way, dot and all, and the others stay.
+TEST_F(LayerPaint, AChaptersNameTakesTheRoomOfALaterPlacesDot)
+{
+    QFont font(SVGDoc(QString(), nullptr, 0).labelTypeface);
+    font.setPixelSize(20);
+    const QFontMetrics metrics(font);
+    const int h = metrics.height();
+    const int w = metrics.horizontalAdvance(QStringLiteral("Chapter"));
+    const auto at = [](double x, double y) {
+        return std::pair{MyMapTileServer::position2latY(y, 0), MyMapTileServer::position2lonX(x, 0)};
+    };
+    MapModuleBuilder b(QStringLiteral("BibleMaps"));
+    const int l = b.addLayer(QStringLiteral("Places"));
+    // The chapter's first place, just above, takes the room above the second one's dot with its name.
+    const auto first = at(128, 116);
+    b.addPlace(l, QStringLiteral("First"), first.first, first.second);
+    const auto own = at(128, 128);
+    b.addPlace(l, QStringLiteral("Chapter"), own.first, own.second);
+    // On the other layer, a dot in the middle of each other spot: below, right and left.
+    const QPointF spots[] = {{128, 128 + 8 + h / 2.0}, {128 + 8 + w / 2.0, 130}, {128 - 4 - w / 2.0, 130}};
+    for (int i = 0; i < 3; ++i) {
+        const auto p = at(spots[i].x(), spots[i].y());
+        b.addPlace(l, QStringLiteral("p%1").arg(i), p.first, p.second);
+    }
+    // The chapter's layer holds the pinned copies, the other the rest; painted as the map view does.
+    auto chapter = layer(b);
+    chapter->svgCircleElementV.resize(2);
+    for (const auto& place : chapter->svgCircleElementV)
+        place->pinned = true;
+    auto others = layer(b);
+    others->svgCircleElementV.erase(others->svgCircleElementV.begin(), others->svgCircleElementV.begin() + 2);
+    const std::vector<std::shared_ptr<SVGDoc>> docs{chapter, others};
+    QImage image(256, 256, QImage::Format_ARGB32);
+    image.fill(kBackground);
+    QPainter p(&image);
+    p.setClipRect(image.rect());
+    labels.clear();
+    occupied.clear();
+    for (const auto& doc : docs)
+        doc->paintInternal(&p, {}, 0, labels, occupied, true, false);
+    const auto dots = std::make_shared<const std::vector<QPoint>>(SVGDoc::dotsOf(docs, {}, 0));
+    for (const auto& doc : docs)
+        doc->reserveDots({}, 0, occupied, dots);
+    for (const auto& doc : docs)
+        doc->paintInternal(&p, {}, 0, labels, occupied, false, true);
+    p.end();
+
+    std::optional<MyMapRectangle> name;
+    QStringList drawn;
+    QStringList named;
+    for (const MyMapRectangle& box : labels) {
+        const auto owner = box.owner.lock();
+        if (!owner)
+            continue;
+        (box.isDot ? drawn : named) << owner->name;
+        if (!box.isDot && owner == chapter->svgCircleElementV[1])
+            name = box;
+    }
+    EXPECT_TRUE(named.contains(QStringLiteral("First")));
+    ASSERT_TRUE(name) << "the chapter's place lost its name";
+    // A place whose dot lies nearer the name than the chapter's own dot is not drawn (the name
+    // would read as its); the others are.
+    const auto distance = [](const MyMapRectangle& box, QPointF dot) {
+        return std::hypot(std::max({box.left - dot.x(), 0.0, dot.x() - box.right}),
+                          std::max({box.top - dot.y(), 0.0, dot.y() - box.bottom}));
+    };
+    const double mine = distance(*name, QPointF(128, 128));
+    int kept = 0;
+    for (int i = 0; i < 3; ++i) {
+        const bool nearer = distance(*name, spots[i]) <= mine;
+        kept += !nearer;
+        EXPECT_EQ(drawn.contains(QStringLiteral("p%1").arg(i)), !nearer) << i;
+    }
+    EXPECT_GE(kept, 1);
+}
+
 TEST_F(LayerPaint, GrowingLabelsAreHeldBetweenLimits)
 {
     MapModuleBuilder b(QStringLiteral("Test"));

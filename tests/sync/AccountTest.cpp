@@ -16,8 +16,9 @@ TEST_F(SyncTest, AccountCreationLoginAndWrongPassword)
     login(QStringLiteral("new+tag@example.org"), QStringLiteral("first pw"), true);
     EXPECT_EQ(server->store().value(QStringLiteral("SELECT email FROM account")).toString(), QStringLiteral("new+tag@example.org"));
     const QString storedHash = server->store().value(QStringLiteral("SELECT pw_hash FROM account")).toString();
-    EXPECT_TRUE(storedHash.startsWith(QLatin1String("$2b$10$")));
-    EXPECT_TRUE(MyRegWeb::checkBCryptPassword(QStringLiteral("first pw"), storedHash));
+    // The server keeps bcrypt over the password's SHA-256, never the password or the program's hash.
+    EXPECT_TRUE(storedHash.startsWith(QLatin1String("sha256$$2b$10$"))) << storedHash.toStdString();
+    EXPECT_FALSE(storedHash.contains(MyRegLoginStore::get()));
     EXPECT_EQ(setting("USERPWBC"), QString()) << "the login is not kept in the settings";
     EXPECT_TRUE(MyRegLoginStore::get().startsWith(QLatin1String("$2b$10$")));
 
@@ -117,10 +118,12 @@ TEST_F(SyncTest, AMatchingStoredHashIsSentUnchanged)
 
 TEST_F(SyncTest, PasswordReminder)
 {
+    // An address without an account hears what one with an account does.
     MyRegWeb unknown = MyRegWeb::getDefRegWeb();
     unknown.email = QStringLiteral("nobody@example.org");
     awaitTask(unknown.sendEmailForgottenPassword());
-    EXPECT_TRUE(unknown.isError());
+    EXPECT_FALSE(unknown.isError());
+    EXPECT_EQ(server->store().value(QStringLiteral("SELECT count(*) FROM outbox")).toInt(), 0);
     login(QStringLiteral("reader@example.org"), QStringLiteral("pw"), true);
     MyRegWeb known = MyRegWeb::getDefRegWeb();
     awaitTask(known.sendEmailForgottenPassword());

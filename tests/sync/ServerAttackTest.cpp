@@ -11,10 +11,14 @@
 #include "sync/MySyncTables.h"
 #include "util/MyUtilBase64.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <libpq-fe.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <atomic>
@@ -42,7 +46,8 @@ public:
             std::lock_guard lock(m_logMutex);
             m_log << line;
         };
-        server = std::make_unique<SyncServer>(SyncTestDatabase::fresh(m_dir.path()), settings);
+        m_database = SyncTestDatabase::fresh(m_dir.path());
+        server = std::make_unique<SyncServer>(m_database, settings);
         if (!server->listen())
             throw std::runtime_error("the server cannot listen");
     }
@@ -102,13 +107,27 @@ public:
         f << Fields{{QStringLiteral("table_max_id"), maxId}, {QStringLiteral("reserve_count"), count}, {QStringLiteral("short_table_name"), table}};
         return sync(QStringLiteral("PREPARE_UPLOAD_RESERVE"), f);
     }
-    QString upload(const Run& run, const QString& form)
+    QString upload(const Run& run, const QString& form) { return upload(run, QStringList{form}); }
+    /// One batch of forms, as the program sends it; deletion forms with DELETE_UPLOAD.
+    QString upload(const Run& run, const QStringList& forms, bool deletions = false)
     {
-        QString batch = MyUtilBase64::officialStringToBase64(MyUtilBase64::officialStringToBase64(form));
+        QStringList encoded;
+        for (const QString& form : forms)
+            encoded << MyUtilBase64::officialStringToBase64(form);
+        QString batch = MyUtilBase64::officialStringToBase64(encoded.join(QLatin1Char('|')));
         batch.replace(QLatin1Char('+'), QLatin1Char('.'));
         Fields f = run.keys();
         f << Fields{{QStringLiteral("xml_data"), batch}};
-        return sync(QStringLiteral("UPLOAD"), f, "127.0.0.1", true);
+        return sync(deletions ? QStringLiteral("DELETE_UPLOAD") : QStringLiteral("UPLOAD"), f, "127.0.0.1", true);
+    }
+    /// A page of the run's download; a later page with next.
+    QString download(const Run& run, bool next = false)
+    {
+        Fields f = run.keys();
+        if (next)
+            f << Fields{{QStringLiteral("last_short_table_name"), QStringLiteral("NOTE_I")},
+                        {QStringLiteral("last_table_unique_code"), QStringLiteral("1")}};
+        return sync(QStringLiteral("DOWNLOAD"), f);
     }
 
     static QString element(const QString& answer, const char* name)
@@ -127,16 +146,33 @@ public:
         return m_log;
     }
 
+    QString database() const { return m_database; }
+
     std::unique_ptr<SyncServer> server;
 
 private:
     QTemporaryDir m_dir;
+    QString m_database;
     std::mutex m_logMutex;
     QStringList m_log;
 };
 
 const QString kRefused = QStringLiteral("Incorrect password");
 const QString kNoRun = QStringLiteral("Unknown synchronization run");
+
+/// A note row of about size bytes in the row form.
+QString noteForm(int id, int size = 0)
+{
+    const QString head = QStringLiteral("<c n=\"id\">%1</c>\n<c n=\"text\">'").arg(id);
+    const QString tail = QStringLiteral("'</c>\n<short_table>NOTE_I</short_table>\n<unique>%1</unique>").arg(id);
+    return head + QString(std::max<qsizetype>(0, size - head.size() - tail.size()), QLatin1Char('x')) + tail;
+}
+
+QString deletionForm(int id) { return QStringLiteral("<short_table>NOTE_I</short_table><unique>%1</unique>").arg(id); }
+
+int rowsOf(const QString& page) { return int(page.count(QLatin1String("<xml_data"))); }
+
+bool isError(const QString& answer) { return answer.contains(QLatin1String("<error")); }
 
 struct Attack {
     const char* name;
@@ -467,6 +503,264 @@ const Attack attacks[] = {
          for (const QString& line : t.log())
              EXPECT_FALSE(line.contains(QLatin1Char('@'))) << line.toStdString();
      }},
+    {"one large row, or a page of them, fills the memory",
+     [] {
+         SyncServer::Settings s;
+         s.maxRowBytes = 4000;
+         s.pageBytes = 3000;
+         return s;
+     },
+     [](Target& t) {
+         const QString pwbc = t.account(anna, QStringLiteral("pw"));
+         const Target::Run a = t.connect(anna, pwbc);
+         const QString tooLarge = t.upload(a, noteForm(1, 4100));
+         EXPECT_TRUE(tooLarge.contains(QLatin1String("larger than the sync server keeps"))) << tooLarge.toStdString();
+         EXPECT_EQ(t.count(QStringLiteral("SELECT count(*) FROM row")), 0);
+         ASSERT_FALSE(
+             isError(t.upload(a, {noteForm(1, 1200), noteForm(2, 1200), noteForm(3, 3500), noteForm(4, 1200)})));
+         // Another device's pages: two rows, then the large one alone, then the last.
+         const Target::Run b = t.connect(anna, pwbc);
+         const QString first = t.download(b);
+         EXPECT_EQ(rowsOf(first), 2);
+         EXPECT_TRUE(first.contains(QLatin1String("<mustcontinue/>")));
+         const QString second = t.download(b, true);
+         EXPECT_EQ(rowsOf(second), 1);
+         EXPECT_TRUE(second.contains(QLatin1String("<mustcontinue/>")));
+         const QString third = t.download(b, true);
+         EXPECT_EQ(rowsOf(third), 1);
+         EXPECT_FALSE(third.contains(QLatin1String("<mustcontinue/>")));
+     }},
+    {"the sync token alone changes the password", defaults,
+     [](Target& t) {
+         const QString pwbc = t.account(anna, QStringLiteral("right"));
+         const auto change = [&](const QString& current) {
+             return t.ask(QStringLiteral("prgreg"), QStringLiteral("REG_USER"),
+                          {{QStringLiteral("email"), anna},
+                           {QStringLiteral("pw"), MyRegWeb::getEncryptedEmailPassword(current)},
+                           {QStringLiteral("pwbc"), pwbc},
+                           {QStringLiteral("newpw"), MyRegWeb::getEncryptedEmailPassword(QStringLiteral("taken"))},
+                           {QStringLiteral("newpwbc"), QStringLiteral("thief's token")}});
+         };
+         EXPECT_TRUE(change(QString()).contains(kRefused));
+         EXPECT_TRUE(t.login(anna, QStringLiteral("taken")).contains(kRefused));
+         EXPECT_FALSE(isError(t.login(anna, QStringLiteral("right"))));
+         EXPECT_FALSE(isError(t.connectAnswer(anna, pwbc)));
+         // The token still logs its device in while nothing changes.
+         EXPECT_FALSE(isError(t.login(anna, QString(), pwbc)));
+     }},
+    {"guesses from elsewhere lock the owner's devices out",
+     [] {
+         SyncServer::Settings s;
+         s.freeAccountFailures = 2;
+         return s;
+     },
+     [](Target& t) {
+         const QString pwbc = t.account(anna, QStringLiteral("right"));
+         for (int i = 0; i < 4; ++i) {
+             t.login(anna, QStringLiteral("guess %1").arg(i), QString(), "127.0.0.7");
+             t.connectAnswer(anna, QStringLiteral("forged %1").arg(i), QStringLiteral("0"), "127.0.0.7");
+         }
+         EXPECT_FALSE(isError(t.connectAnswer(anna, pwbc, QStringLiteral("0"), "127.0.0.1")));
+         EXPECT_FALSE(isError(t.login(anna, QStringLiteral("right"), QString(), "127.0.0.1")));
+         // The guesser's own address stays locked, and hears the ordinary failure.
+         const QString locked = t.login(anna, QStringLiteral("right"), QString(), "127.0.0.7");
+         EXPECT_TRUE(locked.contains(kRefused)) << locked.toStdString();
+         EXPECT_EQ(locked, t.login(anna, QStringLiteral("wrong"), QString(), "127.0.0.9"));
+     }},
+    {"one address makes accounts without end",
+     [] {
+         SyncServer::Settings s;
+         s.newAccountsPerAddressPerHour = 3;
+         return s;
+     },
+     [](Target& t) {
+         const auto create = [&](int n, const char* from) {
+             return t.login(QStringLiteral("user%1@example.org").arg(n), QStringLiteral("pw"), QStringLiteral("token"),
+                            from);
+         };
+         for (int n = 0; n < 3; ++n)
+             EXPECT_FALSE(isError(create(n, "127.0.0.8")));
+         EXPECT_TRUE(isError(create(3, "127.0.0.8")));
+         EXPECT_FALSE(isError(create(4, "127.0.0.9")));
+         EXPECT_EQ(t.count(QStringLiteral("SELECT count(*) FROM account")), 4);
+         t.server->clockOffset += 3601;
+         EXPECT_FALSE(isError(create(5, "127.0.0.8")));
+     }},
+    {"new accounts take every password worker from the logins",
+     [] {
+         SyncServer::Settings s;
+         s.accountWorkers = 2;
+         return s;
+     },
+     [](Target& t) {
+         t.account(ben, QStringLiteral("pw"));
+         const auto gate = std::make_shared<Gate>();
+         const std::unique_ptr<Gate, std::function<void(Gate*)>> opened(gate.get(), [](Gate* g) { g->open(); });
+         t.server->setNewAccountHashing([gate] { gate->enter(); });
+         const auto reg = [&](const QString& email, const char* from) {
+             return RawHttp::open(
+                 t.server->port(),
+                 RawHttp::get({{QStringLiteral("code"), QStringLiteral("prgreg")},
+                               {QStringLiteral("operation"), QStringLiteral("REG_USER")},
+                               {QStringLiteral("email"), email},
+                               {QStringLiteral("pw"), MyRegWeb::getEncryptedEmailPassword(QStringLiteral("pw"))},
+                               {QStringLiteral("pwbc"), QStringLiteral("token")}}),
+                 from);
+         };
+         const int first = reg(QStringLiteral("new1@example.org"), "127.0.0.11");
+         ASSERT_TRUE(gate->waitEntered(1));
+         const int second = reg(QStringLiteral("new2@example.org"), "127.0.0.12");
+         const int login = reg(ben, "127.0.0.13");
+         // The second new account waits for the first; the login does not.
+         EXPECT_EQ(firstAnswered({second, login}, 1), std::vector<int>{login})
+             << "the login waited for the new accounts";
+         EXPECT_FALSE(isError(QString::fromUtf8(RawHttp::finish(login).body)));
+         gate->open();
+         EXPECT_FALSE(isError(QString::fromUtf8(RawHttp::finish(second).body)));
+         EXPECT_FALSE(isError(QString::fromUtf8(RawHttp::finish(first).body)));
+     }},
+    {"password reminders without end, and to any spelling of the address",
+     [] {
+         SyncServer::Settings s;
+         s.remindersPerAddressPerHour = 3;
+         s.reminderIntervalSeconds = 600;
+         return s;
+     },
+     [](Target& t) {
+         t.account(anna, QStringLiteral("pw"));
+         const auto remind = [&](const QString& email, const char* from = "127.0.0.1") {
+             return t.ask(QStringLiteral("prgreg"), QStringLiteral("REG_SEND_EMAIL_FORGOTTEN_PASSWORD"),
+                          {{QStringLiteral("email"), email}}, from);
+         };
+         const QString sent = remind(QStringLiteral(" ANNA@Example.ORG"));
+         EXPECT_FALSE(isError(sent));
+         EXPECT_EQ(remind(anna), sent);
+         // An address without an account hears the same.
+         EXPECT_EQ(remind(QStringLiteral("nobody@example.org")), sent);
+         EXPECT_TRUE(isError(remind(anna)));
+         const auto outbox = t.server->store().rows(QStringLiteral("SELECT email FROM outbox"));
+         ASSERT_EQ(outbox.size(), 1);
+         EXPECT_EQ(outbox.first().value(0).toString(), anna);
+         t.server->clockOffset += 601;
+         EXPECT_EQ(remind(anna, "127.0.0.2"), sent);
+         EXPECT_EQ(t.count(QStringLiteral("SELECT count(*) FROM outbox")), 2);
+     }},
+    {"account checks and logins tell which addresses have accounts",
+     [] {
+         SyncServer::Settings s;
+         s.emailChecksPerAddressPerHour = 5;
+         return s;
+     },
+     [](Target& t) {
+         t.account(anna, QStringLiteral("pw"));
+         const auto check = [&](int n, const char* from) {
+             return t.ask(QStringLiteral("prgreg"), QStringLiteral("REG_CHECK_EMAIL"),
+                          {{QStringLiteral("email"), QStringLiteral("who%1@example.org").arg(n)}}, from);
+         };
+         for (int n = 0; n < 5; ++n)
+             EXPECT_FALSE(isError(check(n, "127.0.0.3")));
+         EXPECT_TRUE(isError(check(5, "127.0.0.3")));
+         EXPECT_FALSE(isError(check(6, "127.0.0.4")));
+         // A sync login for an address without an account hears what a wrong token does.
+         EXPECT_EQ(t.connectAnswer(QStringLiteral("nobody@example.org"), QStringLiteral("token")),
+                   t.connectAnswer(anna, QStringLiteral("forged")));
+     }},
+    {"one account's uploads hold the writer, or fill the disk",
+     [] {
+         SyncServer::Settings s;
+         s.maxRowsPerUpload = 10;
+         s.rowsPerTransaction = 3;
+         s.accountRowQuota = 12;
+         s.accountByteQuota = 6000;
+         return s;
+     },
+     [](Target& t) {
+         const Target::Run run = t.connect(anna, t.account(anna, QStringLiteral("pw")));
+         const auto forms = [](int from, int to, int size) {
+             QStringList out;
+             for (int id = from; id <= to; ++id)
+                 out << noteForm(id, size);
+             return out;
+         };
+         EXPECT_TRUE(t.upload(run, forms(1, 11, 100)).contains(QLatin1String("more than 10 rows")));
+         EXPECT_EQ(t.count(QStringLiteral("SELECT count(*) FROM row")), 0);
+         const qint64 before = t.server->store().transactions();
+         ASSERT_FALSE(isError(t.upload(run, forms(1, 7, 500))));
+         EXPECT_EQ(t.server->store().transactions() - before, 3) << "seven rows in parts of three";
+         const QString full = QStringLiteral("The account is full");
+         EXPECT_TRUE(t.upload(run, forms(8, 8, 3000)).contains(full));
+         ASSERT_FALSE(isError(t.upload(run, forms(8, 12, 100))));
+         EXPECT_TRUE(t.upload(run, forms(13, 13, 100)).contains(full));
+         // A full account still changes and deletes what it keeps.
+         EXPECT_FALSE(isError(t.upload(run, forms(1, 1, 500))));
+         EXPECT_FALSE(isError(t.upload(run, {deletionForm(2), deletionForm(3)}, true)));
+         EXPECT_EQ(t.count(QStringLiteral("SELECT count(*) FROM row")), 12);
+         EXPECT_EQ(t.count(QStringLiteral("SELECT used_rows FROM account")), 12);
+         EXPECT_EQ(t.count(QStringLiteral("SELECT used_bytes FROM account")),
+                   t.count(QStringLiteral("SELECT sum(form_bytes) FROM row")));
+     }},
+    {"the database file removed under the running server", defaults,
+     [](Target& t) {
+         if (SyncTestDatabase::onPostgres())
+             return;
+         const QString pwbc = t.account(anna, QStringLiteral("pw"));
+         const Target::Run run = t.connect(anna, pwbc);
+         for (const char* suffix : {"", "-wal", "-shm"})
+             QFile::remove(t.database() + QLatin1String(suffix));
+         EXPECT_TRUE(isError(t.upload(run, noteForm(1, 100))));
+         EXPECT_FALSE(t.log().filter(QStringLiteral("database is lost")).isEmpty());
+         EXPECT_TRUE(isError(t.connectAnswer(anna, pwbc)));
+         EXPECT_TRUE(isError(t.login(ben, QStringLiteral("pw"), QStringLiteral("token"))));
+         EXPECT_FALSE(QFile::exists(t.database())) << "an empty database took the old one's place";
+     }},
+    {"one e-mail address spelt two ways makes two accounts", defaults,
+     [](Target& t) {
+         const QString composed = QStringLiteral("andr\u00e9@example.org");
+         const QString decomposed = QStringLiteral("andre\u0301@example.org");
+         const QString pwbc = t.account(composed, QStringLiteral("pw"));
+         EXPECT_TRUE(t.login(decomposed, QStringLiteral("another"), QStringLiteral("token")).contains(kRefused));
+         EXPECT_EQ(t.count(QStringLiteral("SELECT count(*) FROM account")), 1);
+         EXPECT_FALSE(isError(t.connectAnswer(decomposed, pwbc)));
+     }},
+    {"control characters of a request reach the answer raw", defaults,
+     [](Target& t) {
+         const QString email = QStringLiteral("a") + QChar(0) + QStringLiteral("b\x01\x1f\nc@example.org");
+         const QByteArray answer =
+             RawHttp::send(t.server->port(),
+                           RawHttp::get({{QStringLiteral("code"), QStringLiteral("prgreg")},
+                                         {QStringLiteral("operation"), QStringLiteral("REG_CHECK_EMAIL")},
+                                         {QStringLiteral("email"), email}}))
+                 .body;
+         ASSERT_TRUE(answer.contains("<email"));
+         EXPECT_FALSE(std::any_of(answer.cbegin(), answer.cend(), [](char c) {
+             return static_cast<unsigned char>(c) < 0x20;
+         })) << answer.toStdString();
+         EXPECT_TRUE(
+             t.login(email, QStringLiteral("pw"), QStringLiteral("token")).contains(QLatin1String("not valid")));
+     }},
+    {"passwords alike in their first 72 bytes, or up to a NUL, are one", defaults,
+     [](Target& t) {
+         const QString longer(72, QLatin1Char('a'));
+         t.account(anna, longer + QStringLiteral("one"));
+         EXPECT_TRUE(t.login(anna, longer + QStringLiteral("two")).contains(kRefused));
+         EXPECT_FALSE(isError(t.login(anna, longer + QStringLiteral("one"))));
+         const QString nul = QStringLiteral("abc") + QChar(0) + QStringLiteral("def");
+         EXPECT_TRUE(t.login(ben, nul, QStringLiteral("token")).contains(QLatin1String("NUL")));
+         t.account(ben, QStringLiteral("abc"));
+         EXPECT_TRUE(t.login(ben, nul).contains(kRefused));
+         // A hash kept from before goes on working, and is renewed at the login.
+         const QString carl = QStringLiteral("carl@example.org");
+         t.account(carl, QStringLiteral("new"));
+         t.server->store().exec(QStringLiteral("UPDATE account SET pw_hash = ? WHERE email_key = ?"),
+                                {MyRegWeb::getBCryptHashedEmailPassword(QStringLiteral("old")), carl});
+         EXPECT_FALSE(isError(t.login(carl, QStringLiteral("old"))));
+         EXPECT_TRUE(t.server->store()
+                         .value(QStringLiteral("SELECT pw_hash FROM account WHERE email_key = ?"), {carl})
+                         .toString()
+                         .startsWith(QLatin1String("sha256$")));
+         EXPECT_FALSE(isError(t.login(carl, QStringLiteral("old"))));
+         EXPECT_TRUE(t.login(carl, QStringLiteral("new")).contains(kRefused));
+     }},
 };
 
 } // namespace
@@ -624,4 +918,91 @@ TEST(ServerStore, TransactionsOfManyThreadsAtOnce)
     std::sort(expected.begin(), expected.end());
     std::sort(stored.begin(), stored.end());
     EXPECT_EQ(stored, expected);
+}
+
+namespace {
+
+/// Statements run on a database as they stand, past the server's own schema work.
+void runRaw(const QString& database, const QStringList& statements)
+{
+    if (SyncTestDatabase::onPostgres()) {
+        PGconn* c = PQconnectdb(database.toUtf8().constData());
+        ASSERT_EQ(PQstatus(c), CONNECTION_OK) << PQerrorMessage(c);
+        for (QString sql : statements) {
+            sql.replace(QLatin1String("INTEGER PRIMARY KEY"),
+                        QLatin1String("BIGINT GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY"))
+                .replace(QLatin1String("INTEGER"), QLatin1String("BIGINT"));
+            PGresult* r = PQexec(c, sql.toUtf8().constData());
+            EXPECT_TRUE(PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK)
+                << PQerrorMessage(c);
+            PQclear(r);
+        }
+        PQfinish(c);
+        return;
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(database.toUtf8().constData(), &db), SQLITE_OK);
+    for (const QString& sql : statements)
+        EXPECT_EQ(sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+} // namespace
+
+TEST(ServerStore, AnOlderDatabaseKeepsItsAccountsAndRows)
+{
+    if (!SyncTestDatabase::missing().isEmpty())
+        GTEST_SKIP() << SyncTestDatabase::missing().toStdString();
+    QTemporaryDir dir;
+    const QString database = SyncTestDatabase::fresh(dir.path());
+    // The layout of the version before, with an account made then: its key
+    // in the decomposed spelling it was typed in, its hash without the SHA-256 step.
+    const QString decomposed = QStringLiteral("andre\u0301@example.org");
+    const QString form =
+        QStringLiteral("<c n=\"name\">'Gr\u00fc\u00dfe'</c><short_table>NOTE_I</short_table><unique>1</unique>");
+    runRaw(
+        database,
+        {QStringLiteral("CREATE TABLE meta (name TEXT PRIMARY KEY, value TEXT NOT NULL)"),
+         QStringLiteral(
+             "CREATE TABLE account (id INTEGER PRIMARY KEY, email TEXT NOT NULL, email_key TEXT UNIQUE, fullname TEXT,"
+             " pw_hash TEXT, email_random TEXT, generation INTEGER NOT NULL DEFAULT 1, seq INTEGER NOT NULL DEFAULT "
+             "0)"),
+         QStringLiteral("CREATE TABLE token (account_id INTEGER NOT NULL, token_hash TEXT NOT NULL, UNIQUE(account_id, "
+                        "token_hash))"),
+         QStringLiteral(
+             "CREATE TABLE row (account_id INTEGER NOT NULL, short_table TEXT NOT NULL, unique_code TEXT NOT NULL,"
+             " deleted INTEGER NOT NULL DEFAULT 0, form TEXT NOT NULL, seq INTEGER NOT NULL, run_up_id INTEGER NOT "
+             "NULL,"
+             " PRIMARY KEY(account_id, short_table, unique_code))"),
+         QStringLiteral("CREATE INDEX row_changes ON row(account_id, seq, run_up_id)"),
+         QStringLiteral("INSERT INTO meta VALUES ('schema', '2')"),
+         QStringLiteral("INSERT INTO account (id, email, email_key, fullname, pw_hash, email_random, seq)"
+                        " VALUES (1, '%1', '%1', 'Reader', '%2', 'r', 2)")
+             .arg(decomposed, MyRegWeb::getBCryptHashedEmailPassword(QStringLiteral("pw"))),
+         QStringLiteral("INSERT INTO row VALUES (1, 'NOTE_I', '1', 0, '%1', 1, 1)")
+             .arg(QString(form).replace(QLatin1Char('\''), QLatin1String("''"))),
+         QStringLiteral("INSERT INTO row VALUES (1, 'NOTE_I', '2', 1, 'gone', 2, 1)")});
+    SyncServer server(database);
+    EXPECT_EQ(server.store().value(QStringLiteral("SELECT value FROM meta WHERE name = 'schema'")).toString(),
+              QStringLiteral("4"));
+    const int formBytes = int(form.toUtf8().size());
+    // A deleted row keeps only its key.
+    const QByteArray deleted = SyncServerStore::deletedForm(QStringLiteral("NOTE_I"), QStringLiteral("2"));
+    EXPECT_EQ(server.store().value(QStringLiteral("SELECT form FROM row WHERE unique_code = '2'")).toByteArray(),
+              deleted);
+    EXPECT_EQ(server.store().value(QStringLiteral("SELECT form_bytes FROM row WHERE unique_code = '1'")).toInt(),
+              formBytes);
+    EXPECT_EQ(server.store().value(QStringLiteral("SELECT used_rows FROM account")).toInt(), 2);
+    EXPECT_EQ(server.store().value(QStringLiteral("SELECT used_bytes FROM account")).toInt(),
+              formBytes + deleted.size());
+    // The composed spelling finds the account, and its old password still opens it.
+    const QString login =
+        QString::fromUtf8(server.answer({{"code", "prgreg"},
+                                         {"operation", "REG_USER"},
+                                         {"email", QStringLiteral("andr\u00e9@example.org").toUtf8()},
+                                         {"pw", MyRegWeb::getEncryptedEmailPassword(QStringLiteral("pw")).toUtf8()},
+                                         {"pwbc", "token"}}));
+    EXPECT_FALSE(isError(login)) << login.toStdString();
+    EXPECT_EQ(server.store().value(QStringLiteral("SELECT count(*) FROM account")).toInt(), 1);
 }

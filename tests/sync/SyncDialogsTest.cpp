@@ -119,6 +119,38 @@ TEST_F(SyncShellTest, AWrongPasswordLeadsToTheReminderAndTheRightOneLogsIn)
     EXPECT_EQ(shell.errors, QStringList());
 }
 
+// The service changes a password only for whoever types the current one: the dialog asks for it
+// before anything is sent, and sends it with the new one.
+TEST_F(SyncShellTest, ANewPasswordAsksForTheCurrentOne)
+{
+    storeLogin(QStringLiteral("reader@example.org"), QStringLiteral("s3cret"));
+    openSyncMenu(0);
+    ASSERT_EQ(topName(), QStringLiteral("MyRegCodeLoginDialog"));
+    ASSERT_TRUE(waitFor([&] { return !busy() && shown(QStringLiteral("newPasswordButton")); })) << "the account check";
+    click(QStringLiteral("newPasswordButton"));
+    ASSERT_TRUE(shown(QStringLiteral("newPasswordEditText")));
+    clickWidget(field(QStringLiteral("newPasswordEditText")));
+    type(QStringLiteral("n3w"));
+    clickWidget(field(QStringLiteral("newPassword2EditText")));
+    type(QStringLiteral("n3w"));
+    const int sent = server->operationCount(QStringLiteral("REG_USER"));
+    click(QStringLiteral("saveButton"));
+    ASSERT_TRUE(waitFor([&] { return !shell.errors.isEmpty(); }));
+    EXPECT_EQ(shell.errors, QStringList{QStringLiteral("|You must fill in this field. - Password")});
+    EXPECT_EQ(server->operationCount(QStringLiteral("REG_USER")), sent);
+    shell.errors.clear();
+
+    ASSERT_EQ(topName(), QStringLiteral("MyRegCodeLoginDialog"));
+    clickWidget(field(QStringLiteral("passwordEditText")));
+    type(QStringLiteral("s3cret"));
+    click(QStringLiteral("saveButton"));
+    ASSERT_TRUE(waitFor([&] { return topName() == QLatin1String("MySyncStartDialog"); }))
+        << shell.errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(MyRegWeb::checkBCryptPassword(QStringLiteral("n3w"), MyRegLoginStore::get()));
+    click(QStringLiteral("cancelButton"));
+    EXPECT_EQ(shell.errors, QStringList());
+}
+
 // The offer of the start-up check, declined with its boxes set either way: Cancel never switches
 // automatic sync on, so the next start brings no sync and no demand for an e-mail; only the
 // "offer again" box is kept.
@@ -177,9 +209,12 @@ TEST_F(SyncShellTest, AnotherEmailOnTheSameComputerAsksAboutTheLocalDataAtItsFir
     ASSERT_EQ(topName(), QStringLiteral("MyRegCodeLoginDialog"));
     EXPECT_EQ(field(QStringLiteral("emailEditText"))->text(), QStringLiteral("reader@example.org"));
     EXPECT_EQ(field(QStringLiteral("passwordEditText"))->placeholderText(), QStringLiteral("*************************"));
+    const int checks = server->operationCount(QStringLiteral("REG_CHECK_EMAIL"));
     retype(QStringLiteral("other@example.org"));
     key(Qt::Key_Tab);
-    ASSERT_TRUE(waitFor([&] { return !busy(); })) << "the account check of the new e-mail";
+    // The check's progress may not show yet when the key has gone: the server's answer comes first.
+    ASSERT_TRUE(waitFor([&] { return server->operationCount(QStringLiteral("REG_CHECK_EMAIL")) > checks && !busy(); }))
+        << "the account check of the new e-mail";
     key(Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), field(QStringLiteral("passwordEditText")));
     type(QStringLiteral("pw2"));

@@ -142,7 +142,7 @@ TEST_F(TwoDevices, ADeletedNoteLeavesNoTextOnTheServer)
     server->store().exec(
         QStringLiteral("UPDATE row SET form = '<c n=\"item_id\">1</c><c n=\"data\">''By grace''</c>"
                        "<short_table>NOTE_IC</short_table><unique>1</unique>' WHERE short_table = 'NOTE_IC'"));
-    server->store().exec(QStringLiteral("UPDATE meta SET value = '2' WHERE name = 'schema'"));
+    server->store().exec(QStringLiteral("UPDATE meta SET value = '3' WHERE name = 'schema'"));
     ASSERT_EQ(textsOnTheServer(), 1);
     server.reset();
     server = std::make_unique<SyncServer>(serverDatabase);

@@ -1,5 +1,7 @@
 #include "ViewTestSupport.h"
 
+#include "support/VirtualClock.h"
+
 #include "uiutilandroid/ImageView.h"
 #include "uiutilandroid/LinearLayout.h"
 #include "uiutilandroid/ListViewA.h"
@@ -179,8 +181,9 @@ TEST(ListViewA, ClicksReportThePositionAndRebuildTheScreen)
     EXPECT_EQ(screen.refreshCount(), before + 1);
 
     QPointer<ViewWidget> row = f.widget()->rowWidget(4);
+    VirtualClock clock;
     QTest::mousePress(row, Qt::LeftButton, {}, QPoint(10, 10));
-    QTest::qWait(650);
+    clock.advance(500);
     // The long click's refresh built the visible rows afresh.
     TestScreen::settle();
     EXPECT_TRUE(row.isNull());

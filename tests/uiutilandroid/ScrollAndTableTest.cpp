@@ -1,5 +1,7 @@
 #include "ViewTestSupport.h"
 
+#include "support/VirtualClock.h"
+
 #include "uiutilandroid/HorizontalScrollView.h"
 #include "uiutilandroid/LinearLayout.h"
 #include "uiutilandroid/ScrollController.h"
@@ -85,11 +87,14 @@ TEST(ScrollViewA, SmoothScrollAnimatesAfterAShortWait)
     auto scroll = std::make_shared<ScrollViewA>();
     scroll->addView(tallColumn(20, 50));
     TestScreen screen(scroll);
+    VirtualClock clock;
     scroll->smoothScrollTo(400);
-    QTest::qWait(30);
+    clock.advance(49);
+    TestScreen::settle();
     EXPECT_EQ(scroll->getScrollY(), 0);
-    QTest::qWait(500);
-    EXPECT_EQ(scroll->getScrollY(), 400);
+    clock.advance(1);
+    // The animation itself runs on the toolkit's animation clock.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return scroll->getScrollY() == 400; }, 5000)) << scroll->getScrollY();
 }
 
 TEST(ScrollViewA, HorizontalKeepsItsHeightAndTurnsTheWheel)
@@ -112,8 +117,7 @@ TEST(ScrollViewA, HorizontalKeepsItsHeightAndTurnsTheWheel)
     QWheelEvent wheel(QPointF(10, 10), area->viewport()->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, -120),
                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(area->viewport(), &wheel);
-    QTest::qWait(200);
-    EXPECT_EQ(strip->getScrollY(), 60);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return strip->getScrollY() == 60; }, 5000)) << strip->getScrollY();
 }
 
 TEST(ScrollViewA, SeveralChildrenMakeAList)

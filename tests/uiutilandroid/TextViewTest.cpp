@@ -1,5 +1,7 @@
 #include "ViewTestSupport.h"
 
+#include "support/VirtualClock.h"
+
 #include "uiutilandroid/SelectableText2.h"
 #include "uiutilandroid/TextLabel.h"
 #include "uiutilandroid/TextSpan.h"
@@ -234,8 +236,11 @@ TEST(SelectableText2, LongPressSelectsTheWordAndItsEndRunsTheCallback)
     s.resize(s.sizeHint());
     s.show();
     TestScreen::settle();
+    VirtualClock clock;
     QTest::mousePress(&s, Qt::LeftButton, {}, QPoint(3, s.height() / 2));
-    QTest::qWait(650);
+    clock.advance(499);
+    EXPECT_NE(cause, SelectableText2::Cause::LongPress) << "not held long enough yet";
+    clock.advance(1);
     EXPECT_EQ(cause, SelectableText2::Cause::LongPress);
     EXPECT_EQ(base, 0);
     EXPECT_EQ(extent, 5);

@@ -1,5 +1,7 @@
 #include "ViewTestSupport.h"
 
+#include "support/VirtualClock.h"
+
 #include "uiutilandroid/LinearLayout.h"
 #include "uiutilandroid/SpaceWidget.h"
 #include "uiutilandroid/FrameLayoutWidget.h"
@@ -100,8 +102,11 @@ TEST(ViewWidget, LongPressOnlyRunsTheLongCallback)
     // A short tap does nothing.
     QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(longTaps, 0);
+    VirtualClock clock;
     QTest::mousePress(w, Qt::LeftButton, {}, QPoint(5, 5));
-    QTest::qWait(650);
+    clock.advance(499);
+    EXPECT_EQ(longTaps, 0) << "not held long enough yet";
+    clock.advance(1);
     QTest::mouseRelease(w, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(longTaps, 1);
 }

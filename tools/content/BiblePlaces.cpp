@@ -1,10 +1,233 @@
 #include "BiblePlaces.h"
 
+#include <QHash>
+
 namespace content {
 
-QList<BiblePlace> biblePlaces()
+namespace {
+
+using K = BiblePlace::Kind;
+
+BiblePlace sourced(BiblePlace place, const char* site, QStringList otherSpellings = {})
 {
-    using K = BiblePlace::Kind;
+    place.source = QString::fromUtf8(site);
+    place.otherSpellings = std::move(otherSpellings);
+    return place;
+}
+
+QStringList utf8(std::initializer_list<const char*> words)
+{
+    QStringList out;
+    for (const char* w : words)
+        out.append(QString::fromUtf8(w));
+    return out;
+}
+
+/// The places of the route of the Exodus and of the chapters readers look up most (the
+/// Sea of Galilee of John 6, Bethabara of John 1), each with the site its position is that of.
+/// Where the site is a conjecture, the source says so.
+QList<BiblePlace> addedPlaces()
+{
+    const QList<std::pair<int, int>> exodus{{2, 12}, {2, 13}, {4, 33}};
+    return {
+        sourced({QStringLiteral("Succoth"), 30.553, 32.098, K::City, {QStringLiteral("Succoth")}, exodus},
+                "Tell el-Maskhuta, Wadi Tumilat (Ex 12:37)"),
+        sourced({QStringLiteral("Succoth"), 32.197, 35.621, K::City, {QStringLiteral("Succoth")}},
+                "Tell Deir Alla, Jordan valley (Gen 33:17)"),
+        sourced({QStringLiteral("Etham"), 30.600, 32.320, K::City, {QStringLiteral("Etham")}},
+                "conjectured north of Lake Timsah, at the edge of the wilderness (Ex 13:20)"),
+        sourced({QStringLiteral("Pi-hahiroth"), 30.450, 32.330, K::City, {QStringLiteral("Pihahiroth")}},
+                "conjectured between Lake Timsah and the Great Bitter Lake (Ex 14:2)"),
+        sourced({QStringLiteral("Migdol"), 30.500, 32.240, K::City, {QStringLiteral("Migdol")}},
+                "conjectured west of the Bitter Lakes (Ex 14:2)"),
+        sourced({QStringLiteral("Baal-zephon"), 30.420, 32.480, K::City, {QStringLiteral("Baalzephon")}},
+                "conjectured east of the Great Bitter Lake (Ex 14:2)", utf8({"Baal Zephon", "Baalsephon"})),
+        sourced({QStringLiteral("Marah"), 29.400, 32.930, K::City, {QStringLiteral("Marah")}},
+                "Ain Hawarah, western Sinai (Ex 15:23)", utf8({"Mara"})),
+        sourced({QStringLiteral("Elim"), 29.250, 32.970, K::City, {QStringLiteral("Elim")}},
+                "Wadi Gharandel, western Sinai (Ex 15:27)"),
+        sourced({QStringLiteral("Wilderness of Sin"), 28.970, 33.220, K::Region, {QStringLiteral("wilderness of Sin")}},
+                "the plain of el-Markha, western Sinai (Ex 16:1)", utf8({"desierto de Sin"})),
+        sourced({QStringLiteral("Dophkah"), 29.036, 33.459, K::City, {QStringLiteral("Dophkah")}},
+                "Serabit el-Khadim, Sinai (Num 33:12)", utf8({"Dophca"})),
+        sourced({QStringLiteral("Rephidim"), 28.710, 33.630, K::City, {QStringLiteral("Rephidim")}},
+                "Wadi Feiran, Sinai (Ex 17:1)"),
+        sourced({QStringLiteral("Kibroth-hattaavah"), 28.850, 34.200, K::City, {QStringLiteral("Kibrothhattaavah")}},
+                "conjectured on the way from Sinai to Hazeroth (Num 11:34)",
+                utf8({"Kibroth Hattaavah", "Kibroth-hataava"})),
+        sourced({QStringLiteral("Hazeroth"), 28.890, 34.420, K::City, {QStringLiteral("Hazeroth")}},
+                "Ain Khadra, eastern Sinai (Num 11:35)", utf8({"Haseroth"})),
+        sourced({QStringLiteral("Mount Hor"), 30.317, 35.407, K::Region, {QStringLiteral("mount Hor")}},
+                "Jebel Harun by Petra (Num 20:22)", utf8({"Mount Hor", "monte de Hor"})),
+        sourced({QStringLiteral("Punon"), 30.625, 35.495, K::City, {QStringLiteral("Punon")}},
+                "Khirbet Feinan, Arabah (Num 33:42)", utf8({"Phunón"})),
+        sourced(
+            {QStringLiteral("Dibon"), 31.500, 35.777, K::City, {QStringLiteral("Dibon"), QStringLiteral("Dibongad")}},
+            "Dhiban, Moab (Num 33:45)", utf8({"Dibon Gad", "Dibón"})),
+        sourced({QStringLiteral("Shittim"),
+                 31.840,
+                 35.670,
+                 K::City,
+                 {QStringLiteral("Shittim"), QStringLiteral("Abelshittim")}},
+                "Tell el-Hammam, plains of Moab (Num 33:49)", utf8({"Abel Shittim", "Sittim", "Abel-sitim"})),
+        sourced({QStringLiteral("Shur"), 30.800, 33.400, K::Region, {QStringLiteral("Shur")}},
+                "the wilderness of northern Sinai east of Egypt (Ex 15:22)"),
+        sourced({QStringLiteral("Zin"), 30.650, 34.950, K::Region, {QStringLiteral("Zin")}},
+                "the wilderness south of Judah around Kadesh (Num 20:1)"),
+        sourced({QStringLiteral("Bethabara"), 31.837, 35.550, K::City, {QStringLiteral("Bethabara")}},
+                "al-Maghtas, the baptism site east of the Jordan (Jn 1:28)", utf8({"Bethany beyond", "Betábara"})),
+        sourced(
+            {QStringLiteral("Sea of Galilee"),
+             32.820,
+             35.590,
+             K::Region,
+             {QStringLiteral("sea of Galilee"), QStringLiteral("sea of Tiberias"), QStringLiteral("lake of Gennesaret"),
+              QStringLiteral("sea of Chinnereth"), QStringLiteral("sea of Chinneroth")}},
+            "the lake's middle (Jn 6:1)",
+            utf8({"Sea of Tiberias", "mar de Galilea", "mar de Tiberias", "lago de Genezaret", "mar de Cinnereth"})),
+        sourced({QStringLiteral("Dead Sea"), 31.500, 35.500, K::Region, {QStringLiteral("salt sea")}},
+                "the lake's middle (Gen 14:3)", utf8({"Salt Sea", "mar salado"})),
+        sourced({QStringLiteral("Sychar"), 32.218, 35.297, K::City, {QStringLiteral("Sychar")}},
+                "Askar by Nablus (Jn 4:5)", utf8({"Sichâr"})),
+        sourced({QStringLiteral("Caesarea Philippi"), 33.248, 35.694, K::City, {QStringLiteral("Caesarea Philippi")}},
+                "Banias at the springs of the Jordan (Mt 16:13)", utf8({"Cesarea de Filipo"})),
+        sourced({QStringLiteral("Gadara"),
+                 32.655,
+                 35.679,
+                 K::City,
+                 {QStringLiteral("Gadarenes"), QStringLiteral("Gergesenes")}},
+                "Umm Qais above the Yarmuk (Mk 5:1)", utf8({"Gadarenos", "Gergesenos"})),
+        sourced({QStringLiteral("Aenon"), 32.380, 35.530, K::City, {QStringLiteral("Aenon")}},
+                "south of Beth-shan in the Jordan valley, after Eusebius (Jn 3:23)", utf8({"Enon", "Enón"})),
+        sourced({QStringLiteral("Mamre"), 31.557, 35.108, K::City, {QStringLiteral("Mamre")}},
+                "Ramat el-Khalil by Hebron (Gen 13:18)"),
+        sourced({QStringLiteral("Zoar"), 31.030, 35.470, K::City, {QStringLiteral("Zoar")}},
+                "Ghor es-Safi south-east of the Dead Sea (Gen 19:22)"),
+        sourced(
+            {QStringLiteral("Peniel"), 32.186, 35.690, K::City, {QStringLiteral("Peniel"), QStringLiteral("Penuel")}},
+            "Tell edh-Dhahab el-Gharbi on the Jabbok (Gen 32:30)"),
+    };
+}
+
+/// The WEB's and the RV1909's spellings of the places of the first table, where they differ
+/// from the King James text's (accents are folded when the texts are read).
+QHash<QString, QStringList> otherSpellings()
+{
+    return {
+        {QStringLiteral("Achaia"), utf8({"Acaya"})},
+        {QStringLiteral("Achmetha"), utf8({"Achmetta"})},
+        {QStringLiteral("Alexandria"), utf8({"Alejandría"})},
+        {QStringLiteral("Apollonia"), utf8({"Apolonia"})},
+        {QStringLiteral("Ashdod"), utf8({"Asdod", "Azoto"})},
+        {QStringLiteral("Ashkelon"), utf8({"Ascalón"})},
+        {QStringLiteral("Assos"), utf8({"Asson"})},
+        {QStringLiteral("Assyria"), utf8({"Asiria"})},
+        {QStringLiteral("Athens"), utf8({"Atenas"})},
+        {QStringLiteral("Attalia"), utf8({"Atalia"})},
+        {QStringLiteral("Babylon"), utf8({"Babilonia"})},
+        {QStringLiteral("Bashan"), utf8({"Basán"})},
+        {QStringLiteral("Beersheba"), utf8({"Beerseba", "Beersebah"})},
+        {QStringLiteral("Berea"), utf8({"Beroea"})},
+        {QStringLiteral("Bethany"), utf8({"Bethania"})},
+        {QStringLiteral("Bethshan"), utf8({"Beth Shan", "Bethsán"})},
+        {QStringLiteral("Bithynia"), utf8({"Bithinia"})},
+        {QStringLiteral("Caesarea"), utf8({"Cesarea"})},
+        {QStringLiteral("Cappadocia"), utf8({"Capadocia"})},
+        {QStringLiteral("Carchemish"), utf8({"Carchemis"})},
+        {QStringLiteral("Carmel"), utf8({"Carmelo"})},
+        {QStringLiteral("Cenchrea"), utf8({"Cenchreae", "Cencreas"})},
+        {QStringLiteral("Chaldea"), utf8({"Caldea"})},
+        {QStringLiteral("Chios"), utf8({"Chío"})},
+        {QStringLiteral("Chorazin"), utf8({"Corazín"})},
+        {QStringLiteral("Cnidus"), utf8({"Gnido"})},
+        {QStringLiteral("Colosse"), utf8({"Colossae", "Colosas"})},
+        {QStringLiteral("Coos"), utf8({"Cos"})},
+        {QStringLiteral("Corinth"), utf8({"Corinto"})},
+        {QStringLiteral("Crete"), utf8({"Creta"})},
+        {QStringLiteral("Cyprus"), utf8({"Cipro"})},
+        {QStringLiteral("Cyrene"), utf8({"Cirene"})},
+        {QStringLiteral("Damascus"), utf8({"Damasco"})},
+        {QStringLiteral("Egypt"), utf8({"Egipto"})},
+        {QStringLiteral("Ekron"), utf8({"Ecrón"})},
+        {QStringLiteral("Engedi"), utf8({"En Gedi", "Engadi", "Engaddi"})},
+        {QStringLiteral("Ethiopia"), utf8({"Etiopía"})},
+        {QStringLiteral("Euphrates"), utf8({"Eufrates"})},
+        {QStringLiteral("Ezion-geber"), utf8({"Ezion Geber", "Esiongeber"})},
+        {QStringLiteral("Galatia"), utf8({"Galacia"})},
+        {QStringLiteral("Galilee"), utf8({"Galilea"})},
+        {QStringLiteral("Gennesaret"), utf8({"Genezaret"})},
+        {QStringLiteral("Gibeah"), utf8({"Gabaa", "Gibea"})},
+        {QStringLiteral("Gibeon"), utf8({"Gabaón"})},
+        {QStringLiteral("Gilead"), utf8({"Galaad"})},
+        {QStringLiteral("Gomorrah"), utf8({"Gomorra"})},
+        {QStringLiteral("Goshen"), utf8({"Gosén"})},
+        {QStringLiteral("Hamath"), utf8({"Amath"})},
+        {QStringLiteral("Haran"), utf8({"Charán"})},
+        {QStringLiteral("Hazor"), utf8({"Asor", "Hasor"})},
+        {QStringLiteral("Iconium"), utf8({"Iconio"})},
+        {QStringLiteral("Illyricum"), utf8({"Ilírico"})},
+        {QStringLiteral("Italy"), utf8({"Italia"})},
+        {QStringLiteral("Jericho"), utf8({"Jericó"})},
+        {QStringLiteral("Jezreel"), utf8({"Izreel"})},
+        {QStringLiteral("Joppa"), utf8({"Joppe"})},
+        {QStringLiteral("Kadesh-barnea"), utf8({"Kadesh Barnea", "Cadesbarnea", "Cades"})},
+        {QStringLiteral("Lachish"), utf8({"Lachîs"})},
+        {QStringLiteral("Lebanon"), utf8({"Líbano"})},
+        {QStringLiteral("Libya"), utf8({"Libia"})},
+        {QStringLiteral("Lycaonia"), utf8({"Licaonia"})},
+        {QStringLiteral("Lycia"), utf8({"Licia"})},
+        {QStringLiteral("Lystra"), utf8({"Listra"})},
+        {QStringLiteral("Melita"), utf8({"Malta"})},
+        {QStringLiteral("Midian"), utf8({"Madián", "Midiam"})},
+        {QStringLiteral("Miletus"), utf8({"Mileto"})},
+        {QStringLiteral("Mitylene"), utf8({"Mitilene"})},
+        {QStringLiteral("Mizpeh"), utf8({"Mizpah", "Mizpa"})},
+        {QStringLiteral("Myra"), utf8({"Mira"})},
+        {QStringLiteral("Mysia"), utf8({"Misia"})},
+        {QStringLiteral("Nazareth"), utf8({"Nazaret"})},
+        {QStringLiteral("Nineveh"), utf8({"Nínive"})},
+        {QStringLiteral("Paphos"), utf8({"Papho"})},
+        {QStringLiteral("Perga"), utf8({"Perge"})},
+        {QStringLiteral("Pergamos"), utf8({"Pergamum", "Pérgamo"})},
+        {QStringLiteral("Phenice"), utf8({"Phoenix", "Fenice"})},
+        {QStringLiteral("Phenicia"), utf8({"Phoenicia", "Fenicia"})},
+        {QStringLiteral("Philadelphia"), utf8({"Filadelfia"})},
+        {QStringLiteral("Philippi"), utf8({"Filipos"})},
+        {QStringLiteral("Philistia"), utf8({"Filistea"})},
+        {QStringLiteral("Phrygia"), utf8({"Frigia"})},
+        {QStringLiteral("Pithom"), utf8({"Phithom"})},
+        {QStringLiteral("Pontus"), utf8({"Ponto"})},
+        {QStringLiteral("Ptolemais"), utf8({"Tolemaida"})},
+        {QStringLiteral("Puteoli"), utf8({"Puteolos"})},
+        {QStringLiteral("Rabbah"), utf8({"Rabba"})},
+        {QStringLiteral("Red Sea"), utf8({"Red Sea", "mar Bermejo"})},
+        {QStringLiteral("Rhegium"), utf8({"Regio"})},
+        {QStringLiteral("Rhodes"), utf8({"Rhodas"})},
+        {QStringLiteral("Rome"), utf8({"Roma"})},
+        {QStringLiteral("Salamis"), utf8({"Salamina"})},
+        {QStringLiteral("Salmone"), utf8({"Salmón"})},
+        {QStringLiteral("Samos"), utf8({"Samo"})},
+        {QStringLiteral("Samothracia"), utf8({"Samothrace", "Samotracia"})},
+        {QStringLiteral("Sharon"), utf8({"Sarona"})},
+        {QStringLiteral("Shechem"), utf8({"Sichêm", "Sechêm"})},
+        {QStringLiteral("Shiloh"), utf8({"Silo"})},
+        {QStringLiteral("Shunem"), utf8({"Sunem", "Sunam"})},
+        {QStringLiteral("Shushan"), utf8({"Susa", "Susán"})},
+        {QStringLiteral("Smyrna"), utf8({"Smirna"})},
+        {QStringLiteral("Sodom"), utf8({"Sodoma"})},
+        {QStringLiteral("Syracuse"), utf8({"Siracusa"})},
+        {QStringLiteral("Syria"), utf8({"Siria"})},
+        {QStringLiteral("Tabor"), utf8({"Thabor"})},
+        {QStringLiteral("Tarsus"), utf8({"Tarso"})},
+        {QStringLiteral("Tekoa"), utf8({"Tecoa"})},
+        {QStringLiteral("Thessalonica"), utf8({"Tesalónica"})},
+        {QStringLiteral("Thyatira"), utf8({"Tiatira"})},
+        {QStringLiteral("Tyre"), utf8({"Tiro"})},
+    };
+}
+
+QList<BiblePlace> firstPlaces()
+{
     return {
         {QStringLiteral("Jerusalem"), 31.778, 35.235, K::Capital, {QStringLiteral("Jerusalem")}},
         {QStringLiteral("Bethlehem"),
@@ -34,12 +257,16 @@ QList<BiblePlace> biblePlaces()
         {QStringLiteral("Lydda"), 31.950, 34.890, K::City, {QStringLiteral("Lydda")}},
         {QStringLiteral("Caesarea"), 32.500, 34.890, K::City, {QStringLiteral("Caesarea")}},
         {QStringLiteral("Samaria"), 32.276, 35.197, K::City, {QStringLiteral("Samaria")}},
-        {QStringLiteral("Shechem"), 32.213, 35.281, K::City, {QStringLiteral("Shechem"), QStringLiteral("Sychem")}},
+        {QStringLiteral("Shechem"),
+         32.213,
+         35.281,
+         K::City,
+         {QStringLiteral("Shechem"), QStringLiteral("Sychem"), QStringLiteral("Sichem")}},
         {QStringLiteral("Bethel"), 31.930, 35.220, K::City, {QStringLiteral("Bethel")}},
-        {QStringLiteral("Ai"), 31.917, 35.261, K::City, {QStringLiteral("Ai")}},
+        {QStringLiteral("Ai"), 31.917, 35.261, K::City, {QStringLiteral("Ai"), QStringLiteral("Hai")}},
         {QStringLiteral("Gibeon"), 31.847, 35.185, K::City, {QStringLiteral("Gibeon")}},
         {QStringLiteral("Gibeah"), 31.820, 35.230, K::City, {QStringLiteral("Gibeah")}},
-        {QStringLiteral("Ramah"), 31.850, 35.230, K::City, {QStringLiteral("Ramah")}},
+        {QStringLiteral("Ramah"), 31.850, 35.230, K::City, {QStringLiteral("Ramah"), QStringLiteral("Rama")}},
         {QStringLiteral("Mizpeh"), 31.880, 35.220, K::City, {QStringLiteral("Mizpeh")}},
         {QStringLiteral("Shiloh"), 32.056, 35.289, K::City, {QStringLiteral("Shiloh")}},
         {QStringLiteral("Jezreel"), 32.560, 35.330, K::City, {QStringLiteral("Jezreel")}},
@@ -64,8 +291,16 @@ QList<BiblePlace> biblePlaces()
         {QStringLiteral("Anathoth"), 31.810, 35.260, K::City, {QStringLiteral("Anathoth")}},
         {QStringLiteral("Endor"), 32.640, 35.360, K::City, {QStringLiteral("Endor")}},
         {QStringLiteral("Shunem"), 32.610, 35.330, K::City, {QStringLiteral("Shunem")}},
-        {QStringLiteral("Kadesh-barnea"), 30.690, 34.490, K::City, {QStringLiteral("Kadeshbarnea")}},
-        {QStringLiteral("Ezion-geber"), 29.550, 34.980, K::City, {QStringLiteral("Eziongeber")}},
+        {QStringLiteral("Kadesh-barnea"),
+         30.690,
+         34.490,
+         K::City,
+         {QStringLiteral("Kadeshbarnea"), QStringLiteral("Kadesh")}},
+        {QStringLiteral("Ezion-geber"),
+         29.550,
+         34.980,
+         K::City,
+         {QStringLiteral("Eziongeber"), QStringLiteral("Eziongaber")}},
         {QStringLiteral("Ptolemais"), 32.920, 35.080, K::City, {QStringLiteral("Ptolemais")}},
         {QStringLiteral("Antipatris"), 32.100, 34.930, K::City, {QStringLiteral("Antipatris")}},
         {QStringLiteral("Rabbah"), 31.950, 35.930, K::City, {QStringLiteral("Rabbah")}},
@@ -100,7 +335,7 @@ QList<BiblePlace> biblePlaces()
         {QStringLiteral("Egypt"), 26.800, 30.800, K::Region, {QStringLiteral("Egypt")}},
         {QStringLiteral("Goshen"), 30.800, 31.800, K::City, {QStringLiteral("Goshen")}},
         {QStringLiteral("Rameses"), 30.790, 31.830, K::City, {QStringLiteral("Rameses"), QStringLiteral("Raamses")}},
-        {QStringLiteral("Pithom"), 30.550, 32.100, K::City, {QStringLiteral("Pithom")}},
+        {QStringLiteral("Pithom"), 30.531, 31.956, K::City, {QStringLiteral("Pithom")}},
         {QStringLiteral("Zoan"), 30.980, 31.880, K::City, {QStringLiteral("Zoan")}},
         {QStringLiteral("Noph"), 29.850, 31.250, K::City, {QStringLiteral("Noph"), QStringLiteral("Memphis")}},
         {QStringLiteral("Midian"), 28.500, 35.000, K::Region, {QStringLiteral("Midian")}},
@@ -211,6 +446,18 @@ QList<BiblePlace> biblePlaces()
          K::Region,
          {QStringLiteral("Phenicia"), QStringLiteral("Phenice")}},
     };
+}
+
+} // namespace
+
+QList<BiblePlace> biblePlaces()
+{
+    QList<BiblePlace> places = firstPlaces();
+    const QHash<QString, QStringList> other = otherSpellings();
+    for (BiblePlace& place : places)
+        place.otherSpellings = other.value(place.name);
+    places += addedPlaces();
+    return places;
 }
 
 } // namespace content

@@ -158,11 +158,46 @@ QPolygonF clipped(const QPolygonF& ring, const QRectF& box)
     return in;
 }
 
-/// Tiles (tx, ty) of zoom z from x0, y0 over nx, ny, drawn in one picture.
-/// Each ring is cut to the picture and its points closer than a fraction of a
-/// pixel are merged first, so a picture costs what it shows, not the length of
-/// the coasts of the continents it touches.
-QImage drawBlock(const QList<WorldPolygon>& land, int z, int x0, int y0, int nx, int ny)
+/// The part of a polygon that a picture shows, in its pixels: each ring is cut to the
+/// picture and its points closer than a fraction of a pixel are merged first, so a
+/// picture costs what it shows, not the length of the coasts of the continents it touches.
+QPainterPath shownPath(const WorldPolygon& w, double f, QPointF origin, const QRectF& cut, bool keepSpecks)
+{
+    constexpr double kMerge = 0.25; // pixels
+    QPainterPath path;
+    path.setFillRule(Qt::OddEvenFill);
+    if (!w.box.intersects(cut))
+        return path;
+    for (const WorldRing& ring : w.rings) {
+        if (!ring.box.intersects(cut))
+            continue;
+        const QPolygonF part = cut.contains(ring.box) ? ring.points : clipped(ring.points, cut);
+        QPolygonF pixels;
+        pixels.reserve(part.size());
+        for (const QPointF& p : part) {
+            const QPointF q = p * f - origin;
+            if (pixels.isEmpty() || std::abs(q.x() - pixels.last().x()) > kMerge ||
+                std::abs(q.y() - pixels.last().y()) > kMerge)
+                pixels.append(q);
+        }
+        // An islet smaller than a pixel still shows, with its shallows; a lake that small does not.
+        if (keepSpecks && pixels.size() < 3 && part.size() >= 3) {
+            pixels.clear();
+            for (const QPointF& p : part)
+                pixels.append(p * f - origin);
+        }
+        if (pixels.size() < 3)
+            continue;
+        path.addPolygon(pixels);
+        path.closeSubpath();
+    }
+    return path;
+}
+
+/// Tiles (tx, ty) of zoom z from x0, y0 over nx, ny, drawn in one picture: the land
+/// with its shallows and coasts, then the lakes on it.
+QImage drawBlock(const QList<WorldPolygon>& land, const QList<WorldPolygon>& lakes, int z, int x0, int y0, int nx,
+                 int ny)
 {
     QImage image(nx * 256, ny * 256, QImage::Format_RGB32);
     image.fill(kSea);
@@ -172,41 +207,16 @@ QImage drawBlock(const QList<WorldPolygon>& land, int z, int x0, int y0, int nx,
     const double margin = 8 / f;
     const QRectF cut = box.adjusted(-margin, -margin, margin, margin);
     const QPointF origin(x0 * 256.0, y0 * 256.0);
-    constexpr double kMerge = 0.25;  // pixels
     QList<QPainterPath> shown;
-    for (const WorldPolygon& w : land) {
-        if (!w.box.intersects(cut))
-            continue;
-        QPainterPath path;
-        path.setFillRule(Qt::OddEvenFill);
-        for (const WorldRing& ring : w.rings) {
-            if (!ring.box.intersects(cut))
-                continue;
-            const QPolygonF part = cut.contains(ring.box) ? ring.points : clipped(ring.points, cut);
-            QPolygonF pixels;
-            pixels.reserve(part.size());
-            for (const QPointF& p : part) {
-                const QPointF q = p * f - origin;
-                if (pixels.isEmpty() || std::abs(q.x() - pixels.last().x()) > kMerge
-                    || std::abs(q.y() - pixels.last().y()) > kMerge)
-                    pixels.append(q);
-            }
-            // An islet smaller than a pixel still shows, with its shallows.
-            if (pixels.size() < 3 && part.size() >= 3) {
-                pixels.clear();
-                for (const QPointF& p : part)
-                    pixels.append(p * f - origin);
-            }
-            if (pixels.size() < 3)
-                continue;
-            path.addPolygon(pixels);
-            path.closeSubpath();
-        }
-        if (!path.isEmpty())
+    for (const WorldPolygon& w : land)
+        if (const QPainterPath path = shownPath(w, f, origin, cut, true); !path.isEmpty())
             shown.append(path);
-    }
     if (shown.isEmpty())
         return image;
+    QList<QPainterPath> water;
+    for (const WorldPolygon& w : lakes)
+        if (const QPainterPath path = shownPath(w, f, origin, cut, false); !path.isEmpty())
+            water.append(path);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing, true);
     QPen shallow(kShallow, 7);
@@ -217,6 +227,10 @@ QImage drawBlock(const QList<WorldPolygon>& land, int z, int x0, int y0, int nx,
         p.fillPath(path, kLand);
     const QPen coast(kCoast, 1);
     for (const QPainterPath& path : shown)
+        p.strokePath(path, coast);
+    for (const QPainterPath& path : water)
+        p.fillPath(path, kSea);
+    for (const QPainterPath& path : water)
         p.strokePath(path, coast);
     p.end();
     return image;
@@ -259,7 +273,8 @@ TileRange rangeOf(const QRectF& lonLat, int z)
             clampTile(MyMapTileServer::latY2position(lonLat.top(), z) / 256)};
 }
 
-/// "M x y l dx dy ..." of a run of points in path coordinates; rounded points that repeat are dropped.
+/// "M x y l dx dy ..." of a run of points in path coordinates; rounded points that repeat are
+/// dropped, and a run that rounds to one point has no text.
 QString pathText(const QVector<QPoint>& points, bool closed)
 {
     QString text;
@@ -280,6 +295,9 @@ QString pathText(const QVector<QPoint>& points, bool closed)
         }
         last = p;
     }
+    // Points that all fall on one would leave a bare "l", which readers fill with old numbers.
+    if (!text.endsWith(QLatin1Char(' ')))
+        return QString();
     if (closed)
         text += QLatin1Char('z');
     return text.trimmed();
@@ -325,24 +343,76 @@ void addLayer(ModuleTable& layers, int id, const QString& name, const QString& h
     layers.addRow({id, name, hungarian, 0, 0, kViewBox, kViewBox, visible, false, 5, -1});
 }
 
-/// A path's style row: fill or line.
-QVariantList pathStyle(int id, QVariant fill, QVariant fillAlpha, QVariant line, double width)
+/// A path's style row: fill or line; a line of widthZoom above 0 is `width` wide at
+/// that zoom, half as wide a level further out.
+QVariantList pathStyle(int id, QVariant fill, QVariant fillAlpha, QVariant line, double width, int widthZoom = 0)
 {
-    return {id, 0, QVariant(), fill, fillAlpha, line, QVariant(), width, 0.0, 0, QVariant(), 0.0, QVariant(),
-            QVariant(), 0, QVariant(), QVariant(), QVariant(), 0, 0, 0};
+    return {id,  widthZoom,  QVariant(), fill, fillAlpha,  line,       QVariant(), width, 0.0, 0, QVariant(),
+            0.0, QVariant(), QVariant(), 0,    QVariant(), QVariant(), QVariant(), 0,     0,   0};
 }
 
 QVariant argb(quint32 v) { return QVariant(qint64(v)); }
 
+QList<WorldPolygon> lakePolygons(const QList<GeoRing>& lakes)
+{
+    QList<GeoPolygon> polygons;
+    polygons.reserve(lakes.size());
+    for (const GeoRing& ring : lakes)
+        polygons.append(GeoPolygon{ring});
+    return worldPolygons(polygons);
+}
+
+/// How a river of a GSHHG level is drawn: from which zoom, and how wide at which zoom.
+struct RiverLook {
+    int minZoom;
+    double width;
+    int widthZoom;
+};
+
+RiverLook riverLook(int level)
+{
+    // The great rivers show from afar; the Jordan (level 2) once the land between its lakes is a few
+    // hundred pixels wide; each is half as wide a level further out, until it fades below a fifth of a pixel.
+    switch (level) {
+    case 1:
+        return {3, 2.4, 8};
+    case 2:
+        return {5, 2.0, 9};
+    default:
+        return {7, 1.6, 10};
+    }
+}
+
 } // namespace
 
-QByteArray MapBuilder::tilePng(const QList<GeoPolygon>& land, int zoom, int x, int y)
+QByteArray MapBuilder::tilePng(const QList<GeoPolygon>& land, int zoom, int x, int y, const QList<GeoRing>& lakes)
 {
-    return png(drawBlock(worldPolygons(land), zoom, x, y, 1, 1));
+    return png(drawBlock(worldPolygons(land), lakePolygons(lakes), zoom, x, y, 1, 1));
+}
+
+MapBuilder::Water MapBuilder::readWater(const ReliefOptions& options)
+{
+    Water water;
+    // Every lake of the Bible lands down to a square kilometre (the pools of Solomon are
+    // smaller); elsewhere the large ones, which the world zooms show.
+    water.lakes = GshhgWater::lakes(options.gmt, options.region, 1);
+    for (const GeoRing& ring : GshhgWater::lakes(options.gmt, QRectF(QPointF(-180, -90), QPointF(180, 90)), 1000))
+        if (!options.region.contains(QPolygonF(ring).boundingRect()))
+            water.lakes.append(ring);
+    water.rivers = GshhgWater::rivers(options.gmt, options.region, 3);
+    // The Bitter Lakes and Lake Timsah, which GSHHG joins to both seas by the Suez Canal
+    // and Natural Earth's land covers: the sea by which Israel camped (Exodus 14).
+    if (options.region.contains(QRectF(QPointF(32.22, 30.12), QPointF(32.62, 30.64))))
+        water.seas.append(
+            GshhgWater::seaWater(options.gmt, QRectF(QPointF(32.22, 30.12), QPointF(32.62, 30.64)), 0.0005));
+    if (water.lakes.isEmpty() || water.rivers.isEmpty())
+        throw MyException(QStringLiteral("GSHHG gave no lakes or no rivers of the Bible lands."));
+    return water;
 }
 
 ModuleKindWriter::Module MapBuilder::reliefModule(const QList<GeoPolygon>& coarseLand,
-                                                  const QList<GeoPolygon>& detailedLand, const ReliefOptions& options)
+                                                  const QList<GeoPolygon>& detailedLand, const Water& water,
+                                                  const ReliefOptions& options)
 {
     ModuleKindWriter::Map map;
     map.params = {{QStringLiteral("MAP_TYPE"), QStringLiteral("NaturalEarth")},
@@ -353,10 +423,13 @@ ModuleKindWriter::Module MapBuilder::reliefModule(const QList<GeoPolygon>& coars
                   {QStringLiteral("RELIEF_MAX_ZOOM"), QString::number(options.maxZoom)},
                   {QStringLiteral("LICENSE_TEXT"),
                    QStringLiteral("Made with Natural Earth. Free vector and raster map data @ naturalearthdata.com "
-                                  "(public domain).")}};
+                                  "(public domain). Lakes and rivers: GSHHG, the Global Self-consistent, "
+                                  "Hierarchical, High-resolution Geography Database by Paul Wessel and Walter H. F. "
+                                  "Smith (LGPL 3 or later).")}};
 
     const QList<WorldPolygon> coarse = worldPolygons(coarseLand);
     const QList<WorldPolygon> detailed = worldPolygons(detailedLand);
+    const QList<WorldPolygon> lakes = lakePolygons(water.lakes) + worldPolygons(water.seas);
     std::vector<TileRange> ranges;
     for (int z = 0; z <= options.worldZoomTo; ++z) {
         const int last = int(MyMapTileServer::getXTilecount(z)) - 1;
@@ -382,7 +455,8 @@ ModuleKindWriter::Module MapBuilder::reliefModule(const QList<GeoPolygon>& coars
     std::vector<std::vector<std::pair<std::tuple<int, int, int>, QByteArray>>> drawn(blocks.size());
     ParallelJobs::run(int(blocks.size()), options.threads, [&](int index) {
         const Block& b = blocks[size_t(index)];
-        const QImage image = drawBlock(b.z <= options.worldZoomTo ? coarse : detailed, b.z, b.x, b.y, b.nx, b.ny);
+        const QImage image =
+            drawBlock(b.z <= options.worldZoomTo ? coarse : detailed, lakes, b.z, b.x, b.y, b.nx, b.ny);
         for (int j = 0; j < b.ny; ++j)
             for (int i = 0; i < b.nx; ++i) {
                 QByteArray bytes;
@@ -418,10 +492,12 @@ ModuleKindWriter::Module MapBuilder::reliefModule(const QList<GeoPolygon>& coars
         ++id;
     }
 
-    // Vector layers: the land as areas (off at first), the coasts of the Bible lands as lines.
+    // Vector layers: the land as areas (off at first), the coasts, lakes and rivers of the Bible lands.
     ModuleTable layers = layerTable();
     addLayer(layers, 0, QStringLiteral("Land"), QStringLiteral("Szárazföld"), false);
     addLayer(layers, 1, QStringLiteral("Coastlines"), QStringLiteral("Partvonalak"), true);
+    addLayer(layers, 2, QStringLiteral("Lakes"), QString::fromUtf8("Tavak"), true);
+    addLayer(layers, 3, QStringLiteral("Rivers"), QString::fromUtf8("Folyók"), true);
     ModuleTable svgElems = elemTable();
     ModuleTable styles = styleTable();
     ModuleTable paths =
@@ -429,6 +505,8 @@ ModuleKindWriter::Module MapBuilder::reliefModule(const QList<GeoPolygon>& coars
     int elem = 0;
     const auto addPath = [&](int layer, const QVector<QPointF>& lonLats, const QString& text, int minZoom,
                              const QVariantList& style) {
+        if (text.isEmpty())
+            return;
         double minLon = 180, maxLon = -180, minLat = 90, maxLat = -90;
         for (const QPointF& p : lonLats) {
             minLon = std::min(minLon, p.x());
@@ -495,45 +573,90 @@ ModuleKindWriter::Module MapBuilder::reliefModule(const QList<GeoPolygon>& coars
             }
         }
     }
+    // The lakes filled in the sea's colour, so that they show on the land layer too,
+    // and shored as the sea is.
+    for (const GeoRing& ring : water.lakes) {
+        if (!region.contains(QPolygonF(ring).boundingRect()))
+            continue;
+        QVector<QPoint> points;
+        for (const QPointF& p : ring)
+            points.append(pathPoint(p));
+        addPath(2, ring, pathText(points, true), 5,
+                pathStyle(elem, argb(kSea.rgb()), QVariant(), argb(0xFF5C7E9E), 1.0));
+    }
+    // An arm of the sea as one path, so that its islands stay land.
+    for (const GeoPolygon& sea : water.seas) {
+        QString text;
+        QVector<QPointF> all;
+        for (const GeoRing& ring : sea) {
+            QVector<QPoint> points;
+            for (const QPointF& p : ring)
+                points.append(pathPoint(p));
+            text += pathText(points, true) + QLatin1Char(' ');
+            all += ring;
+        }
+        addPath(2, all, text.trimmed(), 5, pathStyle(elem, argb(kSea.rgb()), QVariant(), argb(0xFF5C7E9E), 1.0));
+    }
+    for (const WaterLine& river : water.rivers) {
+        const RiverLook look = riverLook(river.level);
+        for (int from = 0; from + 1 < river.points.size(); from += kCoastChunk) {
+            const int to = std::min<int>(int(river.points.size()) - 1, from + kCoastChunk);
+            const QVector<QPointF> part = river.points.mid(from, to - from + 1);
+            QVector<QPoint> points;
+            for (const QPointF& p : part)
+                points.append(pathPoint(p));
+            addPath(3, part, pathText(points, false), look.minZoom,
+                    pathStyle(elem, QVariant(), QVariant(), argb(kSea.rgb()), look.width, look.widthZoom));
+        }
+    }
     map.stores = {relief, elems, images, layers, svgElems, styles, paths};
     return ModuleKindWriter::map(map);
 }
 
+QString MapBuilder::foldedSpelling(const QString& word)
+{
+    // The King James text writes "Cæsarea" and "Judæa" where the table writes "Caesarea",
+    // most names of the Old Testament with hyphens ("Beth-lehem", "Beer-sheba"), and the
+    // Reina-Valera its accents ("Sichêm", "Ramá").
+    QString out;
+    for (const QChar c : word.normalized(QString::NormalizationForm_D)) {
+        if (c.category() == QChar::Mark_NonSpacing || c == QLatin1Char('-'))
+            continue;
+        if (c == QChar(0x00E6))
+            out += QLatin1String("ae");
+        else if (c == QChar(0x00C6))
+            out += QLatin1String("Ae");
+        else if (c == QChar(0x0153))
+            out += QLatin1String("oe");
+        else if (c == QChar(0x0152))
+            out += QLatin1String("Oe");
+        else
+            out += c;
+    }
+    return out;
+}
+
 QList<MapBuilder::PlaceVerse> MapBuilder::findPlaceVerses(const BibleText& bible, const QList<BiblePlace>& places,
-                                                          QList<QStringList>* strongs)
+                                                          QList<QStringList>* strongs, bool withOtherSpellings)
 {
     struct Spelling {
         int place;
         QStringList words;
     };
-    // The King James text writes "Cæsarea" and "Judæa" where the table writes "Caesarea", and
-    // most names of the Old Testament with hyphens: "Beth-lehem", "Beer-sheba".
-    const auto fold = [](const QString& word) {
-        QString out;
-        for (const QChar c : word.normalized(QString::NormalizationForm_D)) {
-            if (c.category() == QChar::Mark_NonSpacing || c == QLatin1Char('-'))
-                continue;
-            if (c == QChar(0x00E6))
-                out += QLatin1String("ae");
-            else if (c == QChar(0x00C6))
-                out += QLatin1String("Ae");
-            else if (c == QChar(0x0153))
-                out += QLatin1String("oe");
-            else if (c == QChar(0x0152))
-                out += QLatin1String("Oe");
-            else
-                out += c;
-        }
-        return out;
-    };
+    const auto fold = &MapBuilder::foldedSpelling;
     QHash<QString, QList<Spelling>> byFirstWord;
     for (int i = 0; i < places.size(); ++i)
-        for (const QString& s : places[i].spellings) {
+        for (const QString& s : places[i].spellings + (withOtherSpellings ? places[i].otherSpellings : QStringList())) {
             QStringList words;
             for (const QString& w : s.split(QLatin1Char(' '), Qt::SkipEmptyParts))
                 words.append(fold(w));
-            if (!words.isEmpty())
-                byFirstWord[words.first()].append({i, words});
+            if (words.isEmpty())
+                continue;
+            QList<Spelling>& same = byFirstWord[words.first()];
+            // The RV1909's "Sichêm" is the King James "Sichem" once folded: one spelling.
+            if (std::none_of(same.cbegin(), same.cend(),
+                             [&](const Spelling& o) { return o.place == i && o.words == words; }))
+                same.append({i, words});
         }
     QList<QMap<QString, int>> strongCounts(places.size());
     // Per testament: a name's Hebrew numbers stand in the Old, its Greek ones in the New.
@@ -560,6 +683,9 @@ QList<MapBuilder::PlaceVerse> MapBuilder::findPlaceVerses(const BibleText& bible
             const auto it = byFirstWord.constFind(tokens[t]);
             if (it == byFirstWord.constEnd())
                 continue;
+            // The longest name wins and takes its words: "the sea of Tiberias" is the lake,
+            // not the town, and "Caesarea Philippi" not Caesarea.
+            qsizetype longest = 0;
             QList<const Spelling*> matches;
             QSet<QStringList> claimed;
             for (const Spelling& s : *it) {
@@ -576,9 +702,13 @@ QList<MapBuilder::PlaceVerse> MapBuilder::findPlaceVerses(const BibleText& bible
                     claimed.insert(s.words);
                 }
             }
+            // A spelling that another place claims for this chapter is that place's here.
+            matches.removeIf(
+                [&](const Spelling* s) { return places[s->place].chapters.isEmpty() && claimed.contains(s->words); });
+            for (const Spelling* s : matches)
+                longest = std::max(longest, s->words.size());
             for (const Spelling* s : matches) {
-                // A spelling that another place claims for this chapter is that place's here.
-                if (places[s->place].chapters.isEmpty() && claimed.contains(s->words))
+                if (s->words.size() < longest)
                     continue;
                 ++matchCounts[s->place][verse.book > 39 ? 1 : 0];
                 for (const QString& strong : *tokenStrongs[t])
@@ -588,6 +718,8 @@ QList<MapBuilder::PlaceVerse> MapBuilder::findPlaceVerses(const BibleText& bible
                     found.append({verse.book, verse.chapter, verse.verse, s->place});
                 }
             }
+            if (longest > 0)
+                t += int(longest) - 1;
         }
     }
     if (strongs) {
@@ -630,10 +762,36 @@ ModuleKindWriter::Module MapBuilder::placesModule(const BibleText& bible, const 
         const bool region = p.kind == BiblePlace::Kind::Region;
         const QString name = p.kind == BiblePlace::Kind::Capital ? p.name + QLatin1Char('>') : p.name;
         elems.addRow({i, 0, name, QString(), 2, 0, 99, p.longitude, p.latitude, QVariant(), QVariant()});
-        styles.addRow({i, region ? -1 : 0, strongs[i].isEmpty() ? QVariant() : QVariant(strongs[i].join(u',')),
-                       QVariant(), QVariant(), QVariant(), QVariant(), 0.0, 0.0, 0, QVariant(), 0.0, QVariant(),
-                       QVariant(), region ? 15 : 14, region ? argb(0xFFFFF2C2) : QVariant(), QVariant(), QVariant(), 0,
-                       0, 0});
+        // The place's words: its Strong numbers, then the other spellings of the default Bibles,
+        // which the place search finds it by and its pop-up searches the Bibles for.
+        QStringList words = strongs[i];
+        QSet<QString> seen{foldedSpelling(p.name).toLower()};
+        for (const QString& spelling : p.spellings + p.otherSpellings)
+            if (!seen.contains(foldedSpelling(spelling).toLower())) {
+                seen.insert(foldedSpelling(spelling).toLower());
+                words.append(spelling);
+            }
+        styles.addRow({i,
+                       region ? -1 : 0,
+                       words.isEmpty() ? QVariant() : QVariant(words.join(u',')),
+                       QVariant(),
+                       QVariant(),
+                       QVariant(),
+                       QVariant(),
+                       0.0,
+                       0.0,
+                       0,
+                       QVariant(),
+                       0.0,
+                       QVariant(),
+                       QVariant(),
+                       region ? 15 : 14,
+                       region ? argb(0xFFFFF2C2) : QVariant(),
+                       QVariant(),
+                       QVariant(),
+                       0,
+                       0,
+                       0});
         paths.addRow({QString()});
     }
     QList<PlaceVerse> sorted = verses;
@@ -660,7 +818,71 @@ ModuleKindWriter::Module MapBuilder::reliefModule(const QString& atlasFolder, co
                                                             QStringLiteral("land"));
     const QList<GeoPolygon> detailed = TopoJson::readPolygons(atlas.filePath(QStringLiteral("land-10m.json")),
                                                               QStringLiteral("land"));
-    return reliefModule(coarse, detailed, options);
+    return reliefModule(coarse, detailed, readWater(options), options);
+}
+
+namespace {
+
+/// A place's name as the table writes it: a capital's mark taken off.
+QString withoutCapitalMark(QString name)
+{
+    if (name.endsWith(QLatin1Char('>')))
+        name.chop(1);
+    return name;
+}
+
+} // namespace
+
+QStringList MapBuilder::waterFailures(MyMapDb& relief)
+{
+    QStringList failures;
+    MyDataStore* elems = relief.getSvgElemDS();
+    if (!elems)
+        return {QStringLiteral("no layers")};
+    // Whether an element of the layer has a box around the point, give or take five kilometres
+    // (a river's box along a meridian is as thin as the river).
+    const auto boxAround = [&](int layer, double lon, double lat) {
+        for (int row = relief.getSVGElem(layer); row >= 0 && row < elems->getRowCount(); ++row) {
+            if (elems->getIntegerValueAt(row, relief.getSVGELEM_SVG_ID()).value_or(-1) != layer)
+                break;
+            const double west = elems->getDoubleValueAt2(row, relief.getSVGELEM_LONX()).value_or(0);
+            const double north = elems->getDoubleValueAt2(row, relief.getSVGELEM_LATY()).value_or(0);
+            const double east = elems->getDoubleValueAt2(row, relief.getSVGELEM_MAX_LONX()).value_or(0);
+            const double south = elems->getDoubleValueAt2(row, relief.getSVGELEM_MAX_LATY()).value_or(0);
+            constexpr double kNear = 0.05;
+            if (west - kNear <= lon && lon <= east + kNear && south - kNear <= lat && lat <= north + kNear)
+                return true;
+        }
+        return false;
+    };
+    struct Water {
+        const char* name;
+        int layer;
+        double lon, lat;
+    };
+    // The Sea of Galilee between Capernaum and Tiberias, the Dead Sea, the Great Bitter Lake, the Jordan between
+    // them, the Nile at Cairo, the Euphrates at Babylon and the Tigris at Nineveh.
+    for (const Water& w : {Water{"the Sea of Galilee", 2, 35.59, 32.82}, Water{"the Dead Sea", 2, 35.50, 31.50},
+                           Water{"the Great Bitter Lake", 2, 32.38, 30.33}, Water{"the Jordan", 3, 35.57, 32.20},
+                           Water{"the Nile", 3, 31.23, 30.05}, Water{"the Euphrates", 3, 44.42, 32.54},
+                           Water{"the Tigris", 3, 43.15, 36.36}})
+        if (!boxAround(w.layer, w.lon, w.lat))
+            failures << QStringLiteral("no %1 in the %2 layer")
+                            .arg(QLatin1String(w.name),
+                                 w.layer == 2 ? QStringLiteral("lake") : QStringLiteral("river"));
+    // The relief draws the lakes in the sea's colour at every stored zoom.
+    MyMapTileServer source;
+    source.module = std::shared_ptr<MyMapDb>(&relief, [](MyMapDb*) {});
+    for (const Water& w :
+         {Water{"the Sea of Galilee", 2, 35.59, 32.82}, Water{"the Great Bitter Lake", 2, 32.38, 30.33}})
+        for (const int z : {6, 8, 10}) {
+            const qint64 x = MyMapTileServer::lonX2position(w.lon, z);
+            const qint64 y = MyMapTileServer::latY2position(w.lat, z);
+            const QImage tile = source.getTileImage(x / 256, y / 256, z);
+            if (tile.isNull() || QColor(tile.pixel(int(x % 256), int(y % 256))) != kSea)
+                failures << QStringLiteral("the relief of zoom %1 lacks %2").arg(z).arg(QLatin1String(w.name));
+        }
+    return failures;
 }
 
 QStringList MapBuilder::verify(const QString& folder)
@@ -683,6 +905,8 @@ QStringList MapBuilder::verify(const QString& folder)
         }
         if (!relief.getSvgElemDS() || relief.getSVGElem(1) < 0)
             failures << QStringLiteral("%1: no coastlines").arg(reliefFileName());
+        for (const QString& failure : waterFailures(relief))
+            failures << reliefFileName() + QStringLiteral(": ") + failure;
         relief.close();
 
         MyMapDb places(dir.filePath(placesFileName()));
@@ -690,25 +914,47 @@ QStringList MapBuilder::verify(const QString& folder)
             failures << QStringLiteral("%1: map code %2").arg(placesFileName(), places.getMapModuleCode());
         // Acts 27 names Crete, Cnidus and Lasea; Acts 10 Cæsarea; Acts 11's "Phenice" is Phoenicia.
         MyDataStore* index = places.getPlaceVerseIndexDS();
-        const auto chapterPlaces = [&](int chapter) {
+        const auto chapterPlaces = [&](int book, int chapter) {
             QSet<QString> names;
-            for (int row = places.getPlaceVerseIndex(0, 44, chapter, -1);
+            for (int row = places.getPlaceVerseIndex(0, book, chapter, -1);
                  index && row >= 0 && row < index->getRowCount(); ++row) {
-                if (index->getIntegerValueAt(row, places.getPLACEVERSEINDEX_CHAPTER()).value_or(0) != chapter)
+                if (index->getIntegerValueAt(row, places.getPLACEVERSEINDEX_BOOK()).value_or(0) != book ||
+                    index->getIntegerValueAt(row, places.getPLACEVERSEINDEX_CHAPTER()).value_or(0) != chapter)
                     break;
                 const int elem = index->getIntegerValueAt(row, places.getPLACEVERSEINDEX_SVG_ELEM_ID()).value_or(-1);
-                names.insert(places.getSvgElemDS()->getStringValueAt(elem, places.getSVGELEM_NAME()));
+                names.insert(
+                    withoutCapitalMark(places.getSvgElemDS()->getStringValueAt(elem, places.getSVGELEM_NAME())));
             }
             return names;
         };
-        const QSet<QString> acts27 = chapterPlaces(27);
-        for (const char* name : {"Crete", "Cnidus", "Lasea", "Myra", "Sidon", "Phenice"})
-            if (!acts27.contains(QLatin1String(name)))
-                failures << QStringLiteral("%1: Acts 27 lacks %2").arg(placesFileName(), QLatin1String(name));
-        if (!chapterPlaces(10).contains(QStringLiteral("Caesarea")))
-            failures << QStringLiteral("%1: Acts 10 lacks Caesarea").arg(placesFileName());
-        const QSet<QString> acts11 = chapterPlaces(11);
-        if (!acts11.contains(QStringLiteral("Phenicia")) || acts11.contains(QStringLiteral("Phenice")))
+        struct Named {
+            int book, chapter;
+            const char* name;
+        };
+        // The King James spellings of other names: Sichem, Hai, Rama, Bethabara; the sea of Tiberias is the lake.
+        for (const Named& n : {Named{44, 27, "Crete"},
+                               {44, 27, "Cnidus"},
+                               {44, 27, "Lasea"},
+                               {44, 27, "Myra"},
+                               {44, 27, "Sidon"},
+                               {44, 27, "Phenice"},
+                               {44, 10, "Caesarea"},
+                               {44, 11, "Phenicia"},
+                               {1, 12, "Shechem"},
+                               {1, 12, "Ai"},
+                               {2, 14, "Pi-hahiroth"},
+                               {2, 14, "Migdol"},
+                               {2, 14, "Baal-zephon"},
+                               {40, 2, "Ramah"},
+                               {43, 1, "Bethabara"},
+                               {43, 6, "Sea of Galilee"}})
+            if (!chapterPlaces(n.book, n.chapter).contains(QLatin1String(n.name)))
+                failures << QStringLiteral("%1: %2 %3 lacks %4")
+                                .arg(placesFileName())
+                                .arg(n.book)
+                                .arg(n.chapter)
+                                .arg(QLatin1String(n.name));
+        if (chapterPlaces(44, 11).contains(QStringLiteral("Phenice")))
             failures << QStringLiteral("%1: Acts 11 puts Phenice on Crete").arg(placesFileName());
         places.close();
     } catch (const MyException& e) {

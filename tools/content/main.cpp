@@ -158,7 +158,7 @@ int verify(const QString& folder)
     for (const QString& failure : mapFailures)
         out() << "FAILED: " << failure << "\n";
     if (mapFailures.isEmpty())
-        out() << "maps: relief tiles, coastlines and the places of Acts 27 as expected\n";
+        out() << "maps: relief tiles, coastlines, lakes, rivers and the places of Acts 27 as expected\n";
     out().flush();
     return failures.isEmpty() && mapFailures.isEmpty() ? 0 : 1;
 }

@@ -6,6 +6,8 @@
 
 #include <sqlite3.h>
 
+#include <sys/stat.h>
+
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -87,15 +89,57 @@ private:
     std::thread m_thread;
 };
 
+/// The database file as the server opened it. A file removed (or replaced)
+/// under a running server still takes writes through the connections open on
+/// it, and they are lost when the last one closes: every write looks first,
+/// and looks again before it is answered.
+class FileIdentity {
+public:
+    explicit FileIdentity(const QString& path) : m_path(path.toLocal8Bit()) { }
+    /// Takes the file's identity; the schema has created it by then.
+    void take()
+    {
+        struct stat st { };
+        if (::stat(m_path.constData(), &st) != 0)
+            throw SyncStoreError("the database file " + m_path.toStdString() + " cannot be read");
+        m_device = st.st_dev;
+        m_inode = st.st_ino;
+        m_taken = true;
+    }
+    bool taken() const { return m_taken; }
+    /// Throws a lost-database error when the path no longer names the file that was opened.
+    void check() const
+    {
+        if (!m_taken)
+            return;
+        struct stat st { };
+        if (::stat(m_path.constData(), &st) != 0 || st.st_dev != m_device || st.st_ino != m_inode || st.st_nlink == 0)
+            throw SyncStoreError::lostDatabase("the database file " + m_path.toStdString() +
+                                               " was removed or replaced while the server ran");
+    }
+
+private:
+    QByteArray m_path;
+    dev_t m_device = 0;
+    ino_t m_inode = 0;
+    std::atomic<bool> m_taken{false};
+};
+
 class SqliteConnection final : public SyncServerStore::Connection {
 public:
-    SqliteConnection(const QString& path, std::mutex& writers, std::shared_ptr<Checkpointer> checkpointer)
-        : m_writers(writers), m_checkpointer(std::move(checkpointer))
+    SqliteConnection(const QString& path, std::mutex& writers, std::shared_ptr<Checkpointer> checkpointer,
+                     std::shared_ptr<const FileIdentity> file)
+        : m_writers(writers), m_checkpointer(std::move(checkpointer)), m_file(std::move(file))
     {
+        // Only the first connection creates the file: a later one would make an empty database in place of a removed
+        // one.
+        m_file->check();
+        const int create = m_file->taken() ? 0 : SQLITE_OPEN_CREATE;
         const int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db,
-                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+                                       SQLITE_OPEN_READWRITE | create | SQLITE_OPEN_NOMUTEX, nullptr);
         if (rc != SQLITE_OK) {
             sqlite3_close(m_db);
+            m_file->check();
             throw SyncStoreError("cannot open the database file " + path.toStdString());
         }
         sqlite3_busy_timeout(m_db, 10000);
@@ -150,8 +194,10 @@ public:
         }
         // A write outside a transaction queues like a transaction does.
         std::unique_lock<std::mutex> writing;
-        if (!m_inTransaction && !sqlite3_stmt_readonly(stmt))
+        if (!m_inTransaction && !sqlite3_stmt_readonly(stmt)) {
             writing = std::unique_lock(m_writers);
+            m_file->check();
+        }
         QList<SyncServerStore::Row> out;
         for (;;) {
             const int rc = sqlite3_step(stmt);
@@ -173,6 +219,8 @@ public:
             }
             out << row;
         }
+        if (writing.owns_lock())
+            m_file->check();
         return out;
     }
 
@@ -181,6 +229,7 @@ public:
         m_writing = std::unique_lock(m_writers);
         m_inTransaction = true;
         try {
+            m_file->check();
             exec(QStringLiteral("BEGIN IMMEDIATE"));
         } catch (...) {
             end();
@@ -189,7 +238,13 @@ public:
     }
     void commit() override
     {
-        exec(QStringLiteral("COMMIT"));
+        try {
+            exec(QStringLiteral("COMMIT"));
+            m_file->check();
+        } catch (...) {
+            end();
+            throw;
+        }
         end();
     }
     void rollback() noexcept override
@@ -220,13 +275,18 @@ private:
     std::mutex& m_writers;
     // Shared: connections may outlive the store's own members.
     std::shared_ptr<Checkpointer> m_checkpointer;
+    std::shared_ptr<const FileIdentity> m_file;
     std::unique_lock<std::mutex> m_writing;
     bool m_inTransaction = false;
 };
 
 class SqliteStore final : public SyncServerStore {
 public:
-    explicit SqliteStore(const QString& path) : m_path(path) { prepareSchema(); }
+    explicit SqliteStore(const QString& path) : m_path(path), m_file(std::make_shared<FileIdentity>(path))
+    {
+        prepareSchema();
+        m_file->take();
+    }
     bool isPostgres() const override { return false; }
 
     // Group commit: one file takes one writer at a time, so the transactions
@@ -273,7 +333,10 @@ public:
     }
 
 protected:
-    std::unique_ptr<Connection> connect() override { return std::make_unique<SqliteConnection>(m_path, m_writers, m_checkpointer); }
+    std::unique_ptr<Connection> connect() override
+    {
+        return std::make_unique<SqliteConnection>(m_path, m_writers, m_checkpointer, m_file);
+    }
 
 private:
     struct Waiter {
@@ -287,6 +350,7 @@ private:
     static constexpr size_t kMaxGroup = 64;
 
     QString m_path;
+    std::shared_ptr<FileIdentity> m_file;
     std::mutex m_writers;
     std::shared_ptr<Checkpointer> m_checkpointer = std::make_shared<Checkpointer>(m_path);
     std::mutex m_queueMutex;

@@ -3,14 +3,19 @@
 #include <QDateTime>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 
 // The tables in SQLite's words; PostgreSQL gets the same with its own types.
 const char* const kTables[] = {
     "CREATE TABLE IF NOT EXISTS meta (name TEXT PRIMARY KEY, value TEXT NOT NULL)",
     "CREATE TABLE IF NOT EXISTS account (id INTEGER PRIMARY KEY, email TEXT NOT NULL, email_key TEXT UNIQUE,"
-    " fullname TEXT, pw_hash TEXT, email_random TEXT, generation INTEGER NOT NULL DEFAULT 1, seq INTEGER NOT NULL DEFAULT 0)",
-    "CREATE TABLE IF NOT EXISTS token (account_id INTEGER NOT NULL, token_hash TEXT NOT NULL, UNIQUE(account_id, token_hash))",
+    " fullname TEXT, pw_hash TEXT, email_random TEXT, generation INTEGER NOT NULL DEFAULT 1, seq INTEGER NOT NULL "
+    "DEFAULT 0,"
+    " used_rows INTEGER NOT NULL DEFAULT 0, used_bytes INTEGER NOT NULL DEFAULT 0)",
+    "CREATE TABLE IF NOT EXISTS token (account_id INTEGER NOT NULL, token_hash TEXT NOT NULL, UNIQUE(account_id, "
+    "token_hash))",
     "CREATE TABLE IF NOT EXISTS device (id INTEGER PRIMARY KEY, account_id INTEGER NOT NULL, host TEXT,"
     " last_seen INTEGER NOT NULL DEFAULT 0)",
     "CREATE INDEX IF NOT EXISTS device_account ON device(account_id)",
@@ -21,20 +26,26 @@ const char* const kTables[] = {
     "CREATE INDEX IF NOT EXISTS run_device ON run(device_id)",
     "CREATE TABLE IF NOT EXISTS row (account_id INTEGER NOT NULL, short_table TEXT NOT NULL, unique_code TEXT NOT NULL,"
     " deleted INTEGER NOT NULL DEFAULT 0, form TEXT NOT NULL, seq INTEGER NOT NULL, run_up_id INTEGER NOT NULL,"
-    " PRIMARY KEY(account_id, short_table, unique_code))",
-    // The run is in the index: a download passes over the rows its own run
-    // uploaded without reading them.
-    "CREATE INDEX IF NOT EXISTS row_changes ON row(account_id, seq, run_up_id)",
+    " form_bytes INTEGER NOT NULL DEFAULT 0, PRIMARY KEY(account_id, short_table, unique_code))",
+    // The run and the size are in the index: a download passes over the rows
+    // its own run uploaded, and measures its page, without reading the rows.
+    "CREATE INDEX IF NOT EXISTS row_pages ON row(account_id, seq, run_up_id, form_bytes)",
+    "DROP INDEX IF EXISTS row_changes",
     "DROP INDEX IF EXISTS row_seq",
-    "CREATE TABLE IF NOT EXISTS id_counter (account_id INTEGER NOT NULL, short_table TEXT NOT NULL, next_id INTEGER NOT NULL,"
+    "CREATE TABLE IF NOT EXISTS id_counter (account_id INTEGER NOT NULL, short_table TEXT NOT NULL, next_id INTEGER "
+    "NOT NULL,"
     " PRIMARY KEY(account_id, short_table))",
-    "CREATE TABLE IF NOT EXISTS login_failure (key TEXT PRIMARY KEY, failures INTEGER NOT NULL, locked_until INTEGER NOT NULL,"
+    "CREATE TABLE IF NOT EXISTS login_failure (key TEXT PRIMARY KEY, failures INTEGER NOT NULL, locked_until INTEGER "
+    "NOT NULL,"
     " last_failure INTEGER NOT NULL)",
-    "CREATE TABLE IF NOT EXISTS outbox (id INTEGER PRIMARY KEY, email TEXT NOT NULL, created TEXT NOT NULL, text TEXT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS outbox (id INTEGER PRIMARY KEY, email TEXT NOT NULL, created TEXT NOT NULL, text TEXT "
+    "NOT NULL)",
+    // Uses of a request kind by one key (an address, an account) in the window that began at window_start.
+    "CREATE TABLE IF NOT EXISTS throttle (key TEXT PRIMARY KEY, window_start INTEGER NOT NULL, uses INTEGER NOT NULL)",
 };
 
-// 3: deleted rows keep their key alone.
-constexpr int kSchemaVersion = 3;
+// 3: sizes kept with the rows; 4: deleted rows keep their key alone.
+constexpr int kSchemaVersion = 4;
 
 /// The text as XML character data, in CDATA sections when it holds markup.
 QString characterData(const QString& text)
@@ -49,7 +60,7 @@ QString characterData(const QString& text)
 
 } // namespace
 
-QString SyncServerStore::deletedForm(const QString& shortTable, const QString& uniqueCode)
+QByteArray SyncServerStore::deletedForm(const QString& shortTable, const QString& uniqueCode)
 {
     // Every synchronised table has one integer key: the item's id for the
     // tables that hang on an item, the row's own id for the others.
@@ -58,9 +69,10 @@ QString SyncServerStore::deletedForm(const QString& shortTable, const QString& u
     static const QRegularExpression integer(QStringLiteral("^-?[0-9]{1,18}$"));
     // A key that is no integer matches no row of the devices.
     const QString literal = integer.match(uniqueCode).hasMatch() ? uniqueCode : QStringLiteral("null");
-    return QStringLiteral("<c n=\"") + column + QStringLiteral("\">") + literal + QStringLiteral("</c><short_table>") +
-           characterData(shortTable) + QStringLiteral("</short_table><unique>") + characterData(uniqueCode) +
-           QStringLiteral("</unique>");
+    return (QStringLiteral("<c n=\"") + column + QStringLiteral("\">") + literal + QStringLiteral("</c><short_table>") +
+            characterData(shortTable) + QStringLiteral("</short_table><unique>") + characterData(uniqueCode) +
+            QStringLiteral("</unique>"))
+        .toUtf8();
 }
 
 struct SyncServerStore::Lease {
@@ -77,6 +89,11 @@ QVariant SyncServerStore::Connection::value(const QString& sql, const QVariantLi
 {
     const auto found = rows(sql, params);
     return found.isEmpty() || found.first().isEmpty() ? QVariant() : found.first().first();
+}
+
+QString SyncServerStore::emailKey(const QString& email)
+{
+    return email.trimmed().normalized(QString::NormalizationForm_C).toLower();
 }
 
 std::unique_ptr<SyncServerStore> SyncServerStore::open(const QString& database)
@@ -114,6 +131,7 @@ void SyncServerStore::transaction(const Work& work)
             db.begin();
             work(db);
             db.commit();
+            ++m_transactions;
             return;
         } catch (const SyncStoreError& e) {
             db.rollback();
@@ -150,6 +168,7 @@ void SyncServerStore::transactionOfMany(const std::vector<const Work*>& works, s
                 db.exec(QStringLiteral("RELEASE work"));
             }
             db.commit();
+            m_transactions += std::count(errors.begin(), errors.end(), nullptr);
             return;
         } catch (const SyncStoreError& e) {
             db.rollback();
@@ -201,6 +220,11 @@ void SyncServerStore::prepareSchema()
                 .isValid();
         const bool hasAccounts =
             !postgres && db.value(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'account'")).isValid();
+        // 0: a new database; 1: the first layout, without a version of its own.
+        const int version =
+            hasMeta       ? db.value(QStringLiteral("SELECT value FROM meta WHERE name = 'schema'")).toString().toInt()
+            : hasAccounts ? 1
+                          : 0;
         if (!hasMeta && hasAccounts) {
             // The first layout: one id counter per table for all accounts, one
             // sequence for all, runs that never ended. Each account keeps the
@@ -209,7 +233,7 @@ void SyncServerStore::prepareSchema()
             db.exec(QStringLiteral("ALTER TABLE account ADD COLUMN email_key TEXT"));
             for (const Row& r : db.rows(QStringLiteral("SELECT id, email FROM account")))
                 db.exec(QStringLiteral("UPDATE account SET email_key = ? WHERE id = ?"),
-                        {r.value(1).toString().trimmed().toLower(), r.value(0)});
+                        {emailKey(r.value(1).toString()), r.value(0)});
             db.exec(QStringLiteral("CREATE UNIQUE INDEX account_email_key ON account(email_key)"));
             db.exec(QStringLiteral("ALTER TABLE account ADD COLUMN generation INTEGER NOT NULL DEFAULT 1"));
             db.exec(QStringLiteral("ALTER TABLE account ADD COLUMN seq INTEGER NOT NULL DEFAULT 0"));
@@ -219,6 +243,24 @@ void SyncServerStore::prepareSchema()
             db.exec(QStringLiteral("UPDATE device SET last_seen = ?"), {now});
             db.exec(QStringLiteral("DROP TABLE run"));
             db.exec(QStringLiteral("ALTER TABLE id_counter RENAME TO id_counter_old"));
+        }
+        if (version > 0 && version < 3) {
+            // Sizes for the download pages and the quotas, counted once from the rows kept.
+            db.exec(QStringLiteral("ALTER TABLE account ADD COLUMN used_rows BIGINT NOT NULL DEFAULT 0"));
+            db.exec(QStringLiteral("ALTER TABLE account ADD COLUMN used_bytes BIGINT NOT NULL DEFAULT 0"));
+            db.exec(QStringLiteral("ALTER TABLE row ADD COLUMN form_bytes BIGINT NOT NULL DEFAULT 0"));
+            db.exec(QStringLiteral("UPDATE row SET form_bytes = ") + byteLength(QStringLiteral("form")));
+            db.exec(QStringLiteral(
+                "UPDATE account SET used_rows = (SELECT count(*) FROM row WHERE row.account_id = account.id),"
+                " used_bytes = (SELECT coalesce(sum(form_bytes), 0) FROM row WHERE row.account_id = account.id)"));
+            // Addresses compare in their composed form now. Two accounts that
+            // differ only in that keep their keys: neither loses its data.
+            for (const Row& r : db.rows(QStringLiteral("SELECT id, email, email_key FROM account"))) {
+                const QString key = emailKey(r.value(1).toString());
+                if (key != r.value(2).toString() &&
+                    !db.value(QStringLiteral("SELECT 1 FROM account WHERE email_key = ?"), {key}).isValid())
+                    db.exec(QStringLiteral("UPDATE account SET email_key = ? WHERE id = ?"), {key, r.value(0)});
+            }
         }
         for (const char* statement : kTables) {
             QString sql = QString::fromLatin1(statement);
@@ -232,15 +274,18 @@ void SyncServerStore::prepareSchema()
                                    " SELECT a.id, o.short_table, o.next_id FROM account a, id_counter_old o"));
             db.exec(QStringLiteral("DROP TABLE id_counter_old"));
         }
-        const int version = db.value(QStringLiteral("SELECT value FROM meta WHERE name = 'schema'")).toInt();
-        if (version < 3) {
+        if (version > 0 && version < 4) {
             // Deleted rows kept their whole text before.
             for (const Row& r :
-                 db.rows(QStringLiteral("SELECT account_id, short_table, unique_code FROM row WHERE deleted = 1")))
+                 db.rows(QStringLiteral("SELECT account_id, short_table, unique_code FROM row WHERE deleted = 1"))) {
+                const QByteArray form = deletedForm(r.value(1).toString(), r.value(2).toString());
                 db.exec(
-                    QStringLiteral(
-                        "UPDATE row SET form = ? WHERE account_id = ? AND short_table = ? AND unique_code = ?"),
-                    {deletedForm(r.value(1).toString(), r.value(2).toString()), r.value(0), r.value(1), r.value(2)});
+                    QStringLiteral("UPDATE row SET form = ?, form_bytes = ? WHERE account_id = ? AND short_table = ?"
+                                   " AND unique_code = ?"),
+                    {form, qint64(form.size()), r.value(0), r.value(1), r.value(2)});
+            }
+            db.exec(QStringLiteral("UPDATE account SET used_bytes = (SELECT coalesce(sum(form_bytes), 0) FROM row"
+                                   " WHERE row.account_id = account.id)"));
         }
         db.exec(QStringLiteral("INSERT INTO meta (name, value) VALUES ('schema', ?) ON CONFLICT (name) DO UPDATE SET "
                                "value = excluded.value"),

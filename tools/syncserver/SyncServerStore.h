@@ -4,8 +4,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <atomic>
 #include <exception>
-
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -17,6 +17,14 @@ struct SyncStoreError : std::runtime_error {
     SyncStoreError(const std::string& what, bool retry = false) : std::runtime_error(what), retryable(retry) {}
     /// The database gave up the transaction to let another one through; running it again may succeed.
     bool retryable;
+    /// The database is gone (its file removed or replaced): nothing written from now on would be kept.
+    bool lost = false;
+    static SyncStoreError lostDatabase(const std::string& what)
+    {
+        SyncStoreError e(what);
+        e.lost = true;
+        return e;
+    }
 };
 
 /// The server's state behind one interface with two back ends: an SQLite
@@ -50,10 +58,20 @@ public:
     virtual ~SyncServerStore() noexcept = default;
 
     virtual bool isPostgres() const = 0;
+    /// The key an account is found by: the e-mail address trimmed, composed (NFC) and in small letters.
+    static QString emailKey(const QString& email);
+    /// The SQL of the length in bytes of a text column.
+    QString byteLength(const QString& column) const
+    {
+        return isPostgres() ? QStringLiteral("octet_length(%1)").arg(column)
+                            : QStringLiteral("length(CAST(%1 AS BLOB))").arg(column);
+    }
+    /// Transactions committed so far, each work of a shared commit counted (for tests and the console).
+    qint64 transactions() const { return m_transactions.load(); }
 
     /// The form a deleted row keeps: its table, its key as the key column's
     /// value (what a device needs to delete the row too) and nothing of its content.
-    static QString deletedForm(const QString& shortTable, const QString& uniqueCode);
+    static QByteArray deletedForm(const QString& shortTable, const QString& uniqueCode);
 
     using Work = std::function<void(Connection&)>;
 
@@ -88,6 +106,7 @@ private:
 
     std::mutex m_mutex;
     std::vector<std::unique_ptr<Connection>> m_idle;
+    std::atomic<qint64> m_transactions{0};
 };
 
 /// The SQLite back end (one file, write-ahead log).

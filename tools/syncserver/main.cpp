@@ -37,6 +37,17 @@ int main(int argc, char** argv)
                                       QStringLiteral("file-or-uri"), QStringLiteral("sync-server.db"));
     const QCommandLineOption page(QStringLiteral("page-size"), QStringLiteral("Rows per download page."), QStringLiteral("rows"),
                                   QStringLiteral("200"));
+    const QCommandLineOption pageBytes(QStringLiteral("page-bytes"),
+                                       QStringLiteral("Bytes of rows per download page (one row at least)."),
+                                       QStringLiteral("bytes"), QString::number(SyncServer::Settings().pageBytes));
+    const QCommandLineOption rowBytes(QStringLiteral("max-row-bytes"),
+                                      QStringLiteral("Bytes one uploaded row may have."), QStringLiteral("bytes"),
+                                      QString::number(SyncServer::Settings().maxRowBytes));
+    const QCommandLineOption quotaRows(QStringLiteral("account-rows"), QStringLiteral("Rows one account may keep."),
+                                       QStringLiteral("rows"), QString::number(SyncServer::Settings().accountRowQuota));
+    const QCommandLineOption quotaBytes(QStringLiteral("account-bytes"),
+                                        QStringLiteral("Bytes of rows one account may keep."), QStringLiteral("bytes"),
+                                        QString::number(SyncServer::Settings().accountByteQuota));
     const QCommandLineOption runHours(QStringLiteral("run-hours"), QStringLiteral("Hours a sync run stays valid."),
                                       QStringLiteral("hours"), QStringLiteral("24"));
     const QCommandLineOption proxy(QStringLiteral("trusted-proxy"),
@@ -45,12 +56,23 @@ int main(int argc, char** argv)
     const QCommandLineOption deleteAccount(QStringLiteral("delete-account"),
                                            QStringLiteral("Delete the account of this e-mail address with all its data, then exit."),
                                            QStringLiteral("email"));
-    parser.addOptions({port, host, database, page, runHours, proxy, deleteAccount});
+    parser.addOptions(
+        {port, host, database, page, pageBytes, rowBytes, quotaRows, quotaBytes, runHours, proxy, deleteAccount});
     parser.process(app);
     try {
         SyncServer::Settings settings;
         settings.pageSize = std::max(1, parser.value(page).toInt());
+        settings.pageBytes = std::max<qint64>(1, parser.value(pageBytes).toLongLong());
+        settings.maxRowBytes = std::max<qint64>(1, parser.value(rowBytes).toLongLong());
+        settings.accountRowQuota = std::max<qint64>(1, parser.value(quotaRows).toLongLong());
+        settings.accountByteQuota = std::max<qint64>(1, parser.value(quotaBytes).toLongLong());
         settings.runLifetimeSeconds = std::max(1, parser.value(runHours).toInt()) * qint64(3600);
+        // A lost database ends the program: a restart on the restored file is the way back.
+        settings.databaseLost = [](const QString& why) {
+            QTextStream(stderr) << why << Qt::endl;
+            QMetaObject::invokeMethod(
+                qApp, [] { QCoreApplication::exit(3); }, Qt::QueuedConnection);
+        };
         settings.trustedProxy = parser.value(proxy);
         settings.http.host = parser.value(host);
         SyncServer server(parser.value(database), settings);
