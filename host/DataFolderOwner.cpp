@@ -4,6 +4,7 @@
 #include <QDataStream>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -11,7 +12,13 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <cerrno>
+#include <cstring>
 #include <optional>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -78,10 +85,21 @@ QString canonicalFolder(const QString& folder)
     return QFileInfo(existing).canonicalFilePath() + rest;
 }
 
+/// The user at the other end of a connected local socket; nullopt when it cannot be told.
+std::optional<uid_t> peerUser(const QLocalSocket& socket)
+{
+    ucred credentials{};
+    socklen_t length = sizeof credentials;
+    const auto fd = static_cast<int>(socket.socketDescriptor());
+    if (fd < 0 || getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0 || length != sizeof credentials)
+        return std::nullopt;
+    return credentials.uid;
+}
+
 } // namespace
 
 DataFolderOwner::DataFolderOwner(const QString& dataFolder, QObject* parent)
-    : QObject(parent), m_dataFolder(dataFolder)
+    : QObject(parent), m_dataFolder(dataFolder), m_peerUser(::geteuid())
 {
 }
 
@@ -98,19 +116,41 @@ QString DataFolderOwner::serverName(const QString& dataFolder)
     return QStringLiteral("lumenverse-") + QString::fromLatin1(hash);
 }
 
+QString DataFolderOwner::folderProblem(const QString& folder) const
+{
+    struct stat info { };
+    if (::stat(QFile::encodeName(folder).constData(), &info) != 0)
+        return QStringLiteral("The folder %1 for the program's lock cannot be read: %2")
+            .arg(folder, QString::fromLocal8Bit(std::strerror(errno)));
+    if (!S_ISDIR(info.st_mode) || info.st_uid != ::geteuid() || (info.st_mode & (S_IRWXG | S_IRWXO)) != 0)
+        return QStringLiteral("The folder %1 for the program's lock is not this user's alone, so Lumenverse does not "
+                              "use it. Remove it, or let only its owner enter it (chmod 700).")
+            .arg(folder);
+    return QString();
+}
+
 DataFolderOwner::Claim DataFolderOwner::claim(const QStringList& arguments, const QString& lockFolder)
 {
     QString folder = lockFolder;
     if (folder.isEmpty())
         folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
-        folder = QDir::tempPath();
+    if (folder.isEmpty()) {
+        // Made private here; one that another user made first is refused below.
+        folder = QDir::tempPath() + QStringLiteral("/lumenverse-") + QString::number(::geteuid());
+        ::mkdir(QFile::encodeName(folder).constData(), S_IRWXU);
+    }
+    // The socket lies beside the lock: in a folder no other user can enter, no
+    // one else can make it first or listen in its place.
+    m_error = folderProblem(folder);
+    if (!m_error.isEmpty())
+        return Claim::Refused;
     const QString name = serverName(m_dataFolder);
+    const QString socketPath = folder + QLatin1Char('/') + name + QStringLiteral(".socket");
     m_lock = std::make_unique<QLockFile>(folder + QLatin1Char('/') + name + QStringLiteral(".lock"));
     // Held for as long as the program runs: only a dead owner makes it stale.
     m_lock->setStaleLockTime(0);
     if (m_lock->tryLock(0)) {
-        listen(name);
+        listen(socketPath);
         return Claim::Owner;
     }
     if (m_lock->error() != QLockFile::LockFailedError) {
@@ -124,18 +164,29 @@ DataFolderOwner::Claim DataFolderOwner::claim(const QStringList& arguments, cons
     QString app;
     m_lock->getLockInfo(&pid, &host, &app);
     m_lock.reset();
-    if (handOn(name, arguments, pid))
+    if (handOn(socketPath, arguments, pid))
         return Claim::HandedOn;
-    return Claim::NoAnswer;
+    return m_refused ? Claim::Refused : Claim::NoAnswer;
 }
 
-bool DataFolderOwner::handOn(const QString& name, const QStringList& arguments, qint64 ownerPid)
+bool DataFolderOwner::handOn(const QString& path, const QStringList& arguments, qint64 ownerPid)
 {
     const QString owner = ownerPid > 0 ? QStringLiteral(" (process %1)").arg(ownerPid) : QString();
+    const auto refuse = [&] {
+        m_refused = true;
+        m_error = QStringLiteral("The socket %1 of the program on the data folder %2%3 belongs to another user: the "
+                                 "command line is not handed to it.")
+                      .arg(path, m_dataFolder, owner);
+        return false;
+    };
     QLocalSocket socket;
     QDeadlineTimer connectDeadline(kConnectWaitMs);
     for (;;) {
-        socket.connectToServer(name);
+        struct stat info { };
+        if (::lstat(QFile::encodeName(path).constData(), &info) == 0 &&
+            (!S_ISSOCK(info.st_mode) || info.st_uid != m_peerUser))
+            return refuse();
+        socket.connectToServer(path);
         if (socket.waitForConnected(1000))
             break;
         if (connectDeadline.hasExpired()) {
@@ -144,6 +195,10 @@ bool DataFolderOwner::handOn(const QString& name, const QStringList& arguments, 
             return false;
         }
         QThread::msleep(100);
+    }
+    if (peerUser(socket) != m_peerUser) {
+        socket.abort();
+        return refuse();
     }
     socket.write(encode(arguments));
     QDeadlineTimer answerDeadline(kAnswerWaitMs);
@@ -157,19 +212,26 @@ bool DataFolderOwner::handOn(const QString& name, const QStringList& arguments, 
     return false;
 }
 
-void DataFolderOwner::listen(const QString& name)
+void DataFolderOwner::listen(const QString& path)
 {
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     // What is left of a crashed owner's socket: the lock says it is ours now.
-    QLocalServer::removeServer(name);
-    if (!m_server->listen(name)) {
+    QLocalServer::removeServer(path);
+    if (!m_server->listen(path)) {
         qWarning("Lumenverse: later starts cannot reach this one: %s", qPrintable(m_server->errorString()));
         return;
     }
     connect(m_server, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* socket = m_server->nextPendingConnection()) {
             connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+            // A command line is taken only from this user's own programs.
+            if (peerUser(*socket) != m_peerUser) {
+                qWarning("Lumenverse: a start of another user was refused");
+                socket->abort();
+                socket->deleteLater();
+                continue;
+            }
             connect(socket, &QLocalSocket::readyRead, socket, [this, socket] {
                 // Kept on the socket until the whole message is there.
                 QByteArray got = socket->property("got").toByteArray() + socket->readAll();

@@ -74,6 +74,7 @@ int main(int argc, char** argv)
                      qPrintable(QDir::toNativeSeparators(dataFolder)));
         return 0;
     case DataFolderOwner::Claim::NoAnswer:
+    case DataFolderOwner::Claim::Refused:
         std::fprintf(stderr, "Lumenverse: %s\n", qPrintable(owner.errorText()));
         return 1;
     }

@@ -1003,8 +1003,13 @@ void Composer::plainWord()
 void Composer::closingLinks()
 {
     if (!lookupTerms.isEmpty() || !compareVerse.isEmpty() || offerDictDownload || offerCrossRefDownload ||
-        offerBibleDownload)
-        tipText += QStringLiteral("<br><br>") + QStringLiteral("<hr>");
+        offerBibleDownload) {
+        // A page that already ends in a blank line ("that: ?" of a word without an entry) takes no
+        // second one: the rule would stand in a gap of five empty lines.
+        if (!tipText.endsWith(QLatin1String("<br><br>")))
+            tipText += QStringLiteral("<br><br>");
+        tipText += QStringLiteral("<hr>");
+    }
     if (!compareVerse.isEmpty()) {
         QString tail = QStringLiteral(";");
         if (!tap.getStrongV().empty()) {

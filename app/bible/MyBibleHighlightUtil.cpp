@@ -151,12 +151,8 @@ void MyBibleHighlightUtil::openHighlightPopupWindow(const std::shared_ptr<ViewSt
         button->id = QString::fromLatin1(id);
         button->onClickListener = onClick([this, type] {
             // A range starts at a tap made in range mode, never at one of another mode.
-            if (type != clickType) {
-                lastBibleDb.reset();
-                lastRow = -1;
-                if (selectRangeButton)
-                    selectRangeButton->tag1.reset();
-            }
+            if (type != clickType)
+                forgetRangeStart();
             setHighlightClickType(type);
             redrawPopupWindow();
         });
@@ -257,6 +253,14 @@ void MyBibleHighlightUtil::redrawPopupWindow()
         popupWindow->setState([] {});
 }
 
+void MyBibleHighlightUtil::forgetRangeStart()
+{
+    lastBibleDb.reset();
+    lastRow = -1;
+    if (selectRangeButton)
+        selectRangeButton->tag1.reset();
+}
+
 void MyBibleHighlightUtil::chooseSwatchColor(const std::shared_ptr<MyToolBarColorButton>& swatch, bool foreground)
 {
     std::weak_ptr<int> life = m_life;
@@ -265,8 +269,13 @@ void MyBibleHighlightUtil::chooseSwatchColor(const std::shared_ptr<MyToolBarColo
         if (life.expired())
             return;
         MyUtil::runGuarded([&] {
-            if (auto s = weakSwatch.lock())
+            if (auto s = weakSwatch.lock()) {
+                // A range of the new colour starts anew: the last one's first tap would
+                // paint everything from there over in it.
+                if (s->getColor() != colour)
+                    forgetRangeStart();
                 s->setColor(colour);
+            }
             redrawPopupWindow();
         });
     });
@@ -417,7 +426,12 @@ void MyBibleHighlightUtil::setHighlight(int kind, const QString& value, bool who
         while (n < length && bhd::isSeparator(text.at(n)))
             ++n;
         if (n >= length) {
+            // The verse's own text ends before the marks shown after its last word (a Strong
+            // number, a footnote): the stretch ends with the text, not inside a mark.
+            const int wordEnd = e;
             e = length - 1;
+            while (e > wordEnd && convertHighlightSelectionToWordPos(e, false).wordPos < 0)
+                --e;
             n = length;
         }
         if (touchesStored(stored, row, e, n) || touchesStored(stored, row, e, n - 1))
@@ -441,6 +455,10 @@ void MyBibleHighlightUtil::setHighlight(int kind, const QString& value, bool who
     if (!bible)
         return;
 
+    // In range mode the tap after a range's first one in the same verse and kind ends that range,
+    // filled or not: the tap after it begins the next one.
+    const bool endsRange =
+        clickType == QLatin1String("RANGE") && bible == lastBibleDb && row == lastRow && kind == lastHighlightType;
     std::optional<std::pair<int, int>> pending;
     const auto near = [this](int x) { return lastStart - 1 <= x && x <= lastEnd + 1; };
     if (bible == lastBibleDb && row == lastRow && kind == lastHighlightType && lastStart != lastEnd + 1 && !near(s) &&
@@ -458,14 +476,17 @@ void MyBibleHighlightUtil::setHighlight(int kind, const QString& value, bool who
                     return;
                 MyUtil::runGuarded([&] {
                     setHighlight2(bible, row, kind, v, range.first, range.second, wholeVerse);
-                    if (selectRangeButton)
-                        selectRangeButton->tag1.reset();
+                    // Two taps make a range; the next tap begins another rather than
+                    // stretching this one over what lies beyond it.
+                    forgetRangeStart();
                 });
             });
         } else {
             selectRangeButton->tag1.reset();
         }
     }
+    if (endsRange && !pending)
+        forgetRangeStart();
 }
 
 void MyBibleHighlightUtil::setHighlight2(const std::shared_ptr<MyBibleDb>& bible, int row, int kind,

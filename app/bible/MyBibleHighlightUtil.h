@@ -89,6 +89,8 @@ private:
 
     void showPopupWindow();
     void redrawPopupWindow();
+    /// The next range tap starts a range instead of ending one.
+    void forgetRangeStart();
     void chooseSwatchColor(const std::shared_ptr<MyToolBarColorButton>& swatch, bool foreground);
     /// Whether a stored range of the list touches the word positions of the shown positions from to to.
     bool touchesStored(const MyHighlightList& stored, int row, int from, int to) const;

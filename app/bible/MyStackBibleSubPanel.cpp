@@ -28,7 +28,9 @@
 #include "stackpanel/MyHighlightToolInterface.h"
 #include "stackpanel/MyPanels.h"
 #include "stackpanel/MySearchPanelInterface.h"
+#include "stackpanel/MyNavigator.h"
 #include "stackpanel/MyStackMainPanel.h"
+#include "uiutil/MyModalRoute.h"
 #include "uiutil/MyTitleLayout.h"
 #include "uiutil/MyToolBarButton.h"
 #include "uiutil/MyToolBarManager.h"
@@ -40,10 +42,12 @@
 #include "util/MyException.h"
 #include "util/MyUtil.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QShortcut>
 #include <QVBoxLayout>
@@ -112,6 +116,42 @@ public:
 
 private:
     std::function<bool()> m_clear;
+};
+
+/// The program's own keys (chapters, the verse and translation choosers) from anywhere in the
+/// window's panels. A key press that reaches the control with the keys was taken by no shortcut
+/// there (the Bible text's and a dictionary entry's own come first); controls that ignore the
+/// modifiers (scroll areas, lists) would use it as a plain arrow or page key instead.
+class ProgramKeys : public QObject {
+public:
+    ProgramKeys(QWidget* owner, QWidget* navigator) : QObject(owner), m_navigator(navigator)
+    {
+        qApp->installEventFilter(this);
+    }
+    void add(QKeyCombination keys, std::function<void()> action) { m_actions.append({keys, std::move(action)}); }
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress || !watched->isWidgetType() || !m_navigator)
+            return false;
+        auto* w = static_cast<QWidget*>(watched);
+        QWidget* focus = QApplication::focusWidget();
+        if ((focus && w != focus) || w->window() != m_navigator->window())
+            return false;
+        const QKeyCombination keys = static_cast<QKeyEvent*>(e)->keyCombination();
+        for (const auto& [combination, action] : std::as_const(m_actions)) {
+            if (combination != keys)
+                continue;
+            if (MyModalRoute::topRoute(w->window()))
+                return false;
+            MyUtil::runGuarded(action);
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_navigator;
+    QList<QPair<QKeyCombination, std::function<void()>>> m_actions;
 };
 
 } // namespace
@@ -424,6 +464,21 @@ void MyStackBibleSubPanel::setTitleVerseText(const QString& text) { titleLayout-
 
 void MyStackBibleSubPanel::placeChapterButtons() { myChapterChangeUtil->placeChapterButtons(m_textArea); }
 
+void MyStackBibleSubPanel::focusPanelBeside()
+{
+    const auto side = AppUIUtil::splitType.isEmpty() ? nullptr : AppUIUtil::myPanels().get(AppUIUtil::splitType);
+    QWidget* window = m_content ? m_content->window() : nullptr;
+    QWidget* page =
+        side && side.get() != mainPanel && window ? window->findChild<QWidget*>(side->getClassName()) : nullptr;
+    if (!page || !page->isVisible())
+        return;
+    for (QWidget* w : page->findChildren<QWidget*>())
+        if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(Qt::ShortcutFocusReason);
+            return;
+        }
+}
+
 QWidget* MyStackBibleSubPanel::getStackSubPanelContentLayout(ViewState* state)
 {
     if (readingLayout->popupMenuInterface.expired())
@@ -457,13 +512,27 @@ QWidget* MyStackBibleSubPanel::getStackSubPanelContentLayout(ViewState* state)
             QObject::connect(s, &QShortcut::activated, m_content,
                              [action = std::move(action)] { MyUtil::runGuarded(action); });
         };
-        for (const QKeySequence& keys : {QKeySequence(Qt::ALT | Qt::Key_Right), QKeySequence(Qt::CTRL | Qt::Key_PageDown)})
-            shortcut(keys, [this] {
+        // The same from the panels beside the text, or from a page shown instead of it.
+        auto* navigator = MyNavigator::of(m_content);
+        ProgramKeys* elsewhere = navigator ? new ProgramKeys(m_content, navigator) : nullptr;
+        const auto programKey = [this, &shortcut, elsewhere](QKeyCombination keys, std::function<void()> action) {
+            shortcut(QKeySequence(keys), action);
+            if (!elsewhere)
+                return;
+            elsewhere->add(keys, [this, action = std::move(action)] {
+                if (m_textArea && m_textArea->isVisible())
+                    action();
+                else
+                    AppUIUtil::selectPanelByCode(QStringLiteral("BIBLE"), action);
+            });
+        };
+        for (const QKeyCombination keys : {Qt::ALT | Qt::Key_Right, Qt::CTRL | Qt::Key_PageDown})
+            programKey(keys, [this] {
                 beforeClick();
                 operation_BIBLE_NEXT_CHAPTER();
             });
-        for (const QKeySequence& keys : {QKeySequence(Qt::ALT | Qt::Key_Left), QKeySequence(Qt::CTRL | Qt::Key_PageUp)})
-            shortcut(keys, [this] {
+        for (const QKeyCombination keys : {Qt::ALT | Qt::Key_Left, Qt::CTRL | Qt::Key_PageUp})
+            programKey(keys, [this] {
                 beforeClick();
                 operation_BIBLE_PREV_CHAPTER();
             });
@@ -473,8 +542,18 @@ QWidget* MyStackBibleSubPanel::getStackSubPanelContentLayout(ViewState* state)
             shortcut(QKeySequence(keys), [this] { scrollTextToEnd(false); });
         for (const QKeyCombination keys : {QKeyCombination(Qt::Key_End), Qt::CTRL | Qt::Key_End})
             shortcut(QKeySequence(keys), [this] { scrollTextToEnd(true); });
-        shortcut(QKeySequence(Qt::CTRL | Qt::Key_G), [this] { operation_BIBLE_VERSE_CHOOSER(); });
-        shortcut(QKeySequence(Qt::CTRL | Qt::Key_T), [this] {
+        // F6 takes the keys from the text to the panel beside it and back, as between a desktop window's panes.
+        shortcut(QKeySequence(Qt::Key_F6), [this] { focusPanelBeside(); });
+        if (elsewhere)
+            elsewhere->add(QKeyCombination(Qt::Key_F6), [this] {
+                if (auto* text = m_textArea ? m_textArea->findChild<QAbstractScrollArea*>() : nullptr;
+                    text && text->isVisible())
+                    text->setFocus(Qt::ShortcutFocusReason);
+                else
+                    AppUIUtil::selectPanelByCode(QStringLiteral("BIBLE"), [this] { focusText(); });
+            });
+        programKey(Qt::CTRL | Qt::Key_G, [this] { operation_BIBLE_VERSE_CHOOSER(); });
+        programKey(Qt::CTRL | Qt::Key_T, [this] {
             beforeClick();
             translationChooser();
         });

@@ -134,6 +134,8 @@ public:
     void operation_BIBLE_NEXT_CHAPTER();
     /// Gives the Bible text the keyboard focus once the screen settles, unless a dialog or a text field has it.
     void focusText();
+    /// Gives the keys to the first control of the panel beside the text, when one shows.
+    void focusPanelBeside();
     /// Copies the verses marked by a drag or select-all, else the focused verse's own selection.
     void copyMarkedText();
     static void focusTextWhenShown(QWidget* textArea, int tries);

@@ -218,6 +218,14 @@ void QuillEditor::giveSelection(int base, int extent)
 
 void QuillEditor::keyPressEvent(QKeyEvent* event)
 {
+    // Both desktops' redo keys, whichever the platform's key table names.
+    const QKeyCombination keys = event->keyCombination();
+    if (!isReadOnly() && (keys == (Qt::CTRL | Qt::Key_Y) || keys == (Qt::CTRL | Qt::SHIFT | Qt::Key_Z))) {
+        redo();
+        ensureCursorVisible();
+        event->accept();
+        return;
+    }
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (!enter || (event->modifiers() & ~Qt::KeypadModifier) || isReadOnly()) {
         QTextEdit::keyPressEvent(event);
@@ -240,11 +248,11 @@ void QuillEditor::keyPressEvent(QKeyEvent* event)
 void QuillEditor::insertFromMimeData(const QMimeData* source)
 {
     // The text edit's own paste brings its lines in without the note's line look
-    // (the line height of a plain fragment) and past the controller.
-    if (!source || isReadOnly() || !source->hasText()) {
-        QTextEdit::insertFromMimeData(source);
+    // (the line height of a plain fragment) and past the controller. A clipboard
+    // with no text (empty, or a picture) brings nothing: the text edit's own
+    // handling would put a picture the note cannot keep, or fail on an empty one.
+    if (!source || isReadOnly() || !source->hasText())
         return;
-    }
     m_controller->pasteText(source->text());
     ensureCursorVisible();
 }

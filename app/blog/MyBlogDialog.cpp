@@ -10,6 +10,7 @@
 #include "prgutil/MyLanguageUtil.h"
 #include "prgutil/PlatformUtil.h"
 #include "stackpanel/AppUIUtil.h"
+#include "textstyle/MyDocument.h"
 #include "uiutil/HtmlSpanSource.h"
 #include "uiutil/MyButtonBlue.h"
 #include "uiutil/MyProgressDialog.h"
@@ -19,6 +20,8 @@
 #include "uiutilandroid/TextView.h"
 #include "util/LegacyExtensions.h"
 #include "util/MyDataStore.h"
+#include "util/MyHTMLParser.h"
+#include "util/MyHtmlElement.h"
 #include "util/MyTestSupport.h"
 #include "util/MyUtil.h"
 
@@ -35,12 +38,38 @@ QString blogSetting(const char* name)
     return AppUtil::getSysDataDb()->getProperty(QString::fromLatin1(name), QString());
 }
 
-const char* const kBlogPersonal[] = {"[EMAIL]", "[FULLNAME]", "[DEVICE_RANDOM]", "[DEVICE_ID]"};
-
-QString blogHostOf(const QString& address)
+// A value goes into an address encoded as a whole address; quotes are
+// encoded too, so that a value never ends the attribute it stands in.
+QString blogEncodedValue(const QString& value)
 {
-    const QUrl url(address);
-    return url.port() > 0 ? url.host().toLower() + QLatin1Char(':') + QString::number(url.port()) : url.host().toLower();
+    return QString::fromLatin1(QUrl::toPercentEncoding(value, "!#$&()*+,/:;=?@~-._"));
+}
+
+// Whether a link, as it finally reads, leads to the download host: the host's
+// root, then nothing or the path, query or fragment.
+bool blogIsOwnAddress(const QString& address)
+{
+    const QString root = MyDownloadHost::getRoot();
+    if (!address.startsWith(root, Qt::CaseInsensitive))
+        return false;
+    return address.size() == root.size() || QStringLiteral("/?#").contains(address.at(root.size()));
+}
+
+// The marks that stand for the placeholders while the text is parsed.
+const QChar kMarkOpen(0xE000);
+const QChar kMarkClose(0xE001);
+
+QString blogReplaceMarks(const QString& text, const std::function<QString(int)>& valueOf)
+{
+    static const QRegularExpression mark(QStringLiteral("\\x{E000}(\\d+)\\x{E001}"));
+    QString out;
+    qsizetype last = 0;
+    for (auto it = mark.globalMatch(text); it.hasNext();) {
+        const auto m = it.next();
+        out += text.mid(last, m.capturedStart() - last) + valueOf(m.captured(1).toInt());
+        last = m.capturedEnd();
+    }
+    return out + text.mid(last);
 }
 
 } // namespace blogdialog_detail
@@ -72,35 +101,12 @@ QString MyBlogDialog::urlReplace(const QString& text, const QString& placeholder
 {
     if (!value || text.isNull())
         return text;
-    // Encoded as a whole address: the reserved characters stay as they are.
-    const QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(*value, "!#$&'()*+,/:;=?@~-._"));
     QString out = text;
-    return out.replace(placeholder, encoded);
+    return out.replace(placeholder, blogEncodedValue(*value));
 }
 
 QString MyBlogDialog::fillPlaceholders(const QString& source)
 {
-    QString text = source;
-    // Links to other hosts never carry the user's own data.
-    const QString ownHost = MyDownloadHost::getName().toLower();
-    // Quoted or not: the reader takes an unquoted value as a link too.
-    static const QRegularExpression href(QStringLiteral("(href\\s*=\\s*)(\"[^\"]*\"|'[^']*'|[^\\s>\"']+)"),
-                                         QRegularExpression::CaseInsensitiveOption);
-    QString rebuilt;
-    qsizetype last = 0;
-    for (auto it = href.globalMatch(text); it.hasNext();) {
-        const auto m = it.next();
-        QString value = m.captured(2);
-        const bool quoted = value.startsWith(QLatin1Char('"')) || value.startsWith(QLatin1Char('\''));
-        const QString address = quoted ? value.mid(1, value.size() - 2) : value;
-        if (blogHostOf(address) != ownHost)
-            for (const char* p : kBlogPersonal)
-                value.replace(QString::fromLatin1(p), QString());
-        rebuilt += text.mid(last, m.capturedStart(2) - last) + value;
-        last = m.capturedEnd(2);
-    }
-    text = rebuilt + text.mid(last);
-
     const QString country = MyUtil::getCountry();
     const struct {
         const char* placeholder;
@@ -122,13 +128,59 @@ QString MyBlogDialog::fillPlaceholders(const QString& source)
                  {"[SYSTEM_ISMACOSPLATFORM]", QStringLiteral("true")},
                  {"[SYSTEM_ISAMAZONPLATFORM]", QStringLiteral("false")},
                  {"[SYSTEM_ISGOOGLEANDROIDPLATFORM]", QStringLiteral("false")}};
+
+    // Each placeholder becomes a numbered mark, in the order of the table; a
+    // mark holds no "[", so no placeholder forms anew around it.
+    QString marked = source;
+    marked.remove(kMarkOpen).remove(kMarkClose);
+    std::vector<QString> values;
     for (const auto& row : table) {
-        std::optional<QString> value = row.value;
-        if (value && value->isNull())
-            value = QStringLiteral("");
-        text = urlReplace(text, QString::fromLatin1(row.placeholder), value);
+        if (!row.value)
+            continue;
+        const QString placeholder = QString::fromLatin1(row.placeholder);
+        for (qsizetype at = marked.indexOf(placeholder); at >= 0; at = marked.indexOf(placeholder, at)) {
+            const QString mark = kMarkOpen + QString::number(values.size()) + kMarkClose;
+            marked.replace(at, placeholder.size(), mark);
+            at += mark.size();
+            values.push_back(blogEncodedValue(row.value->isNull() ? QStringLiteral("") : *row.value));
+        }
     }
-    return text;
+
+    // The reader's own parse tells where each mark stands. A mark is filled
+    // only in the text and in links that, filled, lead to the download host;
+    // in a link elsewhere, in any other attribute or where the parse lost
+    // it, it is left out: another host never gets any of the values.
+    enum class Use { Unseen, Fill, Drop };
+    std::vector<Use> use(values.size(), Use::Unseen);
+    const auto judge = [&](const QString& text, bool fill) {
+        blogReplaceMarks(text, [&](int id) {
+            if (id >= 0 && id < static_cast<int>(use.size()))
+                use[id] = fill && use[id] != Use::Drop ? Use::Fill : Use::Drop;
+            return QString();
+        });
+    };
+    const auto filled = [&](const QString& text) {
+        return blogReplaceMarks(
+            text, [&](int id) { return id >= 0 && id < static_cast<int>(values.size()) ? values[id] : QString(); });
+    };
+    MyHTMLParser parser;
+    MyDocument::configureParser(parser);
+    parser.parse(marked);
+    for (const auto& element : parser.elemV) {
+        if (!element)
+            continue;
+        if (element->isText || element->tagName == QLatin1String("cdata")) {
+            judge(element->text, true);
+            continue;
+        }
+        for (const MyHtmlElementAttribute& a : element->attributeV) {
+            const bool link = a.name.compare(QLatin1String("href"), Qt::CaseInsensitive) == 0;
+            judge(a.value, link && blogIsOwnAddress(filled(a.value)));
+        }
+    }
+    return blogReplaceMarks(marked, [&](int id) {
+        return id >= 0 && id < static_cast<int>(use.size()) && use[id] == Use::Fill ? values[id] : QString();
+    });
 }
 
 void MyBlogDialog::initState()

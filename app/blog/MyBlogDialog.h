@@ -37,8 +37,9 @@ public:
     /// Every occurrence of the placeholder replaced by the value, encoded as
     /// an address; an absent value leaves the text as it is.
     static QString urlReplace(const QString& text, const QString& placeholder, const std::optional<QString>& value);
-    /// The item's text with every placeholder filled. The user's own data is
-    /// written into links only when they lead to the download host.
+    /// The item's text with its placeholders filled: in the text, and in links
+    /// that, filled, lead to the download host. Anywhere else (a link to
+    /// another host above all) a placeholder is left out, never filled.
     static QString fillPlaceholders(const QString& text);
     /// The list's title ("Blog, news").
     static QString listTitle();

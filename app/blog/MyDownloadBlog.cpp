@@ -116,7 +116,8 @@ QCoro::Task<> MyDownloadBlog::downloadXML()
         if (!changeFlagV.elementAt(i))
             continue;
         // A feed named relative to the start document lies beside it.
-        const QString text = co_await MyDownloadHost::fetchText(MyDownloadHost::resolveBeside(startUrl, urlV.elementAt(i)));
+        const QString text = co_await MyDownloadHost::fetchText(
+            MyDownloadHost::resolveBeside(startUrl, urlV.elementAt(i)), MyHttpAnswer::News);
         if (!text.contains(QLatin1String("<source")))
             throw MyException(QStringLiteral("Download error (blog url)"));
         collected += QLatin1Char('\n') + text;
@@ -158,7 +159,7 @@ QCoro::Task<> MyDownloadBlog::downloadStartUrl()
 {
     urlV = {};
     urlDateV = {};
-    const QString text = co_await MyDownloadHost::fetchText(startUrl);
+    const QString text = co_await MyDownloadHost::fetchText(startUrl, MyHttpAnswer::News);
     if (!text.contains(QLatin1String("<source")))
         throw MyException(QStringLiteral("Download error (start blog url)"));
     importStartUrl(text, urlV, urlDateV);

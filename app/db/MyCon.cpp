@@ -3,6 +3,7 @@
 #include "util/MyDataStore.h"
 #include "util/MyException.h"
 #include "util/MyUtil.h"
+#include "util/MyUtilFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -288,6 +289,11 @@ bool MyCon::getConnection(const QString& path, bool create, bool foreign)
     }
     m_db = db;
     m_open = true;
+    // The user's own databases are for their owner's eyes only, also those an
+    // older program made open to all; the journals SQLite makes beside them
+    // take the same mode.
+    if (!foreign)
+        MyUtilFile::makePrivateFile(path);
     return true;
 }
 

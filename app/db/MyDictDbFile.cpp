@@ -336,6 +336,9 @@ int MyDictDbFile::lookupDictID(const QString& textIn, bool nearest, bool checkPr
             nearest = true;
         row = MyUtilSort::binaryFindDS(*m_itemVerseParentDS, ITEM_VERSE_PARENT_BOOK, QVariant::fromValue(verse), true,
                                        nearest, m_itemVerseParentComparator);
+        // A verse after the last entry's own lies in that entry: the search answers the end.
+        if (nearest && row > 0 && row == std::min(rowCount, m_itemVerseParentDS->getRowCount()))
+            --row;
         if (row < 0 || row >= rowCount || row >= m_itemVerseParentDS->getRowCount())
             return -1;
         if (nearest)

@@ -176,7 +176,7 @@ void MyDictPanel::registerClasses()
     // The commentary follows the Bible panel's chapter, beside it in the split view too.
     MyBiblePanelInterface::addChapterListener(QStringLiteral("DICT"), [] {
         if (auto* panel = dpd::registryPanel("DICT"))
-            panel->followBibleChapter();
+            panel->followBibleChapter(true);
     });
     MyDictPanelInterface::setInstance(&dpd::DictPanelServices::get());
     // Only the entries of module-file dictionaries that are no e-book may be trimmed early.
@@ -247,7 +247,7 @@ void MyDictPanel::saveContent(bool force)
         editor->saveContent(force);
 }
 
-void MyDictPanel::followBibleChapter()
+void MyDictPanel::followBibleChapter(bool verseToo)
 {
     try {
         auto entry = dpd::entryOf(*this, false);
@@ -260,7 +260,7 @@ void MyDictPanel::followBibleChapter()
         if (!verse || verse->book < 1)
             return;
         const auto shown = dict->getCommentaryVerseParam(int(entry->myDictParam.entryId));
-        if (shown && shown->book == verse->book && shown->chapter == verse->chapter)
+        if (!verseToo && shown && shown->book == verse->book && shown->chapter == verse->chapter)
             return;
         const int id = dict->lookupDictID(verse->getVerseParamText(), true);
         if (id >= 0 && id != entry->myDictParam.entryId)

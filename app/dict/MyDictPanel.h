@@ -31,9 +31,10 @@ public:
     void stopReading();
     /// Stores the note being edited in this window's note editor, if any.
     void saveContent(bool force = false);
-    /// Shows the commentary entry of the Bible panel's chapter when this
-    /// window shows a commentary entry of another chapter.
-    void followBibleChapter();
+    /// Shows the commentary entry of the Bible panel's chapter when this window shows a
+    /// commentary entry of another chapter; with `verseToo`, also when the Bible's verse has
+    /// another entry in the same chapter (the Bible went there).
+    void followBibleChapter(bool verseToo = false);
     /// Opens the entry of a commentary for the Bible panel's verse above what the
     /// window shows; false when the module is no commentary or has no such entry.
     bool showCommentaryAtBibleVerse(const std::shared_ptr<MyDb>& db);

@@ -205,10 +205,15 @@ void MyStackDictDbListSubPanel::doResultClick(int group, int child)
         const auto db = MyDbUtil::getDictDb(param.moduleCode);
         if (!db)
             return;
-        if (isNoteMode && dld::isUserDb(db))
+        if (isNoteMode && dld::isUserDb(db)) {
             mainPanel->operation_DICT_EDIT(db, int(param.entryId), param.position);
-        else
-            mainPanel->operation_DICT_DISPLAY(db, int(param.entryId), nullptr, param.position);
+            return;
+        }
+        // A commentary here goes with the Bible: it opens at the verse read now, as from its module's row.
+        if (auto* window = dynamic_cast<MyDictPanel*>(mainPanel);
+            window && !isNoteMode && window->showCommentaryAtBibleVerse(db))
+            return;
+        mainPanel->operation_DICT_DISPLAY(db, int(param.entryId), nullptr, param.position);
         return;
     }
     const QString code = adapter->getChildObj2(group, child).toString();

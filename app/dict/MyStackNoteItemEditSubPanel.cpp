@@ -23,6 +23,11 @@
 #include "uiutilandroid/TextView.h"
 #include "util/MyException.h"
 #include "util/MyUtil.h"
+#include "util/MyUtilString.h"
+
+#include <QRegularExpression>
+
+#include <utility>
 
 namespace note_edit_detail {
 
@@ -71,8 +76,49 @@ std::shared_ptr<MyBibleDictTextEdit> MyStackNoteItemEditSubPanel::getEditor() co
 void MyStackNoteItemEditSubPanel::fillDictWithThisId2(int entryId, const QString& moduleCode,
                                                       std::shared_ptr<MySearching> searching, qint64 position)
 {
+    if (entryId != myDictParam.entryId || moduleCode != myDictParam.moduleCode)
+        dropUntouchedNewEntry();
     MyStackDictItemSubPanel::fillDictWithThisId2(entryId, moduleCode, std::move(searching), position);
     followEntryMoves();
+}
+
+void MyStackNoteItemEditSubPanel::fillNewEntry(int entryId, const QString& moduleCode)
+{
+    fillDictWithThisId2(entryId, moduleCode, nullptr, 0);
+    m_newEntryId = entryId;
+}
+
+void MyStackNoteItemEditSubPanel::beforeCloseSubPanel()
+{
+    dropUntouchedNewEntry();
+    MyStackDictItemSubPanel::beforeCloseSubPanel();
+}
+
+void MyStackNoteItemEditSubPanel::dropUntouchedNewEntry()
+{
+    const int id = std::exchange(m_newEntryId, -1);
+    const auto editor = getEditor();
+    if (id < 0 || !editor || editor->rowID != id || editor->changed)
+        return;
+    try {
+        const auto db = ned::userDb(editor->moduleCode);
+        const auto item = db->getDbItem(id);
+        // Only the date the dialog wrote: anything typed and stored since keeps the note.
+        static const QRegularExpression onlyADate(QStringLiteral("^\\s*\\d{4}\\.\\d{2}\\.\\d{2}\\s*$"));
+        if (!item || !onlyADate.match(MyUtilString::htmlToPlain(item->getDbItemDescription())).hasMatch())
+            return;
+        const QString code = editor->moduleCode;
+        {
+            MyDbTransaction transaction(*db);
+            db->deleteItem(id);
+            transaction.commit();
+        }
+        MyDictPanelUtil::removeLastUsedDictEntry(code, id);
+        if (mainPanel)
+            mainPanel->refreshPending = true;
+    } catch (...) {
+        MyUtil::msgError(std::current_exception());
+    }
 }
 
 void MyStackNoteItemEditSubPanel::followEntryMoves()

@@ -21,6 +21,8 @@ public:
     void fillStackSubPanelTitleLayout() override;
     QCoro::Task<> deactivateSubPanel() override;
     void saveContent(bool force = false) override;
+    void fillNewEntry(int entryId, const QString& moduleCode) override;
+    void beforeCloseSubPanel() override;
 
     void operation_NOTE_MENU();
     void operation_DICT_NOTE_DELETE();
@@ -31,8 +33,12 @@ public:
 
 private:
     void deleteEntry(int entryId, const QString& moduleCode);
+    /// A new entry left as the New dialog made it (its date alone, nothing typed) goes again.
+    void dropUntouchedNewEntry();
     /// Follows the shown entry when the sync gives it a new id or writes its text.
     void followEntryMoves();
 
     MyUserDataEvents::Subscription m_entryMoves;
+    /// The entry the New dialog made for this editor, until the editor leaves it; -1 for none.
+    int m_newEntryId = -1;
 };

@@ -104,6 +104,8 @@ namespace {
 /// What the site did wrong keeps its kind; everything else is the network's.
 [[noreturn]] void rethrowAsHostFailure(const std::exception& e)
 {
+    if (const auto* tooLarge = dynamic_cast<const MyHttpTooLargeError*>(&e))
+        throw *tooLarge;
     if (const auto* answer = dynamic_cast<const MyHttpStatusError*>(&e))
         throw MyDownloadSiteAnswer(answer->status(), answer->reason(), answer->address());
     throw MyDownloadNetworkFailure(MyUtil::getExceptionMessage(e));
@@ -111,19 +113,19 @@ namespace {
 
 } // namespace
 
-QCoro::Task<QString> MyDownloadHost::fetchText(QString url)
+QCoro::Task<QString> MyDownloadHost::fetchText(QString url, MyHttpAnswer kind)
 {
     try {
-        co_return co_await MyUtil::getHttpUrlData(resolve(url));
+        co_return co_await MyUtilHttp::getHttpUrlData(resolve(url), QStringLiteral("UTF-8"), false, kind);
     } catch (const std::exception& e) {
         rethrowAsHostFailure(e);
     }
 }
 
-QCoro::Task<QByteArray> MyDownloadHost::fetchBytes(QString url)
+QCoro::Task<QByteArray> MyDownloadHost::fetchBytes(QString url, MyHttpAnswer kind)
 {
     try {
-        co_return co_await MyUtil::getHttpUrlFile(resolve(url));
+        co_return co_await MyUtilHttp::getHttpUrlFile(resolve(url), false, 2, kind);
     } catch (const std::exception& e) {
         rethrowAsHostFailure(e);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "util/MyException.h"
+#include "util/MyHttpAnswer.h"
 
 #include <QByteArray>
 #include <QString>
@@ -64,10 +65,12 @@ public:
     static bool isAbsoluteUrl(const QString& url);
     /// Hands the root to the catalogue's picture addresses.
     static void install();
-    /// GET of an address (resolved on the host) as UTF-8 text or as bytes;
-    /// every failure of the request comes out as MyDownloadNetworkFailure.
-    static QCoro::Task<QString> fetchText(QString url);
-    static QCoro::Task<QByteArray> fetchBytes(QString url);
+    /// GET of an address (resolved on the host) as UTF-8 text or as bytes,
+    /// held to the limit of its kind; every failure of the request comes out
+    /// as MyDownloadNetworkFailure, but an answer over the cap, which is the
+    /// site's doing and stays MyHttpTooLargeError.
+    static QCoro::Task<QString> fetchText(QString url, MyHttpAnswer kind);
+    static QCoro::Task<QByteArray> fetchBytes(QString url, MyHttpAnswer kind);
     /// Web sites that offer audio Bible files (the audio help names them), and
     /// the one added for Hungarian users.
     static QStringList audioBibleSites();

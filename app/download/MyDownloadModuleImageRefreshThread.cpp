@@ -10,6 +10,7 @@
 #include "util/MyDataStore.h"
 #include "util/MyException.h"
 #include "util/MyUtil.h"
+#include "util/MyUtilHttp.h"
 
 #include <QDebug>
 #include <QImage>
@@ -47,6 +48,17 @@ void MyDownloadModuleImageRefreshThread::addDownload(int rowId, const std::share
     }
 }
 
+QCoro::Task<QByteArray> MyDownloadModuleImageRefreshThread::fetchPicture(QString url)
+{
+    try {
+        co_return co_await MyDownloadHost::fetchBytes(url, MyHttpAnswer::Image);
+    } catch (const MyHttpTooLargeError& e) {
+        // No picture of a module is that large: the row keeps its default one.
+        MyUtil::printStackTrace(e.message());
+    }
+    co_return QByteArray();
+}
+
 QCoro::Task<> MyDownloadModuleImageRefreshThread::run()
 {
     s_running = true;
@@ -62,11 +74,11 @@ QCoro::Task<> MyDownloadModuleImageRefreshThread::run()
             const QString largeUrl = rows->getStringValueAt2(0, 3);
             if (smallUrl.isEmpty() || largeUrl.isEmpty())
                 continue;
-            const QByteArray small = co_await MyDownloadHost::fetchBytes(smallUrl);
+            const QByteArray small = co_await fetchPicture(smallUrl);
             // Whatever is not a picture (an error page) is never stored as one.
             if (!isPicture(small))
                 continue;
-            QByteArray large = co_await MyDownloadHost::fetchBytes(largeUrl);
+            QByteArray large = co_await fetchPicture(largeUrl);
             if (!isPicture(large))
                 large.clear();
             AppUtil::getSysDataDb()->setDownloadDetailImage(entry.rowId, small, large);

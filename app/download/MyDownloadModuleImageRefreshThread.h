@@ -35,6 +35,8 @@ public:
     static bool isPicture(const QByteArray& bytes);
 
     QCoro::Task<> run();
+    /// The picture at the address; empty when it is larger than any picture may be.
+    static QCoro::Task<QByteArray> fetchPicture(QString url);
 
 private:
     static inline bool s_running = false;

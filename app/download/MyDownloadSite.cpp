@@ -129,7 +129,7 @@ QCoro::Task<> MyDownloadSite::downloadModuleXML(bool forced)
     if (startUrl.isEmpty() && moduleUrlV.size() == 1 && MyDownloadHost::isAbsoluteUrl(moduleUrlV.elementAt(0))) {
         // A site's start document typed in place of a catalogue leads to the catalogues it lists.
         const QString address = moduleUrlV.elementAt(0);
-        const QString text = co_await MyDownloadHost::fetchText(address);
+        const QString text = co_await MyDownloadHost::fetchText(address, MyHttpAnswer::Catalogue);
         if (isStartDocument(text)) {
             MyVector<QString> urls;
             MyVector<std::optional<Date>> dates;
@@ -148,7 +148,7 @@ QCoro::Task<> MyDownloadSite::downloadModuleXML(bool forced)
         for (const QString& url : moduleUrlV.list) {
             // A catalogue named relative to the start document lies beside it.
             const QString address = MyDownloadHost::resolveBeside(startUrl, url);
-            const QString text = co_await MyDownloadHost::fetchText(address);
+            const QString text = co_await MyDownloadHost::fetchText(address, MyHttpAnswer::Catalogue);
             if (!text.contains(QLatin1String("<source")))
                 throw MyDownloadCatalogueError(QStringLiteral("Download error (module url)"),
                                                MyDownloadHost::resolve(address));
@@ -194,7 +194,7 @@ QCoro::Task<> MyDownloadSite::downloadStartModuleUrl()
 {
     moduleUrlV = {};
     moduleUrlDateV = {};
-    const QString text = co_await MyDownloadHost::fetchText(startUrl);
+    const QString text = co_await MyDownloadHost::fetchText(startUrl, MyHttpAnswer::Catalogue);
     if (!text.contains(QLatin1String("<source")))
         throw MyDownloadCatalogueError(QStringLiteral("Download error (start module url)"), startUrl);
     try {

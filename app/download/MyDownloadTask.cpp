@@ -152,11 +152,18 @@ QCoro::Task<bool> MyDownloadTask::download(QString url)
     QNetworkReply* reply = manager().get(request);
     m_reply = reply;
     auto writeFailed = std::make_shared<bool>(false);
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, file, writeFailed] {
+    // The package goes to the file as it comes, never past the cap of a package.
+    MyHttpReplyGuard guard(*reply, MyHttpAnswer::Package);
+    const auto writeTaken = [reply, file, writeFailed, &guard] {
         const QByteArray bytes = reply->readAll();
-        if (file->write(bytes) != bytes.size())
+        if (guard.take(bytes.size()) && file->write(bytes) != bytes.size())
             *writeFailed = true;
-    });
+    };
+    struct ScopedConnection {
+        QMetaObject::Connection connection;
+        ~ScopedConnection() { QObject::disconnect(connection); }
+    } writer;
+    writer.connection = QObject::connect(reply, &QNetworkReply::readyRead, reply, writeTaken);
     std::weak_ptr<MyDownloadTask> weak = self;
     QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [weak](qint64 received, qint64 total) {
         if (const auto task = weak.lock())
@@ -164,7 +171,7 @@ QCoro::Task<bool> MyDownloadTask::download(QString url)
     });
     if (!reply->isFinished())
         co_await qCoro(reply).waitForFinished();
-    file->write(reply->readAll());
+    writeTaken();
     const bool flushed = file->flush();
     file->close();
     reply->deleteLater();
@@ -172,9 +179,15 @@ QCoro::Task<bool> MyDownloadTask::download(QString url)
     if (m_cancelled)
         co_return false;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QString where = address.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment);
     if (status > 299)
         throw MyDownloadSiteAnswer(status, reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString(),
-                                   address.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment));
+                                   where);
+    if (guard.isCut()) {
+        // What came of a package cut off is of no use and may be large.
+        QFile::remove(m_tempZipFileName);
+        guard.throwIfCut(where);
+    }
     if (reply->error() != QNetworkReply::NoError && (status < 200 || status > 299))
         throw NetworkFailure(MyUtilHttp::connectionFailureText(*reply));
     if (status < 200 || status > 299)

@@ -142,6 +142,15 @@ void AppStartup::restoreWindow()
         if (y < 0)
             y = 0;
     }
+    // Bounds kept from a larger display, or the first start's size on a small one, fit the display's free area.
+    if (auto* display = Native::displayInfo()) {
+        const QRectF fitted = MyWindowListener::fitOnDisplay(QRectF(x, y, width, height), centre, display->displays(),
+                                                             display->cursorPosition());
+        x = fitted.x();
+        y = fitted.y();
+        width = fitted.width();
+        height = fitted.height();
+    }
     SpecUtil::setLastScreenSize(static_cast<int>(width), static_cast<int>(height));
     window->waitUntilReadyToShow({QSizeF(width, height), centre}, [=] {
         if (!centre) {

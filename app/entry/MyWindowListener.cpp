@@ -1,6 +1,7 @@
 #include "entry/MyWindowListener.h"
 
 #include "db/MySysDataDbSQL.h"
+#include "entry/Native.h"
 #include "entry/NativeServices.h"
 #include "prgutil/AppUtil.h"
 #include "stackpanel/AppUIUtil.h"
@@ -8,6 +9,7 @@
 #include "stackpanel/MyPanels.h"
 #include "util/MyUtil.h"
 
+#include <algorithm>
 #include <cmath>
 
 MyWindowListener::MyWindowListener(native::WindowControl* window) : QObject(window), m_window(window)
@@ -55,9 +57,11 @@ MyWindowListener::MyWindowListener(native::WindowControl* window) : QObject(wind
             MyUtil::msgError(std::current_exception());
         }
     });
-    connect(window, &native::WindowControl::unmaximized, this, [] {
+    connect(window, &native::WindowControl::unmaximized, this, [this] {
         try {
             AppUtil::getSysDataDb()->setDbParameter(QStringLiteral("WINDOW_ISMAXIMUM"), QStringLiteral("NO"));
+            // Restored bounds kept from a larger display would leave the title row or an edge off this one.
+            MyUtil::post([this] { MyUtil::runGuarded([this] { keepOnDisplay(m_window); }); });
         } catch (...) {
             MyUtil::msgError(std::current_exception());
         }
@@ -83,4 +87,52 @@ QString MyWindowListener::realText(double value)
     if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')))
         text += QStringLiteral(".0");
     return text;
+}
+
+QRectF MyWindowListener::fitOnDisplay(const QRectF& bounds, bool centred, const std::vector<QRectF>& displays,
+                                      QPointF cursor)
+{
+    if (displays.empty())
+        return bounds;
+    QRectF area = displays.front();
+    if (centred) {
+        for (const QRectF& d : displays)
+            if (d.contains(cursor)) {
+                area = d;
+                break;
+            }
+    } else {
+        double most = -1;
+        for (const QRectF& d : displays) {
+            const QRectF common = d.intersected(bounds);
+            const double size = common.isEmpty() ? 0 : common.width() * common.height();
+            if (size > most) {
+                most = size;
+                area = d;
+            }
+        }
+        if (most <= 0)
+            area = displays.front();
+    }
+    QRectF fitted = bounds;
+    fitted.setWidth(std::min(bounds.width(), area.width()));
+    fitted.setHeight(std::min(bounds.height(), area.height()));
+    if (centred)
+        return fitted;
+    fitted.moveLeft(std::clamp(bounds.left(), area.left(), area.right() - fitted.width()));
+    fitted.moveTop(std::clamp(bounds.top(), area.top(), area.bottom() - fitted.height()));
+    return fitted;
+}
+
+void MyWindowListener::keepOnDisplay(native::WindowControl* window)
+{
+    auto* display = Native::displayInfo();
+    if (!window || !display || window->isMaximized() || window->isFullScreen())
+        return;
+    const QRectF bounds = window->bounds();
+    const QRectF fitted = fitOnDisplay(bounds, false, display->displays(), display->cursorPosition());
+    if (fitted.size() != bounds.size())
+        window->setSize(fitted.size());
+    if (fitted.topLeft() != bounds.topLeft())
+        window->setPosition(fitted.topLeft());
 }

@@ -12,6 +12,7 @@
 #include "prgutil/MyVersionUtil.h"
 #include "util/MyException.h"
 #include "util/MyUtil.h"
+#include "util/MyUtilFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -108,6 +109,10 @@ void MyDbUtil::initPaths()
     g_paths.userHome = getUserHomePath();
     g_paths.runDirRoot = g_paths.userHome;
     g_paths.storageRoot = g_paths.userHome;
+    // The user's notes, lists and settings live in it: no other user may look
+    // in, also into a folder an older program made open to everyone. Where it
+    // cannot be made, the first database that opens in it says why.
+    MyUtilFile::makePrivateFolder(g_paths.userHome);
 }
 
 QString MyDbUtil::getSdcardPath() { return requireRecorded(g_paths.documents, "documents folder"); }

@@ -1,6 +1,7 @@
 #include "prgutil/MyLanguageUtil.h"
 
 #include "prgutil/AppUtil.h"
+#include "prgutil/MyQtTranslations.h"
 
 #include "db/MySysDataDbSQL.h"
 
@@ -86,6 +87,7 @@ QString MyLanguageUtil::getCurLanguageCode()
         reading = true;
         try {
             curLanguageCode = readLanguageSetting(QStringLiteral("en"));
+            MyQtTranslations::install(*curLanguageCode);
         } catch (const std::exception& e) {
             cause = QString::fromUtf8(e.what());
         } catch (...) {

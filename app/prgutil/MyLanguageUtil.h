@@ -13,12 +13,14 @@
 class MyLanguageUtil {
 public:
     /// Two-letter code of the current user-interface language, read from the
-    /// setting LANGUAGE (default "en") at the first call and cached. Returned
-    /// as stored, even when it is none of the thirteen codes. Raises
-    /// MyException when the setting cannot be read; the next call tries again.
+    /// setting LANGUAGE (default "en") at the first call and cached; Qt's own
+    /// texts follow it from then on. Returned as stored, even when it is none
+    /// of the thirteen codes. Raises MyException when the setting cannot be
+    /// read; the next call tries again.
     static QString getCurLanguageCode();
-    /// Forgets the cached code, so the next call reads the setting again.
-    /// For the language handler of the settings screen.
+    /// Forgets the cached code, so the next call reads the setting again: at
+    /// a start, the language of the run. A language picked in the settings is
+    /// stored without it and waits for the next start.
     static void clearCurLanguageCode();
 
     /// The thirteen codes, "de" to "zh"; a new list on every call.

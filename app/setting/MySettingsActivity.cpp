@@ -83,9 +83,11 @@ std::shared_ptr<PreferenceScreen> MySettingsActivity::createPreferenceHierarchy(
 
     // Language.
     const QString stored = sys()->getProperty(QStringLiteral("LANGUAGE"));
-    const QString languageTitle = stored == QLatin1String("en")
-                                      ? t("Language")
-                                      : t("Language") + QStringLiteral(" (") + QStringLiteral("Language") + QStringLiteral(")");
+    // By the language the run speaks, which a stored choice awaiting the restart is not.
+    const bool english = !stored.isNull() && MyLanguageUtil::getCurLanguageCode() == QLatin1String("en");
+    const QString languageTitle =
+        english ? t("Language")
+                : t("Language") + QStringLiteral(" (") + QStringLiteral("Language") + QStringLiteral(")");
     auto languageSection = std::make_shared<PreferenceCategory>();
     languageSection->title = languageTitle;
     auto language = std::make_shared<ListPreference>();
@@ -101,21 +103,24 @@ std::shared_ptr<PreferenceScreen> MySettingsActivity::createPreferenceHierarchy(
         const QString code = v.toString();
         p.summary = MyLanguageUtil::getCurLanguageName(code);
         p.value = code;
-        // The language in use again is no change: nothing to restart for.
-        if (code == MyLanguageUtil::getCurLanguageCode())
+        // Picking back the language the run speaks undoes a choice awaiting the restart.
+        const bool spoken = code == MyLanguageUtil::getCurLanguageCode();
+        if (code != sys()->getProperty(QStringLiteral("LANGUAGE"))) {
+            // Stored for the next start; the run keeps the language it speaks to the end, so
+            // no screen, menu or cached name mixes two.
+            sys()->setDbParameter(QStringLiteral("LANGUAGE"), code);
+            MyLanguageUtil::initCurLocale();
+            sys()->markAllDownloadsToRefresh();
+            MyDownloadBlog::markAllBlogsToRefresh();
+        }
+        if (spoken)
             return;
-        sys()->setDbParameter(QStringLiteral("LANGUAGE"), code);
-        MyLanguageUtil::clearCurLanguageCode();
-        MyLanguageUtil::initCurLocale();
-        // Told in the new language, as the restart question below it is.
-        MyUtil::myToast(t("The_language_will_be_changed_only_after_restarting_the_application_"), false);
-        sys()->markAllDownloadsToRefresh();
-        MyDownloadBlog::markAllBlogsToRefresh();
-        // Texts built from now on speak the new language.
-        refreshOpenPanels({QStringLiteral("BIBLE"), QStringLiteral("SEARCH"), QStringLiteral("DICTSEARCH"),
-                           QStringLiteral("DICT"), QStringLiteral("NOTE"), QStringLiteral("BOOKMARK"),
-                           QStringLiteral("HIGHLIGHT")});
-        askRestart();
+        // Told in the new language, which the user reads, as the question below is.
+        MyUtil::myToast(
+            MyUtil::fordit2In(code,
+                              QStringLiteral("The_language_will_be_changed_only_after_restarting_the_application_")),
+            false);
+        askRestart(code);
     });
     languageSection->addPreference(language);
     root->addPreference(languageSection);

@@ -131,6 +131,8 @@ SettingsPageFrame::SettingsPageFrame(const QString& rootId, const QString& listI
     body->orientation = LinearLayout::VERTICAL;
     body->layout_width = View::MATCH_PARENT;
     body->layout_height = View::WRAP_CONTENT;
+    // On a wide window a title and its value stay within one glance of each other.
+    body->maxWidth = kMaxListWidth;
     scroll->addView(body);
     root->children = {appBar.bar, scroll};
 }

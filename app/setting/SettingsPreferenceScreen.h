@@ -36,6 +36,9 @@ public:
 /// The frame of a settings page: the bar over a scrolling column.
 class SettingsPageFrame {
 public:
+    /// The widest the list of a page grows, in pixels.
+    static constexpr int kMaxListWidth = 760;
+
     SettingsPageFrame(const QString& rootId, const QString& listId);
 
     std::shared_ptr<LinearLayout> root;

@@ -60,14 +60,21 @@ void refreshToolbars()
                 panel->state->redraw();
 }
 
-void askRestart()
+void askRestart(const QString& languageCode)
 {
-    MyAlert::askToExit(t("Please_restart_Lumenverse_for_the_changes_to_take_effect_") + QStringLiteral("\n\n") +
-                           t("Are_you_sure_that_you_want_to_exit_"),
-                       [] {
-                           AppUIUtil::windowClosing(false);
-                           MyShellInterface::instance().exitProcess(0);
-                       });
+    // After a change of language the whole question speaks the new one.
+    const auto text = [&](const char* key) {
+        return languageCode.isEmpty() ? t(key) : MyUtil::fordit2In(languageCode, QString::fromLatin1(key));
+    };
+    MyAlert::askWithNoHolding(
+        QString(),
+        text("Please_restart_Lumenverse_for_the_changes_to_take_effect_") + QStringLiteral("\n\n") +
+            text("Are_you_sure_that_you_want_to_exit_"),
+        [] {
+            AppUIUtil::windowClosing(false);
+            MyShellInterface::instance().exitProcess(0);
+        },
+        text("Yes"), text("No"));
 }
 
 } // namespace SettingsText

@@ -28,8 +28,9 @@ void markPanels(std::initializer_list<QString> mustExist, std::initializer_list<
 void refreshOpenPanels(std::initializer_list<QString> codes);
 /// Redraws every main panel, so that toolbars follow their settings.
 void refreshToolbars();
-/// The offer to exit after a change that needs a restart.
-void askRestart();
+/// The offer to exit after a change that needs a restart, in the language of
+/// the code when one is given.
+void askRestart(const QString& languageCode = QString());
 /// "Yes", "No" (any case) or "Default", translated.
 QString toolbarVisibilitySummary(const QString& value);
 

@@ -36,7 +36,6 @@
 
 #include <QCoreApplication>
 #include <QLineEdit>
-#include <QTimer>
 
 namespace {
 
@@ -471,12 +470,14 @@ bool focusShownSearchField()
 // is shown and keeps the focus.
 void focusSearchFieldOnceShown(int triesLeft)
 {
-    QTimer::singleShot(triesLeft == 20 ? 0 : 25, [triesLeft] {
-        if (focusShownSearchField() && shownSearchField()->hasFocus())
-            return;
-        if (triesLeft > 0)
-            focusSearchFieldOnceShown(triesLeft - 1);
-    });
+    MyUtil::postDelayed(
+        [triesLeft] {
+            if (focusShownSearchField() && shownSearchField()->hasFocus())
+                return;
+            if (triesLeft > 0)
+                focusSearchFieldOnceShown(triesLeft - 1);
+        },
+        triesLeft == 20 ? 0 : 25);
 }
 
 } // namespace

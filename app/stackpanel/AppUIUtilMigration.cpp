@@ -185,6 +185,9 @@ void AppUIUtil::initSysProperties()
 
     FontProperty::clearProgramColorCache();
     MyLanguageUtil::initCurLocale();
+    // The run speaks the language stored at its start; reading it also sets Qt's texts.
+    MyLanguageUtil::clearCurLanguageCode();
+    MyLanguageUtil::getCurLanguageCode();
     programTextColor = FontProperty::getProgramForeground();
     programBackgroundColor = FontProperty::getProgramBackground();
     // Text without a colour of its own follows the day or night colours.

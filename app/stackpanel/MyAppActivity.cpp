@@ -30,6 +30,16 @@ QString g_panelBeforeFind;
 
 QString shownPanel() { return AppUIUtil::splitType.isEmpty() ? AppUIUtil::currentPanelName : AppUIUtil::splitType; }
 
+/// The shown Bible text of a page, or null.
+QWidget* readingText(QWidget* page)
+{
+    for (QWidget* area : page->findChildren<QWidget*>(QStringLiteral("bibleTextArea")))
+        if (area->isVisible())
+            if (auto* text = area->findChild<QAbstractScrollArea*>(); text && text->isVisible())
+                return text;
+    return nullptr;
+}
+
 /// After a panel or a page closed with the keys in it: the reading text takes them, or else the first
 /// control of the page on show, so that the keys of the window work without a click first.
 void giveTheKeysBack(MyNavigator* navigator)
@@ -45,12 +55,10 @@ void giveTheKeysBack(MyNavigator* navigator)
     QWidget* page = route ? route->page.data() : nullptr;
     if (!page || !page->isVisible())
         return;
-    for (QWidget* area : page->findChildren<QWidget*>(QStringLiteral("bibleTextArea")))
-        if (area->isVisible())
-            if (auto* text = area->findChild<QAbstractScrollArea*>(); text && text->isVisible()) {
-                text->setFocus(Qt::OtherFocusReason);
-                return;
-            }
+    if (QWidget* text = readingText(page)) {
+        text->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     for (QWidget* w : page->findChildren<QWidget*>())
         if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
             w->setFocus(Qt::OtherFocusReason);
@@ -184,6 +192,22 @@ void MyAppActivity::run(QWidget* parent)
     });
 }
 
+namespace {
+
+// The reading text of the window's current page, when it shows.
+QWidget* shownReadingText(QWidget** page = nullptr)
+{
+    MyAppActivity* activity = MyAppActivity::current();
+    MyNavigator* navigator = activity ? activity->navigator() : nullptr;
+    MyPageRoute* route = navigator ? navigator->currentRoute() : nullptr;
+    QWidget* shown = route ? route->page.data() : nullptr;
+    if (page)
+        *page = shown;
+    return shown && shown->isVisible() ? readingText(shown) : nullptr;
+}
+
+} // namespace
+
 bool MyAppActivity::backFromSearchField()
 {
     const QString before = std::exchange(g_panelBeforeFind, QString());
@@ -191,6 +215,20 @@ bool MyAppActivity::backFromSearchField()
     if (before.isEmpty() || shownPanel() != QLatin1String("SEARCH") || !search || search->getStackSubPanelCount() > 1)
         return false;
     AppUIUtil::selectPanelByCode(before);
+    // The search field went with its page: the keys go back to the text.
+    if (QWidget* text = shownReadingText())
+        text->setFocus(Qt::ShortcutFocusReason);
+    return true;
+}
+
+bool MyAppActivity::keysBackToTheText()
+{
+    QWidget* page = nullptr;
+    QWidget* text = shownReadingText(&page);
+    QWidget* focus = QApplication::focusWidget();
+    if (!text || !focus || !page->isAncestorOf(focus) || focus == text || text->isAncestorOf(focus))
+        return false;
+    text->setFocus(Qt::ShortcutFocusReason);
     return true;
 }
 

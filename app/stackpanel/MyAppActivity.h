@@ -51,6 +51,9 @@ public:
     /// Escape on the search page Ctrl+F brought up: back to the panel it replaced. False when
     /// Ctrl+F replaced none or another panel has been chosen since.
     static bool backFromSearchField();
+    /// Hands the keys from a panel beside the reading text back to the text; false when they are in
+    /// the text already, or nowhere in the window, or no text shows.
+    static bool keysBackToTheText();
     /// Another panel was chosen: Escape on the search page goes back no more.
     static void forgetPanelBeforeFind();
 

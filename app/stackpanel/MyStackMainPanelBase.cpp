@@ -88,6 +88,9 @@ bool MyStackMainPanelBase::onBackRequest()
         }
         if (MyAppActivity::backFromSearchField())
             return false;
+        // With the keys in the panel beside the text, Escape brings them back to the text first.
+        if (MyAppActivity::keysBackToTheText())
+            return false;
         MyAlert::askToExit(MyUtil::fordit2(QStringLiteral("Are_you_sure_that_you_want_to_exit_")),
                            [] { AppUIUtil::windowClosing(true); });
         return false;

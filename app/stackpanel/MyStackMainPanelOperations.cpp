@@ -94,7 +94,7 @@ void MyStackMainPanel::operation_DICT_EDIT_NEW_DIALOG(const std::shared_ptr<MyDi
                 // loses a reference it never had (freed twice at teardown).
                 std::function<void()> fill = [editor, code, noteId] {
                     if (auto* e = subPanelAs<MyDictItemSubPanelInterface>(editor))
-                        e->fillDictWithThisId2(noteId, code, nullptr, 0);
+                        e->fillNewEntry(noteId, code);
                 };
                 MyUtil::launch(AppUIUtil::selectNotePanel(std::move(fill)));
             } catch (...) {

@@ -57,6 +57,9 @@ QCoro::Task<> MyRegWeb::send(const QString& operation, const QList<std::pair<QSt
     try {
         // A form post: the e-mail and the password never stand in an address.
         answer = co_await MyUtilHttp::getHttpUrlData(url, QStringLiteral("UTF-8"), true);
+    } catch (const MyHttpTooLargeError&) {
+        // The service's doing, not the connection's.
+        throw;
     } catch (const MyException& e) {
         throw MyIOException(e.message());
     }

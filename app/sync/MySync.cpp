@@ -123,7 +123,10 @@ QCoro::Task<MySyncAnswer> MySync::request(const QString& operation, const syncut
         syncutil::requestUrl(MySyncConfig::getSyncBaseUrl(), MySyncProtocol::syncService, operation, keys);
     QString answer;
     try {
-        answer = co_await MyUtilHttp::getHttpUrlData(url, QStringLiteral("UTF-8"), true);
+        answer = co_await MyUtilHttp::getHttpUrlData(url, QStringLiteral("UTF-8"), true, MyHttpAnswer::SyncPage);
+    } catch (const MyHttpTooLargeError&) {
+        // The service's doing, not the connection's.
+        throw;
     } catch (const MyException& e) {
         throw MyIOException(e.message());
     }

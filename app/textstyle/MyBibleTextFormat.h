@@ -244,6 +244,8 @@ private:
     void writeVerseWord(VerseWriting& v, VerseWord& w);
     void keepStrongNumbersOfWord(VerseWriting& v, VerseWord& w) const;
     SimpleAttributeSet wordAttributes(const VerseWriting& v, const VerseWord& w) const;
+    /// The attributes of the word over another style than its own.
+    SimpleAttributeSet wordAttributes(const VerseWriting& v, const VerseWord& w, const SimpleAttributeSet& style) const;
     void writeWordText(VerseWriting& v, VerseWord& w);
     void writeStrongNumbersOfWord(VerseWriting& v, const VerseWord& w);
     void writeUnattachedStrongNumbers(const VerseWriting& v);

@@ -977,7 +977,13 @@ void MyBibleTextFormat::keepStrongNumbersOfWord(VerseWriting& v, VerseWord& w) c
 
 SimpleAttributeSet MyBibleTextFormat::wordAttributes(const VerseWriting& v, const VerseWord& w) const
 {
-    SimpleAttributeSet attrs = (w.hitWord ? searchStyle() : normalStyle()).clone();
+    return wordAttributes(v, w, w.hitWord ? searchStyle() : normalStyle());
+}
+
+SimpleAttributeSet MyBibleTextFormat::wordAttributes(const VerseWriting& v, const VerseWord& w,
+                                                     const SimpleAttributeSet& style) const
+{
+    SimpleAttributeSet attrs = style.clone();
     mergeAttr(attrs, v.formatStyle.get());
     mergeAttr(attrs, &v.verseAttrs);
     attrs.addAttribute(QStringLiteral("WORDID"), v.i);
@@ -1033,11 +1039,32 @@ void MyBibleTextFormat::writeWordText(VerseWriting& v, VerseWord& w)
         getMyDocument()->addRunTakingKeys(w.wordAndTrailing, v.wordRuns.at(v.wordRun).style, extra, count);
         v.position += static_cast<int>(w.wordAndTrailing.size());
     } else if (w.hitWord) {
-        SimpleAttributeSet attrs = wordAttributes(v, w);
         const QString word = w.wordView.toString();
         const QString trailing = w.wordAndTrailing.mid(w.wordSize);
-        write(word, &attrs, Form::EscapedBase);
-        v.position += static_cast<int>(w.wordSize);
+        // The punctuation around the word was not searched for: only the word is marked.
+        qsizetype from = 0;
+        qsizetype to = word.size();
+        while (from < to && v.delims.contains(word.at(from)))
+            ++from;
+        while (to > from && v.delims.contains(word.at(to - 1)))
+            --to;
+        if (from == to) {
+            from = 0;
+            to = word.size();
+        }
+        SimpleAttributeSet hit = wordAttributes(v, w);
+        SimpleAttributeSet around =
+            from > 0 || to < word.size() ? wordAttributes(v, w, normalStyle()) : SimpleAttributeSet();
+        const auto writePart = [&](qsizetype start, qsizetype end, SimpleAttributeSet& attrs) {
+            if (end <= start)
+                return;
+            attrs.addAttribute(QStringLiteral("WORDSTARTPOS"), v.position);
+            write(word.mid(start, end - start), &attrs, Form::EscapedBase);
+            v.position += static_cast<int>(end - start);
+        };
+        writePart(0, from, around);
+        writePart(from, to, hit);
+        writePart(to, word.size(), around);
         if (w.trailingSize > 0) {
             SimpleAttributeSet blanks = normalStyle().clone();
             blanks.addAttributes(v.verseAttrs);
@@ -1067,6 +1094,20 @@ void MyBibleTextFormat::writeWordText(VerseWriting& v, VerseWord& w)
 void MyBibleTextFormat::writeStrongNumbersOfWord(VerseWriting& v, const VerseWord& w)
 {
     const VerseKeys& keys = verseKeys();
+    // Numbers inside a highlighted stretch take its fill and underline, so the stretch shows
+    // no holes at them; colour and weight stay the numbers' own.
+    MyHighlightList around;
+    const auto spans = [&v](const MyHighlightType& h) {
+        const int first = h.pos.value_or(-1);
+        const int last = h.posEnd.value_or(-1);
+        return (first == -1 && last == -1) || (first <= v.position - 1 && last >= v.position);
+    };
+    for (const HighlightList* list : {&v.wordHighlights, &v.verseMarkings})
+        for (const auto& h : *list) {
+            const int kind = h ? h->highlightType.value_or(0) : 0;
+            if ((kind == 1 || kind == 5) && spans(*h))
+                around.add(h);
+        }
     for (int k = 0; k < w.keptStrong.size(); ++k) {
         const bool hit = w.keptStrong.at(k).second;
         const StrongText& number = v.strongCodes.at(w.keptStrong.at(k).first);
@@ -1082,6 +1123,15 @@ void MyBibleTextFormat::writeStrongNumbersOfWord(VerseWriting& v, const VerseWor
             text += number.code;
             if (last)
                 text += QLatin1Char(' ');
+        }
+        if (!around.empty()) {
+            const SimpleAttributeSet& source = hit ? strongSearchAttr : strongAttr;
+            SimpleAttributeSet set = MyHighlight::getHighlightAttributesFromVector(&source, around);
+            set.addAttribute(QStringLiteral("STRONG"), value);
+            set.addAttribute(QStringLiteral("WORDID"), v.i);
+            set.addAttribute(QStringLiteral("BIBLE"), v.bibleValue);
+            write(text, &set, Form::EscapedBase);
+            continue;
         }
         if (isDocumentOutput && !v.strongRun[hit]) {
             const SimpleAttributeSet& source = hit ? strongSearchAttr : strongAttr;

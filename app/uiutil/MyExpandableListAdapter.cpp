@@ -37,6 +37,8 @@ QColor textColour(qint64 value)
 
 QColor defaultText() { return LegacyExtensions::toColor(MyColor::getColor(QStringLiteral("#202020")).value_or(0)); }
 
+constexpr int kGroupTitlePadding = 7;
+
 /// The width a count badge covers from the right edge of the texts, with a gap before it.
 int badgeRoom(const QString& text)
 {
@@ -121,9 +123,12 @@ ViewWidget* MyExpandableListAdapter::getGroupView(int group, ViewState* state)
         const std::optional<QString> badge = getGroupBadge(group);
         if (!badge || MyUtilEquality::isEmpty(*badge))
             MyUtil::hideBadgeViewText(rowLayout.get());
-        else
+        else {
             MyUtil::setBadgeViewText(rowLayout.get(), *badge, QVariant(), FontProperty::getBadgeBackground(),
                                      FontProperty::getBadgeForeground());
+            // As on a child row: the title wraps before the badge instead of running under it.
+            textView->setPadding(0, kGroupTitlePadding, badgeRoom(*badge), kGroupTitlePadding);
+        }
     }
     return layout_expandable_group(state, rowLayout.get(), textView.get());
 }
@@ -133,8 +138,8 @@ ViewWidget* MyExpandableListAdapter::layout_expandable_group(ViewState* state, L
 {
     ViewWidgetParams tp = ViewWidgetParams::sized(-1, -2);
     tp.id = QStringLiteral("group_textview");
-    tp.paddingTop = 7;
-    tp.paddingBottom = 7;
+    tp.paddingTop = kGroupTitlePadding;
+    tp.paddingBottom = kGroupTitlePadding;
     tp.layout_gravity = QStringLiteral("center_vertical");
     TextViewWidgetOptions to;
     to.color = defaultText();

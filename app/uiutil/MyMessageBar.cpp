@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -65,7 +66,15 @@ void MyMessageBar::place()
 {
     if (!m_window)
         return;
-    const QRect area = m_window->rect();
+    QRect area = m_window->rect();
+    // A window that reaches below its screen would carry the message off it: the message stands at
+    // the foot of the part of the window that shows.
+    if (const QScreen* screen = m_window->screen()) {
+        const QRect available = screen->availableGeometry();
+        const QRect shown = QRect(m_window->mapFromGlobal(available.topLeft()), available.size()) & area;
+        if (!shown.isEmpty())
+            area = shown;
+    }
     const int h = qMin(heightForWidth(area.width()) > 0 ? heightForWidth(area.width()) : sizeHint().height(),
                        area.height());
     setGeometry(area.left(), area.bottom() + 1 - h, area.width(), h);

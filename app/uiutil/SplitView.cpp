@@ -285,6 +285,16 @@ void SplitView::dragDown(int index, QPointF position)
     _startWeight1 = w[size_t(index)];
     _startWeight2 = w[size_t(index) + 1];
     _startSize = availableLength() * _startWeight1;
+    // A pane squeezed below what its layout needs shows half icons and a sliver of text.
+    const auto minimum = [this](QWidget* child) {
+        if (!child)
+            return 0.0;
+        const QSize hint = child->minimumSizeHint().expandedTo(child->minimumSize());
+        return double(m_settings.viewMode == SplitViewMode::Horizontal ? hint.width() : hint.height());
+    };
+    const double available = availableLength();
+    _startMinimum1 = available > 0 ? minimum(m_children.value(index)) / available : 0;
+    _startMinimum2 = available > 0 ? minimum(m_children.value(index + 1)) / available : 0;
     restyleDividers();
 }
 
@@ -303,7 +313,15 @@ void SplitView::dragEnd(int)
 
 double SplitView::_adjustWeight(double x) const
 {
-    return std::max(std::min(x, _startWeight1 + _startWeight2 - 0.01), 0.01);
+    const double both = _startWeight1 + _startWeight2;
+    double lowest = std::max(0.01, _startMinimum1);
+    double highest = std::min(both - 0.01, both - _startMinimum2);
+    // Where the two minimums do not fit side by side, only the 0.01 of each holds.
+    if (lowest > highest) {
+        lowest = 0.01;
+        highest = both - 0.01;
+    }
+    return std::max(std::min(x, highest), lowest);
 }
 
 void SplitView::_changeWeights(double distance, double available, int index)

@@ -118,6 +118,8 @@ public:
     void dragDown(int index, QPointF position);
     void dragUpdate(int index, QPointF position);
     void dragEnd(int index);
+    /// The weight of child i during a drag: each of the two neighbours keeps at least 0.01 of the
+    /// available length, and no less than its own minimum size where both minimums fit.
     double _adjustWeight(double x) const;
     void _changeWeights(double distance, double available, int index);
 
@@ -144,5 +146,8 @@ private:
     double _startWeight1 = 0;
     double _startWeight2 = 0;
     double _startSize = 0;
+    // The two neighbours' own minimum lengths, as weights of the available length.
+    double _startMinimum1 = 0;
+    double _startMinimum2 = 0;
     QPointF _startDragPos;
 };

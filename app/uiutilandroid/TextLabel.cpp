@@ -13,6 +13,10 @@
 #include <cmath>
 
 namespace {
+// Lines break between words only, as in a desktop label: a word wider than the label runs on
+// rather than being cut in two ("MyCommen tary").
+constexpr QTextOption::WrapMode kWrap = QTextOption::WordWrap;
+
 QString forLayout(QString text)
 {
     text.replace(QLatin1Char('\n'), QChar::LineSeparator);
@@ -76,7 +80,7 @@ void TextLabel::rebuildDocument()
     m_doc->setDefaultFont(m_font);
     QTextOption opt = m_doc->defaultTextOption();
     opt.setAlignment(m_align);
-    opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    opt.setWrapMode(kWrap);
     m_doc->setDefaultTextOption(opt);
     QTextCharFormat base;
     base.setFont(m_font);
@@ -147,7 +151,7 @@ TextLabel::Lines TextLabel::layoutPlain(int width) const
         layout.setText(forLayout(m_text));
         layout.setFont(m_font);
         QTextOption opt(m_align);
-        opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        opt.setWrapMode(kWrap);
         layout.setTextOption(opt);
         layout.beginLayout();
         double y = 0;

@@ -23,7 +23,8 @@ class MyTranslateSpeaker;
 /// clock (MyClock::setInstance), the screens' interfaces (each one's
 /// setInstance), the error dialog (MyUtil::setErrorPresenter), the download
 /// site (MyDownloadHost::setRoot), the sync service (MySyncConfig::setBaseUrlOverride),
-/// the request time-out (MyUtilHttp::setTransferTimeout), the settings store
+/// the request time-out and each kind of answer's cap and time
+/// (MyUtilHttp::setTransferTimeout, setLimit), the settings store
 /// and locale (MyLanguageUtil::setSettingStore, setLocaleNameSource) and the
 /// native services (Native::setRegistry).
 struct MyTestSupport {

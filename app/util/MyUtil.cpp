@@ -7,6 +7,7 @@
 #include "util/MyUtilConvert.h"
 #include "util/MyUtilDate.h"
 #include "util/MyUtilEquality.h"
+#include "util/MyUtilFile.h"
 #include "util/MyUtilHttp.h"
 #include "util/MyUtilString.h"
 
@@ -126,10 +127,18 @@ struct Failure {
     QString trace;
 };
 
+// The log keeps its newest records up to this size, and one older file of those before.
+constexpr qint64 kErrorLogMaxBytes = 1024 * 1024;
+
 void logRecord(const QString& title, const QString& message, const Failure& failure) noexcept
 {
     try {
         const QString path = MyUtil::getErrorLogName();
+        if (QFileInfo(path).size() >= kErrorLogMaxBytes) {
+            const QString older = MyUtilFile::getOlderLogName(path);
+            QFile::remove(older);
+            QFile::rename(path, older);
+        }
         bool existed = false;
         try {
             existed = QFileInfo::exists(path);
@@ -605,8 +614,11 @@ void MyUtil::println(const QString& text) { qInfo().noquote() << text; }
 void MyUtil::saveStringToFile(const QString& text, const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+    // The log tells of the user's own data: made for its owner's eyes only,
+    // and so kept when an older program made it for everyone.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         throw MyException(QStringLiteral("Cannot open %1: %2").arg(path, file.errorString()));
+    MyUtilFile::makePrivateFile(path);
     const QByteArray bytes = text.toUtf8();
     if (file.write(bytes) != bytes.size())
         throw MyException(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));

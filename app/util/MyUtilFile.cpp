@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 
 QString MyUtilFile::getFileNameFromPath(const QString& path)
@@ -55,4 +56,33 @@ QString MyUtilFile::getFileInString(const QString& path)
 void MyUtilFile::saveStringToFile(const QString& text, const QString& path, bool)
 {
     MyUtil::saveStringToFile(text, path);
+}
+
+QString MyUtilFile::getOlderLogName(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString suffix = info.suffix();
+    const QString base = suffix.isEmpty() ? path : path.left(path.size() - suffix.size() - 1);
+    return base + QStringLiteral(".old") + (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
+}
+
+bool MyUtilFile::makePrivateFolder(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        const QString parent = info.absolutePath();
+        if (!QDir().mkpath(parent))
+            return false;
+        // Made closed, not closed after: no one else can open it meanwhile.
+        if (!QDir(parent).mkdir(info.fileName(),
+                                QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner) &&
+            !QFileInfo(path).isDir())
+            return false;
+    }
+    return QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+bool MyUtilFile::makePrivateFile(const QString& path)
+{
+    return QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }

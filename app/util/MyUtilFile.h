@@ -20,4 +20,14 @@ public:
     static QString getFileInString(const QString& path);
     /// Appends text in UTF-8 (the third argument is not used).
     static void saveStringToFile(const QString& text, const QString& path, bool ignored = false);
+
+    /// Where a log's older records go when it is rotated: ".old" before its
+    /// extension ("errorlog.txt" keeps "errorlog.old.txt").
+    static QString getOlderLogName(const QString& path);
+    /// The folder (and its parents) made when missing; the folder itself is
+    /// then open to its owner only, also when it was there before. False when
+    /// it cannot be made.
+    static bool makePrivateFolder(const QString& path);
+    /// Read and written by its owner only: false when the mode cannot be set.
+    static bool makePrivateFile(const QString& path);
 };

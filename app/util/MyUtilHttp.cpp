@@ -1,5 +1,6 @@
 #include "util/MyUtilHttp.h"
 
+#include "util/MyClock.h"
 #include "util/MyException.h"
 #include "util/MyUtil.h"
 
@@ -13,6 +14,7 @@
 
 #include <qcoro/qcoronetworkreply.h>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -21,6 +23,48 @@ namespace {
 
 constexpr int kMaxRedirects = 10;
 int g_transferTimeoutMs = 30000;
+
+constexpr qint64 kMiB = 1024 * 1024;
+
+// Each kind's cap lies well above what a real answer of it holds; the time
+// allows the whole cap over a slow line.
+MyHttpLimit ownLimit(MyHttpAnswer kind)
+{
+    switch (kind) {
+    case MyHttpAnswer::Short:
+        return {1 * kMiB, 60'000};
+    case MyHttpAnswer::News:
+        return {2 * kMiB, 120'000};
+    case MyHttpAnswer::Catalogue:
+        return {16 * kMiB, 300'000};
+    case MyHttpAnswer::SyncPage:
+        // Above the sync server's cap on one request, so that any row it took comes back.
+        return {64 * kMiB, 600'000};
+    case MyHttpAnswer::Package:
+        return {1024 * kMiB, 2 * 3600'000};
+    case MyHttpAnswer::Image:
+        return {4 * kMiB, 60'000};
+    }
+    return {1 * kMiB, 60'000};
+}
+
+std::optional<MyHttpLimit>& limitOverride(MyHttpAnswer kind)
+{
+    static std::optional<MyHttpLimit> overrides[6];
+    return overrides[static_cast<int>(kind)];
+}
+
+QString sizeText(qint64 bytes)
+{
+    const struct {
+        qint64 unit;
+        const char* name;
+    } units[] = {{1024 * kMiB, " GB"}, {kMiB, " MB"}, {1024, " KB"}};
+    for (const auto& u : units)
+        if (bytes >= u.unit)
+            return QString::number(double(bytes) / double(u.unit), 'g', 4) + QLatin1String(u.name);
+    return QString::number(bytes) + QStringLiteral(" B");
+}
 
 // A failure of the connection itself, worth another attempt.
 class ConnectionFailure : public MyException {
@@ -162,7 +206,7 @@ QByteArray formBody(const QString& query)
     return body;
 }
 
-QCoro::Task<QByteArray> fetchOnce(QString urlText, bool asPost)
+QCoro::Task<QByteArray> fetchOnce(QString urlText, bool asPost, MyHttpAnswer kind)
 {
     QUrl url;
     QByteArray body;
@@ -216,6 +260,16 @@ QCoro::Task<QByteArray> fetchOnce(QString urlText, bool asPost)
     };
     redirectHandler.connection = QObject::connect(r, &QNetworkReply::redirected, r, onRedirect);
 
+    // The body is taken as it comes, so that the client never holds more than the cap.
+    MyHttpReplyGuard guard(*r, kind);
+    QByteArray answer;
+    ScopedConnection bodyReader;
+    bodyReader.connection = QObject::connect(r, &QIODevice::readyRead, r, [r, &guard, &answer] {
+        const QByteArray chunk = r->readAll();
+        if (guard.take(chunk.size()))
+            answer += chunk;
+    });
+
     co_await qCoro(r).waitForFinished();
 
     const QString where = safeUrl(url);
@@ -226,12 +280,7 @@ QCoro::Task<QByteArray> fetchOnce(QString urlText, bool asPost)
     const int status = statusAttribute.isValid() ? statusAttribute.toInt() : 0;
     const QNetworkReply::NetworkError error = r->error();
 
-    if (error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError)
-        throw MyException(MyUtil::fordit2(QStringLiteral("The server did not answer in time")) + QStringLiteral(" (") +
-                          where + QLatin1Char(')'));
-    if (error == QNetworkReply::TooManyRedirectsError || error == QNetworkReply::InsecureRedirectError)
-        throw MyException(MyUtil::fordit2(QStringLiteral("The server redirected too many times")) +
-                          QStringLiteral(" (") + where + QLatin1Char(')'));
+    // An error status tells more than its page that was cut off.
     if (status > 299) {
         const QString reason = r->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
         throw MyHttpStatusError(MyUtil::fordit2(QStringLiteral("The server answered with an error")) +
@@ -240,13 +289,23 @@ QCoro::Task<QByteArray> fetchOnce(QString urlText, bool asPost)
                                         .arg(reason.isEmpty() ? QString() : QLatin1Char(' ') + reason, where),
                                 status, reason, where);
     }
+    guard.throwIfCut(where);
+    if (error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError)
+        throw MyHttpTimeoutError(MyUtil::fordit2(QStringLiteral("The server did not answer in time")) +
+                                 QStringLiteral(" (") + where + QLatin1Char(')'));
+    if (error == QNetworkReply::TooManyRedirectsError || error == QNetworkReply::InsecureRedirectError)
+        throw MyException(MyUtil::fordit2(QStringLiteral("The server redirected too many times")) +
+                          QStringLiteral(" (") + where + QLatin1Char(')'));
     if (error != QNetworkReply::NoError) {
         const QString message = MyUtilHttp::connectionFailureText(*r);
         if (isRetryable(error))
             throw ConnectionFailure(message);
         throw MyException(message);
     }
-    const QByteArray answer = r->readAll();
+    const QByteArray rest = r->readAll();
+    if (guard.take(rest.size()))
+        answer += rest;
+    guard.throwIfCut(where);
     // The client can report a transfer cut short by a closed connection as
     // complete; the announced length tells.
     const QVariant announced = r->header(QNetworkRequest::ContentLengthHeader);
@@ -262,11 +321,11 @@ QCoro::Task<QByteArray> fetchOnce(QString urlText, bool asPost)
 
 } // namespace
 
-QCoro::Task<QByteArray> MyUtilHttp::getHttpUrlFile(QString url, bool asPost, int retries)
+QCoro::Task<QByteArray> MyUtilHttp::getHttpUrlFile(QString url, bool asPost, int retries, MyHttpAnswer kind)
 {
     for (;;) {
         try {
-            co_return co_await fetchOnce(url, asPost);
+            co_return co_await fetchOnce(url, asPost, kind);
         } catch (const ConnectionFailure&) {
             if (retries <= 0)
                 throw;
@@ -275,9 +334,9 @@ QCoro::Task<QByteArray> MyUtilHttp::getHttpUrlFile(QString url, bool asPost, int
     }
 }
 
-QCoro::Task<QString> MyUtilHttp::getHttpUrlData(QString url, QString, bool asPost)
+QCoro::Task<QString> MyUtilHttp::getHttpUrlData(QString url, QString, bool asPost, MyHttpAnswer kind)
 {
-    const QByteArray bytes = co_await getHttpUrlFile(std::move(url), asPost, 2);
+    const QByteArray bytes = co_await getHttpUrlFile(std::move(url), asPost, 2, kind);
     if (bytes.isEmpty())
         co_return QString(QLatin1String(""));
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -338,3 +397,76 @@ QString MyUtilHttp::connectionFailureText(const QNetworkReply& reply)
 }
 
 void MyUtilHttp::setTransferTimeout(int ms) { g_transferTimeoutMs = ms; }
+
+MyHttpLimit MyUtilHttp::getLimit(MyHttpAnswer kind)
+{
+    const std::optional<MyHttpLimit>& set = limitOverride(kind);
+    return set ? *set : ownLimit(kind);
+}
+
+void MyUtilHttp::setLimit(MyHttpAnswer kind, std::optional<MyHttpLimit> limit) { limitOverride(kind) = limit; }
+
+MyHttpTooLargeError::MyHttpTooLargeError(qint64 limit, const QString& address)
+    : MyException(MyUtil::fordit2(QStringLiteral("The server's answer is larger than")) + QLatin1Char(' ') +
+                  sizeText(limit) + QStringLiteral(" (") + address + QLatin1Char(')')),
+      m_limit(limit), m_address(address)
+{
+}
+
+MyHttpReplyGuard::MyHttpReplyGuard(QNetworkReply& reply, MyHttpAnswer kind)
+    : m_reply(reply), m_limit(MyUtilHttp::getLimit(kind)), m_startMs(MyClock::currentTimeMillis())
+{
+    // The client reads ahead of us no further than this: unbounded, a busy
+    // moment of the program would let a fast server fill the memory before
+    // the first byte is counted.
+    reply.setReadBufferSize(std::min<qint64>(m_limit.maxBytes + 1, 256 * 1024));
+    // The length is judged when the headers come, before a byte of the body is read.
+    m_headers = QObject::connect(&reply, &QNetworkReply::metaDataChanged, &reply, [this] {
+        const int status = m_reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const QVariant announced = m_reply.header(QNetworkRequest::ContentLengthHeader);
+        if (status >= 200 && status <= 299 && announced.isValid() && announced.toLongLong() > m_limit.maxBytes)
+            cut(Cut::TooLarge);
+        else
+            late();
+    });
+}
+
+MyHttpReplyGuard::~MyHttpReplyGuard() noexcept { QObject::disconnect(m_headers); }
+
+bool MyHttpReplyGuard::take(qint64 bytes)
+{
+    if (isCut())
+        return false;
+    m_taken += bytes;
+    if (m_taken > m_limit.maxBytes) {
+        cut(Cut::TooLarge);
+        return false;
+    }
+    return !late();
+}
+
+bool MyHttpReplyGuard::late()
+{
+    // A body that trickles in never trips the client's own time-out, which
+    // only waits for a pause; the clock is read as data comes.
+    if (isCut() || MyClock::currentTimeMillis() - m_startMs <= m_limit.maxMs)
+        return isCut();
+    cut(Cut::Late);
+    return true;
+}
+
+void MyHttpReplyGuard::cut(Cut why)
+{
+    m_cut = why;
+    // Not from inside the reply's own signal: abort() finishes the reply at once.
+    QMetaObject::invokeMethod(&m_reply, &QNetworkReply::abort, Qt::QueuedConnection);
+}
+
+void MyHttpReplyGuard::throwIfCut(const QString& address) const
+{
+    if (m_cut == Cut::TooLarge)
+        throw MyHttpTooLargeError(m_limit.maxBytes, address);
+    if (m_cut == Cut::Late)
+        throw MyHttpTimeoutError(MyUtil::fordit2(QStringLiteral("The server did not answer in time")) +
+                                 QStringLiteral(" (") + address + QLatin1Char(')'));
+}

@@ -257,6 +257,11 @@ TEST(MyDictDbFile, CommentaryByVerse)
     };
     for (const Case& c : cases)
         EXPECT_EQ(db->lookupDictID(QString::fromLatin1(c.text)), c.row) << c.text;
+    // The nearest entry of a verse is the one that starts at it or before it in its chapter, the
+    // last entry too.
+    const Case nearest[] = {{"John 3:16", 0}, {"Jn 3:20", 1}, {"John 4:7", 2}, {"Rom 1:5", 3}};
+    for (const Case& c : nearest)
+        EXPECT_EQ(db->lookupDictID(QString::fromLatin1(c.text), true), c.row) << c.text;
 
     EXPECT_EQ(db->getDictLookupCodeStr(1), QStringLiteral("Jn 3:18"));
     EXPECT_EQ(db->getDictParam(1).headword, QStringLiteral("Jn 3:18"));

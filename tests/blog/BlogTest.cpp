@@ -10,11 +10,17 @@
 #include "support/AwaitTask.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/ShownScreens.h"
+#include "textstyle/MyDocument.h"
+#include "textstyle/MySpanDocument.h"
+#include "textstyle/MyTextSpan.h"
 #include "uiutilandroid/TextViewWidget.h"
 #include "util/MyDataStore.h"
 #include "util/MyHTMLParser.h"
 #include "util/MyHtmlElement.h"
 #include "util/MyUtilDate.h"
+#include "util/MyUtilHttp.h"
+
+#include <QScopeGuard>
 
 namespace {
 
@@ -139,6 +145,30 @@ TEST_F(BlogTest, RefreshStoresTheFeedsItemsOncePerDayAndOnlyChangedFeedsAfterwar
     EXPECT_TRUE(stored("A1").is_read) << "read flags survive every refresh";
 }
 
+// A feed that turns hostile fails by its size, soon, and the news stored
+// before stay as they were, to be refreshed at the next start.
+TEST_F(BlogTest, AFeedWithoutEndFailsBySizeAndLeavesTheStoredItems)
+{
+    serve({{"a.xml", "2026-01-01"}});
+    answer("/download/module/a.xml", feed(item("A1", "<title>First</title>")));
+    refresh();
+    ASSERT_EQ(storedCodes(), QStringList{"A1"});
+    MyUtilHttp::setLimit(MyHttpAnswer::News, MyHttpLimit{64 * 1024, 1500});
+    const auto limitRestored = qScopeGuard([] { MyUtilHttp::setLimit(MyHttpAnswer::News, std::nullopt); });
+    for (const char* path : {"/download/module/a.xml", "/download/module/blogs.xml"}) {
+        SCOPED_TRACE(path);
+        MyDownloadBlog::markAllBlogsToRefresh();
+        LoopbackHttpServer::Answer endless;
+        endless.body = feed(item("X", "<title>Again</title>")).repeated(64);
+        endless.endless = true;
+        server.setAnswer(QString::fromLatin1(path), endless);
+        EXPECT_THROW(refresh(), MyHttpTooLargeError);
+        EXPECT_EQ(storedCodes(), QStringList{"A1"});
+        EXPECT_EQ(stored("A1").title, "First");
+        EXPECT_FALSE(MyDownloadBlog::isTodayFreshed());
+    }
+}
+
 TEST_F(BlogTest, BadAnswersStoreNothingAndKeepTheMarkers)
 {
     struct Case {
@@ -260,21 +290,83 @@ TEST_F(BlogTest, PlaceholdersAreEncodedAndTheUsersDataGoesOnlyToTheDownloadHost)
         QString expected;
     };
     const Case cases[] = {
-        {QStringLiteral("Hi [FULLNAME], [FULLNAME]!"), QStringLiteral("Hi Kis%20%C3%81d%C3%A1m, Kis%20%C3%81d%C3%A1m!")},
+        {QStringLiteral("Hi [FULLNAME], [FULLNAME]!"),
+         QStringLiteral("Hi Kis%20%C3%81d%C3%A1m, Kis%20%C3%81d%C3%A1m!")},
         {QStringLiteral("<a href=\"") + own + QStringLiteral("/p?e=[EMAIL]&l=[SYSTEM_PRGLANG]\">x</a>"),
          QStringLiteral("<a href=\"") + own + QStringLiteral("/p?e=a@b.hu&l=en\">x</a>")},
         {QStringLiteral("<a href='https://elsewhere.example/p?e=[EMAIL]&n=[FULLNAME]&l=[SYSTEM_PRGLANG]'>x</a>"),
-         QStringLiteral("<a href='https://elsewhere.example/p?e=&n=&l=en'>x</a>")},
-        {QStringLiteral("<a href=https://elsewhere.example/p?e=[EMAIL]>x</a>"),
-         QStringLiteral("<a href=https://elsewhere.example/p?e=>x</a>")},
-        {QStringLiteral("<a href=\"https://") + MyDownloadHost::getName() + QStringLiteral(".elsewhere.example/p?e=[EMAIL]\">x</a>"),
-         QStringLiteral("<a href=\"https://") + MyDownloadHost::getName() + QStringLiteral(".elsewhere.example/p?e=\">x</a>")},
+         QStringLiteral("<a href='https://elsewhere.example/p?e=&n=&l='>x</a>")},
+        {QStringLiteral("<a href=\"https://") + MyDownloadHost::getName() +
+             QStringLiteral(".elsewhere.example/p?e=[EMAIL]\">x</a>"),
+         QStringLiteral("<a href=\"https://") + MyDownloadHost::getName() +
+             QStringLiteral(".elsewhere.example/p?e=\">x</a>")},
         {QStringLiteral("[UNKNOWN] [SYSTEM_ISMACOSPLATFORM]"), QStringLiteral("[UNKNOWN] true")},
     };
     for (const Case& c : cases)
         EXPECT_EQ(MyBlogDialog::fillPlaceholders(c.text), c.expected) << c.text.toStdString();
     EXPECT_EQ(MyBlogDialog::urlReplace(QStringLiteral("a [X] b"), QStringLiteral("[X]"), std::nullopt),
               QStringLiteral("a [X] b"));
+}
+
+// Every way a news text may try to get a filled placeholder to another host:
+// the links the reader makes of the filled text never carry the user's data
+// anywhere but to the download host.
+TEST_F(BlogTest, NoPlaceholderIsFilledInALinkToAnotherHost)
+{
+    // The name holds a "/", which stays as it is in an address.
+    AppUtil::getSysDataDb()->setProperty(QStringLiteral("USERNAME"), QString::fromUtf8("Kis/Ádám"));
+    AppUtil::getSysDataDb()->setProperty(QStringLiteral("USEREMAIL"), QStringLiteral("a@b.hu"));
+    const QString own = MyDownloadHost::getRoot();
+    const QString hostAndPort = MyDownloadHost::getName();
+    QStringList secrets{QStringLiteral("a@b.hu"), QStringLiteral("Kis/%C3%81d%C3%A1m"),
+                        MyLanguageUtil::getCurLanguageCode()};
+    if (!MyUtil::getHostNameRandomID().isEmpty())
+        secrets << MyUtil::getHostNameRandomID();
+    const QString elsewhere = QStringLiteral("https://elsewhere.example/?");
+    const QString attacks[] = {
+        // Nested: what is left when the inner one goes is a placeholder again.
+        QStringLiteral("<a href='") + elsewhere + QStringLiteral("e=[EMA[EMAIL]IL]'>x</a>"),
+        QStringLiteral("<a href='") + elsewhere +
+            QStringLiteral("n=[FULL[FULLNAME]NAME]&d=[DEVICE_[DEVICE_RANDOM]RANDOM]'>x</a>"),
+        QStringLiteral("<a href='") + elsewhere + QStringLiteral("e=[EMA[DEVICE_ID]IL][EMA[SYSTEM_COUNTRY]IL]'>x</a>"),
+        QStringLiteral("<a href='") + elsewhere + QStringLiteral("l=[SYSTEM_PRG[SYSTEM_PRGLANG]LANG]'>x</a>"),
+        QStringLiteral("<a href='") + elsewhere + QStringLiteral("e=[[EMAIL]EMAIL]]'>x</a>"),
+        // The host as it reads once filled: the name's "/" ends the authority before the "@".
+        QStringLiteral("<a href=\"http://elsewhere.example[FULLNAME]@") + hostAndPort +
+            QStringLiteral("/?e=[EMAIL]\">x</a>"),
+        // The download host's address as the start of another one.
+        QStringLiteral("<a href=\"") + own + QStringLiteral(".elsewhere.example/?e=[EMAIL]\">x</a>"),
+        QStringLiteral("<a href=\"") + own + QStringLiteral("@elsewhere.example/?e=[EMAIL]\">x</a>"),
+        QStringLiteral("<a href=\"") + own + QStringLiteral("\\@elsewhere.example/?e=[EMAIL]\">x</a>"),
+        // Spellings of the attribute.
+        QStringLiteral("<A HREF=\"") + elsewhere + QStringLiteral("e=[EMAIL]\" >x</A>"),
+        QStringLiteral("<a href=\"") + elsewhere + QStringLiteral("e=[EMAIL]\" href=\"") + own +
+            QStringLiteral("/\">x</a>"),
+        QStringLiteral("<a title='\" href=\"") + own + QStringLiteral("/' href='") + elsewhere +
+            QStringLiteral("e=[EMAIL]'>x</a>"),
+        QStringLiteral("<a href=\"") + elsewhere + QStringLiteral("e=[EMAIL]&amp;n=[FULLNAME]\">x</a>"),
+        // A forged mark of the filler itself.
+        QStringLiteral("<a href='") + elsewhere + QStringLiteral("e=&#xE000;0&#xE001;'>x</a> [EMAIL]"),
+    };
+    for (const QString& attack : attacks) {
+        SCOPED_TRACE(attack.toStdString());
+        const QString filled = MyBlogDialog::fillPlaceholders(attack);
+        const auto span = MyDocument::fromHtml(filled, std::nullopt, std::nullopt, std::nullopt, true);
+        int links = 0;
+        for (const MySpanDocument& range : span->myDocument->mySpanV) {
+            if (range.key != QLatin1String("INTERNET"))
+                continue;
+            ++links;
+            const QString address = range.value.toString();
+            for (const QString& secret : secrets)
+                EXPECT_FALSE(address.contains(secret)) << address.toStdString() << " holds " << secret.toStdString();
+        }
+        EXPECT_EQ(links, 1) << filled.toStdString();
+    }
+    // Filled where it stays: in the text and in a link to the download host.
+    EXPECT_EQ(MyBlogDialog::fillPlaceholders(QStringLiteral("<a href='") + own +
+                                             QStringLiteral("/?n=[FULLNAME]'>[EMAIL]</a>")),
+              QStringLiteral("<a href='") + own + QStringLiteral("/?n=Kis/%C3%81d%C3%A1m'>a@b.hu</a>"));
 }
 
 TEST_F(BlogTest, DialogListsItemsOpensOneAndGoesBackWithItMarkedRead)

@@ -5,7 +5,9 @@
 #include "download/MyModulePackage.h"
 #include "support/DefaultContent.h"
 
+#include <QDirIterator>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 
 #include <zip.h>
 
@@ -77,6 +79,16 @@ QByteArray randomBytes(qsizetype size)
     return bytes;
 }
 
+// A body sent again and again: with a length, that is announced and the body ends there.
+Answer endless(qint64 declared = -1, int bytesPerSecond = 0)
+{
+    Answer a = answer(200, QByteArray(4096, 'P'));
+    a.endless = true;
+    a.declaredLength = declared;
+    a.bytesPerSecond = bytesPerSecond;
+    return a;
+}
+
 std::shared_ptr<MyModule> recordAt(const QString& code, const QString& url)
 {
     auto record = std::make_shared<MyModule>(code);
@@ -134,6 +146,30 @@ TEST_F(DownloadTest, RefreshOfAnErrorPageKeepsTheStoredCatalogue)
     s->rowId = AppUtil::getSysDataDb()->getDownloadId(MyDownloadHost::getName());
     s->loadModuleXML();
     EXPECT_TRUE(s->moduleV.empty()) << "the broken host has no stored rows of its own";
+}
+
+// A site that turns hostile (a start document or catalogue without end) fails
+// the refresh with the size, and the catalogue stored before stays whole.
+TEST_F(DownloadTest, ACatalogueWithoutEndKeepsTheStoredOne)
+{
+    LoopbackHttpServer hostile;
+    const QString folder = siteDir.filePath(QStringLiteral("download/module"));
+    for (const char* name : {"lv_modules.xml", "lv_modules_all.xml"})
+        hostile.setAnswer(QStringLiteral("/download/module/") + QLatin1String(name),
+                          answer(200, bytes(folder + QLatin1Char('/') + QLatin1String(name))));
+    MyDownloadHost::setRoot(hostile.url(QString()));
+    ASSERT_EQ(refreshedSite()->moduleV.size(), 2);
+    MyUtilHttp::setLimit(MyHttpAnswer::Catalogue, MyHttpLimit{64 * 1024, 1500});
+    const auto limitRestored = qScopeGuard([] { MyUtilHttp::setLimit(MyHttpAnswer::Catalogue, std::nullopt); });
+    for (const char* name : {"lv_modules_all.xml", "lv_modules.xml"}) {
+        SCOPED_TRACE(name);
+        hostile.setAnswer(QStringLiteral("/download/module/") + QLatin1String(name), endless());
+        auto again = MyDownloadSite::getDefSite();
+        EXPECT_THROW(awaitTask(again->downloadModuleXML(true)), MyHttpTooLargeError);
+        again->loadModuleXML();
+        EXPECT_EQ(again->moduleV.size(), 2);
+        EXPECT_TRUE(again->getModule(QStringLiteral("KJV")));
+    }
 }
 
 TEST_F(DownloadTest, TargetingRules)
@@ -204,6 +240,9 @@ TEST_F(DownloadTest, BrokenPackagesInstallNothingAndTheOldModuleKeepsWorking)
     const QString composed = QString::fromUtf8("\u00d6T.bbl");
     const QString decomposed = composed.normalized(QString::NormalizationForm_D);
 
+    // A package may be 1 MiB and take 1.5 s here.
+    MyUtilHttp::setLimit(MyHttpAnswer::Package, MyHttpLimit{1 << 20, 1500});
+    const auto limitRestored = qScopeGuard([] { MyUtilHttp::setLimit(MyHttpAnswer::Package, std::nullopt); });
     struct Case {
         const char* name;
         Answer answer;
@@ -211,6 +250,8 @@ TEST_F(DownloadTest, BrokenPackagesInstallNothingAndTheOldModuleKeepsWorking)
         QString message = QString();
         /// The free space the module folder's disk has; -1: as it is.
         qint64 freeBytes = -1;
+        /// What the message says of a transfer the program cut off; null: nothing.
+        QString cutOff = QString();
     };
     const Case cases[] = {
         {"truncated", answer(200, good.left(good.size() / 2), 0, int(good.size()))},
@@ -229,7 +270,8 @@ TEST_F(DownloadTest, BrokenPackagesInstallNothingAndTheOldModuleKeepsWorking)
         {"no module file", answer(200, zipOf({{QStringLiteral("readme.txt"), "hello"}}))},
         // Whole archives of modules that do not open.
         {"random bytes", answer(200, zipOf({{QStringLiteral("KJV.bbl"), randomBytes(module.size())}})), damaged},
-        {"module cut short", answer(200, zipOf({{QStringLiteral("KJV.bbl"), module.left(module.size() / 2)}})), damaged},
+        {"module cut short", answer(200, zipOf({{QStringLiteral("KJV.bbl"), module.left(module.size() / 2)}})),
+         damaged},
         {"zeroed header", answer(200, zipOf({{QStringLiteral("KJV.bbl"), zeroedHeader}})), damaged},
         {"empty module", answer(200, zipOf({{QStringLiteral("KJV.bbl"), QByteArray()}})), damaged},
         {"first verse garbled", answer(200, zipOf({{QStringLiteral("KJV.bbl"), garbled.toBytes()}})), damaged},
@@ -243,10 +285,15 @@ TEST_F(DownloadTest, BrokenPackagesInstallNothingAndTheOldModuleKeepsWorking)
         {"no name before the extension", answer(200, zipOf({{QStringLiteral(".bbl"), module}}))},
         {"hidden name", answer(200, zipOf({{QStringLiteral(".KJV.bbl"), module}}))},
         // 8 MiB of zeros in an 8 KiB package, on a disk with 4 MiB left.
-        {"more than the disk holds",
-         answer(200, zipOf({{QStringLiteral("KJV.bbl"), QByteArray(8 << 20, '\0')}})),
+        {"more than the disk holds", answer(200, zipOf({{QStringLiteral("KJV.bbl"), QByteArray(8 << 20, '\0')}})),
          QStringLiteral("There is not enough free space on the disk to install this package: p.zip\n"),
          qint64(4) << 20},
+        // A hostile site: four bytes of a gigabyte announced, a package without end, one that trickles.
+        {"announced larger than a package may be", answer(200, "PK\x03\x04", 0, 1 << 30), QString(), -1,
+         QStringLiteral("The server's answer is larger than 1 MB")},
+        {"without end", endless(), QString(), -1, QStringLiteral("The server's answer is larger than 1 MB")},
+        {"trickling past the time", endless(1 << 19, 20000), QString(), -1,
+         QStringLiteral("The server did not answer in time")},
     };
     LoopbackHttpServer server;
     for (const Case& c : cases) {
@@ -265,6 +312,10 @@ TEST_F(DownloadTest, BrokenPackagesInstallNothingAndTheOldModuleKeepsWorking)
         EXPECT_EQ(errors.size(), 1) << errors.join(QStringLiteral("\n---\n"));
         if (!c.message.isNull() && !errors.isEmpty()) {
             EXPECT_TRUE(errors.first().startsWith(c.message)) << errors.first();
+        }
+        if (!c.cutOff.isNull() && !errors.isEmpty()) {
+            EXPECT_TRUE(errors.first().contains(c.cutOff)) << errors.first();
+            EXPECT_FALSE(QFile::exists(MyDownloadTask::getTempZipFileName())) << "what came is not left on the disk";
         }
         EXPECT_EQ(bytes(installed(QStringLiteral("KJV.bbl"))), old);
         EXPECT_TRUE(readable(QStringLiteral("KJV")));

@@ -127,11 +127,7 @@ TEST_F(AboutDelete, SwitchingModulesKeepsTheDialogInPlace)
 TEST_F(AboutDelete, DeletingAfterASearchLeavesTheModuleOutOfTheDialog)
 {
     start(QStringLiteral("KJV"));
-    window()->activateWindow();
-    settle();
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::ControlModifier);
-    settle(400);
-    QWidget* field = QApplication::focusWidget();
+    QWidget* field = searchByKeys();
     ASSERT_NE(field, nullptr);
     QTest::keyClicks(field, QStringLiteral("God"));
     QTest::keyClick(field, Qt::Key_Return);

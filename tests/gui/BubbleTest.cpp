@@ -320,4 +320,23 @@ TEST_F(Bubble, TheDownloadScreenOfAPagesLinkIsNotHiddenBehindIt)
     MyDownloadHost::setRoot(QString());
 }
 
+// The bubble of a word without an entry ("whose: ?") goes on to its links after the same short
+// gap as a page with an entry, not after a column of empty lines.
+TEST_F(Bubble, AWordWithoutAnEntryLeadsToItsLinksWithoutAGap)
+{
+    setting(QStringLiteral("DISPLAY_READER_FOOTNOTE"), QStringLiteral("NO"));
+    start(QStringLiteral("KJV"), 43, 1, 6);
+    clickText(verseWidget(43, 1, 6), QStringLiteral("whose"), 2);
+    settle(300);
+    const QStringList lines = topText().split(QLatin1Char('\n'));
+    const qsizetype note = lines.indexOf(QStringLiteral("(whose: ?)"));
+    ASSERT_GE(note, 0) << topText().toStdString();
+    qsizetype link = note + 1;
+    while (link < lines.size() && lines.at(link).trimmed().isEmpty())
+        ++link;
+    ASSERT_LT(link, lines.size());
+    EXPECT_TRUE(lines.at(link).contains(QStringLiteral("Comparison of Bible texts"))) << lines.at(link).toStdString();
+    EXPECT_LE(link - note - 1, 2) << "empty lines before the links:\n" << topText().toStdString();
+}
+
 } // namespace gui

@@ -24,14 +24,20 @@ QString tr(const char* key) { return MyUtil::fordit2(QString::fromLatin1(key)); 
 // first verse, its paragraphs an empty line apart.
 class Commentary : public GuiTest {
 protected:
-    void SetUp() override
+    static ModuleKindWriter::Dictionary emptyCommentary()
     {
-        GuiTest::SetUp();
         ModuleKindWriter::Dictionary d;
         d.params = {{QStringLiteral("DICT_TYPE"), QStringLiteral("MHCC")},
                     {QStringLiteral("DICT_CATEGORY_TYPE"), QStringLiteral("CMT")},
                     {QStringLiteral("IS_HTML_TEXT"), QStringLiteral("Y")},
                     {QStringLiteral("SHORT_NAME_EN"), QStringLiteral("MHCC")}};
+        return d;
+    }
+
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        ModuleKindWriter::Dictionary d = emptyCommentary();
         for (int c = 1; c <= 4; ++c) {
             d.entries.append({QStringLiteral("John %1").arg(c), {},
                               QStringLiteral("Chapter %1<br><br>The outline of chapter %1.<br><br><b>Verses 1-8</b><br><br>"
@@ -41,6 +47,41 @@ protected:
             d.verseParents << QStringLiteral("43.%1.1").arg(c);
         }
         ModuleKindWriter::dictionary(d).write(MyDbUtil::getDatabasePath() + QStringLiteral("/MHCC.cmt"));
+    }
+
+    /// The commentary again, with an entry of its own for John 3:16 besides the chapters' entries.
+    static void writeWithAnEntryAtJohn3v16()
+    {
+        ModuleKindWriter::Dictionary d = emptyCommentary();
+        for (int c = 1; c <= 4; ++c) {
+            d.entries.append({QStringLiteral("John %1").arg(c),
+                              {},
+                              QStringLiteral("Chapter %1<br><br>On chapter %1 of John, the first part.").arg(c),
+                              {}});
+            d.verseParents << QStringLiteral("43.%1.1").arg(c);
+            if (c == 3) {
+                d.entries.append(
+                    {QStringLiteral("John 3:16"), {}, QStringLiteral("Verses 16-21<br><br>On God's love."), {}});
+                d.verseParents << QStringLiteral("43.3.16");
+            }
+        }
+        ModuleKindWriter::dictionary(d).write(MyDbUtil::getDatabasePath() + QStringLiteral("/MHCC.cmt"));
+    }
+    /// Ctrl+G in the text, then the book, chapter and verse tapped in the chooser.
+    void goToVerse(const QString& book, int chapter, int verse)
+    {
+        QWidget* text = find(QStringLiteral("bibleTextArea"), window())->findChild<QAbstractScrollArea*>();
+        ASSERT_NE(text, nullptr);
+        text->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(text, Qt::Key_G, Qt::ControlModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return top() != nullptr; }, 10000)) << "no verse chooser";
+        settle(400);
+        // The book's tile, not the name over the tiles.
+        tapLast(book);
+        tapLast(QString::number(chapter));
+        tapLast(QString::number(verse));
+        settle(300);
+        ASSERT_EQ(top(), nullptr) << "the chooser stays";
     }
 
     double changed(QWidget* w, const QImage& before) { return changedShare(before, inWindowShot(w)); }
@@ -109,6 +150,67 @@ TEST_F(Commentary, FromTheDictionaryWindowItOpensAtTheChapterBeingReadAndFollows
     settle(300);
     EXPECT_TRUE(entryText().isEmpty());
     EXPECT_NE(find(QStringLiteral("resultListView"), window()), nullptr);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
+// With the keys in the commentary beside the text the choosers' keys still work, and F6 and Escape
+// bring the keys back to the text; the chapter keys step the commentary's own entries there.
+TEST_F(Commentary, TheProgramsKeysWorkFromTheCommentaryBesideTheText)
+{
+    openBesideJohn3();
+    expectTheProgramKeysWork(
+        "the commentary",
+        [this] {
+            auto* entry = find<MyBibleDictTextWidget>(QStringLiteral("dictEntryText"), window());
+            if (!entry) {
+                tap(QStringLiteral("MHCC"));
+                settle(300);
+                entry = find<MyBibleDictTextWidget>(QStringLiteral("dictEntryText"), window());
+            }
+            ASSERT_NE(entry, nullptr);
+            entry->setFocus(Qt::MouseFocusReason);
+            settle();
+        },
+        false);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
+// The commentary beside the Bible goes with the Bible to another verse of the same chapter when
+// the commentary has an entry of its own there, and back.
+TEST_F(Commentary, BesideTheBibleItFollowsAVerseOfTheSameChapter)
+{
+    writeWithAnEntryAtJohn3v16();
+    openBesideJohn3();
+    ASSERT_TRUE(entryText().contains(QStringLiteral("On God's love"))) << entryText().toStdString();
+    goToVerse(QStringLiteral("Jn"), 3, 2);
+    EXPECT_TRUE(entryText().contains(QStringLiteral("On chapter 3 of John"))) << entryText().toStdString();
+    goToVerse(QStringLiteral("Jn"), 3, 17);
+    EXPECT_TRUE(entryText().contains(QStringLiteral("On God's love"))) << entryText().toStdString();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
+// Opened from "Last used", the commentary shows the entry of the verse the Bible reads, not the one
+// read last in another chapter.
+TEST_F(Commentary, FromLastUsedItOpensAtTheBiblesPlace)
+{
+    writeWithAnEntryAtJohn3v16();
+    openBesideJohn3();
+    // Read in chapter 1; the next day the Bible goes on at chapter 4.
+    goToVerse(QStringLiteral("Jn"), 1, 3);
+    ASSERT_TRUE(entryText().contains(QStringLiteral("On chapter 1 of John"))) << entryText().toStdString();
+    tap(tr("Back"));
+    settle(300);
+    restart();
+    goToVerse(QStringLiteral("Jn"), 4, 3);
+    ASSERT_TRUE(entryText().isEmpty());
+    if (!shownLabelStarting(QStringLiteral("* ")))
+        tap(tr("Last_used"));
+    settle(300);
+    TextLabel* row = shownLabelStarting(QStringLiteral("* "));
+    ASSERT_NE(row, nullptr) << shownLabels().join(QStringLiteral(" | ")).toStdString();
+    click(row);
+    settle(400);
+    EXPECT_TRUE(entryText().contains(QStringLiteral("On chapter 4 of John"))) << entryText().toStdString();
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
 

@@ -1,8 +1,8 @@
 #include "gui/GuiFixture.h"
 
 namespace gui {
-// Escape takes back a page opened beside the text (the note editor, an entry) before the Bible view
-// asks whether to quit.
+// Escape takes back a page opened beside the text (the note editor, an entry), then brings the keys
+// back to the text, before the Bible view asks whether to quit.
 class EscapeInTheSidePanel : public GuiTest {
 protected:
     void escape()
@@ -34,9 +34,13 @@ TEST_F(EscapeInTheSidePanel, GoesBackAPageBesideTheTextBeforeAskingToQuit)
     EXPECT_NE(sidePanel("MyNotePanel"), nullptr) << "the note list went with the editor";
     shot(QStringLiteral("escape-editor"));
 
-    // On the side panel's first page Escape is the Bible view's again.
+    // On the side panel's first page Escape brings the keys back to the text; there it is the Bible
+    // view's again.
     escape();
-    EXPECT_TRUE(asksToQuit()) << "Escape on the note list does not ask to quit";
+    EXPECT_FALSE(asksToQuit()) << "Escape in the note list asks to quit";
+    EXPECT_TRUE(bibleTextHasTheKeys()) << "the keys stay in the note list";
+    escape();
+    EXPECT_TRUE(asksToQuit()) << "Escape in the text does not ask to quit";
     EXPECT_NE(sidePanel("MyNotePanel"), nullptr);
     tap(MyUtil::fordit2("No"));
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();

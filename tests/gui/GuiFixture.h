@@ -33,6 +33,7 @@
 #include <QFile>
 #include <QHash>
 #include <QImage>
+#include <QLineEdit>
 #include <QTest>
 #include <QWidget>
 
@@ -227,6 +228,15 @@ protected:
 
     QWidget* window() { return services().windowControl.contentParent(); }
 
+    /// The chapter of the first verse the Bible text shows; -1 when it shows none.
+    int currentChapter()
+    {
+        for (auto* w : window()->findChildren<MyBibleDictTextWidget*>())
+            if (w->isVisible() && w->getBibleDictText()->verse > 0)
+                return w->getBibleDictText()->chapter;
+        return -1;
+    }
+
     /// Waits until the program has done what the last step started: posted events and layouts,
     /// animations, network replies, and the timers and sleeps due within `ms`.
     static void settle(int ms = 150) { waitUntilIdle(ms); }
@@ -356,6 +366,16 @@ protected:
             if (b->isVisible() && (b->text() == label || b->toolTip() == label))
                 return b;
         return nullptr;
+    }
+
+    /// Ctrl+F from the Bible text: the text field the keys then go to (null when none took them).
+    QLineEdit* searchByKeys()
+    {
+        window()->activateWindow();
+        settle();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::ControlModifier);
+        settle(400);
+        return qobject_cast<QLineEdit*>(QApplication::focusWidget());
     }
 
     /// Clicks the visible control of the top layer that shows or explains `label`: a button's text or
@@ -610,6 +630,80 @@ protected:
     }
 
     void setting(const QString& name, const QString& value) { AppUtil::getSysDataDb()->setDbParameter(name, value); }
+
+    /// The chapter of the verses the Bible text shows; -1 without one.
+    int shownChapter()
+    {
+        QWidget* area = find(QStringLiteral("bibleTextArea"), window());
+        for (auto* w : area ? area->findChildren<MyBibleDictTextWidget*>() : QList<MyBibleDictTextWidget*>())
+            if (w->isVisible() && w->getBibleDictText()->verse > 0)
+                return w->getBibleDictText()->chapter;
+        return -1;
+    }
+    /// Whether the keys are in the Bible text.
+    bool bibleTextHasTheKeys()
+    {
+        QWidget* area = find(QStringLiteral("bibleTextArea"), window());
+        QWidget* f = QApplication::focusWidget();
+        return area && f && (f == area || area->isAncestorOf(f));
+    }
+    /// The program's keys from wherever `focus` puts the keys, as a keyboard sends them to the
+    /// focused control: the chapter keys (unless the place has its own use for them), Ctrl+G and
+    /// Ctrl+T; then F6 brings the keys back to the text, and so does Escape once the pages opened
+    /// beside the text are gone, without asking to quit.
+    void expectTheProgramKeysWork(const char* where, const std::function<void()>& focus, bool chapterKeysToo = true)
+    {
+        SCOPED_TRACE(where);
+        const auto press = [](QKeyCombination keys) {
+            QWidget* f = QApplication::focusWidget();
+            ASSERT_NE(f, nullptr) << "nothing has the keys";
+            QTest::keyClick(f, keys.key(), keys.keyboardModifiers());
+            settle(400);
+        };
+        const struct {
+            QKeyCombination keys;
+            int step;
+        } chapterKeys[] = {{Qt::ALT | Qt::Key_Right, 1},
+                           {Qt::CTRL | Qt::Key_PageDown, 1},
+                           {Qt::ALT | Qt::Key_Left, -1},
+                           {Qt::CTRL | Qt::Key_PageUp, -1}};
+        for (const auto& k : chapterKeys) {
+            if (!chapterKeysToo)
+                break;
+            focus();
+            ASSERT_FALSE(bibleTextHasTheKeys()) << "the keys are in the text already";
+            const int before = shownChapter();
+            press(k.keys);
+            EXPECT_EQ(shownChapter(), before + k.step) << QKeySequence(k.keys).toString().toStdString();
+        }
+        for (const QKeyCombination keys : {Qt::CTRL | Qt::Key_G, Qt::CTRL | Qt::Key_T}) {
+            focus();
+            ASSERT_FALSE(bibleTextHasTheKeys()) << "the keys are in the text already";
+            press(keys);
+            EXPECT_NE(top(), nullptr) << QKeySequence(keys).toString().toStdString() << " opened no chooser";
+            while (MyModalRoute* t = top()) {
+                t->pop();
+                settle(300);
+            }
+        }
+        const auto keysAt = [] {
+            QWidget* f = QApplication::focusWidget();
+            return std::string(f ? f->metaObject()->className() : "nothing");
+        };
+        focus();
+        press(QKeyCombination(Qt::Key_F6));
+        EXPECT_TRUE(bibleTextHasTheKeys()) << "F6 left the keys in " << keysAt();
+        // Escape goes back the pages opened beside the text, then brings the keys back.
+        focus();
+        for (int i = 0; i < 5 && !bibleTextHasTheKeys() && !top(); ++i)
+            press(QKeyCombination(Qt::Key_Escape));
+        EXPECT_EQ(top(), nullptr) << "Escape opened " << top()->objectName().toStdString();
+        EXPECT_TRUE(bibleTextHasTheKeys()) << "Escape left the keys in " << keysAt();
+        while (MyModalRoute* t = top()) {
+            t->pop();
+            settle(300);
+        }
+    }
 
     FakeNativeServices& services() { return *m_services; }
     testsupport::ShellOverride& shellOverride() { return m_shell; }

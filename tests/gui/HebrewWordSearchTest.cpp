@@ -159,8 +159,12 @@ TEST_F(HebrewWordSearch, EscapeClosesTheSuggestionsFirst)
     settle(300);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     settle(400);
-    // Beside the Bible text the window's own Escape asks whether to exit.
-    EXPECT_NE(top(), nullptr) << "a second Escape does not reach the window";
+    // Beside the Bible text the window's own Escape brings the keys back to the text, and there
+    // asks whether to exit.
+    EXPECT_TRUE(bibleTextHasTheKeys()) << "a second Escape does not reach the window";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    settle(400);
+    EXPECT_NE(top(), nullptr) << "Escape in the text does not ask to exit";
     EXPECT_EQ(searchField(), nullptr);
 }
 

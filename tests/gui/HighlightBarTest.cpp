@@ -2,9 +2,14 @@
 
 #include "db/MyDictDbSQL.h"
 #include "db/MyResultSet.h"
+#include "bible/MyBibleHighlightUtil.h"
 #include "highlight/MyHighlight.h"
+#include "util/MyColor.h"
 #include "uiutilandroid/TextViewWidget.h"
 
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextDocumentFragment>
 
 #include <algorithm>
@@ -56,6 +61,44 @@ protected:
             spans.append({rows.value(r, 0).toInt(), rows.value(r, 1).toInt()});
         return spans;
     }
+    /// The stored highlights as "first-last value", in the verse's order.
+    static QStringList storedWithValues()
+    {
+        const auto rows = MyHighlight::getHighlightDb()->queryRows(
+            QStringLiteral("SELECT pos, pos_end, highlight_value FROM item_highlight ORDER BY pos"));
+        QStringList spans;
+        for (int r = 0; r < rows.rowCount(); ++r)
+            spans << QStringLiteral("%1-%2 %3")
+                         .arg(rows.value(r, 0).toInt())
+                         .arg(rows.value(r, 1).toInt())
+                         .arg(rows.value(r, 2).toString());
+        return spans;
+    }
+    /// The stored highlights position by position over the first `length` positions: the letter of
+    /// each position's colour in `colours`, "." where none lies.
+    static QString coverage(int length, const QStringList& colours)
+    {
+        QString out(length, QLatin1Char('.'));
+        const auto rows = MyHighlight::getHighlightDb()->queryRows(
+            QStringLiteral("SELECT pos, pos_end, highlight_value FROM item_highlight"));
+        for (int r = 0; r < rows.rowCount(); ++r) {
+            const qsizetype colour = colours.indexOf(rows.value(r, 2).toString());
+            for (int p = rows.value(r, 0).toInt(); p <= rows.value(r, 1).toInt() && p < length; ++p)
+                out[p] = colour < 0 ? QLatin1Char('?') : QChar(char16_t(u'A' + colour));
+        }
+        return out;
+    }
+    /// The bar's colour swatch set to the sample of that number; the colour it shows after.
+    QString pickSwatchColour(int sample)
+    {
+        click(find(QStringLiteral("highlightColorButton"), window()));
+        const QString name = QStringLiteral("colorSample%1").arg(sample);
+        if (!QTest::qWaitFor([&] { return find(name) != nullptr; }, 3000))
+            return QString();
+        click(find(name));
+        settle(300);
+        return MyColor::getColorHexString(MyBibleHighlightUtil::ofBiblePanel()->getHighlightBackgroundColor());
+    }
     static QStringList named(const QList<QPair<int, int>>& spans)
     {
         QStringList names;
@@ -63,12 +106,34 @@ protected:
             names << QStringLiteral("%1-%2").arg(first).arg(last);
         return names;
     }
+    /// Which characters of a verse text are drawn on a background of their own.
+    static QString backgrounds(MyBibleDictTextWidget* w)
+    {
+        QString marks;
+        const auto* view = w ? w->getBibleDictText() : nullptr;
+        if (!view || !view->textSpanned)
+            return marks;
+        QTextDocument doc;
+        QTextCursor cursor(&doc);
+        view->textSpanned->writeTo(cursor, QTextCharFormat());
+        for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextCharFormat format = it.fragment().charFormat();
+                const bool filled =
+                    format.hasProperty(QTextFormat::BackgroundBrush) && format.background().style() != Qt::NoBrush;
+                marks += QString(it.fragment().length(), filled ? QLatin1Char('#') : QLatin1Char('.'));
+            }
+            if (block.next().isValid())
+                marks += QLatin1Char('.');
+        }
+        return marks;
+    }
     /// The highlight bar for background colours, opened from the verse number as a user does.
-    void openBar(int number)
+    void openBar(int number, int chapter = 1)
     {
         if (find(QStringLiteral("highlightCloseButton"), window()))
             return;
-        clickText(verseWidget(43, 1, number), QString(QChar::ObjectReplacementCharacter));
+        clickText(verseWidget(43, chapter, number), QString(QChar::ObjectReplacementCharacter));
         tap(tr("Highlight"));
         ASSERT_TRUE(QTest::qWaitFor([this] { return button(tr("Background_color"), window()) != nullptr; }, 5000));
         click(button(tr("Background_color"), window()));
@@ -198,6 +263,97 @@ TEST_F(HighlightBar, ARangeStartsAtItsOwnFirstTapNotAtAWordModeTap)
         EXPECT_TRUE(covered(p)) << "position " << p << " is not highlighted: " << stored;
     EXPECT_FALSE(covered(0)) << stored;
     shot(QStringLiteral("highlight-range-after-word"));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
+// A second range in another colour leaves the first one as it was, and a range is made of two taps:
+// the next tap begins another.
+TEST_F(HighlightBar, TwoRangesOfTwoColoursInOneVerseKeepTheirColours)
+{
+    start(QStringLiteral("KJV"), 43, 1, 1);
+    openBar(1);
+    click(find(QStringLiteral("highlightSelectRangeButton"), window()));
+    settle(300);
+    const QString first = pickSwatchColour(3);
+    ASSERT_FALSE(first.isEmpty()) << "no colour samples";
+    // "In the beginning was the Word, and the Word was with God.": In 0..1, was 17..19, Word 25..28,
+    // with 48..51, God 53..55 and its full stop 56; the colour picked before the second range.
+    clickText(verseWidget(43, 1, 1), QStringLiteral("was"), 1);
+    clickText(verseWidget(43, 1, 1), QStringLiteral("Word"), 1);
+    settle(300);
+    const QString second = pickSwatchColour(7);
+    ASSERT_NE(second, first);
+    const QStringList colours{first, second};
+    ASSERT_EQ(coverage(57, colours), QStringLiteral(".................AAAAAAAAAAAA............................"));
+
+    clickText(verseWidget(43, 1, 1), QStringLiteral("with"), 1);
+    clickText(verseWidget(43, 1, 1), QStringLiteral("God"), 1);
+    settle(300);
+    EXPECT_EQ(coverage(57, colours), QStringLiteral(".................AAAAAAAAAAAA...................BBBBBBBBB"));
+    shot(QStringLiteral("highlight-two-colours"));
+
+    // A third tap is the first of a new range, not the end of one begun with the second range.
+    clickText(verseWidget(43, 1, 1), QStringLiteral("In"), 1);
+    settle(300);
+    EXPECT_EQ(coverage(57, colours), QStringLiteral("BB...............AAAAAAAAAAAA...................BBBBBBBBB"));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
+// With the Strong numbers shown, the last word of a verse (numbered itself) ends a range, and a whole
+// verse is drawn highlighted from its first word to its last number, the numbers between included.
+TEST_F(HighlightBar, TheLastWordEndsARangeAndAWholeVerseHasNoHolesWithTheNumbersShown)
+{
+    // "Son." carries a number too, as most words of a tagged Bible do.
+    auto kjv = bible(QStringLiteral("KJV"), QStringLiteral("en"), true);
+    for (auto& v : kjv.verses)
+        if (v.book == 43 && v.chapter == 3 && v.verse == 16)
+            strongs(v, {{13, 5207}});
+    ModuleKindWriter::bible(kjv).write(MyDbUtil::getDatabasePath() + QStringLiteral("/KJV.bbl"));
+    start(QStringLiteral("KJV"), 43, 3, 16);
+    showStrongNumbers();
+    settle(300);
+    // Where the text shows the number of "Son.", or -1.
+    const auto lastNumber = [](MyBibleDictTextWidget* w) {
+        int at = -1;
+        for (const auto& r : w->getBibleDictText()->getMyDocument()->mySpanV)
+            if (r.key == QLatin1String("STRONG") && r.value.toString().endsWith(QLatin1String("5207")))
+                at = r.start;
+        return at;
+    };
+    MyBibleDictTextWidget* verse = verseWidget(43, 3, 16);
+    ASSERT_NE(verse, nullptr);
+    ASSERT_GE(lastNumber(verse), 0) << "no number shown after the last word";
+
+    openBar(16, 3);
+    click(find(QStringLiteral("highlightSelectRangeButton"), window()));
+    settle(300);
+    // "For God so loved the world, that he gave his only begotten Son.": only 45..48, Son. 59..62.
+    clickText(verseWidget(43, 3, 16), QStringLiteral("only"), 1);
+    clickText(verseWidget(43, 3, 16), QStringLiteral("Son"), 1);
+    settle(300);
+    EXPECT_EQ(named(storedSpans()), QStringList{QStringLiteral("45-62")});
+
+    // The whole verse: a first tap clears the range, the second highlights the verse.
+    click(find(QStringLiteral("highlightSelectAllButton"), window()));
+    settle(300);
+    clickText(verseWidget(43, 3, 16), QStringLiteral("world"), 1);
+    clickText(verseWidget(43, 3, 16), QStringLiteral("world"), 1);
+    settle(300);
+    const auto whole = storedSpans();
+    ASSERT_EQ(whole.size(), 1) << named(whole).join(u' ').toStdString();
+    EXPECT_EQ(whole.first().first, 0);
+    EXPECT_GE(whole.first().second, 62);
+    verse = verseWidget(43, 3, 16);
+    const QString text = verse->plainText();
+    const QString drawn = backgrounds(verse);
+    ASSERT_EQ(drawn.size(), text.size());
+    const int from = int(text.indexOf(QStringLiteral("For")));
+    const int to = lastNumber(verse);
+    ASSERT_GE(from, 0);
+    for (int i = from; i <= to; ++i)
+        EXPECT_EQ(drawn.at(i), QLatin1Char('#')) << "a hole at " << i << " in " << text.toStdString() << "\n"
+                                                 << drawn.toStdString();
+    shot(QStringLiteral("highlight-whole-verse-numbers"));
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
 

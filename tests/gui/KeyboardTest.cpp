@@ -42,13 +42,6 @@ protected:
         EXPECT_GT(scrollValue(), before) << when;
     }
     int chapter() { return AppUtil::getSysDataDb() ? currentChapter() : -1; }
-    int currentChapter()
-    {
-        for (auto* w : window()->findChildren<MyBibleDictTextWidget*>())
-            if (w->isVisible() && w->getBibleDictText()->verse > 0)
-                return w->getBibleDictText()->chapter;
-        return -1;
-    }
 };
 
 TEST_F(Keyboard, TheTextHasTheFocusAtStartAndAfterEveryChapterMove)
@@ -308,6 +301,26 @@ TEST_F(SearchKeys, CtrlFFindsAndTheResultsGoByKeys)
     ASSERT_TRUE(inSearchField());
     ASSERT_NE(focusedField(), nullptr);
     EXPECT_EQ(focusedField()->selectedText(), QStringLiteral("beginning"));
+}
+
+// With the keys in the search field beside the text the program's keys still work, and Escape
+// brings the keys back to the text.
+TEST_F(SearchKeys, TheProgramsKeysWorkFromTheSearchField)
+{
+    setting(QStringLiteral("MAINSPLITWINDOWTYPE"), QStringLiteral("SEARCH"));
+    start();
+    window()->activateWindow();
+    settle();
+    expectTheProgramKeysWork("the search field", [this] {
+        auto* field = find<QLineEdit>(QStringLiteral("searchEditText"), window());
+        if (!field)
+            field = find(QStringLiteral("searchEditText"), window())->findChild<QLineEdit*>();
+        ASSERT_NE(field, nullptr);
+        click(field);
+        settle(300);
+        ASSERT_TRUE(inSearchField());
+    });
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
 
 // Whatever panel lies beside the text, Ctrl+F from the text puts the keys into the

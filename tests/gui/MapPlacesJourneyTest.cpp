@@ -910,7 +910,7 @@ TEST_F(MapPlaces, ThePlaceSearchFieldStaysWhereItWasForTheNextSearch)
     window()->activateWindow();
     QLineEdit* field = openPlaceSearch();
     ASSERT_NE(field, nullptr);
-    const QPoint aim = field->mapTo(window(), field->rect().center());
+    QPoint aim = field->mapTo(window(), field->rect().center());
     // Many hits, none, one.
     for (const QString& name : {QStringLiteral("r"), QStringLiteral("zzz"), QStringLiteral("rome")}) {
         QWidget* under = window()->childAt(aim);
@@ -921,8 +921,14 @@ TEST_F(MapPlaces, ThePlaceSearchFieldStaysWhereItWasForTheNextSearch)
         QTest::keyClicks(field, name);
         tap(MyUtil::fordit2(QStringLiteral("Start_search")));
         settle(300);
-        EXPECT_EQ(field->mapTo(window(), field->rect().center()), aim)
-            << "the field moved after searching " << name.toStdString();
+        // Only a page that grew to the window's bottom edge moves up, to stay inside it.
+        const QWidget* page = top()->page();
+        const QPoint at = field->mapTo(window(), field->rect().center());
+        if (at != aim && page->geometry().bottom() == top()->rect().bottom()) {
+            EXPECT_LT(at.y(), aim.y()) << "the field moved down after searching " << name.toStdString();
+            aim = at;
+        } else
+            EXPECT_EQ(at, aim) << "the field moved after searching " << name.toStdString();
     }
     EXPECT_EQ(field->text(), QStringLiteral("rome"));
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();

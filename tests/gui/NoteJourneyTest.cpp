@@ -876,3 +876,98 @@ TEST_F(NoteTyping, UndoTakesBackAPasteApartFromTheTypingBeforeIt)
 }
 
 } // namespace gui
+
+#include <QImage>
+#include <QMimeData>
+
+namespace gui {
+
+// Ctrl+V with nothing to paste leaves the note as it was: an empty clipboard and one that holds
+// only a picture.
+TEST_F(NoteTyping, CtrlVWithoutTextOnTheClipboardKeepsTheNote)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> fill;
+    };
+    const Case cases[] = {
+        {"a cleared clipboard", [] { QApplication::clipboard()->clear(); }},
+        // What an X11 desktop hands over when nothing was copied: data without a format.
+        {"an empty clipboard", [] { QApplication::clipboard()->setMimeData(new QMimeData); }},
+        {"a picture",
+         [] {
+             QImage picture(8, 8, QImage::Format_RGB32);
+             picture.fill(Qt::red);
+             auto* data = new QMimeData;
+             data->setImageData(picture);
+             QApplication::clipboard()->setMimeData(data);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        openNewNote();
+        typeKeys(QStringLiteral("Grace "));
+        c.fill();
+        pressKey(Qt::CTRL | Qt::Key_V);
+        EXPECT_TRUE(editorText().contains(QStringLiteral("Grace"))) << editorText().toStdString();
+        typeKeys(QStringLiteral("and truth"));
+        EXPECT_TRUE(editorText().contains(QStringLiteral("Grace and truth"))) << editorText().toStdString();
+        EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+        TearDown();
+        SetUp();
+    }
+}
+
+// Both redo keys of the desktop take back an undo in the note.
+TEST_F(NoteTyping, CtrlYAndCtrlShiftZRedo)
+{
+    for (const QKeyCombination redo : {Qt::CTRL | Qt::Key_Y, Qt::CTRL | Qt::SHIFT | Qt::Key_Z}) {
+        SCOPED_TRACE(QKeySequence(redo).toString().toStdString());
+        openNewNote();
+        typeKeys(QStringLiteral("Grace"));
+        pressKey(Qt::CTRL | Qt::Key_Z);
+        ASSERT_FALSE(editorText().contains(QStringLiteral("Grace"))) << editorText().toStdString();
+        pressKey(redo);
+        EXPECT_TRUE(editorText().contains(QStringLiteral("Grace"))) << "no redo: " << editorText().toStdString();
+        TearDown();
+        SetUp();
+    }
+}
+
+} // namespace gui
+
+namespace gui {
+
+// Backing out of a new note without a word written leaves no note behind (nor its mark on the
+// verse); with a word written the note stays.
+TEST_F(NoteTyping, BackingOutOfANewNoteWithoutTypingKeepsNoNote)
+{
+    for (const char* typed : {"", "Grace"}) {
+        SCOPED_TRACE(*typed ? "typed" : "nothing typed");
+        openNewNote();
+        typeKeys(QString::fromLatin1(typed));
+        ASSERT_TRUE(storedNote(43, 1, 2)) << "no note made";
+        pressKey(QKeyCombination(Qt::Key_Escape));
+        settle(400);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shownEditor() == nullptr; }, 3000)) << "the editor stays";
+        const auto stored = storedNote(43, 1, 2);
+        MyBibleDictTextWidget* verse = verseWidget(43, 1, 2);
+        ASSERT_NE(verse, nullptr);
+        bool marked = false;
+        for (const auto& r : verse->getBibleDictText()->getMyDocument()->mySpanV)
+            marked = marked || r.key == QLatin1String("SOURCEOBJ");
+        if (*typed) {
+            ASSERT_TRUE(stored);
+            EXPECT_TRUE(stored->contains(QString::fromLatin1(typed))) << stored->toStdString();
+            EXPECT_TRUE(marked) << "the note is not marked on its verse";
+        } else {
+            EXPECT_FALSE(stored) << "an empty note was kept: " << stored->toStdString();
+            EXPECT_FALSE(marked) << "the verse is marked with a note that is not there";
+        }
+        EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+        TearDown();
+        SetUp();
+    }
+}
+
+} // namespace gui

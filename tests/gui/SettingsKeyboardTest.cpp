@@ -201,9 +201,10 @@ TEST_F(SettingsKeyboard, TheLanguagePickerWalksByDownAndReturnChooses)
     EXPECT_TRUE(ringShows()) << focusChain();
     shot(QStringLiteral("settings-language-keys"));
     press(Qt::Key_Return);
-    EXPECT_EQ(MyLanguageUtil::getCurLanguageCode(), QStringLiteral("de"));
+    // The choice is kept for the restart, which it asks about in German.
+    EXPECT_EQ(AppUtil::getSysDataDb()->getProperty(QStringLiteral("LANGUAGE")), QStringLiteral("de"));
     ASSERT_NE(top(), nullptr) << "Return chose nothing";
-    tap(MyUtil::fordit2(QStringLiteral("No")));
+    tap(MyUtil::fordit2In(QStringLiteral("de"), QStringLiteral("No")));
 }
 
 } // namespace gui

@@ -61,4 +61,36 @@ TEST_F(SettingsTexts, NoRowShowsAKey)
     }
 }
 
+// On a wide window a row's title and its value stay within one glance: the list keeps its width.
+TEST_F(SettingsTexts, AWideWindowKeepsTitlesNearTheirValues)
+{
+    start();
+    window()->resize(1920, 1000);
+    settle(300);
+    openDrawer();
+    tapLast(MyUtil::fordit2(QStringLiteral("Settings")));
+    tapLast(MyUtil::fordit2(QStringLiteral("Bible_pane_settings")) + QStringLiteral(" >"));
+    settle(300);
+    shot(QStringLiteral("settings-bible-pane-1920"));
+    // The rows of the page: each title with the value shown on its right.
+    int rows = 0;
+    const auto labels = window()->findChildren<TextLabel*>();
+    for (auto* title : labels) {
+        if (!title->isVisible() || title->text().isEmpty())
+            continue;
+        const QRect t(title->mapTo(window(), QPoint(0, 0)), title->size());
+        for (auto* value : labels) {
+            if (value == title || !value->isVisible() || value->text().isEmpty())
+                continue;
+            const QRect v(value->mapTo(window(), QPoint(0, 0)), value->size());
+            if (v.left() <= t.left() || v.top() > t.center().y() || v.bottom() < t.center().y())
+                continue;
+            ++rows;
+            EXPECT_LT(v.right() - t.left(), 800)
+                << title->text().toStdString() << " and " << value->text().toStdString();
+        }
+    }
+    EXPECT_GT(rows, 2) << "no row with a value on the page";
+}
+
 } // namespace gui

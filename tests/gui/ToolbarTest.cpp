@@ -3,6 +3,8 @@
 #include "prgutil/PlatformUtil.h"
 
 #include <QAbstractScrollArea>
+#include <QContextMenuEvent>
+#include <QScreen>
 #include <QScrollBar>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -97,6 +99,38 @@ TEST_F(Toolbar, TheHighlightPopUpsLieOnTheTextBelowTheToolbar)
     EXPECT_TRUE(inWindow(text).contains(inWindow(close)));
     EXPECT_GT(inWindow(close).top(), inWindow(text).center().y());
     EXPECT_NE(button(QStringLiteral("Copy verse"), bar), nullptr);
+}
+
+// A window that reaches below the screen's foot still shows a button's tooltip: a right click (the
+// desktop's long press) on "Select all" of the highlight bar names it inside the screen.
+TEST_F(Toolbar, ATooltipStaysOnTheScreenWhenTheWindowReachesBelowIt)
+{
+    start();
+    const QRect screen = window()->screen()->availableGeometry();
+    tap(QStringLiteral("Highlight"));
+    QWidget* bold = button(QStringLiteral("Bold"), window());
+    ASSERT_NE(bold, nullptr);
+    click(bold);
+    settle(300);
+    QWidget* selectAll = find(QStringLiteral("highlightSelectAllButton"), window());
+    ASSERT_NE(selectAll, nullptr);
+    auto* target = selectAll->findChild<QToolButton*>();
+    ASSERT_NE(target, nullptr);
+    // The screen ends just below the button.
+    const int below = window()->height() - target->mapTo(window(), QPoint(0, target->height())).y();
+    window()->move(window()->x(), screen.bottom() + 1 - window()->height() + below);
+    settle();
+    ASSERT_TRUE(screen.contains(target->mapToGlobal(target->rect().center()))) << "the button itself is off the screen";
+    const QPoint at = target->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
+    QApplication::sendEvent(target, &event);
+    ASSERT_TRUE(QTest::qWaitFor([] { return MyMessageBar::current() != nullptr; }, 3000)) << "no tooltip";
+    MyMessageBar* tip = MyMessageBar::current();
+    settle(300);
+    shot(QStringLiteral("tooltip-window-below-screen"));
+    const QRect shown(tip->mapToGlobal(QPoint(0, 0)), tip->size());
+    EXPECT_TRUE(screen.contains(shown)) << "the tooltip lies at " << shown.y() << ".." << shown.bottom()
+                                        << ", the screen ends at " << screen.bottom();
 }
 
 // Each title-row button's tooltip says what it does.

@@ -11,18 +11,26 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <QTest>
 #include <QSignalSpy>
+#include <QMutex>
+#include <QSemaphore>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 // What the fake entry points saw of the host.
@@ -200,6 +208,149 @@ TEST(DataFolderOwner, NamesTheSocketAfterTheFolderWhateverItsSpelling)
     EXPECT_NE(DataFolderOwner::serverName(dir.filePath(QStringLiteral("real/Documents/Other"))), name);
     // A local socket's name must stay short (its path has about 100 bytes).
     EXPECT_LE(name.size(), 40);
+}
+
+namespace {
+
+/// The owner of a data folder on a thread of its own, as another program is.
+class OwnerThread : public QThread {
+public:
+    OwnerThread(const QString& dataFolder, const QString& lockFolder, uid_t peer = ::geteuid())
+        : m_dataFolder(dataFolder), m_lockFolder(lockFolder), m_peer(peer)
+    {
+        start();
+        m_ready.acquire();
+    }
+    ~OwnerThread() noexcept override
+    {
+        quit();
+        wait();
+    }
+    DataFolderOwner::Claim claim() const { return m_claim; }
+    QList<QStringList> received()
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_received;
+    }
+
+private:
+    void run() override
+    {
+        DataFolderOwner owner(m_dataFolder);
+        owner.setPeerUser(m_peer);
+        QObject::connect(&owner, &DataFolderOwner::activationRequested, [this](const QStringList& arguments) {
+            QMutexLocker lock(&m_mutex);
+            m_received << arguments;
+        });
+        m_claim = owner.claim({}, m_lockFolder);
+        m_ready.release();
+        exec();
+    }
+
+    QString m_dataFolder;
+    QString m_lockFolder;
+    uid_t m_peer;
+    DataFolderOwner::Claim m_claim = DataFolderOwner::Claim::NoAnswer;
+    QSemaphore m_ready;
+    QMutex m_mutex;
+    QList<QStringList> m_received;
+};
+
+bool isSocket(const QString& path)
+{
+    struct stat info { };
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISSOCK(info.st_mode);
+}
+
+} // namespace
+
+// The socket lies beside the lock in the private runtime folder, where no
+// other user can make it first; through it a later start hands on its command line.
+TEST(DataFolderOwner, TheSocketLiesBesideTheLockInThePrivateFolder)
+{
+    QTemporaryDir runtime; // made for its owner only
+    QTemporaryDir data;
+    const QString name = DataFolderOwner::serverName(data.path());
+    OwnerThread first(data.path(), runtime.path());
+    ASSERT_EQ(first.claim(), DataFolderOwner::Claim::Owner);
+    EXPECT_TRUE(isSocket(runtime.filePath(name + QStringLiteral(".socket"))));
+    EXPECT_TRUE(QFileInfo::exists(runtime.filePath(name + QStringLiteral(".lock"))));
+    EXPECT_FALSE(QFileInfo::exists(QDir::tempPath() + QLatin1Char('/') + name)) << "never in the shared folder";
+
+    DataFolderOwner second(data.path());
+    EXPECT_EQ(second.claim({QStringLiteral("lumenverse"), QStringLiteral("--x")}, runtime.path()),
+              DataFolderOwner::Claim::HandedOn)
+        << second.errorText().toStdString();
+    EXPECT_EQ(first.received(), (QList<QStringList>{{QStringLiteral("lumenverse"), QStringLiteral("--x")}}));
+}
+
+// A folder for the lock that others may enter, or that is not this user's,
+// is not used: someone else could listen there in the owner's place.
+TEST(DataFolderOwner, AFolderThatIsNotTheUsersAloneIsRefused)
+{
+    QTemporaryDir data;
+    QTemporaryDir root;
+    struct Case {
+        const char* name;
+        mode_t mode;
+        bool link = false;
+        bool otherOwner = false;
+    };
+    const Case cases[] = {
+        {"open to all", 0755},
+        {"open to the group", 0770},
+        {"others may pass", 0701},
+        {"a link to a folder open to all", 0755, true},
+        {"of another user", 0700, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString real = root.filePath(QString::fromLatin1(c.name));
+        ASSERT_TRUE(QDir().mkdir(real));
+        ASSERT_EQ(::chmod(QFile::encodeName(real).constData(), c.mode), 0);
+        QString folder = real;
+        if (c.link) {
+            folder = real + QStringLiteral(".link");
+            ASSERT_TRUE(QFile::link(real, folder));
+        }
+        if (c.otherOwner && (::geteuid() != 0 || ::chown(QFile::encodeName(real).constData(), 65534, 65534) != 0)) {
+            std::printf("[ SKIPPED  ] %s: only root can give a folder away\n", c.name);
+            continue;
+        }
+        DataFolderOwner owner(data.path());
+        EXPECT_EQ(owner.claim({}, folder), DataFolderOwner::Claim::Refused);
+        EXPECT_TRUE(owner.errorText().contains(folder)) << owner.errorText().toStdString();
+        EXPECT_TRUE(QDir(real).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).isEmpty())
+            << "neither lock nor socket is made there";
+    }
+}
+
+// Each end makes sure the other one runs as the same user before a command
+// line goes across.
+TEST(DataFolderOwner, ACommandLineGoesOnlyBetweenProgramsOfOneUser)
+{
+    const uid_t someoneElse = ::geteuid() + 12345;
+    QTemporaryDir runtime;
+    QTemporaryDir data;
+    {
+        // The owner takes nothing from a start of another user.
+        OwnerThread owner(data.path(), runtime.path(), someoneElse);
+        ASSERT_EQ(owner.claim(), DataFolderOwner::Claim::Owner);
+        DataFolderOwner later(data.path());
+        EXPECT_EQ(later.claim({QStringLiteral("--from-another-user")}, runtime.path()),
+                  DataFolderOwner::Claim::NoAnswer);
+        EXPECT_TRUE(owner.received().isEmpty());
+    }
+    {
+        // A start hands nothing to an owner of another user.
+        OwnerThread owner(data.path(), runtime.path());
+        ASSERT_EQ(owner.claim(), DataFolderOwner::Claim::Owner);
+        DataFolderOwner later(data.path());
+        later.setPeerUser(someoneElse);
+        EXPECT_EQ(later.claim({QStringLiteral("--secret")}, runtime.path()), DataFolderOwner::Claim::Refused);
+        EXPECT_TRUE(later.errorText().contains(QStringLiteral("another user"))) << later.errorText().toStdString();
+        EXPECT_TRUE(owner.received().isEmpty());
+    }
 }
 
 TEST(QtUrlOpener, OpensOnlyWebAndMailAddresses)

@@ -35,6 +35,34 @@ TEST_F(AppUtilTest, FirstSystemDatabaseIsCreated)
     EXPECT_EQ(AppUtil::getSysDataDb(), sys);
 }
 
+// Another user of the computer sees neither into the data folder nor into the
+// databases that hold the user's notes and settings, also those an older
+// program made open to everyone.
+TEST_F(AppUtilTest, TheDataFolderAndTheDatabasesAreTheUsersAlone)
+{
+    const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                        QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    const QString home = MyDbUtil::getUserHomePath();
+    ASSERT_TRUE(QFileInfo(home).isDir());
+    EXPECT_EQ(QFile::permissions(home) & others, QFileDevice::Permissions());
+    AppUtil::getSysDataDb()->setProperty(QStringLiteral("NOTE"), QStringLiteral("x"));
+    AppUtil::getNoteDb();
+    for (const char* name : {"MySysData.db", "MyNote.db"}) {
+        const QString path = config() + QString::fromLatin1(name);
+        ASSERT_TRUE(QFileInfo::exists(path)) << name;
+        EXPECT_EQ(QFile::permissions(path) & others, QFileDevice::Permissions()) << name;
+    }
+
+    AppUtil::releaseDatabases();
+    const QString note = config() + QStringLiteral("MyNote.db");
+    QFile::setPermissions(note, QFile::permissions(note) | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    QFile::setPermissions(home, QFile::permissions(home) | QFileDevice::ReadOther | QFileDevice::ExeOther);
+    MyDbUtil::initPaths();
+    AppUtil::getNoteDb();
+    EXPECT_EQ(QFile::permissions(note) & others, QFileDevice::Permissions());
+    EXPECT_EQ(QFile::permissions(home) & others, QFileDevice::Permissions());
+}
+
 TEST_F(AppUtilTest, ZeroLengthNoteFileIsCreatedAnew)
 {
     QDir().mkpath(config());

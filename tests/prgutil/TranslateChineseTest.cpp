@@ -38,9 +38,9 @@ const TranslateRow kChineseRows[] = {
     {"PC_Mac", "PC/Mac"},
     {"Continue_reading_", "Continue reading…"},
     {"_1_min_", "1 min."},
-    {"_2_min_", "2 min."},
-    {"_1_hour", "1 hour"},
-    {"_2_hour", "2 hours"},
+    {"_2_min_", "2 分鐘"},
+    {"_1_hour", "1 小時"},
+    {"_2_hour", "2 小時"},
     // Markup and placeholders survive translation.
     {"You_can_download_and_install_more_than__b_150_Bible_translations__b__and_more_than__b_40_dictionaries__b__"
      "from_the_web_page_",

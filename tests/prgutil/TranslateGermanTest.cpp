@@ -185,9 +185,7 @@ TEST_F(GermanTexts, FixedRows)
 TEST_F(GermanTexts, EnglishTextOnlyWhereItBelongs)
 {
     const char* const keys[] = {
-        "_1_hour",
         "_1_min_",
-        "_2_hour",
         "_2_min_",
         "After_uninstalling_program__it_will_NOT_be_deleted_",
         "Amazing_",
@@ -221,7 +219,6 @@ TEST_F(GermanTexts, EnglishTextOnlyWhereItBelongs)
         "NUM_02____",
         "Ok",
         "Old",
-        "Open_in_dialog",
         "Orange",
         "Original",
         "Panels",
@@ -234,7 +231,6 @@ TEST_F(GermanTexts, EnglishTextOnlyWhereItBelongs)
         "Reading_reminder",
         "Relief",
         "Remarkable_achievement_",
-        "Slow",
         "Status",
         "Strong",
         "Super_",
@@ -244,7 +240,6 @@ TEST_F(GermanTexts, EnglishTextOnlyWhereItBelongs)
         "Text_",
         "Thank_you_for_your_support_",
         "Timer",
-        "Turn_on_off_chapter_title_displaying",
         "Unicode",
         "URL",
         "Verb",

@@ -1,3 +1,4 @@
+#include "TranslateLanguageCheck.h"
 #include "TranslateTestSupport.h"
 
 #include "prgutil/MyLanguageUtil.h"
@@ -23,20 +24,6 @@ const QHash<QString, QString>& english() { return TranslateHelper::dictionary_en
 const QString kDownloadHint = q("You_can_download_and_install_more_than__b_150_Bible_translations__b__and_more_than__b_"
                                 "40_dictionaries__b__from_the_web_page_");
 const QString kEncodingKey = q("The_character_encoding_of_this_file_seems__X__X__");
-
-// Left in English by every translation but the Hungarian one.
-const char* const kKeptInEnglish[] = {
-    "app_name", "PC_Mac", "URL", "Primary_internal_storage", "Primary_external_storage",
-    "Primary_external_storage__public_directory", "After_uninstalling_program__it_will_NOT_be_deleted_",
-    "Directory_of_downloaded_data", "Old", "Write_External_Storage_permission___",
-    "Reading_reminder", "Notification_time",
-    "It_is_time_to_read_the_Bible_", "It_is_time_to_study_the_Bible_", "Don_t_forget_to_read_the_Bible_today_",
-    "Don_t_forget_to_study_the_Bible_today_", "Continue_reading_", "Congratulations_", "Fantastic_", "Super_",
-    "Amazing_", "Awesome_", "Keep_going_", "Don_t_give_up_", "You_are_amazing_", "Remarkable_achievement_",
-    "You_have_a_55_day_streak_today__Do_not_end_it_now_", "You_have_kept_your_streak_for_55_days__Don_t_end_it_today_",
-    "You_are_on_a_55_day_streak__Do_not_stop_reading_", "Slow", "Timer", "_1_min_", "_2_min_", "_1_hour", "_2_hour",
-    "Open_in_dialog", "Not_really", "Yes_", "Is_there_any_imperfect_feature_in_the_app_that_you_would_like_to_see_improve_",
-    "Enjoy_using_Lumenverse_app_", "Thank_you_for_your_support_"};
 
 // Where a language's stored text departs from a rule below, as it is written.
 struct Departure {
@@ -211,8 +198,9 @@ TEST(TranslateInvariants, ValuesEveryLanguageShares)
         EXPECT_EQ(minutes.count(QLatin1Char('2')), 1) << minutes.toStdString();
         if (code == q("hu"))
             continue;
-        for (const char* key : kKeptInEnglish)
-            EXPECT_EQ(dictionary.value(q(key)), english().value(q(key))) << key;
+        // Left in English by every translation but the Hungarian one.
+        for (const QString& key : translatecheck::keptEnglishEverywhere())
+            EXPECT_EQ(dictionary.value(key), english().value(key)) << key.toStdString();
     }
 }
 

@@ -192,9 +192,7 @@ TEST_F(ItalianTexts, FixedRows)
 TEST_F(ItalianTexts, EnglishTextOnlyWhereItBelongs)
 {
     const char* const keys[] = {
-        "_1_hour",
         "_1_min_",
-        "_2_hour",
         "_2_min_",
         "After_uninstalling_program__it_will_NOT_be_deleted_",
         "Amazing_",
@@ -228,10 +226,11 @@ TEST_F(ItalianTexts, EnglishTextOnlyWhereItBelongs)
         "NUM_02____",
         "Ok",
         "Old",
-        "Open_in_dialog",
         "Password",
         "PC_Mac",
-        "Please__do_not_spare_this__The_sufficient_amount_of_time_could_be_several_times_the_minimum__If_you_move_on_to_the_next_step_too_soon__it_is_likely_that_the_exercise_won_t_achieve_its_purpose__Are_you_sure_you_move_on_",
+        "Please__do_not_spare_this__The_sufficient_amount_of_time_could_be_several_times_the_minimum__If_you_move_on_"
+        "to_the_next_step_too_soon__it_is_likely_that_the_exercise_won_t_achieve_its_purpose__Are_you_sure_you_move_"
+        "on_",
         "Primary_external_storage",
         "Primary_external_storage__public_directory",
         "Primary_internal_storage",
@@ -240,7 +239,6 @@ TEST_F(ItalianTexts, EnglishTextOnlyWhereItBelongs)
         "Reading_reminder",
         "Remarkable_achievement_",
         "Remind_later",
-        "Slow",
         "Strong",
         "Super_",
         "Tab",
@@ -248,7 +246,6 @@ TEST_F(ItalianTexts, EnglishTextOnlyWhereItBelongs)
         "Thank_you_for_your_support_",
         "Timer",
         "Touch_screen",
-        "Turn_on_off_chapter_title_displaying",
         "Unicode",
         "Upload",
         "URL",

@@ -49,12 +49,13 @@ const TranslateRow kKoreanRows[] = {
     {"Are_you_sure_you_want_to_delete_this_item_", "이 항목을 삭제하시겠습니까?"},
     // Values that stay English are hits like any other.
     {"Continue_reading_", "Continue reading…"},
-    {"_2_min_", "2 min."},
-    {"_2_hour", "2 hours"},
+    {"_2_min_", "2분"},
+    {"_2_hour", "2시간"},
     {"Operating_system", "OS"},
     // The program's name, in Latin letters, with a particle or noun joined on.
     {"app_name", "Lumenverse"},
-    {"Please_restart_Lumenverse_for_the_changes_to_take_effect_", "변경내용을 확인하려면 Lumenverse를 다시 시작하세요."},
+    {"Please_restart_Lumenverse_for_the_changes_to_take_effect_",
+     "변경내용을 확인하려면 Lumenverse를 다시 시작하세요."},
     {"Do_you_want_to_close_Lumenverse_now_", "Lumenverse를 닫겠습니까?"},
     {"A_newer_version_of_Lumenverse_program_is_available_", "Lumenverse 새로운 성경 버전이 존재합니다"},
     {"Visit_the_Lumenverse_web_site", "Lumenverse웹사이트를 방문하세요"},

@@ -100,8 +100,8 @@ const TranslateRow kPortugueseRows[] = {
     // Values that stay English.
     {"Continue_reading_", "Continue reading…"},
     {"_2_min_", "2 min."},
-    {"_1_hour", "1 hour"},
-    {"_2_hour", "2 hours"},
+    {"_1_hour", "1 hora"},
+    {"_2_hour", "2 horas"},
     // The product's name after the article, its contractions and "programa".
     {"app_name", "Lumenverse"},
     {"Please_restart_Lumenverse_for_the_changes_to_take_effect_",

@@ -41,6 +41,6 @@ TEST_F(TranslateRomanian, BookNames)
                         {11, false, "1 Împăraţi"}, {36, true, "Ţef"}, {66, false, "Apocalipsa"}});
 }
 
-TEST_F(TranslateRomanian, EnglishOnlyWhereKept) { expectEnglishWhereKept(kCode, 139); }
+TEST_F(TranslateRomanian, EnglishOnlyWhereKept) { expectEnglishWhereKept(kCode, 126); }
 
 TEST_F(TranslateRomanian, LookupsSwitchOnceTheCodeIsCleared) { expectSwitchTo(kCode, "Cancel", "Anulare"); }

@@ -25,7 +25,7 @@ TEST_F(TranslateRussian, QuotedRows)
                            "Вы уверены, что хотите выйти из программы?"},
                           {"NUM_01____", "01_---", "01_---"},
                           {"NUM_02____", "02_---", "02_---"},
-                          {"_2_hour", "2 hours", "2 hours"},
+                          {"_2_hour", "2 часа", "2 часа"},
                           {"You_can_download_and_install_more_than__b_150_Bible_translations__b__and_more_than__b_40_"
                            "dictionaries__b__from_the_web_page_",
                            "С нашей веб-страницы можно загрузить и установить более <b>150 переводов Библии</b> и "

@@ -41,6 +41,6 @@ TEST_F(TranslateSlovak, BookNames)
                         {66, false, "Zjavenie"}});
 }
 
-TEST_F(TranslateSlovak, EnglishOnlyWhereKept) { expectEnglishWhereKept(kCode, 60); }
+TEST_F(TranslateSlovak, EnglishOnlyWhereKept) { expectEnglishWhereKept(kCode, 55); }
 
 TEST_F(TranslateSlovak, LookupsSwitchOnceTheCodeIsCleared) { expectSwitchTo(kCode, "Cancel", "Zrušiť"); }

@@ -71,8 +71,9 @@ TEST_F(SettingsTest, EachListStoresItsKeyAndShowsItsSummary)
         if (HasFatalFailure())
             return;
         EXPECT_EQ(setting(c.key), c.stored);
+        // After a change of language the question speaks the new one.
         if (c.restart)
-            answer(MyUtil::fordit2("No"));
+            answer(c.key == "LANGUAGE" ? MyUtil::fordit2In(c.stored, "No") : MyUtil::fordit2("No"));
         EXPECT_EQ(shell.exitCodes, QList<int>{});
         const QString title = c.path.at(c.path.size() - 2);
         const QStringList row = rowTexts(title);

@@ -69,43 +69,120 @@ TEST(Startup, FreshDataDirectoryOpensTheBiblePanelInACentredDefaultWindow)
     EXPECT_TRUE(shell.errors.isEmpty()) << shell.errors.join(QLatin1Char('\n')).toStdString();
 }
 
+struct StoredGeometry {
+    const char* name;
+    const char* width;
+    const char* height;
+    const char* x;
+    const char* y;
+    const char* maximum;
+    QStringList calls;
+};
+
+// Starts with the stored geometry on a single display of the given area and checks the window's calls.
+void expectTheRestoredWindow(const StoredGeometry& c, const QRectF& display)
+{
+    SCOPED_TRACE(c.name);
+    ShellFixture shell;
+    shell.services.displayInfo.screens = {display};
+    shell.services.windowControl.displayArea = display;
+    auto db = shell.seedDb();
+    const std::pair<const char*, const char*> values[] = {{"WINDOW_WIDTH", c.width},
+                                                          {"WINDOW_HEIGHT", c.height},
+                                                          {"WINDOW_X", c.x},
+                                                          {"WINDOW_Y", c.y},
+                                                          {"WINDOW_ISMAXIMUM", c.maximum}};
+    for (const auto& [key, value] : values)
+        if (value)
+            db->setDbParameter(QString::fromLatin1(key), QString::fromLatin1(value));
+    ASSERT_EQ(shell.start(), 0);
+    QStringList expected{QStringLiteral("ensureInitialized")};
+    expected << c.calls;
+    EXPECT_EQ(shell.services.windowControl.calls, expected);
+}
+
 TEST(Startup, StoredGeometryIsRestored)
 {
-    struct Case {
-        const char* name;
-        const char* width;
-        const char* height;
-        const char* x;
-        const char* y;
-        const char* maximum;
-        QStringList calls;
-    };
-    const Case cases[] = {
-        {"negative coordinates become 0", "900.0", "600.0", "-8.0", "-30.0", "NO",
+    const StoredGeometry cases[] = {
+        {"negative coordinates become 0",
+         "900.0",
+         "600.0",
+         "-8.0",
+         "-30.0",
+         "NO",
          {"waitUntilReadyToShow 900x600", "setSize 900x600", "setPosition 0,0", "show", "focus"}},
-        {"maximised after size and position", "900.0", "600.0", "40.0", "50.0", "YES",
+        {"maximised after size and position",
+         "900.0",
+         "600.0",
+         "40.0",
+         "50.0",
+         "YES",
          {"waitUntilReadyToShow 900x600", "setSize 900x600", "setPosition 40,50", "maximize", "show", "focus"}},
-        {"a position without a width keeps it", nullptr, nullptr, "100.0", "-20.0", "NO",
-         {"waitUntilReadyToShow 1024x700", "setSize 1024x700", "setPosition 100,-20", "show", "focus"}},
-        {"a width of 0 counts as none", "0", "600.0", nullptr, nullptr, "NO",
+        {"a position without a width comes inside the display",
+         nullptr,
+         nullptr,
+         "100.0",
+         "-20.0",
+         "NO",
+         {"waitUntilReadyToShow 1024x700", "setSize 1024x700", "setPosition 100,0", "show", "focus"}},
+        {"a width of 0 counts as none",
+         "0",
+         "600.0",
+         nullptr,
+         nullptr,
+         "NO",
          {"waitUntilReadyToShow 1024x700 centred", "show", "focus"}},
-        {"a stored width at (0, 0) is not centred", "800.0", "500.0", "0.0", "0.0", "NO",
+        {"a stored width at (0, 0) is not centred",
+         "800.0",
+         "500.0",
+         "0.0",
+         "0.0",
+         "NO",
          {"waitUntilReadyToShow 800x500", "setSize 800x500", "setPosition 0,0", "show", "focus"}},
     };
-    for (const auto& c : cases) {
-        ShellFixture shell;
-        auto db = shell.seedDb();
-        const std::pair<const char*, const char*> values[] = {
-            {"WINDOW_WIDTH", c.width}, {"WINDOW_HEIGHT", c.height}, {"WINDOW_X", c.x}, {"WINDOW_Y", c.y},
-            {"WINDOW_ISMAXIMUM", c.maximum}};
-        for (const auto& [key, value] : values)
-            if (value)
-                db->setDbParameter(QString::fromLatin1(key), QString::fromLatin1(value));
-        ASSERT_EQ(shell.start(), 0) << c.name;
-        QStringList expected{QStringLiteral("ensureInitialized")};
-        expected << c.calls;
-        EXPECT_EQ(shell.services.windowControl.calls, expected) << c.name;
-    }
+    for (const auto& c : cases)
+        expectTheRestoredWindow(c, QRectF(0, 0, 1920, 1080));
+}
+
+// The size and place come inside the display's free area, the size down to the area itself.
+TEST(Startup, StoredGeometryFitsASmallDisplay)
+{
+    const StoredGeometry small[] = {
+        {"the first start",
+         nullptr,
+         nullptr,
+         nullptr,
+         nullptr,
+         "NO",
+         {"waitUntilReadyToShow 1024x640 centred", "show", "focus"}},
+        {"a place beyond the right and bottom edges",
+         "900.0",
+         "600.0",
+         "500.0",
+         "300.0",
+         "NO",
+         {"waitUntilReadyToShow 900x600", "setSize 900x600", "setPosition 124,40", "show", "focus"}},
+    };
+    for (const auto& c : small)
+        expectTheRestoredWindow(c, QRectF(0, 0, 1024, 640));
+    expectTheRestoredWindow(
+        {"a larger display's bounds",
+         "1920.0",
+         "1080.0",
+         "0.0",
+         "0.0",
+         "YES",
+         {"waitUntilReadyToShow 800x600", "setSize 800x600", "setPosition 0,0", "maximize", "show", "focus"}},
+        QRectF(0, 0, 800, 600));
+    expectTheRestoredWindow(
+        {"the free area below a panel at the top",
+         "1024.0",
+         "700.0",
+         "0.0",
+         "0.0",
+         "NO",
+         {"waitUntilReadyToShow 1024x612", "setSize 1024x612", "setPosition 0,28", "show", "focus"}},
+        QRectF(0, 28, 1024, 612));
 }
 
 TEST(Startup, AFailureBeforeTheWindowShowsStaysVisibleOnTheSplashScreen)
@@ -200,6 +277,22 @@ TEST(WindowListener, StoresTheNormalGeometryAndTheMaximisedState)
 
     window.userMaximize(false);
     EXPECT_EQ(setting(QStringLiteral("WINDOW_ISMAXIMUM")), QStringLiteral("NO"));
+}
+
+// Restored from maximised, a window whose normal bounds came from a larger display fits this one.
+TEST(WindowListener, ARestoredWindowComesInsideItsDisplay)
+{
+    ShellFixture shell;
+    shell.services.displayInfo.screens = {QRectF(0, 0, 1024, 640)};
+    ASSERT_EQ(shell.start(), 0);
+    auto& window = shell.services.windowControl;
+    window.userMaximize(true);
+    window.userSetGeometry(QRectF(-40, -30, 1400, 900));
+    window.calls.clear();
+    window.userMaximize(false);
+    ShellFixture::processEvents();
+    EXPECT_EQ(window.calls, (QStringList{QStringLiteral("setSize 1024x640"), QStringLiteral("setPosition 0,0")}));
+    EXPECT_EQ(window.bounds(), QRectF(0, 0, 1024, 640));
 }
 
 TEST(WindowListener, RealNumbersAreStoredInTheirShortestForm)

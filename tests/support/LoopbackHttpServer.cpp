@@ -38,8 +38,10 @@ LoopbackHttpServer::LoopbackHttpServer()
                     out.addHeader("Location", a.redirectTo.toUtf8());
                 }
                 out.addHeader("Connection", "close");
-                out.body = a.declaredLength >= 0 ? a.body.left(a.declaredLength) : a.body;
+                out.body = a.declaredLength >= 0 && !a.endless ? a.body.left(a.declaredLength) : a.body;
                 out.declaredLength = a.declaredLength;
+                out.repeatBody = a.endless;
+                out.bytesPerSecond = a.bytesPerSecond;
                 if (a.delayMs > 0)
                     QTimer::singleShot(a.delayMs, this, [exchange, out] { exchange->reply(out); });
                 else

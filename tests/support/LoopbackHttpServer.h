@@ -35,7 +35,12 @@ public:
         /// its own, so the count of attempts blurs.)
         bool dropConnection = false;
         /// A Content-Length larger than the body, then the connection closes.
-        int declaredLength = -1;
+        qint64 declaredLength = -1;
+        /// The body sent again and again: up to declaredLength (announced as
+        /// the Content-Length) when that is set, else without end.
+        bool endless = false;
+        /// Send the body at most this fast (bytes per second; 0: at once).
+        int bytesPerSecond = 0;
     };
 
     struct Request {

@@ -4,6 +4,8 @@
 #include "sync/MySyncTables.h"
 #include "util/MyUtilBase64.h"
 
+#include <QScopeGuard>
+
 namespace {
 
 QString b64(const QString& text) { return MyUtilBase64::officialStringToBase64(text); }
@@ -145,6 +147,7 @@ protected:
 TEST_F(BrokenAnswers, ANonsenseAnswerShowsAnErrorAndLeavesTheRowsAlone)
 {
     using Fault = SyncServer::Fault;
+    const QByteArray oversized = "<dev_id>3</dev_id><xml_data>" + QByteArray(64 * 1024, 'A') + "</xml_data>";
     struct Case {
         const char* name;
         const char* operation;
@@ -178,8 +181,13 @@ TEST_F(BrokenAnswers, ANonsenseAnswerShowsAnErrorAndLeavesTheRowsAlone)
         {"row not base64", "DOWNLOAD", {"<xml_data>%%%</xml_data>"}, "Base64"},
         {"cut download", "DOWNLOAD", {{}, true}, "internet connection"},
         {"server failure page", "DOWNLOAD", {"<b>Fatal error</b>: in sync.php"}, "internet connection"},
+        // Over the cap of a sync answer (64 KiB here).
+        {"connect over the cap", "CONNECT", {oversized}, "The server's answer is larger than 64 KB"},
+        {"download over the cap", "DOWNLOAD", {oversized}, "The server's answer is larger than 64 KB"},
     };
     MyUtilHttp::setTransferTimeout(300);
+    MyUtilHttp::setLimit(MyHttpAnswer::SyncPage, MyHttpLimit{64 * 1024, 60000});
+    const auto limitRestored = qScopeGuard([] { MyUtilHttp::setLimit(MyHttpAnswer::SyncPage, std::nullopt); });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         errors.clear();

@@ -638,3 +638,52 @@ TEST(BibleTextFormat, SearchHitsOnlyInVersesOfTheResult)
     v = f.document(0);
     EXPECT_TRUE(v.runAt(v.find(QStringLiteral("loved")))->background.has_value());
 }
+
+// The mark of a hit covers the word searched for, not the punctuation around it; the
+// punctuation stays part of the word for taps and highlights.
+TEST(BibleTextFormat, PunctuationAroundAHitIsNotMarked)
+{
+    struct Case {
+        const char* verse;
+        const char* query;
+        const char* marked;
+        const char* around;
+    };
+    const Case cases[] = {
+        {"Simon, lovest thou me?", "lovest", "lovest", ""},
+        {"Jonas, lovest thou me", "Jonas", "Jonas", ","},
+        {"unto them (lovest) here", "lovest", "lovest", "()"},
+        {"and he cried, Lovest! and", "lovest", "Lovest", "!"},
+    };
+    const quint32 hit = 0xFF000000u | FontProperty::getBackground(QStringLiteral("SEARCH"));
+    for (const Case& c : cases) {
+        ModuleKindWriter::Bible b = ModuleKindWriter::Bible::fromText(
+            QStringLiteral("param BIBLE_TYPE = KJV\n43.21.15 ") + QString::fromUtf8(c.verse));
+        Fixture f(b);
+        auto search = std::make_shared<MySearching>(f.bible, QString::fromUtf8(c.query), MySearchParam::fromEmpty());
+        search->searchDS = std::make_shared<MySearchDataStore>();
+        search->searchDS->addRow2(QStringLiteral("KJV"), 0, QString(), 43, 21, 15);
+        f.format->initSearch(search);
+        f.format->setDisplayVerseNumber(false);
+        DocView v = f.document(0);
+        const QString marked = QString::fromUtf8(c.marked);
+        const int at = v.find(marked);
+        ASSERT_GE(at, 0) << c.verse;
+        EXPECT_EQ(v.runAt(at)->text, marked) << c.verse;
+        EXPECT_EQ(v.runAt(at)->background, std::optional<quint32>(hit)) << c.verse;
+        // Each character beside the word is unmarked, yet carries the word's place in the verse.
+        QString around;
+        for (int p = at - 1; p >= 0 && !v.text().at(p).isSpace(); --p) {
+            around.prepend(v.text().at(p));
+            EXPECT_FALSE(v.runAt(p)->background.has_value()) << c.verse << " at " << p;
+        }
+        const int start = v.valueAt(QStringLiteral("WORDSTARTPOS"), at).toInt();
+        for (int p = at + int(marked.size()); p < v.text().size() && !v.text().at(p).isSpace(); ++p) {
+            around.append(v.text().at(p));
+            EXPECT_FALSE(v.runAt(p)->background.has_value()) << c.verse << " at " << p;
+            EXPECT_EQ(v.valueAt(QStringLiteral("WORDSTARTPOS"), p), QString::number(start + p - at))
+                << c.verse << " at " << p;
+        }
+        EXPECT_EQ(around, QString::fromUtf8(c.around)) << c.verse;
+    }
+}

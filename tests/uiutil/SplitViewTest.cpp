@@ -135,3 +135,37 @@ TEST(SplitIndicator, GripLineSitsInTheMiddle)
     EXPECT_DOUBLE_EQ(SplitIndicator::strokeWidth(SplitViewMode::Horizontal, true, QSizeF(8, 400)), 3.2);
     EXPECT_DOUBLE_EQ(SplitIndicator::strokeWidth(SplitViewMode::Horizontal, false, QSizeF(8, 400)), 1.6);
 }
+
+// A pane keeps what its layout needs (its icon strip) however far the divider is dragged; where the
+// two needs do not fit side by side, each keeps only its 0.01.
+TEST(SplitView, ADragStopsAtWhatAPaneNeeds)
+{
+    struct Case {
+        int width; // of the split view
+        int needs; // each child's minimum width
+        int drag; // how far the divider goes
+        double left; // the left weight it stops at
+    };
+    const Case cases[] = {
+        {1000, 120, 5000, 1.0 - 120.0 / 992},
+        {1000, 120, -5000, 120.0 / 992},
+        {1000, 0, 5000, 0.99},
+        {200, 120, -5000, 0.01},
+    };
+    for (const Case& c : cases) {
+        SplitFixture f(2, {0.5, 0.5}, SplitViewMode::Horizontal, QSize(c.width, 400));
+        for (QWidget* child : f.view->splitChildren())
+            child->setMinimumWidth(c.needs);
+        QWidget* divider = f.view->dividers()[0];
+        QTest::mousePress(divider, Qt::LeftButton, {}, QPoint(4, 200));
+        QMouseEvent move(QEvent::MouseMove, QPointF(4 + c.drag, 200), divider->mapToGlobal(QPointF(4 + c.drag, 200)),
+                         Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(divider, &move);
+        QTest::mouseRelease(divider, Qt::LeftButton, {}, QPoint(4 + c.drag, 200));
+        EXPECT_NEAR(f.controller.weights()[0], c.left, 1e-9) << c.width << " " << c.needs << " " << c.drag;
+        if (c.needs > 0 && c.width == 1000) {
+            for (QWidget* child : f.view->splitChildren())
+                EXPECT_GE(child->width(), c.needs - 1) << c.drag;
+        }
+    }
+}

@@ -310,3 +310,33 @@ TEST(TextLabel, StyledTextOverItsLineLimitEndsInAnEllipsis)
         label.grab(); // paints the cut line with its ellipsis
     }
 }
+
+// A label narrower than a word breaks between words only: the word runs on rather than being cut
+// in two ("MyCommen tary"); plain text and styled text alike.
+TEST(TextLabel, LinesBreakBetweenWordsOnly)
+{
+    QFont font;
+    font.setPixelSize(16);
+    const int narrow = QFontMetrics(font).horizontalAdvance(QStringLiteral("MyComme"));
+    struct Case {
+        bool styled;
+        const char* text;
+        int lines;
+    };
+    const Case cases[] = {{false, "MyCommentary", 1},
+                          {true, "MyCommentary", 1},
+                          {false, "MyCommentary notes", 2},
+                          {true, "MyCommentary notes", 2}};
+    for (const Case& c : cases) {
+        TextLabel label;
+        label.setTextFont(font);
+        if (c.styled)
+            label.setSpan(std::make_shared<TextSpan>(QString::fromLatin1(c.text)));
+        else
+            label.setPlainText(QString::fromLatin1(c.text));
+        label.resize(narrow, label.heightForWidth(narrow));
+        label.show();
+        TestScreen::settle();
+        EXPECT_EQ(label.visibleLineCount(), c.lines) << c.text << (c.styled ? " styled" : "");
+    }
+}

@@ -4,7 +4,9 @@
 #include "util/MyUtilArray.h"
 #include "util/MyUtilFile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -65,4 +67,25 @@ TEST(MyUtilArray, VectorToStringArray)
     EXPECT_EQ(texts[2], "b");
     EXPECT_THROW(MyUtilArray::vectorToStringArray(MyVector<QVariant>{QString("a"), 1}), MyException);
     EXPECT_EQ(MyUtilArray::vectorToStringArray(MyVector<QString>{"x"}), QStringList{"x"});
+}
+
+TEST(MyUtilFile, PrivateFoldersAreMadeClosedAndClosedWhenFound)
+{
+    QTemporaryDir dir;
+    const auto open = QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+    const QString made = dir.filePath(QStringLiteral("Documents/Lumenverse"));
+    ASSERT_TRUE(MyUtilFile::makePrivateFolder(made));
+    EXPECT_TRUE(QFileInfo(made).isDir());
+    EXPECT_EQ(QFile::permissions(made) & (open | QFileDevice::WriteOther), QFileDevice::Permissions());
+    EXPECT_TRUE(QFile::permissions(made) & QFileDevice::WriteOwner);
+
+    const QString found = dir.filePath(QStringLiteral("older"));
+    ASSERT_TRUE(QDir().mkdir(found));
+    QFile::setPermissions(found, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | open);
+    ASSERT_TRUE(MyUtilFile::makePrivateFolder(found));
+    EXPECT_EQ(QFile::permissions(found) & open, QFileDevice::Permissions());
+
+    EXPECT_EQ(MyUtilFile::getOlderLogName(QStringLiteral("/d/errorlog.txt")), QStringLiteral("/d/errorlog.old.txt"));
+    EXPECT_EQ(MyUtilFile::getOlderLogName(QStringLiteral("./errorLog.log")), QStringLiteral("./errorLog.old.log"));
+    EXPECT_EQ(MyUtilFile::getOlderLogName(QStringLiteral("/d/log")), QStringLiteral("/d/log.old"));
 }

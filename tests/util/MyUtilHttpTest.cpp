@@ -5,7 +5,9 @@
 #include "util/MyUtil.h"
 #include "util/MyUtilHttp.h"
 
+#include <QElapsedTimer>
 #include <QTcpServer>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -231,6 +233,120 @@ TEST_F(Http, TextAnswersAreUtf8)
     EXPECT_FALSE(empty.isNull());
     server.setAnswer(q("/bad"), ok("ab\xff\xfe"));
     EXPECT_THROW(awaitTask(MyUtilHttp::getHttpUrlData(server.url(q("/bad")), q("UTF-8"))), MyException);
+}
+
+namespace {
+
+enum class Failed { No, TooLarge, Late, Status, Other };
+
+Failed failedAs(QCoro::Task<QByteArray> task)
+{
+    try {
+        awaitTask(std::move(task));
+    } catch (const MyHttpTooLargeError&) {
+        return Failed::TooLarge;
+    } catch (const MyHttpTimeoutError&) {
+        return Failed::Late;
+    } catch (const MyHttpStatusError&) {
+        return Failed::Status;
+    } catch (const std::exception&) {
+        return Failed::Other;
+    }
+    return Failed::No;
+}
+
+// The body sent again and again; with a length, that is announced and the
+// body ends there.
+Answer endless(qint64 declared = -1, int bytesPerSecond = 0, int status = 200)
+{
+    Answer a = ok(QByteArray(4096, 'x'));
+    a.status = status;
+    a.endless = true;
+    a.declaredLength = declared;
+    a.bytesPerSecond = bytesPerSecond;
+    return a;
+}
+
+// A body the client unpacks to many times its size.
+Answer deflated(const QByteArray& plain)
+{
+    Answer a = ok(qCompress(plain, 9).mid(4)); // qCompress puts the length before the zlib stream
+    a.headers.append(qMakePair(QByteArray("Content-Encoding"), QByteArray("deflate")));
+    return a;
+}
+
+struct LimitsRestored {
+    ~LimitsRestored()
+    {
+        for (MyHttpAnswer kind : {MyHttpAnswer::Short, MyHttpAnswer::News, MyHttpAnswer::Catalogue,
+                                  MyHttpAnswer::SyncPage, MyHttpAnswer::Package, MyHttpAnswer::Image})
+            MyUtilHttp::setLimit(kind, std::nullopt);
+    }
+};
+
+} // namespace
+
+// A hostile server's answer fails as what it is, soon, and is never held past
+// the cap: a length over it is refused before the body is read, a body that
+// grows past it is cut off, and one that trickles is bounded by a whole time.
+TEST_F(Http, HostileAnswersAreHeldToTheCapAndTimeOfTheirKind)
+{
+    const LimitsRestored restored;
+    constexpr qint64 cap = 64 * 1024;
+    MyUtilHttp::setLimit(MyHttpAnswer::News, MyHttpLimit{cap, 1500});
+    MyUtilHttp::setLimit(MyHttpAnswer::SyncPage, MyHttpLimit{cap, 1500});
+    // Four bytes of a gigabyte announced: only a look at the length tells it from a cut answer.
+    Answer announced = ok("tiny");
+    announced.declaredLength = qint64(1) << 30;
+    struct Case {
+        const char* name;
+        MyHttpAnswer kind;
+        bool asPost;
+        Answer answer;
+        Failed failed;
+    };
+    const Case cases[] = {
+        {"announced over the cap", MyHttpAnswer::News, false, announced, Failed::TooLarge},
+        {"one byte over the cap", MyHttpAnswer::News, false, ok(QByteArray(cap + 1, 'x')), Failed::TooLarge},
+        {"exactly the cap", MyHttpAnswer::News, false, ok(QByteArray(cap, 'x')), Failed::No},
+        {"without end", MyHttpAnswer::News, false, endless(), Failed::TooLarge},
+        {"a sync page without end", MyHttpAnswer::SyncPage, true, endless(), Failed::TooLarge},
+        {"unpacked past the cap", MyHttpAnswer::News, false, deflated(QByteArray(4 * cap, 'x')), Failed::TooLarge},
+        {"unpacked under the cap", MyHttpAnswer::News, false, deflated(QByteArray(cap / 2, 'x')), Failed::No},
+        // Under the cap, but 15 s long, and never still for the client's own time-out.
+        {"trickling past the time", MyHttpAnswer::News, false, endless(60000, 4000), Failed::Late},
+        {"an error page without end", MyHttpAnswer::News, false, endless(-1, 0, 500), Failed::Status},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A server of its own: what one answer leaves behind never slows the next.
+        LoopbackHttpServer hostile;
+        hostile.setAnswer(q("/feed.xml"), c.answer);
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_EQ(failedAs(MyUtilHttp::getHttpUrlFile(hostile.url(q("/feed.xml?k=v")), c.asPost, 2, c.kind)), c.failed);
+        EXPECT_LT(clock.elapsed(), 6000);
+        // Neither the size nor the time is a fault of the connection: never tried again.
+        EXPECT_EQ(hostile.requestCount(q("/feed.xml")), 1);
+    }
+    // The failure names the cap and the address, not the query.
+    server.setAnswer(q("/feed.xml"), endless());
+    const QString failure =
+        failureOf(MyUtilHttp::getHttpUrlFile(server.url(q("/feed.xml?k=v")), false, 2, MyHttpAnswer::News));
+    EXPECT_EQ(failure, q("The server's answer is larger than 64 KB (%1)").arg(server.url(q("/feed.xml"))));
+}
+
+TEST_F(Http, EachKindOfAnswerHasItsOwnCap)
+{
+    const QByteArray three = QByteArray(3 << 20, 'x');
+    server.setAnswer(q("/big.xml"), ok(three));
+    EXPECT_EQ(failedAs(MyUtilHttp::getHttpUrlFile(server.url(q("/big.xml")), false, 0, MyHttpAnswer::News)),
+              Failed::TooLarge);
+    EXPECT_EQ(failedAs(MyUtilHttp::getHttpUrlFile(server.url(q("/big.xml")), false, 0, MyHttpAnswer::Short)),
+              Failed::TooLarge);
+    EXPECT_EQ(awaitTask(MyUtilHttp::getHttpUrlFile(server.url(q("/big.xml")), false, 0, MyHttpAnswer::Catalogue)),
+              three);
+    EXPECT_EQ(awaitTask(MyUtilHttp::getHttpUrlFile(server.url(q("/big.xml")), false, 0, MyHttpAnswer::Image)), three);
 }
 
 TEST(MyUtilHttpCoding, EncodesValuesAsUriComponents)

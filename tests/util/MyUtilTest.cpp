@@ -4,7 +4,9 @@
 #include "util/MyUtil.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -239,6 +241,47 @@ TEST_F(ErrorLog, RecordsFollowTheLogFormat)
     // The fuzz build records no traces: then the message ends the record.
     const QString tail = bad.stackTrace().isEmpty() ? q("Bad module: ő") : q("Bad module: ő\n\n") + bad.stackTrace();
     EXPECT_TRUE(text.endsWith(tail)) << text.toStdString();
+}
+
+// The log is for its owner's eyes only and keeps to a size: past it, the
+// records so far become the one older file and the log starts anew.
+TEST_F(ErrorLog, TheLogIsPrivateAndRotatesAtItsSize)
+{
+    const auto privateMode = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const auto others =
+        QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
+    MyUtil::errorLog2(q("first"), q("one"), nullptr);
+    EXPECT_EQ(QFile::permissions(logPath) & (privateMode | others), privateMode);
+
+    // A log an older program left open to everyone is closed at its next record.
+    QFile::setPermissions(logPath, privateMode | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    MyUtil::errorLog2(q("second"), q("two"), nullptr);
+    EXPECT_EQ(QFile::permissions(logPath) & others, QFileDevice::Permissions());
+
+    const QString older = dir.filePath(q("errorlog.old.txt"));
+    {
+        QFile log(logPath);
+        ASSERT_TRUE(log.open(QIODevice::Append));
+        log.write(QByteArray(1024 * 1024, 'x'));
+    }
+    const qint64 full = QFileInfo(logPath).size();
+    MyUtil::errorLog2(q("third"), q("three"), nullptr);
+    EXPECT_EQ(QFileInfo(older).size(), full);
+    EXPECT_EQ(logText(), header(false, "third", "three"));
+    EXPECT_EQ(QFile::permissions(logPath) & others, QFileDevice::Permissions());
+
+    // Only one older file is kept.
+    {
+        QFile log(logPath);
+        ASSERT_TRUE(log.open(QIODevice::Append));
+        log.write(QByteArray(1024 * 1024, 'y'));
+    }
+    MyUtil::errorLog2(q("fourth"), q("four"), nullptr);
+    EXPECT_EQ(logText(), header(false, "fourth", "four"));
+    QFile kept(older);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(kept.readAll().contains("Title: third"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{q("errorlog.old.txt"), q("errorlog.txt")}));
 }
 
 TEST_F(ErrorLog, LogFallsBackToTheWorkingFolderUntilSet)

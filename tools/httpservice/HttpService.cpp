@@ -92,6 +92,7 @@ struct HttpService::Impl {
         qint64 declared = 0;
         int bytesPerSecond = 0;
         Clock::time_point next{};
+        bool repeat = false;
     };
 
     void runTimer()
@@ -127,9 +128,22 @@ struct HttpService::Impl {
     static ssize_t readSlices(void* cls, uint64_t pos, char* buf, size_t max)
     {
         auto* s = static_cast<Slices*>(cls);
-        if (pos >= static_cast<uint64_t>(s->body.size()))
-            return s->declared > s->body.size() ? MHD_CONTENT_READER_END_WITH_ERROR : MHD_CONTENT_READER_END_OF_STREAM;
-        size_t n = std::min<size_t>(max, static_cast<size_t>(s->body.size()) - pos);
+        const auto size = static_cast<uint64_t>(s->body.size());
+        uint64_t from = pos;
+        size_t n = 0;
+        if (s->repeat) {
+            if (size == 0 || (s->declared >= 0 && pos >= static_cast<uint64_t>(s->declared)))
+                return MHD_CONTENT_READER_END_OF_STREAM;
+            from = pos % size;
+            n = std::min<size_t>(max, size - from);
+            if (s->declared >= 0)
+                n = std::min<size_t>(n, static_cast<uint64_t>(s->declared) - pos);
+        } else {
+            if (pos >= size)
+                return s->declared > s->body.size() ? MHD_CONTENT_READER_END_WITH_ERROR
+                                                    : MHD_CONTENT_READER_END_OF_STREAM;
+            n = std::min<size_t>(max, size - pos);
+        }
         if (s->bytesPerSecond > 0) {
             const auto now = Clock::now();
             if (now < s->next)
@@ -137,7 +151,7 @@ struct HttpService::Impl {
             n = std::min<size_t>(n, static_cast<size_t>(std::max(1, s->bytesPerSecond / 10)));
             s->next = now + std::chrono::milliseconds(100);
         }
-        std::memcpy(buf, s->body.constData() + pos, n);
+        std::memcpy(buf, s->body.constData() + from, n);
         return static_cast<ssize_t>(n);
     }
 
@@ -146,9 +160,11 @@ struct HttpService::Impl {
     MHD_Response* build(MHD_Connection* connection, const Response& r)
     {
         MHD_Response* response = nullptr;
-        if (r.bytesPerSecond > 0 || r.declaredLength > r.body.size()) {
-            auto* s = new Slices{this, connection, r.body, std::max<qint64>(r.declaredLength, r.body.size()), r.bytesPerSecond, {}};
-            response = MHD_create_response_from_callback(static_cast<uint64_t>(s->declared), 64 * 1024, &readSlices, s, &freeSlices);
+        if (r.bytesPerSecond > 0 || r.declaredLength > r.body.size() || r.repeatBody) {
+            const qint64 declared = r.repeatBody ? r.declaredLength : std::max<qint64>(r.declaredLength, r.body.size());
+            auto* s = new Slices{this, connection, r.body, declared, r.bytesPerSecond, {}, r.repeatBody};
+            const uint64_t length = declared >= 0 ? static_cast<uint64_t>(declared) : MHD_SIZE_UNKNOWN;
+            response = MHD_create_response_from_callback(length, 64 * 1024, &readSlices, s, &freeSlices);
             if (!response)
                 delete s;
         } else {

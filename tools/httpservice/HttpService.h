@@ -58,6 +58,9 @@ public:
         int bytesPerSecond = 0;
         /// A Content-Length larger than the body, then the connection closes.
         qint64 declaredLength = -1;
+        /// The body sent again and again: up to declaredLength when that is
+        /// set, else without end (chunked), as a hostile server does.
+        bool repeatBody = false;
         /// Close the connection without answering.
         bool closeWithoutAnswer = false;
         void addHeader(const QByteArray& name, const QByteArray& value) { headers.append({name, value}); }
