@@ -244,6 +244,10 @@ public:
     /// and column are the program's own names.
     void moveRowId(const QString& table, const QString& column, qint64 oldId, qint64 newId);
 
+    /// Names an item whose rows a write changed, for the next announcement:
+    /// the store writes name theirs, the sync's import those it wrote.
+    void recordItem(int itemId);
+
 protected:
     struct DeferOpen {};
     /// For subclasses: fields only; the subclass constructor calls openAndPrepare
@@ -305,7 +309,6 @@ private:
     /// Notes a statement that changed rows of a user table; one that no
     /// store write describes counts the table's rows as unknown.
     void noteStatement(const QString& sql);
-    void recordItem(int itemId);
     /// Records the verses (book, chapter, verse, verse_end) a query returns;
     /// too many for one redraw count as unknown rows of table.
     void recordVerses(const QString& table, const QString& select, const QVariantList& params);

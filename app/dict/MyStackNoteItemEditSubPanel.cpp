@@ -141,6 +141,18 @@ void MyStackNoteItemEditSubPanel::followEntryMoves()
                 if (const auto editor = self->getEditor(); editor && editor->rowID == move.oldId)
                     editor->rowID = int(move.newId);
             }
+            // The sync wrote another text into the row: shown unchanged, the editor would store the old one again.
+            // Refilled after the listeners, as refilling listens afresh.
+            if (change.touchesUnknownRows(QStringLiteral("item_content")) &&
+                change.itemIds.contains(int(self->myDictParam.entryId)))
+                MyUtil::post([weak] {
+                    auto panel = std::static_pointer_cast<MyStackNoteItemEditSubPanel>(weak.lock());
+                    const auto editor = panel ? panel->getEditor() : nullptr;
+                    if (!editor || editor->rowID != panel->myDictParam.entryId || editor->changed)
+                        return;
+                    panel->isForceRefill = true;
+                    panel->fillDictWithThisId();
+                });
         });
 }
 

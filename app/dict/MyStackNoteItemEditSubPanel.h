@@ -35,7 +35,7 @@ private:
     void deleteEntry(int entryId, const QString& moduleCode);
     /// A new entry left as the New dialog made it (its date alone, nothing typed) goes again.
     void dropUntouchedNewEntry();
-    /// Follows the shown entry when the sync gives it a new id.
+    /// Follows the shown entry when the sync gives it a new id or writes its text.
     void followEntryMoves();
 
     MyUserDataEvents::Subscription m_entryMoves;

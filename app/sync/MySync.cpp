@@ -10,6 +10,7 @@
 #include "sync/MySyncDisplayThread.h"
 #include "sync/MySyncProtocol.h"
 #include "sync/MySyncTables.h"
+#include "sync/MySyncViews.h"
 
 #include "db/MyDictDbSQL.h"
 #include "db/MySysDataDbSQL.h"
@@ -22,10 +23,6 @@
 
 #include <limits>
 
-namespace {
-
-} // namespace
-
 MySync::MySync(MyVector<std::shared_ptr<MySyncTable>> tables, MySyncDisplayThread* runner)
     : syncTableV(std::move(tables)), displayThread(runner)
 {
@@ -37,6 +34,41 @@ MySync::MySync(MyVector<std::shared_ptr<MySyncTable>> tables, MySyncDisplayThrea
     dev_id = syncutil::toLong(property(QStringLiteral("DEV_ID"), QStringLiteral("0")));
     start_dev_id = dev_id;
     dev_up_id = syncutil::toLong(property(QStringLiteral("DEV_UP_ID"), QStringLiteral("0")));
+    start_dev_up_id = dev_up_id;
+}
+
+QString MySyncResult::getText() const
+{
+    const auto quoted = [](const QString& text) { return QStringLiteral("\u201C") + text + QStringLiteral("\u201D"); };
+    QStringList parts;
+    for (const MySyncKeptCopy& c : keptCopyV) {
+        if (c.copy.isEmpty())
+            parts << c.entry + QStringLiteral(": ") +
+                         syncviews::tr(
+                             QStringLiteral("changed_on_this_computer_and_on_another_one__both_versions_are_kept_"));
+        else
+            parts << quoted(c.entry) + QStringLiteral(": ") +
+                         syncviews::tr(
+                             c.thisComputers
+                                 ? QStringLiteral(
+                                       "replaced_by_the_text_of_another_computer__the_text_of_this_computer_is_kept_as")
+                                 : QStringLiteral("also_changed_on_another_computer__its_text_is_kept_as")) +
+                         QLatin1Char(' ') + quoted(c.copy) + QLatin1Char('.');
+    }
+    if (!skippedRowV.isEmpty()) {
+        // The first reasons tell what is wrong; a long list would only hide the rest of the report.
+        QStringList shown = skippedRowV.mid(0, 5);
+        if (skippedRowV.size() > 5)
+            shown << QStringLiteral("...");
+        parts << syncviews::tr(QStringLiteral("Rows_from_the_cloud_that_could_not_be_applied_were_left_out")) +
+                     QStringLiteral(": ") + QString::number(skippedRowV.size()) + QLatin1Char('\n') +
+                     shown.join(QLatin1Char('\n'));
+    }
+    if (cloudCounts)
+        parts << syncviews::tr(QStringLiteral(
+                     "The_synchronized_data_stored_in_the_cloud_was_replaced_by_the_data_of_this_computer")) +
+                     QLatin1Char(':') + syncviews::countLines(*cloudCounts);
+    return parts.join(QStringLiteral("\n\n"));
 }
 
 QString MySync::property(const QString& name, const QString& def)
@@ -110,6 +142,8 @@ QCoro::Task<> MySync::sync(bool fullUpload)
     bool restarted = false;
     if (!co_await connectAndPrepare(fullUpload, restarted) || restarted)
         co_return;
+    if (!co_await keepOtherComputersTexts())
+        co_return;
     if (!co_await reserveIds())
         co_return;
     const bool marked = markChanges();
@@ -121,7 +155,8 @@ QCoro::Task<> MySync::sync(bool fullUpload)
         co_return;
     if (!co_await uploadRows())
         co_return;
-    co_await download();
+    if (co_await download() && start_dev_up_id == DEV_UP_ID_RESTORE_WITH_DELETE_SYNC)
+        result.cloudCounts = uploadedCounts;
 }
 
 QCoro::Task<bool> MySync::connectAndPrepare(bool fullUpload, bool& restarted)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sync/MySyncCopies.h"
 #include "sync/MySyncTable.h"
 #include "sync/MySyncUtil.h"
 
@@ -14,6 +15,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -57,6 +59,21 @@ struct MySyncAnswer {
     QString getErrors() const { return errorV.join(QLatin1Char('\n')); }
 };
 
+/// What a run has to tell the user beyond its progress.
+struct MySyncResult {
+    /// Texts kept as copies beside the rows that replaced them.
+    QList<MySyncKeptCopy> keptCopyV;
+    /// Why each downloaded row that could not be applied was left out.
+    QStringList skippedRowV;
+    /// After the cloud's data was deleted: the rows it holds now, this
+    /// computer's uploaded again, by short table name.
+    std::optional<MyHashMap<QString, qint64>> cloudCounts;
+
+    bool isEmpty() const { return keptCopyV.isEmpty() && skippedRowV.isEmpty() && !cloudCounts; }
+    /// The report, one paragraph for each kind; empty when there is nothing to tell.
+    QString getText() const;
+};
+
 /// One synchronisation run of the synchronised tables with the sync service:
 /// connect, special modes, the local-data question, id reservation, marking,
 /// upload of deletions and rows, and the paged download.
@@ -74,6 +91,9 @@ public:
     /// failed request (MyIOException) and a failing statement outside the
     /// marking step reach the caller.
     QCoro::Task<> sync(bool fullUpload = false);
+
+    /// What the run has to tell once it ended.
+    const MySyncResult& getResult() const { return result; }
 
     /// Rows of each table by short name, in list order.
     MyHashMap<QString, qint64> getLocalTablesCount();
@@ -95,6 +115,8 @@ public:
     /// The literal taken apart for a statement: text literals re-quoted, the
     /// other forms as they came; nullopt when it is not exactly one literal.
     static std::optional<QString> checkedLiteral(const QString& literal);
+    /// The value a literal of the row form stands for; nullopt when it is not exactly one literal.
+    static std::optional<QVariant> literalValue(const QString& literal);
 
 private:
     // ---- State of the run ----
@@ -105,9 +127,14 @@ private:
     qint64 dev_id = 0;
     qint64 start_dev_id = 0;
     qint64 dev_up_id = 0;
+    /// The position as read at construction: rows written after it are this computer's changes.
+    qint64 start_dev_up_id = 0;
     qint64 server_up_id = 0;
     std::optional<QString> server_up_id_random;
     MySyncDisplayThread* displayThread = nullptr;
+    MySyncResult result;
+    /// Rows uploaded in this run, by short table name.
+    MyHashMap<QString, qint64> uploadedCounts;
 
     void event(const QString& name, const QString& value = QString(), const MySyncTable* table = nullptr);
     void showError(const QString& text);
@@ -120,7 +147,17 @@ private:
     bool markChanges();
     QCoro::Task<bool> uploadDeletions();
     QCoro::Task<bool> uploadRows();
+    /// Sends DOWNLOAD requests, page after page, handing each answer to page;
+    /// false when an answer is an error (shown).
+    QCoro::Task<bool> downloadPages(const std::function<void(const MySyncAnswer&)>& page);
+    /// Before this computer's changes overwrite the cloud's rows: the rows
+    /// another computer changed too are kept as copies, uploaded in this run.
+    QCoro::Task<bool> keepOtherComputersTexts();
+    bool hasChangesHere() const;
     QCoro::Task<bool> download();
+    /// The key condition of a downloaded row (" WHERE ..."), for a row that passed checkRow.
+    static QString whereOf(const ImportRow& row, const MySyncTable& table);
+    static MySyncCopies::Version versionOf(const ImportRow& row, const MySyncTable& table);
     std::shared_ptr<MySyncTable> findTable(const QString& shortName) const;
     /// Why a downloaded row cannot be applied; empty when it can.
     QString checkRow(const ImportRow& row, const MySyncTable* table) const;

@@ -121,6 +121,7 @@ QCoro::Task<> MySyncDisplayThread::run()
         tables.fixItemInconsistency();
         MySync sync(tables.syncTableV, this);
         co_await sync.sync();
+        result = sync.getResult();
     } catch (const MyIOException& e) {
         ioFailure = true;
         ioText = e.message();
@@ -138,6 +139,9 @@ QCoro::Task<> MySyncDisplayThread::run()
     } else if (failure) {
         showTitled(failure);
     }
+    // Told even after an automatic run: a text kept elsewhere, or one left out, is the user's to know.
+    if (!result.isEmpty())
+        MyUtil::msgError2(MyUtil::fordit(syncutil::title()), result.getText());
 }
 
 void MySyncDisplayThread::displayMessage(const QString&, const QString& operation, const QString& text,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sync/MySync.h"
+
 #include "util/MyHashMap.h"
 
 #include <QString>
@@ -17,6 +19,8 @@ public:
 
     /// A run started by the automatic check reports a failed connection only briefly.
     bool silent = false;
+    /// What the last run had to tell (copies kept, rows left out, the cloud replaced).
+    MySyncResult result;
 
     /// The runner whose sync is in progress, or null.
     static inline MySyncDisplayThread* runningSyncThread = nullptr;

@@ -199,12 +199,18 @@ std::shared_ptr<View> MySyncDeleteDialogBase::layout_sync_delete()
     m_emailTextView = syncviews::label(QStringLiteral("emailTextView"),
                                        syncviews::tr(QStringLiteral("E_mail")) + QStringLiteral(": ") + email, 0, true);
     m_emailTextView->setVisibility(m_cloud && !email.isEmpty() ? View::VISIBLE : View::GONE);
+    // What the run does: the cloud is emptied and this computer's data goes up again.
+    auto replacedTextView = syncviews::label(
+        QStringLiteral("replacedTextView"),
+        syncviews::tr(QStringLiteral("The_data_stored_in_the_cloud_is_deleted_at_the_next_synchronization_and_replaced_"
+                                     "by_the_data_stored_on_this_computer_")));
+    replacedTextView->setVisibility(m_cloud ? View::VISIBLE : View::GONE);
     m_codeTextView = syncviews::label(QStringLiteral("codeTextView"), m_code, 18, true);
     m_codeEditText = syncviews::field(QStringLiteral("codeEditText"));
     m_codeEditText->keyboardType = TextInputType::Number;
     m_content = syncviews::column(
         QStringLiteral("syncDeleteLayout"),
-        {heading, m_emailTextView,
+        {heading, m_emailTextView, replacedTextView,
          syncviews::label(QStringLiteral("warningTextView"),
                           syncviews::tr(QStringLiteral("This_operation_can_not_be_undone__Are_you_sure_to_continue_"))),
          syncviews::label(QStringLiteral("captchaTextView"),

@@ -168,20 +168,11 @@ std::shared_ptr<View> MySyncAskStartDialog::layout_sync_ask_start()
 {
     if (m_content)
         return m_content;
-    const auto lines = [](const MyHashMap<QString, qint64>& counts) {
-        const std::pair<const char*, const char*> kinds[] = {
-            {"Note", "NOTE_I"}, {"Commentary", "CMT_I"}, {"Verse list", "BM_IV"}, {"Highlight", "HL_IH"}};
-        QString text;
-        for (const auto& [label, table] : kinds)
-            text += QStringLiteral("\n- ") + syncviews::tr(QLatin1String(label)) + QStringLiteral(": ") +
-                    QString::number(getCount(counts, QLatin1String(table))) + QLatin1Char(' ') + syncviews::tr(QStringLiteral("row(s)"));
-        return text;
-    };
     m_syncInfoTextView = syncviews::label(QStringLiteral("syncInfoTextView"),
                                           syncviews::tr(QStringLiteral("Locally stored data")) + QStringLiteral(": ") +
-                                              lines(m_localCounts) + QStringLiteral("\n\n") +
+                                              syncviews::countLines(m_localCounts) + QStringLiteral("\n\n") +
                                               syncviews::tr(QStringLiteral("Synchronized data stored in the cloud")) +
-                                              QStringLiteral(":") + lines(m_cloudCounts),
+                                              QStringLiteral(":") + syncviews::countLines(m_cloudCounts),
                                           14);
     const QString duplication = QStringLiteral(" (") + syncviews::tr(QStringLiteral("It may cause data duplication")) + QStringLiteral(")");
     m_preserveLocalRadioButton = radio(QStringLiteral("preserveLocalRadioButton"),

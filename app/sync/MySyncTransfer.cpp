@@ -9,6 +9,9 @@
 #include "db/MyDictDbSQL.h"
 #include "db/MySysDataDbSQL.h"
 #include "prgutil/AppUtil.h"
+#include "stackpanel/AppUIUtil.h"
+#include "stackpanel/MyDictPanelInterface.h"
+#include "stackpanel/MyPanels.h"
 #include "util/MyHTMLParser.h"
 #include "util/MyUtil.h"
 #include "util/MyUtilBase64.h"
@@ -230,6 +233,22 @@ std::optional<QString> MySync::checkedLiteral(const QString& literal)
     return MyDbSQL::quote2(inner);
 }
 
+std::optional<QVariant> MySync::literalValue(const QString& literal)
+{
+    const auto checked = checkedLiteral(literal);
+    if (!checked)
+        return std::nullopt;
+    if (*checked == QLatin1String("null"))
+        return QVariant();
+    if (checked->startsWith(QLatin1Char('\'')))
+        return QVariant(checked->mid(1, checked->size() - 2).replace(QLatin1String("''"), QLatin1String("'")));
+    if (checked->startsWith(QLatin1Char('x'), Qt::CaseInsensitive))
+        return QVariant(QByteArray::fromHex(checked->mid(2, checked->size() - 3).toLatin1()));
+    if (checked->contains(QLatin1Char('.')))
+        return QVariant(checked->toDouble());
+    return QVariant(checked->toLongLong());
+}
+
 // ---- Upload ----
 
 QCoro::Task<bool> MySync::uploadDeletions()
@@ -301,6 +320,7 @@ QCoro::Task<bool> MySync::uploadRows()
             if (!batch.isEmpty())
                 batch += QLatin1Char('|');
             batch += MyUtilBase64::officialStringToBase64(getRowForm(*table, rows.rows.at(r)));
+            uploadedCounts.put(table->shortTableName, uploadedCounts.get(table->shortTableName) + 1);
             if (batch.size() > 39999 || (lastTable && r == rows.rowCount() - 1)) {
                 if (!co_await send(syncutil::num(r + 1) + QLatin1Char('/') + syncutil::num(rows.rowCount())))
                     co_return false;
@@ -342,20 +362,41 @@ QString MySync::checkRow(const ImportRow& row, const MySyncTable* table) const
     return QString();
 }
 
+QString MySync::whereOf(const ImportRow& row, const MySyncTable& table)
+{
+    QStringList condition;
+    for (int i = 0; i < row.columnV.size(); ++i) {
+        const QString column = table.findColumn(row.columnV.at(i));
+        if (!table.isUniqueColumn(column))
+            continue;
+        const QString value = *checkedLiteral(row.sqlValueV.at(i));
+        condition << (value == QLatin1String("null") ? column + QStringLiteral(" is null")
+                                                     : column + QLatin1Char('=') + value);
+    }
+    return QStringLiteral(" WHERE ") + condition.join(QStringLiteral(" and "));
+}
+
+MySyncCopies::Version MySync::versionOf(const ImportRow& row, const MySyncTable& table)
+{
+    MySyncCopies::Version version;
+    for (int i = 0; i < row.columnV.size(); ++i)
+        version.insert(table.findColumn(row.columnV.at(i)).toLower(),
+                       literalValue(row.sqlValueV.at(i)).value_or(QVariant()));
+    return version;
+}
+
 void MySync::applyRow(const ImportRow& row, const MySyncTable& table)
 {
-    QStringList assignments, names, values, condition;
+    QStringList assignments, names, values;
     for (int i = 0; i < row.columnV.size(); ++i) {
         const QString column = table.findColumn(row.columnV.at(i));
         const QString value = *checkedLiteral(row.sqlValueV.at(i));
         names << column;
         values << value;
-        if (table.isUniqueColumn(column))
-            condition << (value == QLatin1String("null") ? column + QStringLiteral(" is null") : column + QLatin1Char('=') + value);
-        else
+        if (!table.isUniqueColumn(column))
             assignments << column + QLatin1Char('=') + value;
     }
-    const QString where = QStringLiteral(" WHERE ") + condition.join(QStringLiteral(" and "));
+    const QString where = whereOf(row, table);
     MyDictDbSQL& db = *table.db;
     if (row.del) {
         db.execSQL(QStringLiteral("DELETE FROM ") + table.tableName + where);
@@ -372,12 +413,9 @@ void MySync::applyRow(const ImportRow& row, const MySyncTable& table)
     }
 }
 
-QCoro::Task<bool> MySync::download()
+QCoro::Task<bool> MySync::downloadPages(const std::function<void(const MySyncAnswer&)>& page)
 {
     QString lastShort, lastUnique;
-    qint64 total = 0;
-    QSet<const MySyncTable*> reported;
-    QSet<MyDictDbSQL*> touched;
     for (;;) {
         auto keys = runKeys({{QStringLiteral("programtype"), QString()}});
         if (!lastUnique.isEmpty()) {
@@ -389,21 +427,74 @@ QCoro::Task<bool> MySync::download()
             showError(answer.getErrors());
             co_return false;
         }
-        total += answer.importRowV.size();
-
-        // The whole page is checked before any of it is written, so an answer
-        // that is partly nonsense leaves the local rows as they were.
-        QList<std::shared_ptr<MySyncTable>> tables;
-        for (const ImportRow& row : answer.importRowV) {
-            auto table = findTable(row.short_table);
-            const QString problem = checkRow(row, table.get());
-            if (!problem.isEmpty()) {
-                showError(problem);
-                co_return false;
-            }
-            tables << table;
+        page(answer);
+        // The keys of the page's last row, applied or left out: the next page goes on after it.
+        if (!answer.importRowV.isEmpty()) {
+            lastShort = answer.importRowV.last().short_table;
+            lastUnique = answer.importRowV.last().unique;
         }
+        if (!answer.import_mustcontinue)
+            co_return true;
+    }
+}
 
+bool MySync::hasChangesHere() const
+{
+    for (const auto& table : syncTableV) {
+        const QVariant count =
+            table->db->queryValue(QStringLiteral("SELECT count(*) FROM ") + table->tableName +
+                                  QStringLiteral(" WHERE mod_dev_id <> 0 and (mod_up_id = 0 or mod_up_id > ") +
+                                  syncutil::num(dev_up_id) + QLatin1Char(')'));
+        if (count.toLongLong() > 0)
+            return true;
+    }
+    return false;
+}
+
+QCoro::Task<bool> MySync::keepOtherComputersTexts()
+{
+    // Only a device in step with the cloud uploads over rows another one changed;
+    // new rows (no service-wide id yet) meet nothing there.
+    if (dev_up_id <= 0 || !hasChangesHere())
+        co_return true;
+    MySyncCopies copies;
+    const bool answered = co_await downloadPages([&](const MySyncAnswer& answer) {
+        for (const ImportRow& row : answer.importRowV) {
+            const auto table = findTable(row.short_table);
+            // A deleted row comes back with this computer's upload; a bad one is told by the download.
+            if (row.del || !checkRow(row, table.get()).isEmpty())
+                continue;
+            const auto here = MySyncCopies::stored(*table, whereOf(row, *table));
+            if (!here || here->value(QStringLiteral("mod_dev_id")).toLongLong() == 0 ||
+                !MySyncCopies::changedHere(*here, dev_up_id))
+                continue;
+            const auto theirs = versionOf(row, *table);
+            // This computer's own earlier upload coming back is no other computer's text.
+            if (theirs.value(QStringLiteral("mod_dev_id")).toLongLong() == dev_id)
+                continue;
+            if (MySyncCopies::differs(*here, theirs))
+                copies.plan(*table, theirs, false);
+        }
+    });
+    if (!answered)
+        co_return false;
+    result.keptCopyV << copies.write();
+    co_return true;
+}
+
+QCoro::Task<bool> MySync::download()
+{
+    qint64 total = 0;
+    QSet<const MySyncTable*> reported;
+    QSet<MyDictDbSQL*> touched;
+    QSet<QString> applied;
+    // This computer's texts that downloaded rows replace; written once no page can land on their ids.
+    MySyncCopies copies;
+    // Text typed since the run began is stored first, so it counts as a change made here.
+    if (AppUIUtil::myPanels().notePanel)
+        MyDictPanelInterface::instance().saveNoteContent(false);
+    const bool answered = co_await downloadPages([&](const MySyncAnswer& answer) {
+        total += answer.importRowV.size();
         MyDictDbSQL* current = nullptr;
         const auto commitCurrent = [&current] {
             if (current)
@@ -413,9 +504,15 @@ QCoro::Task<bool> MySync::download()
         try {
             for (int i = 0; i < answer.importRowV.size(); ++i) {
                 const ImportRow& row = answer.importRowV.at(i);
-                const MySyncTable& table = *tables.at(i);
                 if (i == 0)
                     event(QStringLiteral("DOWNLOAD"), syncutil::num(total));
+                const auto found = findTable(row.short_table);
+                // One bad row must not hold up the account's other rows, now or at any later sync.
+                if (const QString problem = checkRow(row, found.get()); !problem.isEmpty()) {
+                    result.skippedRowV << problem;
+                    continue;
+                }
+                const MySyncTable& table = *found;
                 if (!reported.contains(&table)) {
                     reported.insert(&table);
                     event(QStringLiteral("CHANGEDTABLE"), table.tableName, &table);
@@ -426,9 +523,19 @@ QCoro::Task<bool> MySync::download()
                     current->beginTransaction();
                     touched.insert(current);
                 }
-                lastShort = row.short_table;
-                lastUnique = row.unique;
+                const QString where = whereOf(row, table);
+                const QString key = table.shortTableName + where;
+                if (!row.del && !applied.contains(key)) {
+                    const auto here = MySyncCopies::stored(table, where);
+                    if (here && MySyncCopies::changedHere(*here, start_dev_up_id) &&
+                        MySyncCopies::differs(*here, versionOf(row, table)))
+                        copies.plan(table, *here, true);
+                }
+                applied.insert(key);
                 applyRow(row, table);
+                // An editor that shows the text follows what the announcement names.
+                if (!row.del && table.tableName.compare(QLatin1String("item_content"), Qt::CaseInsensitive) == 0)
+                    table.db->recordItem(int(syncutil::toLong(row.unique)));
             }
             commitCurrent();
         } catch (...) {
@@ -444,9 +551,10 @@ QCoro::Task<bool> MySync::download()
         // Rows written behind the stores' backs: their cached ids and counts are stale.
         for (MyDictDbSQL* db : touched)
             db->initCache();
-        if (!answer.import_mustcontinue)
-            break;
-    }
+    });
+    if (!answered)
+        co_return false;
+    result.keptCopyV << copies.write();
     dev_up_id = server_up_id;
     storeProperty(QStringLiteral("DEV_UP_ID"), syncutil::num(dev_up_id));
     event(QStringLiteral("END"));

@@ -19,6 +19,17 @@ namespace syncviews {
 
 QString tr(const QString& key) { return MyUtil::fordit2(key); }
 
+QString countLines(const MyHashMap<QString, qint64>& counts)
+{
+    const std::pair<const char*, const char*> kinds[] = {
+        {"Note", "NOTE_I"}, {"Commentary", "CMT_I"}, {"Verse list", "BM_IV"}, {"Highlight", "HL_IH"}};
+    QString text;
+    for (const auto& [label, table] : kinds)
+        text += QStringLiteral("\n- ") + tr(QLatin1String(label)) + QStringLiteral(": ") +
+                QString::number(counts.get(QLatin1String(table))) + QLatin1Char(' ') + tr(QStringLiteral("row(s)"));
+    return text;
+}
+
 std::shared_ptr<TextView> label(const QString& id, const QString& text, double size, bool bold)
 {
     auto view = std::make_shared<TextView>();

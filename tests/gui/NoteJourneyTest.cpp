@@ -544,8 +544,14 @@ TEST_F(NoteJourney, TheNoteEditorSavesUnderTheSaveIcon)
 #include "sync/MyRegLoginStore.h"
 #include "sync/MyRegWeb.h"
 #include "sync/MySyncConfig.h"
+#include "sync/MySync.h"
 #include "sync/MySyncDisplayThread.h"
+#include "sync/MySyncTables.h"
+#include "uiutil/MyErrorDialog.h"
 #include "util/MyTestSupport.h"
+#include "util/MyUtilBase64.h"
+
+#include <QRegularExpression>
 
 #include <QTemporaryDir>
 
@@ -560,6 +566,7 @@ protected:
         MySyncDisplayThread::resetForTests();
         MyRegLoginStore::reset();
         NoteTyping::TearDown();
+        MyErrorDialog::reset();
     }
 
     /// A new account on a fresh sync server, then one run as the menu starts it.
@@ -582,6 +589,58 @@ protected:
         awaitTask(runner.run());
         settle(300);
     }
+
+    /// The other computer, a device of its own at the server, stores a text for the commentary entry.
+    void otherComputerWrites(int itemId, const QString& html)
+    {
+        const auto ask = [this](SyncServer::Fields f) {
+            f.insert("code", "prgsync");
+            return QString::fromUtf8(server->answer(f));
+        };
+        const auto element = [](const QString& answer, const char* name) {
+            const QRegularExpression e(QStringLiteral("<%1>([^<]*)</%1>").arg(QLatin1String(name)));
+            return e.match(answer).captured(1);
+        };
+        const QString connected = ask({{"operation", "CONNECT"},
+                                       {"email", "reader@example.org"},
+                                       {"pwbc", MyRegLoginStore::get().toUtf8()},
+                                       {"dev_id", otherDevice.toUtf8()},
+                                       {"dev_up_id", "0"},
+                                       {"all_short_table_names", "CMT_IC"}});
+        otherDevice = element(connected, "dev_id");
+        const QString upId = element(connected, "server_up_id");
+        ASSERT_FALSE(upId.isEmpty()) << connected.toStdString();
+        MySyncTables tables;
+        for (const auto& table : tables.syncTableV)
+            if (table->shortTableName == QLatin1String("CMT_IC")) {
+                const QString form =
+                    MySync::getRowForm(*table, {qint64(itemId), html, upId.toLongLong(), otherDevice.toLongLong()});
+                const QString uploaded =
+                    ask({{"operation", "UPLOAD"},
+                         {"server_up_id", upId.toUtf8()},
+                         {"server_up_id_random", element(connected, "server_up_id_random").toUtf8()},
+                         {"xml_data", MySync::encodeBatch(MyUtilBase64::officialStringToBase64(form)).toUtf8()}});
+                ASSERT_FALSE(uploaded.contains(QLatin1String("error"))) << uploaded.toStdString();
+            }
+    }
+
+    /// The sync started from the drawer's menu; waits until it has ended.
+    void syncFromTheMenu()
+    {
+        const int downloads = server->operationCount(QStringLiteral("DOWNLOAD"));
+        openDrawerEntry(QStringLiteral("Synchronization"));
+        click(find(QStringLiteral("alertButton2")));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return server->operationCount(QStringLiteral("DOWNLOAD")) > downloads &&
+                       !MySyncDisplayThread::isRunning();
+            },
+            15000))
+            << "the sync does not end";
+        settle(800);
+    }
+
+    QString otherDevice = QStringLiteral("0");
 
     static int commentaryIdOfJn12()
     {
@@ -652,6 +711,57 @@ TEST_F(NoteSync, ANoteDeletedBehindTheEditorIsReportedAndLeavesLastUsed)
     settle(300);
     errors.clear();
     EXPECT_EQ(shownLabelStarting(QStringLiteral("* Jn 1:2")), nullptr) << "the deleted note is still offered";
+}
+
+// Two computers change one note: the other computer's text reaches the cloud first, this one's is in
+// the open editor. The sync keeps this computer's text in the note, the other one's beside it, and says
+// so; a later change of the other computer shows in the open editor.
+TEST_F(NoteSync, TwoComputersChangeOneNoteAndBothTextsStay)
+{
+    openNewNote();
+    typeKeys(QStringLiteral("Grace"));
+    pressKey(Qt::CTRL | Qt::Key_S);
+    firstSync();
+    ASSERT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+    const int id = commentaryIdOfJn12();
+    otherComputerWrites(id, QStringLiteral("<p>Written on the other computer</p>"));
+
+    shownEditor()->setFocus();
+    pressKey(Qt::CTRL | Qt::Key_End);
+    typeKeys(QStringLiteral(" and truth"));
+    MyErrorDialog::install();
+    syncFromTheMenu();
+    ASSERT_TRUE(top() && top()->objectName() == QLatin1String("MyErrorDialog")) << "the sync says nothing";
+    const QString told = dialogText();
+    EXPECT_TRUE(told.contains(tr("also_changed_on_another_computer__its_text_is_kept_as"))) << told.toStdString();
+    shotTo(shotFolder(), QStringLiteral("sync-conflict-told"));
+    click(find<QWidget>(QStringLiteral("alertButton0"), top()));
+    settle(400);
+    EXPECT_TRUE(editorText().contains(QStringLiteral("Grace and truth"))) << editorText().toStdString();
+
+    // This computer's text stays the verse's commentary; the other one is a note named as its earlier version.
+    auto db = std::dynamic_pointer_cast<MyDictDbSQL>(MyDbUtil::getDictDb(QStringLiteral("MyCommentary")));
+    ASSERT_TRUE(db);
+    EXPECT_TRUE(storedNote(43, 1, 2) && storedNote(43, 1, 2)->contains(QStringLiteral("Grace and truth")));
+    EXPECT_EQ(
+        db->queryValue(QStringLiteral("SELECT count(*) FROM commentary WHERE book = 43 AND chapter = 1 AND verse = 2"))
+            .toInt(),
+        1);
+    const auto notes = AppUtil::getNoteDb()->queryRows(
+        QStringLiteral("SELECT i.name, t.data FROM item i JOIN item_content t ON t.item_id = i.id"));
+    ASSERT_EQ(notes.rowCount(), 1);
+    EXPECT_TRUE(notes.value(0, 0).toString().startsWith(QStringLiteral("Jn 1:2 (") + tr("earlier_version")))
+        << notes.value(0, 0).toString().toStdString();
+    EXPECT_TRUE(notes.value(0, 1).toString().contains(QStringLiteral("Written on the other computer")));
+    EXPECT_TRUE(told.contains(notes.value(0, 0).toString())) << told.toStdString();
+
+    // The other computer changes the note again; this one did not: the open editor shows the new text.
+    otherComputerWrites(commentaryIdOfJn12(), QStringLiteral("<p>Changed again over there</p>"));
+    syncFromTheMenu();
+    EXPECT_TRUE(editorText().contains(QStringLiteral("Changed again over there"))) << editorText().toStdString();
+    EXPECT_FALSE(top() && top()->objectName() == QLatin1String("MyErrorDialog")) << dialogText().toStdString();
+    EXPECT_EQ(AppUtil::getNoteDb()->queryValue(QStringLiteral("SELECT count(*) FROM item")).toInt(), 1)
+        << "a change of the other computer alone is no conflict";
 }
 
 } // namespace gui

@@ -985,12 +985,17 @@ TEST(ServerStore, AnOlderDatabaseKeepsItsAccountsAndRows)
          QStringLiteral("INSERT INTO row VALUES (1, 'NOTE_I', '2', 1, 'gone', 2, 1)")});
     SyncServer server(database);
     EXPECT_EQ(server.store().value(QStringLiteral("SELECT value FROM meta WHERE name = 'schema'")).toString(),
-              QStringLiteral("3"));
+              QStringLiteral("4"));
     const int formBytes = int(form.toUtf8().size());
+    // A deleted row keeps only its key.
+    const QByteArray deleted = SyncServerStore::deletedForm(QStringLiteral("NOTE_I"), QStringLiteral("2"));
+    EXPECT_EQ(server.store().value(QStringLiteral("SELECT form FROM row WHERE unique_code = '2'")).toByteArray(),
+              deleted);
     EXPECT_EQ(server.store().value(QStringLiteral("SELECT form_bytes FROM row WHERE unique_code = '1'")).toInt(),
               formBytes);
     EXPECT_EQ(server.store().value(QStringLiteral("SELECT used_rows FROM account")).toInt(), 2);
-    EXPECT_EQ(server.store().value(QStringLiteral("SELECT used_bytes FROM account")).toInt(), formBytes + 4);
+    EXPECT_EQ(server.store().value(QStringLiteral("SELECT used_bytes FROM account")).toInt(),
+              formBytes + deleted.size());
     // The composed spelling finds the account, and its old password still opens it.
     const QString login =
         QString::fromUtf8(server.answer({{"code", "prgreg"},

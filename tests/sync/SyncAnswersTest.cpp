@@ -147,7 +147,6 @@ protected:
 TEST_F(BrokenAnswers, ANonsenseAnswerShowsAnErrorAndLeavesTheRowsAlone)
 {
     using Fault = SyncServer::Fault;
-    const QString row = QStringLiteral("<c n=\"id\">1</c><c n=\"name\">'x'); DELETE FROM item; --</c><short_table>NOTE_I</short_table><unique>1</unique>");
     const QByteArray oversized = "<dev_id>3</dev_id><xml_data>" + QByteArray(64 * 1024, 'A') + "</xml_data>";
     struct Case {
         const char* name;
@@ -180,13 +179,6 @@ TEST_F(BrokenAnswers, ANonsenseAnswerShowsAnErrorAndLeavesTheRowsAlone)
          "outside the ids"},
         {"refused upload", "UPLOAD", {"<error error=\"disk full\"/>"}, "disk full"},
         {"row not base64", "DOWNLOAD", {"<xml_data>%%%</xml_data>"}, "Base64"},
-        {"unknown table",
-         "DOWNLOAD",
-         {("<xml_data>" + b64(QStringLiteral("<c n=\"id\">1</c><short_table>XX_I</short_table><unique>1</unique>")) +
-           "</xml_data>")
-              .toUtf8()},
-         "missing short_table"},
-        {"smuggled SQL", "DOWNLOAD", {("<xml_data>" + b64(row) + "</xml_data>").toUtf8()}, "not one literal"},
         {"cut download", "DOWNLOAD", {{}, true}, "internet connection"},
         {"server failure page", "DOWNLOAD", {"<b>Fatal error</b>: in sync.php"}, "internet connection"},
         // Over the cap of a sync answer (64 KiB here).
@@ -232,5 +224,37 @@ TEST_F(BrokenAnswers, ANonsenseAnswerShowsAnErrorAndLeavesTheRowsAlone)
     errors.clear();
     sync();
     EXPECT_EQ(errors, QStringList());
+    EXPECT_EQ(notes(), (QStringList{QStringLiteral("Grace|changed on B"), QStringLiteral("New on A|waiting")}));
+}
+
+TEST_F(BrokenAnswers, ABadRowIsLeftOutAndTheRestOfThePageApplied)
+{
+    // Rows another device wrote into the cloud that are no rows, stored after B's change.
+    const char* const bad[][2] = {
+        {"NOTE_I", "<c n=\"id\">77</c><c n=\"name\">'x'); DELETE FROM item; "
+                   "--</c><short_table>NOTE_I</short_table><unique>77</unique>"},
+        {"NOTE_IC",
+         "<c n=\"item_id\">78</c><c n=\"no_such_column\">1</c><short_table>NOTE_IC</short_table><unique>78</unique>"},
+        {"XX_I", "<c n=\"id\">79</c><short_table>XX_I</short_table><unique>79</unique>"},
+    };
+    for (const auto& [table, form] : bad) {
+        server->store().exec(QStringLiteral("UPDATE account SET seq = seq + 1"));
+        server->store().exec(
+            QStringLiteral("INSERT INTO row (account_id, short_table, unique_code, deleted, form, seq, run_up_id)"
+                           " SELECT id, ?, ?, 0, ?, seq, 0 FROM account"),
+            {QString::fromLatin1(table), QString::fromLatin1(table).toLower(), QString::fromLatin1(form)});
+    }
+    sync();
+    EXPECT_EQ(notes(), (QStringList{QStringLiteral("Grace|changed on B"), QStringLiteral("New on A|waiting")}));
+    ASSERT_EQ(errors.size(), 1) << errors.join(QLatin1Char('\n')).toStdString();
+    for (const char* told :
+         {"could not be applied were left out: 3", "not one literal", "unknown column", "missing short_table"})
+        EXPECT_TRUE(errors.first().contains(QLatin1String(told))) << told << "\n" << errors.first().toStdString();
+    // The next run starts after them.
+    errors.clear();
+    sync();
+    EXPECT_EQ(errors, QStringList());
+    use(b);
+    sync();
     EXPECT_EQ(notes(), (QStringList{QStringLiteral("Grace|changed on B"), QStringLiteral("New on A|waiting")}));
 }

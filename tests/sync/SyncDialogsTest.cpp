@@ -368,6 +368,15 @@ TEST_F(SyncShellTest, BothDeletionsNeedTheirCode)
         click(QLatin1String(c.button));
         ASSERT_EQ(topName(), QLatin1String(c.dialog));
         EXPECT_EQ(shown(QStringLiteral("emailTextView")), c.emailShown);
+        // The cloud's deletion says what the next sync makes of it.
+        EXPECT_EQ(shown(QStringLiteral("replacedTextView")), c.emailShown);
+        if (c.emailShown) {
+            EXPECT_EQ(
+                textOf(QStringLiteral("replacedTextView")),
+                QStringLiteral(
+                    "The data stored in the cloud is deleted at the next synchronization and replaced by the data "
+                    "stored on this computer."));
+        }
         const QString code = textOf(QStringLiteral("codeTextView"));
         ASSERT_EQ(code.size(), 4);
         const int first = code.toInt();

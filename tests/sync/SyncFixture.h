@@ -47,7 +47,8 @@ protected:
         });
         if (!SyncTestDatabase::missing().isEmpty())
             GTEST_SKIP() << SyncTestDatabase::missing().toStdString();
-        server = std::make_unique<SyncServer>(SyncTestDatabase::fresh(serverDir.path()));
+        serverDatabase = SyncTestDatabase::fresh(serverDir.path());
+        server = std::make_unique<SyncServer>(serverDatabase);
         ASSERT_TRUE(server->listen());
         MySyncConfig::setBaseUrlOverride(server->baseUrl());
         use(a);
@@ -139,6 +140,8 @@ protected:
 
     FakeNativeServices services;
     QTemporaryDir a, b, serverDir;
+    /// Where the server keeps its state: an SQLite file or a PostgreSQL URI.
+    QString serverDatabase;
     std::unique_ptr<SyncServer> server;
     QStringList errors;
 };

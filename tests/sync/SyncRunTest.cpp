@@ -1,14 +1,28 @@
 #include "SyncFixture.h"
 
+#include "bible/VerseParam.h"
 #include "sync/MySync.h"
 #include "sync/MySyncTables.h"
 #include "util/MyClock.h"
 
 #include "support/VirtualClock.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
+#include <functional>
+
 namespace {
+
+/// The texts with the time a copy was kept left out.
+QStringList withoutDates(QStringList texts)
+{
+    static const QRegularExpression date(QStringLiteral(", \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d\\)"));
+    for (QString& t : texts)
+        t.replace(date, QStringLiteral(", \u2026)"));
+    texts.sort();
+    return texts;
+}
 
 /// A first device with an account and one synchronised note.
 class TwoDevices : public SyncTest {
@@ -106,10 +120,43 @@ TEST_F(TwoDevices, ADeletionPropagates)
     EXPECT_EQ(errors, QStringList());
 }
 
+TEST_F(TwoDevices, ADeletedNoteLeavesNoTextOnTheServer)
+{
+    const auto textsOnTheServer = [this] {
+        return server->store().value(QStringLiteral("SELECT count(*) FROM row WHERE form LIKE '%grace%'")).toInt();
+    };
+    ASSERT_GE(textsOnTheServer(), 1);
+    use(a);
+    auto db = AppUtil::getNoteDb();
+    db->deleteItem(db->queryValue(QStringLiteral("SELECT id FROM item WHERE name = 'Grace'")).toInt());
+    sync();
+    EXPECT_EQ(textsOnTheServer(), 0);
+    EXPECT_EQ(server->store().value(QStringLiteral("SELECT count(*) FROM row WHERE deleted = 1")).toInt(), 2)
+        << "the note and its text travel on as deletions";
+    use(b);
+    sync();
+    EXPECT_EQ(notes(), QStringList());
+    EXPECT_EQ(errors, QStringList());
+
+    // A row deleted before the server cleared deleted rows loses its text when the server opens its store.
+    server->store().exec(
+        QStringLiteral("UPDATE row SET form = '<c n=\"item_id\">1</c><c n=\"data\">''By grace''</c>"
+                       "<short_table>NOTE_IC</short_table><unique>1</unique>' WHERE short_table = 'NOTE_IC'"));
+    server->store().exec(QStringLiteral("UPDATE meta SET value = '3' WHERE name = 'schema'"));
+    ASSERT_EQ(textsOnTheServer(), 1);
+    server.reset();
+    server = std::make_unique<SyncServer>(serverDatabase);
+    EXPECT_EQ(textsOnTheServer(), 0);
+    const QString id =
+        server->store().value(QStringLiteral("SELECT unique_code FROM row WHERE short_table = 'NOTE_IC'")).toString();
+    EXPECT_EQ(server->store().value(QStringLiteral("SELECT form FROM row WHERE short_table = 'NOTE_IC'")).toString(),
+              QStringLiteral("<c n=\"item_id\">%1</c><short_table>NOTE_IC</short_table><unique>%1</unique>").arg(id));
+}
+
 TEST_F(TwoDevices, TheLastDeviceToSyncWinsAConflictAndBothEndAlike)
 {
     // Both change the same note before either syncs: B uploads last, so B's
-    // text stays on B and reaches A at A's next sync.
+    // text stays on B and reaches A at A's next sync; A's text stays beside it.
     auto edit = [this](const QString& text) {
         auto db = AppUtil::getNoteDb();
         db->setItemContent(db->queryValue(QStringLiteral("SELECT id FROM item WHERE name = 'Grace'")).toInt(), text);
@@ -122,10 +169,137 @@ TEST_F(TwoDevices, TheLastDeviceToSyncWinsAConflictAndBothEndAlike)
     sync();
     use(b);
     sync();
-    EXPECT_EQ(notes(), QStringList{QStringLiteral("Grace|B's text")});
+    const QStringList both{QStringLiteral("Grace (earlier version, …)|A's text"), QStringLiteral("Grace|B's text")};
+    EXPECT_EQ(withoutDates(notes()), both);
     use(a);
     sync();
-    EXPECT_EQ(notes(), QStringList{QStringLiteral("Grace|B's text")});
+    EXPECT_EQ(withoutDates(notes()), both);
+}
+
+TEST_F(TwoDevices, ConcurrentEditsOfEveryKindKeepBothTexts)
+{
+    auto notesDb = [] { return AppUtil::getNoteDb(); };
+    auto commentaryDb = [] { return AppUtil::getCommentaryDb(); };
+    auto listsDb = [] { return MyHighlight::getBookmarkDb(); };
+    const QString verse = VerseParam(43, 3, 16).getVerseParamText();
+    const auto idOf = [](const std::shared_ptr<MyDictDbSQL>& db, const char* name) {
+        return db->queryValue(QStringLiteral("SELECT id FROM item WHERE name = ?"), {QLatin1String(name)}).toInt();
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> create;
+        std::function<void(const QString& computer)> edit;
+        std::function<QStringList()> read;
+        QStringList expected;
+        QString told;
+    };
+    const Case cases[] = {
+        {"a note",
+         [] {},
+         [&](const QString& c) { notesDb()->setItemContent(idOf(notesDb(), "Grace"), c + QStringLiteral("'s text")); },
+         [this] { return notes(); },
+         {QStringLiteral("Grace (earlier version, …)|A's text"), QStringLiteral("Grace|B's text")},
+         QStringLiteral(
+             "\u201CGrace\u201D: also changed on another computer, its text is kept as \u201CGrace (earlier version")},
+        {"a commentary entry",
+         [&] {
+             const int entry = commentaryDb()->setItem(0, QStringLiteral("John 3:16"), -1);
+             commentaryDb()->setCommentary(entry, 43, 3, 16);
+             commentaryDb()->setItemContent(entry, QStringLiteral("For God so loved"));
+         },
+         [&](const QString& c) {
+             commentaryDb()->setItemContent(idOf(commentaryDb(), "John 3:16"), c + QStringLiteral(" on John 3:16"));
+         },
+         // A verse holds one commentary entry: the other text is kept as a note named after the verse.
+         [&] {
+             return rows(AppUtil::getCommentaryDb(),
+                         QStringLiteral("SELECT i.name, c.book, c.chapter, c.verse, t.data FROM item i JOIN commentary "
+                                        "c ON c.item_id = i.id "
+                                        "JOIN item_content t ON t.item_id = i.id ORDER BY i.name")) +
+                    notes().filter(verse);
+         },
+         {verse + QStringLiteral(" (earlier version, …)|A on John 3:16"),
+          QStringLiteral("John 3:16|43|3|16|B on John 3:16")},
+         QStringLiteral("\u201C") + verse + QStringLiteral("\u201D: also changed")},
+        {"a verse list",
+         [&] { listsDb()->setItemVerse(listsDb()->setItem(0, QStringLiteral("Promises"), -1), -1, 19, 23, 1, 1); },
+         [&](const QString& c) {
+             auto db = listsDb();
+             const int id = db->queryValue(QStringLiteral("SELECT id FROM item")).toInt();
+             db->setItem(id, QStringLiteral("Promises ") + c, -1);
+         },
+         [this] {
+             return rows(MyHighlight::getBookmarkDb(),
+                         QStringLiteral("SELECT i.name, v.book, v.chapter, v.verse FROM item i "
+                                        "JOIN item_verse v ON v.item_id = i.id ORDER BY i.name"));
+         },
+         {QStringLiteral("Promises A (earlier version, …)|19|23|1"), QStringLiteral("Promises B|19|23|1")},
+         QStringLiteral("\u201CPromises A\u201D: also changed")},
+        {"a highlight",
+         // Yellow over the first six words; then each computer colours three of them anew.
+         [] { MyHighlight::setHighlightPos(nullptr, 4, 1, QStringLiteral("yellow"), 0, 5); },
+         [](const QString& c) {
+             if (c == QLatin1String("A"))
+                 MyHighlight::setHighlightPos(nullptr, 4, 1, QStringLiteral("red"), 0, 2);
+             else
+                 MyHighlight::setHighlightPos(nullptr, 4, 1, QStringLiteral("green"), 3, 5);
+         },
+         [this] {
+             return rows(MyHighlight::getHighlightDb(),
+                         QStringLiteral("SELECT pos, pos_end, highlight_value FROM item_highlight "
+                                        "ORDER BY pos, highlight_value"));
+         },
+         {QStringLiteral("0|2|red"), QStringLiteral("0|2|yellow"), QStringLiteral("3|5|green"),
+          QStringLiteral("3|5|yellow")},
+         QStringLiteral("Highlight: changed on this computer and on another one, both versions are kept.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        use(a);
+        c.create();
+        sync();
+        use(b);
+        sync();
+        use(a);
+        c.edit(QStringLiteral("A"));
+        use(b);
+        c.edit(QStringLiteral("B"));
+        use(a);
+        sync();
+        use(b);
+        errors.clear();
+        sync();
+        EXPECT_EQ(withoutDates(c.read()), c.expected);
+        ASSERT_EQ(errors.size(), 1) << errors.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(errors.first().contains(c.told)) << errors.first().toStdString();
+        use(a);
+        errors.clear();
+        sync();
+        EXPECT_EQ(withoutDates(c.read()), c.expected);
+        EXPECT_EQ(errors, QStringList());
+        // Nothing more to exchange: both end alike.
+        use(b);
+        sync();
+        EXPECT_EQ(withoutDates(c.read()), c.expected);
+        EXPECT_EQ(MySyncDisplayThread::getSyncUploadCount(), 0);
+    }
+}
+
+TEST_F(TwoDevices, ARefreshFromTheCloudKeepsThisComputersChangedText)
+{
+    use(a);
+    auto db = AppUtil::getNoteDb();
+    db->setItemContent(db->queryValue(QStringLiteral("SELECT id FROM item WHERE name = 'Grace'")).toInt(),
+                       QStringLiteral("changed here"));
+    setSetting("DEV_UP_ID", QStringLiteral("-2"));
+    sync();
+    EXPECT_EQ(withoutDates(notes()), (QStringList{QStringLiteral("Grace (earlier version, …)|changed here"),
+                                                  QStringLiteral("Grace|<p>By grace through faith</p>")}));
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors.first().contains(
+        QStringLiteral("\u201CGrace\u201D: replaced by the text of another computer, the text of "
+                       "this computer is kept as \u201CGrace (earlier version")))
+        << errors.first().toStdString();
 }
 
 TEST_F(TwoDevices, AutomaticSyncPicksUpALaterChange)
@@ -176,6 +350,14 @@ TEST_F(TwoDevices, DeletingTheCloudDataHappensAtTheNextRun)
     sync();
     EXPECT_EQ(server->store().value(QStringLiteral("SELECT count(*) FROM row WHERE short_table = 'NOTE_I' AND form LIKE '%Grace%'")).toInt(), 1)
         << "the device uploads its rows again after the deletion";
+    // Told what the cloud holds now.
+    EXPECT_EQ(errors, QStringList{QStringLiteral(
+                          "Synchronization: The synchronized data stored in the cloud was replaced by the data of "
+                          "this computer:\n- Note: 1 row(s)\n- Commentary: 0 row(s)\n- Verse list: 0 row(s)\n"
+                          "- Highlight: 0 row(s)")});
+    errors.clear();
+    sync();
+    EXPECT_EQ(errors, QStringList()) << "told once";
 }
 
 TEST_F(SyncTest, AFirstSyncAgainstAFilledCloudAsksAboutTheLocalData)

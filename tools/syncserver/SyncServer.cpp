@@ -856,12 +856,13 @@ QByteArray SyncServer::upload(const Fields& f, bool deletions)
                 if (deletions) {
                     if (!before.isValid())
                         continue;
-                    const QVariant after = db.value(
-                        QStringLiteral(
-                            "UPDATE row SET deleted = 1, seq = ?, run_up_id = ?"
-                            " WHERE account_id = ? AND short_table = ? AND unique_code = ? RETURNING form_bytes"),
-                        {seq, run.upId, run.accountId, item.shortName, item.unique});
-                    addedBytes += after.toLongLong() - before.toLongLong();
+                    // The text goes with the deletion; only the key travels on to the other devices.
+                    const QByteArray form = SyncServerStore::deletedForm(item.shortName, item.unique);
+                    db.exec(
+                        QStringLiteral("UPDATE row SET deleted = 1, form = ?, form_bytes = ?, seq = ?, run_up_id = ?"
+                                       " WHERE account_id = ? AND short_table = ? AND unique_code = ?"),
+                        {form, qint64(form.size()), seq, run.upId, run.accountId, item.shortName, item.unique});
+                    addedBytes += form.size() - before.toLongLong();
                     continue;
                 }
                 db.exec(

@@ -1,6 +1,7 @@
 #include "SyncServerStore.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -43,9 +44,36 @@ const char* const kTables[] = {
     "CREATE TABLE IF NOT EXISTS throttle (key TEXT PRIMARY KEY, window_start INTEGER NOT NULL, uses INTEGER NOT NULL)",
 };
 
-constexpr int kSchemaVersion = 3;
+// 3: sizes kept with the rows; 4: deleted rows keep their key alone.
+constexpr int kSchemaVersion = 4;
+
+/// The text as XML character data, in CDATA sections when it holds markup.
+QString characterData(const QString& text)
+{
+    static const QRegularExpression markup(QStringLiteral("[<>&'\"=\r\n]"));
+    if (!text.contains(markup))
+        return text;
+    QString inner = text;
+    inner.replace(QLatin1String("]]>"), QLatin1String("]]]]><![CDATA[>"));
+    return QStringLiteral("<![CDATA[") + inner + QStringLiteral("]]>");
+}
 
 } // namespace
+
+QByteArray SyncServerStore::deletedForm(const QString& shortTable, const QString& uniqueCode)
+{
+    // Every synchronised table has one integer key: the item's id for the
+    // tables that hang on an item, the row's own id for the others.
+    static const QStringList byItem{QStringLiteral("NOTE_IC"), QStringLiteral("CMT_C"), QStringLiteral("CMT_IC")};
+    const QString column = byItem.contains(shortTable) ? QStringLiteral("item_id") : QStringLiteral("id");
+    static const QRegularExpression integer(QStringLiteral("^-?[0-9]{1,18}$"));
+    // A key that is no integer matches no row of the devices.
+    const QString literal = integer.match(uniqueCode).hasMatch() ? uniqueCode : QStringLiteral("null");
+    return (QStringLiteral("<c n=\"") + column + QStringLiteral("\">") + literal + QStringLiteral("</c><short_table>") +
+            characterData(shortTable) + QStringLiteral("</short_table><unique>") + characterData(uniqueCode) +
+            QStringLiteral("</unique>"))
+        .toUtf8();
+}
 
 struct SyncServerStore::Lease {
     SyncServerStore& store;
@@ -245,6 +273,19 @@ void SyncServerStore::prepareSchema()
             db.exec(QStringLiteral("INSERT INTO id_counter (account_id, short_table, next_id)"
                                    " SELECT a.id, o.short_table, o.next_id FROM account a, id_counter_old o"));
             db.exec(QStringLiteral("DROP TABLE id_counter_old"));
+        }
+        if (version > 0 && version < 4) {
+            // Deleted rows kept their whole text before.
+            for (const Row& r :
+                 db.rows(QStringLiteral("SELECT account_id, short_table, unique_code FROM row WHERE deleted = 1"))) {
+                const QByteArray form = deletedForm(r.value(1).toString(), r.value(2).toString());
+                db.exec(
+                    QStringLiteral("UPDATE row SET form = ?, form_bytes = ? WHERE account_id = ? AND short_table = ?"
+                                   " AND unique_code = ?"),
+                    {form, qint64(form.size()), r.value(0), r.value(1), r.value(2)});
+            }
+            db.exec(QStringLiteral("UPDATE account SET used_bytes = (SELECT coalesce(sum(form_bytes), 0) FROM row"
+                                   " WHERE row.account_id = account.id)"));
         }
         db.exec(QStringLiteral("INSERT INTO meta (name, value) VALUES ('schema', ?) ON CONFLICT (name) DO UPDATE SET "
                                "value = excluded.value"),

@@ -69,6 +69,10 @@ public:
     /// Transactions committed so far, each work of a shared commit counted (for tests and the console).
     qint64 transactions() const { return m_transactions.load(); }
 
+    /// The form a deleted row keeps: its table, its key as the key column's
+    /// value (what a device needs to delete the row too) and nothing of its content.
+    static QByteArray deletedForm(const QString& shortTable, const QString& uniqueCode);
+
     using Work = std::function<void(Connection&)>;
 
     /// Runs work on one connection inside one transaction; a throw rolls it
