@@ -113,6 +113,8 @@ bool MyDbFile::fileBaseStore(const QString& role, std::unique_ptr<MyDataStore>& 
         m_itemDS = std::move(store);
     else if (role == QLatin1String("WORD_COUNT_INDEX"))
         m_wordCountIndexDS = std::move(store);
+    else if (role == QLatin1String("WORD_POSITION_INDEX"))
+        m_wordPositionIndexDS = std::move(store);
     else
         return false;
     return true;
@@ -124,6 +126,7 @@ void MyDbFile::initColumnNumbers()
     WORDUNACCENTED_WORDSCRIPT = columnOf(m_wordUnaccentedDS.get(), {"WORDSCRIPT"});
     WORDUNACCENTED_WORDIDS = columnOf(m_wordUnaccentedDS.get(), {"WORDIDS", "WORDIDS2"});
     WORD_COUNT_INDEX_ROWIDS = columnOf(m_wordCountIndexDS.get(), {"ROWIDS"});
+    WORD_POSITION_INDEX_POSITIONS = columnOf(m_wordPositionIndexDS.get(), {"POSITIONS"});
     ITEM_WORDSCRIPT = columnOf(m_itemDS.get(), {"WORDSCRIPT"});
     ITEM_CAPITALS = columnOf(m_itemDS.get(), {"CAPITALS"});
     ITEM_CODE = columnOf(m_itemDS.get(), {"CODE"});
@@ -139,6 +142,7 @@ void MyDbFile::close()
     closeStore(m_wordUnaccentedDS);
     closeStore(m_itemDS);
     closeStore(m_wordCountIndexDS);
+    closeStore(m_wordPositionIndexDS);
 }
 
 // ------------------------------------------------------------------ parameters and items
@@ -312,6 +316,33 @@ MyVector<int> MyDbFile::getItemIdListOfWordId(int word)
     for (qint64 v : getIntegerList(m_wordCountIndexDS->getValueAt2(word, WORD_COUNT_INDEX_ROWIDS),
                                    "the item list of a word"))
         out.add(static_cast<int>(v & 0xFFFF));
+    return out;
+}
+
+bool MyDbFile::hasWordPositions(const QString& gapDelims) const
+{
+    // Positions counted over other gaps would name other words.
+    if (!m_wordPositionIndexDS || WORD_POSITION_INDEX_POSITIONS < 0 || !m_wordDS ||
+        m_wordPositionIndexDS->getRowCount() != m_wordDS->getRowCount())
+        return false;
+    const QVariant counted = m_wordPositionIndexDS->getProperty(QStringLiteral("GAP_DELIMS"));
+    return !counted.isNull() && MyDataStoreBase::convertToString(counted) == gapDelims;
+}
+
+std::vector<quint32> MyDbFile::getWordPositionsOfWordId(int word)
+{
+    std::vector<quint32> out;
+    if (!m_wordPositionIndexDS || WORD_POSITION_INDEX_POSITIONS < 0)
+        return out;
+    if (word < 0 || word >= m_wordPositionIndexDS->getRowCount())
+        damaged(QStringLiteral("word %1 has no row in the word position index").arg(word));
+    const QList<qint64> entries = getIntegerList(
+        m_wordPositionIndexDS->getValueAt2(word, WORD_POSITION_INDEX_POSITIONS), "the positions of a word");
+    out.reserve(static_cast<size_t>(entries.size()));
+    for (qint64 v : entries)
+        out.push_back(static_cast<quint32>(v & 0xFFFFFFFF));
+    if (!std::is_sorted(out.begin(), out.end()))
+        damaged(QStringLiteral("the positions of word %1 are out of order").arg(word));
     return out;
 }
 
@@ -586,7 +617,7 @@ struct MyDbFile::SearchScope {
 
     void hit(MySearchKey* key, qint64 item) const
     {
-        if (item >= first && item <= last)
+        if (item >= first && item <= last && !key->isPhraseWord)
             key->hitHashMap->put(static_cast<int>(item), nullptr);
     }
     void markAll() const
@@ -646,26 +677,37 @@ void MyDbFile::search(MySearchParam& param, const MyVector<std::shared_ptr<MySea
         searchEveryWord(scope);
 }
 
+std::pair<int, int> MyDbFile::searchItemRange(const MySearchParam& param)
+{
+    int first = 0;
+    int last = getItemMaxId();
+    if (auto* bible = dynamic_cast<MyBibleDb*>(this)) {
+        const int newTestament = bible->searchStartRowID(40, 1);
+        if (newTestament != -1) {
+            if (param.searchInterval == QLatin1String("OLD"))
+                last = newTestament - 1;
+            else if (param.searchInterval == QLatin1String("NEW"))
+                first = newTestament;
+        }
+    }
+    return {first, last};
+}
+
 void MyDbFile::searchSetRange(SearchScope& scope)
 {
-    scope.first = 0;
-    scope.last = getItemMaxId();
+    std::tie(scope.first, scope.last) = searchItemRange(scope.param);
     if (!scope.bible)
         return;
     scope.isHebrew = scope.bible->isHebrewLanguage();
     scope.isGreek = scope.bible->isGreekLanguage();
     scope.newTestament = scope.bible->searchStartRowID(40, 1);
-    if (scope.newTestament != -1) {
-        if (scope.param.searchInterval == QLatin1String("OLD"))
-            scope.last = scope.newTestament - 1;
-        else if (scope.param.searchInterval == QLatin1String("NEW"))
-            scope.first = scope.newTestament;
-    }
 }
 
 void MyDbFile::searchAddWordHits(const SearchScope& scope, MySearchKey* key, int word)
 {
     key->wordIdHashMap->put(word, nullptr);
+    if (key->isPhraseWord)
+        return;
     for (int item : getItemIdListOfWordId(word))
         scope.hit(key, item);
 }
