@@ -81,6 +81,8 @@ public:
     /// upper 16 bits and the number of words before it in the item, gaps not
     /// counted, in the lower 16; ascending. Empty without word positions.
     std::vector<quint32> getWordPositionsOfWordId(int word);
+    /// getWordPositionsOfWordId of each word, read in one sweep.
+    std::vector<std::vector<quint32>> getWordPositionsOfWordIds(const std::vector<int>& words);
     /// The module's word order, made at first use and kept (owned here).
     MyDbSearchComparator* getComparator();
     /// The order of Strong codes, made at first use and kept (owned here).
@@ -133,6 +135,11 @@ public:
     /// The integers of a list value as stored (16-bit, 32-bit or text
     /// lists); an empty list for null. Throws for a value that is no list.
     QList<qint64> getIntegerList(const QVariant& value, const char* what) const;
+    /// Calls visit with each integer of a list value, as getIntegerList reads them.
+    template <class Visit>
+    void forEachInteger(const QVariant& value, const char* what, Visit&& visit) const;
+    /// The length of a 16-bit or 32-bit list value; 0 for any other value.
+    static qsizetype integerListSize(const QVariant& value);
     /// A MyException naming the module file as damaged.
     [[noreturn]] void damaged(const QString& what) const;
     /// Throws unless id is a row of the ITEM store.

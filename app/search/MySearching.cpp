@@ -913,57 +913,59 @@ std::shared_ptr<MyCalcHashMap> MySearching::phraseFromIndex(MyDbFile& file, cons
     std::vector<std::vector<std::vector<quint32>>> occurrences(static_cast<size_t>(count));
     std::vector<quint16> marks(size_t(last - first + 1), 0);
     for (qsizetype k = 0; k < count; ++k) {
-        for (const int id : words[size_t(k)]) {
-            const auto mark = [&](int item) {
-                if (item >= first && item <= last && marks[size_t(item - first)] == k)
-                    marks[size_t(item - first)] = quint16(k + 1);
-            };
-            if (positional) {
-                occurrences[size_t(k)].push_back(file.getWordPositionsOfWordId(id));
-                for (const quint32 entry : occurrences[size_t(k)].back())
+        const auto mark = [&](int item) {
+            if (item >= first && item <= last && marks[size_t(item - first)] == k)
+                marks[size_t(item - first)] = quint16(k + 1);
+        };
+        if (positional) {
+            occurrences[size_t(k)] = file.getWordPositionsOfWordIds(words[size_t(k)]);
+            for (const auto& entries : occurrences[size_t(k)])
+                for (const quint32 entry : entries)
                     mark(int(entry >> 16));
-            } else {
-                for (const int item : file.getItemIdListOfWordId(id))
-                    mark(item);
-            }
+            continue;
         }
+        for (const int id : words[size_t(k)])
+            for (const int item : file.getItemIdListOfWordId(id))
+                mark(item);
     }
 
-    std::vector<int> numbers;
-    std::vector<std::vector<int>> positions(static_cast<size_t>(count));
+    const auto candidate = [&](int item) {
+        return item >= first && item <= last && marks[size_t(item - first)] == count;
+    };
+    // Where each key's words stand in the candidates, gaps not counted, ascending.
+    std::vector<std::vector<quint32>> at(static_cast<size_t>(count));
+    if (positional) {
+        for (qsizetype k = 0; k < count; ++k) {
+            for (const auto& entries : occurrences[size_t(k)])
+                for (const quint32 entry : entries)
+                    if (candidate(int(entry >> 16)))
+                        at[size_t(k)].push_back(entry);
+            std::sort(at[size_t(k)].begin(), at[size_t(k)].end());
+        }
+    }
+    const auto isKeyWord = [&](qsizetype k, int id) {
+        return std::binary_search(words[size_t(k)].begin(), words[size_t(k)].end(), id);
+    };
     for (int item = first; item <= last; ++item) {
-        if (marks[size_t(item - first)] != count)
+        if (!candidate(item))
             continue;
         bool found = false;
         if (count == 1) {
             found = true;
         } else if (positional) {
-            // Where each key's words stand in the item, gaps not counted.
             const quint32 from = quint32(item) << 16;
-            for (qsizetype k = 0; k < count; ++k) {
-                auto& at = positions[size_t(k)];
-                at.clear();
-                for (const auto& entries : occurrences[size_t(k)]) {
-                    auto it = std::lower_bound(entries.begin(), entries.end(), from);
-                    for (; it != entries.end() && (*it >> 16) == quint32(item); ++it)
-                        at.push_back(int(*it & 0xFFFF));
-                }
-                std::sort(at.begin(), at.end());
-            }
-            for (const int start : positions[0]) {
+            const quint32 to = from | 0xFFFF;
+            const auto& starts = at[0];
+            for (auto s = std::lower_bound(starts.begin(), starts.end(), from); s != starts.end() && *s <= to && !found;
+                 ++s) {
                 found = true;
                 for (qsizetype k = 1; k < count && found; ++k)
-                    found =
-                        std::binary_search(positions[size_t(k)].begin(), positions[size_t(k)].end(), start + int(k));
-                if (found)
-                    break;
+                    found = (*s & 0xFFFF) + quint32(k) <= 0xFFFF &&
+                            std::binary_search(at[size_t(k)].begin(), at[size_t(k)].end(), *s + quint32(k));
             }
         } else {
             // The item's words, from each word of the first key on.
             const MyVector<int> w = file.getWordIdListOfItemId(item);
-            const auto isKeyWord = [&](qsizetype k, int id) {
-                return std::binary_search(words[size_t(k)].begin(), words[size_t(k)].end(), id);
-            };
             for (int i = 0; i < w.size() && !found; ++i) {
                 if (!isKeyWord(0, w.list.at(i)))
                     continue;
