@@ -708,7 +708,7 @@ std::pair<int, int> MyDbFile::searchItemRange(const MySearchParam& param)
     int first = 0;
     int last = getItemMaxId();
     if (auto* bible = dynamic_cast<MyBibleDb*>(this)) {
-        const int newTestament = bible->searchStartRowID(40, 1);
+        const int newTestament = bible->getNewTestamentStartRow();
         if (newTestament != -1) {
             if (param.searchInterval == QLatin1String("OLD"))
                 last = newTestament - 1;
@@ -726,7 +726,7 @@ void MyDbFile::searchSetRange(SearchScope& scope)
         return;
     scope.isHebrew = scope.bible->isHebrewLanguage();
     scope.isGreek = scope.bible->isGreekLanguage();
-    scope.newTestament = scope.bible->searchStartRowID(40, 1);
+    scope.newTestament = scope.bible->getNewTestamentStartRow();
 }
 
 void MyDbFile::searchAddWordHits(const SearchScope& scope, MySearchKey* key, int word)

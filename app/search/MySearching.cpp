@@ -1005,7 +1005,7 @@ void MySearching::initFullIntervallHashMap()
     int first = 0;
     int last = searchDb->getItemMaxId();
     if (auto* bible = dynamic_cast<MyBibleDb*>(bibleDb.get())) {
-        const int matthew = bible->searchStartRowID(40, 1);
+        const int matthew = bible->getNewTestamentStartRow();
         if (matthew != -1) {
             if (searchParam && searchParam->searchInterval == QLatin1String("OLD"))
                 last = matthew - 1;
