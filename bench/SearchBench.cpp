@@ -37,7 +37,7 @@ struct Corpus {
     QStringList others;
     QString path;
     bool real = false;
-    QString oneWord, strong, wildcard, proximity, phrase, frequent;
+    QString oneWord, strong, wildcard, proximity, phrase, frequent, frequentPhrase;
     /// n Bibles, opened once and kept.
     const std::vector<std::shared_ptr<MyBibleDbFile>>& bibles(int n)
     {
@@ -85,6 +85,7 @@ Corpus& corpus()
             out.proximity = QStringLiteral("faith <VERSE 2> hope");
             out.phrase = QStringLiteral("\"in the beginning\"");
             out.frequent = QStringLiteral("lord");
+            out.frequentPhrase = QStringLiteral("\"the lord\"");
             for (const char* other : {"WEB.bbl", "RV1909.bbl"})
                 if (const QString p = QFileInfo(path).dir().filePath(QLatin1String(other)); QFileInfo::exists(p))
                     out.others << p;
@@ -103,6 +104,7 @@ Corpus& corpus()
             out.proximity = QStringLiteral("bace <VERSE 2> cedi");
             out.phrase = QStringLiteral("\"bace cedi\"");
             out.frequent = QStringLiteral("ba");
+            out.frequentPhrase = QStringLiteral("\"ba ce\"");
             std::fprintf(stderr, "No KJV found: searching the generated full-size Bible\n");
         }
         return out;
@@ -138,6 +140,8 @@ void BM_StrongNumber(benchmark::State& state) { search(state, &Corpus::strong); 
 void BM_Wildcard(benchmark::State& state) { search(state, &Corpus::wildcard); }
 void BM_TwoWordProximity(benchmark::State& state) { search(state, &Corpus::proximity); }
 void BM_Phrase(benchmark::State& state) { search(state, &Corpus::phrase); }
+// Thousands of verses hold both words: where they stand decides, not the verses.
+void BM_FrequentPhrase(benchmark::State& state) { search(state, &Corpus::frequentPhrase); }
 // A scope narrows the walk: it never costs more than the whole Bible.
 void BM_OneWordOldTestament(benchmark::State& state) { search(state, &Corpus::oneWord, "OLD"); }
 void BM_OneWordNewTestament(benchmark::State& state) { search(state, &Corpus::oneWord, "NEW"); }
@@ -189,6 +193,7 @@ BENCHMARK(BM_StrongNumber)->Arg(1)->Arg(8)->Arg(63)->Unit(benchmark::kMillisecon
 BENCHMARK(BM_Wildcard)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TwoWordProximity)->Arg(1)->Arg(8)->Arg(63)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Phrase)->Arg(1)->Arg(8)->Arg(63)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrequentPhrase)->Arg(1)->Arg(8)->Arg(63)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

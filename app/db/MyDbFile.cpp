@@ -379,6 +379,16 @@ std::vector<quint32> MyDbFile::getWordPositionsOfWordId(int word)
     return out;
 }
 
+std::vector<MyVector<int>> MyDbFile::getItemIdListsOfWordIds(const std::vector<int>& words)
+{
+    const ReadWindow window(m_wordCountIndexDS.get());
+    std::vector<MyVector<int>> out;
+    out.reserve(words.size());
+    for (const int word : words)
+        out.push_back(getItemIdListOfWordId(word));
+    return out;
+}
+
 std::vector<std::vector<quint32>> MyDbFile::getWordPositionsOfWordIds(const std::vector<int>& words)
 {
     // Neighbouring words lie side by side: a window saves a read per word.

@@ -81,6 +81,8 @@ public:
     /// upper 16 bits and the number of words before it in the item, gaps not
     /// counted, in the lower 16; ascending. Empty without word positions.
     std::vector<quint32> getWordPositionsOfWordId(int word);
+    /// getItemIdListOfWordId of each word, read in one sweep.
+    std::vector<MyVector<int>> getItemIdListsOfWordIds(const std::vector<int>& words);
     /// getWordPositionsOfWordId of each word, read in one sweep.
     std::vector<std::vector<quint32>> getWordPositionsOfWordIds(const std::vector<int>& words);
     /// The module's word order, made at first use and kept (owned here).

@@ -909,55 +909,38 @@ std::shared_ptr<MyCalcHashMap> MySearching::phraseFromIndex(MyDbFile& file, cons
         for (const int id : ids)
             positional = positional && !isGap(id);
 
-    // The items in range that hold a word of every key: marks count the keys met so far.
+    // The items in range that hold a word of every key, from the item lists
+    // (half the size of the positions): marks count the keys met so far.
     std::vector<quint16> marks(size_t(last - first + 1), 0);
+    size_t listed = 0;
+    for (qsizetype k = 0; k < count; ++k)
+        for (const auto& items : file.getItemIdListsOfWordIds(words[size_t(k)])) {
+            listed += items.size();
+            for (const int item : items.list)
+                if (item >= first && item <= last && marks[size_t(item - first)] == k)
+                    marks[size_t(item - first)] = quint16(k + 1);
+        }
     const auto candidate = [&](int item) {
         return item >= first && item <= last && marks[size_t(item - first)] == count;
     };
+    size_t candidates = 0;
+    for (const quint16 m : marks)
+        candidates += m == count;
+    // A few candidates among frequent words: reading those verses costs less
+    // than reading where every occurrence of the words stands.
+    constexpr size_t verseReadPerListEntry = 300;
+    if (candidates * verseReadPerListEntry < listed)
+        positional = false;
     // Where each key's words stand in the candidates, gaps not counted, ascending.
     std::vector<std::vector<quint32>> at(static_cast<size_t>(count));
     if (positional) {
-        std::vector<std::vector<std::vector<quint32>>> occurrences(static_cast<size_t>(count));
-        std::vector<std::pair<size_t, qsizetype>> order;
         for (qsizetype k = 0; k < count; ++k) {
-            occurrences[size_t(k)] = file.getWordPositionsOfWordIds(words[size_t(k)]);
-            size_t total = 0;
-            for (const auto& entries : occurrences[size_t(k)])
-                total += entries.size();
-            order.push_back({total, k});
-        }
-        // The rarest key first; the most frequent one, marked last, gives its places at once.
-        std::sort(order.begin(), order.end());
-        for (qsizetype j = 0; j < count; ++j) {
-            const qsizetype k = order[size_t(j)].second;
-            const bool lastKey = j == count - 1;
-            for (const auto& entries : occurrences[size_t(k)])
-                for (const quint32 entry : entries) {
-                    const int item = int(entry >> 16);
-                    if (item < first || item > last)
-                        continue;
-                    quint16& m = marks[size_t(item - first)];
-                    if (m == j)
-                        m = quint16(j + 1);
-                    if (lastKey && m == count)
-                        at[size_t(k)].push_back(entry);
-                }
-        }
-        for (qsizetype j = 0; j + 1 < count; ++j) {
-            const qsizetype k = order[size_t(j)].second;
-            for (const auto& entries : occurrences[size_t(k)])
+            for (const auto& entries : file.getWordPositionsOfWordIds(words[size_t(k)]))
                 for (const quint32 entry : entries)
                     if (candidate(int(entry >> 16)))
                         at[size_t(k)].push_back(entry);
+            std::sort(at[size_t(k)].begin(), at[size_t(k)].end());
         }
-        for (auto& places : at)
-            std::sort(places.begin(), places.end());
-    } else {
-        for (qsizetype k = 0; k < count; ++k)
-            for (const int id : words[size_t(k)])
-                for (const int item : file.getItemIdListOfWordId(id))
-                    if (item >= first && item <= last && marks[size_t(item - first)] == k)
-                        marks[size_t(item - first)] = quint16(k + 1);
     }
     const auto isKeyWord = [&](qsizetype k, int id) {
         return std::binary_search(words[size_t(k)].begin(), words[size_t(k)].end(), id);
