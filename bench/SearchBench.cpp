@@ -1,5 +1,7 @@
 // Whole searches over the King James Version: parse, module search,
-// evaluation and the result table.
+// evaluation and the result table. The "/N" runs search N Bibles in turn (the
+// default KJV, WEB and RV1909 over and over, each opened as a module of its
+// own), as the search task does, without its waits between modules.
 //
 // The module comes from LUMENVERSE_KJV (a path to a built KJV .bbl), else it
 // is built once by the content tool beside this program. Without any of them the generated full-size Bible is
@@ -31,8 +33,25 @@ struct Corpus {
     std::shared_ptr<MyBibleDbFile> bible;
     /// Strong's Greek beside the KJV, when there is one.
     std::shared_ptr<MyDictDbFile> greek;
+    /// The Bibles beside it (WEB, RV1909), when there are any.
+    QStringList others;
+    QString path;
     bool real = false;
-    QString oneWord, strong, wildcard, proximity;
+    QString oneWord, strong, wildcard, proximity, phrase, frequent, frequentPhrase;
+    /// n Bibles, opened once and kept.
+    const std::vector<std::shared_ptr<MyBibleDbFile>>& bibles(int n)
+    {
+        while (int(opened.size()) < n) {
+            const int i = int(opened.size()) % int(others.size() + 1);
+            if (opened.empty())
+                opened.push_back(bible);
+            else
+                opened.push_back(std::make_shared<MyBibleDbFile>(i == 0 ? path : others.at(i - 1)));
+        }
+        cut.assign(opened.begin(), opened.begin() + n);
+        return cut;
+    }
+    std::vector<std::shared_ptr<MyBibleDbFile>> opened, cut;
 };
 
 QString builtByTool(QTemporaryDir& dir)
@@ -58,11 +77,18 @@ Corpus& corpus()
             path = builtByTool(dir);
         if (!path.isEmpty()) {
             out.bible = std::make_shared<MyBibleDbFile>(path);
+            out.path = path;
             out.real = true;
             out.oneWord = QStringLiteral("faith");
             out.strong = QStringLiteral("G26");
             out.wildcard = QStringLiteral("lo*e");
             out.proximity = QStringLiteral("faith <VERSE 2> hope");
+            out.phrase = QStringLiteral("\"in the beginning\"");
+            out.frequent = QStringLiteral("lord");
+            out.frequentPhrase = QStringLiteral("\"the lord\"");
+            for (const char* other : {"WEB.bbl", "RV1909.bbl"})
+                if (const QString p = QFileInfo(path).dir().filePath(QLatin1String(other)); QFileInfo::exists(p))
+                    out.others << p;
             const QString greek = QFileInfo(path).dir().filePath(QStringLiteral("StrongsGreek.dic"));
             if (QFileInfo::exists(greek))
                 out.greek = std::make_shared<MyDictDbFile>(greek);
@@ -71,10 +97,14 @@ Corpus& corpus()
             const QString generated = dir.filePath(QStringLiteral("full.bbl"));
             ModuleKindWriter::bible(ModuleKindWriter::fullSizeBible()).write(generated);
             out.bible = std::make_shared<MyBibleDbFile>(generated);
+            out.path = generated;
             out.oneWord = QStringLiteral("bace");
             out.strong = QStringLiteral("G26");
             out.wildcard = QStringLiteral("ba*e");
             out.proximity = QStringLiteral("bace <VERSE 2> cedi");
+            out.phrase = QStringLiteral("\"bace cedi\"");
+            out.frequent = QStringLiteral("ba");
+            out.frequentPhrase = QStringLiteral("\"ba ce\"");
             std::fprintf(stderr, "No KJV found: searching the generated full-size Bible\n");
         }
         return out;
@@ -82,25 +112,41 @@ Corpus& corpus()
     return c;
 }
 
-void search(benchmark::State& state, QString Corpus::*query)
+/// The query over the first n Bibles (range 0) with the
+/// interval, as the task searches them one after the other.
+void search(benchmark::State& state, QString Corpus::*query, const char* interval = "ENTIRE")
 {
     Corpus& c = corpus();
     const QString text = c.*query;
+    const auto& bibles = c.bibles(int(state.range(0)));
     int rows = 0;
     for (auto _ : state) {
-        MySearching s(c.bible, text, MySearchParam::fromEmpty());
-        awaitTask(s.doSearch());
-        rows = s.searchDS->getRowCount();
+        rows = 0;
+        for (const auto& bible : bibles) {
+            auto param = MySearchParam::fromEmpty();
+            param->searchInterval = QString::fromLatin1(interval);
+            MySearching s(bible, text, param);
+            awaitTask(s.doSearch());
+            rows += s.searchDS->getRowCount();
+        }
     }
     state.counters["rows"] = rows;
     state.counters["kjv"] = c.real ? 1 : 0;
-    state.SetLabel(text.toStdString());
+    state.SetLabel(text.toStdString() + " " + interval);
 }
 
 void BM_OneWord(benchmark::State& state) { search(state, &Corpus::oneWord); }
 void BM_StrongNumber(benchmark::State& state) { search(state, &Corpus::strong); }
 void BM_Wildcard(benchmark::State& state) { search(state, &Corpus::wildcard); }
 void BM_TwoWordProximity(benchmark::State& state) { search(state, &Corpus::proximity); }
+void BM_Phrase(benchmark::State& state) { search(state, &Corpus::phrase); }
+// Thousands of verses hold both words: where they stand decides, not the verses.
+void BM_FrequentPhrase(benchmark::State& state) { search(state, &Corpus::frequentPhrase); }
+// A scope narrows the walk: it never costs more than the whole Bible.
+void BM_OneWordOldTestament(benchmark::State& state) { search(state, &Corpus::oneWord, "OLD"); }
+void BM_OneWordNewTestament(benchmark::State& state) { search(state, &Corpus::oneWord, "NEW"); }
+void BM_FrequentWord(benchmark::State& state) { search(state, &Corpus::frequent); }
+void BM_FrequentWordOldTestament(benchmark::State& state) { search(state, &Corpus::frequent, "OLD"); }
 
 // Without accents every word of the dictionary is folded and compared: the text search
 // walks the whole word index, the headword search every entry.
@@ -137,10 +183,17 @@ void BM_GreekDictionaryHeadwordWithoutAccents(benchmark::State& state)
 
 BENCHMARK(BM_GreekDictionaryTextWithoutAccents)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GreekDictionaryHeadwordWithoutAccents)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OneWord)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StrongNumber)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Wildcard)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TwoWordProximity)->Unit(benchmark::kMillisecond);
+// One Bible, eight, and as many as a well-stocked library holds.
+BENCHMARK(BM_OneWord)->Arg(1)->Arg(8)->Arg(63)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OneWordOldTestament)->Arg(1)->Arg(8)->Arg(63)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OneWordNewTestament)->Arg(1)->Arg(8)->Arg(63)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrequentWord)->Arg(1)->Arg(8)->Arg(63)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrequentWordOldTestament)->Arg(1)->Arg(8)->Arg(63)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StrongNumber)->Arg(1)->Arg(8)->Arg(63)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Wildcard)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TwoWordProximity)->Arg(1)->Arg(8)->Arg(63)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Phrase)->Arg(1)->Arg(8)->Arg(63)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrequentPhrase)->Arg(1)->Arg(8)->Arg(63)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -1,6 +1,7 @@
 // The search window over the default King James Version: from the search
 // command to the first painted page of grouped hits, scrolling the result
-// list one page, and the analyzer's tree with the stemmer on. The modules
+// list one page (both for three sizes of hit lists: /0 "faith", /1 "be",
+// /2 "the"), and the analyzer's tree with the stemmer on. The modules
 // come from LUMENVERSE_CONTENT, else the build's content folder.
 
 #include "bible/MyBiblePanel.h"
@@ -116,13 +117,22 @@ Window& window()
     return *w;
 }
 
+/// Words of three sizes of hit lists, each about four times the one before:
+/// "faith" 231 verses, "be" 5,492, "the" 25,000 and more.
+QString sizedWord(const benchmark::State& state)
+{
+    static const char* const words[] = {"faith", "be", "the"};
+    return QString::fromLatin1(words[state.range(0)]);
+}
+
 void BM_SearchToFirstPageOfHits(benchmark::State& state)
 {
     Window& w = window();
+    const QString word = sizedWord(state);
     // The first search also opens the word index and builds the result window.
-    int rows = w.searchAndShow(QStringLiteral("be"), QStringLiteral("WORDEXACT"));
+    int rows = w.searchAndShow(word, QStringLiteral("WORDEXACT"));
     for (auto _ : state)
-        rows = w.searchAndShow(QStringLiteral("be"), QStringLiteral("WORDEXACT"));
+        rows = w.searchAndShow(word, QStringLiteral("WORDEXACT"));
     state.counters["hits"] = rows;
     if (auto r = w.result())
         if (auto* list = dynamic_cast<MyExpandableListViewWidget*>(r->resultListView->widget()))
@@ -132,7 +142,7 @@ void BM_SearchToFirstPageOfHits(benchmark::State& state)
 void BM_ScrollResultListOnePage(benchmark::State& state)
 {
     Window& w = window();
-    const int rows = w.searchAndShow(QStringLiteral("be"), QStringLiteral("WORDEXACT"));
+    const int rows = w.searchAndShow(sizedWord(state), QStringLiteral("WORDEXACT"));
     auto r = w.result();
     r->resultListView->expandAllGroups();
     auto* list = dynamic_cast<MyExpandableListViewWidget*>(r->resultListView->widget());
@@ -185,8 +195,16 @@ void BM_AnalyzerTreeWithStems(benchmark::State& state)
 } // namespace
 
 // Five short repetitions each, reported as their median: a quick run on a busy machine.
-BENCHMARK(BM_SearchToFirstPageOfHits)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_ScrollResultListOnePage)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SearchToFirstPageOfHits)
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_ScrollResultListOnePage)
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_AnalyzerTreeWithStems)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv)

@@ -314,6 +314,13 @@ int MyBibleDb::searchStartRowID(qint64 book, qint64 chapter, qint64 verse)
     return -1;
 }
 
+int MyBibleDb::getNewTestamentStartRow()
+{
+    if (!m_newTestamentStartRow)
+        m_newTestamentStartRow = searchStartRowID(40, 1);
+    return *m_newTestamentStartRow;
+}
+
 int MyBibleDb::getLastVerse(qint64 book, qint64 chapter)
 {
     const int indexRow = findChapter(book, chapter);

@@ -24,6 +24,9 @@ public:
 
     /// The ITEM row of the verse, -1 when the module does not hold it.
     int searchStartRowID(qint64 book, qint64 chapter, qint64 verse = 1);
+    /// The row of Matthew 1:1, where the New Testament starts; -1 when the
+    /// module lacks it. Looked up once.
+    int getNewTestamentStartRow();
     /// The number of verse rows of the chapter, -1 when it is not in the module.
     int getLastVerse(qint64 book, qint64 chapter);
     /// The last chapter of the book, -1 when the book has no chapter 1 here.
@@ -100,6 +103,7 @@ private:
     void checkAligned(const MyDataStore& store, int row, const char* name) const;
 
     std::unique_ptr<MyDataStore> m_chapterIndexDS;
+    std::optional<int> m_newTestamentStartRow;
     std::unique_ptr<MyDataStore> m_strongDS;
     std::unique_ptr<MyDataStore> m_strongCountDS;
     std::unique_ptr<MyDataStore> m_footNoteTextDS;

@@ -30,6 +30,26 @@ namespace {
 
 /// The properties of a table: the table type offers no reader of the whole
 /// map, so a pointer to the member is taken through a derived class.
+/// Reads a store through a read window for as long as it lives.
+class ReadWindow {
+public:
+    explicit ReadWindow(MyDataStore* store) : m_store(store)
+    {
+        if (m_store && m_store->getFileStore())
+            m_store->getFileStore()->setFileCacheSize(4000);
+    }
+    ~ReadWindow()
+    {
+        if (m_store && m_store->getFileStore())
+            m_store->getFileStore()->setFileCacheSize(0);
+    }
+    ReadWindow(const ReadWindow&) = delete;
+    ReadWindow& operator=(const ReadWindow&) = delete;
+
+private:
+    MyDataStore* m_store;
+};
+
 struct PropertyAccess : MyDataStore {
     static const MyHashMap<QString, QVariant>& of(const MyDataStoreBase& table)
     {
@@ -113,6 +133,8 @@ bool MyDbFile::fileBaseStore(const QString& role, std::unique_ptr<MyDataStore>& 
         m_itemDS = std::move(store);
     else if (role == QLatin1String("WORD_COUNT_INDEX"))
         m_wordCountIndexDS = std::move(store);
+    else if (role == QLatin1String("WORD_POSITION_INDEX"))
+        m_wordPositionIndexDS = std::move(store);
     else
         return false;
     return true;
@@ -124,6 +146,7 @@ void MyDbFile::initColumnNumbers()
     WORDUNACCENTED_WORDSCRIPT = columnOf(m_wordUnaccentedDS.get(), {"WORDSCRIPT"});
     WORDUNACCENTED_WORDIDS = columnOf(m_wordUnaccentedDS.get(), {"WORDIDS", "WORDIDS2"});
     WORD_COUNT_INDEX_ROWIDS = columnOf(m_wordCountIndexDS.get(), {"ROWIDS"});
+    WORD_POSITION_INDEX_POSITIONS = columnOf(m_wordPositionIndexDS.get(), {"POSITIONS"});
     ITEM_WORDSCRIPT = columnOf(m_itemDS.get(), {"WORDSCRIPT"});
     ITEM_CAPITALS = columnOf(m_itemDS.get(), {"CAPITALS"});
     ITEM_CODE = columnOf(m_itemDS.get(), {"CODE"});
@@ -139,6 +162,7 @@ void MyDbFile::close()
     closeStore(m_wordUnaccentedDS);
     closeStore(m_itemDS);
     closeStore(m_wordCountIndexDS);
+    closeStore(m_wordPositionIndexDS);
 }
 
 // ------------------------------------------------------------------ parameters and items
@@ -204,35 +228,47 @@ void MyDbFile::checkItemId(qint64 id, const char* what) const
         damaged(QStringLiteral("%1 %2 is not one of its %3 items").arg(QLatin1String(what)).arg(id).arg(count));
 }
 
-QList<qint64> MyDbFile::getIntegerList(const QVariant& value, const char* what) const
+template <class Visit>
+void MyDbFile::forEachInteger(const QVariant& value, const char* what, Visit&& visit) const
 {
-    QList<qint64> out;
     if (value.isNull())
-        return out;
+        return;
     const QMetaType type = value.metaType();
     if (type == QMetaType::fromType<QList<qint16>>()) {
-        const auto list = value.value<QList<qint16>>();
-        out.reserve(list.size());
-        for (qint16 v : list)
-            out.append(v);
+        for (qint16 v : *static_cast<const QList<qint16>*>(value.constData()))
+            visit(qint64(v));
     } else if (type == QMetaType::fromType<QList<qint32>>()) {
-        const auto list = value.value<QList<qint32>>();
-        out.reserve(list.size());
-        for (qint32 v : list)
-            out.append(v);
+        for (qint32 v : *static_cast<const QList<qint32>*>(value.constData()))
+            visit(qint64(v));
     } else if (type.id() == QMetaType::QStringList) {
         for (const QString& s : value.toStringList())
-            out.append(MyUtil::stringToInt(s, 0));
+            visit(qint64(MyUtil::stringToInt(s, 0)));
     } else if (type.id() == QMetaType::QVariantList) {
         for (const QVariant& v : value.toList())
-            out.append(MyDataStoreBase::convertToLong(v).value_or(0));
+            visit(MyDataStoreBase::convertToLong(v).value_or(0));
     } else if (type == QMetaType::fromType<std::shared_ptr<MyVector<QVariant>>>()) {
         if (const auto list = value.value<std::shared_ptr<MyVector<QVariant>>>())
             for (const QVariant& v : list->list)
-                out.append(MyDataStoreBase::convertToLong(v).value_or(0));
+                visit(MyDataStoreBase::convertToLong(v).value_or(0));
     } else {
         damaged(QStringLiteral("%1 holds %2, not a list of numbers").arg(QLatin1String(what), myToString(value)));
     }
+}
+
+qsizetype MyDbFile::integerListSize(const QVariant& value)
+{
+    if (value.metaType() == QMetaType::fromType<QList<qint16>>())
+        return static_cast<const QList<qint16>*>(value.constData())->size();
+    if (value.metaType() == QMetaType::fromType<QList<qint32>>())
+        return static_cast<const QList<qint32>*>(value.constData())->size();
+    return 0;
+}
+
+QList<qint64> MyDbFile::getIntegerList(const QVariant& value, const char* what) const
+{
+    QList<qint64> out;
+    out.reserve(integerListSize(value));
+    forEachInteger(value, what, [&](qint64 v) { out.append(v); });
     return out;
 }
 
@@ -297,8 +333,10 @@ MyVector<int> MyDbFile::getWordIdListOfItemId(int item)
     MyVector<int> out;
     if (ITEM_WORDIDS < 0)
         return out;
-    for (qint64 v : getIntegerList(m_itemDS->getValueAt2(item, ITEM_WORDIDS), "the word list of an item"))
-        out.add(static_cast<int>(v < 0 ? (v & 0xFFFF) : v));
+    const QVariant value = m_itemDS->getValueAt2(item, ITEM_WORDIDS);
+    out.list.reserve(integerListSize(value));
+    forEachInteger(value, "the word list of an item",
+                   [&](qint64 v) { out.list.append(static_cast<int>(v < 0 ? (v & 0xFFFF) : v)); });
     return out;
 }
 
@@ -309,9 +347,56 @@ MyVector<int> MyDbFile::getItemIdListOfWordId(int word)
         return out;
     if (word < 0 || word >= m_wordCountIndexDS->getRowCount())
         damaged(QStringLiteral("word %1 has no row in the word count index").arg(word));
-    for (qint64 v : getIntegerList(m_wordCountIndexDS->getValueAt2(word, WORD_COUNT_INDEX_ROWIDS),
-                                   "the item list of a word"))
-        out.add(static_cast<int>(v & 0xFFFF));
+    const QVariant value = m_wordCountIndexDS->getValueAt2(word, WORD_COUNT_INDEX_ROWIDS);
+    out.list.reserve(integerListSize(value));
+    forEachInteger(value, "the item list of a word", [&](qint64 v) { out.list.append(static_cast<int>(v & 0xFFFF)); });
+    return out;
+}
+
+bool MyDbFile::hasWordPositions(const QString& gapDelims) const
+{
+    // Positions counted over other gaps would name other words.
+    if (!m_wordPositionIndexDS || WORD_POSITION_INDEX_POSITIONS < 0 || !m_wordDS ||
+        m_wordPositionIndexDS->getRowCount() != m_wordDS->getRowCount())
+        return false;
+    const QVariant counted = m_wordPositionIndexDS->getProperty(QStringLiteral("GAP_DELIMS"));
+    return !counted.isNull() && MyDataStoreBase::convertToString(counted) == gapDelims;
+}
+
+std::vector<quint32> MyDbFile::getWordPositionsOfWordId(int word)
+{
+    std::vector<quint32> out;
+    if (!m_wordPositionIndexDS || WORD_POSITION_INDEX_POSITIONS < 0)
+        return out;
+    if (word < 0 || word >= m_wordPositionIndexDS->getRowCount())
+        damaged(QStringLiteral("word %1 has no row in the word position index").arg(word));
+    const QVariant value = m_wordPositionIndexDS->getValueAt2(word, WORD_POSITION_INDEX_POSITIONS);
+    out.reserve(static_cast<size_t>(integerListSize(value)));
+    forEachInteger(value, "the positions of a word",
+                   [&](qint64 v) { out.push_back(static_cast<quint32>(v & 0xFFFFFFFF)); });
+    if (!std::is_sorted(out.begin(), out.end()))
+        damaged(QStringLiteral("the positions of word %1 are out of order").arg(word));
+    return out;
+}
+
+std::vector<MyVector<int>> MyDbFile::getItemIdListsOfWordIds(const std::vector<int>& words)
+{
+    const ReadWindow window(m_wordCountIndexDS.get());
+    std::vector<MyVector<int>> out;
+    out.reserve(words.size());
+    for (const int word : words)
+        out.push_back(getItemIdListOfWordId(word));
+    return out;
+}
+
+std::vector<std::vector<quint32>> MyDbFile::getWordPositionsOfWordIds(const std::vector<int>& words)
+{
+    // Neighbouring words lie side by side: a window saves a read per word.
+    const ReadWindow window(m_wordPositionIndexDS.get());
+    std::vector<std::vector<quint32>> out;
+    out.reserve(words.size());
+    for (const int word : words)
+        out.push_back(getWordPositionsOfWordId(word));
     return out;
 }
 
@@ -539,26 +624,6 @@ void MyDbFile::searchingFillHashMap(MyCalcHashMap& map, int first, int last)
 
 namespace {
 
-/// Reads a store through a read window for as long as it lives.
-class ReadWindow {
-public:
-    explicit ReadWindow(MyDataStore* store) : m_store(store)
-    {
-        if (m_store && m_store->getFileStore())
-            m_store->getFileStore()->setFileCacheSize(4000);
-    }
-    ~ReadWindow()
-    {
-        if (m_store && m_store->getFileStore())
-            m_store->getFileStore()->setFileCacheSize(0);
-    }
-    ReadWindow(const ReadWindow&) = delete;
-    ReadWindow& operator=(const ReadWindow&) = delete;
-
-private:
-    MyDataStore* m_store;
-};
-
 QString orEmpty(const QString& text)
 {
     return text.isNull() ? QString(QLatin1String("")) : text;
@@ -586,7 +651,7 @@ struct MyDbFile::SearchScope {
 
     void hit(MySearchKey* key, qint64 item) const
     {
-        if (item >= first && item <= last)
+        if (item >= first && item <= last && !key->isPhraseWord)
             key->hitHashMap->put(static_cast<int>(item), nullptr);
     }
     void markAll() const
@@ -626,6 +691,8 @@ void MyDbFile::search(MySearchParam& param, const MyVector<std::shared_ptr<MySea
     if (scope.keys.empty())
         return;
 
+    // The walks read the item lists of neighbouring words.
+    const ReadWindow counts(m_wordCountIndexDS.get());
     scope.whereText = param.isWhereText();
     scope.verseReference = AppUtilText::isVerseNumber(param.searchText);
     scope.wordPortion = param.isWordPortion();
@@ -646,26 +713,37 @@ void MyDbFile::search(MySearchParam& param, const MyVector<std::shared_ptr<MySea
         searchEveryWord(scope);
 }
 
+std::pair<int, int> MyDbFile::searchItemRange(const MySearchParam& param)
+{
+    int first = 0;
+    int last = getItemMaxId();
+    if (auto* bible = dynamic_cast<MyBibleDb*>(this)) {
+        const int newTestament = bible->getNewTestamentStartRow();
+        if (newTestament != -1) {
+            if (param.searchInterval == QLatin1String("OLD"))
+                last = newTestament - 1;
+            else if (param.searchInterval == QLatin1String("NEW"))
+                first = newTestament;
+        }
+    }
+    return {first, last};
+}
+
 void MyDbFile::searchSetRange(SearchScope& scope)
 {
-    scope.first = 0;
-    scope.last = getItemMaxId();
+    std::tie(scope.first, scope.last) = searchItemRange(scope.param);
     if (!scope.bible)
         return;
     scope.isHebrew = scope.bible->isHebrewLanguage();
     scope.isGreek = scope.bible->isGreekLanguage();
-    scope.newTestament = scope.bible->searchStartRowID(40, 1);
-    if (scope.newTestament != -1) {
-        if (scope.param.searchInterval == QLatin1String("OLD"))
-            scope.last = scope.newTestament - 1;
-        else if (scope.param.searchInterval == QLatin1String("NEW"))
-            scope.first = scope.newTestament;
-    }
+    scope.newTestament = scope.bible->getNewTestamentStartRow();
 }
 
 void MyDbFile::searchAddWordHits(const SearchScope& scope, MySearchKey* key, int word)
 {
     key->wordIdHashMap->put(word, nullptr);
+    if (key->isPhraseWord)
+        return;
     for (int item : getItemIdListOfWordId(word))
         scope.hit(key, item);
 }

@@ -73,6 +73,18 @@ public:
     MyVector<int> getWordIdListOfItemId(int item);
     /// The ids of the items that contain the word (each entry AND 0xFFFF).
     MyVector<int> getItemIdListOfWordId(int word);
+    /// Whether the module lists where each word stands, counted with the
+    /// words that are none of the gap delimiters given (the search's and the
+    /// module's own, MySearching::phraseGapDelims). Older modules do not.
+    bool hasWordPositions(const QString& gapDelims) const;
+    /// Where the word stands: one entry per occurrence, the item id in the
+    /// upper 16 bits and the number of words before it in the item, gaps not
+    /// counted, in the lower 16; ascending. Empty without word positions.
+    std::vector<quint32> getWordPositionsOfWordId(int word);
+    /// getItemIdListOfWordId of each word, read in one sweep.
+    std::vector<MyVector<int>> getItemIdListsOfWordIds(const std::vector<int>& words);
+    /// getWordPositionsOfWordId of each word, read in one sweep.
+    std::vector<std::vector<quint32>> getWordPositionsOfWordIds(const std::vector<int>& words);
     /// The module's word order, made at first use and kept (owned here).
     MyDbSearchComparator* getComparator();
     /// The order of Strong codes, made at first use and kept (owned here).
@@ -99,6 +111,9 @@ public:
     void search(MySearchParam& param, const MyVector<std::shared_ptr<MySearchKey>>& keys) override;
     /// Puts every id from first to last into the map (keys only).
     void searchingFillHashMap(MyCalcHashMap& map, int first, int last) override;
+    /// The first and last item id a search with these parameters counts:
+    /// the whole module, in a Bible narrowed to one testament by the interval.
+    std::pair<int, int> searchItemRange(const MySearchParam& param);
 
     // ---- Stores (null when the module has none) ----
 
@@ -106,6 +121,7 @@ public:
     MyDataStore* getWordUnaccentedDS() const { return m_wordUnaccentedDS.get(); }
     MyDataStore* getItemDS() const { return m_itemDS.get(); }
     MyDataStore* getWordCountIndexDS() const { return m_wordCountIndexDS.get(); }
+    MyDataStore* getWordPositionIndexDS() const { return m_wordPositionIndexDS.get(); }
 
     /// Column positions; -1 when absent.
     int getItemWordIdsColumn() const { return ITEM_WORDIDS; }
@@ -121,6 +137,11 @@ public:
     /// The integers of a list value as stored (16-bit, 32-bit or text
     /// lists); an empty list for null. Throws for a value that is no list.
     QList<qint64> getIntegerList(const QVariant& value, const char* what) const;
+    /// Calls visit with each integer of a list value, as getIntegerList reads them.
+    template <class Visit>
+    void forEachInteger(const QVariant& value, const char* what, Visit&& visit) const;
+    /// The length of a 16-bit or 32-bit list value; 0 for any other value.
+    static qsizetype integerListSize(const QVariant& value);
     /// A MyException naming the module file as damaged.
     [[noreturn]] void damaged(const QString& what) const;
     /// Throws unless id is a row of the ITEM store.
@@ -149,12 +170,14 @@ protected:
     std::unique_ptr<MyDataStore> m_wordUnaccentedDS;
     std::unique_ptr<MyDataStore> m_itemDS;
     std::unique_ptr<MyDataStore> m_wordCountIndexDS;
+    std::unique_ptr<MyDataStore> m_wordPositionIndexDS;
 
     int ITEM_WORDIDS = -1;
     int WORD_WORDSCRIPT = -1;
     int WORDUNACCENTED_WORDSCRIPT = -1;
     int WORDUNACCENTED_WORDIDS = -1;
     int WORD_COUNT_INDEX_ROWIDS = -1;
+    int WORD_POSITION_INDEX_POSITIONS = -1;
     int ITEM_WORDSCRIPT = -1;
     int ITEM_CAPITALS = -1;
     int ITEM_CODE = -1;

@@ -61,6 +61,12 @@ std::shared_ptr<MyDictDbSQL> openUserDb(std::shared_ptr<MyDictDbSQL>& held, cons
             // A read-only file is only read, more slowly.
         }
     }
+    // A long verse list is filled in random Bible order: with its index pages
+    // out of the engine's cache, each new verse would read them again, and
+    // the fill would slow down as the list grows. The pages are taken only
+    // as they are used.
+    if (code == kBookmark)
+        held->execSQL(QStringLiteral("PRAGMA cache_size = -32768"));
     return held;
 }
 

@@ -37,6 +37,10 @@ public:
     bool hasWildcard = false;
     /// Set by the module searches once they have searched the key in this run.
     bool isSearched = false;
+    /// A word of a phrase whose words are all searched in the searched
+    /// module: the phrase finds its rows from the word ids, so the module
+    /// files leave the hit set empty.
+    bool isPhraseWord = false;
     /// The module the key is searched in (the searched module, or the Bible a
     /// module prefix names).
     std::shared_ptr<MyDb> targetDb;

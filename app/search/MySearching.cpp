@@ -194,6 +194,25 @@ const QString& MySearching::initSearchDelimsStr()
     return delims;
 }
 
+QString MySearching::phraseGapDelims(MyDb* db)
+{
+    QString delims = initSearchDelimsStr();
+    if (db) {
+        try {
+            delims += db->getDelimsStr();
+        } catch (const std::exception&) {
+        }
+    }
+    return delims;
+}
+
+bool MySearching::isPhraseGap(const QString& word, const QString& gapDelims)
+{
+    // A style mark (the translators' italics) is no word of the text.
+    return (word.size() == 1 && gapDelims.contains(word.at(0))) ||
+           (word.size() > 2 && word.startsWith(u'<') && word.endsWith(u'>'));
+}
+
 QString MySearching::separatorsOf(MyDb* db)
 {
     QString out = getSearchSeparators();
@@ -442,6 +461,7 @@ MySearching::MySearching(std::shared_ptr<MyDb> db, const QString& text, std::sha
 
     searchDbV.add(searchDb);
     parse();
+    markPhraseWords();
     searchDS = std::make_shared<MySearchDataStore>();
     searchKeys = searchKeyV;
 }
@@ -565,6 +585,41 @@ void MySearching::parse()
     }
 }
 
+void MySearching::markPhraseWords()
+{
+    const auto& tokens = calc->tokenV.list;
+    for (qsizetype i = 0; i + 1 < tokens.size(); ++i) {
+        if (!isName(tokens.at(i).get()) || tokens.at(i)->value.toString() != wordFunction ||
+            !isOperator(tokens.at(i + 1).get(), "("))
+            continue;
+        QList<MySearchKey*> words;
+        bool plain = true;
+        qsizetype j = i + 2;
+        for (; j < tokens.size() && !isOperator(tokens.at(j).get(), ")"); ++j) {
+            const MyCalcToken* t = tokens.at(j).get();
+            if (t->isComma)
+                continue;
+            // A phrase inside a phrase: the outer one's arguments are not all words.
+            const QString text = t->value.toString();
+            bool ok = false;
+            const int index = text.size() > 2 && text.startsWith(u'@') && text.endsWith(u'@')
+                                  ? text.mid(1, text.size() - 2).toInt(&ok)
+                                  : -1;
+            if (!isName(t) || !ok || index < 0 || index >= searchKeyV.size()) {
+                plain = false;
+                break;
+            }
+            words << searchKeyV.elementAt(index).get();
+        }
+        for (const MySearchKey* key : words)
+            plain = plain && key->targetDb == searchDb;
+        if (plain)
+            for (MySearchKey* key : words)
+                key->isPhraseWord = true;
+        i = j - 1;
+    }
+}
+
 QString MySearching::makeKey(const QString& name)
 {
     QString text = name.toUpper();
@@ -641,6 +696,8 @@ QString MySearching::makeKey(const QString& name)
 void MySearching::evaluateMerge(MyCalc& calculator, MyCalcToken* left, MyCalcToken& op, MyCalcToken* right,
                                 MyCalcResult& result)
 {
+    if (op.getOperator() == QLatin1String("!"))
+        fillFullIntervallHashMap();
     if (!left || !right || !left->isValue || !right->isValue || !left->isHashMap || !right->isHashMap
         || !left->hashMap || !right->hashMap)
         return;
@@ -751,6 +808,22 @@ void MySearching::evaluateFunction(const QString& name, const QList<MyCalcToken*
     const bool sql = dynamic_cast<MyDbSQL*>(currentDb.get()) != nullptr;
     if (!file && !sql)
         return;
+    if (file) {
+        QList<MySearchKey*> keys;
+        for (const MyCalcToken* a : arguments) {
+            const auto* key = std::any_cast<std::shared_ptr<MySearchKey>>(&a->tag);
+            if (!key || !*key || !(*key)->isPhraseWord || !(*key)->wordIdHashMap) {
+                keys.clear();
+                break;
+            }
+            keys << key->get();
+        }
+        if (!keys.isEmpty()) {
+            result.setHashMap(phraseFromIndex(*file, keys));
+            result.isEvaluated = true;
+            return;
+        }
+    }
     auto phrase = std::make_shared<MyCalcHashMap>();
     phrase->universeMap = fullIntervallHashMap.get();
     MyCalcHashMap all = *arguments.first()->hashMap;
@@ -767,23 +840,13 @@ void MySearching::evaluateFunction(const QString& name, const QList<MyCalcToken*
             const auto* key = std::any_cast<std::shared_ptr<MySearchKey>>(&a->tag);
             wordIds << (key && *key && (*key)->wordIdHashMap ? (*key)->wordIdHashMap.get() : &none);
         }
-        QString delims = initSearchDelimsStr();
-        try {
-            delims += currentDb->getDelimsStr();
-        } catch (const std::exception&) {
-        }
+        const QString delims = phraseGapDelims(currentDb.get());
         QHash<int, bool> separatorWord; // word id -> a one-character delimiter, a style mark (or word id 0)
         const auto isSeparator = [&](int id) {
             const auto it = separatorWord.constFind(id);
             if (it != separatorWord.constEnd())
                 return *it;
-            bool sep = id == 0;
-            if (!sep) {
-                const QString text = file->getWord(id).text;
-                // A style mark (the translators' italics) is no word of the text.
-                sep = (text.size() == 1 && delims.contains(text.at(0)))
-                    || (text.size() > 2 && text.startsWith(u'<') && text.endsWith(u'>'));
-            }
+            const bool sep = id == 0 || isPhraseGap(file->getWord(id).text, delims);
             separatorWord.insert(id, sep);
             return sep;
         };
@@ -811,7 +874,123 @@ void MySearching::evaluateFunction(const QString& name, const QList<MyCalcToken*
     result.isEvaluated = true;
 }
 
+std::shared_ptr<MyCalcHashMap> MySearching::phraseFromIndex(MyDbFile& file, const QList<MySearchKey*>& keys)
+{
+    auto phrase = std::make_shared<MyCalcHashMap>();
+    phrase->universeMap = fullIntervallHashMap.get();
+    const auto [first, last] = file.searchItemRange(*searchParam);
+    const qsizetype count = keys.size();
+    std::vector<std::vector<int>> words(static_cast<size_t>(count));
+    for (qsizetype k = 0; k < count; ++k) {
+        for (const auto& [id, none] : keys.at(k)->wordIdHashMap->map)
+            words[size_t(k)].push_back(id);
+        if (words[size_t(k)].empty() || last < first)
+            return phrase;
+        std::sort(words[size_t(k)].begin(), words[size_t(k)].end());
+    }
+    const QString gaps = phraseGapDelims(&file);
+    QHash<int, bool> gapWord;
+    const auto isGap = [&](int id) {
+        const auto it = gapWord.constFind(id);
+        if (it != gapWord.constEnd())
+            return *it;
+        const bool gap = id == 0 || isPhraseGap(file.getWord(id).text, gaps);
+        gapWord.insert(id, gap);
+        return gap;
+    };
+    // Positions skip the gaps: a key that matches a gap itself needs the item's words.
+    bool positional = count > 1 && file.hasWordPositions(gaps);
+    for (const auto& ids : words)
+        for (const int id : ids)
+            positional = positional && !isGap(id);
+
+    // The items in range that hold a word of every key, from the item lists
+    // (half the size of the positions): marks count the keys met so far.
+    std::vector<quint16> marks(size_t(last - first + 1), 0);
+    size_t listed = 0;
+    for (qsizetype k = 0; k < count; ++k)
+        for (const auto& items : file.getItemIdListsOfWordIds(words[size_t(k)])) {
+            listed += items.size();
+            for (const int item : items.list)
+                if (item >= first && item <= last && marks[size_t(item - first)] == k)
+                    marks[size_t(item - first)] = quint16(k + 1);
+        }
+    const auto candidate = [&](int item) {
+        return item >= first && item <= last && marks[size_t(item - first)] == count;
+    };
+    size_t candidates = 0;
+    for (const quint16 m : marks)
+        candidates += m == count;
+    // A few candidates among frequent words: reading those verses costs less
+    // than reading where every occurrence of the words stands.
+    constexpr size_t verseReadPerListEntry = 300;
+    if (candidates * verseReadPerListEntry < listed)
+        positional = false;
+    // Where each key's words stand in the candidates, gaps not counted, ascending.
+    std::vector<std::vector<quint32>> at(static_cast<size_t>(count));
+    if (positional) {
+        for (qsizetype k = 0; k < count; ++k) {
+            for (const auto& entries : file.getWordPositionsOfWordIds(words[size_t(k)]))
+                for (const quint32 entry : entries)
+                    if (candidate(int(entry >> 16)))
+                        at[size_t(k)].push_back(entry);
+            std::sort(at[size_t(k)].begin(), at[size_t(k)].end());
+        }
+    }
+    const auto isKeyWord = [&](qsizetype k, int id) {
+        return std::binary_search(words[size_t(k)].begin(), words[size_t(k)].end(), id);
+    };
+    for (int item = first; item <= last; ++item) {
+        if (!candidate(item))
+            continue;
+        bool found = false;
+        if (count == 1) {
+            found = true;
+        } else if (positional) {
+            const quint32 from = quint32(item) << 16;
+            const quint32 to = from | 0xFFFF;
+            const auto& starts = at[0];
+            for (auto s = std::lower_bound(starts.begin(), starts.end(), from); s != starts.end() && *s <= to && !found;
+                 ++s) {
+                found = true;
+                for (qsizetype k = 1; k < count && found; ++k)
+                    found = (*s & 0xFFFF) + quint32(k) <= 0xFFFF &&
+                            std::binary_search(at[size_t(k)].begin(), at[size_t(k)].end(), *s + quint32(k));
+            }
+        } else {
+            // The item's words, from each word of the first key on.
+            const MyVector<int> w = file.getWordIdListOfItemId(item);
+            for (int i = 0; i < w.size() && !found; ++i) {
+                if (!isKeyWord(0, w.list.at(i)))
+                    continue;
+                qsizetype next = 1;
+                for (int j = i + 1; j < w.size() && next < count; ++j) {
+                    const int id = w.list.at(j);
+                    if (isKeyWord(next, id))
+                        ++next;
+                    else if (!isGap(id))
+                        break;
+                }
+                found = next == count;
+            }
+        }
+        if (found)
+            phrase->put(item, nullptr);
+    }
+    return phrase;
+}
+
 // ---- The search ----
+
+void MySearching::fillFullIntervallHashMap()
+{
+    if (!fullIntervallHashMap || m_universeFilled || !searchDb)
+        return;
+    m_universeFilled = true;
+    if (dynamic_cast<MyDbFile*>(searchDb.get()))
+        fullIntervallHashMap->map.reserve(static_cast<size_t>(std::max(0, m_universeLast - m_universeFirst + 1)));
+    searchDb->searchingFillHashMap(*fullIntervallHashMap, m_universeFirst, m_universeLast);
+}
 
 void MySearching::initFullIntervallHashMap()
 {
@@ -820,7 +999,7 @@ void MySearching::initFullIntervallHashMap()
     int first = 0;
     int last = searchDb->getItemMaxId();
     if (auto* bible = dynamic_cast<MyBibleDb*>(bibleDb.get())) {
-        const int matthew = bible->searchStartRowID(40, 1);
+        const int matthew = bible->getNewTestamentStartRow();
         if (matthew != -1) {
             if (searchParam && searchParam->searchInterval == QLatin1String("OLD"))
                 last = matthew - 1;
@@ -828,10 +1007,10 @@ void MySearching::initFullIntervallHashMap()
                 first = matthew;
         }
     }
+    // Only a negation reads the rows: a narrower scope costs nothing here.
     fullIntervallHashMap = std::make_shared<MyCalcHashMap>();
-    if (dynamic_cast<MyDbFile*>(searchDb.get()))
-        fullIntervallHashMap->map.reserve(static_cast<size_t>(std::max(0, last - first + 1)));
-    searchDb->searchingFillHashMap(*fullIntervallHashMap, first, last);
+    m_universeFirst = first;
+    m_universeLast = last;
     for (const auto& key : searchKeyV.list)
         if (key->hitHashMap)
             key->hitHashMap->universeMap = fullIntervallHashMap.get();

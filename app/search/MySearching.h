@@ -15,6 +15,7 @@
 
 class MyCalc;
 class MyDb;
+class MyDbFile;
 class MyDbSQL;
 class VerseParam;
 class MySearchDataStore;
@@ -42,7 +43,8 @@ public:
     MyVector<std::shared_ptr<MySearchKey>> searchKeys;
     std::shared_ptr<MySearchParam> searchParam;
     /// Every row id of the module inside the chosen range; absent until
-    /// initFullIntervallHashMap. The keys' hit sets link to it.
+    /// initFullIntervallHashMap. The keys' hit sets link to it. Its rows are
+    /// put in when a negation first needs them (fillFullIntervallHashMap).
     std::shared_ptr<MyCalcHashMap> fullIntervallHashMap;
     /// The result table; other screens may replace it.
     std::shared_ptr<MySearchDataStore> searchDS;
@@ -70,8 +72,10 @@ public:
     /// The failures of the modules named by module prefixes in the last
     /// doSearch, one text each ("<code>: <message>"); the caller reports them.
     QStringList moduleErrors;
-    /// Makes the universe set once: every row id of the chosen range.
+    /// Makes the universe set once, for every row id of the chosen range.
     void initFullIntervallHashMap();
+    /// Puts the universe's rows in, once; nothing before initFullIntervallHashMap.
+    void fillFullIntervallHashMap();
     /// Releases the search after its rows have been copied elsewhere.
     void myFinalize();
 
@@ -111,6 +115,13 @@ public:
     static QString fixAccents(const QString& language, const QString& text);
     /// The search's word delimiters (58 characters).
     static const QString& initSearchDelimsStr();
+    /// The characters a one-character word of the module may be to stand
+    /// between the words of a phrase: the search's delimiters and the
+    /// module's own (none of the module's when it cannot name them).
+    static QString phraseGapDelims(MyDb* db);
+    /// Whether a stored word may stand between the words of a phrase: the
+    /// empty word, a one-character word of the gap delimiters, a style mark.
+    static bool isPhraseGap(const QString& word, const QString& gapDelims);
     /// The delimiters without the wildcard characters and the straight and
     /// typographic single quotes and the straight double quote (47 characters).
     static QString getSearchSeparators();
@@ -127,6 +138,15 @@ public:
 
 private:
     void parse();
+    /// Marks the words of each phrase whose words are all this module's.
+    void markPhraseWords();
+    /// The phrase from the module file's word index: the rows holding a word
+    /// of every key, in the search range, where the keys' words follow one
+    /// another with only gaps between them.
+    std::shared_ptr<MyCalcHashMap> phraseFromIndex(MyDbFile& file, const QList<MySearchKey*>& keys);
+    int m_universeFirst = 0;
+    int m_universeLast = -1;
+    bool m_universeFilled = false;
     void searchModule(const std::shared_ptr<MyDb>& db);
     void carryOverPrefixedHits();
     void bindKeys();

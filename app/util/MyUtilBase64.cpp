@@ -6,6 +6,7 @@
 #include <QList>
 #include <QStringDecoder>
 
+#include <cstring>
 #include <stdexcept>
 
 namespace {
@@ -191,11 +192,27 @@ void MyUtilBase64::encrypt(char* bytes, qsizetype length, qsizetype from, qsizet
     if (keyLength <= 0)
         return;
     const qsizetype end = (to != -1 && to < length) ? to : length;
-    qsizetype c = 0;
-    for (qsizetype p = qMax<qsizetype>(from, 0); p < end; ++p) {
-        if (++c >= keyLength)
-            c = 0;
-        bytes[p] = static_cast<char>(static_cast<quint8>(bytes[p]) ^ key[c]);
+    // The first byte takes key[1], then the key repeats. A short key is laid
+    // out several times over, so that each run is long enough for wide
+    // exclusive-ors.
+    constexpr qsizetype wide = 512;
+    quint8 repeated[wide];
+    const quint8* stream = key;
+    qsizetype streamLength = keyLength;
+    if (keyLength < wide / 2 && end - from > wide) {
+        streamLength = (wide / keyLength) * keyLength;
+        for (qsizetype i = 0; i < streamLength; i += keyLength)
+            std::memcpy(repeated + i, key, size_t(keyLength));
+        stream = repeated;
+    }
+    qsizetype c = 1 % keyLength;
+    for (qsizetype p = qMax<qsizetype>(from, 0); p < end; c = 0) {
+        const qsizetype n = qMin(end - p, streamLength - c);
+        auto* out = reinterpret_cast<quint8*>(bytes + p);
+        const quint8* k = stream + c;
+        for (qsizetype i = 0; i < n; ++i)
+            out[i] ^= k[i];
+        p += n;
     }
 }
 

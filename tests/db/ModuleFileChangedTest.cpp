@@ -20,7 +20,10 @@ ModuleKindWriter::Bible chapter()
     QString text = QStringLiteral("param BIBLE_TYPE = KJV\nparam LANGUAGE = en\n");
     for (int v = 1; v <= 60; ++v)
         text += QStringLiteral("43.3.%1 Verse %1 of the chapter with words enough to fill its record\n").arg(v);
-    return ModuleKindWriter::Bible::fromText(text);
+    auto bible = ModuleKindWriter::Bible::fromText(text);
+    // Cut to half, the file loses verses, not only the word positions behind them.
+    bible.wordPositions = false;
+    return bible;
 }
 
 } // namespace

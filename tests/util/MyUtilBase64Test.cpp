@@ -131,6 +131,30 @@ TEST(MyUtilBase64, TextScramblingIsItsOwnInverse)
     EXPECT_TRUE(MyUtilBase64::encryptedBase64StringToString(QString(), key).isNull());
 }
 
+TEST(MyUtilBase64, ByteScramblingStartsWithTheKeysSecondByte)
+{
+    // Module files written by earlier versions hold rows scrambled this way.
+    const quint8 key[] = {0x01, 0x02, 0x04};
+    struct Case {
+        qsizetype from, to;
+        QByteArray expected;
+    };
+    const Case cases[] = {
+        {0, -1, QByteArray("\x02\x04\x01\x02\x04\x01\x02", 7)},
+        {2, -1, QByteArray("\x00\x00\x02\x04\x01\x02\x04", 7)},
+        {1, 3, QByteArray("\x00\x02\x04\x00\x00\x00\x00", 7)},
+        {0, 99, QByteArray("\x02\x04\x01\x02\x04\x01\x02", 7)},
+    };
+    for (const Case& c : cases) {
+        QByteArray bytes(7, '\0');
+        MyUtilBase64::encrypt(bytes.data(), bytes.size(), c.from, c.to, key, 3);
+        EXPECT_EQ(bytes.toHex(), c.expected.toHex()) << c.from << " " << c.to;
+    }
+    QByteArray one(3, '\0');
+    MyUtilBase64::encrypt(one.data(), one.size(), 0, -1, key, 1);
+    EXPECT_EQ(one, QByteArray(3, '\x01'));
+}
+
 TEST(MyUtilBase64, EmptyTextKeyIsAClearError)
 {
     try {

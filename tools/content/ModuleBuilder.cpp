@@ -75,6 +75,24 @@ int ModuleBuilder::storeTexts(ModuleKindWriter::Module& module, const QStringLis
     index.fillCountIndex(module.table(QStringLiteral("WORD_COUNT_INDEX")), itemIds);
     if (hasTable(module, QStringLiteral("WORDUNACCENTED")))
         index.fillUnaccentedTable(module.table(QStringLiteral("WORDUNACCENTED")));
+    if (hasTable(module, QStringLiteral("WORD_POSITION_INDEX"))) {
+        QList<QList<int>> itemWords;
+        itemWords.reserve(itemIds.size());
+        for (const QList<qint16>& ids : itemIds) {
+            QList<int> list;
+            list.reserve(ids.size());
+            for (const qint16 id : ids)
+                list.append(static_cast<quint16>(id));
+            itemWords.append(list);
+        }
+        const auto positions = ModuleKindWriter::wordPositionIndex(
+            index.forms(), itemWords, ModuleKindWriter::gapDelims(nonSearchable, searchable));
+        // A text too long for 16-bit positions leaves the phrases to its words.
+        if (positions)
+            module.table(QStringLiteral("WORD_POSITION_INDEX")) = *positions;
+        else
+            module.removeTable(QStringLiteral("WORD_POSITION_INDEX"));
+    }
     return index.size();
 }
 

@@ -38,6 +38,8 @@ public:
     void finish();
 
     int size() const { return static_cast<int>(m_forms.size()); }
+    /// The forms by id, once numbered.
+    const QStringList& forms() const { return m_forms; }
     /// The stored word list of a text (its ids as 16-bit values).
     QList<qint16> ids(const StoredWords& words) const;
     static QList<qint16> shorts(const QList<int>& values);

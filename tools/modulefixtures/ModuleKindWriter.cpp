@@ -140,6 +140,8 @@ struct Texts {
         }
     }
     std::unique_ptr<WordIndex> index;
+
+    QString gapDelims() const { return ModuleKindWriter::gapDelims(index->delims.first, index->delims.second); }
 };
 
 /// The delimiters the reader joins a module's words by (non-searchable,
@@ -166,6 +168,41 @@ void addParams(ModuleTable& table, const ModuleKindWriter::Params& params)
 } // namespace
 
 // ------------------------------------------------------------------ Module
+
+QString ModuleKindWriter::gapDelims(const QString& nonSearchable, const QString& searchable)
+{
+    return MySearching::initSearchDelimsStr() + nonSearchable + searchable;
+}
+
+std::optional<ModuleTable> ModuleKindWriter::wordPositionIndex(const QStringList& forms,
+                                                               const QList<QList<int>>& itemWords,
+                                                               const QString& gapDelims)
+{
+    if (itemWords.size() > 0x10000)
+        return std::nullopt;
+    std::vector<bool> gap(static_cast<size_t>(forms.size()));
+    for (qsizetype id = 0; id < forms.size(); ++id)
+        gap[size_t(id)] = id == 0 || MySearching::isPhraseGap(forms.at(id), gapDelims);
+    std::vector<QList<qint32>> entries(static_cast<size_t>(forms.size()));
+    for (qsizetype item = 0; item < itemWords.size(); ++item) {
+        int number = 0;
+        for (const int id : itemWords.at(item)) {
+            if (id < 0 || id >= forms.size())
+                return std::nullopt;
+            if (gap[size_t(id)])
+                continue;
+            if (number > 0xFFFF)
+                return std::nullopt;
+            entries[size_t(id)].append(qint32((quint32(item) << 16) | quint32(number++)));
+        }
+    }
+    ModuleTable table = typed(QStringLiteral("WORD_POSITION_INDEX"));
+    table.setProperty(QStringLiteral("GAP_DELIMS"), QVariant(gapDelims));
+    table.addColumn(QStringLiteral("POSITIONS"), 'j');
+    for (auto& list : entries)
+        table.addRow({QVariant::fromValue(std::move(list))});
+    return table;
+}
 
 ModuleTable& ModuleKindWriter::Module::table(const QString& type)
 {
@@ -479,6 +516,9 @@ ModuleKindWriter::Module ModuleKindWriter::bible(const Bible& description)
     }
     if (description.unaccented)
         module.tables.append(words.index->unaccentedTable());
+    if (description.wordPositions)
+        if (auto positions = wordPositionIndex(words.index->forms, words.ids, words.gapDelims()))
+            module.tables.append(*positions);
     return module;
 }
 
@@ -543,6 +583,9 @@ ModuleKindWriter::Module ModuleKindWriter::dictionary(const Dictionary& descript
         module.tables.append(names);
         module.tables.append(contents);
     }
+    if (description.wordPositions)
+        if (auto positions = wordPositionIndex(words.index->forms, words.ids, words.gapDelims()))
+            module.tables.append(*positions);
     return module;
 }
 

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <optional>
+
 /// The table layouts of the module kinds: builds the chain of tables of a
 /// Bible, a dictionary (commentary, e-book), a cross-reference, a map or an
 /// audio-timing module from a short description, with the word index, the
@@ -65,6 +67,8 @@ public:
         bool titles = false;
         bool formatText = false;
         bool unaccented = false;
+        /// The WORD_POSITION_INDEX store; false writes the older layout.
+        bool wordPositions = true;
         /// Lines "B.C.V text"; other lines "param NAME = value".
         static Bible fromText(const QString& description);
     };
@@ -96,6 +100,8 @@ public:
         QList<ItemVerse> itemVerses;
         QList<QPair<QString, QByteArray>> files;
         bool etymology = false;
+        /// The WORD_POSITION_INDEX store; false writes the older layout.
+        bool wordPositions = true;
     };
 
     struct RefItem {
@@ -167,6 +173,17 @@ public:
     /// The same with the module's own delimiters.
     static void splitText(const QString& text, const QString& nonSearchable, const QString& searchable,
                           QStringList& words, QList<int>& capitals);
+
+    /// The WORD_POSITION_INDEX store: for each word id (forms in id order),
+    /// one entry per occurrence, the item id in the upper 16 bits and the
+    /// number of words before it in the item that are no gaps
+    /// (MySearching::isPhraseGap with gapDelims) in the lower 16; gaps get no
+    /// entries. None when an item or a count does not fit 16 bits.
+    static std::optional<ModuleTable> wordPositionIndex(const QStringList& forms, const QList<QList<int>>& itemWords,
+                                                        const QString& gapDelims);
+    /// The gap delimiters of a module with these delimiters, as the search
+    /// counts positions with them.
+    static QString gapDelims(const QString& nonSearchable, const QString& searchable);
 
     /// A Bible of the full size: 66 books, 1189 chapters, 31,102 verses over
     /// a vocabulary of 13,000 words, with Strong numbers on every word.
