@@ -157,8 +157,8 @@ private:
     bool hasChangesHere() const;
     QCoro::Task<bool> download();
     /// Plans the copy of this computer's text that a downloaded deletion of the row would lose, once for each entry.
-    void keepDeletedHere(const MySyncTable& table, const MySyncCopies::Version& here, MySyncCopies& copies,
-                         QSet<QString>& kept) const;
+    void keepTextDeletedThere(const MySyncTable& table, const MySyncCopies::Version& here, MySyncCopies& copies,
+                              QSet<QString>& kept) const;
     /// The key condition of a downloaded row (" WHERE ..."), for a row that passed checkRow.
     static QString whereOf(const ImportRow& row, const MySyncTable& table);
     static MySyncCopies::Version versionOf(const ImportRow& row, const MySyncTable& table);

@@ -559,7 +559,7 @@ QCoro::Task<bool> MySync::download()
                 const auto theirs = versionOf(row, table);
                 if (here && !applied.contains(key)) {
                     if (row.del)
-                        keepDeletedHere(table, *here, copies, kept);
+                        keepTextDeletedThere(table, *here, copies, kept);
                     else if (MySyncCopies::changedHere(*here, start_dev_up_id) && MySyncCopies::differs(*here, theirs))
                         copies.plan(table, *here, true);
                     // A text of this computer's, passed on before: the other one may have kept it as a copy.
@@ -602,8 +602,8 @@ QCoro::Task<bool> MySync::download()
     co_return true;
 }
 
-void MySync::keepDeletedHere(const MySyncTable& table, const MySyncCopies::Version& here, MySyncCopies& copies,
-                             QSet<QString>& kept) const
+void MySync::keepTextDeletedThere(const MySyncTable& table, const MySyncCopies::Version& here, MySyncCopies& copies,
+                                  QSet<QString>& kept) const
 {
     // Deleted there, changed here: the deletion is applied, and this computer's
     // text, read while all of it is still stored, stays as a copy.

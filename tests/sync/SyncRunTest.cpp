@@ -24,6 +24,19 @@ QStringList withoutDates(QStringList texts)
     return texts;
 }
 
+/// Yellow over the first six words of a verse.
+void highlightSixWords() { MyHighlight::setHighlightPos(nullptr, 4, 1, QStringLiteral("yellow"), 0, 5); }
+
+/// Three of the six words take another colour, the other three stay yellow: computer A colours
+/// the first three red, B the last three green.
+void recolourThreeWords(const QString& computer)
+{
+    if (computer == QLatin1String("A"))
+        MyHighlight::setHighlightPos(nullptr, 4, 1, QStringLiteral("red"), 0, 2);
+    else
+        MyHighlight::setHighlightPos(nullptr, 4, 1, QStringLiteral("green"), 3, 5);
+}
+
 /// A first device with an account and one synchronised note.
 class TwoDevices : public SyncTest {
 protected:
@@ -41,6 +54,16 @@ protected:
         sync();
         ASSERT_EQ(errors, QStringList());
         ASSERT_EQ(notes(), QStringList{QStringLiteral("Grace|<p>By grace through faith</p>")});
+    }
+
+    /// Written on the first device, then synchronised to both.
+    void writtenOnBoth(const std::function<void()>& write)
+    {
+        use(a);
+        write();
+        sync();
+        use(b);
+        sync();
     }
 };
 
@@ -243,14 +266,8 @@ TEST_F(TwoDevices, ConcurrentEditsOfEveryKindKeepBothTexts)
          QStringLiteral("\u201CPromises A\u201D: replaced by the text of another computer, the text of this "
                         "computer is kept as \u201CPromises A (earlier version")},
         {"a highlight",
-         // Yellow over the first six words; then each computer colours three of them anew.
-         [] { MyHighlight::setHighlightPos(nullptr, 4, 1, QStringLiteral("yellow"), 0, 5); },
-         [](const QString& c) {
-             if (c == QLatin1String("A"))
-                 MyHighlight::setHighlightPos(nullptr, 4, 1, QStringLiteral("red"), 0, 2);
-             else
-                 MyHighlight::setHighlightPos(nullptr, 4, 1, QStringLiteral("green"), 3, 5);
-         },
+         highlightSixWords,
+         recolourThreeWords,
          [this] {
              return rows(MyHighlight::getHighlightDb(),
                          QStringLiteral("SELECT pos, pos_end, highlight_value FROM item_highlight "
@@ -263,11 +280,7 @@ TEST_F(TwoDevices, ConcurrentEditsOfEveryKindKeepBothTexts)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        use(a);
-        c.create();
-        sync();
-        use(b);
-        sync();
+        writtenOnBoth(c.create);
         use(a);
         c.edit(QStringLiteral("A"));
         use(b);
@@ -387,14 +400,8 @@ TEST_F(TwoDevices, ADeletionAgainstAChangeKeepsTheChangedText)
          {QStringLiteral("Promises|23|1"), QStringLiteral("Promises|25|1")},
          QStringLiteral("\u201CPromises\u201D") + stays},
         {"a highlight",
-         [] { MyHighlight::setHighlightPos(nullptr, 4, 1, QStringLiteral("yellow"), 0, 5); },
-         // The yellow keeps three words of the six; the other three take another colour.
-         [](const QString& c) {
-             if (c == QLatin1String("A"))
-                 MyHighlight::setHighlightPos(nullptr, 4, 1, QStringLiteral("red"), 0, 2);
-             else
-                 MyHighlight::setHighlightPos(nullptr, 4, 1, QStringLiteral("green"), 3, 5);
-         },
+         highlightSixWords,
+         recolourThreeWords,
          [] { MyHighlight::removeHighlightPos(nullptr, 4, 1, 0, 5); },
          highlightRows,
          {QStringLiteral("0|2|red"), QStringLiteral("3|5|yellow")},
@@ -414,11 +421,7 @@ TEST_F(TwoDevices, ADeletionAgainstAChangeKeepsTheChangedText)
     for (const Case& c : cases) {
         for (const bool deletedLast : {true, false}) {
             SCOPED_TRACE(std::string(c.name) + (deletedLast ? ", deleted last" : ", changed last"));
-            use(a);
-            c.create();
-            sync();
-            use(b);
-            sync();
+            writtenOnBoth(c.create);
             use(a);
             deletedLast ? c.change(QStringLiteral("A")) : c.remove();
             use(b);
