@@ -37,23 +37,48 @@ MySync::MySync(MyVector<std::shared_ptr<MySyncTable>> tables, MySyncDisplayThrea
     start_dev_up_id = dev_up_id;
 }
 
+namespace {
+
+/// The words between an entry and the name of its copy.
+QString keptAsKey(const MySyncKeptCopy& c)
+{
+    switch (c.reason) {
+    case MySyncKeptReason::DeletedHere:
+        return QStringLiteral("deleted_on_this_computer_but_changed_on_another_one__its_text_is_kept_as");
+    case MySyncKeptReason::DeletedThere:
+        return QStringLiteral("deleted_on_another_computer__the_text_of_this_computer_is_kept_as");
+    case MySyncKeptReason::BothChanged:
+    case MySyncKeptReason::StaysHere:
+        break;
+    }
+    return c.thisComputers
+               ? QStringLiteral("replaced_by_the_text_of_another_computer__the_text_of_this_computer_is_kept_as")
+               : QStringLiteral("also_changed_on_another_computer__its_text_is_kept_as");
+}
+
+} // namespace
+
 QString MySyncResult::getText() const
 {
     const auto quoted = [](const QString& text) { return QStringLiteral("\u201C") + text + QStringLiteral("\u201D"); };
     QStringList parts;
     for (const MySyncKeptCopy& c : keptCopyV) {
-        if (c.copy.isEmpty())
-            parts << c.entry + QStringLiteral(": ") +
+        const QString entry = c.named ? quoted(c.entry) : c.entry;
+        if (c.reason == MySyncKeptReason::StaysHere)
+            parts << entry + QStringLiteral(": ") +
                          syncviews::tr(
-                             QStringLiteral("changed_on_this_computer_and_on_another_one__both_versions_are_kept_"));
+                             QStringLiteral("deleted_on_another_computer_but_changed_on_this_one__so_it_stays_"));
+        else if (c.copy.isEmpty())
+            parts
+                << entry + QStringLiteral(": ") +
+                       syncviews::tr(
+                           c.reason == MySyncKeptReason::BothChanged
+                               ? QStringLiteral("changed_on_this_computer_and_on_another_one__both_versions_are_kept_")
+                               : QStringLiteral(
+                                     "deleted_on_one_computer_and_changed_on_the_other__the_changed_version_is_kept_"));
         else
-            parts << quoted(c.entry) + QStringLiteral(": ") +
-                         syncviews::tr(
-                             c.thisComputers
-                                 ? QStringLiteral(
-                                       "replaced_by_the_text_of_another_computer__the_text_of_this_computer_is_kept_as")
-                                 : QStringLiteral("also_changed_on_another_computer__its_text_is_kept_as")) +
-                         QLatin1Char(' ') + quoted(c.copy) + QLatin1Char('.');
+            parts << entry + QStringLiteral(": ") + syncviews::tr(keptAsKey(c)) + QLatin1Char(' ') + quoted(c.copy) +
+                         QLatin1Char('.');
     }
     if (!skippedRowV.isEmpty()) {
         // The first reasons tell what is wrong; a long list would only hide the rest of the report.

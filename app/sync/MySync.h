@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -155,6 +156,9 @@ private:
     QCoro::Task<bool> keepOtherComputersTexts();
     bool hasChangesHere() const;
     QCoro::Task<bool> download();
+    /// Plans the copy of this computer's text that a downloaded deletion of the row would lose, once for each entry.
+    void keepTextDeletedThere(const MySyncTable& table, const MySyncCopies::Version& here, MySyncCopies& copies,
+                              QSet<QString>& kept) const;
     /// The key condition of a downloaded row (" WHERE ..."), for a row that passed checkRow.
     static QString whereOf(const ImportRow& row, const MySyncTable& table);
     static MySyncCopies::Version versionOf(const ImportRow& row, const MySyncTable& table);

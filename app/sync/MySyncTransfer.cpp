@@ -441,11 +441,13 @@ QCoro::Task<bool> MySync::downloadPages(const std::function<void(const MySyncAns
 bool MySync::hasChangesHere() const
 {
     for (const auto& table : syncTableV) {
-        const QVariant count =
-            table->db->queryValue(QStringLiteral("SELECT count(*) FROM ") + table->tableName +
-                                  QStringLiteral(" WHERE mod_dev_id <> 0 and (mod_up_id = 0 or mod_up_id > ") +
-                                  syncutil::num(dev_up_id) + QLatin1Char(')'));
-        if (count.toLongLong() > 0)
+        // A new row too: it may belong to an entry another computer deleted.
+        const QVariant count = table->db->queryValue(
+            QStringLiteral("SELECT count(*) FROM ") + table->tableName +
+            QStringLiteral(" WHERE mod_dev_id = 0 or mod_up_id = 0 or mod_up_id > ") + syncutil::num(dev_up_id));
+        const QVariant deleted = table->db->queryValue(
+            QStringLiteral("SELECT count(*) FROM sync_deleted WHERE table_name = ?"), {table->tableName});
+        if (count.toLongLong() > 0 || deleted.toLongLong() > 0)
             return true;
     }
     return false;
@@ -453,27 +455,53 @@ bool MySync::hasChangesHere() const
 
 QCoro::Task<bool> MySync::keepOtherComputersTexts()
 {
-    // Only a device in step with the cloud uploads over rows another one changed;
-    // new rows (no service-wide id yet) meet nothing there.
+    // Only a device in step with the cloud uploads over rows another one changed.
     if (dev_up_id <= 0 || !hasChangesHere())
         co_return true;
     MySyncCopies copies;
+    QSet<QString> staying;
     const bool answered = co_await downloadPages([&](const MySyncAnswer& answer) {
         for (const ImportRow& row : answer.importRowV) {
             const auto table = findTable(row.short_table);
-            // A deleted row comes back with this computer's upload; a bad one is told by the download.
-            if (row.del || !checkRow(row, table.get()).isEmpty())
+            // A bad row is told by the download.
+            if (!checkRow(row, table.get()).isEmpty())
                 continue;
+            MyDictDbSQL& db = *table->db;
             const auto here = MySyncCopies::stored(*table, whereOf(row, *table));
-            if (!here || here->value(QStringLiteral("mod_dev_id")).toLongLong() == 0 ||
-                !MySyncCopies::changedHere(*here, dev_up_id))
+            if (row.del) {
+                // Deleted there, changed here since: this computer syncs last, so what it
+                // changed stays, whole, and goes up again.
+                const auto anchor = here ? MySyncCopies::anchorOf(*table, *here) : std::nullopt;
+                if (!anchor || staying.contains(anchor->key()) || !MySyncCopies::changedHere(db, *anchor, dev_up_id))
+                    continue;
+                staying.insert(anchor->key());
+                MySyncKeptCopy kept;
+                kept.entry = MySyncCopies::describe(db, *anchor, kept.named);
+                kept.thisComputers = true;
+                kept.reason = MySyncKeptReason::StaysHere;
+                result.keptCopyV << kept;
+                MySyncCopies::uploadAgain(db, *anchor);
                 continue;
+            }
             const auto theirs = versionOf(row, *table);
             // This computer's own earlier upload coming back is no other computer's text.
             if (theirs.value(QStringLiteral("mod_dev_id")).toLongLong() == dev_id)
                 continue;
-            if (MySyncCopies::differs(*here, theirs))
-                copies.plan(*table, theirs, false);
+            if (here) {
+                if (here->value(QStringLiteral("mod_dev_id")).toLongLong() != 0 &&
+                    MySyncCopies::changedHere(*here, dev_up_id) && MySyncCopies::differs(*here, theirs))
+                    copies.plan(*table, theirs, false);
+                continue;
+            }
+            // Deleted here, changed there: the deletion goes up as this computer's, over
+            // every row of it, and the other computer's text stays as a copy.
+            const auto anchor = MySyncCopies::anchorOf(*table, theirs);
+            if (!anchor || !MySyncCopies::deletedHere(db, *anchor))
+                continue;
+            copies.plan(*table, theirs, false, MySyncKeptReason::DeletedHere);
+            db.execSQL(
+                QStringLiteral("INSERT OR IGNORE INTO sync_deleted (table_name, table_unique_code) VALUES (?, ?)"),
+                {table->tableName, row.unique});
         }
     });
     if (!answered)
@@ -490,6 +518,8 @@ QCoro::Task<bool> MySync::download()
     QSet<QString> applied;
     // This computer's texts that downloaded rows replace; written once no page can land on their ids.
     MySyncCopies copies;
+    QSet<QString> kept;
+    MySyncKeptElsewhere elsewhere;
     // Text typed since the run began is stored first, so it counts as a change made here.
     if (AppUIUtil::myPanels().notePanel)
         MyDictPanelInterface::instance().saveNoteContent(false);
@@ -525,12 +555,22 @@ QCoro::Task<bool> MySync::download()
                 }
                 const QString where = whereOf(row, table);
                 const QString key = table.shortTableName + where;
-                if (!row.del && !applied.contains(key)) {
-                    const auto here = MySyncCopies::stored(table, where);
-                    if (here && MySyncCopies::changedHere(*here, start_dev_up_id) &&
-                        MySyncCopies::differs(*here, versionOf(row, table)))
+                const auto here = MySyncCopies::stored(table, where);
+                const auto theirs = versionOf(row, table);
+                if (here && !applied.contains(key)) {
+                    if (row.del)
+                        keepTextDeletedThere(table, *here, copies, kept);
+                    else if (MySyncCopies::changedHere(*here, start_dev_up_id) && MySyncCopies::differs(*here, theirs))
                         copies.plan(table, *here, true);
+                    // A text of this computer's, passed on before: the other one may have kept it as a copy.
+                    if (here->value(QStringLiteral("mod_dev_id")).toLongLong() == dev_id &&
+                        !MySyncCopies::changedHere(*here, start_dev_up_id) &&
+                        (row.del || (theirs.value(QStringLiteral("mod_dev_id")).toLongLong() != dev_id &&
+                                     MySyncCopies::differs(*here, theirs))))
+                        elsewhere.replaced(table, *here, row.del);
                 }
+                if (!here && !row.del)
+                    elsewhere.arrived(table, theirs);
                 applied.insert(key);
                 applyRow(row, table);
                 // An editor that shows the text follows what the announcement names.
@@ -554,10 +594,28 @@ QCoro::Task<bool> MySync::download()
     });
     if (!answered)
         co_return false;
-    result.keptCopyV << copies.write();
+    result.keptCopyV << copies.write() << elsewhere.found();
     dev_up_id = server_up_id;
     storeProperty(QStringLiteral("DEV_UP_ID"), syncutil::num(dev_up_id));
     event(QStringLiteral("END"));
     storeProperty(QStringLiteral("LAST_SYNC_DATETIME"), MyUtil::getInstallDateTimeString(MyUtil::getTodayNow()));
     co_return true;
+}
+
+void MySync::keepTextDeletedThere(const MySyncTable& table, const MySyncCopies::Version& here, MySyncCopies& copies,
+                                  QSet<QString>& kept) const
+{
+    // Deleted there, changed here: the deletion is applied, and this computer's
+    // text, read while all of it is still stored, stays as a copy.
+    const auto anchor = MySyncCopies::anchorOf(table, here);
+    if (!anchor || kept.contains(anchor->key()) || !MySyncCopies::changedHere(*table.db, *anchor, start_dev_up_id))
+        return;
+    kept.insert(anchor->key());
+    const auto whole = findTable(anchor->shortTable());
+    const auto row =
+        whole ? MySyncCopies::stored(*whole, QStringLiteral(" WHERE id=") + QString::number(anchor->id)) : std::nullopt;
+    if (row)
+        copies.plan(*whole, *row, true, MySyncKeptReason::DeletedThere);
+    else
+        copies.plan(table, here, true, MySyncKeptReason::DeletedThere);
 }

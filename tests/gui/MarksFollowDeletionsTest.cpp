@@ -87,6 +87,47 @@ TEST_F(MarksFollowDeletions, ANoteDeletedOnTheOtherComputerLosesItsMarkWhenTheSy
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
 
+// The other computer's note reaches this one at its first sync, while the Bible shows the verse:
+// the mark comes with it, without a restart, whichever answer the question about this computer's
+// data got.
+TEST_F(MarksFollowDeletions, ANoteFromTheOtherComputerIsMarkedWhenTheFirstSyncBringsIt)
+{
+    QTemporaryDir other;
+    for (const char* answer : {"preserveLocalRadioButton", "syncWithDownloadLocalRadioButton"}) {
+        SCOPED_TRACE(answer);
+        const QString here = services().standardFolders.documents;
+        if (answer == std::string("preserveLocalRadioButton")) {
+            useHome(other.path());
+            storeMarkedNote(2);
+            syncHere();
+            ASSERT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+        }
+        // A computer new to the account, its program started on the verse.
+        useHome(here);
+        setting(QStringLiteral("SYNC_ASK_FOR_DELETE"), QString());
+        start(QStringLiteral("KJV"), 43, 1, 1);
+        window()->activateWindow();
+        ASSERT_EQ(marks(2), 0);
+        syncMenu(2);
+        ASSERT_TRUE(waitForSync());
+        // The cloud holds data already: the question about this computer's data.
+        ASSERT_NE(find(QString::fromLatin1(answer)), nullptr) << "no question";
+        click(find(QString::fromLatin1(answer)));
+        click(find(QStringLiteral("okButton")));
+        settle(300);
+        ASSERT_TRUE(waitForSync());
+        shot(QStringLiteral("marks-brought-by-first-sync"));
+        EXPECT_EQ(AppUtil::getCommentaryDb()->queryValue(QStringLiteral("SELECT count(*) FROM commentary")).toInt(), 1);
+        EXPECT_EQ(marks(2), 1) << "the note brought by the sync is not marked";
+        EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+        GuiTest::TearDown();
+        MySyncDisplayThread::resetForTests();
+        GuiTest::SetUp();
+        MySyncConfig::setBaseUrlOverride(server->baseUrl());
+        MyTestSupport::get().useKeyring = false;
+    }
+}
+
 TEST_F(MarksFollowDeletions, DeletingAllLocallyStoredDataTakesTheMarksAtOnce)
 {
     storeMarkedNote(1);

@@ -24,6 +24,19 @@ QStringList withoutDates(QStringList texts)
     return texts;
 }
 
+/// Yellow over the first six words of a verse.
+void highlightSixWords() { MyHighlight::setHighlightPos(nullptr, 4, 1, QStringLiteral("yellow"), 0, 5); }
+
+/// Three of the six words take another colour, the other three stay yellow: computer A colours
+/// the first three red, B the last three green.
+void recolourThreeWords(const QString& computer)
+{
+    if (computer == QLatin1String("A"))
+        MyHighlight::setHighlightPos(nullptr, 4, 1, QStringLiteral("red"), 0, 2);
+    else
+        MyHighlight::setHighlightPos(nullptr, 4, 1, QStringLiteral("green"), 3, 5);
+}
+
 /// A first device with an account and one synchronised note.
 class TwoDevices : public SyncTest {
 protected:
@@ -41,6 +54,16 @@ protected:
         sync();
         ASSERT_EQ(errors, QStringList());
         ASSERT_EQ(notes(), QStringList{QStringLiteral("Grace|<p>By grace through faith</p>")});
+    }
+
+    /// Written on the first device, then synchronised to both.
+    void writtenOnBoth(const std::function<void()>& write)
+    {
+        use(a);
+        write();
+        sync();
+        use(b);
+        sync();
     }
 };
 
@@ -192,6 +215,8 @@ TEST_F(TwoDevices, ConcurrentEditsOfEveryKindKeepBothTexts)
         std::function<QStringList()> read;
         QStringList expected;
         QString told;
+        /// What the computer that synced first is told at its next sync.
+        QString toldFirst;
     };
     const Case cases[] = {
         {"a note",
@@ -200,7 +225,9 @@ TEST_F(TwoDevices, ConcurrentEditsOfEveryKindKeepBothTexts)
          [this] { return notes(); },
          {QStringLiteral("Grace (earlier version, …)|A's text"), QStringLiteral("Grace|B's text")},
          QStringLiteral(
-             "\u201CGrace\u201D: also changed on another computer, its text is kept as \u201CGrace (earlier version")},
+             "\u201CGrace\u201D: also changed on another computer, its text is kept as \u201CGrace (earlier version"),
+         QStringLiteral("\u201CGrace\u201D: replaced by the text of another computer, the text of this computer is "
+                        "kept as \u201CGrace (earlier version")},
         {"a commentary entry",
          [&] {
              const int entry = commentaryDb()->setItem(0, QStringLiteral("John 3:16"), -1);
@@ -220,7 +247,8 @@ TEST_F(TwoDevices, ConcurrentEditsOfEveryKindKeepBothTexts)
          },
          {verse + QStringLiteral(" (earlier version, …)|A on John 3:16"),
           QStringLiteral("John 3:16|43|3|16|B on John 3:16")},
-         QStringLiteral("\u201C") + verse + QStringLiteral("\u201D: also changed")},
+         QStringLiteral("\u201C") + verse + QStringLiteral("\u201D: also changed"),
+         QStringLiteral("\u201C") + verse + QStringLiteral("\u201D: replaced by the text of another computer")},
         {"a verse list",
          [&] { listsDb()->setItemVerse(listsDb()->setItem(0, QStringLiteral("Promises"), -1), -1, 19, 23, 1, 1); },
          [&](const QString& c) {
@@ -234,16 +262,12 @@ TEST_F(TwoDevices, ConcurrentEditsOfEveryKindKeepBothTexts)
                                         "JOIN item_verse v ON v.item_id = i.id ORDER BY i.name"));
          },
          {QStringLiteral("Promises A (earlier version, …)|19|23|1"), QStringLiteral("Promises B|19|23|1")},
-         QStringLiteral("\u201CPromises A\u201D: also changed")},
+         QStringLiteral("\u201CPromises A\u201D: also changed"),
+         QStringLiteral("\u201CPromises A\u201D: replaced by the text of another computer, the text of this "
+                        "computer is kept as \u201CPromises A (earlier version")},
         {"a highlight",
-         // Yellow over the first six words; then each computer colours three of them anew.
-         [] { MyHighlight::setHighlightPos(nullptr, 4, 1, QStringLiteral("yellow"), 0, 5); },
-         [](const QString& c) {
-             if (c == QLatin1String("A"))
-                 MyHighlight::setHighlightPos(nullptr, 4, 1, QStringLiteral("red"), 0, 2);
-             else
-                 MyHighlight::setHighlightPos(nullptr, 4, 1, QStringLiteral("green"), 3, 5);
-         },
+         highlightSixWords,
+         recolourThreeWords,
          [this] {
              return rows(MyHighlight::getHighlightDb(),
                          QStringLiteral("SELECT pos, pos_end, highlight_value FROM item_highlight "
@@ -251,15 +275,12 @@ TEST_F(TwoDevices, ConcurrentEditsOfEveryKindKeepBothTexts)
          },
          {QStringLiteral("0|2|red"), QStringLiteral("0|2|yellow"), QStringLiteral("3|5|green"),
           QStringLiteral("3|5|yellow")},
+         QStringLiteral("Highlight: changed on this computer and on another one, both versions are kept."),
          QStringLiteral("Highlight: changed on this computer and on another one, both versions are kept.")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        use(a);
-        c.create();
-        sync();
-        use(b);
-        sync();
+        writtenOnBoth(c.create);
         use(a);
         c.edit(QStringLiteral("A"));
         use(b);
@@ -276,12 +297,168 @@ TEST_F(TwoDevices, ConcurrentEditsOfEveryKindKeepBothTexts)
         errors.clear();
         sync();
         EXPECT_EQ(withoutDates(c.read()), c.expected);
-        EXPECT_EQ(errors, QStringList());
+        ASSERT_EQ(errors.size(), 1) << errors.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(errors.first().contains(c.toldFirst)) << errors.first().toStdString();
         // Nothing more to exchange: both end alike.
         use(b);
         sync();
         EXPECT_EQ(withoutDates(c.read()), c.expected);
         EXPECT_EQ(MySyncDisplayThread::getSyncUploadCount(), 0);
+    }
+}
+
+// One computer deletes what the other one changes. The computer that syncs last wins; the other
+// computer's text is kept: as a copy when the deletion wins, in place when the change wins.
+TEST_F(TwoDevices, ADeletionAgainstAChangeKeepsTheChangedText)
+{
+    const auto idOf = [](const std::shared_ptr<MyDictDbSQL>& db, const char* name) {
+        return db->queryValue(QStringLiteral("SELECT id FROM item WHERE name LIKE ?"), {QLatin1String(name)}).toInt();
+    };
+    const auto commentaryRows = [this] {
+        return rows(AppUtil::getCommentaryDb(),
+                    QStringLiteral("SELECT i.name, c.verse, t.data FROM item i JOIN commentary c ON c.item_id = i.id "
+                                   "JOIN item_content t ON t.item_id = i.id")) +
+               notes().filter(QStringLiteral("John 3:16"));
+    };
+    const auto listRows = [this] {
+        return rows(MyHighlight::getBookmarkDb(),
+                    QStringLiteral("SELECT i.name, v.chapter, v.verse FROM item i LEFT JOIN item_verse v "
+                                   "ON v.item_id = i.id ORDER BY i.name, v.chapter"));
+    };
+    const auto highlightRows = [this] {
+        return rows(MyHighlight::getHighlightDb(),
+                    QStringLiteral("SELECT pos, pos_end, highlight_value FROM item_highlight ORDER BY pos"));
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> create;
+        /// The change of the computer that keeps the row ("A" or "B" in the text).
+        std::function<void(const QString& computer)> change;
+        std::function<void()> remove;
+        std::function<QStringList()> read;
+        /// A changes, B deletes and syncs last: B's deletion wins, A's text stays as a copy.
+        QStringList deletedLast;
+        QString toldDeleting, toldChanging;
+        /// A deletes, B changes and syncs last: B's change wins.
+        QStringList changedLast;
+        QString toldChangingLast;
+    };
+    const QString stays = QStringLiteral(": deleted on another computer but changed on this one, so it stays.");
+    const QString highlightKept =
+        QStringLiteral("Highlight: deleted on one computer and changed on the other, the changed version is kept.");
+    const Case cases[] = {
+        {"a note",
+         [] {},
+         [&](const QString& c) {
+             AppUtil::getNoteDb()->setItemContent(idOf(AppUtil::getNoteDb(), "Grace"), c + QStringLiteral("'s text"));
+         },
+         [&] { AppUtil::getNoteDb()->deleteItem(idOf(AppUtil::getNoteDb(), "Grace")); },
+         [this] { return notes(); },
+         // Deleted with its name, the note leaves only its text with the computer that deleted it.
+         {QStringLiteral("Note (earlier version, …)|A's text")},
+         QStringLiteral("\u201CNote\u201D: deleted on this computer but changed on another one, its text is kept as "
+                        "\u201CNote (earlier version"),
+         QStringLiteral("\u201CGrace\u201D: deleted on another computer, the text of this computer is kept as "
+                        "\u201CNote (earlier version"),
+         {QStringLiteral("Grace|B's text")},
+         QStringLiteral("\u201CGrace\u201D") + stays},
+        {"a commentary entry",
+         [&] {
+             auto db = AppUtil::getCommentaryDb();
+             const int entry = db->setItem(0, QStringLiteral("John 3:16"), -1);
+             db->setCommentary(entry, 43, 3, 16);
+             db->setItemContent(entry, QStringLiteral("For God so loved"));
+         },
+         [&](const QString& c) {
+             AppUtil::getCommentaryDb()->setItemContent(idOf(AppUtil::getCommentaryDb(), "John 3:16"),
+                                                        c + QStringLiteral(" on John 3:16"));
+         },
+         [&] { AppUtil::getCommentaryDb()->deleteItem(idOf(AppUtil::getCommentaryDb(), "John 3:16")); },
+         commentaryRows,
+         {QStringLiteral("Commentary (earlier version, …)|A on John 3:16")},
+         QStringLiteral("\u201CCommentary\u201D: deleted on this computer but changed on another one"),
+         QStringLiteral("\u201C") + VerseParam(43, 3, 16).getVerseParamText() +
+             QStringLiteral("\u201D: deleted on another computer, the text of this computer is kept as "
+                            "\u201CCommentary (earlier version"),
+         {QStringLiteral("John 3:16|16|B on John 3:16")},
+         QStringLiteral("\u201C") + VerseParam(43, 3, 16).getVerseParamText() + QStringLiteral("\u201D") + stays},
+        {"a verse list",
+         [&] {
+             auto db = MyHighlight::getBookmarkDb();
+             db->setItemVerse(db->setItem(0, QStringLiteral("Promises"), -1), -1, 19, 23, 1, 1);
+         },
+         // Each computer files another verse in the list.
+         [&](const QString& c) {
+             auto db = MyHighlight::getBookmarkDb();
+             db->setItemVerse(idOf(db, "Promises"), -1, 19, c == QLatin1String("A") ? 24 : 25, 1, 1);
+         },
+         [&] { MyHighlight::getBookmarkDb()->deleteItem(idOf(MyHighlight::getBookmarkDb(), "Promises")); },
+         listRows,
+         {QStringLiteral("Verse list (earlier version, …)|24|1")},
+         QStringLiteral("\u201CVerse list\u201D: deleted on this computer but changed on another one"),
+         QString(),
+         {QStringLiteral("Promises|23|1"), QStringLiteral("Promises|25|1")},
+         QStringLiteral("\u201CPromises\u201D") + stays},
+        {"a highlight",
+         highlightSixWords,
+         recolourThreeWords,
+         [] { MyHighlight::removeHighlightPos(nullptr, 4, 1, 0, 5); },
+         highlightRows,
+         {QStringLiteral("0|2|red"), QStringLiteral("3|5|yellow")},
+         highlightKept,
+         highlightKept,
+         {QStringLiteral("0|2|yellow"), QStringLiteral("3|5|green")},
+         QStringLiteral("Highlight") + stays},
+    };
+    const auto told = [this](const QString& text) {
+        if (text.isEmpty()) {
+            EXPECT_EQ(errors, QStringList());
+            return;
+        }
+        ASSERT_EQ(errors.size(), 1) << errors.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(errors.first().contains(text)) << errors.first().toStdString();
+    };
+    for (const Case& c : cases) {
+        for (const bool deletedLast : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (deletedLast ? ", deleted last" : ", changed last"));
+            writtenOnBoth(c.create);
+            use(a);
+            deletedLast ? c.change(QStringLiteral("A")) : c.remove();
+            use(b);
+            deletedLast ? c.remove() : c.change(QStringLiteral("B"));
+            use(a);
+            sync();
+            use(b);
+            errors.clear();
+            sync();
+            const QStringList expected = deletedLast ? c.deletedLast : c.changedLast;
+            EXPECT_EQ(withoutDates(c.read()), expected);
+            told(deletedLast ? c.toldDeleting : c.toldChangingLast);
+            use(a);
+            errors.clear();
+            sync();
+            EXPECT_EQ(withoutDates(c.read()), expected);
+            told(deletedLast ? c.toldChanging : QString());
+            // Nothing more to exchange: both end alike.
+            use(b);
+            sync();
+            EXPECT_EQ(withoutDates(c.read()), expected);
+            EXPECT_EQ(MySyncDisplayThread::getSyncUploadCount(), 0);
+            // A clean start for the next case.
+            for (QTemporaryDir* device : {&a, &b}) {
+                use(*device);
+                MySyncTables().deleteLocalData();
+                errors.clear();
+            }
+            use(a);
+            addNote(QStringLiteral("Grace"), QStringLiteral("<p>By grace through faith</p>"));
+            setSetting("DEV_UP_ID", QStringLiteral("-3"));
+            sync();
+            use(b);
+            setSetting("DEV_UP_ID", QStringLiteral("-2"));
+            sync();
+            errors.clear();
+        }
     }
 }
 
@@ -299,6 +476,26 @@ TEST_F(TwoDevices, ARefreshFromTheCloudKeepsThisComputersChangedText)
     EXPECT_TRUE(errors.first().contains(
         QStringLiteral("\u201CGrace\u201D: replaced by the text of another computer, the text of "
                        "this computer is kept as \u201CGrace (earlier version")))
+        << errors.first().toStdString();
+}
+
+TEST_F(TwoDevices, ARefreshFromTheCloudKeepsThisComputersTextOfARowDeletedThere)
+{
+    use(a);
+    auto db = AppUtil::getNoteDb();
+    db->deleteItem(db->queryValue(QStringLiteral("SELECT id FROM item WHERE name = 'Grace'")).toInt());
+    sync();
+    use(b);
+    db = AppUtil::getNoteDb();
+    db->setItemContent(db->queryValue(QStringLiteral("SELECT id FROM item WHERE name = 'Grace'")).toInt(),
+                       QStringLiteral("changed here"));
+    setSetting("DEV_UP_ID", QStringLiteral("-2"));
+    errors.clear();
+    sync();
+    EXPECT_EQ(withoutDates(notes()), QStringList{QStringLiteral("Grace (earlier version, …)|changed here")});
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors.first().contains(QStringLiteral("\u201CGrace\u201D: deleted on another computer, the text of "
+                                                       "this computer is kept as \u201CGrace (earlier version")))
         << errors.first().toStdString();
 }
 
