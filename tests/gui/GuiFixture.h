@@ -197,6 +197,10 @@ protected:
         db->setDbParameter(QStringLiteral("LAST_BOOK"), QString::number(book));
         db->setDbParameter(QStringLiteral("LAST_CHAPTER"), QString::number(chapter));
         db->setDbParameter(QStringLiteral("LAST_VERSE"), QString::number(number));
+        // The start-up sync question comes a second after the start once anything is stored; on a
+        // busy machine that second can pass mid-test. Tests that want the question ask for it.
+        if (db->getProperty(QStringLiteral("SYNC_AUTO_ASK")).isEmpty())
+            db->setDbParameter(QStringLiteral("SYNC_AUTO_ASK"), QStringLiteral("NO"));
         ASSERT_EQ(lumenverse_app_main(&services().registry), 0);
         window()->resize(1024, 700);
         window()->show();
